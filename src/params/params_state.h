@@ -1,0 +1,14 @@
+#pragma once
+// Program-wide state owned by this area, beyond what model/model_state.h holds.
+// Fields keep the names every area uses; check model_state.h before adding one.
+#include <cstdint>
+#include <string>
+
+#include "model/arrays.h"
+
+namespace vek {
+
+struct ParamsState {
+};
+
+}  // namespace vek

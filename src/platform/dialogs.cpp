@@ -1,0 +1,34 @@
+#include "platform/dialogs.h"
+
+namespace vek {
+
+namespace {
+
+class SilentDialogs final : public DialogService {
+public:
+    MessageAnswer message(const std::string&, MessageButtons buttons, MessageIcon, const std::string&) override {
+        switch (buttons) {
+        case MessageButtons::Ok: return MessageAnswer::Ok;
+        case MessageButtons::YesNo: return MessageAnswer::No;
+        case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
+        default: return MessageAnswer::Cancel;
+        }
+    }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> open_file(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
+    bool choose_printer() override { return false; }
+    void help(int) override {}
+    void beep() override {}
+};
+
+}  // namespace
+
+DialogService& dialogs_or_silent(DialogService* service) {
+    static SilentDialogs silent;
+    return service ? *service : silent;
+}
+
+}  // namespace vek

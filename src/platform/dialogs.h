@@ -1,0 +1,50 @@
+#pragma once
+// Modal dialogs as the program uses them. The windows supply a Qt implementation;
+// tests supply a scripted one that answers from a queue.
+#include <optional>
+#include <string>
+
+namespace vek {
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MessageIcon { None, Critical, Question, Exclamation, Information };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct FileDialogRequest {
+    std::string title;
+    std::string filter;        // "Data files (*.VEK)|*.VEK|All files (*.*)|*.*"
+    std::string initial_name;  // initial file name or path
+    bool must_exist = false;            // open: the file must exist
+    bool ask_before_overwrite = false;  // save: ask before replacing a file
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    // A message box; title "" means the application's title.
+    virtual MessageAnswer message(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
+                                  MessageIcon icon = MessageIcon::None, const std::string& title = "") = 0;
+
+    // An input box; nullopt when cancelled. An empty answer is returned as "".
+    virtual std::optional<std::string> input(const std::string& prompt, const std::string& title = "",
+                                             const std::string& default_text = "") = 0;
+
+    // File dialogs: the chosen path, or nullopt when the user cancelled.
+    virtual std::optional<std::string> open_file(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> save_file(const FileDialogRequest& request) = 0;
+
+    // The printer dialog: false when cancelled.
+    virtual bool choose_printer() = 0;
+
+    // Opens the help at a context number.
+    virtual void help(int context) = 0;
+
+    virtual void beep() = 0;
+};
+
+// The service of a state's Services, or a silent one when none is set (messages
+// answer Ok or Cancel, inputs and file dialogs are cancelled).
+DialogService& dialogs_or_silent(DialogService* service);
+
+}  // namespace vek

@@ -1,0 +1,24 @@
+#pragma once
+// The outside world as the core sees it: dialogs, the mouse pointer, today's date,
+// and the windows of the program. Each pointer is set by the program (or by a test);
+// a null pointer means the service is absent and the accessor in the owning area
+// falls back to a silent default.
+namespace vek {
+
+class DialogService;     // platform/dialogs.h
+class BusyPointer;       // platform/pointer.h
+class Clock;             // platform/clock.h
+class MainWindowPort;    // model/main_window_port.h: caption, menus of the main window
+class SolutionPort;      // analysis/solution_port.h: what a shown solution asks of its window
+class ViewPort;          // render/view_port.h: the drawing windows
+
+struct Services {
+    DialogService* dialogs = nullptr;
+    BusyPointer* pointer = nullptr;
+    Clock* clock = nullptr;
+    MainWindowPort* main_window = nullptr;
+    SolutionPort* solution = nullptr;
+    ViewPort* views = nullptr;
+};
+
+}  // namespace vek
