@@ -1,0 +1,42 @@
+#pragma once
+// What the project model and the solvers ask of the main window: its caption and
+// the enabled state of its menus. The main window implements it; tests record it.
+#include <string>
+
+namespace vek {
+
+class MainWindowPort {
+public:
+    virtual ~MainWindowPort() = default;
+    virtual void set_caption(const std::string& caption) = 0;
+    virtual std::string caption() const = 0;
+    // The Solve menu title and its Single Trial Surface item.
+    virtual void set_solve_menu_enabled(bool enabled) = 0;
+    virtual void set_solve_single_trial_enabled(bool enabled) = 0;
+    // Every menu item that needs a data set.
+    virtual void set_data_menus_enabled(bool enabled) = 0;
+    // The three-dimensional views: enabled when the grid has two rows or more.
+    virtual void update_3d_menus() = 0;
+};
+
+// Remembers what was asked of it; the stand-in when no main window exists.
+class RecordedMainWindow : public MainWindowPort {
+public:
+    void set_caption(const std::string& c) override { caption_ = c; }
+    std::string caption() const override { return caption_; }
+    void set_solve_menu_enabled(bool e) override { solve_menu_enabled = e; }
+    void set_solve_single_trial_enabled(bool e) override { solve_single_trial_enabled = e; }
+    void set_data_menus_enabled(bool e) override { data_menus_enabled = e; }
+    void update_3d_menus() override { ++update_3d_menus_calls; }
+    bool solve_menu_enabled = false;
+    bool solve_single_trial_enabled = false;
+    bool data_menus_enabled = false;
+    int update_3d_menus_calls = 0;
+
+private:
+    std::string caption_;
+};
+
+MainWindowPort& main_window_or_silent(MainWindowPort* port);
+
+}  // namespace vek

@@ -1,0 +1,25 @@
+#include <ctime>
+
+#include "platform/clock.h"
+#include "platform/pointer.h"
+
+namespace vek {
+
+Date SystemClock::today() const {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+const Clock& clock_or_system(const Clock* clock) {
+    static SystemClock system;
+    return clock ? *clock : system;
+}
+
+BusyPointer& pointer_or_silent(BusyPointer* pointer) {
+    static RecordedPointer silent;
+    return pointer ? *pointer : silent;
+}
+
+}  // namespace vek
