@@ -9,6 +9,11 @@
 namespace vek {
 
 struct AnalysisState {
+    // Sliding-surface check: True when the surface cannot be solved.
+    Flag trial_failed = kFalse;
+    // The last preparation found the tension crack deeper than the slide; the
+    // check passes its warning on with the solution messages.
+    Flag tension_crack_too_deep = kFalse;
 };
 
 }  // namespace vek

@@ -1,0 +1,537 @@
+// Building the sliding surface on the grid, preparing it for a solution, its axis
+// of rotation, the check against the geometry and the solution message list.
+//
+// Angles in degrees are turned into radians with pi taken as 3.14; the
+// complementary angle of a wedge plane takes 3.1415/2 and a vertical chord of the
+// axis construction 3.14/2, as the stored projects were computed.
+#include "analysis/sliding_surface.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "model/state.h"
+#include "platform/pointer.h"
+
+namespace vek {
+
+namespace {
+
+constexpr float kWedgeStart = -1e8f;
+constexpr double kPi314 = 3.14;
+constexpr double kPi31415 = 3.1415;
+
+// Node coordinates, rounded to 4-byte floats.
+float node_x_of(const State& st, int i) {
+    return static_cast<float>(static_cast<double>(st.grid_xmin) +
+                              static_cast<double>(i - 1) * static_cast<double>(st.grid_dx));
+}
+float node_y_of(const State& st, int j) {
+    return static_cast<float>(static_cast<double>(st.grid_ymin) +
+                              static_cast<double>(j - 1) * static_cast<double>(st.grid_dy));
+}
+
+// Whole number nearest to v, halves to even.
+long round_half_even(double v) { return std::lrint(v); }
+
+// The grid arrays cover the grid and the surfaces the counts name. A state whose
+// arrays were never sized (or sized for another grid) is left alone.
+bool grid_ready(const State& st) {
+    const int rows = st.grid_rows;
+    const int cols = st.grid_cols;
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    return rows >= 1 && cols >= 1 && nl >= 1 && ns > nl && !st.surface_elevation.empty() &&
+           st.surface_elevation.rows() >= rows && st.surface_elevation.cols() >= cols &&
+           st.surface_elevation.surfaces() >= ns && !st.col_discontinuity.empty() &&
+           st.col_discontinuity.rows() >= rows && st.col_discontinuity.cols() >= cols &&
+           !st.col_base_inclination_x.empty() && st.col_base_inclination_x.rows() >= rows &&
+           st.col_base_inclination_x.cols() >= cols && !st.col_base_inclination_y.empty() &&
+           st.col_base_inclination_y.rows() >= rows && st.col_base_inclination_y.cols() >= cols;
+}
+
+bool rows_ready(const State& st) {
+    const auto rows = static_cast<std::size_t>(st.grid_rows < 0 ? 0 : st.grid_rows);
+    return st.row_crack_thrust.size() > rows && st.row_crack_thrust_z.size() > rows &&
+           st.row_toe_thrust.size() > rows;
+}
+
+// Shows the busy pointer unless it already shows.
+void busy_if_not_already(State& st) {
+    BusyPointer& p = pointer_or_silent(st.services.pointer);
+    if (!p.is_busy()) p.show_busy();
+}
+
+// Restores the default pointer only while a view is current.
+void restore_if_view(State& st) {
+    if (st.view_code != 0) pointer_or_silent(st.services.pointer).restore();
+}
+
+constexpr const char* kCrackTooDeep = "TENSION CRACK SPECIFIED TOO DEEP";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Solution message list
+
+bool add_solution_message(State& st, std::string_view text) {
+    if (st.solution_message_count < 0) st.solution_message_count = 0;
+    if (st.solution_message_count >= kMaxSolutionMessages) return false;  // full: dropped
+    st.solution_message_count = static_cast<std::int16_t>(st.solution_message_count + 1);
+    st.solution_messages(st.solution_message_count) = text;
+    return true;
+}
+
+void restart_solution_messages(State& st) { st.solution_message_count = 0; }
+
+void truncate_solution_messages(State& st, int count) {
+    if (count < 0) count = 0;
+    if (count < st.solution_message_count) st.solution_message_count = static_cast<std::int16_t>(count);
+}
+
+// ---------------------------------------------------------------------------
+// Builders
+
+void clear_sliding_surface(State& st) {
+    // A new surface: a crack warning of the one before no longer applies.
+    st.tension_crack_too_deep = kFalse;
+    if (!grid_ready(st)) return;
+    const int ns = st.surface_count;
+    for (int i = 1; i <= st.grid_rows; ++i) {
+        float* zs = st.surface_elevation.row(ns, i);
+        std::int16_t* disc = st.col_discontinuity.row(i);
+        float* ax = st.col_base_inclination_x.row(i);
+        float* ay = st.col_base_inclination_y.row(i);
+        for (int j = 1; j <= st.grid_cols; ++j) {
+            zs[j] = 0.0f;
+            disc[j] = 0;
+            ax[j] = 0.0f;
+            ay[j] = 0.0f;
+        }
+    }
+}
+
+void build_ellipsoid_surface(State& st) {
+    busy_if_not_already(st);
+    if (grid_ready(st)) {
+        const int ns = st.surface_count;
+        const int nl = st.layer_count;
+        const float a = st.trial_aspect_ratio;
+        const float r = st.trial_radius;
+        // A radius or ratio of 0 or less has no inside: every node is a ground node.
+        const bool has_inside = a > 0.0f && r > 0.0f;
+        const double ar = static_cast<double>(a) * static_cast<double>(r);
+        const double ar2 = ar * ar;
+        const bool one_row = st.grid_rows == 1;
+        for (int i = 1; i <= st.grid_rows; ++i) {
+            const float x = node_x_of(st, i);
+            const float dx = st.trial_centre_x - x;
+            const double adx = std::fabs(static_cast<double>(dx));
+            const float* zg = st.surface_elevation.row(nl, i);
+            float* zs = st.surface_elevation.row(ns, i);
+            std::int16_t* disc = st.col_discontinuity.row(i);
+            float* incx = st.col_base_inclination_x.row(i);
+            float* incy = st.col_base_inclination_y.row(i);
+            // The section of the ellipsoid at this X: its radius R' and the
+            // transverse slope factor, the same for the whole row.
+            bool row_inside = has_inside && adx < ar;
+            double r_sec = 0.0;
+            double q = 0.0;
+            if (row_inside) {
+                const double dx2 = static_cast<double>(dx) * static_cast<double>(dx);
+                r_sec = static_cast<double>(r) * std::sqrt(1.0 - dx2 / ar2);
+                const double rest = ar2 - dx2;
+                if (!(r_sec > 0.0) || !(rest > 0.0)) {
+                    row_inside = false;
+                } else {
+                    q = (-static_cast<double>(dx) / static_cast<double>(a)) / std::sqrt(rest);
+                }
+            }
+            for (int j = 1; j <= st.grid_cols; ++j) {
+                disc[j] = 0;
+                if (row_inside) {
+                    const float y = node_y_of(st, j);
+                    const float dy = y - st.trial_centre_y;
+                    const double ddy = static_cast<double>(dy);
+                    if (std::fabs(ddy) < r_sec) {
+                        const double h = std::sqrt(r_sec * r_sec - ddy * ddy);
+                        const float z = static_cast<float>(static_cast<double>(st.trial_centre_z) - h);
+                        if (z < zg[j]) {
+                            const double t = ddy / r_sec;
+                            const double iy = std::atan(t / std::sqrt(1.0 - t * t));
+                            zs[j] = z;
+                            incy[j] = static_cast<float>(iy);
+                            incx[j] = one_row ? 0.0f : static_cast<float>(std::atan(q / std::cos(iy)));
+                            continue;
+                        }
+                    }
+                }
+                // Ground node.
+                zs[j] = zg[j];
+                incx[j] = 0.0f;
+                incy[j] = 0.0f;
+            }
+        }
+        st.node_x = node_x_of(st, st.grid_rows);
+        st.node_y = node_y_of(st, st.grid_cols);
+    }
+    st.moment_centre_y = st.trial_centre_y;
+    st.moment_centre_z = st.trial_centre_z;
+    restore_if_view(st);
+}
+
+void build_wedge_surface(State& st) {
+    BusyPointer& pointer = pointer_or_silent(st.services.pointer);
+    pointer.show_busy();
+    if (grid_ready(st)) {
+        const int ns = st.surface_count;
+        const int nl = st.layer_count;
+        const bool one_row = st.grid_rows == 1;
+        if (st.surface_type == 2) {
+            for (int i = 1; i <= st.grid_rows; ++i) {
+                float* zs = st.surface_elevation.row(ns, i);
+                for (int j = 1; j <= st.grid_cols; ++j) zs[j] = kWedgeStart;
+            }
+        }
+        int planes = st.plane_count;
+        if (planes > st.plane_x.upper()) planes = st.plane_x.upper();
+        for (int n = 1; n <= planes; ++n) {
+            const float dip = static_cast<float>(static_cast<double>(st.plane_dip(n)) * kPi314 / 180.0);
+            const float dir =
+                static_cast<float>(static_cast<double>(st.plane_dip_direction(n)) * kPi314 / 180.0);
+            const double tan_dip = std::tan(static_cast<double>(dip));
+            const float ax = static_cast<float>(std::atan(std::cos(kPi31415 / 2.0 - dir) * tan_dip));
+            const float ay = static_cast<float>(std::atan(std::cos(static_cast<double>(dir)) * tan_dip));
+            const double sx = std::tan(static_cast<double>(ax));
+            const double sy = std::tan(static_cast<double>(ay));
+            const double px = st.plane_x(n);
+            const double py = st.plane_y(n);
+            const double pz = st.plane_z(n);
+            const std::int16_t code =
+                static_cast<std::int16_t>(std::lrint(static_cast<double>(st.plane_discontinuity(n))));
+            const float stored_ax = one_row ? 0.0f : ax;
+            for (int i = 1; i <= st.grid_rows; ++i) {
+                const double x = node_x_of(st, i);
+                const double zrow = pz - sx * (x - px);
+                const float* zg = st.surface_elevation.row(nl, i);
+                float* zs = st.surface_elevation.row(ns, i);
+                std::int16_t* disc = st.col_discontinuity.row(i);
+                float* incx = st.col_base_inclination_x.row(i);
+                float* incy = st.col_base_inclination_y.row(i);
+                for (int j = 1; j <= st.grid_cols; ++j) {
+                    const double y = node_y_of(st, j);
+                    const float z = static_cast<float>(zrow - sy * (py - y));
+                    // A tie goes to the later plane.
+                    if (z >= zs[j]) {
+                        zs[j] = z;
+                        incx[j] = stored_ax;
+                        incy[j] = ay;
+                        disc[j] = code;
+                        if (zs[j] > zg[j]) zs[j] = zg[j];
+                    }
+                }
+            }
+            st.node_x = node_x_of(st, st.grid_rows);
+            st.node_y = node_y_of(st, st.grid_cols);
+        }
+    }
+    pointer.restore();
+}
+
+// ---------------------------------------------------------------------------
+// Preparation
+
+void compute_base_inclinations(State& st) {
+    BusyPointer& pointer = pointer_or_silent(st.services.pointer);
+    pointer.show_busy();
+    if (grid_ready(st)) {
+        const int ns = st.surface_count;
+        const int nl = st.layer_count;
+        const int rows = st.grid_rows;
+        const int cols = st.grid_cols;
+        for (int i = 1; i <= rows; ++i) {
+            const float* zg = st.surface_elevation.row(nl, i);
+            float* zs = st.surface_elevation.row(ns, i);
+            for (int j = 1; j <= cols; ++j)
+                if (zs[j] > zg[j]) zs[j] = zg[j];
+        }
+        const double dx = st.grid_dx;
+        const double dy = st.grid_dy;
+        for (int i = 1; i <= rows; ++i) {
+            const float* z = st.surface_elevation.row(ns, i);
+            const float* zprev = i > 1 ? st.surface_elevation.row(ns, i - 1) : nullptr;
+            const float* znext = i < rows ? st.surface_elevation.row(ns, i + 1) : nullptr;
+            float* incx = st.col_base_inclination_x.row(i);
+            float* incy = st.col_base_inclination_y.row(i);
+            for (int j = 1; j <= cols; ++j) {
+                if (rows == 1) {
+                    incx[j] = 0.0f;
+                } else {
+                    double s;
+                    if (i == 1)
+                        s = (static_cast<double>(znext[j]) - z[j]) / dx;
+                    else if (i == rows)
+                        s = (static_cast<double>(z[j]) - zprev[j]) / dx;
+                    else
+                        s = (static_cast<double>(znext[j]) - zprev[j]) / 2.0 / dx;
+                    incx[j] = static_cast<float>(std::atan(s));
+                }
+                // A single column has no neighbour along Y: its base is taken level.
+                if (cols == 1) {
+                    incy[j] = 0.0f;
+                } else {
+                    double s;
+                    if (j == 1)
+                        s = (static_cast<double>(z[j + 1]) - z[j]) / dy;
+                    else if (j == cols)
+                        s = (static_cast<double>(z[j]) - z[j - 1]) / dy;
+                    else
+                        s = (static_cast<double>(z[j + 1]) - z[j - 1]) / 2.0 / dy;
+                    incy[j] = static_cast<float>(std::atan(s));
+                }
+            }
+        }
+    }
+    pointer.restore();
+}
+
+void prepare_sliding_surface(State& st) {
+    busy_if_not_already(st);
+    if (!grid_ready(st) || !rows_ready(st)) {
+        restore_if_view(st);
+        return;
+    }
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    const int rows = st.grid_rows;
+    const int cols = st.grid_cols;
+
+    // Hard layers: keep the surface 0.01 above the top of each one it reaches.
+    bool lifted = false;
+    for (int layer = 1; layer <= nl - 1; ++layer) {
+        if (!(st.material_friction_angle(layer) > 80.0f)) continue;
+        for (int i = 1; i <= rows; ++i) {
+            const float* top = st.surface_elevation.row(layer, i);
+            float* zs = st.surface_elevation.row(ns, i);
+            std::int16_t* disc = st.col_discontinuity.row(i);
+            for (int j = 1; j <= cols; ++j) {
+                if (zs[j] <= top[j]) {
+                    zs[j] = static_cast<float>(static_cast<double>(top[j]) + 0.01);
+                    disc[j] = 0;
+                    lifted = true;
+                }
+            }
+        }
+    }
+    if (lifted) {
+        compute_rotation_axis(st);
+        compute_base_inclinations(st);
+    }
+
+    // Tension crack.
+    st.tension_crack_too_deep = kFalse;
+    const int mode = st.tension_crack_mode;
+    if (mode == 0) {
+        for (int i = 1; i <= rows; ++i) {
+            st.row_crack_thrust(i) = 0.0f;
+            st.row_crack_thrust_z(i) = 0.0f;
+        }
+        restore_if_view(st);
+        return;
+    }
+    if (mode == 2) {
+        long c = round_half_even(
+            (static_cast<double>(st.grid_xmax) - st.grid_xmin) / static_cast<double>(st.grid_dx) / 2.0);
+        if (c == 0) c = 1;
+        if (c < 1) c = 1;  // a grid whose spacing does not match its extent
+        if (c > rows) c = rows;
+        const int ci = static_cast<int>(c);
+        const float* zg = st.surface_elevation.row(nl, ci);
+        const float* zs = st.surface_elevation.row(ns, ci);
+        bool found = false;
+        for (int j = cols; j >= 1; --j) {
+            const float depth = zg[j] - zs[j];
+            if (depth > st.tension_crack_depth) {
+                st.tension_crack_y = static_cast<float>(static_cast<double>(st.grid_ymin) +
+                                                        static_cast<double>(j) * st.grid_dy);
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            add_solution_message(st, kCrackTooDeep);
+            st.tension_crack_too_deep = kTrue;
+        }
+    }
+    const double ymin = st.grid_ymin;
+    const double dy = st.grid_dy;
+    const double crack_y = st.tension_crack_y;
+    if (ymin + 2.0 * dy > crack_y) {  // within the first two spacings: nothing to cut
+        restore_if_view(st);
+        return;
+    }
+    const double fill = static_cast<double>(st.tension_crack_water_percent) / 100.0;
+    const double gamma_w = st.water_unit_weight;
+    const double dx = st.grid_dx;
+    for (int i = 1; i <= rows; ++i) {
+        const float* zg = st.surface_elevation.row(nl, i);
+        float* zs = st.surface_elevation.row(ns, i);
+        bool crack_found = false;
+        for (int j = 1; j <= cols; ++j) {
+            if (ymin + static_cast<double>(j) * dy >= crack_y) {
+                zs[j] = zg[j];
+                if (!crack_found) {
+                    const double h = static_cast<double>(zg[j - 1]) - zs[j - 1];
+                    const double hw = h * fill;
+                    st.row_crack_thrust(i) = static_cast<float>(gamma_w * hw * hw * dx / 2.0);
+                    st.row_crack_thrust_z(i) = static_cast<float>(static_cast<double>(zs[j - 1]) + hw / 3.0);
+                    crack_found = true;
+                }
+            }
+        }
+    }
+    restore_if_view(st);
+}
+
+// ---------------------------------------------------------------------------
+// Axis of rotation
+
+void compute_rotation_axis(State& st) {
+    if (!grid_ready(st)) return;
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    const int rows = st.grid_rows;
+    const int cols = st.grid_cols;
+
+    int jc = 0;
+    int jt = 9999;
+    float zc = 0.0f;
+    float zt = 0.0f;
+    double total = 0.0;
+    for (int i = 1; i <= rows; ++i) {
+        const float* zg = st.surface_elevation.row(nl, i);
+        const float* zs = st.surface_elevation.row(ns, i);
+        for (int j = 1; j <= cols; ++j) {
+            const float d = zg[j] - zs[j];
+            total += d;
+            if (d > 0.0f && j > jc) {
+                jc = j;
+                zc = zs[j];
+            }
+            if (d > 0.0f && j < jt) {
+                jt = j;
+                zt = zs[j];
+            }
+        }
+    }
+    if (!(total > 0.0)) return;      // no sliding mass
+    if (st.surface_type == 1) return;  // a single ellipsoid keeps its centre
+    if (jc == 0) return;               // depths that cancel out: no column belongs to the mass
+
+    const double jm = jt + (jc - jt) / 2.0;
+    const int jm_col = static_cast<int>(round_half_even(jm));
+    float zm = 999999.0f;
+    for (int i = 1; i <= rows; ++i) {
+        const float z = st.surface_elevation(i, jm_col, ns);
+        if (z < zm) zm = z;
+    }
+
+    const double ymin = st.grid_ymin;
+    const double dy = st.grid_dy;
+    const double yc = ymin + (jc - 1) * dy;
+    const double yt = ymin + (jt - 1) * dy;
+    const double ym = ymin + (jm - 1.0) * dy;
+    const double cap = static_cast<double>(cols) * dy * 50.0;
+
+    const double p1y = (yt + ym) / 2.0;
+    const double p1z = (static_cast<double>(zt) + zm) / 2.0;
+    const double p2y = (ym + yc) / 2.0;
+    const double p2z = (static_cast<double>(zm) + zc) / 2.0;
+
+    const double a1 = (ym == yt) ? kPi314 / 2.0 : std::atan((static_cast<double>(zm) - zt) / (ym - yt));
+    double a2;
+    if (yc == ym) {
+        a2 = kPi314 / 2.0;
+    } else {
+        a2 = std::atan((static_cast<double>(zc) - zm) / (yc - ym));
+        if (a1 == 0.0 && a2 == 0.0) return;  // toe, middle and crest at one level
+    }
+
+    double len;
+    if (a1 == 0.0) {
+        len = (p2y - p1y) / std::sin(a2);
+    } else {
+        const double num = (p1z - p2z) + (p1y - p2y) / std::tan(a1);
+        const double den = std::cos(a2) - std::sin(a2) / std::tan(a1);
+        len = (den == 0.0) ? cap : num / den;
+    }
+    if (len > cap) len = cap;
+
+    st.moment_centre_y = static_cast<float>(p2y - len * std::sin(a2));
+    st.moment_centre_z = static_cast<float>(p2z + len * std::cos(a2));
+}
+
+// ---------------------------------------------------------------------------
+// Check
+
+void check_sliding_surface(State& st) {
+    restart_solution_messages(st);
+    st.trial_failed = kFalse;
+    // The crack warning of the preparation belongs to this surface's messages;
+    // restarting the list must not lose it.
+    if (st.tension_crack_too_deep) add_solution_message(st, kCrackTooDeep);
+
+    if (!grid_ready(st)) {
+        add_solution_message(st, "  SURFACE DOES NOT INTERSECT GEOMETRY");
+        st.trial_failed = kTrue;
+        return;
+    }
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    const int rows = st.grid_rows;
+    const int cols = st.grid_cols;
+    const auto& z = st.surface_elevation;
+
+    bool intersects = false;
+    for (int j = 1; j <= cols && !intersects; ++j)
+        for (int i = 1; i <= rows; ++i)
+            if (z(i, j, ns) != z(i, j, nl)) {
+                intersects = true;
+                break;
+            }
+    if (!intersects) {
+        add_solution_message(st, "  SURFACE DOES NOT INTERSECT GEOMETRY");
+        st.trial_failed = kTrue;
+        return;
+    }
+
+    for (int i = 1; i <= rows; ++i) {
+        if (z(i, 1, ns) < z(i, 1, nl) || z(i, cols, ns) < z(i, cols, nl)) {
+            st.trial_failed = kTrue;
+            add_solution_message(st, "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN MOTION DIRECTION");
+            break;
+        }
+    }
+
+    for (int j = 1; j <= cols; ++j) {
+        if (z(1, j, ns) < z(1, j, nl) || z(rows, j, ns) < z(rows, j, nl)) {
+            if (rows > 1) add_solution_message(st, "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN LATERAL DIRECTION");
+            break;
+        }
+    }
+}
+
+void reset_force_results(State& st) {
+    int forces = st.external_force_count;
+    if (forces > st.external_force_vertical_skipped.upper()) forces = st.external_force_vertical_skipped.upper();
+    for (int k = 1; k <= forces; ++k) {
+        st.external_force_vertical_skipped(k) = 0;
+        st.external_force_horizontal_skipped(k) = 0;
+    }
+    if (!rows_ready(st)) return;
+    for (int i = 1; i <= st.grid_rows; ++i) {
+        st.row_toe_thrust(i) = 0.0f;
+        st.row_crack_thrust(i) = 0.0f;
+    }
+}
+
+}  // namespace vek

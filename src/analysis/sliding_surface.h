@@ -1,0 +1,76 @@
+#pragma once
+// The sliding surface on the grid: building it (single ellipsoid, wedge planes and
+// their composites), making it ready for a solution (hard layers, tension crack,
+// base inclinations, axis of rotation), checking it against the geometry, and the
+// solution message list that the check restarts and the solvers append to.
+//
+// The sliding surface is surface `surface_count` of `surface_elevation`; the ground
+// is surface `layer_count`. None of these routines opens a window: the busy pointer
+// is reached through st.services.pointer, so they run headless in tests and in the
+// search.
+#include <string_view>
+
+namespace vek {
+
+struct State;
+
+// --- Builders ---------------------------------------------------------------
+
+// Sets the sliding-surface elevation, the discontinuity index and both base
+// inclinations to 0 at every node (rows 1..grid_rows, columns 1..grid_cols).
+void clear_sliding_surface(State& st);
+
+// Builds the single ellipsoid of the trial parameters (centre trial_centre_x/y/z,
+// radius trial_radius along Y and Z, trial_aspect_ratio times that along X), kept
+// at or below the ground, and puts the axis of rotation at its centre.
+void build_ellipsoid_surface(State& st);
+
+// Lays the wedge planes over the current sliding surface (from -1e8 at every node
+// when surface_type is 2, a wedge alone): the upper envelope of the starting
+// surface and the planes, never above the ground.
+void build_wedge_surface(State& st);
+
+// --- Preparation ------------------------------------------------------------
+
+// Lifts the surface 0.01 above every hard layer it reaches (friction angle above
+// 80 degrees; then the axis and the inclinations are recomputed) and cuts the
+// tension crack, writing the crack water thrust of every grid row.
+void prepare_sliding_surface(State& st);
+
+// Lowers the surface to the ground wherever it lies above it and derives the base
+// inclinations of every column from the surface by finite differences.
+void compute_base_inclinations(State& st);
+
+// Axis of rotation (moment_centre_y, moment_centre_z) of a surface that is not a
+// single ellipsoid, from the toe, middle and crest of the sliding mass. Leaves the
+// axis unchanged when there is no sliding mass, for a single ellipsoid, and when
+// the three points lie at one level.
+void compute_rotation_axis(State& st);
+
+// --- Check and results --------------------------------------------------------
+
+// Restarts the solution message list, then tests that the surface cuts into the
+// ground and stays off the grid's edges; sets trial_failed when it cannot be
+// solved. A warning the preparation left for this surface is kept (see .cpp).
+void check_sliding_surface(State& st);
+
+// Clears the skip flags of every external force and the per-row toe and crack
+// water thrusts (their elevations and positions stay).
+void reset_force_results(State& st);
+
+// --- Solution message list ----------------------------------------------------
+
+// Capacity of the solution message list (entries 1..5000).
+inline constexpr int kMaxSolutionMessages = 5000;
+
+// Appends a message as the new last entry. When the list is full the message is
+// dropped and false is returned; the list and its count stay as they are.
+bool add_solution_message(State& st, std::string_view text);
+
+// Empties the list (the count becomes 0; old texts are overwritten later).
+void restart_solution_messages(State& st);
+
+// Cuts the list back to its first `count` entries (no effect when it is shorter).
+void truncate_solution_messages(State& st, int count);
+
+}  // namespace vek
