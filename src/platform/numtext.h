@@ -32,6 +32,7 @@
 // Converting a floating-point value to an integer rounds to the nearest integer,
 // halves to the even one (2.5 -> 2, 3.5 -> 4, -2.5 -> -2); a 2-byte integer holds
 // -32768..32767 and a value outside it cannot be converted.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -89,7 +90,8 @@ std::string plain_text(long long value);
 // Pattern characters: "0" a digit always written, "#" a digit written only when
 // significant, "," anywhere in the integer part groups the integer digits by
 // thousands, "." the decimal point (written whenever the pattern has one, so
-// 5 with "0.#" gives "5."). Any other character is copied as it stands.
+// 5 with "0.#" gives "5."). Characters before the first and after the last of
+// these are copied as they stand ("0.00%" gives "12.50%").
 // The value is rounded to the pattern's number of decimals, halves away from
 // zero, working on its decimal digits (7 significant for a 4-byte float, 15 for
 // a double, so 1.005f with "0.00" gives "1.01"). Integer digits beyond the
@@ -119,6 +121,9 @@ std::string pattern_number(double value, std::string_view pattern);
 // number is taken ("12abc" -> 12, "1.5E" -> 1.5, "-" -> 0, "" -> 0). A number
 // too large for a double gives +-infinity.
 double lenient_value(std::string_view text);
+// Length of the longest leading part of text that is a number by the syntax
+// above (no blanks skipped), 0 when there is none.
+std::size_t number_prefix_length(std::string_view text);
 // Strict: the whole text, blanks around it allowed, must be one number.
 // "", "-", ".", "1,5", "12abc" give no value. A value too large for a double
 // gives no value.

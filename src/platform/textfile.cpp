@@ -1,0 +1,377 @@
+#include "platform/textfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vek {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+// The error a failed system call on `path` stands for.
+FileError file_error(int err, const fs::path& path, const char* action) {
+    using namespace error_number;
+    const std::string where = std::string(action) + " " + quoted(path);
+    switch (err) {
+    case ENOENT: {
+        std::error_code ec;
+        const fs::path parent = path.parent_path();
+        if (!parent.empty() && !fs::is_directory(parent, ec))
+            return FileError(kPathNotFound, "Path not found: cannot " + where);
+        return FileError(kFileNotFound, "File not found: cannot " + where);
+    }
+    case ENOTDIR:
+        return FileError(kPathNotFound, "Path not found: cannot " + where);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return FileError(kPermissionDenied, "Permission denied: cannot " + where);
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return FileError(kDiskFull, "Disk full: cannot " + where);
+    case EISDIR:
+        return FileError(kPathFileAccess, "Path/File access error: cannot " + where + ", it is a folder");
+    case ENAMETOOLONG:
+        return FileError(kBadFileName, "Bad file name or number: cannot " + where + ", the name is too long");
+    default:
+        return FileError(kDeviceIo, "Device I/O error: cannot " + where + " (" + std::strerror(err) + ")");
+    }
+}
+
+FileError empty_path_error(const char* action) {
+    return FileError(error_number::kPathFileAccess,
+                     std::string("Path/File access error: cannot ") + action + " a file without a name");
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+mode_t new_file_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+// ---- whole files ------------------------------------------------------------
+
+std::string read_text_file(const fs::path& path) {
+    if (path.empty()) throw empty_path_error("open");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw file_error(errno, path, "open");
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw file_error(EISDIR, path, "open");
+    }
+    std::string content;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throw file_error(err, path, "read");
+        }
+        if (n == 0) break;
+        content.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
+}
+
+void save_text_file(const fs::path& path, std::string_view content) {
+    SafeFileWriter w(path);
+    w.write(content);
+    w.commit();
+}
+
+SafeFileWriter::SafeFileWriter(fs::path target) : target_(std::move(target)) {}
+
+SafeFileWriter::~SafeFileWriter() = default;  // nothing is on disk before commit()
+
+void SafeFileWriter::commit() {
+    if (committed_) return;
+    if (target_.empty()) throw empty_path_error("write");
+
+    // Write through a link to the file it names, so the link stays a link.
+    fs::path target = target_;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+
+    struct stat st{};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) throw file_error(EISDIR, target_, "write");
+        mode = st.st_mode & 07777;
+    } else {
+        mode = new_file_mode();
+    }
+
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) throw file_error(errno, target_, "write");
+    const fs::path temp = tmpl;
+
+    auto fail = [&](int err) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return file_error(err, target_, "write");
+    };
+    if (!write_all(fd, content_)) throw fail(errno);
+    if (::fchmod(fd, mode) != 0) {
+        // Not every file system keeps modes; the content is what matters.
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) throw fail(errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        throw file_error(err, target_, "write");
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        throw file_error(err, target_, "write");
+    }
+    // Make the rename itself durable; a folder that cannot be synced still
+    // holds the complete new file.
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    committed_ = true;
+}
+
+// ---- print-zone writer -----------------------------------------------------------
+
+namespace {
+// Columns a text takes: one per character (UTF-8 continuation bytes take none).
+int text_columns(std::string_view s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+}  // namespace
+
+TextWriter& TextWriter::num(float value) { return text(number_text(value)).text(" "); }
+TextWriter& TextWriter::num(double value) { return text(number_text(value)).text(" "); }
+TextWriter& TextWriter::num(int value) { return text(number_text(value)).text(" "); }
+TextWriter& TextWriter::num(long long value) { return text(number_text(value)).text(" "); }
+
+TextWriter& TextWriter::text(std::string_view s) {
+    out_.append(s);
+    column_ += text_columns(s);
+    return *this;
+}
+
+TextWriter& TextWriter::comma() {
+    const int zone = (column_ - 1) / kZoneWidth;
+    const int next = (zone + 1) * kZoneWidth + 1;
+    out_.append(static_cast<std::size_t>(next - column_), ' ');
+    column_ = next;
+    return *this;
+}
+
+TextWriter& TextWriter::end_line() {
+    out_ += "\r\n";
+    column_ = 1;
+    return *this;
+}
+
+// ---- item reader -------------------------------------------------------------------
+
+TextReader::TextReader(std::string content, std::string source)
+    : data_(std::move(content)), source_(std::move(source)) {}
+
+TextReader TextReader::open(const fs::path& path) {
+    return TextReader(read_text_file(path), path.filename().string());
+}
+
+void TextReader::skip_blanks() {
+    while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
+}
+
+bool TextReader::at_line_end() const {
+    return pos_ < data_.size() && (data_[pos_] == '\r' || data_[pos_] == '\n');
+}
+
+void TextReader::consume_line_end() {
+    if (pos_ >= data_.size()) return;
+    if (data_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+        ++line_;
+    } else if (data_[pos_] == '\n') {
+        ++pos_;
+        ++line_;
+    }
+}
+
+void TextReader::finish_item() {
+    skip_blanks();
+    if (pos_ >= data_.size()) return;
+    if (data_[pos_] == ',')
+        ++pos_;
+    else if (at_line_end())
+        consume_line_end();
+}
+
+void TextReader::fail(int number, const std::string& detail) const {
+    std::string where = " on line " + std::to_string(line_);
+    if (!source_.empty()) where += " of " + source_;
+    std::string description;
+    switch (number) {
+    case error_number::kInputPastEnd: description = "Input past end of file"; break;
+    case error_number::kTypeMismatch: description = "Type mismatch"; break;
+    case error_number::kOverflow: description = "Overflow"; break;
+    default: description = "File format error"; break;
+    }
+    // detail: "expected X" [", found ..."]; the place goes after "expected X".
+    const auto comma = detail.find(", found");
+    std::string text = description + ": " +
+                       (comma == std::string::npos ? detail + where
+                                                   : detail.substr(0, comma) + where + detail.substr(comma));
+    throw FileFormatError(number, text, line_);
+}
+
+namespace {
+std::string label(std::string_view what, const char* fallback) {
+    return what.empty() ? std::string(fallback) : std::string(what);
+}
+std::string shown(std::string_view token) {
+    constexpr std::size_t kMax = 40;
+    std::string s(token.substr(0, kMax));
+    if (token.size() > kMax) s += "...";
+    return "\"" + s + "\"";
+}
+}  // namespace
+
+std::string_view TextReader::number_item(std::string_view what) {
+    for (;;) {
+        skip_blanks();
+        if (!at_line_end()) break;
+        consume_line_end();
+    }
+    if (pos_ >= data_.size())
+        fail(error_number::kInputPastEnd, "expected " + label(what, "a number"));
+    const std::size_t start = pos_;
+    while (pos_ < data_.size()) {
+        const char c = data_[pos_];
+        if (c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n') break;
+        ++pos_;
+    }
+    const std::string_view token(data_.data() + start, pos_ - start);
+    if (token.empty()) fail(error_number::kTypeMismatch, "expected " + label(what, "a number") + ", found a comma");
+    if (number_prefix_length(token) != token.size())
+        fail(error_number::kTypeMismatch, "expected " + label(what, "a number") + ", found " + shown(token));
+    return token;
+}
+
+float TextReader::read_float(std::string_view what) {
+    const auto token = number_item(what);
+    const auto v = strict_float(token);
+    if (!v)
+        fail(error_number::kOverflow,
+             "expected " + label(what, "a number") + " within the 4-byte range, found " + shown(token));
+    finish_item();
+    return *v;
+}
+
+double TextReader::read_double(std::string_view what) {
+    const auto token = number_item(what);
+    const auto v = strict_value(token);
+    if (!v)
+        fail(error_number::kOverflow,
+             "expected " + label(what, "a number") + " within the 8-byte range, found " + shown(token));
+    finish_item();
+    return *v;
+}
+
+std::int16_t TextReader::read_int16(std::string_view what) {
+    const auto token = number_item(what);
+    const auto v = strict_int16(token);
+    if (!v)
+        fail(error_number::kOverflow,
+             "expected " + label(what, "a whole number") + " from -32768 to 32767, found " + shown(token));
+    finish_item();
+    return *v;
+}
+
+std::int32_t TextReader::read_int32(std::string_view what) {
+    const auto token = number_item(what);
+    const auto d = strict_value(token);
+    const auto v = d ? round_to_int32(*d) : std::nullopt;
+    if (!v)
+        fail(error_number::kOverflow, "expected " + label(what, "a whole number") +
+                                          " from -2147483648 to 2147483647, found " + shown(token));
+    finish_item();
+    return *v;
+}
+
+std::string TextReader::read_text(std::string_view what) {
+    skip_blanks();
+    if (pos_ >= data_.size()) fail(error_number::kInputPastEnd, "expected " + label(what, "a text"));
+    if (at_line_end()) {  // an empty item
+        consume_line_end();
+        return {};
+    }
+    std::string item;
+    if (data_[pos_] == '"') {
+        // Read whole up to the closing quotation mark (or the line end when there
+        // is none), then drop whatever stands before the next comma or line end.
+        ++pos_;
+        const std::size_t start = pos_;
+        while (pos_ < data_.size() && data_[pos_] != '"' && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
+        item.assign(data_, start, pos_ - start);
+        if (pos_ < data_.size() && data_[pos_] == '"') ++pos_;
+        while (pos_ < data_.size() && data_[pos_] != ',' && !at_line_end()) ++pos_;
+    } else {
+        const std::size_t start = pos_;
+        while (pos_ < data_.size() && data_[pos_] != ',' && !at_line_end()) ++pos_;
+        std::size_t end = pos_;
+        while (end > start && (data_[end - 1] == ' ' || data_[end - 1] == '\t')) --end;
+        item.assign(data_, start, end - start);
+    }
+    finish_item();
+    return item;
+}
+
+std::string TextReader::read_line(std::string_view what) {
+    if (pos_ >= data_.size()) fail(error_number::kInputPastEnd, "expected " + label(what, "a line"));
+    const std::size_t start = pos_;
+    while (pos_ < data_.size() && !at_line_end()) ++pos_;
+    std::string line(data_, start, pos_ - start);
+    consume_line_end();
+    return line;
+}
+
+}  // namespace vek
