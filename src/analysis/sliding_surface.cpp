@@ -423,9 +423,8 @@ void compute_rotation_axis(State& st) {
             }
         }
     }
-    if (!(total > 0.0)) return;      // no sliding mass
+    if (!(total > 0.0)) return;        // no sliding mass
     if (st.surface_type == 1) return;  // a single ellipsoid keeps its centre
-    if (jc == 0) return;               // depths that cancel out: no column belongs to the mass
 
     const double jm = jt + (jc - jt) / 2.0;
     const int jm_col = static_cast<int>(round_half_even(jm));
