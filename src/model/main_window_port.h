@@ -17,6 +17,8 @@ public:
     virtual void set_data_menus_enabled(bool enabled) = 0;
     // The three-dimensional views: enabled when the grid has two rows or more.
     virtual void update_3d_menus() = 0;
+    // The check mark of Options > Grid (set when the program starts).
+    virtual bool grid_checked() const { return true; }
 };
 
 // Remembers what was asked of it; the stand-in when no main window exists.
@@ -28,10 +30,12 @@ public:
     void set_solve_single_trial_enabled(bool e) override { solve_single_trial_enabled = e; }
     void set_data_menus_enabled(bool e) override { data_menus_enabled = e; }
     void update_3d_menus() override { ++update_3d_menus_calls; }
+    bool grid_checked() const override { return grid_item_checked; }
     bool solve_menu_enabled = false;
     bool solve_single_trial_enabled = false;
     bool data_menus_enabled = false;
     int update_3d_menus_calls = 0;
+    bool grid_item_checked = true;
 
 private:
     std::string caption_;

@@ -1,9 +1,86 @@
 #include "render/view_port.h"
 
+#include "platform/recording_canvas.h"
+
 namespace vek {
+
+const char* view_window_name(ViewWindow w) {
+    switch (w) {
+    case ViewWindow::Pic: return "vek_pic";
+    case ViewWindow::Pic3: return "vek_pic3";
+    case ViewWindow::PicXray: return "vek_picxray";
+    case ViewWindow::PicSol: return "vek_picsol";
+    case ViewWindow::PicSer: return "vek_picser";
+    case ViewWindow::Graphic: return "vek_graphic";
+    case ViewWindow::Plot: return "vek_plot";
+    }
+    return "";
+}
+
+RecordedViews::RecordedViews() = default;
+RecordedViews::~RecordedViews() = default;
+
+std::string RecordedViews::key(ViewWindow w, const std::string& control) {
+    return std::string(view_window_name(w)) + "." + control;
+}
+
+RecordingCanvas* RecordedViews::recording(ViewWindow w) {
+    if (!canvases_enabled) return nullptr;
+    std::unique_ptr<RecordingCanvas>& c = canvases_[w];
+    if (!c) c = std::make_unique<RecordingCanvas>(picture_width, picture_height);
+    return c.get();
+}
+
+Canvas* RecordedViews::canvas(ViewWindow w) { return recording(w); }
+
+void RecordedViews::show_window(ViewWindow w) { calls.push_back(std::string("show ") + view_window_name(w)); }
+
+void RecordedViews::bring_to_front(ViewWindow w) { calls.push_back(std::string("front ") + view_window_name(w)); }
+
+void RecordedViews::set_window_caption(ViewWindow w, const std::string& caption) { captions_[w] = caption; }
+
+std::string RecordedViews::window_caption(ViewWindow w) {
+    auto it = captions_.find(w);
+    return it == captions_.end() ? std::string() : it->second;
+}
+
+void RecordedViews::set_control_visible(ViewWindow w, const std::string& control, bool visible) {
+    visible_[key(w, control)] = visible;
+}
+
+bool RecordedViews::control_visible(ViewWindow w, const std::string& control) {
+    auto it = visible_.find(key(w, control));
+    return it != visible_.end() && it->second;
+}
+
+void RecordedViews::set_control_text(ViewWindow w, const std::string& control, const std::string& text) {
+    texts_[key(w, control)] = text;
+}
+
+std::string RecordedViews::control_text(ViewWindow w, const std::string& control) {
+    auto it = texts_.find(key(w, control));
+    return it == texts_.end() ? std::string() : it->second;
+}
+
+void RecordedViews::set_scroll_range(ViewWindow w, const std::string& control, int min, int max) {
+    Scroll& s = scrolls_[key(w, control)];
+    s.min = min;
+    s.max = max;
+    if (s.value < min) s.value = min;
+    if (s.value > max) s.value = max;
+}
+
+void RecordedViews::set_scroll_value(ViewWindow w, const std::string& control, int value) {
+    Scroll& s = scrolls_[key(w, control)];
+    s.value = value < s.min ? s.min : (value > s.max ? s.max : value);
+    calls.push_back("scroll " + key(w, control) + " " + std::to_string(s.value));
+}
+
+int RecordedViews::scroll_value(ViewWindow w, const std::string& control) { return scrolls_[key(w, control)].value; }
 
 ViewPort& views_or_silent(ViewPort* port) {
     static RecordedViews silent;
+    silent.canvases_enabled = false;
     silent.calls.clear();
     return port ? *port : silent;
 }

@@ -1,12 +1,31 @@
 #pragma once
 // The drawing windows as the core reaches them: the routines of the model and the
-// solvers that end in a redraw call these. The program implements them with the
-// view routines and windows; tests record the calls. Add a method here when a
-// routine needs another window action, with a no-op in RecordedViews.
+// solvers that end in a redraw call these, and the drawing routines find here the
+// picture of the window they draw on. The program implements them with the view
+// routines and windows; tests record the calls. Add a method here when a routine
+// needs another window action, with a recorded stand-in in RecordedViews.
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vek {
+
+class Canvas;
+class RecordingCanvas;
+
+// The drawing windows, by the name each carries in the program.
+enum class ViewWindow {
+    Pic,       // vek_pic: sections and plan
+    Pic3,      // vek_pic3: isometry
+    PicXray,   // vek_picxray: x-ray view
+    PicSol,    // vek_picsol: plan of active columns
+    PicSer,    // vek_picser: search picture
+    Graphic,   // vek_graphic: cross-section editor
+    Plot,      // vek_plot: critical-surface isometry
+};
+
+const char* view_window_name(ViewWindow w);
 
 class ViewPort {
 public:
@@ -17,18 +36,83 @@ public:
     virtual void draw_isometry(int surface) = 0;
     // Closes (unloads) a window by its name, such as "vek_general".
     virtual void unload_window(const std::string& name) = 0;
+
+    // ---- the drawing windows themselves ----
+    // The picture of a window, which is created (loaded) by this first use. Null
+    // when the window has no picture (no window system): the drawing then does nothing.
+    virtual Canvas* canvas(ViewWindow) { return nullptr; }
+    // Shows the window without blocking and brings it to the front.
+    virtual void show_window(ViewWindow) {}
+    virtual void bring_to_front(ViewWindow) {}
+    // The window's own caption (the drawing windows have no caption bar: the caption
+    // names what is on display and other windows read it).
+    virtual void set_window_caption(ViewWindow, const std::string&) {}
+    virtual std::string window_caption(ViewWindow) { return {}; }
+    // Controls of a window by their names ("HScroll1", "Label1", ...).
+    virtual void set_control_visible(ViewWindow, const std::string& /*control*/, bool) {}
+    virtual bool control_visible(ViewWindow, const std::string& /*control*/) { return false; }
+    virtual void set_control_text(ViewWindow, const std::string& /*control*/, const std::string&) {}
+    virtual std::string control_text(ViewWindow, const std::string& /*control*/) { return {}; }
+    // A scroll bar's range and value. Setting the value of a scroll bar raises its
+    // change event as a move by the user does (set skip_scroll_change first to
+    // keep that event from redrawing).
+    virtual void set_scroll_range(ViewWindow, const std::string& /*control*/, int /*min*/, int /*max*/) {}
+    virtual void set_scroll_value(ViewWindow, const std::string& /*control*/, int /*value*/) {}
+    virtual int scroll_value(ViewWindow, const std::string& /*control*/) { return 0; }
 };
 
+// Records every call; gives each window a recording picture of a fixed pixel size
+// (when canvases are enabled) and keeps the captions, controls and scroll bars.
 class RecordedViews : public ViewPort {
 public:
+    RecordedViews();
+    ~RecordedViews() override;
+
     void draw_longitudinal_section() override { calls.push_back("draw_longitudinal_section"); }
     void draw_lateral_section() override { calls.push_back("draw_lateral_section"); }
     void draw_plan_view() override { calls.push_back("draw_plan_view"); }
     void draw_isometry(int surface) override { calls.push_back("draw_isometry " + std::to_string(surface)); }
     void unload_window(const std::string& name) override { calls.push_back("unload " + name); }
+
+    Canvas* canvas(ViewWindow w) override;
+    void show_window(ViewWindow w) override;
+    void bring_to_front(ViewWindow w) override;
+    void set_window_caption(ViewWindow w, const std::string& caption) override;
+    std::string window_caption(ViewWindow w) override;
+    void set_control_visible(ViewWindow w, const std::string& control, bool visible) override;
+    bool control_visible(ViewWindow w, const std::string& control) override;
+    void set_control_text(ViewWindow w, const std::string& control, const std::string& text) override;
+    std::string control_text(ViewWindow w, const std::string& control) override;
+    void set_scroll_range(ViewWindow w, const std::string& control, int min, int max) override;
+    void set_scroll_value(ViewWindow w, const std::string& control, int value) override;
+    int scroll_value(ViewWindow w, const std::string& control) override;
+
+    // The recording picture of a window (created on first use, as canvas() does);
+    // null when canvases are disabled.
+    RecordingCanvas* recording(ViewWindow w);
+    // Pixel size of the pictures made from now on.
+    void set_picture_size(int width, int height) { picture_width = width; picture_height = height; }
+
+    struct Scroll {
+        int min = 0, max = 32767, value = 0;
+    };
+    const Scroll& scroll(ViewWindow w, const std::string& control) { return scrolls_[key(w, control)]; }
+
     std::vector<std::string> calls;
+    bool canvases_enabled = true;
+    int picture_width = 1000;
+    int picture_height = 800;
+
+private:
+    static std::string key(ViewWindow w, const std::string& control);
+    std::map<ViewWindow, std::unique_ptr<RecordingCanvas>> canvases_;
+    std::map<ViewWindow, std::string> captions_;
+    std::map<std::string, bool> visible_;
+    std::map<std::string, std::string> texts_;
+    std::map<std::string, Scroll> scrolls_;
 };
 
+// The port in force, or a silent stand-in that gives no pictures.
 ViewPort& views_or_silent(ViewPort* port);
 
 }  // namespace vek
