@@ -305,7 +305,7 @@ std::optional<T> convert_token(std::string_view token) {
     }
     for (; i < token.size(); ++i) {
         const char c = token[i];
-        clean.push_back(c == 'D' || c == 'd' ? 'e' : c);
+        clean.push_back(c == 'D' || c == 'd' || c == 'E' ? 'e' : c);
     }
     T value{};
     auto res = std::from_chars(clean.data(), clean.data() + clean.size(), value,
@@ -347,6 +347,8 @@ std::optional<T> convert_token(std::string_view token) {
         value = T(0);
     } else if (res.ec != std::errc() || res.ptr != clean.data() + clean.size()) {
         return std::nullopt;  // not reached for a scanned token
+    } else if (std::isinf(value)) {
+        return std::nullopt;  // some libraries give infinity for an overflow
     }
     return negative ? -value : value;
 }

@@ -1,0 +1,398 @@
+// The print-zone writer, the item reader and the safe save.
+#include "platform/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "support/test_support.h"
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+// ---- writer -------------------------------------------------------------------
+
+TEST(TextWriter, PrintZonesAndItems) {
+    const struct {
+        const char* name;
+        std::string written;
+        std::string expected;
+    } cases[] = {
+        // numbers: number text and one blank, zones at columns 1, 15, 29, 43
+        {"row 4 of a project",
+         TextWriter().num(9.81f).comma().num(2).comma().num(0).comma().num(0).end_line().str(),
+         " 9.81         " " 2            " " 0            " " 0 \r\n"},
+        {"semicolon joins", TextWriter().num(1).semi().num(-2).semi().num(0.5f).end_line().str(),
+         " 1 -2  .5 \r\n"},
+        {"text unchanged", TextWriter().text("PROJECT:").comma().text("Dam, left bank").end_line().str(),
+         "PROJECT:      Dam, left bank\r\n"},
+        {"a full zone moves to the zone after it",
+         TextWriter().text("ABCDEFGHIJKLMN").comma().text("x").end_line().str(),
+         "ABCDEFGHIJKLMN              x\r\n"},
+        {"13 characters leave one blank", TextWriter().text("ABCDEFGHIJKLM").comma().text("x").str(),
+         "ABCDEFGHIJKLM x"},
+        {"comma at the start of a line", TextWriter().comma().text("x").str(), "              x"},
+        {"two commas skip a zone", TextWriter().text("a").comma().comma().text("b").str(),
+         "a                           b"},
+        {"negative numbers have no blank before", TextWriter().num(-0.25f).comma().num(-3).str(),
+         "-.25          -3 "},
+        {"exponent form", TextWriter().num(std::bit_cast<float>(0x7EFFFFEEu)).end_line().str(),
+         " 1.70141E+38 \r\n"},
+        {"a double item", TextWriter().num(1.0 / 3.0).str(), " .333333333333333 "},
+        {"empty line", TextWriter().end_line().str(), "\r\n"},
+        {"line()", TextWriter().line("Sand").line("").str(), "Sand\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.written, c.expected);
+    }
+}
+
+TEST(TextWriter, ColumnFollowsTheLine) {
+    TextWriter w;
+    EXPECT_EQ(w.column(), 1);
+    w.text("Total water thrust (toe submergence):");  // 37 characters
+    EXPECT_EQ(w.column(), 38);
+    w.comma();
+    EXPECT_EQ(w.column(), 43);
+    w.text("Hor. Earthquake Accel.:");
+    w.end_line();
+    EXPECT_EQ(w.column(), 1);
+    w.text("Hor. Earthquake Accel.:").comma();  // 23 characters: value at column 29
+    EXPECT_EQ(w.column(), 29);
+    // A character outside ASCII takes one column, whatever its bytes.
+    TextWriter u;
+    u.text("Temp\xC3\xA9rature").comma().text("x");  // 11 characters, 12 bytes
+    EXPECT_EQ(u.str(), "Temp\xC3\xA9rature   x");
+    EXPECT_EQ(u.column(), 16);
+}
+
+// ---- reader -------------------------------------------------------------------
+
+std::string join_lines(const std::vector<std::string>& lines, const std::string& eol) {
+    std::string s;
+    for (const auto& l : lines) s += l + eol;
+    return s;
+}
+
+TEST(TextReader, ReadsWhatTheWriterWritesWithEveryLineEnd) {
+    TextWriter w;
+    w.line("My project, west slope  ");
+    w.num(9.81f).comma().num(2).comma().num(0).comma().num(1).end_line();
+    w.num(-0.25f).comma().num(std::bit_cast<float>(0x7EFFFFEEu)).comma().num(12345678.0f).end_line();
+    w.num(1).comma().num(0.5f).comma().text("C:\\data\\ground level.grd").end_line();
+    w.num(-32768).semi().num(32767).end_line();
+    w.num(0.1).end_line();  // a double
+
+    for (const std::string eol : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(eol == "\r\n" ? "CR LF" : eol == "\n" ? "LF" : "CR");
+        std::string content = w.str();
+        if (eol != "\r\n") {
+            std::string converted;
+            for (std::size_t i = 0; i < content.size(); ++i) {
+                if (content.compare(i, 2, "\r\n") == 0) {
+                    converted += eol;
+                    ++i;
+                } else {
+                    converted += content[i];
+                }
+            }
+            content = converted;
+        }
+        TextReader r(content);
+        EXPECT_EQ(r.read_line(), "My project, west slope  ");
+        EXPECT_EQ(r.read_float(), 9.81f);
+        EXPECT_EQ(r.read_int16(), 2);
+        EXPECT_EQ(r.read_int16(), 0);
+        EXPECT_EQ(r.read_int16(), 1);
+        EXPECT_EQ(r.line_number(), 3);
+        EXPECT_EQ(r.read_float(), -0.25f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(r.read_float()), 0x7EFFFFEEu);
+        EXPECT_EQ(r.read_float(), 12345680.0f);  // written with 7 digits
+        EXPECT_EQ(r.read_int16(), 1);
+        EXPECT_EQ(r.read_float(), 0.5f);
+        EXPECT_EQ(r.read_text(), "C:\\data\\ground level.grd");
+        EXPECT_EQ(r.read_int16(), -32768);
+        EXPECT_EQ(r.read_int16(), 32767);
+        EXPECT_DOUBLE_EQ(r.read_double(), 0.1);
+        EXPECT_TRUE(r.at_end());
+    }
+}
+
+TEST(TextReader, ItemRules) {
+    {  // blanks, commas and line ends end number items; empty lines are skipped
+        TextReader r("1 2,3\t4\r\n\r\n  5  ,  6\r\n");
+        for (int expect = 1; expect <= 6; ++expect) EXPECT_EQ(r.read_int16(), expect);
+        EXPECT_TRUE(r.at_end());
+    }
+    {  // text items end at a comma or the line end, keep inner blanks, lose outer ones
+        TextReader r("  Sand, silty clay  \r\nnext\r\n");
+        EXPECT_EQ(r.read_text(), "Sand");
+        EXPECT_EQ(r.read_text(), "silty clay");
+        EXPECT_EQ(r.read_text(), "next");
+        EXPECT_TRUE(r.at_end());
+    }
+    {  // a quoted text item is read whole
+        TextReader r("\"a, b\" ,c\r\n\"unclosed, item\r\n");
+        EXPECT_EQ(r.read_text(), "a, b");
+        EXPECT_EQ(r.read_text(), "c");
+        EXPECT_EQ(r.read_text(), "unclosed, item");
+        EXPECT_TRUE(r.at_end());
+    }
+    {  // a text read on an empty line gives an empty text and moves on
+        TextReader r("x\r\n\r\ny\r\n");
+        EXPECT_EQ(r.read_text(), "x");
+        EXPECT_EQ(r.read_text(), "");
+        EXPECT_EQ(r.read_text(), "y");
+    }
+    {  // a whole-line read after items takes the rest of the line
+        TextReader r(" 5 rest, of line\r\nlast line");
+        EXPECT_EQ(r.read_int16(), 5);
+        EXPECT_EQ(r.read_line(), "rest, of line");
+        EXPECT_EQ(r.read_line(), "last line");
+        EXPECT_TRUE(r.at_end());
+    }
+    {  // 2-byte items round halves to even
+        TextReader r("2.5 3.5 -2.5 1E2");
+        EXPECT_EQ(r.read_int16(), 2);
+        EXPECT_EQ(r.read_int16(), 4);
+        EXPECT_EQ(r.read_int16(), -2);
+        EXPECT_EQ(r.read_int16(), 100);
+    }
+    {
+        TextReader r("2147483647 -2147483648");
+        EXPECT_EQ(r.read_int32(), 2147483647);
+        EXPECT_EQ(r.read_int32(), -2147483647 - 1);
+    }
+}
+
+TEST(TextReader, SevenDigitNumbersReadBackToTheSameText) {
+    const float values[] = {0.1f, 2.0408163f, 1.0f / 3.0f, -1234.5678f, 3.4028235e38f, 1.0e-45f, 9.81f,
+                            123456.7f, -0.000123f};
+    for (float v : values) {
+        SCOPED_TRACE(number_text(v));
+        TextWriter w;
+        w.num(v).end_line();
+        TextReader r(w.str());
+        const float back = r.read_float();
+        EXPECT_EQ(number_text(back), number_text(v));
+        EXPECT_LE(std::fabs(back - v), std::fabs(v) * 5e-7f);
+    }
+}
+
+struct ErrorCase {
+    const char* name;
+    std::string content;
+    // reads done before the failing one: 'i' int16, 'f' float, 't' text, 'l' line
+    std::string reads;
+    int number;
+    int line;
+    const char* message_part;
+};
+
+void do_read(TextReader& r, char kind) {
+    switch (kind) {
+    case 'i': r.read_int16(); break;
+    case 'I': r.read_int32(); break;
+    case 'f': r.read_float(); break;
+    case 'd': r.read_double(); break;
+    case 't': r.read_text(); break;
+    case 'l': r.read_line(); break;
+    }
+}
+
+TEST(TextReader, FailuresAreClearErrors) {
+    const ErrorCase cases[] = {
+        {"empty file", "", "f", 62, 1, "Input past end of file: expected a number on line 1 of p.vek"},
+        {"truncated after a line", " 1 \r\n", "ii", 62, 2, "expected a number on line 2"},
+        {"truncated within a line", "1 2", "fff", 62, 1, "Input past end of file"},
+        {"line past end", "a\r\n", "ll", 62, 2, "expected a line on line 2"},
+        {"text past end", "a\r\n", "tt", 62, 2, "expected a text on line 2"},
+        {"text for a number", "Sand\r\n", "f", 13, 1, "Type mismatch: expected a number on line 1 of p.vek, found \"Sand\""},
+        {"number with a tail", "\r\n12abc", "i", 13, 2, "found \"12abc\""},
+        {"lone sign", "-", "d", 13, 1, "found \"-\""},
+        {"empty item before a comma", ",5", "i", 13, 1, "found a comma"},
+        {"2-byte too large", "40000", "i", 6, 1, "Overflow: expected a whole number from -32768 to 32767 on line 1 of p.vek, found \"40000\""},
+        {"2-byte too small", "-32769", "i", 6, 1, "found \"-32769\""},
+        {"2-byte half above the limit", "32767.5", "i", 6, 1, "Overflow"},
+        {"4-byte too large", "1E39", "f", 6, 1, "within the 4-byte range"},
+        {"8-byte too large", "1E999", "d", 6, 1, "Overflow"},
+        {"4-byte integer too large", "2147483648", "I", 6, 1, "Overflow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextReader r(c.content, "p.vek");
+        for (std::size_t i = 0; i + 1 < c.reads.size(); ++i) do_read(r, c.reads[i]);
+        try {
+            do_read(r, c.reads.back());
+            ADD_FAILURE() << "no error";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(TextReader, FieldNamesInMessagesAndErrorFamily) {
+    TextReader r("9.81 x\r\n", "slope.vek");
+    r.read_float();
+    try {
+        r.read_int16("the number of layers");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {  // callers may catch the family
+        EXPECT_STREQ(e.what(), "Type mismatch: expected the number of layers on line 1 of slope.vek, found \"x\"");
+        const auto* run = dynamic_cast<const RunTimeError*>(&e);
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->number(), 13);
+        EXPECT_NE(dynamic_cast<const FileError*>(&e), nullptr);
+    }
+}
+
+// ---- files --------------------------------------------------------------------
+
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(SafeSave, WritesAndReplacesWholeFiles) {
+    TempDir dir;
+    const fs::path target = dir / "p.vek";
+    save_text_file(target, "first\r\n");
+    EXPECT_EQ(read_file(target), "first\r\n");
+    TextWriter w;
+    w.num(1.5f).end_line();
+    w.save(target);
+    EXPECT_EQ(read_file(target), " 1.5 \r\n");
+    EXPECT_EQ(read_text_file(target), " 1.5 \r\n");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"p.vek"});  // no temporary left
+
+    {  // a writer dropped without commit changes nothing
+        SafeFileWriter dropped(target);
+        dropped.write("half");
+    }
+    EXPECT_EQ(read_file(target), " 1.5 \r\n");
+}
+
+TEST(SafeSave, KeepsModeAndLinks) {
+    TempDir dir;
+    const fs::path real = dir / "real.cfg";
+    write_file(real, "old");
+    ::chmod(real.c_str(), 0640);
+    const fs::path link = dir / "link.cfg";
+    fs::create_symlink(real, link);
+    save_text_file(link, "new");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read_file(real), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(SafeSave, FailuresLeaveTheTargetAndReportTheCause) {
+    TempDir dir;
+    write_file(dir / "plain.txt", "not a folder");
+    const struct {
+        const char* name;
+        fs::path target;
+        int number;
+    } cases[] = {
+        {"no name", fs::path(), 75},
+        {"missing folder", dir / "missing" / "p.vek", 76},
+        {"folder in place of the file", dir.path(), 75},
+        {"a file in place of the folder", dir / "plain.txt" / "p.vek", 76},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            save_text_file(c.target, "data");
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.number(), c.number) << e.what();
+        }
+    }
+    EXPECT_EQ(read_file(dir / "plain.txt"), "not a folder");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"plain.txt"});
+}
+
+// A write that fails half way (the file-size limit stands in for a full disk)
+// leaves the old file whole and no temporary behind.
+TEST(SafeSave, WriteFailingHalfWayKeepsTheOldFile) {
+    TempDir dir;
+    const fs::path target = dir / "good.vek";
+    const std::string old_content = "a good project\r\n";
+    write_file(target, old_content);
+
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        save_text_file(target, std::string(100000, 'x'));
+    } catch (const FileError& e) {
+        failed = true;
+        EXPECT_NE(std::string(e.what()).find("good.vek"), std::string::npos) << e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(read_file(target), old_content);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"good.vek"});
+}
+
+TEST(ReadTextFile, MissingAndWrongPaths) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        fs::path path;
+        int number;
+    } cases[] = {
+        {"missing file", dir / "none.vek", 53},
+        {"missing folder", dir / "none" / "p.vek", 76},
+        {"no name", fs::path(), 75},
+        {"a folder", dir.path(), 75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            TextReader::open(c.path);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.number(), c.number) << e.what();
+        }
+    }
+    write_file(dir / "short.vek", " 1 \r\n");
+    TextReader r = TextReader::open(dir / "short.vek");
+    EXPECT_EQ(r.read_int16(), 1);
+    try {
+        r.read_int16();
+        FAIL() << "no error";
+    } catch (const FileFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("of short.vek"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace vek
