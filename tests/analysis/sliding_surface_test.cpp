@@ -518,10 +518,12 @@ TEST(Preparation, SurfaceCaughtUnderSeveralHardLayersEndsAboveTheHighest) {
     slide(*st, 1, 3) = -2.0f;  // under both
     slide(*st, 1, 4) = 0.5f;   // under layer 2 only
     slide(*st, 1, 5) = 3.0f;   // above both
-    for (int j : {2, 6, 7, 8, 9, 10}) slide(*st, 1, j) = 3.0f;
+    slide(*st, 1, 6) = 1.0f;   // exactly on the top of layer 2: lifted too
+    for (int j : {2, 7, 8, 9, 10}) slide(*st, 1, j) = 3.0f;
     prepare_sliding_surface(*st);
     EXPECT_NEAR(slide(*st, 1, 3), 1.01, 1e-6);
     EXPECT_NEAR(slide(*st, 1, 4), 1.01, 1e-6);
+    EXPECT_NEAR(slide(*st, 1, 6), 1.01, 1e-6);
     EXPECT_FLOAT_EQ(slide(*st, 1, 5), 3.0f);
 }
 
