@@ -365,6 +365,24 @@ std::string TextReader::read_text(std::string_view what) {
     return item;
 }
 
+std::string TextReader::read_item(std::string_view what) {
+    skip_blanks();
+    if (pos_ >= data_.size()) fail(error_number::kInputPastEnd, "expected " + label(what, "an item"));
+    if (at_line_end()) {
+        consume_line_end();
+        return {};
+    }
+    const std::size_t start = pos_;
+    while (pos_ < data_.size()) {
+        const char c = data_[pos_];
+        if (c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n') break;
+        ++pos_;
+    }
+    std::string item(data_, start, pos_ - start);
+    finish_item();
+    return item;
+}
+
 std::string TextReader::read_line(std::string_view what) {
     if (pos_ >= data_.size()) fail(error_number::kInputPastEnd, "expected " + label(what, "a line"));
     const std::size_t start = pos_;

@@ -29,6 +29,7 @@
 //    a text read at an empty line gives ""); the item ends at a comma or the
 //    line end and keeps its inner blanks; an item that begins with a quotation
 //    mark is read whole up to the closing quotation mark.
+//  - read_item(): one item of any kind as it stands, an empty line giving "".
 //  - after an item the blanks that follow it and then one comma or one line end
 //    are consumed, so after the last item of a line the next read starts on the
 //    next line.
@@ -144,6 +145,11 @@ public:
     double read_double(std::string_view what = {});
     std::int16_t read_int16(std::string_view what = {});  // halves to even, -32768..32767
     std::int32_t read_int32(std::string_view what = {});  // halves to even
+    // One item of any kind, as it stands, for items that are read and
+    // discarded: blanks before it are skipped but not line ends, it ends at a
+    // blank, a comma or a line end, and an empty line gives an empty item (the
+    // blank line after each row of a grid file).
+    std::string read_item(std::string_view what = {});
 
     // True when no character is left (a final line end has been consumed).
     bool at_end() const { return pos_ >= data_.size(); }

@@ -181,6 +181,40 @@ TEST(TextReader, ItemRules) {
     }
 }
 
+// A grid file: rows of semicolon-joined values, each followed by an empty line
+// that the reader takes as one further (empty) item.
+TEST(TextReader, ItemOfAnyKindTakesTheEmptyLineAfterAGridRow) {
+    TextWriter w;
+    w.line("DSAA");
+    w.num(3).comma().num(2).end_line();
+    w.num(0.0f).comma().num(10.0f).end_line();
+    w.num(0.0f).comma().num(5.0f).end_line();
+    w.num(1.0f).comma().num(6.0f).end_line();
+    w.num(1.0f).semi().num(2.0f).semi().num(3.0f).end_line().end_line();
+    w.num(4.0f).semi().num(5.0f).semi().num(std::bit_cast<float>(0x7EFFFFEEu)).end_line().end_line();
+
+    TextReader r(w.str());
+    EXPECT_EQ(r.read_item(), "DSAA");
+    EXPECT_EQ(r.read_int16(), 3);
+    EXPECT_EQ(r.read_int16(), 2);
+    for (int i = 0; i < 6; ++i) r.read_float();
+    std::vector<float> values;
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < 3; ++col) values.push_back(r.read_float());
+        EXPECT_EQ(r.read_item(), "");
+    }
+    EXPECT_EQ(values, (std::vector<float>{1, 2, 3, 4, 5, std::bit_cast<float>(0x7EFFFFEEu)}));
+    EXPECT_TRUE(r.at_end());
+
+    // Without the empty line the further item is the first value of the next row.
+    TextReader no_blank(" 1  2 \r\n 3  4 \r\n");
+    no_blank.read_float();
+    no_blank.read_float();
+    EXPECT_EQ(no_blank.read_item(), "3");
+    EXPECT_EQ(no_blank.read_float(), 4.0f);
+    EXPECT_THROW(no_blank.read_item(), FileFormatError);
+}
+
 TEST(TextReader, SevenDigitNumbersReadBackToTheSameText) {
     const float values[] = {0.1f, 2.0408163f, 1.0f / 3.0f, -1234.5678f, 3.4028235e38f, 1.0e-45f, 9.81f,
                             123456.7f, -0.000123f};
