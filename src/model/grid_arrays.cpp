@@ -54,7 +54,7 @@ void for_each_array(GridArrays& g, ModelState& s, F&& f) {
 
 }  // namespace
 
-bool allocate_grid_arrays_checked(State& st) {
+bool allocate_grid_arrays_checked(State& st, bool show_message) {
     const int rows = st.grid_rows < 0 ? 0 : st.grid_rows;
     const int cols = st.grid_cols < 0 ? 0 : st.grid_cols;
     const int top_surface = (st.surface_count < 0 ? 0 : st.surface_count) + 1;
@@ -71,7 +71,7 @@ bool allocate_grid_arrays_checked(State& st) {
             }
         });
     } catch (const std::bad_alloc&) {
-        {
+        if (show_message) {
             dialogs_or_silent(st.services.dialogs).message(
                 "Not enough memory for a grid of " + std::to_string(rows) + " rows and " + std::to_string(cols) +
                     " columns with " + std::to_string(top_surface - 1) + " surfaces. The grid was not changed.",

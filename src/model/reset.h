@@ -5,16 +5,28 @@ namespace vek {
 struct State;
 
 // Re-creates every grid array from grid_rows, grid_cols and surface_count; every
-// element starts at 0. When the memory cannot be had, the old arrays and counts
-// stay as they were... see allocate_grid_arrays_checked.
+// element starts at 0. When the memory cannot be had, a message is shown and the
+// old arrays stay as they were, but the counts are not put back: callers that can
+// meet a very large grid use allocate_grid_arrays_checked.
 void allocate_grid_arrays(State& st);
 
 // Same, but reports whether the arrays could be made. On failure every grid array
 // keeps its old size and contents, a message is shown through the dialog service
-// (when one is set), and the caller must put the counts back.
-bool allocate_grid_arrays_checked(State& st);
+// (when one is set and show_message is true), and the caller must put the counts
+// back.
+bool allocate_grid_arrays_checked(State& st, bool show_message = true);
+
+// Reset of the project before a file is read or a new project is started: clears
+// the project values within the current counts (every strength value of every
+// material, whatever its type), the set-up and search state, then sets the
+// defaults. Leaves the file name, the loaded flag, colours, recent files, the
+// method, the view code, the message texts and the search history.
 
 void clear_data_set(State& st);
+
+// The default project: limits, one layer (when water_unit_weight is 0), a 50 x 50
+// grid over 0..100, two sections, one material "Material Name", the default
+// titles, and grid arrays of that size.
 void set_default_data(State& st);
 
 }  // namespace vek
