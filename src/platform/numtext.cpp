@@ -54,7 +54,7 @@ std::string format_decimal(const Decimal& d, int max_fixed_exp, bool with_sign_b
         out += 'E';
         out += e < 0 ? '-' : '+';
         std::string ed = std::to_string(std::abs(e));
-        if (ed.size() < 2) ed.insert(0, "0");
+        if (ed.size() < 2) ed.insert(ed.begin(), '0');
         out += ed;
         return out;
     }
@@ -188,7 +188,7 @@ Rounded round_decimal(const Decimal& d, int decimals) {
                 }
             }
             if (i < 0) {
-                digits.insert(0, "1");
+                digits.insert(digits.begin(), '1');
                 ++top;
             }
         }
@@ -367,7 +367,9 @@ std::string number_text(float value) { return float_text(value, true, false); }
 std::string number_text(double value) { return double_text(value, true, false); }
 std::string number_text(int value) { return number_text(static_cast<long long>(value)); }
 std::string number_text(long long value) {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+    std::string s(value < 0 ? "" : " ");
+    s += std::to_string(value);
+    return s;
 }
 
 std::string plain_text(float value) { return float_text(value, false, true); }

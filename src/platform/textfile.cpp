@@ -15,12 +15,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+std::string quoted(const fs::path& p) {
+    std::string s(1, '"');
+    s += p.string();
+    s += '"';
+    return s;
+}
 
 // The error a failed system call on `path` stands for.
 FileError file_error(int err, const fs::path& path, const char* action) {
     using namespace error_number;
-    const std::string where = std::string(action) + " " + quoted(path);
+    std::string where(action);
+    where += ' ';
+    where += quoted(path);
     switch (err) {
     case ENOENT: {
         std::error_code ec;
@@ -135,7 +142,10 @@ void SafeFileWriter::commit() {
 
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temp_name(1, '.');
+    temp_name += target.filename().string();
+    temp_name += ".XXXXXX";
+    std::string tmpl = (folder / temp_name).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) throw file_error(errno, target_, "write");
     const fs::path temp = tmpl;
