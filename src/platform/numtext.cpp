@@ -365,17 +365,14 @@ std::string_view trim_blanks(std::string_view s) {
 
 std::string number_text(float value) { return float_text(value, true, false); }
 std::string number_text(double value) { return double_text(value, true, false); }
-std::string number_text(int value) { return number_text(static_cast<long long>(value)); }
-std::string number_text(long long value) {
-    std::string s(value < 0 ? "" : " ");
+std::string integer_text(long long value, bool sign_blank) {
+    std::string s(value < 0 || !sign_blank ? "" : " ");
     s += std::to_string(value);
     return s;
 }
 
 std::string plain_text(float value) { return float_text(value, false, true); }
 std::string plain_text(double value) { return double_text(value, false, true); }
-std::string plain_text(int value) { return std::to_string(value); }
-std::string plain_text(long long value) { return std::to_string(value); }
 
 // ---- pattern text ------------------------------------------------------------
 

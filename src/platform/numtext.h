@@ -32,6 +32,7 @@
 // Converting a floating-point value to an integer rounds to the nearest integer,
 // halves to the even one (2.5 -> 2, 3.5 -> 4, -2.5 -> -2); a 2-byte integer holds
 // -32768..32767 and a value outside it cannot be converted.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -77,14 +78,22 @@ public:
 // ---- number text (signed form) -------------------------------------------
 std::string number_text(float value);        // 7 significant digits
 std::string number_text(double value);       // 15 significant digits
-std::string number_text(int value);          // " 50", "-3" (2-byte integers too)
-std::string number_text(long long value);
+// Any integer type (2-byte integers, int, long, ...): " 50", "-3".
+template <class T>
+concept IntegerValue = std::integral<T> && !std::same_as<T, bool>;
+std::string integer_text(long long value, bool sign_blank);
+template <IntegerValue T>
+std::string number_text(T value) {
+    return integer_text(static_cast<long long>(value), true);
+}
 
 // ---- plain form ------------------------------------------------------------
 std::string plain_text(float value);
 std::string plain_text(double value);
-std::string plain_text(int value);
-std::string plain_text(long long value);
+template <IntegerValue T>
+std::string plain_text(T value) {
+    return integer_text(static_cast<long long>(value), false);
+}
 
 // ---- pattern text ----------------------------------------------------------
 // Pattern characters: "0" a digit always written, "#" a digit written only when

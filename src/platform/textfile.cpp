@@ -194,8 +194,7 @@ int text_columns(std::string_view s) {
 
 TextWriter& TextWriter::num(float value) { return text(number_text(value)).text(" "); }
 TextWriter& TextWriter::num(double value) { return text(number_text(value)).text(" "); }
-TextWriter& TextWriter::num(int value) { return text(number_text(value)).text(" "); }
-TextWriter& TextWriter::num(long long value) { return text(number_text(value)).text(" "); }
+TextWriter& TextWriter::quoted(std::string_view s) { return text("\"").text(s).text("\""); }
 
 TextWriter& TextWriter::text(std::string_view s) {
     out_.append(s);

@@ -108,9 +108,12 @@ public:
 
     TextWriter& num(float value);        // number text + one blank
     TextWriter& num(double value);       // 15 significant digits
-    TextWriter& num(int value);          // 2-byte integers too
-    TextWriter& num(long long value);
+    template <IntegerValue T>            // 2-byte integers and every other integer
+    TextWriter& num(T value) { return text(number_text(value)).text(" "); }
     TextWriter& text(std::string_view text);  // as it stands
+    // A text item in quotation marks, which read_text takes back whole even
+    // when it holds commas. The text must not hold a quotation mark or a line end.
+    TextWriter& quoted(std::string_view text);
     TextWriter& comma();                 // to the next print zone
     TextWriter& semi() { return *this; } // next item follows directly
     TextWriter& end_line();              // CR LF

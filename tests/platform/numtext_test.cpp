@@ -93,6 +93,9 @@ TEST(NumberText, Integers) {
     EXPECT_EQ(number_text(std::int16_t{-32768}), "-32768");
     EXPECT_EQ(number_text(std::int16_t{32767}), " 32767");
     EXPECT_EQ(number_text(100000LL), " 100000");
+    EXPECT_EQ(number_text(std::int64_t{-5}), "-5");
+    EXPECT_EQ(number_text(std::size_t{12}), " 12");
+    EXPECT_EQ(plain_text(std::int16_t{32767}), "32767");
     EXPECT_EQ(plain_text(400), "400");
     EXPECT_EQ(plain_text(-7), "-7");
     // A message joining a number after a text ending in a blank shows two blanks.
@@ -219,8 +222,10 @@ TEST(StrictConversion, WholeTextMustBeANumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const auto v = strict_value(c.text);
-        ASSERT_EQ(v.has_value(), c.ok);
-        if (c.ok) EXPECT_DOUBLE_EQ(*v, c.value);
+        ASSERT_EQ(v.has_value(), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(*v, c.value);
+        }
     }
 }
 
@@ -244,8 +249,10 @@ TEST(StrictConversion, FourByteFloatAndTwoByteInteger) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const auto v = strict_int16(c.text);
-        ASSERT_EQ(v.has_value(), c.ok);
-        if (c.ok) EXPECT_EQ(*v, c.value);
+        ASSERT_EQ(v.has_value(), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(*v, c.value);
+        }
     }
 }
 
@@ -278,8 +285,10 @@ TEST(Rounding, TwoByteLimits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         const auto r = round_to_int16(c.value);
-        ASSERT_EQ(r.has_value(), c.ok);
-        if (c.ok) EXPECT_EQ(*r, c.result);
+        ASSERT_EQ(r.has_value(), c.ok) << c.value;
+        if (c.ok) {
+            EXPECT_EQ(*r, c.result);
+        }
     }
     EXPECT_FALSE(round_to_int16(std::numeric_limits<double>::quiet_NaN()).has_value());
     EXPECT_FALSE(round_to_int16(std::numeric_limits<double>::infinity()).has_value());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <csignal>
@@ -84,12 +85,6 @@ TEST(TextWriter, ColumnFollowsTheLine) {
 
 // ---- reader -------------------------------------------------------------------
 
-std::string join_lines(const std::vector<std::string>& lines, const std::string& eol) {
-    std::string s;
-    for (const auto& l : lines) s += l + eol;
-    return s;
-}
-
 TEST(TextReader, ReadsWhatTheWriterWritesWithEveryLineEnd) {
     TextWriter w;
     w.line("My project, west slope  ");
@@ -153,6 +148,15 @@ TEST(TextReader, ItemRules) {
         EXPECT_EQ(r.read_text(), "c");
         EXPECT_EQ(r.read_text(), "unclosed, item");
         EXPECT_TRUE(r.at_end());
+    }
+    {  // a quoted item written by the writer keeps its commas
+        TextWriter w;
+        w.num(1).comma().num(0.5f).comma().quoted("C:\\a, b\\c.grd").end_line().text("next").end_line();
+        TextReader r(w.str());
+        EXPECT_EQ(r.read_int16(), 1);
+        EXPECT_EQ(r.read_float(), 0.5f);
+        EXPECT_EQ(r.read_text(), "C:\\a, b\\c.grd");
+        EXPECT_EQ(r.read_line(), "next");
     }
     {  // a text read on an empty line gives an empty text and moves on
         TextReader r("x\r\n\r\ny\r\n");
