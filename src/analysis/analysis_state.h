@@ -14,6 +14,24 @@ struct AnalysisState {
     // The last preparation found the tension crack deeper than the slide; the
     // check passes its warning on with the solution messages.
     Flag tension_crack_too_deep = kFalse;
+
+    // Solution control: set True by the single-trial command and the solve of a
+    // search's tentative critical surface; every way out of a solver sets it False.
+    Flag show_solution = kFalse;
+    // Esc on the solution window; the solvers test it once per iteration.
+    Flag solution_abort_requested = kFalse;
+
+    // Results of the Bishop/Janbu solution beyond those of the project model.
+    float janbu_factor_of_safety = 0;
+    float negative_normal_force = 0;
+    float deepest_section_thrust = 0;
+    float resisting_moment = 0;
+    float zero_lateral_slope_weight = 0, positive_lateral_slope_weight = 0, negative_lateral_slope_weight = 0;
+    float external_force_vertical = 0, external_force_horizontal = 0;
+    float toe_water_thrust = 0, crack_water_thrust = 0;
+    std::int16_t lateral_balance_answer = 0;  // 6 Yes, 7 No
+    // Iterations of the last Bishop/Janbu solution, all passes together.
+    std::int32_t solution_iteration_total = 0;
 };
 
 }  // namespace vek

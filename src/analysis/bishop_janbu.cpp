@@ -1,0 +1,472 @@
+#include "analysis/bishop_janbu.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/column_model.h"
+#include "analysis/lateral_balancing.h"
+#include "analysis/sliding_surface.h"
+#include "analysis/solution_port.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "platform/pointer.h"
+
+namespace vek {
+
+IterationOutcome iteration_outcome(int iteration, float previous, float current) {
+    if (iteration > kMaxPassIterations) return IterationOutcome::NotConverging;
+    const double change = std::fabs(static_cast<double>(previous) - static_cast<double>(current));
+    return change > 0.002 ? IterationOutcome::Continue : IterationOutcome::Converged;
+}
+
+namespace {
+
+// What one iteration needs of an active column, kept from the first iteration
+// of the pass (only a non-linear base changes its strength between iterations).
+struct ActiveColumn {
+    float weight;          // W
+    float lateral_factor;  // L = 1 + kappa tan(ax)
+    float area;            // A
+    float pore_force;      // U = u A
+    float cohesion_force;  // C = c A
+    float tan_phi;         // t
+    float cos_delta, sin_ay, cos_ay, tan_ay, normal_x;
+    float arm_y, arm_n, arm_s, arm_e;
+    std::int32_t index;  // (i, j) in the per-column arrays
+    std::int16_t material;
+    std::uint8_t flags;
+};
+
+enum : std::uint8_t {
+    kPositiveLateral = 1,  // tan(ax) > 0
+    kNonLinearBase = 2,    // strength follows the normal stress
+    kCoulombBase = 4,      // small moment factors are reported
+};
+
+struct IterationSums {
+    double resisting = 0;          // MR
+    double driving = 0;            // MD
+    double janbu_resisting = 0;    // RJ
+    double janbu_driving = 0;      // DJ
+    double lateral = 0;            // ULF
+    double deepest_thrust = 0;     // T+
+    double weighted_positive = 0;  // WL+
+    double negative_normal = 0;    // NN
+};
+
+// A moment factor of exactly 0 would divide by zero; keep its sign and a tiny size.
+inline double guarded(double m_alpha) {
+    constexpr double kSmallest = 1e-9;
+    if (std::fabs(m_alpha) >= kSmallest) return m_alpha;
+    return m_alpha < 0.0 ? -kSmallest : kSmallest;
+}
+
+enum class Ending { Normal, NoActiveColumns, ZeroResisting, ZeroDriving, NonFinite, Aborted, NotConverging };
+
+class BishopJanbuSolver {
+public:
+    explicit BishopJanbuSolver(State& st)
+        : st_(st),
+          port_(solution_or_silent(st.services.solution)),
+          dialogs_(dialogs_or_silent(st.services.dialogs)),
+          pointer_(pointer_or_silent(st.services.pointer)) {}
+
+    void run();
+
+private:
+    void start();
+    void start_pass();
+    void first_iteration();
+    void later_iteration();
+    void strength_of(ActiveColumn& c, const ColumnStrength& s, int i, int j);
+    void column_terms(const ActiveColumn& c);
+    void warn_m_alpha(const ActiveColumn& c, double m_alpha);
+    void print_iteration();
+    void finish(Ending ending);
+
+    State& st_;
+    SolutionPort& port_;
+    DialogService& dialogs_;
+    BusyPointer& pointer_;
+
+    bool shown_ = false;
+    bool janbu_ = false;
+    ColumnContext ctx_;
+    ColumnModelVariant variant_;
+    ColumnColours colours_;
+    double half_x_ = 0, half_y_ = 0;
+
+    LateralBalancing balancing_;
+    PassSums pass_;
+    IterationSums sums_;
+    float f_ = 1.0f, fj_ = 1.0f;
+    int n_ = 0, n_total_ = 0;
+    int start_messages_ = 0;
+    double active_count_ = 0;
+
+    std::vector<ActiveColumn> columns_;
+    std::vector<std::size_t> row_start_;
+    RaisedNodes raised_;
+    std::array<bool, 101> piezo_warned_{};
+    float* normal_stress_ = nullptr;
+};
+
+void BishopJanbuSolver::run() {
+    start();
+    if (!make_column_context(st_, ctx_)) {
+        finish(Ending::NoActiveColumns);
+        return;
+    }
+    variant_.cos_theta = std::cos(static_cast<double>(st_.deg_to_rad * st_.rotation_angle));
+    variant_.lateral_quantities = true;
+    if (st_.rotation_angle != 0.0f) rotate_base_inclinations(st_, st_.deg_to_rad * st_.rotation_angle);
+    clear_solution_loads(st_);
+
+    half_y_ = static_cast<double>(st_.grid_dy) / 2.0;
+    half_x_ = st_.grid_rows == 1 ? std::fabs(port_.scale_height()) / 20.0 : static_cast<double>(st_.grid_dx) / 2.0;
+    if (shown_) load_column_colours(st_, colours_);
+
+    // Room for every active column, so that no pass allocates per column.
+    std::size_t active = 0;
+    for (int i = 1; i <= ctx_.rows; ++i) {
+        const float* zs = st_.surface_elevation.row(ctx_.ns, i);
+        const float* zg = st_.surface_elevation.row(ctx_.nl, i);
+        for (int j = 1; j <= ctx_.cols; ++j) active += column_is_active(zs[j], zg[j]) ? 1 : 0;
+    }
+    columns_.reserve(active);
+    row_start_.assign(static_cast<std::size_t>(ctx_.rows) + 2, 0);
+    raised_.reserve(static_cast<std::size_t>(ctx_.rows));
+    normal_stress_ = st_.col_normal_stress.raw().data();
+
+    for (;;) {
+        start_pass();
+        Ending ending = Ending::Normal;
+        bool converged = false;
+        while (!converged) {
+            ++n_;
+            ++n_total_;
+            sums_ = IterationSums{};
+            if (n_ == 1)
+                first_iteration();
+            else
+                later_iteration();
+
+            st_.active_column_count = static_cast<float>(active_count_);
+            st_.unbalanced_lateral_force = static_cast<float>(sums_.lateral);
+            st_.deepest_section_thrust = static_cast<float>(sums_.deepest_thrust);
+            st_.negative_normal_force = static_cast<float>(sums_.negative_normal);
+            st_.resisting_moment = static_cast<float>(sums_.resisting);
+
+            if (sums_.resisting == 0.0) {
+                ending = active_count_ == 0 ? Ending::NoActiveColumns : Ending::ZeroResisting;
+                break;
+            }
+            if (n_ == 1) {
+                const int least = st_.grid_rows == 1 ? 40 : 400;
+                if (active_count_ < least)
+                    add_solution_message(st_, "LESS THAN " + number_text(least) + " ACTIVE COLUMNS FOR THIS SURFACE");
+            }
+            const float f_old = f_;
+            const float fj_old = fj_;
+            const double driving = sums_.driving + pass_.horizontal_moment;
+            const double janbu_driving = sums_.janbu_driving + pass_.horizontal_force;
+            if (driving == 0.0 || (janbu_ && janbu_driving == 0.0)) {
+                ending = Ending::ZeroDriving;
+                break;
+            }
+            f_ = static_cast<float>(sums_.resisting / driving);
+            if (janbu_)
+                fj_ = static_cast<float>((static_cast<double>(fj_) + std::fabs(sums_.janbu_resisting / janbu_driving)) /
+                                         2.0);
+            st_.factor_of_safety = f_;
+            st_.janbu_factor_of_safety = fj_;
+            if (!std::isfinite(f_) || !std::isfinite(fj_)) {
+                ending = Ending::NonFinite;
+                break;
+            }
+            if (st_.solution_abort_requested != kFalse) {
+                ending = Ending::Aborted;
+                break;
+            }
+            if (shown_) print_iteration();
+            const IterationOutcome outcome =
+                janbu_ ? iteration_outcome(n_, fj_old, fj_) : iteration_outcome(n_, f_old, f_);
+            if (outcome == IterationOutcome::NotConverging) {
+                ending = Ending::NotConverging;
+                break;
+            }
+            converged = outcome == IterationOutcome::Converged;
+        }
+        if (ending != Ending::Normal) {
+            finish(ending);
+            return;
+        }
+        ConvergedPass pass;
+        pass.lateral_positive = pass_.lateral_positive;
+        pass.lateral_negative = pass_.lateral_negative;
+        pass.weighted_positive = sums_.weighted_positive;
+        if (balance_lateral_forces(st_, balancing_, pass) == BalancingStep::EndSolution) break;
+    }
+    finish(Ending::Normal);
+}
+
+void BishopJanbuSolver::start() {
+    if (!pointer_.is_busy()) pointer_.show_busy();
+    st_.solution_abort_requested = kFalse;
+    shown_ = st_.show_solution != kFalse;
+    janbu_ = st_.analysis_method == 2;
+    if (shown_) {
+        port_.clear_solution_window();
+        st_.view_code = 4;
+        port_.draw_active_columns_frame();
+    }
+    st_.lateral_balancing = 0.0f;
+    balancing_ = LateralBalancing{};
+    n_total_ = 0;
+    start_messages_ = st_.solution_message_count;
+    if (!shown_) st_.rotation_angle = 0.0f;  // a search never turns the direction of sliding
+}
+
+void BishopJanbuSolver::start_pass() {
+    f_ = fj_ = 1.0f;
+    st_.factor_of_safety = f_;
+    st_.janbu_factor_of_safety = fj_;
+    truncate_solution_messages(st_, start_messages_);
+    n_ = 0;
+    begin_pass(st_, pass_);
+    apply_external_forces(st_, ctx_, variant_, pass_);
+    piezo_warned_.fill(false);
+}
+
+// The first iteration of a pass walks the whole grid: it computes and keeps
+// everything of the active columns that does not depend on the factor of
+// safety, turns toe water into row thrusts, and collects the pass totals and the
+// row warnings, in the order the columns are met.
+void BishopJanbuSolver::first_iteration() {
+    columns_.clear();
+    active_count_ = 0;
+    RowSurfaces rs;
+    ColumnBase b;
+    const int cols = ctx_.cols;
+    for (int i = 1; i <= ctx_.rows; ++i) {
+        row_start_[static_cast<std::size_t>(i)] = columns_.size();
+        load_row_surfaces(st_, ctx_, i, rs);
+        const float* zs_row = rs.z[static_cast<std::size_t>(ctx_.ns)];
+        const float* zg_row = rs.z[static_cast<std::size_t>(ctx_.nl)];
+        const float x = node_x_of(ctx_, i);
+        bool in_mass = false;
+        int masses_ended = 0;
+        bool soil_before = false;
+        for (int j = 1; j <= cols; ++j) {
+            if (!column_is_active(zs_row[j], zg_row[j])) {
+                clear_inactive_column(st_, i, j);
+                if (in_mass) {
+                    ++masses_ended;
+                    in_mass = false;
+                }
+                continue;
+            }
+            active_count_ += 1;
+            bool bad_piezo = false;
+            compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
+            if (bad_piezo && !piezo_warned_[static_cast<std::size_t>(b.material)]) {
+                piezo_warned_[static_cast<std::size_t>(b.material)] = true;
+                add_solution_message(st_, "PORE PRESSURE OF MATERIAL" + number_text(b.material) +
+                                              " NAMES NO PIEZOMETRIC SURFACE: TAKEN AS 0");
+            }
+            add_column_to_pass(pass_, b, ctx_, variant_);
+
+            const double lateral_factor = balancing_.load_factor(b.tan_ax);
+            const int m = b.material;
+            const std::int16_t type = st_.material_type(m);
+            if (type == kNonLinear) st_.col_normal_stress(i, j) = nonlinear_normal_estimate(b, lateral_factor);
+            const ColumnStrength strength = column_strength(st_, m, b.cos_delta, st_.col_normal_stress(i, j));
+            const LeverArms arms = lever_arms(ctx_, b);
+
+            const int disc = st_.col_discontinuity(i, j);
+            if (shown_ && n_total_ == 1) {
+                const double y = b.y;
+                port_.draw_column(y - half_y_, x - half_x_, y + half_y_, x + half_x_,
+                                  column_colour(st_, ctx_, colours_, b.base_layer, disc));
+            }
+
+            if (is_toe_water(strength)) {
+                // Water standing against the slide: a thrust on the row, and the
+                // column, now level with the ground, is met again as inactive.
+                convert_toe_water(st_, ctx_, b, i, j, m, soil_before, true, raised_);
+                clear_inactive_column(st_, i, j);
+                if (in_mass) {
+                    ++masses_ended;
+                    in_mass = false;
+                }
+                continue;
+            }
+            soil_before = true;
+            if (!in_mass) {
+                if (masses_ended > 0)
+                    add_solution_message(st_, "SLIDING MASS IS DISCONTINUOUS IN ROW " + number_text(i));
+                in_mass = true;
+            }
+
+            ActiveColumn c;
+            c.weight = b.weight;
+            c.lateral_factor = static_cast<float>(lateral_factor);
+            c.area = b.area;
+            c.pore_force = static_cast<float>(static_cast<double>(b.pore_pressure) * b.area);
+            c.cos_delta = b.cos_delta;
+            c.sin_ay = static_cast<float>(b.sin_ay);
+            c.cos_ay = static_cast<float>(b.cos_ay);
+            c.tan_ay = static_cast<float>(b.tan_ay);
+            c.normal_x = b.normal_x;
+            c.arm_y = b.arm_y;
+            c.arm_n = static_cast<float>(arms.normal);
+            c.arm_s = static_cast<float>(arms.shear);
+            c.arm_e = static_cast<float>(arms.earthquake);
+            c.index = static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - normal_stress_);
+            c.material = static_cast<std::int16_t>(m);
+            c.flags = 0;
+            if (b.tan_ax > 0.0) c.flags |= kPositiveLateral;
+            if (type == kNonLinear) c.flags |= kNonLinearBase;
+            if (type == kCoulomb) c.flags |= kCoulombBase;
+            strength_of(c, strength, i, j);
+            columns_.push_back(c);
+            column_terms(columns_.back());
+        }
+        port_.process_events();
+        add_row_water_thrusts(st_, ctx_, variant_, i, pass_);
+    }
+    row_start_[static_cast<std::size_t>(ctx_.rows) + 1] = columns_.size();
+    store_pass_totals(st_, pass_, variant_);
+}
+
+// Later iterations touch only the kept active columns.
+void BishopJanbuSolver::later_iteration() {
+    const int cols1 = ctx_.cols + 1;
+    active_count_ = static_cast<double>(columns_.size());
+    for (int i = 1; i <= ctx_.rows; ++i) {
+        const std::size_t end = row_start_[static_cast<std::size_t>(i) + 1];
+        for (std::size_t k = row_start_[static_cast<std::size_t>(i)]; k < end; ++k) {
+            ActiveColumn& c = columns_[k];
+            if (c.flags & kNonLinearBase) {
+                const ColumnStrength s =
+                    column_strength(st_, c.material, c.cos_delta, normal_stress_[static_cast<std::size_t>(c.index)]);
+                strength_of(c, s, c.index / cols1, c.index % cols1);
+            }
+            column_terms(c);
+        }
+        port_.process_events();
+    }
+}
+
+// Keeps the strength of a column: the arrays, the iteration values and the
+// column's local factor of safety (which does not depend on F).
+void BishopJanbuSolver::strength_of(ActiveColumn& c, const ColumnStrength& s, int i, int j) {
+    st_.col_friction_angle(i, j) = s.phi;
+    st_.col_cohesion(i, j) = s.cohesion;
+    const double t = std::tan(static_cast<double>(s.phi));
+    const double cf = static_cast<double>(s.cohesion) * c.area;
+    c.tan_phi = static_cast<float>(t);
+    c.cohesion_force = static_cast<float>(cf);
+    const double w = c.weight;
+    const double divisor = w * (static_cast<double>(c.sin_ay) + ctx_.kh / c.cos_ay);
+    st_.col_local_fs(i, j) = divisor == 0.0 ? 100.0f : static_cast<float>((w * c.cos_ay * t + cf) / divisor);
+}
+
+inline void BishopJanbuSolver::column_terms(const ActiveColumn& c) {
+    const double f = f_;
+    const double w = c.weight;
+    const double wl = w * static_cast<double>(c.lateral_factor);
+    const double u = c.pore_force;
+    const double cf = c.cohesion_force;
+    const double t = c.tan_phi;
+    const double sin_ay = c.sin_ay;
+    const double cos_delta = c.cos_delta;
+
+    const double m_alpha = cos_delta * (1.0 + (sin_ay * t / cos_delta) / f);
+    if ((c.flags & kCoulombBase) && t > 0.0 && std::fabs(m_alpha) < 0.1) warn_m_alpha(c, m_alpha);
+    const double n = (wl - cf * sin_ay / f + u * sin_ay * t / f) / guarded(m_alpha);
+    const double p = n * static_cast<double>(c.normal_x);
+    if (c.flags & kPositiveLateral) {
+        sums_.weighted_positive += wl;
+        sums_.deepest_thrust += p;
+    }
+    sums_.lateral += p;
+    if (n < 0.0) sums_.negative_normal -= n;
+    float& normal_stress = normal_stress_[static_cast<std::size_t>(c.index)];
+    normal_stress = c.area != 0.0f ? static_cast<float>(n / c.area) : 0.0f;
+    sums_.resisting += ((n - u) * t + cf) * static_cast<double>(c.arm_s);
+    sums_.driving += wl * static_cast<double>(c.arm_y) -
+                     (n * cos_delta / static_cast<double>(c.cos_ay)) * static_cast<double>(c.arm_n) +
+                     ctx_.kh * w * static_cast<double>(c.arm_e);
+    if (janbu_) {
+        const double fj = fj_;
+        const double m_alpha_j = cos_delta * (1.0 + (sin_ay * t / cos_delta) / fj);
+        const double nj = (wl - cf * sin_ay / fj + u * sin_ay * t / fj) / guarded(m_alpha_j);
+        normal_stress = c.area != 0.0f ? static_cast<float>(nj / c.area) : 0.0f;
+        sums_.janbu_resisting += ((nj - u) * t + cf) * static_cast<double>(c.cos_ay);
+        sums_.janbu_driving += nj * cos_delta * static_cast<double>(c.tan_ay) + ctx_.kh * w;
+    }
+}
+
+void BishopJanbuSolver::warn_m_alpha(const ActiveColumn& c, double m_alpha) {
+    const int cols1 = ctx_.cols + 1;
+    dialogs_.beep();
+    add_solution_message(st_, "M ALPHA = " + pattern_text(static_cast<float>(m_alpha), "#0.0000") + " IN COLUMN " +
+                                  number_text(c.index % cols1) + " ROW " + number_text(c.index / cols1) +
+                                  " MAT'L " + number_text(static_cast<int>(c.material)));
+}
+
+void BishopJanbuSolver::print_iteration() {
+    port_.print_iteration({"", "    Iteration " + number_text(n_total_),
+                           "    Interim F. of S. = " + pattern_text(janbu_ ? fj_ : f_, "####0.00")});
+}
+
+void BishopJanbuSolver::finish(Ending ending) {
+    // The built surface is given back: the toe water is found again by the next
+    // solution of the same surface.
+    raised_.restore(st_);
+    st_.solution_iteration_total = n_total_;
+    switch (ending) {
+        case Ending::Normal:
+            if (janbu_) st_.factor_of_safety = st_.janbu_factor_of_safety;
+            break;
+        case Ending::NoActiveColumns:
+            add_solution_message(st_, kNoActiveColumns);
+            break;
+        case Ending::ZeroResisting:
+            add_solution_message(st_, kZeroResistingForce);
+            break;
+        case Ending::ZeroDriving:
+            add_solution_message(st_, kZeroDrivingForce);
+            break;
+        case Ending::NonFinite:
+            add_solution_message(st_, kNoFiniteFactor);
+            break;
+        case Ending::Aborted:
+            st_.solution_abort_requested = kFalse;
+            break;
+        case Ending::NotConverging:
+            dialogs_.message(kNotConverging, MessageButtons::Ok, MessageIcon::None, "");
+            break;
+    }
+    if (ending != Ending::Normal) {
+        st_.factor_of_safety = 0.0f;
+        st_.janbu_factor_of_safety = 0.0f;
+    }
+    st_.show_solution = kFalse;
+    if (ending == Ending::Aborted || ending == Ending::NotConverging || st_.view_code != 0) pointer_.restore();
+}
+
+}  // namespace
+
+void solve_bishop_janbu(State& st) {
+    BishopJanbuSolver solver(st);
+    solver.run();
+}
+
+}  // namespace vek

@@ -1,0 +1,408 @@
+#include "analysis/column_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/sliding_surface.h"
+#include "model/state.h"
+#include "platform/numtext.h"
+
+namespace vek {
+
+namespace {
+
+constexpr float kLowestBottom = -10000.0f;  // bottom of layer 1
+constexpr double kQuarterTurn = 3.1415 / 2.0;
+
+template <typename G>
+bool column_grid_fits(const G& g, int rows, int cols) {
+    return !g.empty() && g.rows() == rows && g.cols() == cols;
+}
+
+}  // namespace
+
+bool make_column_context(const State& st, ColumnContext& ctx) {
+    ctx = ColumnContext{};
+    const int rows = st.grid_rows;
+    const int cols = st.grid_cols;
+    const int nl = st.layer_count;
+    const int ns = st.surface_count;
+    if (rows < 1 || cols < 1 || nl < 1 || nl > 100 || ns <= nl) return false;
+    if (ns + 1 >= static_cast<int>(RowSurfaces{}.z.size())) return false;
+    const auto& z = st.surface_elevation;
+    if (z.empty() || z.rows() != rows || z.cols() != cols || z.surfaces() < ns) return false;
+    if (!column_grid_fits(st.col_base_inclination_x, rows, cols) ||
+        !column_grid_fits(st.col_base_inclination_y, rows, cols) ||
+        !column_grid_fits(st.col_discontinuity, rows, cols) || !column_grid_fits(st.col_weight, rows, cols) ||
+        !column_grid_fits(st.col_base_area, rows, cols) || !column_grid_fits(st.col_base_dip_cosine, rows, cols) ||
+        !column_grid_fits(st.col_base_material, rows, cols) || !column_grid_fits(st.col_pore_pressure, rows, cols) ||
+        !column_grid_fits(st.col_cohesion, rows, cols) || !column_grid_fits(st.col_friction_angle, rows, cols) ||
+        !column_grid_fits(st.col_normal_stress, rows, cols) || !column_grid_fits(st.col_local_fs, rows, cols) ||
+        !column_grid_fits(st.col_moment_arm_y, rows, cols) ||
+        !column_grid_fits(st.col_normal_component_x, rows, cols))
+        return false;
+    const auto need = static_cast<std::size_t>(rows) + 1;
+    if (st.row_toe_thrust.size() < need || st.row_toe_thrust_z.size() < need || st.row_toe_thrust_y.size() < need ||
+        st.row_crack_thrust.size() < need || st.row_crack_thrust_z.size() < need)
+        return false;
+
+    ctx.rows = rows;
+    ctx.cols = cols;
+    ctx.nl = nl;
+    ctx.ns = ns;
+    // Counts beyond what the surface and material tables hold name nothing.
+    ctx.np = std::clamp<int>(st.piezo_surface_count, 0, ns - nl - 1);
+    ctx.nd = std::clamp<int>(st.discontinuity_count, 0, 100 - nl);
+    ctx.xmin = st.grid_xmin;
+    ctx.ymin = st.grid_ymin;
+    ctx.dx = st.grid_dx;
+    ctx.dy = st.grid_dy;
+    ctx.plan_area = st.grid_dx * st.grid_dy;
+    ctx.yc = st.moment_centre_y;
+    ctx.zc = st.moment_centre_z;
+    ctx.kh = st.earthquake_acceleration;
+    ctx.gamma_w = st.water_unit_weight;
+    ctx.deg_to_rad = st.deg_to_rad;
+    return true;
+}
+
+void load_row_surfaces(const State& st, const ColumnContext& ctx, int i, RowSurfaces& rs) {
+    for (int k = 0; k <= ctx.ns; ++k) rs.z[static_cast<std::size_t>(k)] = st.surface_elevation.row(k, i);
+}
+
+// ---- Once per solution ---------------------------------------------------------
+
+void rotate_base_inclinations(State& st, float theta) {
+    const int rows = st.grid_rows;
+    const int cols = st.grid_cols;
+    const double t = theta;
+    const double s0 = std::sin(t), c0 = std::cos(t);
+    const double s1 = std::sin(t + kQuarterTurn), c1 = std::cos(t + kQuarterTurn);
+    for (int i = 1; i <= rows; ++i) {
+        float* ax = st.col_base_inclination_x.row(i);
+        float* ay = st.col_base_inclination_y.row(i);
+        for (int j = 1; j <= cols; ++j) {
+            const double tx = std::tan(static_cast<double>(ax[j]));
+            const double ty = std::tan(static_cast<double>(ay[j]));
+            ay[j] = static_cast<float>(std::atan(tx * s0 + ty * c0));
+            ax[j] = static_cast<float>(std::atan(tx * s1 + ty * c1));
+        }
+    }
+}
+
+void clear_solution_loads(State& st) {
+    st.row_toe_thrust.fill(0.0f);
+    const int count = std::clamp<int>(st.external_force_count, 0, 100);
+    for (int n = 1; n <= count; ++n) {
+        st.external_force_vertical_skipped(n) = 0;
+        st.external_force_horizontal_skipped(n) = 0;
+    }
+}
+
+// ---- Once per pass -------------------------------------------------------------
+
+void begin_pass(State& st, PassSums& sums) {
+    sums = PassSums{};
+    st.col_weight.fill(0.0f);
+    st.slide_weight = 0;
+    st.slide_volume = 0;
+    st.sliding_surface_area = 0;
+    st.external_force_vertical = 0;
+    st.external_force_horizontal = 0;
+    st.toe_water_thrust = 0;
+    st.crack_water_thrust = 0;
+}
+
+void apply_external_forces(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, PassSums& sums) {
+    const int count = std::clamp<int>(st.external_force_count, 0, 100);
+    if (count == 0) return;
+    for (int n = 1; n <= count; ++n) {
+        const float xn = st.external_force_point_x(n);
+        const float yn = st.external_force_point_y(n);
+        const float zn = st.external_force_point_z(n);
+        const float hn = st.external_force_horizontal_component(n);
+        const float vn = st.external_force_vertical_component(n);
+        // The nearest node, halves to the even one.
+        const double ri = 1.0 + round_half_even(static_cast<double>((xn - ctx.xmin) / ctx.dx));
+        const double rj = 1.0 + round_half_even(static_cast<double>((yn - ctx.ymin) / ctx.dy));
+        if (!(ri >= 1.0 && rj >= 1.0 && ri <= ctx.rows && rj <= ctx.cols)) {
+            st.external_force_vertical_skipped(n) = 1;
+            st.external_force_horizontal_skipped(n) = 1;
+            continue;
+        }
+        const int i = static_cast<int>(ri);
+        const int j = static_cast<int>(rj);
+        const float* zs = st.surface_elevation.row(ctx.ns, i);
+        const float* zg = st.surface_elevation.row(ctx.nl, i);
+        if (zg[j] <= zs[j] || zn < zs[j]) {
+            st.external_force_vertical_skipped(n) = 1;
+        } else {
+            st.col_weight(i, j) += vn;
+            sums.external_vertical += vn;
+        }
+        bool held = false;
+        for (int jj = 1; jj <= ctx.cols; ++jj) {
+            if (zs[jj] < zn && zn <= zg[jj]) {
+                held = true;
+                break;
+            }
+        }
+        if (held) {
+            const double h = static_cast<double>(hn) * v.cos_theta;
+            sums.horizontal_force -= h;
+            sums.horizontal_moment += h * (static_cast<double>(zn) - ctx.zc);
+        } else {
+            st.external_force_horizontal_skipped(n) = 1;
+        }
+    }
+    sums.external_horizontal = sums.horizontal_force;
+    st.external_force_vertical = static_cast<float>(sums.external_vertical);
+    st.external_force_horizontal = static_cast<float>(sums.external_horizontal);
+}
+
+void store_pass_totals(State& st, const PassSums& sums, const ColumnModelVariant& v) {
+    st.slide_weight = static_cast<float>(sums.slide_weight);
+    st.slide_volume = static_cast<float>(sums.slide_volume);
+    st.sliding_surface_area = static_cast<float>(sums.sliding_surface_area);
+    st.external_force_vertical = static_cast<float>(sums.external_vertical);
+    st.external_force_horizontal = static_cast<float>(sums.external_horizontal);
+    st.toe_water_thrust = static_cast<float>(sums.toe_water);
+    st.crack_water_thrust = static_cast<float>(sums.crack_water);
+    if (v.lateral_quantities) {
+        st.zero_lateral_slope_weight = static_cast<float>(sums.zero_lateral_weight);
+        st.positive_lateral_slope_weight = static_cast<float>(sums.positive_lateral_weight);
+    }
+}
+
+// ---- One active column -----------------------------------------------------------
+
+int strength_material(const State& st, const ColumnContext& ctx, int base_layer, int discontinuity) {
+    if (discontinuity > 0 && discontinuity <= ctx.nd &&
+        (st.material_cohesion(base_layer) != 0.0f || st.material_friction_angle(base_layer) != 0.0f))
+        return ctx.nl + discontinuity;
+    return base_layer;
+}
+
+void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const RowSurfaces& rs,
+                         int i, int j, ColumnBase& b, bool* bad_piezo) {
+    const auto& z = rs.z;
+    b.zs = z[static_cast<std::size_t>(ctx.ns)][j];
+    b.zg = z[static_cast<std::size_t>(ctx.nl)][j];
+    b.h = b.zg - b.zs;
+    b.y = node_y_of(ctx, j);
+
+    // Base geometry.
+    const double ax = st.col_base_inclination_x(i, j);
+    const double ay = st.col_base_inclination_y(i, j);
+    b.tan_ax = std::tan(ax);
+    b.tan_ay = std::tan(ay);
+    const double sin_ax = std::sin(ax);
+    b.cos_ax = std::cos(ax);
+    b.sin_ay = std::sin(ay);
+    b.cos_ay = std::cos(ay);
+    b.cos_delta = static_cast<float>(1.0 / std::sqrt(1.0 + b.tan_ax * b.tan_ax + b.tan_ay * b.tan_ay));
+    b.normal_x = static_cast<float>(static_cast<double>(b.cos_delta) * b.tan_ax);
+    b.area = static_cast<float>(static_cast<double>(ctx.plan_area) *
+                                std::sqrt(1.0 - sin_ax * sin_ax * b.sin_ay * b.sin_ay) / (b.cos_ax * b.cos_ay));
+
+    // Base layer and vertical stress: walk down from the ground.
+    double sigma = 0.0;
+    int k = 0;
+    for (int layer = ctx.nl; layer >= 1; --layer) {
+        const float top = z[static_cast<std::size_t>(layer)][j];
+        const float bottom = layer > 1 ? z[static_cast<std::size_t>(layer - 1)][j] : kLowestBottom;
+        if (b.zs == top || (bottom < b.zs && b.zs < top)) {
+            k = layer;
+            break;
+        }
+        sigma += static_cast<double>(st.material_unit_weight(layer)) * static_cast<double>(top - bottom);
+    }
+    if (k == 0) k = 1;
+    sigma += static_cast<double>(st.material_unit_weight(k)) *
+             static_cast<double>(z[static_cast<std::size_t>(k)][j] - b.zs);
+    b.base_layer = k;
+    b.sigma_v = sigma;
+    b.weight = static_cast<float>(static_cast<double>(st.col_weight(i, j)) + sigma * ctx.plan_area);
+
+    // Strength material and pore pressure.
+    const int m = strength_material(st, ctx, k, st.col_discontinuity(i, j));
+    b.material = m;
+    const float r = st.material_pore_pressure(m);
+    double u = 0.0;
+    if (r >= 0.0f) {
+        u = static_cast<double>(r) * sigma;
+    } else {
+        const double p = round_half_even(-static_cast<double>(r));
+        if (p >= 1.0 && p <= ctx.np) {
+            const float zp = z[static_cast<std::size_t>(ctx.nl + static_cast<int>(p))][j];
+            u = static_cast<double>(zp - b.zs) * ctx.gamma_w;
+            if (u < 0.0) u = 0.0;  // never a suction
+        } else if (bad_piezo != nullptr) {
+            *bad_piezo = true;
+        }
+    }
+    const float bbar = st.material_bbar(m);
+    if (bbar != 0.0f && k < ctx.nl) {
+        u += static_cast<double>(b.zg - z[static_cast<std::size_t>(ctx.nl - 1)][j]) *
+             static_cast<double>(st.material_unit_weight(ctx.nl)) * static_cast<double>(bbar);
+    }
+    b.pore_pressure = static_cast<float>(u);
+    b.arm_y = b.y - ctx.yc;
+
+    st.col_base_dip_cosine(i, j) = b.cos_delta;
+    st.col_base_area(i, j) = b.area;
+    st.col_base_material(i, j) = static_cast<float>(k);
+    st.col_weight(i, j) = b.weight;
+    st.col_pore_pressure(i, j) = b.pore_pressure;
+    if (v.lateral_quantities) {
+        st.col_normal_component_x(i, j) = b.normal_x;
+        st.col_moment_arm_y(i, j) = b.arm_y;
+    }
+}
+
+ColumnStrength column_strength(const State& st, int m, float cos_delta, float sigma) {
+    ColumnStrength s;
+    switch (st.material_type(m)) {
+        case kAnisotropic: {
+            const double c2 = static_cast<double>(cos_delta) * cos_delta;
+            const double ph = st.material_friction_angle(m), pv = st.material_friction_angle_vertical(m);
+            const double ch = st.material_cohesion(m), cv = st.material_cohesion_vertical(m);
+            if (ph != 0.0 && pv != 0.0) {
+                const double q = pv / ph;
+                s.phi = static_cast<float>(static_cast<double>(st.deg_to_rad) * pv / std::sqrt(1.0 - c2 * (1.0 - q * q)));
+            }
+            if (ch != 0.0 && cv != 0.0) {
+                const double q = cv / ch;
+                s.cohesion = static_cast<float>(cv / std::sqrt(1.0 - c2 * (1.0 - q * q)));
+            }
+            break;
+        }
+        case kNonLinear: {
+            const double sc = st.material_uniaxial_strength(m);
+            const double a = st.material_coefficient_a(m), bexp = st.material_coefficient_b(m);
+            const double d = st.material_coefficient_d(m);
+            if (sc == 0.0) break;  // no strength curve without a uniaxial strength
+            double sv = static_cast<double>(sigma) / sc;
+            if (sv < 0.0) sv = 0.0;
+            const double base = sv + d;
+            double tau = 0.0, slope = 0.0;
+            if (base > 0.0) {
+                tau = a * sc * std::pow(base, bexp);
+                slope = bexp * a * std::pow(base, bexp - 1.0);
+            } else if (base == 0.0 && bexp >= 0.0) {
+                tau = a * sc * std::pow(base, bexp);
+            }
+            // Below the curve's start (s + D < 0) the base has no strength.
+            if (!std::isfinite(tau) || !std::isfinite(slope)) tau = slope = 0.0;
+            s.phi = static_cast<float>(std::atan(slope));
+            s.cohesion = static_cast<float>(tau - static_cast<double>(sigma) * slope);
+            break;
+        }
+        default:
+            // Coulomb and Water; a Hard Layer base (reached only where the
+            // surface could not be lifted above it) takes the same rule with its
+            // own values.
+            s.phi = st.deg_to_rad * st.material_friction_angle(m);
+            s.cohesion = st.material_cohesion(m);
+            break;
+    }
+    return s;
+}
+
+float nonlinear_normal_estimate(const ColumnBase& b, double lateral_factor) {
+    if (b.area == 0.0f) return 0.0f;
+    return static_cast<float>(static_cast<double>(b.weight) * lateral_factor * b.cos_ax * b.cos_ay /
+                              static_cast<double>(b.area));
+}
+
+LeverArms lever_arms(const ColumnContext& ctx, const ColumnBase& b) {
+    LeverArms a;
+    const double dz = static_cast<double>(ctx.zc) - static_cast<double>(b.zs);
+    const double ay = b.arm_y;
+    a.normal = ay * b.cos_ay - dz * b.sin_ay;
+    a.shear = ay * b.sin_ay + dz * b.cos_ay;
+    a.earthquake = dz - static_cast<double>(b.h) / 2.0;
+    return a;
+}
+
+void add_column_to_pass(PassSums& sums, const ColumnBase& b, const ColumnContext& ctx, const ColumnModelVariant& v) {
+    const double w = b.weight;
+    sums.slide_weight += w;
+    if (v.lateral_quantities) {
+        if (b.tan_ax > 0.0) {
+            sums.lateral_positive += w * b.tan_ax;
+            sums.positive_lateral_weight += w;
+        } else if (b.tan_ax == 0.0) {
+            sums.zero_lateral_weight += w;
+        } else {
+            sums.lateral_negative += w * b.tan_ax;
+        }
+    }
+    sums.sliding_surface_area += b.area;
+    sums.slide_volume += static_cast<double>(b.h) * ctx.plan_area;
+}
+
+void RaisedNodes::restore(State& st) {
+    const int ns = st.surface_count;
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) st.surface_elevation(it->i, it->j, ns) = it->elevation;
+    nodes_.clear();
+}
+
+void convert_toe_water(State& st, const ColumnContext& ctx, const ColumnBase& b, int i, int j, int m,
+                       bool soil_before, bool warn_head_submerged, RaisedNodes& raised) {
+    if (soil_before && warn_head_submerged)
+        add_solution_message(st, "HEAD OF SLIDE SUBMERGED.  USE SUBMERGED WEIGHTS.");
+    raised.record(i, j, b.zs);
+    st.surface_elevation(i, j, ctx.ns) = b.zg;
+    const double h = b.h;
+    st.row_toe_thrust(i) =
+        static_cast<float>(-h * h * static_cast<double>(st.material_unit_weight(m)) * ctx.dx / 2.0);
+    st.row_toe_thrust_z(i) = static_cast<float>(static_cast<double>(b.zs) + h / 3.0);
+    st.row_toe_thrust_y(i) = b.y;
+}
+
+void clear_inactive_column(State& st, int i, int j) {
+    st.col_weight(i, j) = 0;
+    st.col_cohesion(i, j) = 0;
+    st.col_base_area(i, j) = 0;
+    st.col_pore_pressure(i, j) = 0;
+    st.col_friction_angle(i, j) = 0;
+    st.col_base_dip_cosine(i, j) = 0;
+    st.col_normal_stress(i, j) = 0;
+    st.col_moment_arm_y(i, j) = 0;
+    st.col_normal_component_x(i, j) = 0;
+    st.col_local_fs(i, j) = 0;
+}
+
+void add_row_water_thrusts(const State& st, const ColumnContext& ctx, const ColumnModelVariant& v, int i,
+                           PassSums& sums) {
+    const double t = st.row_toe_thrust(i);
+    const double tc = st.row_crack_thrust(i);
+    sums.horizontal_force += t * v.cos_theta + tc * v.cos_theta;
+    // The elevation of a thrust means something only where the thrust is not 0.
+    if (t != 0.0) sums.horizontal_moment += t * v.cos_theta * (static_cast<double>(ctx.zc) - st.row_toe_thrust_z(i));
+    if (tc != 0.0) sums.horizontal_moment += tc * (static_cast<double>(ctx.zc) - st.row_crack_thrust_z(i));
+    sums.toe_water -= t * v.cos_theta;
+    sums.crack_water += tc * v.cos_theta;
+}
+
+long colour_number(const std::string& text) {
+    const double v = lenient_value(text);
+    if (!std::isfinite(v) || v < 0.0 || v > 16777215.0) return 0;
+    return static_cast<long>(v);
+}
+
+void load_column_colours(const State& st, ColumnColours& colours) {
+    for (int k = 0; k <= 51; ++k) colours.layer[static_cast<std::size_t>(k)] = colour_number(st.layer_colours(k));
+    colours.water = colour_number(st.piezo_colours(13));
+}
+
+long column_colour(const State& st, const ColumnContext& ctx, const ColumnColours& colours, int base_layer,
+                   int discontinuity) {
+    if (st.material_type(base_layer) == kWater) return colours.water;
+    int slot = base_layer;
+    if (discontinuity > 0 && ctx.nl + discontinuity <= 51) slot = ctx.nl + discontinuity;
+    return colours.layer[static_cast<std::size_t>(slot)];
+}
+
+}  // namespace vek

@@ -1,0 +1,221 @@
+#pragma once
+// The column model shared by both limit-equilibrium solvers: every grid node is
+// the centre of one vertical soil column; these routines give, for one column,
+// whether it takes part, its base geometry, base layer, weight, strength
+// material, pore pressure, shear strength and lever arms, and, for the sliding
+// mass, the external loads, the water at the toe, the water thrusts of a row
+// and the pass totals.
+//
+// The model is not one routine: each solver walks the grid itself and calls
+// these steps in its own order. Where the two solvers differ the difference is a
+// parameter of the step (ColumnModelVariant, the lateral load factor of the
+// non-linear estimate, the head-submerged warning), never a second copy.
+//
+// A solution runs in passes (the Bishop/Janbu solver: one pass and one more per
+// lateral balancing step; the Spencer/Morgenstern-Price solver: one per lambda
+// trial). Everything that does not depend on the factor of safety is computed
+// in the first iteration of a pass and kept in the per-column arrays.
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vek {
+
+struct State;
+
+// Strength types of material_type.
+inline constexpr std::int16_t kCoulomb = 1;
+inline constexpr std::int16_t kAnisotropic = 2;
+inline constexpr std::int16_t kNonLinear = 3;
+inline constexpr std::int16_t kHardLayer = 4;
+inline constexpr std::int16_t kWater = 5;
+
+// The points where the solvers use the model differently.
+struct ColumnModelVariant {
+    // cos of the angle by which the direction of sliding is turned (1 when not).
+    double cos_theta = 1.0;
+    // Keep col_normal_component_x and col_moment_arm_y and the lateral-slope
+    // totals (the Bishop/Janbu solver does; the other does not).
+    bool lateral_quantities = true;
+};
+
+// The model's constants for one pass, taken from the state once.
+struct ColumnContext {
+    int rows = 0, cols = 0;
+    int nl = 0;   // layer_count: the ground surface
+    int ns = 0;   // surface_count: the sliding surface
+    int np = 0;   // piezo_surface_count
+    int nd = 0;   // discontinuity_count
+    float xmin = 0, ymin = 0, dx = 0, dy = 0;
+    float plan_area = 0;   // grid_dx x grid_dy
+    float yc = 0, zc = 0;  // axis of rotation
+    double kh = 0;         // earthquake acceleration
+    float gamma_w = 0;     // water_unit_weight
+    float deg_to_rad = 0;
+};
+
+// Builds the context; false when the grid arrays do not match the grid (no
+// project, or counts out of range), in which case no column can be computed.
+bool make_column_context(const State& st, ColumnContext& ctx);
+
+// Node coordinates as 4-byte floats.
+inline float node_x_of(const ColumnContext& c, int i) { return c.xmin + static_cast<float>(i - 1) * c.dx; }
+inline float node_y_of(const ColumnContext& c, int j) { return c.ymin + static_cast<float>(j - 1) * c.dy; }
+
+// A column takes part when its sliding surface lies at least 0.001 from the
+// ground, compared as 4-byte floats.
+inline bool column_is_active(float zs, float zg) { return std::fabs(zs - zg) >= 0.001f; }
+
+// Elevations of every surface along one grid row (pointers to column 0).
+struct RowSurfaces {
+    std::array<const float*, 104> z{};  // z[k][j], k = 0..ns
+};
+void load_row_surfaces(const State& st, const ColumnContext& ctx, int i, RowSurfaces& rs);
+
+// ---- Once per solution ---------------------------------------------------------
+
+// Turns the base inclinations of every node by theta (radians): with tx, ty the
+// tangents before the change, ay = atan(tx sin t + ty cos t) and
+// ax = atan(tx sin(t + 3.1415/2) + ty cos(t + 3.1415/2)).
+void rotate_base_inclinations(State& st, float theta);
+
+// Clears the toe water thrust of every row and both skip flags of every force.
+void clear_solution_loads(State& st);
+
+// ---- Once per pass -------------------------------------------------------------
+
+// Working sums of a pass. The totals go to the state through store_pass_totals.
+struct PassSums {
+    double horizontal_force = 0;   // sum of horizontal forces in the direction of sliding
+    double horizontal_moment = 0;  // their moment about the axis, positive when driving
+    double lateral_positive = 0;   // sum W tan ax over tan ax > 0
+    double lateral_negative = 0;   // sum W tan ax over tan ax < 0
+    double slide_weight = 0, slide_volume = 0, sliding_surface_area = 0;
+    double zero_lateral_weight = 0, positive_lateral_weight = 0;
+    double external_vertical = 0, external_horizontal = 0;
+    double toe_water = 0, crack_water = 0;
+};
+
+// Zeroes the pass sums and col_weight at every node.
+void begin_pass(State& st, PassSums& sums);
+
+// Assigns the external forces: vertical components to col_weight of their node,
+// horizontal ones to the horizontal force and moment sums; components that do
+// not act on the sliding mass are flagged as not applied.
+void apply_external_forces(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, PassSums& sums);
+
+// Writes the pass totals into the program-wide results.
+void store_pass_totals(State& st, const PassSums& sums, const ColumnModelVariant& v);
+
+// ---- One active column, first iteration of a pass --------------------------------
+
+struct ColumnBase {
+    float zs = 0, zg = 0, h = 0;  // sliding surface, ground, height
+    float y = 0;                  // node Y
+    double tan_ax = 0, tan_ay = 0, cos_ax = 1, cos_ay = 1, sin_ay = 0;
+    float cos_delta = 1;   // cosine of the true dip of the base
+    float normal_x = 0;    // X component of the base normal per unit normal force
+    float area = 0;        // true base area
+    int base_layer = 1;    // layer holding the base
+    double sigma_v = 0;    // total vertical stress at the base
+    float weight = 0;      // W: external vertical loads + soil
+    int material = 1;      // strength material
+    float pore_pressure = 0;
+    float arm_y = 0;       // Y - Yc
+};
+
+// Base geometry, base layer and weight, strength material and pore pressure of
+// column (i, j) (which must be active); col_weight(i, j) must hold the external
+// loads of the pass. Writes col_base_dip_cosine, col_base_area,
+// col_base_material, col_weight, col_pore_pressure and, with the lateral
+// quantities, col_normal_component_x and col_moment_arm_y. A pore pressure that
+// names no piezometric surface gives 0 and is reported through `bad_piezo`.
+void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const RowSurfaces& rs,
+                         int i, int j, ColumnBase& out, bool* bad_piezo = nullptr);
+
+// The strength material: the base layer k, or discontinuity d of the node when
+// d names a defined discontinuity and layer k has some strength of its own.
+int strength_material(const State& st, const ColumnContext& ctx, int base_layer, int discontinuity);
+
+// Shear strength on the base.
+struct ColumnStrength {
+    float phi = 0;       // friction angle, radians (col_friction_angle)
+    float cohesion = 0;  // col_cohesion
+};
+
+// Strength of material m on a base whose true dip has cosine cos_delta, under
+// the normal stress sigma (used by a non-linear material only).
+ColumnStrength column_strength(const State& st, int m, float cos_delta, float sigma);
+
+// Starting normal stress of a non-linear base: W x lateral_factor x cos ax x
+// cos ay / A (the lateral load factor is 1 where the solver has none).
+float nonlinear_normal_estimate(const ColumnBase& b, double lateral_factor);
+
+// Lever arms about the axis of rotation.
+struct LeverArms {
+    double normal = 0;      // aN = ay cos ay - dz sin ay
+    double shear = 0;       // aS = ay sin ay + dz cos ay
+    double earthquake = 0;  // aE = dz - h/2
+};
+LeverArms lever_arms(const ColumnContext& ctx, const ColumnBase& b);
+
+// Adds an active column to the pass totals.
+void add_column_to_pass(PassSums& sums, const ColumnBase& b, const ColumnContext& ctx, const ColumnModelVariant& v);
+
+// A column whose base has neither friction nor cohesion is water standing
+// against the slide.
+inline bool is_toe_water(const ColumnStrength& s) { return s.phi == 0.0f && s.cohesion == 0.0f; }
+
+// The nodes a solution raised to the ground (toe water), with their elevations
+// before, so that the solution can give the built surface back when it ends.
+class RaisedNodes {
+public:
+    void clear() { nodes_.clear(); }
+    void reserve(std::size_t n) { nodes_.reserve(n); }
+    void record(int i, int j, float elevation) { nodes_.push_back({i, j, elevation}); }
+    // Puts the recorded elevations back into the sliding surface and forgets them.
+    void restore(State& st);
+    std::size_t size() const { return nodes_.size(); }
+
+private:
+    struct Node {
+        int i, j;
+        float elevation;
+    };
+    std::vector<Node> nodes_;
+};
+
+// Turns an active water column into the toe water thrust of its row: the
+// sliding surface at the node is raised to the ground (recorded in `raised`),
+// row_toe_thrust(i) = -h^2 x unit weight of m x grid_dx / 2, acting at
+// zs + h/3 and at the column's Y. When `soil_before` (an active column that is
+// not water came earlier in the row) and `warn_head_submerged`, the
+// head-submerged warning is appended.
+void convert_toe_water(State& st, const ColumnContext& ctx, const ColumnBase& b, int i, int j, int m,
+                       bool soil_before, bool warn_head_submerged, RaisedNodes& raised);
+
+// Zeroes the per-column results of an inactive column (col_base_material keeps
+// its value).
+void clear_inactive_column(State& st, int i, int j);
+
+// Adds the toe and tension-crack water thrusts of row i to the pass sums.
+void add_row_water_thrusts(const State& st, const ColumnContext& ctx, const ColumnModelVariant& v, int i,
+                           PassSums& sums);
+
+// Colour numbers of the plan of active columns, converted from the stored colour
+// texts (decimal text of red + 256 green + 65536 blue) once per solution.
+struct ColumnColours {
+    std::array<long, 52> layer{};  // layer_colours 0..51
+    long water = 0;                // piezo_colours(13)
+};
+void load_column_colours(const State& st, ColumnColours& colours);
+
+// Colour of an active column: the base layer's, the discontinuity's where the
+// node has one, the water colour where the base layer is water.
+long column_colour(const State& st, const ColumnContext& ctx, const ColumnColours& colours, int base_layer,
+                   int discontinuity);
+
+}  // namespace vek
