@@ -68,6 +68,8 @@ RasterImage to_raster(const QImage& image) {
 void PainterBackend::painter_begun(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
+    // Pictures of drawings stay sharp and true in colour on a page (no JPEG).
+    p.setRenderHint(QPainter::LosslessImageRendering, true);
     p.setBackgroundMode(Qt::TransparentMode);
     pen_set_ = false;
     brush_set_ = false;

@@ -46,6 +46,9 @@ TEST(PrinterCanvas, WritesPdfPagesPlacedInInches) {
     c.line(1.25, 5.5, 7.25, 5.5);
     c.filled_box(1.1, 5.6, 1.1625, 5.6625, 255);
     EXPECT_DOUBLE_EQ(c.current_x(), 1.1625);
+    // A window's picture on the page: kept lossless, so its colours stay true.
+    const RasterImage picture{2, 2, {255, 0xFF0000, 0x00FF00, 0}};
+    c.paint_picture(picture, 2.25, 6, 4, 2);
 
     EXPECT_TRUE(c.new_page());
     EXPECT_DOUBLE_EQ(c.current_x(), 0);
@@ -58,6 +61,7 @@ TEST(PrinterCanvas, WritesPdfPagesPlacedInInches) {
     ASSERT_GE(pdf.size(), 5u);
     EXPECT_EQ(pdf.substr(0, 4), "%PDF");
     EXPECT_EQ(page_count(pdf), 2);
+    EXPECT_EQ(pdf.find("/DCTDecode"), std::string::npos);
 }
 
 TEST(PrinterCanvas, AFileThatCannotBeWrittenIsAFailure) {
