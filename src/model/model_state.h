@@ -29,6 +29,7 @@ struct ModelState {
     float grid_ymin = 0, grid_ymax = 0;
     float grid_dx = 0, grid_dy = 0;
     float base_z = 0;
+    float grd_blank_value = 0;  // blank node of elevation grid files, set by the surface rebuild
     float water_unit_weight = 0;
     float earthquake_acceleration = 0;
     std::int16_t interpolation_method = 0;
