@@ -1,0 +1,26 @@
+#pragma once
+// The input data check that runs before every solution.
+namespace vek {
+
+struct State;
+
+// Capacity of the input error list (entries 1..5000).
+inline constexpr int kMaxInputErrors = 5000;
+
+// Looks the project over and fills input_error_messages(1..input_error_count);
+// input_error_fatal tells whether a material has impossible properties, in which
+// case the solve commands stop after showing the list. Findings, in order:
+//  - "Material # m: properties incorrect!" (fatal), once per failed test: unit
+//    weight of a soil layer not positive; negative or all-zero strength of a
+//    Coulomb or Anisotropic material; uniaxial strength of a Non-linear material
+//    not positive; a negative pore-pressure value that names no piezometric
+//    surface of the project (minus a whole number 1..NP);
+//  - lines of cross-section based surfaces that are missing on a section or do
+//    not reach the grid's left or right boundary (only section 1 in a
+//    two-dimensional model);
+//  - piezometric surfaces that no material uses;
+//  - discontinuities that no wedge plane uses.
+// Nothing but the error list changes.
+void check_input_data(State& st);
+
+}  // namespace vek

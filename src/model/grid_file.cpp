@@ -1,0 +1,155 @@
+#include "model/grid_file.h"
+
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+#include "analysis/sliding_surface.h"
+#include "model/main_window_port.h"
+#include "model/rebuild.h"
+#include "model/reset.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+#include "platform/pointer.h"
+#include "platform/textfile.h"
+#include "render/force_arrows.h"
+#include "render/view_port.h"
+
+namespace vek {
+
+namespace {
+
+constexpr const char* kXQuestion =
+    "Grid file uses different grid parameters in the X (transverse) direction.  "
+    "Do you want to continue reading this file?";
+constexpr const char* kYQuestion =
+    "Grid file uses different grid parameters in the Y (longitudinal) direction.  "
+    "Do you want to continue reading this file?";
+constexpr const char* kIncorrect = "Incorrect .GRD file";
+constexpr const char* kWrong = "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.";
+
+// The header of a grid file, in the project's terms where it has them.
+struct GridHeader {
+    int cols = 0;        // nx: along the file's x axis, the project's Y
+    int rows = 0;        // ny: along the file's y axis, the project's X
+    float ymin = 0, ymax = 0;  // xlo, xhi
+    float xmin = 0, xmax = 0;  // ylo, yhi
+};
+
+GridHeader read_header(TextReader& in) {
+    GridHeader h;
+    (void)in.read_text("the signature");
+    h.cols = in.read_int16("the number of grid columns");
+    h.rows = in.read_int16("the number of grid rows");
+    h.ymin = in.read_float("the lowest x");
+    h.ymax = in.read_float("the highest x");
+    h.xmin = in.read_float("the lowest y");
+    h.xmax = in.read_float("the highest y");
+    (void)in.read_double("the lowest value");
+    (void)in.read_double("the highest value");
+    return h;
+}
+
+bool grid_arrays_fit(const State& st, int rows, int cols) {
+    return st.surface_elevation.rows() == rows && st.surface_elevation.cols() == cols &&
+           st.surface_elevation.surfaces() >= st.surface_count + 1;
+}
+
+// Restores the default pointer however the read ends.
+struct PointerGuard {
+    BusyPointer& pointer;
+    ~PointerGuard() { pointer.restore(); }
+};
+
+// The sliding surface read from its grid file, made ready for a solution and shown.
+void finish_sliding_surface(State& st) {
+    // The ground and the hard layers it is clipped to must be current: during the
+    // opening of a project they have not been built yet, and a grid of other
+    // counts has just cleared them.
+    rebuild_surfaces_below_sliding_surface(st);
+    prepare_sliding_surface(st);
+    compute_max_force(st);
+    compute_base_inclinations(st);
+    compute_rotation_axis(st);
+    MainWindowPort& main = main_window_or_silent(st.services.main_window);
+    main.set_solve_menu_enabled(true);
+    main.set_solve_single_trial_enabled(true);
+    st.sliding_surface_defined = kTrue;
+    ViewPort& views = views_or_silent(st.services.views);
+    views.unload_window("vek_general");
+    views.draw_isometry(st.surface_count);
+    st.pending_action = 0;
+}
+
+}  // namespace
+
+void read_grd_file(State& st, const std::string& file_name, int k) {
+    if (k < 1 || k > st.surface_count) return;
+    DialogService& dialogs = dialogs_or_silent(st.services.dialogs);
+    BusyPointer& pointer = pointer_or_silent(st.services.pointer);
+    pointer.show_busy();
+    PointerGuard restore_pointer{pointer};
+
+    std::vector<float> values;
+    GridHeader h;
+    try {
+        TextReader in = TextReader::open(file_name);
+        h = read_header(in);
+
+        if (h.xmin != st.grid_xmin || h.xmax != st.grid_xmax || h.rows != st.grid_rows) {
+            if (dialogs.message(kXQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) return;
+        }
+        if (h.ymin != st.grid_ymin || h.ymax != st.grid_ymax || h.cols != st.grid_cols) {
+            if (dialogs.message(kYQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) return;
+        }
+        if (h.rows < 2 || h.cols < 2 || h.rows > kMaxGridLines || h.cols > kMaxGridLines) {
+            dialogs.message(kIncorrect, MessageButtons::Ok);
+            return;
+        }
+
+        // All values first: the project changes only once the whole file has been
+        // read. Number items skip line ends, so a wrapped row and the empty line
+        // that may follow a row need no special reading; a file that ends early
+        // fails here instead of shifting values.
+        values.resize(static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.cols));
+        for (float& v : values) v = in.read_float("a grid value");
+    } catch (const std::exception&) {
+        dialogs.message(kWrong, MessageButtons::Ok);
+        return;
+    }
+
+    // Take the file's grid.
+    if (!(h.rows == st.grid_rows && h.cols == st.grid_cols && grid_arrays_fit(st, h.rows, h.cols))) {
+        const std::int16_t old_rows = st.grid_rows;
+        const std::int16_t old_cols = st.grid_cols;
+        st.grid_rows = static_cast<std::int16_t>(h.rows);
+        st.grid_cols = static_cast<std::int16_t>(h.cols);
+        if (!allocate_grid_arrays_checked(st)) {  // it has told the user
+            st.grid_rows = old_rows;
+            st.grid_cols = old_cols;
+            return;
+        }
+    }
+    st.grid_dx = (h.xmax - h.xmin) / static_cast<float>(st.grid_rows - 1);
+    st.grid_dy = (h.ymax - h.ymin) / static_cast<float>(st.grid_cols - 1);
+    st.grid_ymin = h.ymin;
+    st.grid_xmin = h.xmin;
+    st.grid_ymax = h.ymax;
+    st.grid_xmax = h.xmax;
+
+    const float* v = values.data();
+    for (int i = 1; i <= h.rows; ++i) {
+        float* out = st.surface_elevation.row(k, i);
+        for (int j = 1; j <= h.cols; ++j) out[j] = *v++;
+    }
+
+    if (k == st.surface_count) {
+        try {
+            finish_sliding_surface(st);
+        } catch (const std::exception&) {
+            dialogs.message(kWrong, MessageButtons::Ok);
+        }
+    }
+}
+
+}  // namespace vek

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/data_check.h"
+#include "model/state.h"
+#include "surface_test_project.h"
+
+namespace vek {
+namespace {
+
+using test::GridSpec;
+
+// Two Coulomb layers and one piezometric surface (used by layer 2) on a 3-row grid
+// over Y 0..10; every line spans the grid on both sections.
+std::unique_ptr<State> sound_project(int rows = 3, int piezos = 1, int discontinuities = 0) {
+    auto st = test::make_project(2, piezos, GridSpec{rows, 3, 0, rows > 1 ? 10.0f : 0.0f, 0, 10}, discontinuities);
+    for (int m = 1; m <= 2 + discontinuities; ++m) {
+        st->material_type(m) = 1;
+        st->material_unit_weight(m) = 20;
+        st->material_cohesion(m) = 5;
+        st->material_friction_angle(m) = 30;
+    }
+    if (piezos > 0) st->material_pore_pressure(2) = -1;
+    for (int s = 1; s <= 2; ++s)
+        for (int k = 1; k <= 2 + piezos; ++k) test::set_line(*st, s, k, {{0, 1}, {10, 2}});
+    for (int d = 1; d <= discontinuities; ++d) {
+        st->plane_count = static_cast<std::int16_t>(d);
+        st->plane_discontinuity(d) = static_cast<float>(d);
+    }
+    return st;
+}
+
+std::vector<std::string> messages(const State& st) {
+    std::vector<std::string> out;
+    for (int n = 1; n <= st.input_error_count; ++n) out.push_back(st.input_error_messages(n));
+    return out;
+}
+
+TEST(DataCheck, SoundProjectHasNoFindings) {
+    auto st = sound_project();
+    st->input_error_count = 3;
+    st->input_error_fatal = kTrue;
+    check_input_data(*st);
+    EXPECT_EQ(st->input_error_count, 0);
+    EXPECT_EQ(st->input_error_fatal, kFalse);
+}
+
+TEST(DataCheck, MaterialTests) {
+    struct Case {
+        const char* name;
+        int material;  // 1: a layer; 3: the discontinuity
+        int type;
+        float unit_weight, c, cv, phi, phiv, uniaxial, pore_pressure;
+        int failures;
+    };
+    const Case cases[] = {
+        {"Coulomb in order", 1, 1, 20, 5, 0, 30, 0, 0, 0, 0},
+        {"Coulomb: unit weight, cohesion and friction 0", 1, 1, 0, 0, 0, 0, 0, 0, 0, 2},
+        {"Coulomb: cohesion -1, friction 0 (signs only)", 1, 1, 20, -1, 0, 0, 0, 0, 0, 1},
+        {"Coulomb: cohesion 0, friction -5 (signs only)", 1, 1, 20, 0, 0, -5, 0, 0, 0, 1},
+        {"Coulomb: negative unit weight and cohesion", 1, 1, -1, -1, 0, 30, 0, 0, 0, 2},
+        {"Coulomb: friction only", 1, 1, 20, 0, 0, 30, 0, 0, 0, 0},
+        {"Water layer with unit weight 0", 1, 5, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"Hard layer with unit weight 0", 1, 4, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"discontinuity of type 1 without strength, unit weight 0", 3, 1, 0, 0, 0, 0, 0, 0, 0, 1},
+        {"discontinuity of type 1 in order, unit weight 0", 3, 1, 0, 2, 0, 25, 0, 0, 0, 0},
+        {"Anisotropic: cohesions 5 and 0, frictions 30 and 30", 1, 2, 20, 5, 0, 30, 30, 0, 0, 0},
+        {"Anisotropic: cohesions 5 and 0, frictions 30 and 0", 1, 2, 20, 5, 0, 30, 0, 0, 0, 1},
+        {"Anisotropic: both cohesions, no friction", 1, 2, 20, 5, 3, 0, 0, 0, 0, 0},
+        {"Anisotropic: negative vertical friction", 1, 2, 20, 5, 5, 30, -1, 0, 0, 1},
+        {"Anisotropic: unit weight 0", 1, 2, 0, 5, 5, 30, 30, 0, 0, 1},
+        {"Non-linear: uniaxial strength 0", 1, 3, 20, 0, 0, 0, 0, 0, 0, 1},
+        {"Non-linear: uniaxial strength 10", 1, 3, 20, 0, 0, 0, 0, 10, 0, 0},
+        {"Non-linear: unit weight and uniaxial strength 0", 1, 3, 0, 0, 0, 0, 0, 0, 0, 2},
+        {"pore pressure ratio 0.25", 1, 1, 20, 5, 0, 30, 0, 0, 0.25f, 0},
+        {"piezometric surface 1 (exists)", 1, 1, 20, 5, 0, 30, 0, 0, -1, 0},
+        {"piezometric surface 2 (the project has one)", 1, 1, 20, 5, 0, 30, 0, 0, -2, 1},
+        {"piezometric surface -0.5 (no surface number)", 1, 1, 20, 5, 0, 30, 0, 0, -0.5f, 1},
+        {"piezometric surface -1.5 (no surface number)", 1, 1, 20, 5, 0, 30, 0, 0, -1.5f, 1},
+        {"discontinuity naming a missing surface", 3, 1, 0, 2, 0, 25, 0, 0, -3, 1},
+        {"two tests and a missing surface", 1, 1, 0, 0, 0, 0, 0, 0, -2, 3},
+    };
+    for (const Case& c : cases) {
+        auto st = sound_project(3, 1, 1);
+        const int m = c.material;
+        st->material_type(m) = static_cast<std::int16_t>(c.type);
+        st->material_unit_weight(m) = c.unit_weight;
+        st->material_cohesion(m) = c.c;
+        st->material_cohesion_vertical(m) = c.cv;
+        st->material_friction_angle(m) = c.phi;
+        st->material_friction_angle_vertical(m) = c.phiv;
+        st->material_uniaxial_strength(m) = c.uniaxial;
+        st->material_pore_pressure(m) = c.pore_pressure;
+        check_input_data(*st);
+        const std::string text = "Material # " + std::to_string(m) + ": properties incorrect!";
+        EXPECT_EQ(messages(*st), std::vector<std::string>(static_cast<std::size_t>(c.failures), text)) << c.name;
+        EXPECT_EQ(st->input_error_fatal, c.failures > 0 ? kTrue : kFalse) << c.name;
+    }
+}
+
+TEST(DataCheck, LinesOnTheSections) {
+    struct Case {
+        const char* name;
+        int rows;
+        int section, surface;
+        std::vector<std::pair<float, float>> line;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"no points on section 2 of a three-dimensional model", 3, 2, 1, {},
+         {"No points in section  2, layer  1."}},
+        {"no points on section 2 of a two-dimensional model", 1, 2, 1, {}, {}},
+        {"starts and ends inside the grid", 3, 1, 2, {{1, 5}, {9, 5}},
+         {"Layer  2 in section  1 does not extend to left boundary.",
+          "Layer  2 in section  1 does not extend to right boundary."}},
+        {"starts before and ends after the grid", 3, 1, 2, {{-1, 5}, {11, 5}}, {}},
+        {"starts inside the grid", 3, 2, 1, {{0.5f, 5}, {10, 5}},
+         {"Layer  1 in section  2 does not extend to left boundary."}},
+        {"piezometric surface without points on section 1", 3, 1, 3, {},
+         {"No points in section  1, layer  3."}},
+    };
+    for (const Case& c : cases) {
+        auto st = sound_project(c.rows);
+        st->section_point_count(c.section, c.surface) = 0;
+        if (!c.line.empty()) {
+            int m = 0;
+            for (const auto& [y, z] : c.line) {
+                ++m;
+                st->section_point_y(c.section, m, c.surface) = y;
+                st->section_point_z(c.section, m, c.surface) = z;
+            }
+            st->section_point_count(c.section, c.surface) = static_cast<std::int16_t>(m);
+        }
+        check_input_data(*st);
+        EXPECT_EQ(messages(*st), c.expected) << c.name;
+        EXPECT_EQ(st->input_error_fatal, kFalse) << c.name;
+    }
+}
+
+TEST(DataCheck, OnlyCrossSectionBasedLayerAndPiezometricLinesAreExamined) {
+    auto st = sound_project();
+    st->section_point_count(1, 1) = 0;
+    st->surface_input_method(1) = 1;  // grid file
+    st->section_point_count(2, 3) = 0;
+    st->surface_input_method(3) = 2;  // constant depth
+    st->section_point_count(1, 4) = 0;  // the sliding surface
+    check_input_data(*st);
+    EXPECT_EQ(st->input_error_count, 0);
+}
+
+TEST(DataCheck, UnusedPiezometricSurfacesAndDiscontinuitiesAreWarnings) {
+    auto st = sound_project(3, 2, 2);
+    st->plane_count = 1;
+    st->plane_discontinuity(1) = 2;
+    check_input_data(*st);
+    EXPECT_EQ(messages(*st),
+              (std::vector<std::string>{
+                  "Piezo Surface # 2 is not associated with any material or discontinuity.",
+                  "Discontinuity # 1 is not associated with any part of the sliding surface.",
+              }));
+    EXPECT_EQ(st->input_error_fatal, kFalse);
+
+    st->plane_count = 0;
+    st->material_pore_pressure(3) = -2;  // a discontinuity uses surface 2
+    check_input_data(*st);
+    EXPECT_EQ(messages(*st),
+              (std::vector<std::string>{
+                  "Discontinuity # 1 is not associated with any part of the sliding surface.",
+                  "Discontinuity # 2 is not associated with any part of the sliding surface.",
+              }));
+}
+
+TEST(DataCheck, FindingsInTheirOrder) {
+    auto st = sound_project(3, 1, 1);
+    st->plane_count = 0;
+    st->material_pore_pressure(2) = 0;
+    st->material_unit_weight(2) = 0;
+    st->section_point_count(2, 1) = 0;
+    check_input_data(*st);
+    EXPECT_EQ(messages(*st), (std::vector<std::string>{
+                                 "Material # 2: properties incorrect!",
+                                 "No points in section  2, layer  1.",
+                                 "Piezo Surface # 1 is not associated with any material or discontinuity.",
+                                 "Discontinuity # 1 is not associated with any part of the sliding surface.",
+                             }));
+    EXPECT_EQ(st->input_error_fatal, kTrue);
+}
+
+}  // namespace
+}  // namespace vek
