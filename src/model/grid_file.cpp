@@ -102,7 +102,10 @@ void read_grd_file(State& st, const std::string& file_name, int k) {
         if (h.ymin != st.grid_ymin || h.ymax != st.grid_ymax || h.cols != st.grid_cols) {
             if (dialogs.message(kYQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) return;
         }
-        if (h.rows < 2 || h.cols < 2 || h.rows > kMaxGridLines || h.cols > kMaxGridLines) {
+        // Counts a project grid can have, and extents that give it positive
+        // spacings (the solvers divide by them).
+        if (h.rows < 2 || h.cols < 2 || h.rows > kMaxGridLines || h.cols > kMaxGridLines ||
+            !(h.xmin < h.xmax) || !(h.ymin < h.ymax)) {
             dialogs.message(kIncorrect, MessageButtons::Ok);
             return;
         }

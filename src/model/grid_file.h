@@ -23,7 +23,8 @@ inline constexpr int kMaxGridLines = 3000;
 // When the file's X or Y grid differs from the project's, the user is asked
 // whether to go on (any answer but Yes leaves everything as it was). The file is
 // read whole before anything changes: a file with fewer than two (or more than
-// kMaxGridLines) rows or columns is refused with "Incorrect .GRD file", a missing,
+// kMaxGridLines) rows or columns, or whose lowest x or y is not below its highest,
+// is refused with "Incorrect .GRD file", a missing,
 // unreadable, malformed or truncated file with "Wrong .GRD file.  Use 'Edit
 // Stratigraphic Layer Surfaces' to correct."; both leave the project as it was.
 // Otherwise the project takes the file's grid (re-creating the grid arrays when

@@ -224,7 +224,7 @@ TEST_F(GridFileTest, AnyAnswerButYesLeavesTheProjectAsItWas) {
     }
 }
 
-TEST_F(GridFileTest, TooFewOrTooManyRowsOrColumnsAreRefusedAndChangeNothing) {
+TEST_F(GridFileTest, GridsAProjectCannotHaveAreRefusedAndChangeNothing) {
     struct Case {
         const char* name;
         std::string file;
@@ -235,6 +235,8 @@ TEST_F(GridFileTest, TooFewOrTooManyRowsOrColumnsAreRefusedAndChangeNothing) {
         {"one row", dsaa(12, 1, "0", "110", "0", "0"), true, false},
         {"no rows", dsaa(12, 0, "0", "110", "0", "20"), true, false},
         {"more columns than a grid has", dsaa(3001, 3, "0", "30000", "0", "20"), false, true},
+        {"no extent across X", dsaa(12, 3, "0", "110", "0", "0"), true, false},
+        {"Y range reversed", dsaa(12, 3, "110", "0", "0", "20"), false, true},
     };
     for (const Case& c : cases) {
         SetUp();
