@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/data_file.h"
+#include "model/project_file_fixtures.h"
+#include "model/reset.h"
+#include "model/section_row.h"
+#include "model/state.h"
+#include "platform/pointer.h"
+#include "platform/scripted_dialogs.h"
+#include "support/test_support.h"
+
+namespace vek {
+namespace {
+
+using test::default_project;
+using test::zone_line;
+namespace fs = std::filesystem;
+
+TEST(SectionRow, NearestRowFromTheGridStart) {
+    struct Case {
+        double x;
+        float xmin, dx;
+        int rows;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 10, 5, 1},       // on the first row
+        {25, 0, 10, 5, 3},      // 2.5 rounds to the even 2
+        {35, 0, 10, 5, 5},      // 3.5 rounds to the even 4
+        {14.9, 0, 10, 5, 2},    // nearest
+        {15.1, 0, 10, 5, 3},
+        {1000, 0, 10, 5, 5},    // beyond the last row
+        {-5, 0, 10, 5, 1},      // before the first
+        {120, 100, 10, 5, 3},   // counted from X min: 20 / 10 + 1
+        {100, 100, 10, 5, 1},
+        {140, 100, 10, 5, 5},
+        {50, 100, 10, 5, 1},    // before a grid that starts at 100
+        {7, 0, 10, 1, 1},       // one row
+        {1e300, 0, 10, 5, 5},   // far beyond
+        {5, 0, 0, 5, 5},        // no spacing: everything beyond
+        {-5, 0, 0, 5, 1},
+        {0, 0, 0, 5, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(section_row_for_x(c.x, c.xmin, c.dx, c.rows), c.expected)
+            << "x " << c.x << " xmin " << c.xmin << " dx " << c.dx;
+}
+
+// One layer, one piezometric surface (so three surfaces with the sliding one) on
+// a grid of 3 rows over X 0..20 and 4 columns over Y 5..12.5.
+std::unique_ptr<State> small_project() {
+    auto st = default_project();
+    st->layer_count = 1;
+    st->piezo_surface_count = 1;
+    st->layer_piezo_count = 2;
+    st->surface_count = 3;
+    st->grid_rows = 3;
+    st->grid_cols = 4;
+    st->grid_xmin = 0;
+    st->grid_xmax = 20;
+    st->grid_ymin = 5;
+    st->grid_ymax = 12.5f;
+    st->grid_dx = 10;
+    st->grid_dy = 2.5f;
+    allocate_grid_arrays(*st);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 4; ++j)
+            for (int k = 1; k <= 3; ++k)
+                st->surface_elevation(i, j, k) = static_cast<float>(100 * i + 10 * k + j);
+    st->material_names(1) = "";
+    st->surface_input_method(2) = 2;
+    st->surface_depth(2) = 1.5f;
+    st->data_file_path = "/projects/small.VEK";
+    return st;
+}
+
+TEST(SectionFile, RowOfTheProjectAsATwoDimensionalProject) {
+    auto st = small_project();
+    test::TempDir dir;
+    std::string name;
+    const FileStatus r = write_section_file(*st, 10, dir.path(), &name);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(name, "Section 10.vek");
+
+    std::string expected = "Project Title\r\nData Set Title SECTION  10\r\nName\r\n";
+    expected += zone_line({" 9.81 ", " 1 ", " 1 ", " 0 "});
+    expected += zone_line({" 5 ", " 12.5 ", " 1 ", " 1 "});
+    expected += zone_line({" 4 ", " 1 ", " 1 "});
+    expected += zone_line({" 1 ", " 0 ", " 0 "});
+    expected += "Material\r\n";
+    expected += zone_line({" 0 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 "});
+    expected += zone_line({" 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "});
+    expected += zone_line({" 0 ", " 0 ", "*.GRD"});
+    expected += zone_line({" 0 ", " 1.5 ", "*.GRD"});  // written cross-section based
+    expected += zone_line({" 0 ", " 0 ", "*.GRD"});
+    expected += zone_line({" 1 "});  // the one section, at X = 1
+    // X = 10 is row 2: elevations 100 * 2 + 10 * k + j along Y = 5, 7.5, 10, 12.5.
+    const char* ys[] = {" 5 ", " 7.5 ", " 10 ", " 12.5 "};
+    for (int k = 1; k <= 3; ++k) {
+        expected += zone_line({" 4 "});
+        for (int j = 1; j <= 4; ++j)
+            expected += zone_line({ys[j - 1], " " + std::to_string(200 + 10 * k + j) + " "});
+    }
+    expected += zone_line({" 0 "});
+    expected += zone_line({" 0 ", " 0 ", " 0 ", " 0 ", " 1 ", " 0 "});
+    expected += zone_line({" 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "});
+    expected += zone_line({" 0 ", " 0 ", " 0 ", " 0 "});
+    expected += zone_line({" 0 "}) + zone_line({" 0 "});
+    expected += zone_line({" 0 ", " 0 ", " 0 ", " 0 "});
+    expected += zone_line({" 0 "});
+    EXPECT_EQ(test::read_file(dir / name), expected);
+
+    // The project keeps its grid, its methods and its file; the blank names are
+    // named as by the data-file writer.
+    EXPECT_EQ(st->grid_rows, 3);
+    EXPECT_EQ(st->section_count, 2);
+    EXPECT_EQ(st->surface_input_method(2), 2);
+    EXPECT_EQ(st->data_file_path, "/projects/small.VEK");
+    EXPECT_EQ(st->material_names(1), "Material");
+    EXPECT_EQ(st->surface_grd_file(1), "*.GRD");
+}
+
+TEST(SectionFile, OpensAsAOneRowProject) {
+    auto st = small_project();
+    test::TempDir dir;
+    std::string name;
+    ASSERT_TRUE(write_section_file(*st, 21.5, dir.path(), &name).ok());
+    EXPECT_EQ(name, "Section 21.5.vek");
+    auto back = default_project();
+    clear_data_set(*back);
+    const FileStatus r = read_data_file(*back, dir / name);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(back->data_set_title, "Data Set Title SECTION  21.5");
+    EXPECT_EQ(back->grid_rows, 1);
+    EXPECT_EQ(back->grid_cols, 4);
+    EXPECT_EQ(back->grid_xmin, 1.0f);
+    EXPECT_EQ(back->grid_xmax, 1.0f);
+    EXPECT_EQ(back->grid_dx, 1.0f);
+    EXPECT_EQ(back->grid_dy, 2.5f);
+    EXPECT_EQ(back->section_count, 1);
+    EXPECT_EQ(back->section_x(1), 1.0f);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(back->surface_input_method(k), 0);
+        ASSERT_EQ(back->section_point_count(1, k), 4);
+        // 21.5 / 10 = 2.15: row 3.
+        EXPECT_EQ(back->section_point_z(1, 4, k), static_cast<float>(300 + 10 * k + 4));
+        EXPECT_EQ(back->section_point_y(1, 4, k), 12.5f);
+    }
+}
+
+TEST(SectionFile, NegativeXKeepsItsSignInTheNameAndTakesRowOne) {
+    auto st = small_project();
+    test::TempDir dir;
+    std::string name;
+    ASSERT_TRUE(write_section_file(*st, -5, dir.path(), &name).ok());
+    EXPECT_EQ(name, "Section-5.vek");
+    const std::string text = test::read_file(dir / name);
+    EXPECT_NE(text.find("Data Set Title SECTION -5\r\n"), std::string::npos);
+    EXPECT_NE(text.find(zone_line({" 5 ", " 111 "})), std::string::npos);  // row 1, surface 1, column 1
+}
+
+// The Y of the points is a running sum of the spacing in 4-byte floats: adding
+// 0.1f eight times gives 0.800000072 (written .8000001), where 8 * 0.1f would give
+// 0.800000012 (written .8).
+TEST(SectionFile, PointYIsARunningSum) {
+    auto st = default_project();
+    st->grid_rows = 1;
+    st->grid_cols = 11;
+    st->grid_ymin = 0;
+    st->grid_ymax = 1;
+    st->grid_dy = 0.1f;
+    allocate_grid_arrays(*st);
+    test::TempDir dir;
+    std::string name;
+    ASSERT_TRUE(write_section_file(*st, 0, dir.path(), &name).ok());
+    const std::string text = test::read_file(dir / name);
+    EXPECT_NE(text.find(zone_line({" .7 ", " 0 "}) + zone_line({" .8000001 ", " 0 "}) +
+                        zone_line({" .9000001 ", " 0 "}) + zone_line({" 1 ", " 0 "})),
+              std::string::npos);
+}
+
+TEST(SectionFile, MoreColumnsThanALineHoldsIsRefused) {
+    auto st = default_project();
+    st->grid_cols = 302;
+    allocate_grid_arrays(*st);
+    test::TempDir dir;
+    std::string name;
+    const FileStatus r = write_section_file(*st, 0, dir.path(), &name);
+    EXPECT_EQ(r.error_number, 9);
+    EXPECT_NE(r.description.find("301"), std::string::npos) << r.description;
+    EXPECT_FALSE(fs::exists(dir / name));
+
+    st->grid_cols = 301;
+    allocate_grid_arrays(*st);
+    EXPECT_TRUE(write_section_file(*st, 0, dir.path(), &name).ok());
+}
+
+// The command works in the current folder.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const fs::path& p) : old_(fs::current_path()) { fs::current_path(p); }
+    ~CurrentFolder() { fs::current_path(old_); }
+
+private:
+    fs::path old_;
+};
+
+TEST(TwoDimensionalFileCommand, AsksForXWritesAndReports) {
+    auto st = small_project();
+    ScriptedDialogs dialogs;
+    RecordedPointer pointer;
+    st->services.dialogs = &dialogs;
+    st->services.pointer = &pointer;
+    dialogs.expect_input("ENTER X COORDINATE", std::string("25"))
+        .expect_message("FILE Section 25.vek WAS CREATED");
+    test::TempDir dir;
+    {
+        CurrentFolder here(dir.path());
+        write_two_dimensional_file(*st);
+    }
+    EXPECT_EQ(dialogs.verify(), "");
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].title, "");
+    EXPECT_EQ(dialogs.shown()[0].default_text, "0");
+    EXPECT_EQ(dialogs.shown()[1].icon, MessageIcon::None);
+    EXPECT_EQ(dialogs.shown()[1].buttons, MessageButtons::Ok);
+    EXPECT_TRUE(fs::exists(dir / "Section 25.vek"));
+    EXPECT_FALSE(pointer.is_busy());
+    EXPECT_EQ(pointer.busy_calls, 1);
+}
+
+TEST(TwoDimensionalFileCommand, CancelOrEmptyAnswerWritesNothing) {
+    for (const std::optional<std::string>& answer : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+        auto st = small_project();
+        ScriptedDialogs dialogs;
+        st->services.dialogs = &dialogs;
+        dialogs.expect_input("ENTER X COORDINATE", answer);
+        test::TempDir dir;
+        {
+            CurrentFolder here(dir.path());
+            write_two_dimensional_file(*st);
+        }
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+    }
+}
+
+TEST(TwoDimensionalFileCommand, TextWithoutANumberIsZero) {
+    auto st = small_project();
+    ScriptedDialogs dialogs;
+    st->services.dialogs = &dialogs;
+    dialogs.expect_input("ENTER X COORDINATE", std::string("abc")).expect_message("FILE Section 0.vek WAS CREATED");
+    test::TempDir dir;
+    {
+        CurrentFolder here(dir.path());
+        write_two_dimensional_file(*st);
+    }
+    EXPECT_EQ(dialogs.verify(), "");
+}
+
+TEST(TwoDimensionalFileCommand, FailedWriteIsReportedAsAnError) {
+    auto st = small_project();
+    ScriptedDialogs dialogs;
+    RecordedPointer pointer;
+    st->services.dialogs = &dialogs;
+    st->services.pointer = &pointer;
+    dialogs.expect_input("ENTER X COORDINATE", std::string("7")).expect_message("Error #");
+    test::TempDir dir;
+    fs::create_directory(dir / "Section 7.vek");  // a folder where the file should go
+    {
+        CurrentFolder here(dir.path());
+        write_two_dimensional_file(*st);
+    }
+    EXPECT_EQ(dialogs.verify(), "");
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[1].text.rfind("Error # ", 0), 0u) << dialogs.shown()[1].text;
+    EXPECT_NE(dialogs.shown()[1].text.find(" occured: "), std::string::npos);
+    EXPECT_EQ(dialogs.shown()[1].icon, MessageIcon::Critical);
+    EXPECT_TRUE(fs::is_directory(dir / "Section 7.vek"));
+    EXPECT_FALSE(pointer.is_busy());
+}
+
+TEST(TwoDimensionalFileCommand, RefusedGridIsReported) {
+    auto st = default_project();
+    st->grid_cols = 400;
+    allocate_grid_arrays(*st);
+    ScriptedDialogs dialogs;
+    st->services.dialogs = &dialogs;
+    dialogs.expect_input("ENTER X COORDINATE", std::string("0")).expect_message("Error # 9 occured: ");
+    test::TempDir dir;
+    {
+        CurrentFolder here(dir.path());
+        write_two_dimensional_file(*st);
+    }
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace vek
