@@ -1,0 +1,745 @@
+// Bishop's and Janbu's simplified methods against factors of safety worked out
+// independently: by hand, by the textbook slice equations over thin slices, by
+// quadrature, and against the published two-dimensional example of Fredlund and
+// Krahn (1977).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysis/bishop_janbu.h"
+#include "analysis/sliding_surface.h"
+#include "analysis/solution_port.h"
+#include "column_fixture.h"
+#include "platform/dialogs.h"
+#include "platform/pointer.h"
+
+namespace vek {
+namespace {
+
+using test::Grid;
+using test::make_project;
+using test::set_material;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kDegToRad = 3.14f / 180.0f;
+
+// Dialogs that remember their messages and beeps.
+class RecordedDialogs : public DialogService {
+public:
+    MessageAnswer message(const std::string& text, MessageButtons, MessageIcon, const std::string&) override {
+        messages.push_back(text);
+        return MessageAnswer::Ok;
+    }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> open_file(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
+    bool choose_printer() override { return false; }
+    void help(int) override {}
+    void beep() override { ++beeps; }
+    std::vector<std::string> messages;
+    int beeps = 0;
+};
+
+// The services a shown solution uses, recorded.
+struct Recorded {
+    RecordedSolution window;
+    RecordedDialogs dialogs;
+    RecordedPointer pointer;
+    void attach(State& st) {
+        st.services.solution = &window;
+        st.services.dialogs = &dialogs;
+        st.services.pointer = &pointer;
+    }
+};
+
+std::vector<std::string> messages_of(const State& st) {
+    std::vector<std::string> out;
+    for (int k = 1; k <= st.solution_message_count; ++k) out.push_back(st.solution_messages(k));
+    return out;
+}
+
+int count_of(const std::vector<std::string>& list, const std::string& text) {
+    int n = 0;
+    for (const auto& s : list) n += s == text ? 1 : 0;
+    return n;
+}
+
+// ---- Independent two-dimensional references ------------------------------------
+
+// A circular slip in a two-dimensional slope that slides toward -Y.
+struct CircleProblem {
+    std::function<double(double)> ground;
+    double yc, zc, r;
+    double c, phi;  // radians
+    double gamma, ru;
+};
+
+// The textbook slice equations over n thin slices across the circle:
+// Bishop F = sum [c b + (W - u b) tan phi] / m_alpha / sum W sin alpha;
+// Janbu (uncorrected) F = sum [c b + (W - u b) tan phi] / (cos alpha m_alpha) / sum W tan alpha;
+// m_alpha = cos alpha + sin alpha tan phi / F; alpha > 0 where the base rises toward +Y.
+double slice_factor(const CircleProblem& p, bool janbu, int n = 200000) {
+    const double b = 2.0 * p.r / n;
+    const double t = std::tan(p.phi);
+    double f = 1.0;
+    for (int it = 0; it < 200; ++it) {
+        double num = 0, den = 0;
+        for (int s = 0; s < n; ++s) {
+            const double y = p.yc - p.r + (s + 0.5) * b;
+            const double dy = y - p.yc;
+            const double h = std::sqrt(p.r * p.r - dy * dy);
+            const double base = p.zc - h;
+            const double height = p.ground(y) - base;
+            if (height <= 0) continue;
+            const double a = std::atan(dy / h);
+            const double w = p.gamma * height * b;
+            const double u = p.ru * p.gamma * height;
+            const double m_alpha = std::cos(a) + std::sin(a) * t / f;
+            const double s_num = (p.c * b + (w - u * b) * t) / m_alpha;
+            num += janbu ? s_num / std::cos(a) : s_num;
+            den += janbu ? w * std::tan(a) : w * std::sin(a);
+        }
+        const double next = num / den;
+        if (std::fabs(next - f) < 1e-10) return next;
+        f = next;
+    }
+    return f;
+}
+
+// The slope of Fredlund and Krahn (1977), mirrored to slide toward -Y
+// (Y = 170 - x): toe flat at 20 for Y < 30, a 2:1 face up to 60 at Y = 110,
+// crest flat beyond; the circle of radius 80 centred at Y = 50, Z = 90.
+double fk_ground(double y) {
+    if (y <= 30) return 20;
+    if (y >= 110) return 60;
+    return 20 + (y - 30) / 2;
+}
+
+std::unique_ptr<State> fredlund_krahn_project(float ru, std::int16_t method) {
+    Grid g;
+    g.rows = 1;
+    g.cols = 1701;  // 0.1 apart
+    g.ymin = 0;
+    g.ymax = 170;
+    g.water = 62.4f;
+    auto st = make_project(g);
+    test::set_surface(*st, 1, [](double, double y) { return fk_ground(y); });
+    set_material(*st, 1, 120, 600, 20);
+    st->material_pore_pressure(1) = ru;
+    st->analysis_method = method;
+    st->trial_centre_x = 0;
+    st->trial_centre_y = 50;
+    st->trial_centre_z = 90;
+    st->trial_radius = 80;
+    st->trial_aspect_ratio = 1;
+    clear_sliding_surface(*st);
+    build_ellipsoid_surface(*st);
+    return st;
+}
+
+struct FkCase {
+    const char* name;
+    float ru;
+    std::int16_t method;
+    double published;  // 0: none to compare with
+};
+
+class FredlundKrahn : public ::testing::TestWithParam<FkCase> {};
+
+TEST_P(FredlundKrahn, MatchesSlicesAndPublishedValue) {
+    const FkCase& k = GetParam();
+    auto st = fredlund_krahn_project(k.ru, k.method);
+    solve_bishop_janbu(*st);
+
+    CircleProblem p{fk_ground, 50, 90, 80, 600, 20 * kPi / 180, 120, k.ru};
+    const double reference = slice_factor(p, k.method == 2);
+    EXPECT_NEAR(st->factor_of_safety, reference, 0.005 * reference) << "slices " << reference;
+    if (k.published > 0) {
+        EXPECT_NEAR(st->factor_of_safety, k.published, 0.01 * k.published);
+    }
+    if (k.method == 2) {
+        EXPECT_EQ(st->factor_of_safety, st->janbu_factor_of_safety);
+    } else {
+        EXPECT_EQ(st->janbu_factor_of_safety, 1.0f);
+    }
+    // 2-D: no lateral forces, and no warning for this many columns.
+    EXPECT_EQ(st->unbalanced_lateral_force, 0.0f);
+    EXPECT_EQ(st->solution_message_count, 0);
+    EXPECT_EQ(st->show_solution, kFalse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Published, FredlundKrahn,
+                         ::testing::Values(FkCase{"bishop_dry", 0.0f, 1, 2.080},
+                                           FkCase{"bishop_ru_025", 0.25f, 1, 1.766},
+                                           FkCase{"janbu_dry", 0.0f, 2, 0},
+                                           FkCase{"janbu_ru_025", 0.25f, 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same columns as the solver, computed here from the circle and the ground
+// with Bishop's equation: agreement to well within the 0.5 % of the slices.
+TEST(FredlundKrahnColumns, BishopOnTheSameColumns) {
+    auto st = fredlund_krahn_project(0.25f, 1);
+    solve_bishop_janbu(*st);
+    const double t = std::tan(static_cast<double>(kDegToRad * 20.0f));
+    double f = 1.0;
+    for (int it = 0; it < 100; ++it) {
+        double num = 0, den = 0;
+        for (int j = 1; j <= st->grid_cols; ++j) {
+            const double y = test::node_y(*st, j), dy = y - 50;
+            if (std::fabs(dy) >= 80) continue;
+            const double h = std::sqrt(80 * 80 - dy * dy), zs = 90 - h, zg = fk_ground(y);
+            if (zg - zs < 0.001) continue;
+            const double a = std::atan(dy / h), b = 0.1;
+            const double w = 120 * (zg - zs) * b, u = 0.25 * 120 * (zg - zs);
+            num += (600 * b + (w - u * b) * t) / (std::cos(a) + std::sin(a) * t / f);
+            den += w * std::sin(a);
+        }
+        f = num / den;
+    }
+    EXPECT_NEAR(st->factor_of_safety, f, 0.0025 * f);
+}
+
+// ---- phi = 0: F = sum c A R / sum W arm, exact after one iteration ---------------
+
+TEST(PhiZero, CircleIsResistingOverDrivingMoment) {
+    Grid g;
+    g.rows = 1;
+    g.cols = 201;
+    g.ymin = 0;
+    g.ymax = 100;  // 0.5 apart
+    auto st = make_project(g);
+    auto ground = [](double, double y) { return 0.5 * y; };
+    test::set_surface(*st, 1, ground);
+    set_material(*st, 1, 18, 20, 0);
+    st->trial_centre_x = 0;
+    st->trial_centre_y = 50;
+    st->trial_centre_z = 45;
+    st->trial_radius = 30;
+    st->trial_aspect_ratio = 1;
+    clear_sliding_surface(*st);
+    build_ellipsoid_surface(*st);
+    Recorded rec;
+    rec.attach(*st);
+    st->show_solution = kTrue;
+    solve_bishop_janbu(*st);
+
+    double resisting = 0, driving = 0;
+    for (int j = 1; j <= st->grid_cols; ++j) {
+        const double y = test::node_y(*st, j), dy = y - 50;
+        if (std::fabs(dy) >= 30) continue;
+        const double h = std::sqrt(30 * 30 - dy * dy), zs = 45 - h, zg = ground(0, y);
+        if (zg - zs < 0.001) continue;
+        const double area = 0.5 / std::cos(std::atan(dy / h));
+        resisting += 20 * area * 30;
+        driving += 18 * (zg - zs) * 0.5 * dy;
+    }
+    EXPECT_NEAR(st->factor_of_safety, resisting / driving, 1e-4 * resisting / driving);
+    // The first iteration already gives F; the second confirms it.
+    EXPECT_EQ(st->solution_iteration_total, 2);
+    ASSERT_EQ(rec.window.printed.size(), 2u);
+    EXPECT_EQ(rec.window.printed[0][0], "");
+    EXPECT_EQ(rec.window.printed[0][1], "    Iteration  1");
+    EXPECT_EQ(rec.window.printed[1][1], "    Iteration  2");
+    char text[64];
+    std::snprintf(text, sizeof text, "    Interim F. of S. = %.2f", resisting / driving);
+    EXPECT_EQ(rec.window.printed[0][2], text);
+    EXPECT_EQ(rec.window.calls.front(), "clear_solution_window");
+    EXPECT_EQ(st->view_code, 4);
+    EXPECT_EQ(st->show_solution, kFalse);
+}
+
+// A sphere in a planar slope, phi = 0: the normal forces pass through the axis,
+// the shear acts at the radius r' = sqrt(R^2 - x^2) of the section through the
+// axis's normal plane, and the base area is the plan area x R / h, so
+// F = c R integral(r'/h) / (gamma integral (zg - zs) y), evaluated by quadrature.
+TEST(PhiZero, SphereInPlanarSlopeMatchesQuadrature) {
+    const double zc = 30, radius = 30, slope = 0.4, offset = 10, c = 50, gamma = 20;
+    Grid g;
+    g.rows = 321;
+    g.cols = 321;
+    g.xmin = -40;
+    g.xmax = 40;
+    g.ymin = -40;
+    g.ymax = 40;  // 0.25 apart
+    auto st = make_project(g);
+    test::set_surface(*st, 1, [&](double, double y) { return slope * y + offset; });
+    set_material(*st, 1, static_cast<float>(gamma), static_cast<float>(c), 0);
+    st->trial_centre_x = 0;
+    st->trial_centre_y = 0;
+    st->trial_centre_z = static_cast<float>(zc);
+    st->trial_radius = static_cast<float>(radius);
+    st->trial_aspect_ratio = 1;
+    clear_sliding_surface(*st);
+    build_ellipsoid_surface(*st);
+    Recorded rec;
+    rec.attach(*st);
+    st->show_solution = kTrue;
+    solve_bishop_janbu(*st);
+
+    // For each x the mass spans the y where zc - sqrt(rho^2 - y^2) < slope y + offset:
+    // (1 + slope^2) y^2 - 2 slope (zc - offset) y + (zc - offset)^2 - rho^2 < 0.
+    static const double gx[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290, -0.1834346424956498,
+                                 0.1834346424956498,  0.5255324099163290,  0.7966664774136267,  0.9602898564975363};
+    static const double gw[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873, 0.3626837833783620,
+                                 0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+    const double qa = 1 + slope * slope, qb = -2 * slope * (zc - offset);
+    double num = 0, den = 0;
+    const int nx = 20000;
+    for (int s = 0; s < nx; ++s) {
+        const double x = -radius + (s + 0.5) * (2 * radius / nx);
+        const double rho2 = radius * radius - x * x;
+        const double disc = qb * qb - 4 * qa * ((zc - offset) * (zc - offset) - rho2);
+        if (disc <= 0) continue;
+        const double y1 = (-qb - std::sqrt(disc)) / (2 * qa), y2 = (-qb + std::sqrt(disc)) / (2 * qa);
+        double n_row = 0, d_row = 0;
+        const int pieces = 16;
+        for (int q = 0; q < pieces; ++q) {
+            const double a = y1 + (y2 - y1) * q / pieces, b = y1 + (y2 - y1) * (q + 1) / pieces;
+            for (int k = 0; k < 8; ++k) {
+                const double y = 0.5 * (a + b) + 0.5 * (b - a) * gx[k];
+                const double h = std::sqrt(rho2 - y * y);
+                const double w8 = 0.5 * (b - a) * gw[k];
+                n_row += w8 * c * radius * std::sqrt(rho2) / h;
+                d_row += w8 * gamma * (slope * y + offset - (zc - h)) * y;
+            }
+        }
+        num += n_row * (2 * radius / nx);
+        den += d_row * (2 * radius / nx);
+    }
+    const double reference = num / den;
+    EXPECT_NEAR(st->factor_of_safety, reference, 0.005 * reference) << "quadrature " << reference;
+    // Symmetric about X = 0: nothing to balance, no question.
+    EXPECT_LT(std::fabs(st->unbalanced_lateral_force / st->slide_weight), 1e-4);
+    EXPECT_TRUE(rec.window.questions.empty());
+    EXPECT_EQ(st->lateral_balancing, 0.0f);
+    EXPECT_EQ(count_of(messages_of(*st), "LESS THAN  400 ACTIVE COLUMNS FOR THIS SURFACE"), 0);
+}
+
+// ---- The iteration limit, on an infinite slope ----------------------------------
+
+// One row of 60 columns 1 apart on a plane rising at alpha toward +Y, 5 deep, no
+// cohesion: every column alike, so with W, ay and dz = Zc - zs summed over the
+// columns Bishop's iteration is F' = t S1 F / (a F + b), S1 = sum(ay sin + dz cos),
+// a = sin alpha sum dz, b = t sin alpha sum ay, converging on tan phi / tan alpha.
+struct PlanarSlope {
+    float alpha = 0.35f;
+    float phi_deg = 30;
+    float cohesion = 0;
+    float yc = -50, zc = 30;
+    int cols = 60;
+};
+
+std::unique_ptr<State> planar_project(const PlanarSlope& p, std::int16_t method = 1) {
+    Grid g;
+    g.rows = 1;
+    g.cols = p.cols;
+    g.ymin = 0;
+    g.ymax = static_cast<float>(p.cols - 1);
+    auto st = make_project(g);
+    const double ta = std::tan(static_cast<double>(p.alpha));
+    test::set_surface(*st, 1, [&](double, double y) { return y * ta + 5; });
+    test::set_surface(*st, 2, [&](double, double y) { return y * ta; });
+    for (int j = 1; j <= p.cols; ++j) st->col_base_inclination_y(1, j) = p.alpha;
+    set_material(*st, 1, 20, p.cohesion, p.phi_deg);
+    st->moment_centre_y = p.yc;
+    st->moment_centre_z = p.zc;
+    st->analysis_method = method;
+    return st;
+}
+
+struct Recurrence {
+    int converged_at = 0;           // first n with |F_n - F_n-1| <= 0.002
+    std::vector<double> changes;    // |F_n - F_n-1|, n = 1..
+    double last = 0;
+};
+
+Recurrence bishop_recurrence(const PlanarSlope& p) {
+    const double t = std::tan(static_cast<double>(kDegToRad * p.phi_deg));
+    const double sa = std::sin(static_cast<double>(p.alpha)), ca = std::cos(static_cast<double>(p.alpha));
+    double say = 0, sdz = 0;
+    for (int j = 1; j <= p.cols; ++j) {
+        const double y = j - 1;
+        say += y - p.yc;
+        sdz += p.zc - y * std::tan(static_cast<double>(p.alpha));
+    }
+    const double s1 = say * sa + sdz * ca, a = sa * sdz, b = t * sa * say;
+    Recurrence r;
+    float f = 1.0f;
+    for (int n = 1; n <= 200; ++n) {
+        const float next = static_cast<float>(t * s1 * f / (a * f + b));
+        r.changes.push_back(std::fabs(static_cast<double>(next) - f));
+        f = next;
+        if (r.changes.back() <= 0.002) {
+            r.converged_at = n;
+            break;
+        }
+    }
+    r.last = f;
+    return r;
+}
+
+// Finds the axis elevation at which the independent recurrence converges at
+// exactly `n` iterations, with a clear margin on both neighbouring changes.
+bool find_axis_for(int n, PlanarSlope& p) {
+    for (float zc = 10.9f; zc < 40.0f; zc += 0.002f) {
+        p.zc = zc;
+        const Recurrence r = bishop_recurrence(p);
+        if (r.converged_at != n) continue;
+        if (r.changes[static_cast<std::size_t>(n) - 1] < 0.002 - 2e-5 &&
+            r.changes[static_cast<std::size_t>(n) - 2] > 0.002 + 2e-5)
+            return true;
+    }
+    return false;
+}
+
+TEST(IterationLimit, OutcomeTable) {
+    struct Row {
+        int n;
+        float before, after;
+        IterationOutcome expected;
+    };
+    const Row rows[] = {
+        {1, 1.0f, 1.5f, IterationOutcome::Continue},     {2, 1.5f, 1.501f, IterationOutcome::Converged},
+        {50, 1.2f, 1.2019f, IterationOutcome::Converged}, {50, 1.2f, 1.2030f, IterationOutcome::Continue},
+        {51, 1.2f, 1.2f, IterationOutcome::NotConverging}, {51, 1.2f, 1.3f, IterationOutcome::NotConverging},
+    };
+    for (const Row& r : rows) EXPECT_EQ(iteration_outcome(r.n, r.before, r.after), r.expected) << r.n;
+}
+
+TEST(IterationLimit, FiftyIterationsConvergeFiftyOneFail) {
+    PlanarSlope p;
+    p.phi_deg = 29.2f;  // F near 1.6
+    ASSERT_TRUE(find_axis_for(50, p));
+    {
+        auto st = planar_project(p);
+        Recorded rec;
+        rec.attach(*st);
+        solve_bishop_janbu(*st);
+        EXPECT_EQ(st->solution_iteration_total, 50);
+        EXPECT_NEAR(st->factor_of_safety, bishop_recurrence(p).last, 1e-4);
+        EXPECT_TRUE(rec.dialogs.messages.empty());
+    }
+    ASSERT_TRUE(find_axis_for(51, p));
+    {
+        auto st = planar_project(p);
+        Recorded rec;
+        rec.attach(*st);
+        st->show_solution = kTrue;
+        solve_bishop_janbu(*st);
+        EXPECT_EQ(st->solution_iteration_total, 51);
+        EXPECT_EQ(st->factor_of_safety, 0.0f);
+        EXPECT_EQ(st->janbu_factor_of_safety, 0.0f);
+        ASSERT_EQ(rec.dialogs.messages.size(), 1u);
+        EXPECT_EQ(rec.dialogs.messages[0], "THIS SOLUTION IS NOT CONVERGING, TRY A DIFFERENT METHOD");
+        EXPECT_EQ(st->show_solution, kFalse);
+        EXPECT_FALSE(rec.pointer.is_busy());
+    }
+}
+
+// Janbu on a planar slope without cohesion: RJ / DJ = tan phi / tan alpha = h
+// whatever the normal forces, so Fj_n = h - (h - 1) / 2^n, converging when the
+// change (h - 1) / 2^n is at most 0.002: for h = 2 at n = 9.
+TEST(Janbu, ConvergesOnItsOwnAveragedValue) {
+    PlanarSlope p;
+    p.alpha = 0.3f;
+    const double ta = std::tan(static_cast<double>(p.alpha));
+    p.phi_deg = static_cast<float>(std::atan(2 * ta) / kDegToRad);
+    const double h = std::tan(static_cast<double>(kDegToRad * p.phi_deg)) / ta;
+    ASSERT_NEAR(h, 2.0, 1e-5);
+    auto st = planar_project(p, 2);
+    solve_bishop_janbu(*st);
+    EXPECT_EQ(st->solution_iteration_total, 9);
+    EXPECT_NEAR(st->janbu_factor_of_safety, h - (h - 1) / 512, 2e-6);
+    EXPECT_EQ(st->factor_of_safety, st->janbu_factor_of_safety);
+}
+
+// ---- Every way out -----------------------------------------------------------------
+
+struct WayOut {
+    const char* name;
+    std::function<void(State&, Recorded&)> setup;
+    bool fails;
+    const char* message;  // expected among the solution messages ("" none)
+};
+
+class WaysOut : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(WaysOut, ClearShowSolutionAndLeaveZeroOnFailure) {
+    const WayOut& w = GetParam();
+    PlanarSlope p;
+    p.cohesion = 5;
+    auto st = planar_project(p);
+    Recorded rec;
+    rec.attach(*st);
+    rec.pointer.show_busy();
+    st->view_code = 4;
+    st->show_solution = kTrue;
+    w.setup(*st, rec);
+    solve_bishop_janbu(*st);
+
+    EXPECT_EQ(st->show_solution, kFalse);
+    EXPECT_EQ(st->solution_abort_requested, kFalse);
+    EXPECT_FALSE(rec.pointer.is_busy());
+    if (w.fails) {
+        EXPECT_EQ(st->factor_of_safety, 0.0f);
+        EXPECT_EQ(st->janbu_factor_of_safety, 0.0f);
+    } else {
+        EXPECT_GT(st->factor_of_safety, 0.5f);
+    }
+    if (std::string(w.message).empty()) {
+        EXPECT_EQ(st->solution_message_count, 0);
+    } else {
+        EXPECT_EQ(count_of(messages_of(*st), w.message), 1) << st->solution_messages(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Solver, WaysOut,
+    ::testing::Values(
+        WayOut{"normal", [](State&, Recorded&) {}, false, ""},
+        WayOut{"aborted",
+               [](State& st, Recorded& rec) {
+                   rec.window.on_yield = [&st](int) { st.solution_abort_requested = kTrue; };
+               },
+               true, ""},
+        WayOut{"no_active_column",
+               [](State& st, Recorded&) {
+                   for (int j = 1; j <= st.grid_cols; ++j) st.surface_elevation(1, j, 2) = st.surface_elevation(1, j, 1);
+               },
+               true, kNoActiveColumns},
+        WayOut{"no_project_arrays", [](State& st, Recorded&) { st.surface_elevation.recreate(0, 0, 0); }, true,
+               kNoActiveColumns},
+        // Every base is water: the columns turn into toe thrust and nothing resists.
+        WayOut{"no_resisting_moment", [](State& st, Recorded&) { set_material(st, 1, 9.81f, 0, 0, 5); }, true,
+               kZeroResistingForce},
+        // A flat base centred on the axis: the weights balance about it.
+        WayOut{"no_driving_moment",
+               [](State& st, Recorded&) {
+                   for (int j = 1; j <= st.grid_cols; ++j) {
+                       st.surface_elevation(1, j, 2) = 0;
+                       st.surface_elevation(1, j, 1) = 5;
+                       st.col_base_inclination_y(1, j) = 0;
+                   }
+                   st.moment_centre_y = 29.5f;
+               },
+               true, kZeroDrivingForce}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Abort, TestedOncePerIterationAfterTheRowsYield) {
+    PlanarSlope p;
+    p.cohesion = 5;
+    auto st = planar_project(p);
+    Recorded rec;
+    rec.attach(*st);
+    // Esc during the second iteration (the grid has one row: one yield per iteration).
+    rec.window.on_yield = [&](int yields) {
+        if (yields == 2) st->solution_abort_requested = kTrue;
+    };
+    solve_bishop_janbu(*st);
+    EXPECT_EQ(st->solution_iteration_total, 2);
+    EXPECT_EQ(rec.window.yields, 2);
+    EXPECT_EQ(st->factor_of_safety, 0.0f);
+    EXPECT_TRUE(rec.dialogs.messages.empty());
+}
+
+TEST(EventLoop, OneYieldPerRowPerIterationShownOrNot) {
+    Grid g;
+    g.rows = 3;
+    g.cols = 60;
+    g.xmin = 0;
+    g.xmax = 2;
+    g.ymin = 0;
+    g.ymax = 59;
+    auto st = make_project(g);
+    test::set_surface(*st, 1, [](double, double y) { return 0.35 * y + 5; });
+    test::set_surface(*st, 2, [](double, double y) { return 0.35 * y; });
+    st->col_base_inclination_y.fill(std::atan(0.35f));
+    set_material(*st, 1, 20, 5, 30);
+    st->moment_centre_y = -50;
+    st->moment_centre_z = 30;
+    Recorded rec;
+    rec.attach(*st);
+    solve_bishop_janbu(*st);
+    const float silent_fs = st->factor_of_safety;
+    EXPECT_EQ(rec.window.yields, 3 * st->solution_iteration_total);
+    EXPECT_TRUE(rec.window.boxes.empty());
+
+    st->show_solution = kTrue;
+    rec.window.yields = 0;
+    solve_bishop_janbu(*st);
+    EXPECT_EQ(rec.window.yields, 3 * st->solution_iteration_total);
+    EXPECT_EQ(st->factor_of_safety, silent_fs);  // results never depend on being shown
+    EXPECT_EQ(rec.window.boxes.size(), 180u);    // every active column, once
+}
+
+// ---- The built surface and the toe water --------------------------------------------
+
+// Layer 1 soil under layer 2 water (2 deep); bases in the water are toe water.
+std::unique_ptr<State> submerged_project(const std::vector<float>& sliding) {
+    Grid g;
+    g.rows = 1;
+    g.cols = static_cast<int>(sliding.size());
+    g.ymin = 0;
+    g.ymax = static_cast<float>(sliding.size() - 1);
+    g.layers = 2;
+    auto st = make_project(g);
+    test::set_surface(*st, 1, [](double, double) { return 10.0; });
+    test::set_surface(*st, 2, [](double, double) { return 12.0; });
+    for (int j = 1; j <= g.cols; ++j) {
+        st->surface_elevation(1, j, 3) = sliding[static_cast<std::size_t>(j) - 1];
+        st->col_base_inclination_y(1, j) = 0.2f;
+    }
+    set_material(*st, 1, 20, 10, 30);
+    set_material(*st, 2, 9.81f, 0, 0, 5);
+    st->moment_centre_y = -20;
+    st->moment_centre_z = 30;
+    return st;
+}
+
+TEST(ToeWater, WaterAtTheToeEndGivesOneThrustFromTheLastWaterColumn) {
+    auto st = submerged_project({11.5f, 11.2f, 11, 5, 5, 5, 5, 5, 12});
+    solve_bishop_janbu(*st);
+    // Third water column: h = 12 - 11 = 1, thrust -1 x 9.81 x 1 / 2 at 11 + 1/3.
+    EXPECT_NEAR(st->row_toe_thrust(1), -4.905, 1e-5);
+    EXPECT_NEAR(st->row_toe_thrust_z(1), 11 + 1.0 / 3, 1e-5);
+    EXPECT_EQ(st->row_toe_thrust_y(1), 2.0f);
+    EXPECT_NEAR(st->toe_water_thrust, 4.905, 1e-5);
+    EXPECT_EQ(st->solution_message_count, 1);  // "LESS THAN  40 ...", no submerged head
+    EXPECT_EQ(st->solution_messages(1), "LESS THAN  40 ACTIVE COLUMNS FOR THIS SURFACE");
+    EXPECT_EQ(st->col_weight(1, 2), 0.0f);  // the water columns leave the mass
+    EXPECT_EQ(st->active_column_count, 5.0f);
+}
+
+TEST(ToeWater, WaterBehindSoilWarnsOfASubmergedHead) {
+    auto st = submerged_project({5, 5, 5, 11, 12});
+    solve_bishop_janbu(*st);
+    const auto msgs = messages_of(*st);
+    EXPECT_EQ(count_of(msgs, "HEAD OF SLIDE SUBMERGED.  USE SUBMERGED WEIGHTS."), 1);
+    EXPECT_EQ(count_of(msgs, "SLIDING MASS IS DISCONTINUOUS IN ROW  1"), 0);
+    EXPECT_NEAR(st->row_toe_thrust(1), -4.905, 1e-5);
+    EXPECT_EQ(st->row_toe_thrust_y(1), 3.0f);
+}
+
+// The second solution of the same built surface finds the same toe water, and
+// the surface is given back as it was built.
+TEST(ToeWater, SolvingTwiceGivesTheSameResult) {
+    const std::vector<float> sliding{11.5f, 11.2f, 11, 5, 5, 5, 5, 5, 12};
+    auto st = submerged_project(sliding);
+    solve_bishop_janbu(*st);
+    const float fs = st->factor_of_safety, thrust = st->toe_water_thrust;
+    for (int j = 1; j <= 9; ++j) EXPECT_EQ(st->surface_elevation(1, j, 3), sliding[static_cast<std::size_t>(j) - 1]);
+    solve_bishop_janbu(*st);
+    EXPECT_EQ(st->factor_of_safety, fs);
+    EXPECT_EQ(st->toe_water_thrust, thrust);
+    EXPECT_NEAR(st->row_toe_thrust(1), -4.905, 1e-5);
+}
+
+// ---- Warnings --------------------------------------------------------------------
+
+TEST(Warnings, DiscontinuousMassOncePerFurtherPiece) {
+    std::vector<float> sliding(15, 12.0f);
+    for (int j : {2, 3, 6, 7, 10, 11}) sliding[static_cast<std::size_t>(j) - 1] = 5;
+    auto st = submerged_project(sliding);
+    solve_bishop_janbu(*st);
+    EXPECT_EQ(count_of(messages_of(*st), "SLIDING MASS IS DISCONTINUOUS IN ROW  1"), 2);
+}
+
+TEST(Warnings, LessThanFourHundredColumnsInThreeDimensions) {
+    Grid g;
+    g.rows = 2;
+    g.cols = 10;
+    g.xmin = 0;
+    g.xmax = 1;
+    g.ymax = 9;
+    auto st = make_project(g);
+    test::set_surface(*st, 1, [](double, double) { return 10.0; });
+    test::set_surface(*st, 2, [](double, double y) { return 0.5 * y; });
+    st->col_base_inclination_y.fill(std::atan(0.5f));
+    set_material(*st, 1, 20, 10, 30);
+    st->moment_centre_y = -20;
+    st->moment_centre_z = 20;
+    solve_bishop_janbu(*st);
+    EXPECT_EQ(count_of(messages_of(*st), "LESS THAN  400 ACTIVE COLUMNS FOR THIS SURFACE"), 1);
+}
+
+struct MAlphaCase {
+    const char* name;
+    std::int16_t type;
+    float friction;
+    bool warns;
+};
+
+class MAlpha : public ::testing::TestWithParam<MAlphaCase> {};
+
+// Column 5 has a base dipping steeply against the sliding (ay = -1): with
+// t = tan 31 degrees and F = 1, m_alpha = cos(-1) + sin(-1) t = 0.035.
+TEST_P(MAlpha, WarnsForCoulombBasesWithFriction) {
+    const MAlphaCase& k = GetParam();
+    PlanarSlope p;
+    p.cohesion = 20;
+    p.phi_deg = 31;
+    auto st = planar_project(p);
+    st->col_base_inclination_y(1, 5) = -1.0f;
+    st->material_type(1) = k.type;
+    st->material_friction_angle(1) = k.friction;
+    st->material_cohesion_vertical(1) = 20;
+    st->material_friction_angle_vertical(1) = k.friction;
+    Recorded rec;
+    rec.attach(*st);
+    solve_bishop_janbu(*st);
+    int warnings = 0;
+    for (const auto& m : messages_of(*st)) warnings += m.rfind("M ALPHA = ", 0) == 0 ? 1 : 0;
+    if (!k.warns) {
+        EXPECT_EQ(warnings, 0);
+        EXPECT_EQ(rec.dialogs.beeps, 0);
+        return;
+    }
+    // One warning (and one beep) per iteration while |m_alpha| < 0.1.
+    EXPECT_GE(warnings, 1);
+    EXPECT_LE(warnings, st->solution_iteration_total);
+    EXPECT_EQ(rec.dialogs.beeps, warnings);
+    const double t = std::tan(static_cast<double>(kDegToRad * 31.0f));
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "M ALPHA = %.4f IN COLUMN  5 ROW  1 MAT'L  1",
+                  std::cos(-1.0) + std::sin(-1.0) * t);
+    EXPECT_EQ(st->solution_messages(1), expected);  // the first, from the first iteration
+}
+
+INSTANTIATE_TEST_SUITE_P(Materials, MAlpha,
+                         ::testing::Values(MAlphaCase{"coulomb", 1, 31, true},
+                                           MAlphaCase{"coulomb_no_friction", 1, 0, false},
+                                           MAlphaCase{"anisotropic", 2, 31, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Rotation of the direction of sliding --------------------------------------------
+
+TEST(Rotation, OnlyAShownSolutionTurnsTheInclinations) {
+    for (const bool shown : {false, true}) {
+        PlanarSlope p;
+        p.cohesion = 5;
+        auto st = planar_project(p);
+        st->rotation_angle = 10;
+        st->show_solution = shown ? kTrue : kFalse;
+        solve_bishop_janbu(*st);
+        const double theta = static_cast<double>(kDegToRad * 10.0f);
+        const double ty = std::tan(static_cast<double>(p.alpha));
+        if (shown) {
+            EXPECT_EQ(st->rotation_angle, 10.0f);
+            EXPECT_NEAR(st->col_base_inclination_y(1, 3), std::atan(ty * std::cos(theta)), 1e-6);
+            EXPECT_NEAR(st->col_base_inclination_x(1, 3), std::atan(ty * std::cos(theta + 3.1415 / 2)), 1e-6);
+        } else {
+            EXPECT_EQ(st->rotation_angle, 0.0f);
+            EXPECT_EQ(st->col_base_inclination_y(1, 3), p.alpha);
+            EXPECT_EQ(st->col_base_inclination_x(1, 3), 0.0f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vek
