@@ -1,15 +1,21 @@
 // BREVA-W: slope stability analysis by limit equilibrium.
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+#include <memory>
+
+#include "model/state.h"
+#include "render/ui/program_views.h"
+#include "shell/ui/vek_amain.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow main;
-    main.setObjectName("vek_AMain");
-    main.setWindowTitle("BREVA-W");
-    main.setCentralWidget(new QMdiArea(&main));
+    auto st = std::make_unique<vek::State>();
+    vek::vek_AMain main(*st);
+    vek::ProgramViews views(*st, main.mdi_area());
+    st->services.main_window = &main;
+    st->services.views = &views;
     main.resize(1024, 768);
     main.show();
-    return app.exec();
+    const int status = app.exec();
+    st->services = vek::Services{};
+    return status;
 }

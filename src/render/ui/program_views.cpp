@@ -1,0 +1,190 @@
+#include "render/ui/program_views.h"
+
+#include <QAbstractSlider>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include "model/state.h"
+#include "render/plan_view.h"
+#include "render/ui/drawing_window.h"
+#include "render/ui/vek_pic.h"
+#include "search/ui/vek_picser.h"
+#include "shell/ui/vek_picsol.h"
+
+namespace vek {
+
+ProgramViews::ProgramViews(State& st, QMdiArea* area) : st_(st), area_(area) {
+    register_window(ViewWindow::Pic, [](State& s) { return new vek_pic(s); });
+    register_window(ViewWindow::PicSol, [](State& s) { return new vek_picsol(s); });
+    register_window(ViewWindow::PicSer, [](State& s) { return new vek_picser(s); });
+    if (area_) connect(area_, &QMdiArea::subWindowActivated, this, &ProgramViews::on_activated);
+}
+
+ProgramViews::~ProgramViews() = default;
+
+void ProgramViews::register_window(ViewWindow w, Factory factory) { factories_[w] = std::move(factory); }
+
+DrawingWindow* ProgramViews::existing(ViewWindow w) const {
+    auto it = windows_.find(w);
+    return it == windows_.end() ? nullptr : it->second.data();
+}
+
+DrawingWindow* ProgramViews::window(ViewWindow w) {
+    if (DrawingWindow* d = existing(w)) return d;
+    auto f = factories_.find(w);
+    if (f == factories_.end() || !area_) return nullptr;
+    DrawingWindow* d = f->second(st_);
+    // Load: the window fills the main window's inner area.
+    QMdiSubWindow* sub = area_->addSubWindow(d, Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setGeometry(QRect(QPoint(0, 0), area_->viewport()->size()));
+    windows_[w] = d;
+    // A child of the main window is on display as soon as it exists.
+    sub->show();
+    d->sync_picture_size();
+    return d;
+}
+
+vek_pic* ProgramViews::pic() { return static_cast<vek_pic*>(window(ViewWindow::Pic)); }
+
+QMdiSubWindow* ProgramViews::frame_of(DrawingWindow* window) const {
+    return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+}
+
+void ProgramViews::on_activated(QMdiSubWindow* sub) {
+    if (!sub) return;
+    QPointer<DrawingWindow> d = qobject_cast<DrawingWindow*>(sub->widget());
+    if (!d) return;
+    // The activation handler runs once the command that raised the window has
+    // finished drawing, so that it reads the window as that command leaves it.
+    QTimer::singleShot(0, this, [this, d] {
+        if (d && area_ && area_->activeSubWindow() == frame_of(d)) d->activated();
+    });
+}
+
+// ---- redraws ----
+
+void ProgramViews::draw_longitudinal_section() {
+    if (longitudinal_section) longitudinal_section();
+}
+
+void ProgramViews::draw_lateral_section() {
+    if (lateral_section) lateral_section();
+}
+
+void ProgramViews::draw_plan_view() { vek::draw_plan_view(st_); }
+
+void ProgramViews::draw_isometry(int surface) {
+    if (isometry) isometry(surface);
+}
+
+void ProgramViews::unload_window(const std::string& name) {
+    for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+        if (name != view_window_name(it->first)) continue;
+        if (DrawingWindow* d = it->second) {
+            // Closed and gone: the next use makes the window again from its layout.
+            QMdiSubWindow* sub = frame_of(d);
+            if (sub) {
+                sub->close();
+                sub->deleteLater();
+            } else {
+                d->close();
+                d->deleteLater();
+            }
+        }
+        windows_.erase(it);
+        return;
+    }
+}
+
+// ---- windows ----
+
+Canvas* ProgramViews::canvas(ViewWindow w) {
+    DrawingWindow* d = window(w);
+    if (!d) return nullptr;
+    d->sync_picture_size();
+    return &d->canvas();
+}
+
+void ProgramViews::show_window(ViewWindow w) {
+    DrawingWindow* d = window(w);
+    if (!d) return;
+    QMdiSubWindow* sub = frame_of(d);
+    if (sub) sub->show();
+    d->show();
+    bring_to_front(w);
+}
+
+void ProgramViews::bring_to_front(ViewWindow w) {
+    DrawingWindow* d = window(w);
+    if (!d) return;
+    if (QMdiSubWindow* sub = frame_of(d)) {
+        if (!sub->isVisible()) sub->show();
+        sub->raise();
+        if (area_) area_->setActiveSubWindow(sub);
+    } else {
+        d->raise();
+    }
+}
+
+void ProgramViews::set_window_caption(ViewWindow w, const std::string& caption) {
+    if (DrawingWindow* d = window(w)) d->set_caption(QString::fromStdString(caption));
+}
+
+std::string ProgramViews::window_caption(ViewWindow w) {
+    DrawingWindow* d = window(w);
+    return d ? d->caption().toStdString() : std::string();
+}
+
+QWidget* ProgramViews::control(ViewWindow w, const std::string& name) {
+    DrawingWindow* d = window(w);
+    return d ? d->findChild<QWidget*>(QString::fromStdString(name)) : nullptr;
+}
+
+void ProgramViews::set_control_visible(ViewWindow w, const std::string& name, bool visible) {
+    if (QWidget* c = control(w, name)) {
+        c->setVisible(visible);
+        if (visible) c->raise();  // over the picture
+    }
+}
+
+bool ProgramViews::control_visible(ViewWindow w, const std::string& name) {
+    QWidget* c = control(w, name);
+    return c && !c->isHidden();
+}
+
+void ProgramViews::set_control_text(ViewWindow w, const std::string& name, const std::string& text) {
+    if (auto* l = qobject_cast<QLabel*>(control(w, name))) l->setText(QString::fromStdString(text));
+}
+
+std::string ProgramViews::control_text(ViewWindow w, const std::string& name) {
+    auto* l = qobject_cast<QLabel*>(control(w, name));
+    return l ? l->text().toStdString() : std::string();
+}
+
+// Moves by the program never act as the user's: no change event, and no pending
+// skip of a change is left for the user's next scroll.
+void ProgramViews::set_scroll_range(ViewWindow w, const std::string& name, int min, int max) {
+    if (auto* s = qobject_cast<QAbstractSlider*>(control(w, name))) {
+        const QSignalBlocker block(s);
+        s->setRange(min, max);
+    }
+    st_.skip_scroll_change = kFalse;
+}
+
+void ProgramViews::set_scroll_value(ViewWindow w, const std::string& name, int value) {
+    if (auto* s = qobject_cast<QAbstractSlider*>(control(w, name))) {
+        const QSignalBlocker block(s);
+        s->setValue(value);
+    }
+    st_.skip_scroll_change = kFalse;
+}
+
+int ProgramViews::scroll_value(ViewWindow w, const std::string& name) {
+    auto* s = qobject_cast<QAbstractSlider*>(control(w, name));
+    return s ? s->value() : 0;
+}
+
+}  // namespace vek

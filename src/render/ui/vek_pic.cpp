@@ -1,0 +1,60 @@
+#include "render/ui/vek_pic.h"
+
+#include <QFont>
+
+#include "model/state.h"
+#include "render/section_window.h"
+
+namespace vek {
+
+namespace {
+
+// Places in twips (15 to a pixel), as the window was laid out.
+QRect twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
+
+QLabel* readout_label(QWidget* parent, const char* name, const QRect& place, const char* background) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setGeometry(place);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Box);
+    l->setAutoFillBackground(true);
+    if (background) l->setStyleSheet(QString("QLabel { background-color: %1; border: 1px solid black; }").arg(background));
+    else l->setStyleSheet("QLabel { border: 1px solid black; }");
+    l->hide();
+    return l;
+}
+
+}  // namespace
+
+vek_pic::vek_pic(State& st, QWidget* parent) : DrawingWindow(st, "vek_pic", parent) {
+    label1_ = readout_label(this, "Label1", twips(120, 120, 1455, 375), "#FFFFC0");  // &HC0FFFF
+    QFont italic = label1_->font();
+    italic.setItalic(true);
+    italic.setPointSizeF(9.75);
+    label1_->setFont(italic);
+
+    hscroll1_ = new QScrollBar(Qt::Horizontal, this);
+    hscroll1_->setObjectName("HScroll1");
+    hscroll1_->setGeometry(twips(120, 480, 1455, 255));
+    hscroll1_->setRange(0, 32767);
+    hscroll1_->setPageStep(5);
+    hscroll1_->setSingleStep(1);
+    // A change comes when the user lets go of the thumb, not on every step of a drag.
+    hscroll1_->setTracking(false);
+    hscroll1_->hide();
+    connect(hscroll1_, &QScrollBar::valueChanged, this, [this](int value) { section_scroll_changed(st_, value); });
+
+    label3_ = readout_label(this, "Label3", twips(7920, 0, 1815, 255), nullptr);
+    label4_ = readout_label(this, "Label4", twips(9720, 0, 1815, 255), "white");
+}
+
+void vek_pic::activated() { section_window_activated(st_); }
+
+void vek_pic::picture_mouse_move(const QPointF& world, Qt::MouseButtons) {
+    section_pointer_moved(st_, static_cast<float>(world.x()), static_cast<float>(world.y()));
+}
+
+void vek_pic::picture_mouse_up(const QPointF&, Qt::MouseButton) { picture()->unsetCursor(); }
+
+}  // namespace vek

@@ -1,0 +1,373 @@
+// The section and plan window in the running program's frame: a frameless child
+// of the main window with one instance, its activation captions, the pointer
+// read-out and the scroll bar, driven as a user would; the plan drawn on it and a
+// polygon filled on an offscreen picture, checked in pixels.
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+#include <gtest/gtest.h>
+
+#include "model/main_window_port.h"
+#include "model/reset.h"
+#include "model/state.h"
+#include "platform/pointer.h"
+#include "platform/ui/image_canvas.h"
+#include "platform/ui/painter_backend.h"
+#include "render/plan_view.h"
+#include "render/polygon_fill.h"
+#include "render/section_window.h"
+#include "render/ui/program_views.h"
+#include "render/ui/vek_pic.h"
+#include "shell/ui/vek_amain.h"
+#include "shell/ui/vek_picsol.h"
+
+namespace vek {
+namespace {
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+Colour pixel_of(const QImage& img, int x, int y) { return from_qcolor(QColor(img.pixel(x, y))); }
+
+class VekPicTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        st = std::make_unique<State>();
+        // 5 rows over X 0..40 (dx 10), 7 columns over Y 0..60 (dy 10); sections at X 0,
+        // 25 and 40.
+        st->grid_rows = 5;
+        st->grid_cols = 7;
+        st->grid_xmin = 0;
+        st->grid_xmax = 40;
+        st->grid_ymin = 0;
+        st->grid_ymax = 60;
+        st->grid_dx = 10;
+        st->grid_dy = 10;
+        st->layer_count = 1;
+        st->layer_piezo_count = 1;
+        st->material_count = 1;
+        st->surface_count = 2;
+        st->section_count = 3;
+        st->section_x(1) = 0;
+        st->section_x(2) = 25;
+        st->section_x(3) = 40;
+        st->colour_selected_layer = "255";
+        st->vertical_exaggeration = 1;
+        st->data_file_path = "C:\\SLOPES\\DAM.VEK";
+        allocate_grid_arrays(*st);
+
+        main = std::make_unique<vek_AMain>(*st);
+        views = std::make_unique<ProgramViews>(*st, main->mdi_area());
+        st->services.main_window = main.get();
+        st->services.views = views.get();
+        st->services.pointer = &pointer;
+        main->resize(1024, 768);
+        main->show();
+        settle();
+    }
+    void TearDown() override {
+        st->services = Services{};
+        views.reset();
+        main.reset();
+    }
+    QMdiSubWindow* frame(DrawingWindow* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+
+    std::unique_ptr<State> st;
+    std::unique_ptr<vek_AMain> main;
+    std::unique_ptr<ProgramViews> views;
+    RecordedPointer pointer;
+};
+
+TEST_F(VekPicTest, MainWindowStartsWithItsShortCaption) {
+    EXPECT_EQ(main->windowTitle(), "BREVA-W");
+    EXPECT_EQ(main->objectName(), "vek_AMain");
+    EXPECT_TRUE(main->grid_checked());
+}
+
+TEST_F(VekPicTest, PlanAppearsInAFramelessChildFillingTheMainArea) {
+    draw_plan_view(*st);
+    settle();
+    DrawingWindow* pic = views->existing(ViewWindow::Pic);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->objectName(), "vek_pic");
+    QMdiSubWindow* sub = frame(pic);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(sub->mdiArea(), main->mdi_area());
+    EXPECT_EQ(sub->size(), main->mdi_area()->viewport()->size());
+    EXPECT_EQ(pic->size(), sub->size());  // no border
+    EXPECT_EQ(pic->canvas().pixel_width(), pic->width());
+    EXPECT_TRUE(pic->isVisible());
+    EXPECT_EQ(main->mdi_area()->activeSubWindow(), sub);
+    EXPECT_EQ(pic->caption(), "PLAN VIEW");
+    EXPECT_EQ(main->windowTitle(), "BREVA_W          File C:\\SLOPES\\DAM.VEK         PLAN, COLUMN ASSEMBLY");
+    for (const char* c : {"HScroll1", "Label1", "Label3", "Label4"}) {
+        QWidget* w = pic->findChild<QWidget*>(c);
+        ASSERT_NE(w, nullptr) << c;
+        EXPECT_FALSE(w->isVisible()) << c;
+    }
+    EXPECT_FALSE(pointer.is_busy());
+
+    // The picture in pixels: the plan fitted with margin 0.17 (60 x 40 in the area:
+    // width fitted when 40/60 is not above the area's ratio).
+    const QImage img = static_cast<vek_pic*>(pic)->picture()->picture();
+    img.save("/tmp/vek_plan_view.png");
+    const Canvas& c = pic->canvas();
+    // A grid row line (X = 10) in black half-way between two column lines.
+    const int px = static_cast<int>(c.to_pixel_x(15)), py = static_cast<int>(c.to_pixel_y(10));
+    EXPECT_TRUE(pixel_of(img, px, py - 1) == kBlack || pixel_of(img, px, py) == kBlack ||
+                pixel_of(img, px, py + 1) == kBlack);
+    EXPECT_EQ(pixel_of(img, px, py - 3), kWhite);  // one pixel wide
+    EXPECT_EQ(pixel_of(img, px, py + 3), kWhite);
+    // The thick section line at X = 25 in red, between grid lines.
+    const int sy = static_cast<int>(c.to_pixel_y(25));
+    EXPECT_EQ(pixel_of(img, px, sy), 255u);
+    EXPECT_EQ(pixel_of(img, px, sy + 2), 255u);  // 5 pixels wide
+    // White inside a cell, and white in the margin outside the grid.
+    EXPECT_EQ(pixel_of(img, static_cast<int>(c.to_pixel_x(5)), static_cast<int>(c.to_pixel_y(5))), kWhite);
+    EXPECT_EQ(pixel_of(img, static_cast<int>(c.to_pixel_x(-3)), static_cast<int>(c.to_pixel_y(20))), kWhite);
+    // The grid's left edge lies 0.17 of the drawing width in from the left, or the
+    // grid is centred across when the height is fitted.
+    const double area_w = img.width(), area_h = img.height();
+    if (40.0 / 60.0 <= area_h / area_w)
+        EXPECT_NEAR(c.to_pixel_x(0), 0.17 * area_w, 1.0);
+    else
+        EXPECT_NEAR(c.to_pixel_x(30), area_w / 2, 1.0);
+}
+
+TEST_F(VekPicTest, OneInstanceMadeOnFirstUseAndAgainAfterClosing) {
+    Canvas* first = views->canvas(ViewWindow::Pic);
+    EXPECT_EQ(views->canvas(ViewWindow::Pic), first);
+    EXPECT_EQ(main->mdi_area()->subWindowList().size(), 1);
+    views->set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
+    views->set_control_visible(ViewWindow::Pic, "HScroll1", true);
+    QPointer<DrawingWindow> old = views->existing(ViewWindow::Pic);
+
+    views->unload_window("vek_pic");
+    settle();
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(views->existing(ViewWindow::Pic), nullptr);
+    // The next use makes it again from its layout: controls hidden, no caption.
+    EXPECT_EQ(views->window_caption(ViewWindow::Pic), "");
+    EXPECT_FALSE(views->control_visible(ViewWindow::Pic, "HScroll1"));
+    EXPECT_EQ(main->mdi_area()->subWindowList().size(), 1);
+}
+
+TEST_F(VekPicTest, ActivationPutsTheViewBackIntoTheMainCaption) {
+    draw_plan_view(*st);
+    draw_active_columns_frame(*st);
+    views->show_window(ViewWindow::PicSol);
+    settle();
+    EXPECT_EQ(main->windowTitle(), "BREVA_W          File C:\\SLOPES\\DAM.VEK         PLAN OF ACTIVE COLUMNS");
+    views->existing(ViewWindow::PicSol)->picture()->picture().save("/tmp/vek_active_columns_frame.png");
+
+    // Back to the plan, after an isometry (view code 5): the plan's caption, code kept.
+    st->view_code = 5;
+    views->bring_to_front(ViewWindow::Pic);
+    settle();
+    EXPECT_EQ(main->windowTitle(), "BREVA_W          File C:\\SLOPES\\DAM.VEK         PLAN, COLUMN ASSEMBLY");
+    EXPECT_EQ(st->view_code, 5);
+
+    // A longitudinal section with its scroll bar: code 1 and its caption.
+    views->set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
+    views->set_control_visible(ViewWindow::Pic, "HScroll1", true);
+    views->bring_to_front(ViewWindow::PicSol);
+    settle();
+    views->bring_to_front(ViewWindow::Pic);
+    settle();
+    EXPECT_EQ(main->windowTitle(), "BREVA_W          File C:\\SLOPES\\DAM.VEK         LONGITUDINAL CROSS-SECTION");
+    EXPECT_EQ(st->view_code, 1);
+
+    // Without its scroll bar (a one-row grid) the section changes nothing.
+    views->set_control_visible(ViewWindow::Pic, "HScroll1", false);
+    views->bring_to_front(ViewWindow::PicSol);
+    settle();
+    st->view_code = 4;
+    views->bring_to_front(ViewWindow::Pic);
+    settle();
+    EXPECT_EQ(main->windowTitle(), "BREVA_W          File C:\\SLOPES\\DAM.VEK         PLAN OF ACTIVE COLUMNS");
+    EXPECT_EQ(st->view_code, 4);
+}
+
+class ScrollTest : public VekPicTest {
+protected:
+    void SetUp() override {
+        VekPicTest::SetUp();
+        views->longitudinal_section = [this] { rows_drawn.push_back(st->current_section); };
+        views->lateral_section = [this] { columns_drawn.push_back(st->current_lateral_section); };
+        // As the menu command and the section drawing leave the window.
+        st->view_code = 1;
+        st->current_section = 1;
+        views->show_window(ViewWindow::Pic);
+        views->set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
+        views->set_scroll_range(ViewWindow::Pic, "HScroll1", 1, st->grid_rows);
+        views->set_control_visible(ViewWindow::Pic, "HScroll1", true);
+        settle();
+        bar = views->pic()->hscroll1();
+    }
+    // The user clicks a part of the scroll bar: an arrow or the trough beside the thumb.
+    void click(QStyle::SubControl part) {
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.orientation = bar->orientation();
+        opt.minimum = bar->minimum();
+        opt.maximum = bar->maximum();
+        opt.sliderPosition = bar->sliderPosition();
+        opt.sliderValue = bar->value();
+        opt.singleStep = bar->singleStep();
+        opt.pageStep = bar->pageStep();
+        opt.upsideDown = bar->invertedAppearance();
+        const QRect r = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+        ASSERT_TRUE(r.isValid());
+        const QPointF at = r.center();
+        QMouseEvent down(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(bar, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(bar, &up);
+        settle();
+    }
+    QScrollBar* bar = nullptr;
+    std::vector<int> rows_drawn, columns_drawn;
+};
+
+TEST_F(ScrollTest, UserStepsTheRowAfterTheMenuSetTheBarToWhereItWas) {
+    // The menu command: skip the change its own move of the bar raises; here the bar
+    // is already at 1, so the move raises none.
+    views->set_scroll_value(ViewWindow::Pic, "HScroll1", 1);
+    st->skip_scroll_change = kTrue;
+    set_section_scroll_value(*st, 1);
+    EXPECT_EQ(st->skip_scroll_change, kFalse);
+    EXPECT_TRUE(rows_drawn.empty());
+
+    click(QStyle::SC_ScrollBarAddLine);  // the user's first scroll is not swallowed
+    EXPECT_EQ(bar->value(), 2);
+    EXPECT_EQ(st->current_section, 2);
+    EXPECT_EQ(rows_drawn, std::vector<int>{2});
+    click(QStyle::SC_ScrollBarAddPage);  // large change 5, held to the last row
+    EXPECT_EQ(st->current_section, 5);
+    EXPECT_EQ(rows_drawn, (std::vector<int>{2, 5}));
+}
+
+TEST_F(ScrollTest, ProgramMovesOfTheBarRedrawNothing) {
+    views->set_scroll_value(ViewWindow::Pic, "HScroll1", 4);
+    views->set_scroll_range(ViewWindow::Pic, "HScroll1", 1, 2);  // value held to 2 by the bar
+    settle();
+    EXPECT_TRUE(rows_drawn.empty());
+    EXPECT_EQ(st->current_section, 1);
+    EXPECT_EQ(bar->value(), 2);
+}
+
+TEST_F(ScrollTest, LateralSectionStepsTheColumn) {
+    st->view_code = 2;
+    views->set_window_caption(ViewWindow::Pic, "LATERAL SECTION");
+    views->set_scroll_range(ViewWindow::Pic, "HScroll1", 1, st->grid_cols);
+    views->set_scroll_value(ViewWindow::Pic, "HScroll1", 3);
+    click(QStyle::SC_ScrollBarSubLine);
+    EXPECT_EQ(st->current_lateral_section, 2);
+    EXPECT_EQ(columns_drawn, std::vector<int>{2});
+    EXPECT_TRUE(rows_drawn.empty());
+}
+
+TEST_F(ScrollTest, PointerReadoutInTrueElevation) {
+    vek_pic* pic = views->pic();
+    views->set_control_visible(ViewWindow::Pic, "Label3", true);
+    views->set_control_visible(ViewWindow::Pic, "Label4", true);
+    // Ten pixels a world unit; world y = 100 - pixel row / 10.
+    Canvas& c = pic->canvas();
+    ASSERT_TRUE(c.set_scale(0, 100, c.pixel_width() / 10.0, 100 - c.pixel_height() / 10.0));
+    st->vertical_exaggeration = 2;
+    QMouseEvent move(QEvent::MouseMove, QPointF(123, 600), pic->picture()->mapToGlobal(QPointF(123, 600)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pic->picture(), &move);
+    // x = 12.3 shows 12.4; y = 40 is elevation 20 and shows 20.1.
+    EXPECT_EQ(pic->label3()->text(), " Y =  12.4");
+    EXPECT_EQ(pic->label4()->text(), " Z =  20.1");
+
+    // Over the plan the read-outs stay.
+    st->view_code = 6;
+    QMouseEvent other(QEvent::MouseMove, QPointF(300, 300), pic->picture()->mapToGlobal(QPointF(300, 300)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pic->picture(), &other);
+    EXPECT_EQ(pic->label3()->text(), " Y =  12.4");
+}
+
+TEST_F(ScrollTest, SectionControlsOverThePicture) {
+    // The layout of the controls, as a section shows them, over a drawing.
+    draw_plan_view(*st);
+    views->set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
+    for (const char* c : {"HScroll1", "Label1", "Label3", "Label4"}) views->set_control_visible(ViewWindow::Pic, c, true);
+    views->set_control_text(ViewWindow::Pic, "Label1", "X=10.00");
+    views->set_control_text(ViewWindow::Pic, "Label3", " Y =  12.4");
+    views->set_control_text(ViewWindow::Pic, "Label4", " Z =  20.1");
+    settle();
+    vek_pic* pic = views->pic();
+    pic->grab().save("/tmp/vek_pic_section_controls.png");
+    EXPECT_EQ(pic->label1()->geometry(), QRect(8, 8, 97, 25));
+    EXPECT_EQ(pic->hscroll1()->geometry(), QRect(8, 32, 97, 17));
+    EXPECT_EQ(pic->label3()->geometry(), QRect(528, 0, 121, 17));
+    EXPECT_EQ(pic->label4()->geometry(), QRect(648, 0, 121, 17));
+    EXPECT_EQ(pic->hscroll1()->pageStep(), 5);
+    // Visible over the picture, not under it.
+    const QImage shot = pic->grab().toImage();
+    EXPECT_NE(pixel_of(shot, 50, 20), kWhite);  // Label1's pale yellow
+}
+
+// ---- polygon fill in pixels ----
+
+TEST(PolygonFillPixels, TriangleFilledInItsColourWithRedInTheLowByte) {
+    struct Case {
+        const char* colour_text;
+        int red, green, blue;
+    };
+    const Case cases[] = {{"255", 255, 0, 0}, {"16711680", 0, 0, 255}, {"65280", 0, 255, 0}, {"12648447", 255, 255, 192}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.colour_text);
+        auto st = std::make_unique<State>();
+        ImageCanvas canvas(200, 100);
+        // View box 0..100 across, 0..50 up: pixel x = 2 x, pixel y = 2 (50 - y).
+        st->view_left = 0;
+        st->view_top = 50;
+        st->view_right = 100;
+        st->view_bottom = 0;
+        const float xs[] = {10, 90, 50, 10}, ys[] = {10, 10, 45, 10};
+        for (int i = 0; i < 4; ++i) {
+            st->polygon_x(i) = xs[i];
+            st->polygon_y(i) = ys[i];
+        }
+        st->polygon_last_point = 3;
+        st->current_colour = k.colour_text;
+        fill_polygon_on(canvas, *st);
+        const QImage& img = canvas.image();
+        // Triangle (20,80) (180,80) (100,10) in pixels.
+        const QColor inside(img.pixel(100, 60));
+        EXPECT_EQ(inside.red(), k.red);
+        EXPECT_EQ(inside.green(), k.green);
+        EXPECT_EQ(inside.blue(), k.blue);
+        EXPECT_EQ(QColor(img.pixel(100, 15)).red(), k.red);   // near the apex, inside
+        EXPECT_EQ(pixel_of(img, 30, 20), kWhite);              // beside the apex, outside
+        EXPECT_EQ(pixel_of(img, 100, 90), kWhite);             // below the base
+        EXPECT_EQ(pixel_of(img, 10, 80), kWhite);              // left of the base
+        // A world line drawn after the fill meets it: the base drawn again in black
+        // lands on pixel row 80.
+        canvas.line(10, 10, 90, 10, kBlack);
+        EXPECT_EQ(pixel_of(canvas.image(), 100, 80), kBlack);
+        EXPECT_EQ(QColor(canvas.image().pixel(100, 78)).red(), k.red);
+        if (std::string(k.colour_text) == "255") canvas.image().save("/tmp/vek_polygon_fill.png");
+    }
+}
+
+}  // namespace
+}  // namespace vek
