@@ -1,6 +1,7 @@
 #include "model/data_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <type_traits>
 
@@ -158,12 +159,20 @@ void put_line(TextWriter& w, const Items&... items) {
         if (!first) w.comma();
         first = false;
         using T = std::decay_t<decltype(item)>;
-        if constexpr (std::is_same_v<T, std::int16_t>)
+        if constexpr (std::is_same_v<T, std::int16_t>) {
             w.num(static_cast<int>(item));
-        else if constexpr (std::is_same_v<T, std::string>)
+        } else if constexpr (std::is_same_v<T, std::string>) {
             w.text(item);
-        else
+        } else {
+            // An infinite or undefined value would make a file that cannot be
+            // read back.
+            if (!std::isfinite(item)) {
+                const auto line = std::count(w.str().begin(), w.str().end(), '\n') + 1;
+                throw RunTimeError(error_number::kOverflow, "Overflow: the value for line " + std::to_string(line) +
+                                                               " of the project file is not a finite number");
+            }
             w.num(item);
+        }
     };
     (one(items), ...);
     w.end_line();

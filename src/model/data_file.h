@@ -73,9 +73,10 @@ inline constexpr int kGridLines = 3000;     // rows and columns
 // grid-file surface without a file name the name "*.GRD", in the project itself.
 // A grid-file name that holds a comma or blanks at its ends is written in
 // quotation marks so that it reads back whole; a name that cannot be written so
-// (it holds a quotation mark, or a line break) and counts beyond the arrays are
-// refused before anything is written. Shows the busy pointer while it works.
-// The calling command puts the path into the recent-file list.
+// (it holds a quotation mark, or a line break), counts beyond the arrays and
+// values that are not finite numbers are refused, and the file is then left as
+// it was. Shows the busy pointer while it works. The calling command puts the
+// path into the recent-file list.
 FileStatus write_data_file(State& st, const std::filesystem::path& path);
 
 // Reads a project data file into the project, which the caller has reset. On
@@ -96,8 +97,9 @@ FileStatus read_brv_file(State& st, const std::filesystem::path& path);
 // the two-dimensional project of grid row cut_row instead: data_set_title
 // followed by title_suffix, one row, one section at X = 1 holding every surface
 // along the row (see write_section_file). Throws RunTimeError when the project
-// cannot be written (a count beyond the arrays, a grid-file name that cannot be
-// read back); nothing is written into w then.
+// cannot be written so that it reads back (a count beyond the arrays, a
+// grid-file name that cannot be read back, a value that is not a finite number);
+// what w holds then must not be saved.
 void write_project_text(State& st, TextWriter& w, int cut_row = 0, const std::string& title_suffix = {});
 
 // The two-dimensional section file of the longitudinal section at x, written into

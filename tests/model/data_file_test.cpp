@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -687,6 +688,8 @@ TEST(DataFileWriter, RefusedWriteLeavesTheOldFile) {
         {"material name with a line break", [](State& s) { s.material_names(1) = "a\nb"; }, 5},
         {"more points than a line holds", [](State& s) { s.section_point_count(1, 1) = 302; }, 9},
         {"no layer", [](State& s) { s.layer_count = 0; }, 9},
+        {"an infinite value", [](State& s) { s.ellipsoid_radius = std::numeric_limits<float>::infinity(); }, 6},
+        {"an undefined value", [](State& s) { s.section_x(2) = std::numeric_limits<float>::quiet_NaN(); }, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
