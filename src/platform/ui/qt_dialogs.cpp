@@ -1,0 +1,160 @@
+#include "platform/ui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QUrl>
+
+#include "platform/file_filter.h"
+
+namespace vek {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QString title_or_default(const std::string& title) {
+    return title.empty() ? QString::fromLatin1(QtDialogs::kDefaultTitle) : q(title);
+}
+
+QMessageBox::Icon qt_icon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    case MessageIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The buttons of a set, the first one being the default.
+QList<QMessageBox::StandardButton> qt_buttons(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok: return {QMessageBox::Ok};
+    case MessageButtons::OkCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
+    case MessageButtons::YesNo: return {QMessageBox::Yes, QMessageBox::No};
+    case MessageButtons::YesNoCancel: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case MessageButtons::RetryCancel: return {QMessageBox::Retry, QMessageBox::Cancel};
+    case MessageButtons::AbortRetryIgnore: return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    }
+    return {QMessageBox::Ok};
+}
+
+// A box closed without a button: the answer that cancels where there is one.
+MessageAnswer closed_answer(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok: return MessageAnswer::Ok;
+    case MessageButtons::YesNo: return MessageAnswer::No;
+    case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
+    case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel:
+    case MessageButtons::RetryCancel: break;
+    }
+    return MessageAnswer::Cancel;
+}
+
+}  // namespace
+
+QtDialogs::QtDialogs(QWidget* parent) : parent_(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+
+QtDialogs::~QtDialogs() = default;
+
+MessageAnswer QtDialogs::message(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                                 const std::string& title) {
+    QMessageBox box(qt_icon(icon), title_or_default(title), q(text), QMessageBox::NoButton, parent_);
+    const auto set = qt_buttons(buttons);
+    for (QMessageBox::StandardButton b : set) box.addButton(b);
+    box.setDefaultButton(set.front());
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Retry: return MessageAnswer::Retry;
+    case QMessageBox::Abort: return MessageAnswer::Abort;
+    case QMessageBox::Ignore: return MessageAnswer::Ignore;
+    default: break;
+    }
+    return closed_answer(buttons);
+}
+
+std::optional<std::string> QtDialogs::input(const std::string& prompt, const std::string& title,
+                                            const std::string& default_text) {
+    QInputDialog dlg(parent_);
+    dlg.setInputMode(QInputDialog::TextInput);
+    dlg.setWindowTitle(title_or_default(title));
+    dlg.setLabelText(q(prompt));
+    dlg.setTextValue(q(default_text));
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return dlg.textValue().toStdString();
+}
+
+std::optional<std::string> QtDialogs::file_dialog(const FileDialogRequest& request, bool save) {
+    QFileDialog dlg(parent_, request.title.empty() ? QString(save ? "Save As" : "Open") : q(request.title));
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save)
+        dlg.setFileMode(QFileDialog::AnyFile);
+    else
+        dlg.setFileMode(request.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !(save && request.ask_before_overwrite));
+    QStringList filters;
+    for (const std::string& f : dialog_name_filters(request.filter)) filters << q(f);
+    if (!filters.isEmpty()) dlg.setNameFilters(filters);
+    if (!request.initial_name.empty()) {
+        const QFileInfo initial(q(request.initial_name));
+        if (initial.isDir()) {
+            dlg.setDirectory(initial.absoluteFilePath());
+        } else {
+            if (initial.path() != "." || q(request.initial_name).contains('/'))
+                dlg.setDirectory(initial.absolutePath());
+            dlg.selectFile(initial.fileName());
+        }
+    }
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dlg.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+    return chosen.front().toStdString();
+}
+
+std::optional<std::string> QtDialogs::open_file(const FileDialogRequest& request) {
+    return file_dialog(request, false);
+}
+
+std::optional<std::string> QtDialogs::save_file(const FileDialogRequest& request) {
+    return file_dialog(request, true);
+}
+
+bool QtDialogs::choose_printer() {
+    QPrintDialog dlg(printer_.get(), parent_);
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+QStringList QtDialogs::help_file_candidates() const {
+    const QString name = QString::fromLatin1(kHelpFileName);
+    return {QDir::current().absoluteFilePath(name), QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name)};
+}
+
+void QtDialogs::help(int context) {
+    for (const QString& path : help_file_candidates()) {
+        if (!QFileInfo::exists(path)) continue;
+        QUrl url = QUrl::fromLocalFile(path);
+        url.setFragment(QString("context-%1").arg(context));
+        if (QDesktopServices::openUrl(url)) return;
+    }
+    message("Help topic " + std::to_string(context) + " cannot be shown: the help file " + kHelpFileName +
+                " was not found.",
+            MessageButtons::Ok, MessageIcon::Information, "VEK Help");
+}
+
+void QtDialogs::beep() { QApplication::beep(); }
+
+}  // namespace vek

@@ -1,0 +1,233 @@
+// The window-system dialogs and the busy pointer, driven as a user would: each
+// test answers the modal dialog the call opens.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/qt_dialogs.h"
+#include "platform/ui/qt_pointer.h"
+#include "support/test_support.h"
+
+namespace vek {
+namespace {
+
+// Runs `act` on the modal dialog of type T once it is shown (after the event
+// loop of the dialog has started). Gives up, rejecting whatever is modal, when
+// no such dialog comes, so a wrong dialog cannot hang the test.
+template <typename T>
+void when_shown(std::function<void(T*)> act, int tries = 200) {
+    QTimer::singleShot(5, [act, tries] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<T*>(modal)) {
+            act(d);
+            return;
+        }
+        if (tries > 0) {
+            when_shown<T>(act, tries - 1);
+            return;
+        }
+        ADD_FAILURE() << "the expected dialog was not shown";
+        if (auto* any = qobject_cast<QDialog*>(modal)) any->reject();
+    });
+}
+
+void click(QMessageBox* box, QMessageBox::StandardButton b) { box->button(b)->click(); }
+
+// The OK of a file dialog, as its button would press it.
+void accept(QFileDialog* d) { static_cast<QDialog*>(d)->accept(); }
+
+TEST(QtDialogs, MessageBoxButtonSetsIconsAndTitles) {
+    struct Case {
+        const char* name;
+        MessageButtons buttons;
+        MessageIcon icon;
+        std::string title;
+        QMessageBox::StandardButtons expected_buttons;
+        QMessageBox::Icon expected_icon;
+        QString expected_title;
+        QMessageBox::StandardButton press;
+        MessageAnswer answer;
+    };
+    const Case cases[] = {
+        {"Ok", MessageButtons::Ok, MessageIcon::None, "", QMessageBox::Ok, QMessageBox::NoIcon, "VEK",
+         QMessageBox::Ok, MessageAnswer::Ok},
+        {"YesNoCancel", MessageButtons::YesNoCancel, MessageIcon::Question, "BREVA_W",
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question, "BREVA_W", QMessageBox::No,
+         MessageAnswer::No},
+        {"OkCancel", MessageButtons::OkCancel, MessageIcon::Exclamation, "",
+         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Warning, "VEK", QMessageBox::Cancel,
+         MessageAnswer::Cancel},
+        {"YesNo", MessageButtons::YesNo, MessageIcon::Critical, "", QMessageBox::Yes | QMessageBox::No,
+         QMessageBox::Critical, "VEK", QMessageBox::Yes, MessageAnswer::Yes},
+        {"RetryCancel", MessageButtons::RetryCancel, MessageIcon::Information, "",
+         QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Information, "VEK", QMessageBox::Retry,
+         MessageAnswer::Retry},
+        {"AbortRetryIgnore", MessageButtons::AbortRetryIgnore, MessageIcon::None, "",
+         QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::NoIcon, "VEK",
+         QMessageBox::Ignore, MessageAnswer::Ignore},
+    };
+    QtDialogs dialogs;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        bool seen = false;
+        when_shown<QMessageBox>([&](QMessageBox* box) {
+            seen = true;
+            EXPECT_EQ(box->standardButtons(), k.expected_buttons);
+            EXPECT_EQ(box->icon(), k.expected_icon);
+            EXPECT_EQ(box->windowTitle(), k.expected_title);
+            EXPECT_EQ(box->text(), "Do you want to save changes to: a.VEK?");
+            click(box, k.press);
+        });
+        EXPECT_EQ(dialogs.message("Do you want to save changes to: a.VEK?", k.buttons, k.icon, k.title), k.answer);
+        EXPECT_TRUE(seen);
+    }
+}
+
+TEST(QtDialogs, MessageBoxClosedWithoutAButtonCancels) {
+    QtDialogs dialogs;
+    when_shown<QMessageBox>([](QMessageBox* box) { box->reject(); });
+    EXPECT_EQ(dialogs.message("Exit?", MessageButtons::YesNoCancel), MessageAnswer::Cancel);
+}
+
+TEST(QtDialogs, InputBoxAnswerAndCancel) {
+    QtDialogs dialogs;
+    when_shown<QInputDialog>([](QInputDialog* d) {
+        EXPECT_EQ(d->labelText(), "Enter the X of the section");
+        EXPECT_EQ(d->windowTitle(), "VEK");
+        EXPECT_EQ(d->textValue(), "12.5");
+        d->setTextValue("37.5");
+        d->accept();
+    });
+    EXPECT_EQ(dialogs.input("Enter the X of the section", "", "12.5"), std::optional<std::string>("37.5"));
+
+    when_shown<QInputDialog>([](QInputDialog* d) {
+        d->setTextValue("");
+        d->accept();
+    });
+    EXPECT_EQ(dialogs.input("Name"), std::optional<std::string>(""));  // empty, not cancelled
+
+    when_shown<QInputDialog>([](QInputDialog* d) { d->reject(); });
+    EXPECT_EQ(dialogs.input("Name"), std::nullopt);
+}
+
+TEST(QtDialogs, OpenFileFilterMustExistAndCancel) {
+    test::TempDir dir;
+    test::write_file(dir / "dam.VEK", "x");
+    QtDialogs dialogs;
+    FileDialogRequest r;
+    r.title = "Open Data File";
+    r.filter = "Data Files (*.VEK)|*.VEK|All Files (*.*)|*.*";
+    r.initial_name = (dir / "dam.VEK").string();
+    r.must_exist = true;
+
+    when_shown<QFileDialog>([&](QFileDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Open Data File");
+        EXPECT_EQ(d->nameFilters(), QStringList({"Data Files (*.VEK *.vek)", "All Files (*)"}));
+        EXPECT_EQ(d->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
+        accept(d);
+    });
+    const auto chosen = dialogs.open_file(r);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, (dir / "dam.VEK").string());
+
+    // A name that does not exist is not accepted (the dialog says so); the user
+    // then cancels.
+    bool still_open = false, warned = false;
+    when_shown<QFileDialog>([&](QFileDialog* d) {
+        d->selectFile(QString::fromStdString((dir / "missing.VEK").string()));
+        when_shown<QMessageBox>([&](QMessageBox* box) {
+            warned = true;
+            box->accept();
+        });
+        accept(d);
+        still_open = d->isVisible();
+        d->reject();
+    });
+    EXPECT_EQ(dialogs.open_file(r), std::nullopt);
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(still_open);
+}
+
+TEST(QtDialogs, SaveFileAsksBeforeOverwriting) {
+    test::TempDir dir;
+    const std::string existing = (dir / "old.VEK").string();
+    test::write_file(existing, "keep");
+    QtDialogs dialogs;
+    FileDialogRequest r;
+    r.filter = "Data Files|*.VEK";
+    r.initial_name = existing;
+    r.ask_before_overwrite = true;
+
+    // The user refuses to replace the file, then cancels the dialog.
+    bool asked = false;
+    when_shown<QFileDialog>([&](QFileDialog* d) {
+        EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_FALSE(d->testOption(QFileDialog::DontConfirmOverwrite));
+        when_shown<QMessageBox>([&](QMessageBox* box) {
+            asked = true;
+            box->button(QMessageBox::No) ? click(box, QMessageBox::No) : box->reject();
+        });
+        accept(d);
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    });
+    EXPECT_EQ(dialogs.save_file(r), std::nullopt);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(test::read_file(existing), "keep");
+
+    // Without the question the name is simply returned.
+    r.ask_before_overwrite = false;
+    when_shown<QFileDialog>([&](QFileDialog* d) {
+        EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
+        accept(d);
+    });
+    EXPECT_EQ(dialogs.save_file(r), std::optional<std::string>(existing));
+}
+
+TEST(QtDialogs, HelpWithoutAHelpFileNamesTheTopic) {
+    QtDialogs dialogs;
+    for (const QString& c : dialogs.help_file_candidates()) ASSERT_FALSE(QFileInfo::exists(c)) << c.toStdString();
+    bool seen = false;
+    when_shown<QMessageBox>([&](QMessageBox* box) {
+        seen = true;
+        EXPECT_TRUE(box->text().contains("Help topic 1203"));
+        EXPECT_EQ(box->windowTitle(), "VEK Help");
+        click(box, QMessageBox::Ok);
+    });
+    dialogs.help(1203);
+    EXPECT_TRUE(seen);
+    dialogs.beep();  // harmless without a sound device
+}
+
+TEST(QtBusyPointer, ShowingTwiceNeedsOneRestore) {
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        QtBusyPointer p;
+        EXPECT_FALSE(p.is_busy());
+        p.show_busy();
+        p.show_busy();
+        EXPECT_TRUE(p.is_busy());
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        p.restore();
+        EXPECT_FALSE(p.is_busy());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        p.restore();  // restoring the default pointer again does nothing
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        p.show_busy();
+    }
+    // A pointer that goes away takes its busy pointer with it.
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace vek
