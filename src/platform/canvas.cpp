@@ -176,6 +176,31 @@ void Canvas::line_to(double x, double y, Colour colour) {
     backend_->line(px1, py1, cur_px_, cur_py_, colour & 0xFFFFFF, pen());
 }
 
+template <typename T>
+void Canvas::polyline_of(const T* xs, const T* ys, int count, Colour colour) {
+    if (xs == nullptr || ys == nullptr || count < 2) return;
+    const std::size_t n = static_cast<std::size_t>(count);
+    if (poly_px_.size() < n) {
+        poly_px_.resize(n);
+        poly_py_.resize(n);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        poly_px_[i] = to_pixel_x(xs[i]);
+        poly_py_[i] = to_pixel_y(ys[i]);
+    }
+    cur_px_ = poly_px_[n - 1];
+    cur_py_ = poly_py_[n - 1];
+    backend_->polyline(poly_px_.data(), poly_py_.data(), count, colour & 0xFFFFFF, pen());
+}
+
+void Canvas::polyline(const float* xs, const float* ys, int count, Colour colour) {
+    polyline_of(xs, ys, count, colour);
+}
+
+void Canvas::polyline(const double* xs, const double* ys, int count, Colour colour) {
+    polyline_of(xs, ys, count, colour);
+}
+
 void Canvas::box(double x1, double y1, double x2, double y2) { box(x1, y1, x2, y2, fore_); }
 
 void Canvas::box(double x1, double y1, double x2, double y2, Colour colour) {

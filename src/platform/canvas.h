@@ -111,6 +111,12 @@ public:
     // A dot of the given diameter centred on the pixel.
     virtual void point(double px, double py, Colour colour, int width) = 0;
     virtual void line(double px1, double py1, double px2, double py2, Colour colour, int width) = 0;
+    // An open polyline through points (px[i], py[i]), i = 0..count-1 (count >= 2), in
+    // one call; the same pixels as the lines between consecutive points. The default
+    // draws those lines one by one.
+    virtual void polyline(const double* px, const double* py, int count, Colour colour, int width) {
+        for (int i = 1; i < count; ++i) line(px[i - 1], py[i - 1], px[i], py[i], colour, width);
+    }
     // A box with corners (px1, py1) and (px2, py2) in any order: outline in `outline`,
     // the inside filled by fill_style in fill_colour.
     virtual void box(double px1, double py1, double px2, double py2, Colour outline, int width, Colour fill_colour,
@@ -216,6 +222,11 @@ public:
     void line(double x1, double y1, double x2, double y2, Colour colour);
     void line_to(double x, double y);  // from the current position, fore colour
     void line_to(double x, double y, Colour colour);
+    // The lines between consecutive points (xs[i], ys[i]), i = 0..count-1, handed to
+    // the device at once: a surface line of a section in one call. The current
+    // position ends at the last point; fewer than 2 points draw nothing.
+    void polyline(const float* xs, const float* ys, int count, Colour colour);
+    void polyline(const double* xs, const double* ys, int count, Colour colour);
     // Outline in the colour (fore colour when not given), inside by the fill style.
     void box(double x1, double y1, double x2, double y2);
     void box(double x1, double y1, double x2, double y2, Colour colour);
@@ -247,12 +258,15 @@ public:
 private:
     double units_per_inch(ScaleMode mode) const;
     int pen() const { return draw_width_; }
+    template <typename T>
+    void polyline_of(const T* xs, const T* ys, int count, Colour colour);
 
     CanvasBackend* backend_;
     ScaleMode mode_ = ScaleMode::Pixel;
     // The User box; the other modes compute theirs from the device.
     double left_ = 0, top_ = 0, width_ = 1, height_ = 1;
     double cur_px_ = 0, cur_py_ = 0;
+    std::vector<double> poly_px_, poly_py_;  // room of the last polyline, reused
     int draw_width_ = 1;
     Colour fore_ = kBlack;
     Colour back_ = kWhite;

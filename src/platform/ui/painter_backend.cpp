@@ -148,6 +148,58 @@ void PainterBackend::line(double px1, double py1, double px2, double py2, Colour
     painted();
 }
 
+// The points of a run that lies inside the clip box go to the painter as one
+// polyline; a segment that must be clipped is drawn alone, as line() draws it.
+void PainterBackend::polyline(const double* px, const double* py, int count, Colour colour, int width) {
+    if (count < 2) return;
+    const PixelBox b = clip_box();
+    auto inside = [&b](double x, double y) {
+        return std::isfinite(x) && std::isfinite(y) && x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
+    };
+    QPainter* p = painter();
+    if (!p) return;
+    use_pen(*p, colour, width);
+    bool drew = false;
+    auto flush = [&] {
+        if (qpoints_.size() >= 2) {
+            p->drawPolyline(qpoints_.constData(), static_cast<int>(qpoints_.size()));
+            drew = true;
+        } else if (qpoints_.size() == 1) {
+            p->drawPoint(qpoints_[0]);
+            drew = true;
+        }
+        qpoints_.clear();
+    };
+    qpoints_.clear();
+    for (int i = 0; i < count; ++i) {
+        if (inside(px[i], py[i])) {
+            const QPoint q(whole(px[i]), whole(py[i]));
+            if (qpoints_.isEmpty() || qpoints_.back() != q || i == 0) qpoints_.append(q);
+            continue;
+        }
+        // The point lies outside: end the run, clip the segments that touch the point.
+        flush();
+        if (i > 0) {
+            double x1 = px[i - 1], y1 = py[i - 1], x2 = px[i], y2 = py[i];
+            if (clip_line(x1, y1, x2, y2, b)) {
+                const QPoint a(whole(x1), whole(y1)), c(whole(x2), whole(y2));
+                if (a == c) p->drawPoint(a); else p->drawLine(a, c);
+                drew = true;
+            }
+        }
+        if (i + 1 < count && inside(px[i + 1], py[i + 1])) {
+            double x1 = px[i], y1 = py[i], x2 = px[i + 1], y2 = py[i + 1];
+            if (clip_line(x1, y1, x2, y2, b)) {
+                const QPoint a(whole(x1), whole(y1)), c(whole(x2), whole(y2));
+                if (a == c) p->drawPoint(a); else p->drawLine(a, c);
+                drew = true;
+            }
+        }
+    }
+    flush();
+    if (drew) painted();
+}
+
 void PainterBackend::box(double px1, double py1, double px2, double py2, Colour outline, int width,
                          Colour fill_colour, FillStyle fill_style) {
     if (!std::isfinite(px1) || !std::isfinite(py1) || !std::isfinite(px2) || !std::isfinite(py2)) return;

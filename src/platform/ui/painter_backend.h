@@ -26,6 +26,7 @@ class PainterBackend : public CanvasBackend {
 public:
     void point(double px, double py, Colour colour, int width) override;
     void line(double px1, double py1, double px2, double py2, Colour colour, int width) override;
+    void polyline(const double* px, const double* py, int count, Colour colour, int width) override;
     void box(double px1, double py1, double px2, double py2, Colour outline, int width, Colour fill_colour,
              FillStyle fill_style) override;
     void ellipse(double cx, double cy, double rx, double ry, Colour outline, int width, Colour fill_colour,

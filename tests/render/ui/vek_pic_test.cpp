@@ -371,3 +371,45 @@ TEST(PolygonFillPixels, TriangleFilledInItsColourWithRedInTheLowByte) {
 
 }  // namespace
 }  // namespace vek
+
+namespace vek {
+namespace {
+
+// ---- polylines: one call, the pixels of the lines between consecutive points ----
+
+TEST(PolylinePixels, SameAsTheLinesOneByOneAlsoWhenPointsLieFarOutside) {
+    struct Case {
+        const char* name;
+        std::vector<double> xs, ys;
+    };
+    const Case cases[] = {
+        {"inside", {1, 20, 40, 41, 90}, {10, 30, 5, 5, 45}},
+        {"far outside in the middle", {1, 20, 1e9, -3e9, 60, 90}, {10, 30, 20, 1e12, 25, 45}},
+        {"starts and ends outside", {-1e7, 30, 70, 1e8}, {25, 10, 40, 25}},
+        {"repeated points", {10, 10, 10, 50, 50}, {10, 10, 40, 40, 40}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ImageCanvas one(200, 100), many(200, 100);
+        for (Canvas* c : {static_cast<Canvas*>(&one), static_cast<Canvas*>(&many)}) {
+            c->set_scale(0, 50, 100, 0);
+            c->set_draw_width(2);
+        }
+        one.polyline(k.xs.data(), k.ys.data(), static_cast<int>(k.xs.size()), 0xFF0000);
+        for (std::size_t i = 1; i < k.xs.size(); ++i) many.line(k.xs[i - 1], k.ys[i - 1], k.xs[i], k.ys[i], 0xFF0000);
+        const QImage& a = one.image();
+        const QImage& b = many.image();
+        int differ = 0, blue = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.pixel(x, y) != b.pixel(x, y)) ++differ;
+                if (pixel_of(a, x, y) == 0xFF0000u) ++blue;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(blue, 0);
+        EXPECT_NEAR(one.current_x(), k.xs.back(), 1e-6 * std::max(1.0, std::fabs(k.xs.back())));
+    }
+}
+
+}  // namespace
+}  // namespace vek
