@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "model/state.h"
+#include "platform/ui/qt_dialogs.h"
+#include "platform/ui/qt_pointer.h"
 #include "render/ui/program_views.h"
 #include "shell/ui/vek_amain.h"
 
@@ -11,6 +13,10 @@ int main(int argc, char** argv) {
     auto st = std::make_unique<vek::State>();
     vek::vek_AMain main(*st);
     vek::ProgramViews views(*st, main.mdi_area());
+    vek::QtDialogs dialogs(&main);
+    vek::QtBusyPointer pointer;
+    st->services.dialogs = &dialogs;
+    st->services.pointer = &pointer;
     st->services.main_window = &main;
     st->services.views = &views;
     main.resize(1024, 768);
