@@ -1,0 +1,157 @@
+#include "platform/ui/window_registry.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <algorithm>
+
+namespace vek {
+
+MdiMainWindow::MdiMainWindow(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)) {
+    setCentralWidget(area_);
+}
+
+WindowRegistry::WindowRegistry(QObject* parent) : QObject(parent) {}
+
+WindowRegistry::~WindowRegistry() {
+    // Windows of their own that nobody else owns go with the registry.
+    for (Entry& e : entries_) {
+        if (e.frame) e.frame->removeEventFilter(this);
+        if (e.frame && !e.frame->parent() && QCoreApplication::instance()) delete e.frame.data();
+    }
+}
+
+bool WindowRegistry::live(const Entry& e) const { return e.window && e.frame && !e.closed; }
+
+QWidget* WindowRegistry::find(std::type_index type) const {
+    for (const Entry& e : entries_)
+        if (e.type == type && live(e)) return e.window;
+    return nullptr;
+}
+
+void WindowRegistry::add(std::type_index type, QWidget* window, WindowRole role, const QString& name) {
+    if (!name.isEmpty() && window->objectName().isEmpty()) window->setObjectName(name);
+    QWidget* frame = window;
+    if (main_ && role != WindowRole::TopLevel) {
+        Qt::WindowFlags flags = Qt::SubWindow;
+        if (role == WindowRole::Drawing) flags |= Qt::FramelessWindowHint;
+        QMdiSubWindow* sub = main_->mdi_area()->addSubWindow(window, flags);
+        sub->setAttribute(Qt::WA_DeleteOnClose, true);
+        frame = sub;
+    } else {
+        if (main_) window->setParent(main_, window->windowFlags() | Qt::Window);
+        window->setAttribute(Qt::WA_DeleteOnClose, true);
+    }
+    // Entries of earlier instances of this class that are gone make room.
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [&](const Entry& e) { return e.type == type && !e.window; }),
+                   entries_.end());
+    entries_.push_back(Entry{type, window, frame, window->objectName(), false});
+    frame->installEventFilter(this);
+    connect(window, &QObject::destroyed, this, &WindowRegistry::forget);
+    if (frame != window && role == WindowRole::Drawing) fill_client_area(window);
+}
+
+void WindowRegistry::forget(QObject* gone) {
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [&](const Entry& e) { return e.window.isNull() || e.window.data() == gone; }),
+                   entries_.end());
+}
+
+bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
+    // A close that goes through hides the frame right after its close event; a
+    // refused close leaves it as it was. A closed window counts as unloaded at
+    // once, although it is deleted only at the next turn of the event loop.
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Close || t == QEvent::Hide || t == QEvent::Show) {
+        for (Entry& e : entries_) {
+            if (e.frame.data() != watched) continue;
+            if (t == QEvent::Close) {
+                e.closing = true;
+                QPointer<QWidget> frame = e.frame;
+                QTimer::singleShot(0, this, [this, frame] {
+                    for (Entry& x : entries_)
+                        if (x.frame == frame) x.closing = false;
+                });
+            } else if (t == QEvent::Hide) {
+                if (e.closing) e.closed = true;
+            } else {
+                e.closing = false;
+                e.closed = false;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool WindowRegistry::unload(QWidget* window) {
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.window == window; });
+    if (it == entries_.end() || !live(*it)) return true;
+    QPointer<QWidget> frame = it->frame;
+    const bool closed = frame->close();
+    // The entry may have been forgotten meanwhile; look it up again.
+    for (Entry& e : entries_) {
+        if (e.frame != frame) continue;
+        e.closed = closed;
+        e.closing = false;
+    }
+    return closed;
+}
+
+bool WindowRegistry::unload(const QString& name) {
+    for (QWidget* w : loaded_windows())
+        if (w->objectName() == name) return unload(w);
+    return true;
+}
+
+bool WindowRegistry::unload_all_except(QWidget* keep) {
+    bool all = true;
+    for (QWidget* w : loaded_windows())
+        if (w != keep && !unload(w)) all = false;
+    return all;
+}
+
+QList<QWidget*> WindowRegistry::loaded_windows() const {
+    QList<QWidget*> out;
+    for (const Entry& e : entries_)
+        if (live(e)) out << e.window.data();
+    return out;
+}
+
+QStringList WindowRegistry::loaded_names() const {
+    QStringList out;
+    for (QWidget* w : loaded_windows()) out << w->objectName();
+    return out;
+}
+
+QWidget* WindowRegistry::frame_of(QWidget* window) const {
+    for (const Entry& e : entries_)
+        if (e.window == window) return e.frame;
+    return window;
+}
+
+void WindowRegistry::fill_client_area(QWidget* window) {
+    QWidget* frame = frame_of(window);
+    if (!frame) frame = window;
+    if (main_ && frame->parentWidget()) {
+        frame->move(0, 0);
+        frame->resize(main_->mdi_area()->viewport()->size());
+    }
+}
+
+namespace {
+WindowRegistry* installed_registry = nullptr;
+}
+
+void install_window_registry(WindowRegistry* registry) { installed_registry = registry; }
+
+WindowRegistry& windows() {
+    // Made on first use and kept to the end of the process, so that no window
+    // outlives the registry that knows it.
+    if (!installed_registry) installed_registry = new WindowRegistry();
+    return *installed_registry;
+}
+
+}  // namespace vek

@@ -1,0 +1,165 @@
+// One instance per window class: created on first use, unloaded when closed,
+// created anew by the next use; the registry knows the loaded ones in order.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/window_registry.h"
+
+namespace vek {
+namespace {
+
+struct PlainWindow : QWidget {
+    PlainWindow() { ++made; }
+    static inline int made = 0;
+};
+
+struct vek_pic : QWidget {
+    static constexpr WindowRole kRole = WindowRole::Drawing;
+    static constexpr const char* kName = "vek_pic";
+};
+
+struct VEK_MAT : QWidget {
+    static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr const char* kName = "VEK_MAT";
+};
+
+struct vek_start : QWidget {
+    static constexpr const char* kName = "vek_start";
+};
+
+// A window that refuses to close while it is told to.
+struct Stubborn : QWidget {
+    static constexpr const char* kName = "Stubborn";
+    bool refuse = true;
+    void closeEvent(QCloseEvent* e) override {
+        if (refuse) e->ignore(); else e->accept();
+    }
+};
+
+void settle() {
+    // Deleted windows go at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+TEST(WindowRegistry, OneInstanceCreatedOnFirstUse) {
+    WindowRegistry reg;
+    PlainWindow::made = 0;
+    EXPECT_FALSE(reg.loaded<PlainWindow>());
+    EXPECT_EQ(reg.find<PlainWindow>(), nullptr);
+    PlainWindow& a = reg.the<PlainWindow>();
+    PlainWindow& b = reg.the<PlainWindow>();
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(PlainWindow::made, 1);
+    EXPECT_TRUE(reg.loaded<PlainWindow>());
+    EXPECT_FALSE(a.isVisible());  // loading does not show it
+    reg.the<vek_start>();
+    reg.the<Stubborn>();
+    EXPECT_EQ(reg.loaded_names(), QStringList({"", "vek_start", "Stubborn"}));
+    reg.find<Stubborn>()->refuse = false;
+}
+
+TEST(WindowRegistry, UnloadedWhenClosedAndCreatedAgain) {
+    WindowRegistry reg;
+    PlainWindow::made = 0;
+    QPointer<PlainWindow> first = &reg.the<PlainWindow>();
+    first->show();
+    EXPECT_TRUE(reg.unload<PlainWindow>());
+    EXPECT_FALSE(reg.loaded<PlainWindow>());
+    settle();
+    EXPECT_TRUE(first.isNull());  // deleted
+    PlainWindow& second = reg.the<PlainWindow>();
+    EXPECT_EQ(PlainWindow::made, 2);
+    EXPECT_TRUE(reg.loaded<PlainWindow>());
+
+    // The user closes it: unloaded at once, gone after the event loop turns.
+    QPointer<PlainWindow> s = &second;
+    second.show();
+    ASSERT_TRUE(second.close());
+    EXPECT_FALSE(reg.loaded<PlainWindow>());
+    settle();
+    EXPECT_TRUE(s.isNull());
+    EXPECT_TRUE(reg.loaded_windows().isEmpty());
+    reg.the<PlainWindow>();
+    EXPECT_EQ(PlainWindow::made, 3);
+}
+
+TEST(WindowRegistry, AWindowMayRefuseToClose) {
+    WindowRegistry reg;
+    Stubborn& w = reg.the<Stubborn>();
+    w.show();
+    EXPECT_FALSE(reg.unload<Stubborn>());
+    EXPECT_TRUE(reg.loaded<Stubborn>());
+    EXPECT_FALSE(w.close());  // by the user
+    settle();
+    EXPECT_TRUE(reg.loaded<Stubborn>());
+    EXPECT_EQ(&reg.the<Stubborn>(), &w);
+    // Hidden later for another reason, it is still loaded.
+    w.hide();
+    EXPECT_TRUE(reg.loaded<Stubborn>());
+    w.refuse = false;
+    EXPECT_TRUE(reg.unload("Stubborn"));
+    EXPECT_FALSE(reg.loaded<Stubborn>());
+}
+
+TEST(WindowRegistry, ChildrenOfTheMdiMainWindow) {
+    MdiMainWindow main;
+    main.resize(800, 600);
+    main.show();
+    QApplication::processEvents();
+    WindowRegistry reg;
+    reg.set_main_window(&main);
+
+    vek_pic& pic = reg.the<vek_pic>();
+    VEK_MAT& mat = reg.the<VEK_MAT>();
+    vek_start& start = reg.the<vek_start>();
+    EXPECT_EQ(main.mdi_area()->subWindowList().size(), 2);
+
+    // The drawing window: frameless, over the whole client area.
+    auto* pic_frame = qobject_cast<QMdiSubWindow*>(reg.frame_of(&pic));
+    ASSERT_NE(pic_frame, nullptr);
+    EXPECT_TRUE(pic_frame->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(pic_frame->size(), main.mdi_area()->viewport()->size());
+    EXPECT_EQ(pic_frame->pos(), QPoint(0, 0));
+    EXPECT_EQ(pic.objectName(), "vek_pic");
+
+    // A data-entry window keeps its frame.
+    auto* mat_frame = qobject_cast<QMdiSubWindow*>(reg.frame_of(&mat));
+    ASSERT_NE(mat_frame, nullptr);
+    EXPECT_FALSE(mat_frame->windowFlags() & Qt::FramelessWindowHint);
+
+    // A window of its own, owned by the main window.
+    EXPECT_TRUE(start.isWindow());
+    EXPECT_EQ(start.parentWidget(), &main);
+
+    pic_frame->show();
+    QApplication::processEvents();
+    EXPECT_EQ(pic_frame->geometry(), QRect(QPoint(0, 0), main.mdi_area()->viewport()->size()));
+    EXPECT_TRUE(reg.unload("vek_pic"));
+    settle();
+    EXPECT_EQ(main.mdi_area()->subWindowList().size(), 1);
+    EXPECT_EQ(reg.loaded_names(), QStringList({"VEK_MAT", "vek_start"}));
+
+    // Loaded again by the next use, last in the order.
+    reg.the<vek_pic>();
+    EXPECT_EQ(reg.loaded_names(), QStringList({"VEK_MAT", "vek_start", "vek_pic"}));
+    EXPECT_TRUE(reg.unload_all_except(reg.find<vek_start>()));
+    EXPECT_EQ(reg.loaded_names(), QStringList({"vek_start"}));
+    settle();
+}
+
+TEST(WindowRegistry, TheProgramWideRegistry) {
+    WindowRegistry mine;
+    install_window_registry(&mine);
+    EXPECT_EQ(&windows(), &mine);
+    vek_start& s = the<vek_start>();
+    EXPECT_EQ(mine.find<vek_start>(), &s);
+    install_window_registry(nullptr);
+}
+
+}  // namespace
+}  // namespace vek
