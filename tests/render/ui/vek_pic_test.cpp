@@ -123,6 +123,7 @@ TEST_F(VekPicTest, PlanAppearsInAFramelessChildFillingTheMainArea) {
     // width fitted when 40/60 is not above the area's ratio).
     const QImage img = static_cast<vek_pic*>(pic)->picture()->picture();
     img.save("/tmp/vek_plan_view.png");
+    main->grab().save("/tmp/vek_main_with_plan.png");
     const Canvas& c = pic->canvas();
     // A grid row line (X = 10) in black half-way between two column lines.
     const int px = static_cast<int>(c.to_pixel_x(15)), py = static_cast<int>(c.to_pixel_y(10));
@@ -409,6 +410,47 @@ TEST(PolylinePixels, SameAsTheLinesOneByOneAlsoWhenPointsLieFarOutside) {
         EXPECT_GT(blue, 0);
         EXPECT_NEAR(one.current_x(), k.xs.back(), 1e-6 * std::max(1.0, std::fabs(k.xs.back())));
     }
+}
+
+}  // namespace
+}  // namespace vek
+
+#include "render/axes.h"
+#include "render/fitting.h"
+
+namespace vek {
+namespace {
+
+TEST(AxesPixels, GreyTicksAndTrueElevationLabelsOverASection) {
+    auto st = std::make_unique<State>();
+    st->vertical_exaggeration = 2;
+    ImageCanvas canvas(800, 500);
+    // A section 0..100 across, elevations 10..45 drawn twice as high, fitted with 0.1.
+    st->data_left = 0;
+    st->data_width = 100;
+    st->data_bottom = 20;
+    st->data_height = 70;
+    st->window_width = 800;
+    st->window_height = 500;
+    st->fit_margin = 0.1f;
+    fit_scale_box(*st);
+    ASSERT_TRUE(apply_view_box(canvas, *st));
+    const float ys[] = {0, 30, 60, 100}, zs[] = {90, 90, 40, 40};
+    canvas.polyline(ys, zs, 4, 0x008000);
+    draw_axes(*st, canvas, kFalse);
+    canvas.image().save("/tmp/vek_axes.png");
+
+    // The axis line along the bottom: grey, a thirty-eighth of the height up.
+    const double H = (st->view_top - st->view_bottom) / 2.0;  // true elevations
+    const double yA = (st->view_bottom / 2.0 + H / 38) * 2;   // drawn height
+    const int row = static_cast<int>(std::lround(canvas.to_pixel_y(yA)));
+    const int col = static_cast<int>(std::lround(canvas.to_pixel_x(50)));
+    bool grey = false;
+    for (int dy = -1; dy <= 1; ++dy) grey = grey || pixel_of(canvas.image(), col, row + dy) == kAxisGrey;
+    EXPECT_TRUE(grey);
+    // The scale box is the fitted one again: the surface line drawn again lands on itself.
+    EXPECT_NEAR(canvas.scale_top(), st->view_top, 1e-4);
+    EXPECT_EQ(pixel_of(canvas.image(), static_cast<int>(canvas.to_pixel_x(15)), static_cast<int>(std::lround(canvas.to_pixel_y(90)))), 0x008000u);
 }
 
 }  // namespace
