@@ -1,0 +1,192 @@
+// vek-solve on whole project files: the slope of Fredlund and Krahn (1977) saved
+// as a project file, solved from the file as the program opens it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/solve_command.h"
+#include "model/data_file.h"
+#include "model/reset.h"
+#include "model/state.h"
+#include "support/test_support.h"
+
+namespace vek {
+namespace {
+
+double fk_ground(double y) {
+    if (y <= 30) return 20;
+    if (y >= 110) return 60;
+    return 20 + (y - 30) / 2;
+}
+
+// One row of 171 columns 1 apart; the ground on two cross-sections; the sliding
+// surface's own lines follow the circle of radius 80 about (50, 90), clipped to
+// the ground; the single ellipsoid stored is that circle (tangent plane at 10).
+void write_fk_project(const std::filesystem::path& path, float ru, float tangent_plane = 10) {
+    auto st = std::make_unique<State>();
+    set_default_data(*st);
+    clear_data_set(*st);
+    set_default_data(*st);
+    st->project_title = "Fredlund and Krahn";
+    st->data_set_title = "2:1 slope";
+    st->input_by = "test";
+    st->water_unit_weight = 62.4f;
+    st->layer_count = 1;
+    st->piezo_surface_count = 0;
+    st->discontinuity_count = 0;
+    st->material_count = 1;
+    st->layer_piezo_count = 1;
+    st->surface_count = 2;
+    st->grid_rows = 1;
+    st->grid_cols = 171;
+    st->grid_xmin = 0;
+    st->grid_xmax = 0;
+    st->grid_ymin = 0;
+    st->grid_ymax = 170;
+    st->grid_dx = 1;
+    st->grid_dy = 1;
+    st->interpolation_method = 1;
+    allocate_grid_arrays(*st);
+    st->material_names(1) = "Soil";
+    st->material_type(1) = 1;
+    st->material_unit_weight(1) = 120;
+    st->material_cohesion(1) = 600;
+    st->material_cohesion_vertical(1) = 600;
+    st->material_friction_angle(1) = 20;
+    st->material_friction_angle_vertical(1) = 20;
+    st->material_pore_pressure(1) = ru;
+    st->surface_input_method(1) = 0;
+    st->surface_input_method(2) = 0;
+    st->section_count = 2;
+    st->section_x(1) = 0;
+    st->section_x(2) = 1;
+    for (int s = 1; s <= 2; ++s) {
+        const double ground[][2] = {{0, 20}, {30, 20}, {110, 60}, {170, 60}};
+        st->section_point_count(s, 1) = 4;
+        for (int m = 1; m <= 4; ++m) {
+            st->section_point_y(s, m, 1) = static_cast<float>(ground[m - 1][0]);
+            st->section_point_z(s, m, 1) = static_cast<float>(ground[m - 1][1]);
+        }
+        st->section_point_count(s, 2) = 86;
+        for (int m = 1; m <= 86; ++m) {
+            const double y = 2.0 * (m - 1), dy = y - 50;
+            const double circle = std::fabs(dy) < 80 ? 90 - std::sqrt(6400 - dy * dy) : 1e9;
+            st->section_point_y(s, m, 2) = static_cast<float>(y);
+            st->section_point_z(s, m, 2) = static_cast<float>(std::min(circle, fk_ground(y)));
+        }
+    }
+    st->ellipsoid_centre_x = 0;
+    st->ellipsoid_centre_y = 50;
+    st->ellipsoid_centre_z = 90;
+    st->tangent_plane_elevation = tangent_plane;
+    st->ellipsoid_aspect_ratio = 1;
+    st->ellipsoid_radius = 80;
+    const FileStatus status = write_data_file(*st, path);
+    ASSERT_TRUE(status.ok()) << status.message();
+}
+
+struct Outcome {
+    int status;
+    std::map<std::string, std::string> values;
+    std::vector<std::string> lines;
+    std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+    std::vector<const char*> argv{"vek-solve"};
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    Outcome r;
+    r.status = run_solve_command(static_cast<int>(argv.size()), argv.data(), out, err);
+    r.err = err.str();
+    std::istringstream in(out.str());
+    std::string line;
+    while (std::getline(in, line)) {
+        r.lines.push_back(line);
+        const auto blank = line.find(' ');
+        if (blank != std::string::npos && blank > 0) r.values.emplace(line.substr(0, blank), line.substr(blank + 1));
+    }
+    return r;
+}
+
+TEST(SolveCommand, StoredEllipsoidOfThePublishedSlope) {
+    test::TempDir dir;
+    const auto path = dir / "fk.VEK";
+    write_fk_project(path, 0.25f);
+    for (const std::string method : {"bishop", "janbu"}) {
+        const Outcome r = run({path.string(), "--method", method});
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.lines.size(), 8u + std::stoul(r.values.at("solution_message_count")));
+        const char* names[] = {"factor_of_safety", "lambda_coefficient", "iteration_count", "active_column_count",
+                               "slide_volume", "slide_weight", "solution_message_count", "solve_seconds"};
+        for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(r.lines[k].rfind(names[k], 0), 0u) << r.lines[k];
+        const double fs = std::stod(r.values.at("factor_of_safety"));
+        if (method == "bishop") {
+            EXPECT_NEAR(fs, 1.766, 0.01 * 1.766);  // published, ru = 0.25
+        } else {
+            EXPECT_LT(fs, 1.766);  // uncorrected Janbu lies below Bishop here
+            EXPECT_GT(fs, 1.4);
+        }
+        // 113 columns of 1 ft between Y 11.27 and 124.16: fewer than 40? no.
+        EXPECT_EQ(std::stod(r.values.at("active_column_count")), 113);
+        EXPECT_GT(std::stoi(r.values.at("iteration_count")), 1);
+    }
+}
+
+TEST(SolveCommand, SlidingSurfaceDefinedByTheFile) {
+    test::TempDir dir;
+    const auto path = dir / "fk.VEK";
+    write_fk_project(path, 0.0f);
+    const Outcome ellipsoid = run({path.string()});
+    const Outcome file = run({path.string(), "--surface=file"});
+    ASSERT_EQ(ellipsoid.status, 0) << ellipsoid.err;
+    ASSERT_EQ(file.status, 0) << file.err;
+    // The same circle, from its own lines with finite-difference inclinations and
+    // the axis through three of its points: close to the ellipsoid's result.
+    const double a = std::stod(ellipsoid.values.at("factor_of_safety"));
+    const double b = std::stod(file.values.at("factor_of_safety"));
+    EXPECT_NEAR(a, 2.080, 0.01 * 2.080);
+    EXPECT_NEAR(b, a, 0.03 * a);
+}
+
+TEST(SolveCommand, FailedSurfaceExitsOne) {
+    test::TempDir dir;
+    const auto path = dir / "fk.VEK";
+    write_fk_project(path, 0.0f, 95);  // tangent plane above the centre: no ellipsoid
+    const Outcome r = run({path.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.values.at("factor_of_safety"), "0");
+    EXPECT_EQ(r.lines.at(8), "  SURFACE DOES NOT INTERSECT GEOMETRY");
+}
+
+TEST(SolveCommand, BadFileOrArgumentExitsTwo) {
+    test::TempDir dir;
+    const auto good = dir / "fk.VEK";
+    write_fk_project(good, 0.0f);
+    const std::string text = test::read_file(good);
+    test::write_file(dir / "cut.VEK", text.substr(0, text.size() / 3));
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {(dir / "missing.VEK").string()},
+        {(dir / "cut.VEK").string()},
+        {good.string(), "--method", "newton"},
+        {good.string(), "--method"},
+        {good.string(), "--surface", "wedge"},
+        {good.string(), "--fast"},
+        {good.string(), good.string()},
+    };
+    for (const auto& args : cases) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]) << (args.size() > 1 ? " " + args[1] : "");
+        EXPECT_TRUE(r.lines.empty());
+        EXPECT_FALSE(r.err.empty());
+    }
+}
+
+}  // namespace
+}  // namespace vek
