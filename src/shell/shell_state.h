@@ -9,6 +9,8 @@
 namespace vek {
 
 struct ShellState {
+    // 0 until the main window's first activation (which shows the title window), then 1.
+    std::int16_t title_shown = 0;
 };
 
 }  // namespace vek
