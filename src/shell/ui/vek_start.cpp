@@ -1,0 +1,85 @@
+#include "shell/ui/vek_start.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include "shell/start_actions.h"
+#include "shell/ui/twips.h"
+
+namespace vek {
+
+namespace {
+
+QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, int top_twips) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(9.75);
+    button->setFont(font);
+    button->setGeometry(twips_to_pixels(360), twips_to_pixels(top_twips), twips_to_pixels(2415),
+                        twips_to_pixels(495));
+    return button;
+}
+
+}  // namespace
+
+vek_start::vek_start(State& st, StartActions& actions, QWidget* parent)
+    : QWidget(parent, Qt::Window), st_(st), actions_(actions) {
+    setObjectName("vek_start");
+    setWindowTitle("VEK Start");
+    setAttribute(Qt::WA_DeleteOnClose);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 255, 255));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    const QSize size(twips_to_pixels(3150), twips_to_pixels(2505));
+    setFixedSize(size);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    }
+
+    command1_ = make_button(this, "Command1", "Create a New File", 240);
+    command2_ = make_button(this, "Command2", "Open an Existing File", 960);
+    command3_ = make_button(this, "Command3", "Other", 1680);
+    command3_->setToolTip("Enable Menu");
+    connect(command1_, &QPushButton::clicked, this, [this] { choose(Choice::NewFile); });
+    connect(command2_, &QPushButton::clicked, this, [this] { choose(Choice::OpenFile); });
+    connect(command3_, &QPushButton::clicked, this, [this] { choose(Choice::Other); });
+}
+
+void vek_start::choose(Choice choice) {
+    if (chosen_) return;
+    chosen_ = true;
+    // The window unloads first; what follows (a file dialog, the control-parameter
+    // window) may outlive it, so nothing of the window is used afterwards.
+    State& st = st_;
+    StartActions& actions = actions_;
+    close();
+    switch (choice) {
+        case Choice::NewFile:
+            start_new_file(st, actions);
+            break;
+        case Choice::OpenFile:
+            start_open_existing_file(actions);
+            break;
+        case Choice::Other:
+            start_other(actions);
+            break;
+    }
+}
+
+void vek_start::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    if (!chosen_) {
+        // The close box: the same as "Other".
+        chosen_ = true;
+        start_other(actions_);
+    }
+}
+
+}  // namespace vek
