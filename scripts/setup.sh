@@ -8,6 +8,7 @@ VEK_PACKAGES=(
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
+  gdal-bin
 )
 
 vek_install_packages() {

@@ -40,6 +40,11 @@ struct RenderState {
     Flag hide_sliding_surface = kFalse;   // leave the sliding surface out of the search section
     Flag skip_scroll_change = kFalse;     // the next change of vek_pic's scroll bar only clears this
     std::int16_t current_lateral_section = 0;  // grid column of the lateral section
+
+    // Coordinates of the section tables being exported: the X of a longitudinal
+    // table and the Y of a lateral one (kept apart from the moment axis).
+    float export_section_x = 0;
+    float export_section_y = 0;
 };
 
 }  // namespace vek
