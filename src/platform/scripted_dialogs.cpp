@@ -46,7 +46,11 @@ MessageAnswer cautious_answer(MessageButtons b) {
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
+DialogScriptFailureHandler failure_handler = nullptr;
+
 }  // namespace
+
+void set_dialog_script_failure_handler(DialogScriptFailureHandler handler) { failure_handler = handler; }
 
 const char* dialog_kind_name(DialogKind kind) {
     switch (kind) {
@@ -65,6 +69,10 @@ ScriptedDialogs::~ScriptedDialogs() {
     const bool unreported = failures_.size() > reported_failures_ || (remaining() > 0 && !unused_reported_);
     if (!unreported) return;
     const std::string r = report(reported_failures_, !unused_reported_);
+    if (failure_handler) {
+        failure_handler(r);
+        return;
+    }
     std::fprintf(stderr, "ScriptedDialogs: dialog script not verified and not met:\n%s", r.c_str());
     std::fflush(stderr);
     std::abort();

@@ -15,8 +15,10 @@
 // the code goes on along its safest road. verify() returns "" when all is well and
 // otherwise a report of every failure; it also counts the failures as reported. A
 // ScriptedDialogs destroyed with failures or unused expectations that no verify()
-// has reported writes the report to the error stream and aborts the program, so a
-// test that forgets to verify cannot pass over a wrong dialog.
+// has reported hands the report to the failure handler, so a test that forgets
+// to verify cannot pass over a wrong dialog. The test programs install a handler
+// that fails the running test; without one the report goes to the error stream
+// and the program aborts.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -29,6 +31,10 @@ namespace vek {
 enum class DialogKind { Message, Input, OpenFile, SaveFile, ChoosePrinter, Help, Beep };
 
 const char* dialog_kind_name(DialogKind kind);
+
+// Receives the report of a script that was not met and not verified.
+using DialogScriptFailureHandler = void (*)(const std::string& report);
+void set_dialog_script_failure_handler(DialogScriptFailureHandler handler);
 
 struct DialogExpectation {
     DialogKind kind = DialogKind::Message;

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "platform/scripted_dialogs.h"
+#include "support/test_support.h"
 
 namespace vek {
 namespace {
@@ -139,19 +141,51 @@ TEST(ScriptedDialogs, AWrongKindLeavesTheExpectationForTheNextDialog) {
     EXPECT_NE(d.verify(), "");
 }
 
-TEST(ScriptedDialogsDeathTest, AnUnverifiedFailureAbortsTheTest) {
+TEST(ScriptedDialogsDeathTest, AnUnverifiedFailureAbortsWithoutAHandler) {
     EXPECT_DEATH(
         {
+            set_dialog_script_failure_handler(nullptr);
             ScriptedDialogs d;
             d.message("Error #53 occured: file not found");
         },
         "unexpected message box \"Error #53");
     EXPECT_DEATH(
         {
+            set_dialog_script_failure_handler(nullptr);
             ScriptedDialogs d;
             d.expect_message("Saved");
         },
         "expected message box \"Saved\" was never shown");
+}
+
+std::string handed_over;
+void keep_report(const std::string& report) { handed_over += report; }
+
+TEST(ScriptedDialogs, AnUnverifiedFailureGoesToTheHandler) {
+    handed_over.clear();
+    set_dialog_script_failure_handler(keep_report);
+    {
+        ScriptedDialogs d;
+        d.expect_printer(true);
+        d.beep();
+    }
+    {
+        ScriptedDialogs fine;
+        fine.expect_beep();
+        fine.beep();
+    }
+    set_dialog_script_failure_handler(test::fail_on_unmet_dialog_script);
+    EXPECT_NE(handed_over.find("unexpected beep"), std::string::npos) << handed_over;
+    EXPECT_NE(handed_over.find("expected printer dialog \"\" was never shown"), std::string::npos) << handed_over;
+}
+
+TEST(ScriptedDialogs, AnUnmetScriptFailsTheRunningTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs d;
+            d.beep();
+        },
+        "unexpected beep");
 }
 
 TEST(ScriptedDialogs, AVerifiedScriptEndsQuietly) {

@@ -6,6 +6,10 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include "platform/scripted_dialogs.h"
+
 namespace vek::test {
 
 std::string read_file(const std::filesystem::path& path) {
@@ -26,6 +30,17 @@ TempDir::TempDir() {
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }
+
+void fail_on_unmet_dialog_script(const std::string& report) {
+    ADD_FAILURE() << "dialog script not met:\n" << report;
+}
+
+namespace {
+[[maybe_unused]] const bool dialog_scripts_fail_tests = [] {
+    set_dialog_script_failure_handler(fail_on_unmet_dialog_script);
+    return true;
+}();
+}  // namespace
 
 TempDir::~TempDir() {
     std::error_code ec;

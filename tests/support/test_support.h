@@ -22,4 +22,8 @@ private:
     std::filesystem::path path_;
 };
 
+// Fails the running test with the report of a dialog script that was not met
+// (installed for every test program that links this support library).
+void fail_on_unmet_dialog_script(const std::string& report);
+
 }  // namespace vek::test
