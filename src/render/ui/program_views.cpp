@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "model/state.h"
+#include "platform/ui/window_registry.h"
 #include "render/plan_view.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/vek_pic.h"
@@ -97,6 +98,8 @@ void ProgramViews::unload_window(const std::string& name) {
         windows_.erase(it);
         return;
     }
+    // Any other window of the program.
+    windows().unload(QString::fromStdString(name));
 }
 
 // ---- windows ----

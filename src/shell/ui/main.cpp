@@ -5,6 +5,7 @@
 #include "model/state.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_pointer.h"
+#include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
 #include "shell/ui/vek_amain.h"
 
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     auto st = std::make_unique<vek::State>();
     vek::vek_AMain main(*st);
+    vek::WindowRegistry registry;
+    registry.set_main_window(&main);
+    vek::install_window_registry(&registry);
     vek::ProgramViews views(*st, main.mdi_area());
     vek::QtDialogs dialogs(&main);
     vek::QtBusyPointer pointer;
@@ -23,5 +27,6 @@ int main(int argc, char** argv) {
     main.show();
     const int status = app.exec();
     st->services = vek::Services{};
+    vek::install_window_registry(nullptr);
     return status;
 }

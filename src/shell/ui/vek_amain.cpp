@@ -6,12 +6,11 @@
 
 namespace vek {
 
-vek_AMain::vek_AMain(State& st, QWidget* parent) : QMainWindow(parent), st_(st), area_(new QMdiArea(this)) {
+vek_AMain::vek_AMain(State& st, QWidget* parent) : MdiMainWindow(parent), st_(st) {
     setObjectName("vek_AMain");
     setWindowTitle("BREVA-W");
-    area_->setObjectName("mdi_area");
-    area_->setBackground(Qt::white);
-    setCentralWidget(area_);
+    mdi_area()->setObjectName("mdi_area");
+    mdi_area()->setBackground(Qt::white);
 }
 
 void vek_AMain::set_caption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }

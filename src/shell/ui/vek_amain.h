@@ -4,23 +4,19 @@
 // what the menus tell the drawings (the check mark of Options > Grid); the menu bar
 // with its commands, start-up, activation and exit come with the main window's own
 // work.
-#include <QMainWindow>
 #include <string>
 
 #include "model/main_window_port.h"
-
-class QMdiArea;
+#include "platform/ui/window_registry.h"
 
 namespace vek {
 
 struct State;
 
-class vek_AMain : public QMainWindow, public MainWindowPort {
+class vek_AMain : public MdiMainWindow, public MainWindowPort {
     Q_OBJECT
 public:
     explicit vek_AMain(State& st, QWidget* parent = nullptr);
-
-    QMdiArea* mdi_area() { return area_; }
 
     void set_caption(const std::string& caption) override;
     std::string caption() const override;
@@ -33,7 +29,6 @@ public:
 
 private:
     State& st_;
-    QMdiArea* area_;
     bool solve_menu_enabled_ = false;
     bool solve_single_trial_enabled_ = false;
     bool data_menus_enabled_ = false;
