@@ -254,6 +254,130 @@ TEST(PhiZero, CircleIsResistingOverDrivingMoment) {
     EXPECT_EQ(st->show_solution, kFalse);
 }
 
+// The same circle under earthquake and with water in a tension crack. With
+// phi = 0, by hand: Bishop F = sum c A R / (sum W ay + kh sum W aE + T (Zc - zT)),
+// aE = Zc - zs - h/2; Janbu F = sum c b / (sum (W - c b tan a / F) tan a + kh sum W + T),
+// b the column width.
+struct LoadCase {
+    const char* name;
+    std::int16_t method;
+    float kh, crack, crack_z;
+};
+
+class PhiZeroLoads : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(PhiZeroLoads, MatchHandFormula) {
+    const LoadCase& k = GetParam();
+    Grid g;
+    g.rows = 1;
+    g.cols = 201;
+    g.ymin = 0;
+    g.ymax = 100;
+    auto st = make_project(g);
+    auto ground = [](double, double y) { return 0.5 * y; };
+    test::set_surface(*st, 1, ground);
+    set_material(*st, 1, 18, 20, 0);
+    st->trial_centre_x = 0;
+    st->trial_centre_y = 50;
+    st->trial_centre_z = 45;
+    st->trial_radius = 30;
+    st->trial_aspect_ratio = 1;
+    clear_sliding_surface(*st);
+    build_ellipsoid_surface(*st);
+    st->earthquake_acceleration = k.kh;
+    st->row_crack_thrust(1) = k.crack;
+    st->row_crack_thrust_z(1) = k.crack_z;
+    st->analysis_method = k.method;
+    solve_bishop_janbu(*st);
+
+    const double kh = k.kh, b = 0.5;
+    double resisting = 0, driving = k.crack * (45.0 - k.crack_z), weight = 0;
+    std::vector<double> cb, w, ta;
+    int middle = 0;
+    for (int j = 1; j <= st->grid_cols; ++j) {
+        const double y = test::node_y(*st, j), dy = y - 50;
+        if (std::fabs(dy) >= 30) continue;
+        const double h = std::sqrt(30 * 30 - dy * dy), zs = 45 - h, zg = ground(0, y);
+        if (zg - zs < 0.001) continue;
+        const double a = std::atan(dy / h), height = zg - zs, wj = 18 * height * b;
+        resisting += 20 * (b / std::cos(a)) * 30;
+        driving += wj * dy + kh * wj * ((45 - zs) - height / 2);
+        weight += wj;
+        cb.push_back(20 * b);
+        w.push_back(wj);
+        ta.push_back(std::tan(a));
+        if (j == 121) middle = static_cast<int>(w.size()) - 1;  // y = 60
+    }
+    double expected = resisting / driving;
+    if (k.method == 2) {
+        // F (D0 - K / F) = N: F = (N + K) / D0, N = sum c b, K = sum c b tan^2 a,
+        // D0 = sum W tan a + kh sum W + T.
+        double num = 0, tan2 = 0, den = kh * weight + k.crack;
+        for (std::size_t s = 0; s < w.size(); ++s) {
+            num += cb[s];
+            tan2 += cb[s] * ta[s] * ta[s];
+            den += w[s] * ta[s];
+        }
+        expected = (num + tan2) / den;
+        EXPECT_NEAR(st->factor_of_safety, expected, 0.003);
+    } else {
+        EXPECT_NEAR(st->factor_of_safety, expected, 1e-4 * expected);
+    }
+    EXPECT_NEAR(st->crack_water_thrust, k.crack, 1e-3);
+    // The local factor of safety: C / (W (sin a + kh / cos a)) without friction.
+    const double a = std::atan(ta[static_cast<std::size_t>(middle)]);
+    const double local = 20 * b / std::cos(a) / (w[static_cast<std::size_t>(middle)] * (std::sin(a) + kh / std::cos(a)));
+    EXPECT_NEAR(st->col_local_fs(1, 121), local, 1e-4 * local);
+}
+
+INSTANTIATE_TEST_SUITE_P(Circle, PhiZeroLoads,
+                         ::testing::Values(LoadCase{"bishop_earthquake", 1, 0.15f, 0, 0},
+                                           LoadCase{"bishop_crack", 1, 0, 500, 30},
+                                           LoadCase{"janbu_static", 2, 0, 0, 0},
+                                           LoadCase{"janbu_earthquake_crack", 2, 0.1f, 500, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A non-linear envelope tau = a sc (sigma/sc + D)^b on the circle of Fredlund and
+// Krahn, dry: at convergence every base carries tau(N / A), N from vertical
+// equilibrium, so by thin slices F = sum tau l / sum W sin a with, slice by slice,
+// sigma = (W - tau l sin a / F) / (l cos a), l = b / cos a.
+TEST(NonLinear, StrengthTakenAtTheBaseNormalStress) {
+    auto st = fredlund_krahn_project(0.0f, 1);
+    st->material_type(1) = 3;
+    st->material_coefficient_a(1) = 0.6f;
+    st->material_coefficient_b(1) = 0.7f;
+    st->material_uniaxial_strength(1) = 5000;
+    st->material_coefficient_d(1) = 0.05f;
+    solve_bishop_janbu(*st);
+    auto tau = [](double sigma) { return 0.6 * 5000 * std::pow(std::max(sigma / 5000, 0.0) + 0.05, 0.7); };
+
+    const int n = 5000;
+    const double width = 160.0 / n;
+    double f = 1.5;
+    std::vector<double> sigma(n, 1000.0);
+    for (int it = 0; it < 60; ++it) {
+        double num = 0, den = 0;
+        for (int s = 0; s < n; ++s) {
+            const double y = -30 + (s + 0.5) * width, dy = y - 50;
+            const double h = std::sqrt(6400 - dy * dy), height = fk_ground(y) - (90 - h);
+            if (height <= 0) continue;
+            const double a = std::atan(dy / h), l = width / std::cos(a), wt = 120 * height * width;
+            double& sg = sigma[static_cast<std::size_t>(s)];
+            for (int inner = 0; inner < 3; ++inner) sg = (wt - tau(sg) * l * std::sin(a) / f) / (l * std::cos(a));
+            num += tau(sg) * l;
+            den += wt * std::sin(a);
+        }
+        f = num / den;
+    }
+    EXPECT_NEAR(st->factor_of_safety, f, 0.005 * f) << "slices " << f;
+    // Each base's strength is the tangent to the envelope at its normal stress.
+    for (int j = 300; j <= 1200; j += 100) {
+        const double sg = st->col_normal_stress(1, j);
+        const double strength = st->col_cohesion(1, j) + sg * std::tan(static_cast<double>(st->col_friction_angle(1, j)));
+        EXPECT_NEAR(strength, tau(sg), 0.01 * tau(sg)) << "column " << j;
+    }
+}
+
 // A sphere in a planar slope, phi = 0: the normal forces pass through the axis,
 // the shear acts at the radius r' = sqrt(R^2 - x^2) of the section through the
 // axis's normal plane, and the base area is the plan area x R / h, so
@@ -576,6 +700,81 @@ TEST(EventLoop, OneYieldPerRowPerIterationShownOrNot) {
     EXPECT_EQ(rec.window.yields, 3 * st->solution_iteration_total);
     EXPECT_EQ(st->factor_of_safety, silent_fs);  // results never depend on being shown
     EXPECT_EQ(rec.window.boxes.size(), 180u);    // every active column, once
+}
+
+// The plan of active columns: one box per active column, in the first iteration
+// only, centred on its node; the colour of its base layer, of its discontinuity,
+// or of water.
+TEST(Drawing, ActiveColumnsInTheirColours) {
+    Grid g;
+    g.rows = 2;
+    g.cols = 4;
+    g.xmin = 0;
+    g.xmax = 4;  // dx 4
+    g.ymin = 0;
+    g.ymax = 6;  // dy 2
+    g.layers = 2;
+    g.discontinuities = 1;
+    auto st = make_project(g);
+    test::set_surface(*st, 1, [](double, double) { return 5.0; });
+    test::set_surface(*st, 2, [](double, double) { return 10.0; });
+    test::set_surface(*st, 3, [](double, double) { return 10.0; });
+    st->surface_elevation(1, 2, 3) = 3;  // base in layer 1
+    st->surface_elevation(1, 3, 3) = 7;  // base in layer 2, discontinuity 1
+    st->col_discontinuity(1, 3) = 1;
+    st->surface_elevation(2, 2, 3) = 3;  // base in layer 1 of water
+    st->col_base_inclination_y.fill(0.2f);
+    set_material(*st, 1, 20, 10, 30);
+    set_material(*st, 2, 18, 5, 25);
+    set_material(*st, 3, 0, 2, 15);
+    st->layer_colours(1) = "255";
+    st->layer_colours(2) = "65280";
+    st->layer_colours(3) = "16711680";
+    st->piezo_colours(13) = "12345";
+    st->moment_centre_y = -10;
+    st->moment_centre_z = 20;
+    Recorded rec;
+    rec.attach(*st);
+    st->show_solution = kTrue;
+    solve_bishop_janbu(*st);
+    ASSERT_EQ(rec.window.boxes.size(), 3u);
+    struct Box {
+        double y, x;
+        long colour;
+    };
+    const Box expected[] = {{2, 0, 255}, {4, 0, 16711680}, {2, 4, 255}};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto& b = rec.window.boxes[k];
+        EXPECT_DOUBLE_EQ(b.y1, expected[k].y - 1);
+        EXPECT_DOUBLE_EQ(b.y2, expected[k].y + 1);
+        EXPECT_DOUBLE_EQ(b.x1, expected[k].x - 2);
+        EXPECT_DOUBLE_EQ(b.x2, expected[k].x + 2);
+        EXPECT_EQ(b.colour, expected[k].colour) << k;
+    }
+
+    // A water base layer takes the water colour; one row draws boxes a
+    // twentieth of the window's scale height wide across X.
+    rec.window.boxes.clear();
+    st->material_type(1) = 5;
+    st->show_solution = kTrue;
+    solve_bishop_janbu(*st);
+    ASSERT_EQ(rec.window.boxes.size(), 3u);
+    EXPECT_EQ(rec.window.boxes[0].colour, 12345);
+}
+
+TEST(Drawing, OneRowBoxesFromTheScaleHeight) {
+    PlanarSlope p;
+    p.cohesion = 5;
+    auto st = planar_project(p);
+    Recorded rec;
+    rec.attach(*st);
+    rec.window.height = -80;  // a scale box whose top lies above its bottom
+    st->show_solution = kTrue;
+    solve_bishop_janbu(*st);
+    ASSERT_EQ(rec.window.boxes.size(), 60u);
+    EXPECT_DOUBLE_EQ(rec.window.boxes[0].x1, -4.0);
+    EXPECT_DOUBLE_EQ(rec.window.boxes[0].x2, 4.0);
+    EXPECT_DOUBLE_EQ(rec.window.boxes[59].y1, 58.5);
 }
 
 // ---- The built surface and the toe water --------------------------------------------

@@ -52,6 +52,7 @@ struct ColumnCase {
     int layer;
     double u;  // pore pressure, by hand
     double cohesion;
+    double friction;  // degrees, of the strength material
 };
 
 class ColumnQuantities : public ::testing::TestWithParam<ColumnCase> {};
@@ -81,28 +82,33 @@ TEST_P(ColumnQuantities, MatchHandValues) {
     EXPECT_EQ(st->col_weight(1, 2), 0.0f);
     EXPECT_EQ(st->col_base_area(1, 4), 0.0f);
     EXPECT_EQ(st->slide_volume, static_cast<float>((10.0 - c.zs) * plan_area));
+    // Local factor of safety (W cos a tan phi + c A) / (W sin a), 100 on a flat base.
+    const double w = c.sigma_v * plan_area, a = c.alpha_y;
+    const double t = std::tan(static_cast<double>(kDegToRad * static_cast<float>(c.friction)));
+    const double local = a == 0 ? 100.0 : (w * std::cos(a) * t + c.cohesion * plan_area / std::cos(a)) / (w * std::sin(a));
+    EXPECT_NEAR(st->col_local_fs(1, 3), local, 1e-5 * std::fabs(local));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     HandWorked, ColumnQuantities,
     ::testing::Values(
         // 18 x 5 above the layer boundary, 20 x 2 below it; ru 0.5 gives half of it.
-        ColumnCase{"ru_in_lower_layer", 3, 0.3f, 0.5f, 0, 0, 0, 0, 130, 1, 65, 10},
+        ColumnCase{"ru_in_lower_layer", 3, 0.3f, 0.5f, 0, 0, 0, 0, 130, 1, 65, 10, 30},
         // A base exactly on the boundary lies in the layer below it.
-        ColumnCase{"base_on_boundary", 5, 0, 0.5f, 0, 0, 0, 0, 90, 1, 45, 10},
-        ColumnCase{"base_in_top_layer", 7, -0.2f, 0, 0, 0.5f, 0, 0, 54, 2, 27, 5},
+        ColumnCase{"base_on_boundary", 5, 0, 0.5f, 0, 0, 0, 0, 90, 1, 45, 10, 30},
+        ColumnCase{"base_in_top_layer", 7, -0.2f, 0, 0, 0.5f, 0, 0, 54, 2, 27, 5, 25},
         // Piezometric surface 1 at 8: 5 m of water over the base.
-        ColumnCase{"piezometric", 3, 0.3f, -1, 0, 0, 0, 0, 130, 1, 5 * 9.81, 10},
+        ColumnCase{"piezometric", 3, 0.3f, -1, 0, 0, 0, 0, 130, 1, 5 * 9.81, 10, 30},
         // B-bar adds the load of the whole top layer: 5 x 18 x 0.5.
-        ColumnCase{"piezometric_bbar", 3, 0.3f, -1, 0.5f, 0, 0, 0, 130, 1, 5 * 9.81 + 45, 10},
+        ColumnCase{"piezometric_bbar", 3, 0.3f, -1, 0.5f, 0, 0, 0, 130, 1, 5 * 9.81 + 45, 10, 30},
         // A base in the top layer gets no B-bar term.
-        ColumnCase{"bbar_top_layer", 7, 0, 0, 0, -1, 0.5f, 0, 54, 2, 1 * 9.81, 5},
+        ColumnCase{"bbar_top_layer", 7, 0, 0, 0, -1, 0.5f, 0, 54, 2, 1 * 9.81, 5, 25},
         // A piezometric surface below the base gives no suction.
-        ColumnCase{"piezometric_below_base", 9, 0, 0, 0, -1, 0, 0, 18, 2, 0, 5},
+        ColumnCase{"piezometric_below_base", 9, 0, 0, 0, -1, 0, 0, 18, 2, 0, 5, 25},
         // The discontinuity governs strength and pore pressure (ru 0.25).
-        ColumnCase{"discontinuity", 3, 0.3f, 0.5f, 0, 0, 0, 1, 130, 1, 32.5, 1},
+        ColumnCase{"discontinuity", 3, 0.3f, 0.5f, 0, 0, 0, 1, 130, 1, 32.5, 1, 10},
         // A discontinuity number beyond those defined names nothing.
-        ColumnCase{"undefined_discontinuity", 3, 0.3f, 0.5f, 0, 0, 0, 7, 130, 1, 65, 10}),
+        ColumnCase{"undefined_discontinuity", 3, 0.3f, 0.5f, 0, 0, 0, 7, 130, 1, 65, 10, 30}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColumnModel, ThreeDimensionalBaseGeometry) {
