@@ -31,6 +31,7 @@ void draw_plan_view_on(Canvas& canvas, State& st) {
     st.window_offset_x = 0.0f;
     st.window_offset_y = 0.0f;
     fit_scale_box(st);
+    st.view_box_kind = kViewBoxPlan;
     if (!apply_view_box(canvas, st)) return;
 
     // The defining cross-sections: thick lines with their number and X written

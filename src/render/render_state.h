@@ -45,6 +45,33 @@ struct RenderState {
     // table and the Y of a lateral one (kept apart from the moment axis).
     float export_section_x = 0;
     float export_section_y = 0;
+
+    // What the shared view box was last fitted for (kViewBox*), and the box of the
+    // last longitudinal section: a section that keeps its scale takes back its own
+    // box when another kind of view has fitted since.
+    std::int16_t view_box_kind = 0;
+    Flag section_box_saved = kFalse;
+    float section_box_left = 0, section_box_top = 0, section_box_right = 0, section_box_bottom = 0;
+
+    // Isometric views: the surface last drawn in vek_pic3, its number among the
+    // piezometric surfaces (surface - layer_count), and the surface a menu item or
+    // the critical-surface isometry hands to a drawing or an export.
+    std::int16_t isometry_surface = 0;
+    std::int16_t isometry_piezo_number = 0;
+    std::int16_t surface_index = 0;
+
+    // The x-ray animation: the grid row the next tick draws, the shift from one
+    // slice to the next and the offsets of the slice drawn last.
+    std::int16_t xray_row = 0;
+    float xray_step_y = 0, xray_step_z = 0;
+    float xray_offset_y = 0, xray_offset_z = 0;
 };
+
+// Kinds of drawing that fit the shared view box (view_box_kind).
+inline constexpr std::int16_t kViewBoxNone = 0;
+inline constexpr std::int16_t kViewBoxLongitudinal = 1;  // vek_pic or vek_picser
+inline constexpr std::int16_t kViewBoxLateral = 2;
+inline constexpr std::int16_t kViewBoxPlan = 3;
+inline constexpr std::int16_t kViewBoxXray = 4;
 
 }  // namespace vek

@@ -78,6 +78,16 @@ void RecordedViews::set_scroll_value(ViewWindow w, const std::string& control, i
 
 int RecordedViews::scroll_value(ViewWindow w, const std::string& control) { return scrolls_[key(w, control)].value; }
 
+void RecordedViews::set_timer_enabled(ViewWindow w, const std::string& timer, bool enabled) {
+    timers_[key(w, timer)] = enabled;
+    calls.push_back(std::string(enabled ? "start " : "stop ") + key(w, timer));
+}
+
+bool RecordedViews::timer_enabled(ViewWindow w, const std::string& timer) {
+    auto it = timers_.find(key(w, timer));
+    return it != timers_.end() && it->second;
+}
+
 ViewPort& views_or_silent(ViewPort* port) {
     static RecordedViews silent;
     silent.canvases_enabled = false;

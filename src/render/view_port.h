@@ -59,6 +59,12 @@ public:
     virtual void set_scroll_range(ViewWindow, const std::string& /*control*/, int /*min*/, int /*max*/) {}
     virtual void set_scroll_value(ViewWindow, const std::string& /*control*/, int /*value*/) {}
     virtual int scroll_value(ViewWindow, const std::string& /*control*/) { return 0; }
+    // A timer of a window ("Timer2"): enabled it ticks at its interval.
+    virtual void set_timer_enabled(ViewWindow, const std::string& /*timer*/, bool) {}
+    virtual bool timer_enabled(ViewWindow, const std::string& /*timer*/) { return false; }
+    // Brings a window that is not a drawing window ("vek_gridsearch", ...) to the
+    // front when it is open; a closed window stays closed.
+    virtual void bring_window_to_front(const std::string& /*name*/) {}
 };
 
 // Records every call; gives each window a recording picture of a fixed pixel size
@@ -86,6 +92,9 @@ public:
     void set_scroll_range(ViewWindow w, const std::string& control, int min, int max) override;
     void set_scroll_value(ViewWindow w, const std::string& control, int value) override;
     int scroll_value(ViewWindow w, const std::string& control) override;
+    void set_timer_enabled(ViewWindow w, const std::string& timer, bool enabled) override;
+    bool timer_enabled(ViewWindow w, const std::string& timer) override;
+    void bring_window_to_front(const std::string& name) override { calls.push_back("front " + name); }
 
     // The recording picture of a window (created on first use, as canvas() does);
     // null when canvases are disabled.
@@ -110,6 +119,7 @@ private:
     std::map<std::string, bool> visible_;
     std::map<std::string, std::string> texts_;
     std::map<std::string, Scroll> scrolls_;
+    std::map<std::string, bool> timers_;
 };
 
 // The port in force, or a silent stand-in that gives no pictures.
