@@ -53,9 +53,9 @@ public:
     virtual bool control_visible(ViewWindow, const std::string& /*control*/) { return false; }
     virtual void set_control_text(ViewWindow, const std::string& /*control*/, const std::string&) {}
     virtual std::string control_text(ViewWindow, const std::string& /*control*/) { return {}; }
-    // A scroll bar's range and value. Setting the value of a scroll bar raises its
-    // change event as a move by the user does (set skip_scroll_change first to
-    // keep that event from redrawing).
+    // A scroll bar's range and value. A move by the program is not the user's: it
+    // raises no change event (no redraw) and leaves skip_scroll_change False, so
+    // that the user's next scroll is never swallowed.
     virtual void set_scroll_range(ViewWindow, const std::string& /*control*/, int /*min*/, int /*max*/) {}
     virtual void set_scroll_value(ViewWindow, const std::string& /*control*/, int /*value*/) {}
     virtual int scroll_value(ViewWindow, const std::string& /*control*/) { return 0; }
