@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "analysis/sliding_surface.h"
 #include "model/state.h"
@@ -13,6 +14,14 @@ namespace {
 
 constexpr float kLowestBottom = -10000.0f;  // bottom of layer 1
 constexpr double kQuarterTurn = 3.1415 / 2.0;
+
+// Colour number of a stored colour text (decimal text of red + 256 green +
+// 65536 blue); 0 for a text that names no colour.
+long colour_number(const std::string& text) {
+    const double v = lenient_value(text);
+    if (!std::isfinite(v) || v < 0.0 || v > 16777215.0) return 0;
+    return static_cast<long>(v);
+}
 
 template <typename G>
 bool column_grid_fits(const G& g, int rows, int cols) {
@@ -384,12 +393,6 @@ void add_row_water_thrusts(const State& st, const ColumnContext& ctx, const Colu
     if (tc != 0.0) sums.horizontal_moment += tc * (static_cast<double>(ctx.zc) - st.row_crack_thrust_z(i));
     sums.toe_water -= t * v.cos_theta;
     sums.crack_water += tc * v.cos_theta;
-}
-
-long colour_number(const std::string& text) {
-    const double v = lenient_value(text);
-    if (!std::isfinite(v) || v < 0.0 || v > 16777215.0) return 0;
-    return static_cast<long>(v);
 }
 
 void load_column_colours(const State& st, ColumnColours& colours) {

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace vek {
@@ -99,7 +98,8 @@ struct PassSums {
     double toe_water = 0, crack_water = 0;
 };
 
-// Zeroes the pass sums and col_weight at every node.
+// Zeroes the pass sums, col_weight at every node and the pass totals of the
+// state (slide weight, volume and area, external force and water thrust totals).
 void begin_pass(State& st, PassSums& sums);
 
 // Assigns the external forces: vertical components to col_weight of their node,

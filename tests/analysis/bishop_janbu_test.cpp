@@ -916,6 +916,29 @@ INSTANTIATE_TEST_SUITE_P(Materials, MAlpha,
                                            MAlphaCase{"anisotropic", 2, 31, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A base at phi - 90 degrees has m_alpha = cos a + sin a tan phi = 0 at F = 1:
+// the solution goes on with finite values only, for both methods.
+TEST(MAlphaZero, NoNonFiniteValueReachesAResult) {
+    for (const std::int16_t method : {1, 2}) {
+        PlanarSlope p;
+        p.cohesion = 20;
+        p.phi_deg = 31;
+        auto st = planar_project(p, method);
+        const double phi = static_cast<double>(kDegToRad * 31.0f);
+        st->col_base_inclination_y(1, 5) = static_cast<float>(phi - kPi / 2);
+        solve_bishop_janbu(*st);
+        EXPECT_TRUE(std::isfinite(st->factor_of_safety));
+        EXPECT_TRUE(std::isfinite(st->janbu_factor_of_safety));
+        EXPECT_TRUE(std::isfinite(st->unbalanced_lateral_force));
+        EXPECT_TRUE(std::isfinite(st->negative_normal_force));
+        EXPECT_TRUE(std::isfinite(st->resisting_moment));
+        for (int j = 1; j <= st->grid_cols; ++j) {
+            EXPECT_TRUE(std::isfinite(st->col_normal_stress(1, j))) << j;
+            EXPECT_TRUE(std::isfinite(st->col_local_fs(1, j))) << j;
+        }
+    }
+}
+
 // ---- Rotation of the direction of sliding --------------------------------------------
 
 TEST(Rotation, OnlyAShownSolutionTurnsTheInclinations) {
