@@ -457,6 +457,7 @@ void BishopJanbuSolver::finish(Ending ending) {
     if (ending != Ending::Normal) {
         st_.factor_of_safety = 0.0f;
         st_.janbu_factor_of_safety = 0.0f;
+        st_.lateral_balancing = 0.0f;  // nothing was balanced
     }
     st_.show_solution = kFalse;
     if (ending == Ending::Aborted || ending == Ending::NotConverging || st_.view_code != 0) pointer_.restore();

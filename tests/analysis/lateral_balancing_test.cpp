@@ -189,5 +189,43 @@ TEST(LateralBalancingSolution, BalancesAnAsymmetricSurface) {
                     st->slide_weight - st->zero_lateral_slope_weight - st->positive_lateral_slope_weight);
 }
 
+// Esc during a balancing pass: the solution ends as aborted, with nothing
+// balanced.
+TEST(LateralBalancingSolution, AbortedWhileBalancing) {
+    Grid g;
+    g.rows = 33;
+    g.cols = 33;
+    g.xmin = -40;
+    g.xmax = 40;
+    g.ymin = -40;
+    g.ymax = 40;
+    auto st = make_project(g);
+    test::set_surface(*st, 1, [](double x, double y) { return 0.4 * y + 0.3 * x + 10; });
+    test::set_material(*st, 1, 20, 10, 25);
+    st->trial_centre_x = 0;
+    st->trial_centre_y = 0;
+    st->trial_centre_z = 30;
+    st->trial_radius = 30;
+    st->trial_aspect_ratio = 1;
+    clear_sliding_surface(*st);
+    build_ellipsoid_surface(*st);
+    check_sliding_surface(*st);
+
+    RecordedSolution window;
+    window.answers = {true};
+    window.on_yield = [&](int) {
+        if (!window.questions.empty()) st->solution_abort_requested = kTrue;
+    };
+    st->services.solution = &window;
+    st->show_solution = kTrue;
+    solve_bishop_janbu(*st);
+    EXPECT_EQ(window.questions.size(), 1u);
+    EXPECT_EQ(st->factor_of_safety, 0.0f);
+    EXPECT_EQ(st->lateral_balancing, 0.0f);
+    EXPECT_EQ(st->show_solution, kFalse);
+    EXPECT_EQ(st->solution_abort_requested, kFalse);
+    for (const auto& call : window.calls) EXPECT_NE(call, "show_solution_printout");
+}
+
 }  // namespace
 }  // namespace vek
