@@ -24,9 +24,8 @@ double ground_v(double u) {
 }
 double layer_v(double u) { return 0.90 - 0.17 * u; }      // top of the lower stratum
 double rock_v(double u) { return 0.965 - 0.07 * u; }      // top of the bedrock
-double water_v(double u) {                                 // water table
-    if (u <= kToeU) return kToeV + 0.004;
-    return std::min(ground_v(u) + 0.004, kToeV - (u - kToeU) * 0.24);
+double water_v(double u) {                                 // water table, below the ground
+    return std::max(ground_v(u) + 0.012, 0.852 - 0.19 * u);
 }
 
 }  // namespace
@@ -38,12 +37,13 @@ void paint_title_artwork(QPainter& p, const QRectF& area) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setClipRect(area);
 
-    // Sky: the window's cyan, lightening toward the horizon.
-    QLinearGradient sky(at(0, 0), at(0, kCrestV));
+    // Sky: the window's cyan (the labels stand on it), lightening toward the
+    // horizon below them.
+    QLinearGradient sky(at(0, 0.54), at(0, kToeV));
     sky.setColorAt(0.0, QColor(0, 255, 255));
-    sky.setColorAt(0.55, QColor(0, 255, 255));
-    sky.setColorAt(1.0, QColor(205, 255, 255));
-    p.fillRect(area, sky);
+    sky.setColorAt(1.0, QColor(200, 255, 255));
+    p.fillRect(area, QColor(0, 255, 255));
+    p.fillRect(QRectF(at(0, 0.54), at(1, 1)), sky);
 
     const int steps = 240;
     auto band = [&](double (*top)(double), double (*bottom)(double)) {

@@ -1,6 +1,9 @@
 #include "shell/ui/vek_title.h"
 
+#include <algorithm>
+
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,9 +34,12 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& text, const
     pal.setColor(QPalette::Window, kCyan);
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
-    const int w = twips_to_pixels(width_twips);
-    // Centred across the window.
-    label->setGeometry((twips_to_pixels(10470) - w) / 2, twips_to_pixels(top_twips), w, twips_to_pixels(height_twips));
+    // The box of the layout, widened (and deepened) only when the font the system
+    // gives for the one asked is too large for the text; centred across the window.
+    const QFontMetrics metrics(label->font());
+    const int w = std::max(twips_to_pixels(width_twips), metrics.horizontalAdvance(text) + 4);
+    const int h = std::max(twips_to_pixels(height_twips), metrics.height());
+    label->setGeometry((twips_to_pixels(10470) - w) / 2, twips_to_pixels(top_twips), w, h);
     return label;
 }
 
@@ -85,13 +91,17 @@ VEK_Title::VEK_Title(QWidget* main_window) : QWidget(nullptr, Qt::Window | Qt::F
     image1_->setGeometry(0, 0, size.width(), size.height());
     connect(image1_, &TitlePicture::clicked, this, &VEK_Title::dismiss);
 
-    QFont title_font("Times New Roman");
+    // Times New Roman, or a face with its measures where the system lacks it.
+    const QStringList serif{"Times New Roman", "Liberation Serif", "Tinos", "Nimbus Roman"};
+    QFont title_font;
+    title_font.setFamilies(serif);
     title_font.setStyleHint(QFont::Serif);
     title_font.setPointSizeF(48);
     title_font.setBold(true);
     label1_ = make_label(this, "Label1", "BREVA-W", title_font, kRed, 4695, 1095, 2280);
 
-    QFont release_font("Times New Roman");
+    QFont release_font;
+    release_font.setFamilies(serif);
     release_font.setStyleHint(QFont::Serif);
     release_font.setPointSizeF(14.25);
     label2_ = make_label(this, "Label2", "Version 1, Release 3, August, 2006", release_font, kBlue, 5625, 375, 4080);
