@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ inline double guarded(double m_alpha) {
     return m_alpha < 0.0 ? -kSmallest : kSmallest;
 }
 
-enum class Ending { Normal, NoActiveColumns, ZeroResisting, ZeroDriving, NonFinite, Aborted, NotConverging };
+enum class Ending { Normal, NoActiveColumns, ZeroResisting, ZeroDriving, NonFinite, OutOfMemory, Aborted, NotConverging };
 
 class BishopJanbuSolver {
 public:
@@ -138,9 +139,14 @@ void BishopJanbuSolver::run() {
         const float* zg = st_.surface_elevation.row(ctx_.nl, i);
         for (int j = 1; j <= ctx_.cols; ++j) active += column_is_active(zs[j], zg[j]) ? 1 : 0;
     }
-    columns_.reserve(active);
-    row_start_.assign(static_cast<std::size_t>(ctx_.rows) + 2, 0);
-    raised_.reserve(static_cast<std::size_t>(ctx_.rows));
+    try {
+        columns_.reserve(active);
+        row_start_.assign(static_cast<std::size_t>(ctx_.rows) + 2, 0);
+        raised_.reserve(static_cast<std::size_t>(ctx_.rows));
+    } catch (const std::bad_alloc&) {
+        finish(Ending::OutOfMemory);
+        return;
+    }
     normal_stress_ = st_.col_normal_stress.raw().data();
 
     for (;;) {
@@ -446,6 +452,9 @@ void BishopJanbuSolver::finish(Ending ending) {
             break;
         case Ending::NonFinite:
             add_solution_message(st_, kNoFiniteFactor);
+            break;
+        case Ending::OutOfMemory:
+            add_solution_message(st_, kNotEnoughMemory);
             break;
         case Ending::Aborted:
             st_.solution_abort_requested = kFalse;

@@ -150,9 +150,9 @@ struct FkCase {
     double published;  // 0: none to compare with
 };
 
-class FredlundKrahn : public ::testing::TestWithParam<FkCase> {};
+class BishopFredlundKrahn : public ::testing::TestWithParam<FkCase> {};
 
-TEST_P(FredlundKrahn, MatchesSlicesAndPublishedValue) {
+TEST_P(BishopFredlundKrahn, MatchesSlicesAndPublishedValue) {
     const FkCase& k = GetParam();
     auto st = fredlund_krahn_project(k.ru, k.method);
     solve_bishop_janbu(*st);
@@ -174,7 +174,7 @@ TEST_P(FredlundKrahn, MatchesSlicesAndPublishedValue) {
     EXPECT_EQ(st->show_solution, kFalse);
 }
 
-INSTANTIATE_TEST_SUITE_P(Published, FredlundKrahn,
+INSTANTIATE_TEST_SUITE_P(Published, BishopFredlundKrahn,
                          ::testing::Values(FkCase{"bishop_dry", 0.0f, 1, 2.080},
                                            FkCase{"bishop_ru_025", 0.25f, 1, 1.766},
                                            FkCase{"janbu_dry", 0.0f, 2, 0},
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Published, FredlundKrahn,
 
 // The same columns as the solver, computed here from the circle and the ground
 // with Bishop's equation: agreement to well within the 0.5 % of the slices.
-TEST(FredlundKrahnColumns, BishopOnTheSameColumns) {
+TEST(BishopFredlundKrahnColumns, BishopOnTheSameColumns) {
     auto st = fredlund_krahn_project(0.25f, 1);
     solve_bishop_janbu(*st);
     const double t = std::tan(static_cast<double>(kDegToRad * 20.0f));
@@ -207,7 +207,7 @@ TEST(FredlundKrahnColumns, BishopOnTheSameColumns) {
 
 // ---- phi = 0: F = sum c A R / sum W arm, exact after one iteration ---------------
 
-TEST(PhiZero, CircleIsResistingOverDrivingMoment) {
+TEST(BishopPhiZero, CircleIsResistingOverDrivingMoment) {
     Grid g;
     g.rows = 1;
     g.cols = 201;
@@ -264,9 +264,9 @@ struct LoadCase {
     float kh, crack, crack_z;
 };
 
-class PhiZeroLoads : public ::testing::TestWithParam<LoadCase> {};
+class BishopPhiZeroLoads : public ::testing::TestWithParam<LoadCase> {};
 
-TEST_P(PhiZeroLoads, MatchHandFormula) {
+TEST_P(BishopPhiZeroLoads, MatchHandFormula) {
     const LoadCase& k = GetParam();
     Grid g;
     g.rows = 1;
@@ -330,7 +330,7 @@ TEST_P(PhiZeroLoads, MatchHandFormula) {
     EXPECT_NEAR(st->col_local_fs(1, 121), local, 1e-4 * local);
 }
 
-INSTANTIATE_TEST_SUITE_P(Circle, PhiZeroLoads,
+INSTANTIATE_TEST_SUITE_P(Circle, BishopPhiZeroLoads,
                          ::testing::Values(LoadCase{"bishop_earthquake", 1, 0.15f, 0, 0},
                                            LoadCase{"bishop_crack", 1, 0, 500, 30},
                                            LoadCase{"janbu_static", 2, 0, 0, 0},
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(Circle, PhiZeroLoads,
 // Krahn, dry: at convergence every base carries tau(N / A), N from vertical
 // equilibrium, so by thin slices F = sum tau l / sum W sin a with, slice by slice,
 // sigma = (W - tau l sin a / F) / (l cos a), l = b / cos a.
-TEST(NonLinear, StrengthTakenAtTheBaseNormalStress) {
+TEST(BishopNonLinear, StrengthTakenAtTheBaseNormalStress) {
     auto st = fredlund_krahn_project(0.0f, 1);
     st->material_type(1) = 3;
     st->material_coefficient_a(1) = 0.6f;
@@ -382,7 +382,7 @@ TEST(NonLinear, StrengthTakenAtTheBaseNormalStress) {
 // the shear acts at the radius r' = sqrt(R^2 - x^2) of the section through the
 // axis's normal plane, and the base area is the plan area x R / h, so
 // F = c R integral(r'/h) / (gamma integral (zg - zs) y), evaluated by quadrature.
-TEST(PhiZero, SphereInPlanarSlopeMatchesQuadrature) {
+TEST(BishopPhiZero, SphereInPlanarSlopeMatchesQuadrature) {
     const double zc = 30, radius = 30, slope = 0.4, offset = 10, c = 50, gamma = 20;
     Grid g;
     g.rows = 321;
@@ -522,7 +522,7 @@ bool find_axis_for(int n, PlanarSlope& p) {
     return false;
 }
 
-TEST(IterationLimit, OutcomeTable) {
+TEST(BishopIterationLimit, OutcomeTable) {
     struct Row {
         int n;
         float before, after;
@@ -536,7 +536,7 @@ TEST(IterationLimit, OutcomeTable) {
     for (const Row& r : rows) EXPECT_EQ(iteration_outcome(r.n, r.before, r.after), r.expected) << r.n;
 }
 
-TEST(IterationLimit, FiftyIterationsConvergeFiftyOneFail) {
+TEST(BishopIterationLimit, FiftyIterationsConvergeFiftyOneFail) {
     PlanarSlope p;
     p.phi_deg = 29.2f;  // F near 1.6
     ASSERT_TRUE(find_axis_for(50, p));
@@ -569,7 +569,7 @@ TEST(IterationLimit, FiftyIterationsConvergeFiftyOneFail) {
 // Janbu on a planar slope without cohesion: RJ / DJ = tan phi / tan alpha = h
 // whatever the normal forces, so Fj_n = h - (h - 1) / 2^n, converging when the
 // change (h - 1) / 2^n is at most 0.002: for h = 2 at n = 9.
-TEST(Janbu, ConvergesOnItsOwnAveragedValue) {
+TEST(BishopJanbu, ConvergesOnItsOwnAveragedValue) {
     PlanarSlope p;
     p.alpha = 0.3f;
     const double ta = std::tan(static_cast<double>(p.alpha));
@@ -592,9 +592,9 @@ struct WayOut {
     const char* message;  // expected among the solution messages ("" none)
 };
 
-class WaysOut : public ::testing::TestWithParam<WayOut> {};
+class BishopWaysOut : public ::testing::TestWithParam<WayOut> {};
 
-TEST_P(WaysOut, ClearShowSolutionAndLeaveZeroOnFailure) {
+TEST_P(BishopWaysOut, ClearShowSolutionAndLeaveZeroOnFailure) {
     const WayOut& w = GetParam();
     PlanarSlope p;
     p.cohesion = 5;
@@ -624,7 +624,7 @@ TEST_P(WaysOut, ClearShowSolutionAndLeaveZeroOnFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Solver, WaysOut,
+    Solver, BishopWaysOut,
     ::testing::Values(
         WayOut{"normal", [](State&, Recorded&) {}, false, ""},
         WayOut{"aborted",
@@ -655,7 +655,7 @@ INSTANTIATE_TEST_SUITE_P(
                true, kZeroDrivingForce}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Abort, TestedOncePerIterationAfterTheRowsYield) {
+TEST(BishopAbort, TestedOncePerIterationAfterTheRowsYield) {
     PlanarSlope p;
     p.cohesion = 5;
     auto st = planar_project(p);
@@ -672,7 +672,7 @@ TEST(Abort, TestedOncePerIterationAfterTheRowsYield) {
     EXPECT_TRUE(rec.dialogs.messages.empty());
 }
 
-TEST(EventLoop, OneYieldPerRowPerIterationShownOrNot) {
+TEST(BishopEventLoop, OneYieldPerRowPerIterationShownOrNot) {
     Grid g;
     g.rows = 3;
     g.cols = 60;
@@ -705,7 +705,7 @@ TEST(EventLoop, OneYieldPerRowPerIterationShownOrNot) {
 // The plan of active columns: one box per active column, in the first iteration
 // only, centred on its node; the colour of its base layer, of its discontinuity,
 // or of water.
-TEST(Drawing, ActiveColumnsInTheirColours) {
+TEST(BishopDrawing, ActiveColumnsInTheirColours) {
     Grid g;
     g.rows = 2;
     g.cols = 4;
@@ -762,7 +762,7 @@ TEST(Drawing, ActiveColumnsInTheirColours) {
     EXPECT_EQ(rec.window.boxes[0].colour, 12345);
 }
 
-TEST(Drawing, OneRowBoxesFromTheScaleHeight) {
+TEST(BishopDrawing, OneRowBoxesFromTheScaleHeight) {
     PlanarSlope p;
     p.cohesion = 5;
     auto st = planar_project(p);
@@ -801,7 +801,7 @@ std::unique_ptr<State> submerged_project(const std::vector<float>& sliding) {
     return st;
 }
 
-TEST(ToeWater, WaterAtTheToeEndGivesOneThrustFromTheLastWaterColumn) {
+TEST(BishopToeWater, WaterAtTheToeEndGivesOneThrustFromTheLastWaterColumn) {
     auto st = submerged_project({11.5f, 11.2f, 11, 5, 5, 5, 5, 5, 12});
     solve_bishop_janbu(*st);
     // Third water column: h = 12 - 11 = 1, thrust -1 x 9.81 x 1 / 2 at 11 + 1/3.
@@ -815,7 +815,7 @@ TEST(ToeWater, WaterAtTheToeEndGivesOneThrustFromTheLastWaterColumn) {
     EXPECT_EQ(st->active_column_count, 5.0f);
 }
 
-TEST(ToeWater, WaterBehindSoilWarnsOfASubmergedHead) {
+TEST(BishopToeWater, WaterBehindSoilWarnsOfASubmergedHead) {
     auto st = submerged_project({5, 5, 5, 11, 12});
     solve_bishop_janbu(*st);
     const auto msgs = messages_of(*st);
@@ -827,7 +827,7 @@ TEST(ToeWater, WaterBehindSoilWarnsOfASubmergedHead) {
 
 // The second solution of the same built surface finds the same toe water, and
 // the surface is given back as it was built.
-TEST(ToeWater, SolvingTwiceGivesTheSameResult) {
+TEST(BishopToeWater, SolvingTwiceGivesTheSameResult) {
     const std::vector<float> sliding{11.5f, 11.2f, 11, 5, 5, 5, 5, 5, 12};
     auto st = submerged_project(sliding);
     solve_bishop_janbu(*st);
@@ -841,7 +841,7 @@ TEST(ToeWater, SolvingTwiceGivesTheSameResult) {
 
 // ---- Warnings --------------------------------------------------------------------
 
-TEST(Warnings, DiscontinuousMassOncePerFurtherPiece) {
+TEST(BishopWarnings, DiscontinuousMassOncePerFurtherPiece) {
     std::vector<float> sliding(15, 12.0f);
     for (int j : {2, 3, 6, 7, 10, 11}) sliding[static_cast<std::size_t>(j) - 1] = 5;
     auto st = submerged_project(sliding);
@@ -849,7 +849,7 @@ TEST(Warnings, DiscontinuousMassOncePerFurtherPiece) {
     EXPECT_EQ(count_of(messages_of(*st), "SLIDING MASS IS DISCONTINUOUS IN ROW  1"), 2);
 }
 
-TEST(Warnings, LessThanFourHundredColumnsInThreeDimensions) {
+TEST(BishopWarnings, LessThanFourHundredColumnsInThreeDimensions) {
     Grid g;
     g.rows = 2;
     g.cols = 10;
@@ -874,11 +874,11 @@ struct MAlphaCase {
     bool warns;
 };
 
-class MAlpha : public ::testing::TestWithParam<MAlphaCase> {};
+class BishopMAlpha : public ::testing::TestWithParam<MAlphaCase> {};
 
 // Column 5 has a base dipping steeply against the sliding (ay = -1): with
 // t = tan 31 degrees and F = 1, m_alpha = cos(-1) + sin(-1) t = 0.035.
-TEST_P(MAlpha, WarnsForCoulombBasesWithFriction) {
+TEST_P(BishopMAlpha, WarnsForCoulombBasesWithFriction) {
     const MAlphaCase& k = GetParam();
     PlanarSlope p;
     p.cohesion = 20;
@@ -910,7 +910,7 @@ TEST_P(MAlpha, WarnsForCoulombBasesWithFriction) {
     EXPECT_EQ(st->solution_messages(1), expected);  // the first, from the first iteration
 }
 
-INSTANTIATE_TEST_SUITE_P(Materials, MAlpha,
+INSTANTIATE_TEST_SUITE_P(Materials, BishopMAlpha,
                          ::testing::Values(MAlphaCase{"coulomb", 1, 31, true},
                                            MAlphaCase{"coulomb_no_friction", 1, 0, false},
                                            MAlphaCase{"anisotropic", 2, 31, false}),
@@ -918,7 +918,7 @@ INSTANTIATE_TEST_SUITE_P(Materials, MAlpha,
 
 // A base at phi - 90 degrees has m_alpha = cos a + sin a tan phi = 0 at F = 1:
 // the solution goes on with finite values only, for both methods.
-TEST(MAlphaZero, NoNonFiniteValueReachesAResult) {
+TEST(BishopMAlphaZero, NoNonFiniteValueReachesAResult) {
     for (const std::int16_t method : {1, 2}) {
         PlanarSlope p;
         p.cohesion = 20;
@@ -941,7 +941,7 @@ TEST(MAlphaZero, NoNonFiniteValueReachesAResult) {
 
 // ---- Rotation of the direction of sliding --------------------------------------------
 
-TEST(Rotation, OnlyAShownSolutionTurnsTheInclinations) {
+TEST(BishopRotation, OnlyAShownSolutionTurnsTheInclinations) {
     for (const bool shown : {false, true}) {
         PlanarSlope p;
         p.cohesion = 5;

@@ -161,9 +161,9 @@ struct StrengthCase {
     double phi, c;  // expected, radians and stress
 };
 
-class BaseStrength : public ::testing::TestWithParam<StrengthCase> {};
+class ColumnBaseStrength : public ::testing::TestWithParam<StrengthCase> {};
 
-TEST_P(BaseStrength, FollowsTheMaterialRule) {
+TEST_P(ColumnBaseStrength, FollowsTheMaterialRule) {
     const StrengthCase& k = GetParam();
     auto st = std::make_unique<State>();
     st->deg_to_rad = kDegToRad;
@@ -192,7 +192,7 @@ const double kNlTau = 50.0 * std::sqrt(0.6);
 const double kNlSlope = 0.25 / std::sqrt(0.6);
 
 INSTANTIATE_TEST_SUITE_P(
-    Materials, BaseStrength,
+    Materials, ColumnBaseStrength,
     ::testing::Values(
         StrengthCase{"coulomb", 1, 12, 30, 0, 0, 0, 0, 0, 0, 0.8f, 0, kDegToRad * 30.0f, 12},
         StrengthCase{"water", 5, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0},
@@ -221,9 +221,9 @@ struct ForceCase {
     int i, j;  // node that receives the vertical load (0: none)
 };
 
-class ExternalForce : public ::testing::TestWithParam<ForceCase> {};
+class ColumnExternalForce : public ::testing::TestWithParam<ForceCase> {};
 
-TEST_P(ExternalForce, AppliedWhereItActsOnTheMass) {
+TEST_P(ColumnExternalForce, AppliedWhereItActsOnTheMass) {
     const ForceCase& f = GetParam();
     Grid g;
     g.rows = 3;
@@ -260,7 +260,7 @@ TEST_P(ExternalForce, AppliedWhereItActsOnTheMass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Loads, ExternalForce,
+    Loads, ColumnExternalForce,
     ::testing::Values(
         // Half-way between nodes the nearest even whole number wins: 0.5 gives 0 and
         // 1.5 and 2.5 give 2, so x 1.5 is row 3 and x 0.5 row 1, y 1.5 and 2.5 column 3.

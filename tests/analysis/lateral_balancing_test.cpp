@@ -17,7 +17,7 @@ namespace {
 using test::Grid;
 using test::make_project;
 
-struct Decision : ::testing::Test {
+struct BalancingDecision : ::testing::Test {
     void SetUp() override {
         st = std::make_unique<State>();
         st->grid_rows = 5;
@@ -40,7 +40,7 @@ struct Decision : ::testing::Test {
     ConvergedPass pass;
 };
 
-TEST_F(Decision, AnsweringNoKeepsTheUnbalancedResult) {
+TEST_F(BalancingDecision, AnsweringNoKeepsTheUnbalancedResult) {
     EXPECT_EQ(after_pass(12.3f), BalancingStep::EndSolution);
     ASSERT_EQ(window.questions.size(), 1u);
     EXPECT_EQ(window.questions[0], "UBF/WT = 0.01230\nDO YOU WISH TO BALANCE LATERAL FORCES ?");
@@ -48,7 +48,7 @@ TEST_F(Decision, AnsweringNoKeepsTheUnbalancedResult) {
     EXPECT_EQ(st->lateral_balance_answer, 7);
 }
 
-TEST_F(Decision, NoQuestionForASmallRatioOrASilentSolution) {
+TEST_F(BalancingDecision, NoQuestionForASmallRatioOrASilentSolution) {
     EXPECT_EQ(after_pass(10.0f), BalancingStep::EndSolution);  // exactly 0.01
     st->show_solution = kFalse;
     EXPECT_EQ(after_pass(500.0f), BalancingStep::EndSolution);
@@ -59,7 +59,7 @@ TEST_F(Decision, NoQuestionForASmallRatioOrASilentSolution) {
     EXPECT_EQ(st->lateral_balancing, 0.0f);
 }
 
-TEST_F(Decision, SecantThroughTheFirstUnbalancedForce) {
+TEST_F(BalancingDecision, SecantThroughTheFirstUnbalancedForce) {
     window.answers = {true};
     EXPECT_EQ(after_pass(50.0f), BalancingStep::NewPass);
     EXPECT_EQ(st->lateral_balance_answer, 6);
@@ -88,9 +88,9 @@ struct Impossible {
     double lateral_positive, lateral_negative, weighted_positive;
 };
 
-class ImpossibleGeometry : public Decision, public ::testing::WithParamInterface<Impossible> {};
+class BalancingImpossibleGeometry : public BalancingDecision, public ::testing::WithParamInterface<Impossible> {};
 
-TEST_P(ImpossibleGeometry, EndsWithTheMessage) {
+TEST_P(BalancingImpossibleGeometry, EndsWithTheMessage) {
     pass.lateral_positive = GetParam().lateral_positive;
     pass.lateral_negative = GetParam().lateral_negative;
     pass.weighted_positive = GetParam().weighted_positive;
@@ -101,14 +101,14 @@ TEST_P(ImpossibleGeometry, EndsWithTheMessage) {
     EXPECT_EQ(st->solution_messages(1), "LATERAL EQUILIBRIUM CANNOT BE ACHIEVED WITH THIS GEOMETRY");
 }
 
-INSTANTIATE_TEST_SUITE_P(Geometry, ImpossibleGeometry,
+INSTANTIATE_TEST_SUITE_P(Geometry, BalancingImpossibleGeometry,
                          ::testing::Values(Impossible{"no_negative_slope", 40, 0, 400},
                                            Impossible{"no_positive_slope", 0, -20, 400},
                                            Impossible{"no_positive_weight", 40, -20, 0},
                                            Impossible{"no_negative_weight", 40, -20, 900}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Decision, AFlatSecantGivesUp) {
+TEST_F(BalancingDecision, AFlatSecantGivesUp) {
     window.answers = {true};
     EXPECT_EQ(after_pass(50.0f), BalancingStep::NewPass);
     EXPECT_EQ(after_pass(50.0f), BalancingStep::EndSolution);  // ULF = U0: no secant
@@ -116,7 +116,7 @@ TEST_F(Decision, AFlatSecantGivesUp) {
     EXPECT_EQ(st->solution_messages(st->solution_message_count), kLateralEquilibriumImpossible);
 }
 
-TEST_F(Decision, BalancingPassesAreBounded) {
+TEST_F(BalancingDecision, BalancingPassesAreBounded) {
     window.answers = {true};
     int passes = 0;
     float ulf = 50.0f;
