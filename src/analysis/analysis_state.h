@@ -32,6 +32,16 @@ struct AnalysisState {
     std::int16_t lateral_balance_answer = 0;  // 6 Yes, 7 No
     // Iterations of the last Bishop/Janbu solution, all passes together.
     std::int32_t solution_iteration_total = 0;
+
+    // Results of the Spencer/Morgenstern-Price solution: its iterations over all
+    // lambda trials, the two moment sums about the axis of rotation, and the
+    // acceptability indices (per cent values are of slide_volume).
+    std::int16_t iteration_count = 0;
+    float moment_of_resisting_forces = 0, moment_of_driving_forces = 0;
+    float thrust_ratio_average = 0;
+    float thrust_ratio_min = 1e9f, thrust_ratio_max = -1e9f;
+    float thrust_acceptable_percent = 0, thrust_middle_third_percent = 0;
+    float thrust_negative_percent = 0, vertical_strength_exceeded_percent = 0;
 };
 
 }  // namespace vek

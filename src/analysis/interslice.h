@@ -1,0 +1,79 @@
+#pragma once
+// The column step of the Spencer and Morgenstern-Price solution.
+//
+// Every row of columns is a chain from the toe (j = 1) toward the head. A column
+// takes the horizontal interslice force E_L on its toe-side face and passes
+// E_R = E_L + dE on; the shear on its faces is X = lambda f E, f being the
+// column's own value of the interslice function on both its faces. Each row
+// gets one more horizontal body force k_i W per column (acting along the base,
+// in the direction of sliding) so that its chain ends with no force left over.
+//
+// Signs: E pushes the column toward +Y on its toe-side face and toward -Y on its
+// head-side face; X_L acts upward on the toe-side face and X_R downward on the
+// head-side face; the base normal N pushes along the upward base normal and the
+// base shear S acts against sliding (toward +Y, up the base).
+//
+// Column equilibrium along Y and Z, with S = (cA + (N - U) tan phi) / F:
+//   N n_alpha = -dE - (kh + k) W + (cA - U tan phi) cos ay / F
+//   N m_alpha = W + k W tan ay + lambda f dE - (cA - U tan phi) sin ay / F
+// with m_alpha = cos d + sin ay tan phi / F and
+// n_alpha = cos d tan ay - cos ay tan phi / F (d the true dip of the base).
+// Eliminating N gives dE = -W e0 - k W e1 - (U tan phi - cA) e2 / F.
+
+namespace vek {
+
+// What the equilibrium of one active column needs; all forces of the column.
+struct ColumnTerms {
+    double weight = 0;          // W
+    double pore_force = 0;      // U = u A
+    double cohesion_force = 0;  // cA
+    double tan_phi = 0;         // tan of the base friction angle
+    double cos_delta = 1;       // cosine of the true dip of the base
+    double sin_ay = 0, cos_ay = 1, tan_ay = 0;
+};
+
+// The equilibrium factors at the trial factor of safety `fs` and the column's
+// interslice coefficient `lambda_f` (lambda times its function value).
+struct ColumnFactors {
+    double m_alpha = 0;
+    double n_alpha = 0;
+    double e0 = 0, e1 = 0, e2 = 0;
+};
+
+// Below this size of n_alpha the factors take their limits e0 = kh, e1 = 1,
+// e2 = cos ay (the column's Y equation no longer holds N).
+inline constexpr double kSmallNAlpha = 0.0001;
+
+ColumnFactors column_factors(const ColumnTerms& c, double fs, double lambda_f, double kh);
+
+// The change of the interslice force across the column: dE = E_R - E_L.
+double interslice_change(const ColumnTerms& c, const ColumnFactors& e, double fs, double k);
+
+// The base normal force of a column whose interslice force changes by
+// `delta_e`: from the Y equation, or from the Z equation where n_alpha is too
+// small to divide by (both are the same force where both hold).
+double base_normal_force(const ColumnTerms& c, const ColumnFactors& e, double fs, double lambda_f, double kh,
+                         double k, double delta_e);
+
+// Moment about the centre of the column's base of the forces that set the
+// height of the line of thrust on its head-side face: y_R E_R equals it.
+// e_left acts at y_left above the base; the body forces (kh + k) W act at half
+// the height h; the face shears act at half the column width dy from the centre.
+double thrust_line_moment(double e_left, double y_left, double e_right, double weight, double h, double kh, double k,
+                          double lambda_f, double dy);
+
+// The interslice force less the water force on a face of height u / gamma_w
+// over the row width dx.
+double effective_interslice_force(double e_right, double pore_pressure, double dx, double gamma_w);
+
+// The row's force coefficient k_i = (A + B - T) / C, from the row sums
+// A = -sum W e0, B = -sum (U tan phi - cA) e2 / F, C = sum W e1 and the toe
+// water thrust T (negative, pushing into the mass). 0 when the row has no sum
+// A or no sum C (nothing in the row can be balanced).
+double row_force_coefficient(double a, double b, double c, double toe_thrust);
+
+// The column's local factor of safety, (W cos ay tan phi + cA) /
+// (W (sin ay + kh cos ay)), or 100 when the divisor is 0.
+float spencer_local_factor(const ColumnTerms& c, double kh);
+
+}  // namespace vek

@@ -1,0 +1,713 @@
+#include "analysis/spencer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/acceptability.h"
+#include "analysis/bishop_janbu.h"
+#include "analysis/column_model.h"
+#include "analysis/interslice.h"
+#include "analysis/sliding_surface.h"
+#include "analysis/solution_port.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "platform/pointer.h"
+
+namespace vek {
+
+double write_interslice_function(State& st) {
+    const int rows = st.grid_rows;
+    const int cols = st.grid_cols;
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    auto& z = st.surface_elevation;
+    if (rows < 1 || cols < 1 || z.empty() || z.rows() != rows || z.cols() != cols || ns < 1 || nl < 1 ||
+        z.surfaces() < ns + 1)
+        return 0.0;
+    const bool half_sine = st.analysis_method == 4;
+
+    // The columns that hold sliding mass in some row (ground above the surface).
+    int first = 0, last = 0;
+    if (half_sine) {
+        for (int i = 1; i <= rows; ++i) {
+            const float* zs = z.row(ns, i);
+            const float* zg = z.row(nl, i);
+            for (int j = 1; j <= cols; ++j) {
+                if (zg[j] - zs[j] > 0.0f) {
+                    if (first == 0 || j < first) first = j;
+                    if (j > last) last = j;
+                }
+            }
+        }
+    }
+    const float ya = st.grid_ymin + static_cast<float>(first - 1) * st.grid_dy;
+    const float yb = st.grid_ymin + static_cast<float>(last - 1) * st.grid_dy;
+    const float length = yb - ya;
+    // Spencer, and a mass that spans no length (one column, or none), take f = 1.
+    const bool sine = half_sine && first > 0 && length != 0.0f;
+
+    double largest = -1e300;
+    for (int i = 1; i <= rows; ++i) {
+        float* f = z.row(ns + 1, i);
+        for (int j = 1; j <= cols; ++j) {
+            float value = 1.0f;
+            if (sine) {
+                const float y = st.grid_ymin + static_cast<float>(j - 1) * st.grid_dy;
+                st.node_y = y - ya;
+                value = static_cast<float>(std::sin(3.1415 * static_cast<double>(st.node_y) / length));
+            }
+            f[j] = value;
+            largest = std::max(largest, static_cast<double>(value));
+        }
+    }
+    return largest;
+}
+
+float next_factor_of_safety(float f_prev, double r_prev, float f_cur, double r_cur, bool* held) {
+    const double cur = f_cur;
+    float f = static_cast<float>(cur + r_cur * (cur - static_cast<double>(f_prev)) / (r_prev - r_cur));
+    const bool low = f < 0.18f;
+    if (low) f = 0.2f;
+    if (held != nullptr) *held = low;
+    return f;
+}
+
+LambdaSecant::Next LambdaSecant::update(int trial, double m, float second, float& lambda) {
+    ++updates_;
+    if (trial <= 1) {
+        prev_ = lambda;
+        m_prev_ = m;
+        lambda = second;
+        return Next::Trial;
+    }
+    float next;
+    if (updates_ > 2 && std::fabs(m) > std::fabs(m_best_)) {
+        // Worse than the best of the last two trials: step back from it.
+        updates_ = 0;
+        next = best_ - 0.05f;
+        cur_ = best_;
+        m_cur_ = m_best_;
+    } else {
+        cur_ = lambda;
+        m_cur_ = m;
+        if (m_prev_ == m_cur_) return Next::Finished;  // the secant has nowhere to go: the trial stands
+        const double c = cur_;
+        next = static_cast<float>(c + m_cur_ * (c - static_cast<double>(prev_)) / (m_prev_ - m_cur_));
+    }
+    best_ = prev_;
+    m_best_ = m_prev_;
+    if (std::fabs(m_prev_) > std::fabs(m_cur_)) {
+        best_ = cur_;
+        m_best_ = m_cur_;
+    }
+    if (next == 0.0f) next = 0.01f;
+    if (next < 0.0f) next = -next;
+    lambda = next;
+    if (std::fabs(static_cast<double>(cur_) - static_cast<double>(lambda)) > 0.002) {
+        prev_ = cur_;
+        m_prev_ = m_cur_;
+        return Next::Trial;
+    }
+    return Next::Finished;
+}
+
+namespace {
+
+// What one iteration needs of an active column, kept from the first iteration
+// of the lambda trial (the strength does not change within a trial: a
+// non-linear base takes its tangent at the starting estimate).
+struct SpencerColumn {
+    float weight;          // W
+    float area;            // A
+    float pore_pressure;   // u
+    float pore_force;      // U = u A
+    float cohesion_force;  // cA
+    float tan_phi;
+    float cos_delta, sin_ay, cos_ay, tan_ay, normal_x;
+    float f;  // interslice function at the node
+    float arm_y, arm_n, arm_s, arm_e;
+    float h, zs;
+    std::int32_t index;  // (i, j) in the per-column arrays
+    std::int16_t material, base_layer;
+};
+
+ColumnTerms terms_of(const SpencerColumn& c) {
+    ColumnTerms t;
+    t.weight = c.weight;
+    t.pore_force = c.pore_force;
+    t.cohesion_force = c.cohesion_force;
+    t.tan_phi = c.tan_phi;
+    t.cos_delta = c.cos_delta;
+    t.sin_ay = c.sin_ay;
+    t.cos_ay = c.cos_ay;
+    t.tan_ay = c.tan_ay;
+    return t;
+}
+
+struct RowSums {
+    double a = 0;  // -sum W e0
+    double b = 0;  // -sum (U tan phi - cA) e2 / F
+    double c = 0;  // sum W e1
+};
+
+// The force chain of a row in the final iteration.
+struct Chain {
+    double k = 0;        // the row's coefficient from the iteration before
+    double e = 0;        // running interslice force
+    double y = 0;        // height of the line of thrust on the toe-side face
+    double y_right = 0;  // the same on the head-side face of the last column
+};
+
+enum class Ending { Normal, NoActiveColumns, ZeroDriving, NonFinite, Aborted, NotConverging };
+
+class SpencerSolver {
+public:
+    explicit SpencerSolver(State& st)
+        : st_(st),
+          port_(solution_or_silent(st.services.solution)),
+          dialogs_(dialogs_or_silent(st.services.dialogs)),
+          pointer_(pointer_or_silent(st.services.pointer)) {}
+
+    void run();
+
+private:
+    void start();
+    bool prepare();
+    void start_trial();
+    void first_iteration();
+    void later_iteration();
+    void column_terms(const SpencerColumn& c, RowSums& row, int i, int j);
+    void final_column(const SpencerColumn& c, const ColumnTerms& t, const ColumnFactors& e, double lambda_f, int i,
+                      int j);
+    void close_row(int i, const RowSums& row, double row_weight, bool first_of_trial);
+    bool update_lambda(double m, Ending& ending);
+    void warn_m_alpha(double m_alpha, int i, int j, int m);
+    void print_iteration();
+    void finish(Ending ending);
+
+    State& st_;
+    SolutionPort& port_;
+    DialogService& dialogs_;
+    BusyPointer& pointer_;
+
+    bool shown_ = false;
+    ColumnContext ctx_;
+    ColumnModelVariant variant_;
+    ColumnColours colours_;
+    VerticalStrengths vertical_;
+    double half_x_ = 0, half_y_ = 0;
+
+    // The solution.
+    double fmax_ = 1;
+    float f_ = 1.0f;       // factor of safety of the iteration
+    float lambda_ = 1.0f;  // lambda of the trial
+    int iterations_ = 0;   // all iterations of the solution
+    int trials_ = 0;
+    LambdaSecant secant_;
+
+    // The lambda trial.
+    PassSums pass_;
+    double applied_horizontal_ = 0;  // sum of the horizontal external forces applied (+Y)
+    int trial_iterations_ = 0;
+    bool final_ = false;
+    AcceptabilityIndices indices_;
+
+    // The iteration.
+    double active_count_ = 0;
+    double total_a_ = 0;          // sum of the row sums A
+    double total_row_force_ = 0;  // sum of k_i times the row's weight
+    double lateral_ = 0, negative_normal_ = 0;
+    double resisting_ = 0, driving_ = 0;
+    Chain chain_;
+    const float* zs_row_ = nullptr;
+    const float* zg_row_ = nullptr;
+
+    std::vector<SpencerColumn> columns_;
+    std::vector<std::size_t> row_start_;
+    std::vector<double> row_weight_;
+    RaisedNodes raised_;
+    std::array<bool, 101> piezo_warned_{};
+};
+
+void SpencerSolver::run() {
+    start();
+    if (!prepare()) {
+        finish(Ending::NoActiveColumns);
+        return;
+    }
+    fmax_ = write_interslice_function(st_);
+    if (!(fmax_ > 0.0) || !std::isfinite(fmax_)) fmax_ = 1.0;
+    f_ = 1.0f;
+    st_.factor_of_safety = f_;
+    iterations_ = 0;
+    st_.iteration_count = 0;
+    lambda_ = 1.0f;
+    lambda_ = static_cast<float>(0.6 / fmax_);
+    st_.lambda_coefficient = lambda_;
+
+    Ending ending = Ending::Normal;
+    for (;;) {
+        ++trials_;
+        start_trial();
+        float f_prev = f_;
+        double r_prev = 0.0;
+        for (;;) {
+            ++trial_iterations_;
+            ++iterations_;
+            st_.iteration_count = static_cast<std::int16_t>(std::min(iterations_, 32767));
+            active_count_ = 0;
+            total_a_ = 0;
+            total_row_force_ = 0;
+            lateral_ = 0;
+            negative_normal_ = 0;
+            if (trial_iterations_ == 1)
+                first_iteration();
+            else
+                later_iteration();
+
+            st_.active_column_count = static_cast<float>(active_count_);
+            st_.unbalanced_lateral_force = static_cast<float>(lateral_);
+            st_.negative_normal_force = static_cast<float>(negative_normal_);
+            st_.resisting_moment = static_cast<float>(total_a_);
+            if (final_) {
+                st_.moment_of_resisting_forces = static_cast<float>(resisting_);
+                st_.moment_of_driving_forces = static_cast<float>(driving_);
+                break;
+            }
+            if (trial_iterations_ == 1) {
+                if (total_a_ == 0.0) {
+                    ending = active_count_ == 0 ? Ending::NoActiveColumns : Ending::ZeroDriving;
+                    break;
+                }
+                const int least = st_.grid_rows == 1 ? 40 : 400;
+                if (iterations_ == 1 && active_count_ < least)
+                    add_solution_message(st_, "LESS THAN " + number_text(least) + " ACTIVE COLUMNS FOR THIS SURFACE");
+            }
+
+            const double r = total_row_force_ + applied_horizontal_;
+            if (!std::isfinite(r)) {
+                ending = Ending::NonFinite;
+                break;
+            }
+            if (st_.solution_abort_requested != kFalse) {
+                ending = Ending::Aborted;
+                break;
+            }
+            if (shown_) print_iteration();
+
+            if (trial_iterations_ == 1) {
+                r_prev = r;
+                f_prev = f_;
+                f_ = 1.5f;
+                st_.factor_of_safety = f_;
+                continue;
+            }
+            const double r_cur = r;
+            const float f_cur = f_;
+            if (trial_iterations_ > kMaxTrialIterations || trials_ > kMaxLambdaTrials || r_prev == r_cur) {
+                ending = Ending::NotConverging;
+                break;
+            }
+            bool held = false;
+            const float f = next_factor_of_safety(f_prev, r_prev, f_cur, r_cur, &held);
+            if (!std::isfinite(f)) {
+                ending = Ending::NonFinite;
+                break;
+            }
+            if (held && f == f_cur) {
+                // Held at the floor twice: the next iteration would meet the
+                // same residual, which is far from 0. Not a solution.
+                ending = Ending::NotConverging;
+                break;
+            }
+            f_ = f;
+            st_.factor_of_safety = f_;
+            if (std::fabs(static_cast<double>(f_) - static_cast<double>(f_cur)) > 0.002) {
+                f_prev = f_cur;
+                r_prev = r_cur;
+            } else {
+                final_ = true;  // one more iteration at this F gives the moments
+            }
+        }
+        if (ending != Ending::Normal) break;
+        const double m = static_cast<double>(st_.moment_of_resisting_forces) +
+                         static_cast<double>(st_.moment_of_driving_forces) - pass_.horizontal_moment;
+        if (!update_lambda(m, ending)) break;
+    }
+    finish(ending);
+}
+
+void SpencerSolver::start() {
+    st_.rotation_angle = 0.0f;  // this solver never turns the direction of sliding
+    st_.lateral_balancing = 0.0f;
+    if (!pointer_.is_busy()) pointer_.show_busy();
+    st_.solution_abort_requested = kFalse;
+    shown_ = st_.show_solution != kFalse;
+    if (shown_) {
+        port_.clear_solution_window();
+        st_.view_code = 4;
+        port_.draw_active_columns_frame();
+    }
+    AcceptabilityIndices::store_reset_values(st_);
+}
+
+// The context of the column model, and every array this solver writes beyond
+// it; false when the grid arrays do not fit the grid.
+bool SpencerSolver::prepare() {
+    if (!make_column_context(st_, ctx_)) return false;
+    const int rows = ctx_.rows, cols = ctx_.cols;
+    const auto fits = [rows, cols](const auto& g) { return !g.empty() && g.rows() == rows && g.cols() == cols; };
+    const auto need = static_cast<std::size_t>(rows) + 1;
+    if (st_.surface_elevation.surfaces() < ctx_.ns + 1 || !fits(st_.col_interslice_force) ||
+        !fits(st_.col_internal_strength_ratio) || st_.row_toe_thrust_height.size() < need ||
+        st_.row_balance_coefficient.size() < need)
+        return false;
+
+    variant_.cos_theta = 1.0;
+    variant_.lateral_quantities = false;
+    clear_solution_loads(st_);
+    st_.row_toe_thrust_height.fill(0.0f);
+    st_.row_balance_coefficient.fill(0.0f);
+
+    half_y_ = static_cast<double>(ctx_.dy) / 2.0;
+    half_x_ = rows == 1 ? std::fabs(port_.scale_height()) / 20.0 : static_cast<double>(ctx_.dx) / 2.0;
+    if (shown_) load_column_colours(st_, colours_);
+    load_vertical_strengths(st_, vertical_);
+
+    // Room for every active column, so that no iteration allocates per column.
+    std::size_t active = 0;
+    for (int i = 1; i <= rows; ++i) {
+        const float* zs = st_.surface_elevation.row(ctx_.ns, i);
+        const float* zg = st_.surface_elevation.row(ctx_.nl, i);
+        for (int j = 1; j <= cols; ++j) active += column_is_active(zs[j], zg[j]) ? 1 : 0;
+    }
+    columns_.reserve(active);
+    row_start_.assign(static_cast<std::size_t>(rows) + 2, 0);
+    row_weight_.assign(static_cast<std::size_t>(rows) + 1, 0.0);
+    raised_.reserve(static_cast<std::size_t>(rows));
+    return true;
+}
+
+// Start of a lambda trial: F from 1.0, the index sums, the totals and the loads.
+void SpencerSolver::start_trial() {
+    indices_.reset();
+    AcceptabilityIndices::store_reset_values(st_);
+    f_ = 1.0f;
+    st_.factor_of_safety = f_;
+    trial_iterations_ = 0;
+    begin_pass(st_, pass_);
+    apply_external_forces(st_, ctx_, variant_, pass_);
+    applied_horizontal_ = -pass_.external_horizontal;
+    final_ = false;
+    resisting_ = driving_ = 0.0;
+    st_.moment_of_driving_forces = 0.0f;
+    st_.moment_of_resisting_forces = 0.0f;
+}
+
+// The first iteration of a lambda trial walks the whole grid: it computes and
+// keeps what does not change within the trial, clears the inactive columns and,
+// in the first iteration of the solution, turns toe water into row thrusts,
+// draws the columns and gives the row warnings.
+void SpencerSolver::first_iteration() {
+    const bool first_of_solution = iterations_ == 1;
+    if (first_of_solution) piezo_warned_.fill(false);
+    columns_.clear();
+    RowSurfaces rs;
+    ColumnBase b;
+    const int cols = ctx_.cols;
+    float* const stress_base = st_.col_normal_stress.raw().data();
+    for (int i = 1; i <= ctx_.rows; ++i) {
+        row_start_[static_cast<std::size_t>(i)] = columns_.size();
+        load_row_surfaces(st_, ctx_, i, rs);
+        const float* zs_row = rs.z[static_cast<std::size_t>(ctx_.ns)];
+        const float* zg_row = rs.z[static_cast<std::size_t>(ctx_.nl)];
+        float* f_row = st_.surface_elevation.row(ctx_.ns + 1, i);
+        const float x = node_x_of(ctx_, i);
+        if (first_of_solution) {
+            st_.row_toe_thrust(i) = 0.0f;
+            st_.row_toe_thrust_height(i) = 0.0f;
+        }
+        bool in_mass = false;
+        int exits = 0;
+        RowSums row;
+        double row_weight = 0.0;
+        for (int j = 1; j <= cols; ++j) {
+            const auto inactive = [&]() {
+                clear_inactive_column(st_, i, j);
+                st_.col_interslice_force(i, j) = 0.0f;
+                st_.col_internal_strength_ratio(i, j) = 0.0;
+                f_row[j] = 0.0f;
+                if (in_mass) {
+                    ++exits;
+                    in_mass = false;
+                }
+            };
+            if (!column_is_active(zs_row[j], zg_row[j])) {
+                inactive();
+                continue;
+            }
+            active_count_ += 1;
+            bool bad_piezo = false;
+            compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
+            if (bad_piezo && first_of_solution && !piezo_warned_[static_cast<std::size_t>(b.material)]) {
+                piezo_warned_[static_cast<std::size_t>(b.material)] = true;
+                add_solution_message(st_, "PORE PRESSURE OF MATERIAL" + number_text(b.material) +
+                                              " NAMES NO PIEZOMETRIC SURFACE: TAKEN AS 0");
+            }
+            add_column_to_pass(pass_, b, ctx_, variant_);
+
+            const int m = b.material;
+            if (st_.material_type(m) == kNonLinear) st_.col_normal_stress(i, j) = nonlinear_normal_estimate(b, 1.0);
+            const ColumnStrength strength = column_strength(st_, m, b.cos_delta, st_.col_normal_stress(i, j));
+            st_.col_friction_angle(i, j) = strength.phi;
+            st_.col_cohesion(i, j) = strength.cohesion;
+
+            if (shown_ && first_of_solution) {
+                const double y = b.y;
+                port_.draw_column(y - half_y_, x - half_x_, y + half_y_, x + half_x_,
+                                  column_colour(st_, ctx_, colours_, b.base_layer, st_.col_discontinuity(i, j)));
+            }
+            if (first_of_solution) {
+                if (is_toe_water(strength)) {
+                    // Water standing against the slide: a thrust on the row, and
+                    // the column, now level with the ground, is met again as
+                    // inactive.
+                    convert_toe_water(st_, ctx_, b, i, j, m, false, false, raised_);
+                    st_.row_toe_thrust_height(i) = static_cast<float>(static_cast<double>(b.h) / 3.0);
+                    inactive();
+                    continue;
+                }
+                if (!in_mass && exits > 0)
+                    add_solution_message(st_, "SLIDING MASS IS DISCONTINUOUS IN ROW " + number_text(i));
+                in_mass = true;
+            }
+
+            const LeverArms arms = lever_arms(ctx_, b);
+            SpencerColumn c;
+            c.weight = b.weight;
+            c.area = b.area;
+            c.pore_pressure = b.pore_pressure;
+            c.pore_force = static_cast<float>(static_cast<double>(b.pore_pressure) * b.area);
+            c.cohesion_force = static_cast<float>(static_cast<double>(strength.cohesion) * b.area);
+            c.tan_phi = static_cast<float>(std::tan(static_cast<double>(strength.phi)));
+            c.cos_delta = b.cos_delta;
+            c.sin_ay = static_cast<float>(b.sin_ay);
+            c.cos_ay = static_cast<float>(b.cos_ay);
+            c.tan_ay = static_cast<float>(b.tan_ay);
+            c.normal_x = b.normal_x;
+            c.f = f_row[j];
+            c.arm_y = b.arm_y;
+            c.arm_n = static_cast<float>(arms.normal);
+            c.arm_s = static_cast<float>(arms.shear);
+            c.arm_e = static_cast<float>(arms.earthquake);
+            c.h = b.h;
+            c.zs = b.zs;
+            c.index = static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - stress_base);
+            c.material = static_cast<std::int16_t>(m);
+            c.base_layer = static_cast<std::int16_t>(b.base_layer);
+            st_.col_local_fs(i, j) = spencer_local_factor(terms_of(c), ctx_.kh);
+            columns_.push_back(c);
+            row_weight += c.weight;
+            column_terms(columns_.back(), row, i, j);
+        }
+        row_weight_[static_cast<std::size_t>(i)] = row_weight;
+        port_.process_events();
+        close_row(i, row, row_weight, true);
+    }
+    row_start_[static_cast<std::size_t>(ctx_.rows) + 1] = columns_.size();
+    store_pass_totals(st_, pass_, variant_);
+}
+
+// Later iterations, the final one included, touch only the kept columns.
+void SpencerSolver::later_iteration() {
+    const int cols1 = ctx_.cols + 1;
+    active_count_ = static_cast<double>(columns_.size());
+    for (int i = 1; i <= ctx_.rows; ++i) {
+        RowSums row;
+        if (final_) {
+            chain_ = Chain{};
+            chain_.k = st_.row_balance_coefficient(i);
+            chain_.e = -static_cast<double>(st_.row_toe_thrust(i));
+            chain_.y = st_.row_toe_thrust_height(i);
+            zs_row_ = st_.surface_elevation.row(ctx_.ns, i);
+            zg_row_ = st_.surface_elevation.row(ctx_.nl, i);
+        }
+        const std::size_t end = row_start_[static_cast<std::size_t>(i) + 1];
+        for (std::size_t k = row_start_[static_cast<std::size_t>(i)]; k < end; ++k) {
+            const SpencerColumn& c = columns_[k];
+            column_terms(c, row, i, c.index % cols1);
+        }
+        port_.process_events();
+        close_row(i, row, row_weight_[static_cast<std::size_t>(i)], false);
+    }
+}
+
+// The column's factors and row sums, every iteration; its forces, face and
+// moments in the final iteration.
+inline void SpencerSolver::column_terms(const SpencerColumn& c, RowSums& row, int i, int j) {
+    const ColumnTerms t = terms_of(c);
+    const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f);
+    const double fs = f_;
+    const ColumnFactors e = column_factors(t, fs, lambda_f, ctx_.kh);
+    if (std::fabs(e.m_alpha) < 0.1) warn_m_alpha(e.m_alpha, i, j, c.material);
+    if (final_) final_column(c, t, e, lambda_f, i, j);
+    row.a -= t.weight * e.e0;
+    row.b -= (t.pore_force * t.tan_phi - t.cohesion_force) * e.e2 / fs;
+    row.c += t.weight * e.e1;
+}
+
+void SpencerSolver::final_column(const SpencerColumn& c, const ColumnTerms& t, const ColumnFactors& e,
+                                 double lambda_f, int i, int j) {
+    const double fs = f_;
+    const double kh = ctx_.kh;
+    Chain& ch = chain_;
+
+    // Forces of the column.
+    const double delta_e = interslice_change(t, e, fs, ch.k);
+    const double e_left = ch.e;
+    const double e_right = e_left + delta_e;
+    ch.e = e_right;
+    const double effective =
+        effective_interslice_force(e_right, c.pore_pressure, ctx_.dx, static_cast<double>(ctx_.gamma_w));
+    st_.col_interslice_force(i, j) = static_cast<float>(effective);
+    const double shear_right = lambda_f * e_right;
+    const double n = base_normal_force(t, e, fs, lambda_f, kh, ch.k, delta_e);
+    if (n < 0.0) negative_normal_ -= n;
+    lateral_ += n * static_cast<double>(c.normal_x);
+    st_.col_normal_stress(i, j) = c.area != 0.0f ? static_cast<float>(n / c.area) : 0.0f;
+
+    // The line of thrust stays measured from the current base.
+    if (j > 1 && zs_row_[j - 1] < zg_row_[j - 1])
+        ch.y = ch.y_right + static_cast<double>(zs_row_[j - 1]) - static_cast<double>(c.zs);
+
+    // The head-side face, when the next column holds sliding mass.
+    double strength_ratio = 0.0;
+    if (j < ctx_.cols && zs_row_[j + 1] != zg_row_[j + 1]) {
+        const double h = c.h;
+        const double volume = h * static_cast<double>(ctx_.plan_area);
+        bool has_ratio = false;
+        double r = 0.0;
+        if (ctx_.rows == 1) {
+            const double moment = thrust_line_moment(e_left, ch.y, e_right, t.weight, h, kh, ch.k, lambda_f, ctx_.dy);
+            if (e_right == 0.0) {
+                ch.y_right = 0.0;
+            } else {
+                ch.y_right = moment / e_right;
+                r = ch.y_right / h;
+                has_ratio = true;
+                indices_.add_thrust_ratio(r, volume);
+            }
+        }
+        if (effective < 0.0) indices_.add_negative_thrust(volume);
+        const FaceStress stress = face_stress(effective, h, has_ratio, r);
+        const double strength =
+            face_vertical_strength(st_, vertical_, i, j, c.base_layer, c.zs, stress, static_cast<double>(ctx_.dx));
+        if (shear_right > 0.0) {
+            strength_ratio = strength / shear_right;
+            if (std::fabs(strength_ratio) < 1.0) indices_.add_strength_shortfall(volume);
+        }
+    }
+    // A column whose face carries no positive shear has no ratio in this solution.
+    st_.col_internal_strength_ratio(i, j) = strength_ratio;
+
+    // Moments about the axis of rotation.
+    resisting_ += ((n - t.pore_force) * t.tan_phi + t.cohesion_force) / fs * static_cast<double>(c.arm_s);
+    driving_ += -t.weight * (static_cast<double>(c.arm_y) + kh * static_cast<double>(c.arm_e)) +
+                n * t.cos_delta / t.cos_ay * static_cast<double>(c.arm_n);
+}
+
+// End of a row: its force coefficient, its share of the force residual and, in
+// the first iteration of a lambda trial, its water thrusts.
+void SpencerSolver::close_row(int i, const RowSums& row, double row_weight, bool first_of_trial) {
+    total_a_ += row.a;
+    if (row.a == 0.0) {
+        st_.row_balance_coefficient(i) = 0.0f;
+        return;
+    }
+    const double k = row_force_coefficient(row.a, row.b, row.c, st_.row_toe_thrust(i));
+    st_.row_balance_coefficient(i) = static_cast<float>(k);
+    total_row_force_ += static_cast<double>(st_.row_balance_coefficient(i)) * row_weight;
+    if (first_of_trial) add_row_water_thrusts(st_, ctx_, variant_, i, pass_);
+}
+
+// The secant on the moment residual; false when the solution ends (`ending`
+// says how).
+bool SpencerSolver::update_lambda(double m, Ending& ending) {
+    if (!std::isfinite(m)) {
+        ending = Ending::NonFinite;
+        return false;
+    }
+    const LambdaSecant::Next next = secant_.update(trials_, m, static_cast<float>(0.3 / fmax_), lambda_);
+    st_.lambda_coefficient = lambda_;
+    if (!std::isfinite(lambda_)) {
+        ending = Ending::NonFinite;
+        return false;
+    }
+    return next == LambdaSecant::Next::Trial;
+}
+
+void SpencerSolver::warn_m_alpha(double m_alpha, int i, int j, int m) {
+    if (st_.solution_message_count >= kMaxSolutionMessages) return;  // the list is full: no text to build
+    add_solution_message(st_, "M ALPHA = " + pattern_text(static_cast<float>(m_alpha), "#0.0000") + " IN COLUMN " +
+                                  number_text(j) + " ROW " + number_text(i) + " MAT'L " + number_text(m));
+}
+
+void SpencerSolver::print_iteration() {
+    port_.print_iteration(
+        {"", "    Iteration " + number_text(iterations_), "    Interim F. of S. = " + pattern_text(f_, "####0.00")});
+}
+
+void SpencerSolver::finish(Ending ending) {
+    // The built surface is given back: the toe water is found again by the next
+    // solution of the same surface.
+    raised_.restore(st_);
+    switch (ending) {
+        case Ending::Normal:
+            st_.resisting_moment = static_cast<float>(total_a_);
+            indices_.store(st_, st_.slide_volume, ctx_.rows == 1);
+            st_.moment_of_driving_forces =
+                static_cast<float>(static_cast<double>(st_.moment_of_driving_forces) - pass_.horizontal_moment);
+            if (shown_) port_.show_solution_printout();
+            break;
+        case Ending::NoActiveColumns:
+            add_solution_message(st_, kNoActiveColumns);
+            break;
+        case Ending::ZeroDriving:
+            add_solution_message(st_, kZeroDrivingForce);
+            break;
+        case Ending::NonFinite:
+            add_solution_message(st_, kNoFiniteFactor);
+            break;
+        case Ending::Aborted:
+            st_.solution_abort_requested = kFalse;
+            pointer_.restore();
+            dialogs_.message(kSolutionAborted, MessageButtons::Ok, MessageIcon::Exclamation, "VEK");
+            break;
+        case Ending::NotConverging:
+            dialogs_.message(kNotConverging, MessageButtons::Ok, MessageIcon::None, "");
+            pointer_.restore();
+            break;
+    }
+    if (ending != Ending::Normal) {
+        st_.factor_of_safety = 0.0f;
+        // Sums of an unfinished iteration are no indices.
+        AcceptabilityIndices::store_reset_values(st_);
+    }
+    st_.show_solution = kFalse;
+    const bool restored = ending == Ending::Aborted || ending == Ending::NotConverging;
+    if (!restored && (ending != Ending::Normal || st_.view_code != 0)) pointer_.restore();
+}
+
+}  // namespace
+
+void solve_spencer_morgenstern_price(State& st) {
+    SpencerSolver solver(st);
+    solver.run();
+}
+
+}  // namespace vek

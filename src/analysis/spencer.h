@@ -1,0 +1,62 @@
+#pragma once
+// Spencer's method (analysis_method 3) and the Morgenstern-Price method (4):
+// force and moment equilibrium of the sliding mass with interslice shear
+// X = lambda f E, in three dimensions, or in two when the grid has one row.
+//
+// For a trial lambda, F is found by a secant iteration on the total horizontal
+// force that the rows need beyond their loads; one more iteration at that F
+// gives the moments about the axis of rotation, and lambda is found by a secant
+// iteration on the moment residual. The columns follow the column model shared
+// with the Bishop/Janbu solver (column_model.h), without rotation of the
+// direction of sliding and without lateral balancing.
+namespace vek {
+
+struct State;
+
+// Solves the sliding surface now built, prepared and checked on the grid.
+// Results: factor_of_safety (0 after a failure, an abort or no convergence),
+// lambda_coefficient, iteration_count, the two moment sums, the acceptability
+// indices, the totals of the sliding mass, the per-column and per-row arrays,
+// and the warnings appended to the solution message list. show_solution is
+// False afterwards, whatever the way out. The built surface is left as it was.
+void solve_spencer_morgenstern_price(State& st);
+
+// Writes the interslice function into slot surface_count + 1 at every node:
+// 1 for Spencer; for Morgenstern-Price the half sine sin(3.1415 (Y - Ya) / L)
+// over the columns Ya..Yb (L = Yb - Ya) that hold sliding mass in some row,
+// negative or past its half wave outside them (1 everywhere when the mass
+// spans no length). Returns the largest value over the nodes.
+double write_interslice_function(State& st);
+
+// The secant step on the factor of safety from the force residuals of the two
+// last iterations; a step below 0.18 goes on from 0.2 (`held` then says so).
+float next_factor_of_safety(float f_prev, double r_prev, float f_cur, double r_cur, bool* held = nullptr);
+
+// The secant on lambda over the moment residuals of the lambda trials. It keeps
+// the two last trials and the better of them; after two updates a trial whose
+// residual is larger than the best one's steps back to 0.05 below the best
+// lambda. A step to 0 goes on from 0.01, a negative one from its size.
+class LambdaSecant {
+public:
+    enum class Next { Trial, Finished };
+
+    // After the final iteration of lambda trial `trial` (1, 2, ...), run with
+    // `lambda`, whose moment residual is `m`: sets `lambda` to the lambda of
+    // the next trial, or to the last one computed when the iteration is
+    // finished (within 0.002 of the trial's, or two equal residuals).
+    // `second` is the lambda of the second trial.
+    Next update(int trial, double m, float second, float& lambda);
+
+private:
+    int updates_ = 0;
+    float prev_ = 0, cur_ = 0, best_ = 0;
+    double m_prev_ = 0, m_cur_ = 0, m_best_ = 0;
+};
+
+inline constexpr const char* kSolutionAborted = "This solution has been aborted!";
+
+// Limits of the iteration: iterations of one lambda trial, and lambda trials.
+inline constexpr int kMaxTrialIterations = 100;
+inline constexpr int kMaxLambdaTrials = 30;
+
+}  // namespace vek
