@@ -8,9 +8,14 @@
 
 #include "model/state.h"
 #include "platform/ui/window_registry.h"
+#include "render/isometry.h"
 #include "render/plan_view.h"
+#include "render/sections.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/vek_pic.h"
+#include "render/ui/vek_pic3.h"
+#include "render/ui/vek_picxray.h"
+#include "render/ui/vek_plot.h"
 #include "search/ui/vek_picser.h"
 #include "shell/ui/vek_picsol.h"
 
@@ -20,6 +25,12 @@ ProgramViews::ProgramViews(State& st, QMdiArea* area) : st_(st), area_(area) {
     register_window(ViewWindow::Pic, [](State& s) { return new vek_pic(s); });
     register_window(ViewWindow::PicSol, [](State& s) { return new vek_picsol(s); });
     register_window(ViewWindow::PicSer, [](State& s) { return new vek_picser(s); });
+    register_window(ViewWindow::Pic3, [](State& s) { return new vek_pic3(s); });
+    register_window(ViewWindow::PicXray, [](State& s) { return new vek_picxray(s); });
+    register_window(ViewWindow::Plot, [](State& s) { return new vek_plot(s); });
+    longitudinal_section = [this] { vek::draw_longitudinal_section(st_); };
+    lateral_section = [this] { vek::draw_lateral_section(st_); };
+    isometry = [this](int surface) { vek::draw_isometry(st_, surface); };
     if (area_) connect(area_, &QMdiArea::subWindowActivated, this, &ProgramViews::on_activated);
 }
 
@@ -37,6 +48,13 @@ DrawingWindow* ProgramViews::window(ViewWindow w) {
     auto f = factories_.find(w);
     if (f == factories_.end() || !area_) return nullptr;
     DrawingWindow* d = f->second(st_);
+    if (w == ViewWindow::Plot) {
+        // A separate window of its own size over the main window.
+        d->setParent(area_->window(), Qt::Window | Qt::MSWindowsFixedSizeDialogHint);
+        windows_[w] = d;
+        d->sync_picture_size();
+        return d;
+    }
     // Load: the window fills the main window's inner area.
     QMdiSubWindow* sub = area_->addSubWindow(d, Qt::FramelessWindowHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -188,6 +206,32 @@ void ProgramViews::set_scroll_value(ViewWindow w, const std::string& name, int v
 int ProgramViews::scroll_value(ViewWindow w, const std::string& name) {
     auto* s = qobject_cast<QAbstractSlider*>(control(w, name));
     return s ? s->value() : 0;
+}
+
+void ProgramViews::set_timer_enabled(ViewWindow w, const std::string& name, bool enabled) {
+    // Stopping the timer of a window that is not loaded has nothing to stop.
+    DrawingWindow* d = enabled ? window(w) : existing(w);
+    auto* t = d ? d->findChild<QTimer*>(QString::fromStdString(name)) : nullptr;
+    if (!t) return;
+    if (enabled) t->start();
+    else t->stop();
+}
+
+bool ProgramViews::timer_enabled(ViewWindow w, const std::string& name) {
+    DrawingWindow* d = existing(w);
+    auto* t = d ? d->findChild<QTimer*>(QString::fromStdString(name)) : nullptr;
+    return t && t->isActive();
+}
+
+void ProgramViews::bring_window_to_front(const std::string& name) {
+    const QString wanted = QString::fromStdString(name);
+    for (QWidget* window : windows().loaded_windows()) {
+        if (window->objectName() != wanted) continue;
+        QWidget* frame = windows().frame_of(window);
+        frame->raise();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && area_) area_->setActiveSubWindow(sub);
+        return;
+    }
 }
 
 }  // namespace vek

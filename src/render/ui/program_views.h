@@ -27,11 +27,14 @@ public:
     ProgramViews(State& st, QMdiArea* area);
     ~ProgramViews() override;
 
-    // How a window is made; vek_pic, vek_picsol and vek_picser are known from the start.
+    // How a window is made; vek_pic, vek_pic3, vek_picxray, vek_plot, vek_picsol and
+    // vek_picser are known from the start. vek_plot is a separate window; the others
+    // are frameless children of the main window's area.
     void register_window(ViewWindow w, Factory factory);
 
-    // The drawings behind the redraw requests of the port. The plan is known; the
-    // others are wired by the program where their routines live.
+    // The drawings behind the redraw requests of the port: the plan, and by default
+    // the section and isometry routines of the drawing core (which the program may
+    // replace).
     std::function<void()> longitudinal_section;
     std::function<void()> lateral_section;
     std::function<void(int)> isometry;
@@ -54,6 +57,9 @@ public:
     void set_scroll_range(ViewWindow w, const std::string& control, int min, int max) override;
     void set_scroll_value(ViewWindow w, const std::string& control, int value) override;
     int scroll_value(ViewWindow w, const std::string& control) override;
+    void set_timer_enabled(ViewWindow w, const std::string& timer, bool enabled) override;
+    bool timer_enabled(ViewWindow w, const std::string& timer) override;
+    void bring_window_to_front(const std::string& name) override;
 
     // The window, made when it does not exist; null when no factory is known.
     DrawingWindow* window(ViewWindow w);

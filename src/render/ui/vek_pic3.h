@@ -1,0 +1,16 @@
+#pragma once
+// vek_pic3: the isometry window, a child of the main window without controls on
+// which the isometric view of one surface is drawn. Its caption names the surface
+// on display; becoming active it puts the isometry caption back on the main window.
+#include "render/ui/drawing_window.h"
+
+namespace vek {
+
+class vek_pic3 : public DrawingWindow {
+    Q_OBJECT
+public:
+    explicit vek_pic3(State& st, QWidget* parent = nullptr);
+    void activated() override;
+};
+
+}  // namespace vek

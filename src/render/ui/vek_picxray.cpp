@@ -1,0 +1,47 @@
+#include "render/ui/vek_picxray.h"
+
+#include <QCloseEvent>
+
+#include "model/state.h"
+#include "render/fitting.h"
+#include "render/xray.h"
+
+namespace vek {
+
+namespace {
+
+// Places in twips (15 to a pixel), as the window was laid out.
+QRect twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
+
+}  // namespace
+
+vek_picxray::vek_picxray(State& st, QWidget* parent) : DrawingWindow(st, "vek_picxray", parent) {
+    command1_ = new QPushButton("Stop", this);
+    command1_->setObjectName("Command1");
+    command1_->setGeometry(twips(240, 240, 1575, 375));
+    command2_ = new QPushButton("Continue", this);
+    command2_->setObjectName("Command2");
+    command2_->setGeometry(twips(240, 240, 1575, 375));
+    command2_->hide();
+    command1_->raise();
+
+    timer2_ = new QTimer(this);
+    timer2_->setObjectName("Timer2");
+    timer2_->setInterval(100);
+
+    connect(command1_, &QPushButton::clicked, this, [this] { xray_stop(st_); });
+    connect(command2_, &QPushButton::clicked, this, [this] { xray_continue(st_); });
+    connect(timer2_, &QTimer::timeout, this, [this] { xray_tick(st_); });
+}
+
+vek_picxray::~vek_picxray() { timer2_->stop(); }
+
+void vek_picxray::activated() { set_view_main_caption(st_, kSuffixXray); }
+
+// The animation ends with the window: no tick may come after it is closed.
+void vek_picxray::closeEvent(QCloseEvent* event) {
+    timer2_->stop();
+    DrawingWindow::closeEvent(event);
+}
+
+}  // namespace vek
