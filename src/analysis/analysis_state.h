@@ -25,6 +25,11 @@ struct AnalysisState {
     float janbu_factor_of_safety = 0;
     float negative_normal_force = 0;
     float deepest_section_thrust = 0;
+    // The vertical shear load that the lateral balancing added to the columns
+    // whose base slopes positively across X in the last converged pass (the
+    // columns sloping the other way carry the same total reversed); 0 without
+    // balancing.
+    float lateral_shear_force = 0;
     float resisting_moment = 0;
     float zero_lateral_slope_weight = 0, positive_lateral_slope_weight = 0, negative_lateral_slope_weight = 0;
     float external_force_vertical = 0, external_force_horizontal = 0;

@@ -25,6 +25,8 @@ BalancingStep balance_lateral_forces(State& st, LateralBalancing& lb, const Conv
     const float ulf = st.unbalanced_lateral_force;
     // A mass without weight has nothing to balance.
     const float ratio = weight != 0.0f ? ulf / weight : 0.0f;
+    // The vertical shear load this pass carried on the positive side.
+    st.lateral_shear_force = static_cast<float>(lb.kappa_positive * pass.lateral_positive);
 
     // The question, once per solution and only when the solution is shown.
     if (std::fabs(ratio) > 0.01f && !lb.asked && st.show_solution != kFalse) {

@@ -11,6 +11,7 @@ class Clock;             // platform/clock.h
 class MainWindowPort;    // model/main_window_port.h: caption, menus of the main window
 class SolutionPort;      // analysis/solution_port.h: what a shown solution asks of its window
 class ViewPort;          // render/view_port.h: the drawing windows
+class ResultWindowsPort; // shell/result_windows_port.h: solution panels, printout, warning list
 
 struct Services {
     DialogService* dialogs = nullptr;
@@ -19,6 +20,7 @@ struct Services {
     MainWindowPort* main_window = nullptr;
     SolutionPort* solution = nullptr;
     ViewPort* views = nullptr;
+    ResultWindowsPort* results = nullptr;
 };
 
 }  // namespace vek
