@@ -276,8 +276,11 @@ TEST_F(IsometryTest, CriticalSurfaceMeshAndRefresh) {
     expect_at(rec[2], px(1, 0), py(1, 0, test::layered_elevation(1, 1, 4)));  // level
     EXPECT_NEAR(rec[2].y2, rec[2].y1 + 10 * std::sin(p.phi), 2e-4);
     expect_at(rec[3], px(2, 0), py(2, 0, z21));
-    for (std::size_t n = 2; n < 1 + 16 + 15; ++n)
-        if (rec[n].op == CanvasOp::Line) EXPECT_EQ(rec[n].colour, kSliding) << n;
+    for (std::size_t n = 2; n < 1 + 16 + 15; ++n) {
+        if (rec[n].op == CanvasOp::Line) {
+            EXPECT_EQ(rec[n].colour, kSliding) << n;
+        }
+    }
     // Front edges of surfaces 4 down to 1.
     const std::size_t edges = 1 + 16 + 15;
     EXPECT_EQ(rec[edges + 1].colour, kSliding);

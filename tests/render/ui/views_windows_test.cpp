@@ -153,10 +153,7 @@ TEST_F(ViewsWindowsTest, HatchedAndLinesOnlySections) {
         // The hatching stands on the columns (Y = 10) two pixels wide; lines only
         // leaves the inside of the layers white there too.
         const Colour at_column = pixel_at(img, c, 10, 0);
-        if (k.style == 1)
-            EXPECT_EQ(at_column, kLayer1);
-        else
-            EXPECT_EQ(at_column, kWhite);
+        EXPECT_EQ(at_column, k.style == 1 ? kLayer1 : kWhite);
         EXPECT_GT(count_pixels(img, kLayer1), 20);  // layer 1's top line at least
     }
 }
@@ -177,6 +174,7 @@ TEST_F(ViewsWindowsTest, LateralSection) {
 }
 
 TEST_F(ViewsWindowsTest, IsometryWindow) {
+    EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "vek_pic3");  // as made, before any drawing
     views->draw_isometry(4);
     settle();
     DrawingWindow* pic3 = views->existing(ViewWindow::Pic3);
@@ -293,7 +291,9 @@ TEST_F(ViewsWindowsTest, ClosingTheXrayWindowStopsTheAnimation) {
     ASSERT_TRUE(timer->isActive());
     views->unload_window("vek_picxray");
     // Stopped at once, before the window is gone.
-    if (!timer.isNull()) EXPECT_FALSE(timer->isActive());
+    if (!timer.isNull()) {
+        EXPECT_FALSE(timer->isActive());
+    }
     settle();
     EXPECT_TRUE(timer.isNull());
     EXPECT_EQ(views->existing(ViewWindow::PicXray), nullptr);
