@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -163,7 +164,7 @@ struct Chain {
     double y_right = 0;  // the same on the head-side face of the last column
 };
 
-enum class Ending { Normal, NoActiveColumns, ZeroDriving, NonFinite, Aborted, NotConverging };
+enum class Ending { Normal, NoActiveColumns, ZeroDriving, NonFinite, OutOfMemory, Aborted, NotConverging };
 
 class SpencerSolver {
 public:
@@ -177,7 +178,7 @@ public:
 
 private:
     void start();
-    bool prepare();
+    Ending prepare();
     void start_trial();
     void first_iteration();
     void later_iteration();
@@ -236,8 +237,9 @@ private:
 
 void SpencerSolver::run() {
     start();
-    if (!prepare()) {
-        finish(Ending::NoActiveColumns);
+    const Ending ready = prepare();
+    if (ready != Ending::Normal) {
+        finish(ready);
         return;
     }
     fmax_ = write_interslice_function(st_);
@@ -356,17 +358,17 @@ void SpencerSolver::start() {
     AcceptabilityIndices::store_reset_values(st_);
 }
 
-// The context of the column model, and every array this solver writes beyond
-// it; false when the grid arrays do not fit the grid.
-bool SpencerSolver::prepare() {
-    if (!make_column_context(st_, ctx_)) return false;
+// The context of the column model, every array this solver writes beyond it,
+// and room for the active columns; Normal when the solution can go on.
+Ending SpencerSolver::prepare() {
+    if (!make_column_context(st_, ctx_)) return Ending::NoActiveColumns;
     const int rows = ctx_.rows, cols = ctx_.cols;
     const auto fits = [rows, cols](const auto& g) { return !g.empty() && g.rows() == rows && g.cols() == cols; };
     const auto need = static_cast<std::size_t>(rows) + 1;
     if (st_.surface_elevation.surfaces() < ctx_.ns + 1 || !fits(st_.col_interslice_force) ||
         !fits(st_.col_internal_strength_ratio) || st_.row_toe_thrust_height.size() < need ||
         st_.row_balance_coefficient.size() < need)
-        return false;
+        return Ending::NoActiveColumns;
 
     variant_.cos_theta = 1.0;
     variant_.lateral_quantities = false;
@@ -386,11 +388,15 @@ bool SpencerSolver::prepare() {
         const float* zg = st_.surface_elevation.row(ctx_.nl, i);
         for (int j = 1; j <= cols; ++j) active += column_is_active(zs[j], zg[j]) ? 1 : 0;
     }
-    columns_.reserve(active);
-    row_start_.assign(static_cast<std::size_t>(rows) + 2, 0);
-    row_weight_.assign(static_cast<std::size_t>(rows) + 1, 0.0);
-    raised_.reserve(static_cast<std::size_t>(rows));
-    return true;
+    try {
+        columns_.reserve(active);
+        row_start_.assign(static_cast<std::size_t>(rows) + 2, 0);
+        row_weight_.assign(static_cast<std::size_t>(rows) + 1, 0.0);
+        raised_.reserve(static_cast<std::size_t>(rows));
+    } catch (const std::bad_alloc&) {
+        return Ending::OutOfMemory;
+    }
+    return Ending::Normal;
 }
 
 // Start of a lambda trial: F from 1.0, the index sums, the totals and the loads.
@@ -682,6 +688,9 @@ void SpencerSolver::finish(Ending ending) {
             break;
         case Ending::NonFinite:
             add_solution_message(st_, kNoFiniteFactor);
+            break;
+        case Ending::OutOfMemory:
+            add_solution_message(st_, kNotEnoughMemory);
             break;
         case Ending::Aborted:
             st_.solution_abort_requested = kFalse;

@@ -849,6 +849,41 @@ TEST(SpencerWarnings, LessThanFortyColumnsOnceAndDiscontinuousMassOnce) {
     EXPECT_EQ(m.size(), 2u);
 }
 
+TEST(SpencerWarnings, SmallMomentFactorInEveryIterationWhateverTheMaterial) {
+    auto st = hand_project({"flat", 0, 10, 0});
+    // An anisotropic material with equal values behaves as Coulomb; phi = 0,
+    // so m_alpha is the cosine of the base, 0.0707 for a base of 1.5 radians.
+    st->material_type(1) = 2;
+    st->material_cohesion_vertical(1) = 10;
+    st->material_friction_angle_vertical(1) = 0;
+    st->col_base_inclination_y(1, 2) = -1.5f;
+    solve_spencer_morgenstern_price(*st);
+    const auto m = messages_of(*st);
+    ASSERT_GT(st->iteration_count, 2);
+    EXPECT_EQ(count_of(m, "M ALPHA = 0.0707 IN COLUMN  2 ROW  1 MAT'L  1"), st->iteration_count);
+}
+
+TEST(SpencerIndices, RatiosLeftFromAnEarlierSolutionDoNotCount) {
+    // Near the crest the Fredlund-Krahn slope has faces in tension (E < 0, so
+    // no positive shear); the vertical strength is ample everywhere else.
+    auto clean = fredlund_krahn(0.0f, 3, 341);
+    solve_spencer_morgenstern_price(*clean);
+    ASSERT_GT(clean->thrust_negative_percent, 0.0f);
+    EXPECT_EQ(clean->vertical_strength_exceeded_percent, 0.0f);
+
+    auto stale = fredlund_krahn(0.0f, 3, 341);
+    stale->col_internal_strength_ratio.fill(0.5);  // as an earlier solution might leave
+    solve_spencer_morgenstern_price(*stale);
+    EXPECT_EQ(stale->vertical_strength_exceeded_percent, 0.0f);
+    int tension_faces = 0;
+    for (int j = 1; j <= stale->grid_cols; ++j) {
+        EXPECT_NE(stale->col_internal_strength_ratio(1, j), 0.5) << "column " << j;
+        EXPECT_EQ(stale->col_internal_strength_ratio(1, j), clean->col_internal_strength_ratio(1, j));
+        if (stale->col_interslice_force(1, j) < 0) ++tension_faces;
+    }
+    EXPECT_GT(tension_faces, 0);
+}
+
 TEST(SpencerLocalFactor, FlatBaseWithoutEarthquakeIsHundred) {
     auto st = hand_project({"flat", 0, 10, 0});
     // Column 3's base tilted a little so that the slope has something to drive it.
