@@ -191,7 +191,8 @@ void export_longitudinal_section_command(State& st) {
 }
 
 void export_surface_grd_command(State& st, int item) {
-    const int k = item + 1;
+    st.surface_index = static_cast<std::int16_t>(item + 1);
+    const int k = st.surface_index;
     std::string name = "G";
     name += plain_text(k);
     name += ".GRD";

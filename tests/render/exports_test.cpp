@@ -289,6 +289,7 @@ TEST_F(ExportsTest, CommandsProposeNamesFromTheCoordinate) {
     dialogs.expect_save_file(std::nullopt);
     export_surface_grd_command(*st, 2);
     EXPECT_EQ(dialogs.shown().back().request.initial_name, "G3.GRD");
+    EXPECT_EQ(st->surface_index, 3);
     EXPECT_EQ(dialogs.shown().back().request.filter, "Grid Files (*.GRD)|*.GRD");
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
