@@ -11,6 +11,7 @@
 #include "render/axes.h"
 #include "render/fitting.h"
 #include "render/force_arrows.h"
+#include "render/isometry.h"
 #include "render/plan_view.h"
 #include "render/sections.h"
 #include "render/xray.h"
@@ -531,6 +532,45 @@ TEST_F(SectionTest, LateralSectionOfTwoRowsAndColumnsOutsideTheGrid) {
         // One layer of two rows: six polygon points, five handed to the fill.
         EXPECT_EQ(st->polygon_last_point, 5);
         EXPECT_EQ(pic().records_of(CanvasOp::Polygon).back().points.size(), 5u);
+    }
+}
+
+}  // namespace
+}  // namespace vek
+
+namespace vek {
+namespace {
+
+// Before any project is made (no grid arrays) every view draws what it can and
+// sets its captions; none reads outside the arrays.
+TEST(ViewsWithoutAProject, DrawNothingAndDoNotFail) {
+    struct Case {
+        const char* name;
+        void (*draw)(State&);
+    };
+    const Case cases[] = {
+        {"longitudinal", [](State& s) { draw_longitudinal_section(s); }},
+        {"search", [](State& s) { draw_search_longitudinal_section(s); }},
+        {"lateral", [](State& s) { draw_lateral_section(s); }},
+        {"isometry", [](State& s) { draw_isometry(s, 1); }},
+        {"critical isometry", [](State& s) { draw_critical_surface_isometry(s); }},
+        {"x-ray", [](State& s) {
+             start_xray_view(s);
+             xray_tick(s);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto st = std::make_unique<State>();
+        test::FakeWindows w;
+        w.attach(*st);
+        st->view_code = 1;
+        c.draw(*st);
+        for (ViewWindow v : {ViewWindow::Pic, ViewWindow::PicSer, ViewWindow::Pic3, ViewWindow::PicXray, ViewWindow::Plot})
+            for (const CanvasRecord& r : w.views.recording(v)->records())
+                EXPECT_TRUE(r.op == CanvasOp::Clear || r.op == CanvasOp::Point || r.colour == kAxisGrey ||
+                            r.op == CanvasOp::Text);
+        st->services = Services{};
     }
 }
 
