@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis/bishop_janbu.h"
+#include "analysis/spencer.h"
 #include "analysis/sliding_surface.h"
 #include "model/data_file.h"
 #include "model/rebuild.h"
@@ -107,12 +108,6 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
         err << "vek-solve: " << why << '\n' << kUsage;
         return 2;
     }
-    if (args.method >= 3) {
-        // The Spencer and Morgenstern-Price solver is not part of this program yet.
-        err << "vek-solve: the Spencer and Morgenstern-Price solution is not available\n";
-        return 2;
-    }
-
     auto st = std::make_unique<State>();
     StreamDialogs dialogs(err);
     st->services.dialogs = &dialogs;
@@ -167,7 +162,11 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
 
     st->show_solution = kFalse;
     const auto t0 = std::chrono::steady_clock::now();
-    solve_bishop_janbu(*st);
+    const bool rigorous = args.method >= 3;
+    if (rigorous)
+        solve_spencer_morgenstern_price(*st);
+    else
+        solve_bishop_janbu(*st);
     const auto t1 = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(t1 - t0).count();
 
@@ -175,7 +174,7 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
     time_text << std::fixed << std::setprecision(6) << seconds;
     out << "factor_of_safety " << plain_text(st->factor_of_safety) << '\n';
     out << "lambda_coefficient " << plain_text(st->lambda_coefficient) << '\n';
-    out << "iteration_count " << st->solution_iteration_total << '\n';
+    out << "iteration_count " << (rigorous ? st->iteration_count : st->solution_iteration_total) << '\n';
     out << "active_column_count " << plain_text(st->active_column_count) << '\n';
     out << "slide_volume " << plain_text(st->slide_volume) << '\n';
     out << "slide_weight " << plain_text(st->slide_weight) << '\n';

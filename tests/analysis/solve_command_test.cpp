@@ -138,6 +138,24 @@ TEST(SolveCommand, StoredEllipsoidOfThePublishedSlope) {
     }
 }
 
+TEST(SolveCommand, SpencerAndMorgensternPriceOfThePublishedSlope) {
+    test::TempDir dir;
+    const auto path = dir / "fk.VEK";
+    write_fk_project(path, 0.25f);
+    const Outcome spencer = run({path.string(), "--method", "spencer"});
+    const Outcome half_sine = run({path.string(), "--method=morgenstern-price"});
+    for (const Outcome* r : {&spencer, &half_sine}) {
+        ASSERT_EQ(r->status, 0) << r->err;
+        EXPECT_EQ(std::stod(r->values.at("active_column_count")), 113);
+        EXPECT_GT(std::stoi(r->values.at("iteration_count")), 4);  // two lambda trials at least
+        EXPECT_GT(std::stod(r->values.at("lambda_coefficient")), 0.0);
+    }
+    const double fs = std::stod(spencer.values.at("factor_of_safety"));
+    EXPECT_NEAR(fs, 1.761, 0.01 * 1.761);  // published, ru = 0.25
+    // The half-sine function gives nearly the same factor on this circle.
+    EXPECT_NEAR(std::stod(half_sine.values.at("factor_of_safety")), fs, 0.01 * fs);
+}
+
 TEST(SolveCommand, SlidingSurfaceDefinedByTheFile) {
     test::TempDir dir;
     const auto path = dir / "fk.VEK";
