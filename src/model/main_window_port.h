@@ -19,6 +19,12 @@ public:
     virtual void update_3d_menus() = 0;
     // The check mark of Options > Grid (set when the program starts).
     virtual bool grid_checked() const { return true; }
+    // Recent-file item `index` (0..3) of the File menu: its caption, enabled and
+    // visible.
+    virtual void set_recent_file_item(int /*index*/, const std::string& /*caption*/) {}
+    // Closes (unloads) every other window of the program, the most recently loaded
+    // first; with keep_most_recent the window loaded last stays open.
+    virtual void unload_other_windows(bool /*keep_most_recent*/) {}
 };
 
 // Remembers what was asked of it; the stand-in when no main window exists.
@@ -31,11 +37,21 @@ public:
     void set_data_menus_enabled(bool e) override { data_menus_enabled = e; }
     void update_3d_menus() override { ++update_3d_menus_calls; }
     bool grid_checked() const override { return grid_item_checked; }
+    void set_recent_file_item(int index, const std::string& caption) override {
+        if (index >= 0 && index < 4) recent_items[index] = caption;
+    }
+    void unload_other_windows(bool keep_most_recent) override {
+        ++unload_calls;
+        unload_kept_most_recent = keep_most_recent;
+    }
     bool solve_menu_enabled = false;
     bool solve_single_trial_enabled = false;
     bool data_menus_enabled = false;
     int update_3d_menus_calls = 0;
     bool grid_item_checked = true;
+    std::string recent_items[4];  // captions given to the recent-file items ("" untouched)
+    int unload_calls = 0;
+    bool unload_kept_most_recent = false;
 
 private:
     std::string caption_;

@@ -9,6 +9,9 @@
 namespace vek {
 
 struct SearchState {
+    // True while the search progress window vek_searchinfo exists; the main
+    // window's exit closes it first.
+    Flag search_info_loaded = kFalse;
 };
 
 }  // namespace vek
