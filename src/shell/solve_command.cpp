@@ -1,0 +1,95 @@
+#include "shell/solve_command.h"
+
+#include <exception>
+#include <new>
+#include <string>
+
+#include "analysis/bishop_janbu.h"
+#include "analysis/sliding_surface.h"
+#include "analysis/spencer.h"
+#include "model/data_check.h"
+#include "model/state.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/pointer.h"
+#include "render/view_port.h"
+#include "shell/result_windows_port.h"
+#include "shell/solution_summary.h"
+#include "shell/solution_window.h"
+
+namespace vek {
+
+namespace {
+
+// solution_running for the length of the command, whatever the way out.
+class RunningMark {
+public:
+    explicit RunningMark(State& st) : st_(st) { st_.solution_running = kTrue; }
+    ~RunningMark() { st_.solution_running = kFalse; }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+
+private:
+    State& st_;
+};
+
+void solve_shown(State& st) {
+    ResultWindowsPort& results = results_or_silent(st.services.results);
+    ViewPort& views = views_or_silent(st.services.views);
+
+    check_input_data(st);
+    if (st.input_error_count > 0) {
+        st.errors_show_input = kTrue;
+        results.show_message_list(true);
+        if (st.input_error_fatal != kFalse) return;
+    }
+
+    st.solved_surface_origin = 1;
+    st.show_solution = kTrue;
+    views.show_window(ViewWindow::PicSol);
+    views.bring_to_front(ViewWindow::PicSol);
+    views.set_window_caption(ViewWindow::PicSol, kActiveColumnsCaption);
+    if (Canvas* c = views.canvas(ViewWindow::PicSol)) c->clear();
+    st.keep_scale = kFalse;
+
+    check_sliding_surface(st);
+    run_solver(st);
+    print_solution_summary(st);
+
+    if (st.solution_message_count > 0) {
+        st.errors_show_input = kFalse;
+        results.show_message_list(true);
+    }
+    results.bring_solution_printout_to_front();
+}
+
+}  // namespace
+
+void run_solver(State& st) {
+    if (st.analysis_method == 3 || st.analysis_method == 4)
+        solve_spencer_morgenstern_price(st);
+    else
+        solve_bishop_janbu(st);
+}
+
+void solve_single_trial(State& st) {
+    if (st.solution_running != kFalse) return;
+    RunningMark running(st);
+    try {
+        solve_shown(st);
+    } catch (const std::bad_alloc&) {
+        st.show_solution = kFalse;
+        st.factor_of_safety = 0.0f;
+        pointer_or_silent(st.services.pointer).restore();
+        dialogs_or_silent(st.services.dialogs)
+            .message("Not enough memory to solve this surface.", MessageButtons::Ok, MessageIcon::Critical);
+    } catch (const std::exception& e) {
+        st.show_solution = kFalse;
+        st.factor_of_safety = 0.0f;
+        pointer_or_silent(st.services.pointer).restore();
+        dialogs_or_silent(st.services.dialogs)
+            .message(std::string("The solution stopped: ") + e.what(), MessageButtons::Ok, MessageIcon::Critical);
+    }
+}
+
+}  // namespace vek

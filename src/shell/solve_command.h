@@ -1,0 +1,26 @@
+#pragma once
+// Solve > Single Trial Surface: the factor of safety of the sliding surface now
+// built, by the method of the method menu, shown on the solution picture with
+// the result summary, the warnings and the solution printout.
+namespace vek {
+
+struct State;
+
+// The command, in this order: the input data check, whose list is shown
+// modally when it found anything (a material with incorrect properties ends the
+// command there); the solution picture shown, raised, captioned and cleared;
+// the sliding-surface check; the solver of the method (Spencer and
+// Morgenstern-Price in one, Bishop and Janbu in the other), shown; the result
+// summary; the solution messages shown modally when there are any; and the
+// solution printout brought to the front.
+//
+// solution_running is True while it runs, and a second start meanwhile (from
+// the event loop the solver lets run once per grid row) does nothing. A failure
+// that escapes the solver (no memory for its columns) is reported in a message
+// box and leaves a factor of safety of 0.
+void solve_single_trial(State& st);
+
+// The solver of analysis_method, with show_solution as the caller set it.
+void run_solver(State& st);
+
+}  // namespace vek
