@@ -337,8 +337,9 @@ void SpencerSolver::run() {
             }
         }
         if (ending != Ending::Normal) break;
-        const double m = static_cast<double>(st_.moment_of_resisting_forces) +
-                         static_cast<double>(st_.moment_of_driving_forces) - pass_.horizontal_moment;
+        // The moment residual from the sums as they were added up (the two
+        // results are their 4-byte roundings).
+        const double m = resisting_ + driving_ - pass_.horizontal_moment;
         if (!update_lambda(m, ending)) break;
     }
     finish(ending);
