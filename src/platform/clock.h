@@ -1,5 +1,7 @@
 #pragma once
 // Today's date, replaceable in tests.
+#include <string>
+
 namespace vek {
 
 struct Date {
@@ -27,5 +29,9 @@ private:
 };
 
 const Clock& clock_or_system(const Clock* clock);
+
+// A date in the short form the program prints on its reports: month/day/year
+// without leading zeros and with the full year ("3/7/2026").
+std::string short_date_text(const Date& d);
 
 }  // namespace vek

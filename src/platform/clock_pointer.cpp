@@ -12,6 +12,10 @@ Date SystemClock::today() const {
     return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+std::string short_date_text(const Date& d) {
+    return std::to_string(d.month) + "/" + std::to_string(d.day) + "/" + std::to_string(d.year);
+}
+
 const Clock& clock_or_system(const Clock* clock) {
     static SystemClock system;
     return clock ? *clock : system;

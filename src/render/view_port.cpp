@@ -24,7 +24,20 @@ std::string RecordedViews::key(ViewWindow w, const std::string& control) {
     return std::string(view_window_name(w)) + "." + control;
 }
 
+void RecordedViews::unload_window(const std::string& name) {
+    calls.push_back("unload " + name);
+    for (auto it = loaded_.begin(); it != loaded_.end(); ++it) {
+        if (name != view_window_name(*it)) continue;
+        // The next use makes the window again from its layout (the recording
+        // picture is kept for the test to read).
+        captions_.erase(*it);
+        loaded_.erase(it);
+        return;
+    }
+}
+
 RecordingCanvas* RecordedViews::recording(ViewWindow w) {
+    load(w);
     if (!canvases_enabled) return nullptr;
     std::unique_ptr<RecordingCanvas>& c = canvases_[w];
     if (!c) c = std::make_unique<RecordingCanvas>(picture_width, picture_height);
@@ -33,11 +46,22 @@ RecordingCanvas* RecordedViews::recording(ViewWindow w) {
 
 Canvas* RecordedViews::canvas(ViewWindow w) { return recording(w); }
 
-void RecordedViews::show_window(ViewWindow w) { calls.push_back(std::string("show ") + view_window_name(w)); }
+void RecordedViews::show_window(ViewWindow w) {
+    load(w);
+    hidden_windows.erase(w);
+    calls.push_back(std::string("show ") + view_window_name(w));
+}
 
-void RecordedViews::bring_to_front(ViewWindow w) { calls.push_back(std::string("front ") + view_window_name(w)); }
+void RecordedViews::bring_to_front(ViewWindow w) {
+    load(w);
+    hidden_windows.erase(w);
+    calls.push_back(std::string("front ") + view_window_name(w));
+}
 
-void RecordedViews::set_window_caption(ViewWindow w, const std::string& caption) { captions_[w] = caption; }
+void RecordedViews::set_window_caption(ViewWindow w, const std::string& caption) {
+    load(w);
+    captions_[w] = caption;
+}
 
 std::string RecordedViews::window_caption(ViewWindow w) {
     auto it = captions_.find(w);

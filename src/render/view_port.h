@@ -6,6 +6,7 @@
 // needs another window action, with a recorded stand-in in RecordedViews.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     // The picture of a window, which is created (loaded) by this first use. Null
     // when the window has no picture (no window system): the drawing then does nothing.
     virtual Canvas* canvas(ViewWindow) { return nullptr; }
+    // True while the window exists (made in this run and not closed since); asking
+    // does not make it. A window that does not exist is not visible.
+    virtual bool window_loaded(ViewWindow) { return false; }
+    // True while the window exists and is on display (not hidden), in front or not.
+    virtual bool window_visible(ViewWindow) { return false; }
     // Shows the window without blocking and brings it to the front.
     virtual void show_window(ViewWindow) {}
     virtual void bring_to_front(ViewWindow) {}
@@ -78,8 +84,13 @@ public:
     void draw_lateral_section() override { calls.push_back("draw_lateral_section"); }
     void draw_plan_view() override { calls.push_back("draw_plan_view"); }
     void draw_isometry(int surface) override { calls.push_back("draw_isometry " + std::to_string(surface)); }
-    void unload_window(const std::string& name) override { calls.push_back("unload " + name); }
+    void unload_window(const std::string& name) override;
 
+    // A window counts as loaded from its first use (picture, caption, control,
+    // showing) until it is unloaded by name, and visible while loaded and not in
+    // hidden_windows.
+    bool window_loaded(ViewWindow w) override { return loaded_.count(w) != 0; }
+    bool window_visible(ViewWindow w) override { return window_loaded(w) && hidden_windows.count(w) == 0; }
     Canvas* canvas(ViewWindow w) override;
     void show_window(ViewWindow w) override;
     void bring_to_front(ViewWindow w) override;
@@ -108,12 +119,15 @@ public:
     const Scroll& scroll(ViewWindow w, const std::string& control) { return scrolls_[key(w, control)]; }
 
     std::vector<std::string> calls;
+    std::set<ViewWindow> hidden_windows;
     bool canvases_enabled = true;
     int picture_width = 1000;
     int picture_height = 800;
 
 private:
     static std::string key(ViewWindow w, const std::string& control);
+    void load(ViewWindow w) { loaded_.insert(w); }
+    std::set<ViewWindow> loaded_;
     std::map<ViewWindow, std::unique_ptr<RecordingCanvas>> canvases_;
     std::map<ViewWindow, std::string> captions_;
     std::map<std::string, bool> visible_;
