@@ -1,0 +1,280 @@
+#include "shell/report_text.h"
+
+#include <algorithm>
+
+#include "model/state.h"
+#include "platform/clock.h"
+#include "platform/numtext.h"
+#include "platform/pointer.h"
+#include "platform/textfile.h"
+#include "render/view_port.h"
+
+namespace vek {
+
+namespace {
+
+constexpr int kMaterialSlots = 100;
+
+// Materials 1..layer_count, kept within the table.
+int last_layer(const State& st) { return std::clamp<int>(st.layer_count, 0, kMaterialSlots); }
+
+// Pattern number: the value rounded by the pattern and written as number text.
+std::string pn(float v, const char* pattern) { return pattern_number(v, pattern); }
+
+// The busy pointer for the length of a scope, back to the default however it ends.
+class BusyScope {
+public:
+    explicit BusyScope(BusyPointer& p) : p_(p) { p_.show_busy(); }
+    ~BusyScope() { p_.restore(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    BusyPointer& p_;
+};
+
+const char* list_heading(ReportList list) {
+    switch (list) {
+    case ReportList::Materials:
+        return "Name, Unit Weight, Cohesion, Friction Angle, Piezo #, Press. Ratio, B-bar Coeff.";
+    case ReportList::Discontinuities:
+        return "Name, Cohesion, Friction Angle, Piezo #, Press. Ratio, B-bar Coeff.";
+    case ReportList::Anisotropic:
+        return "Name, Unit Weight, Cohesion, Cohesion Vert., Friction Angle, Fi Angle Vert., Piezo #, Press. Ratio, "
+               "B-bar Coeff.";
+    case ReportList::NonLinear:
+        return "Name, Unit Weight, Piezo #, Press. Ratio, B-bar Coeff., Coeff. A, Coeff. B, Uniaxial Strength, "
+               "Coeff. D";
+    case ReportList::ExternalForces:
+        return "Name, Horizontal Force, Vertical Force, X-Coordinate, Y-Coordinate, Z-Coordinate";
+    default:
+        return "";
+    }
+}
+
+// One row of a table list as the text file writes it: the fields joined by ","
+// with nothing between them, each number bringing only its own leading blank.
+std::string text_row(const State& st, ReportList list, int n) {
+    const std::string sep = ",";
+    std::string row;
+    if (list == ReportList::ExternalForces) {
+        row = "Force " + number_text(static_cast<std::int16_t>(n));
+        for (float v : {st.external_force_horizontal_component(n), st.external_force_vertical_component(n),
+                        st.external_force_point_x(n), st.external_force_point_y(n), st.external_force_point_z(n)})
+            row += sep + pn(v, "####0.00");
+        return row;
+    }
+    const int m = n;
+    const std::string piezo = number_text(report_piezo_number(st, m));
+    const std::string ratio = number_text(report_pressure_ratio(st, m));
+    const std::string bbar = number_text(st.material_bbar(m));
+    row = st.material_names(m);
+    switch (list) {
+    case ReportList::Materials:
+        row += sep + pn(st.material_unit_weight(m), "####0.00") + sep + pn(st.material_cohesion(m), "####0.00") +
+               sep + number_text(st.material_friction_angle(m)) + sep + piezo + sep + ratio + sep + bbar;
+        break;
+    case ReportList::Discontinuities:
+        row += sep + pn(st.material_cohesion(m), "####0.00") + sep + number_text(st.material_friction_angle(m)) +
+               sep + piezo + sep + ratio + sep + bbar;
+        break;
+    case ReportList::Anisotropic:
+        row += sep + pn(st.material_unit_weight(m), "####0.00") + sep + pn(st.material_cohesion(m), "####0.00") +
+               sep + pn(st.material_cohesion_vertical(m), "####0.00") + sep +
+               number_text(st.material_friction_angle(m)) + sep +
+               number_text(st.material_friction_angle_vertical(m)) + sep + piezo + sep + ratio + sep + bbar;
+        break;
+    case ReportList::NonLinear:
+        row += sep + pn(st.material_unit_weight(m), "####0.00") + sep + piezo + sep + ratio + sep + bbar + sep +
+               number_text(st.material_coefficient_a(m)) + sep + number_text(st.material_coefficient_b(m)) + sep +
+               number_text(st.material_uniaxial_strength(m)) + sep + number_text(st.material_coefficient_d(m));
+        break;
+    default:
+        break;
+    }
+    return row;
+}
+
+// A label and, in the next print zone, a pattern number (a numeric item).
+void value_line(TextWriter& w, const char* label, float value, const char* pattern) {
+    w.text(label).comma().num(pattern_value(value, pattern)).end_line();
+}
+
+}  // namespace
+
+void mattypes(State& st) {
+    st.coulomb_material_count = 0;
+    st.anisotropic_material_count = 0;
+    st.nonlinear_material_count = 0;
+    for (int m = 1; m <= last_layer(st); ++m) {
+        switch (st.material_type(m)) {
+        case 1: ++st.coulomb_material_count; break;
+        case 2: ++st.anisotropic_material_count; break;
+        case 3: ++st.nonlinear_material_count; break;
+        default: break;
+        }
+    }
+}
+
+bool report_solution_shown(State& st) {
+    return views_or_silent(st.services.views).window_visible(ViewWindow::PicSol);
+}
+
+std::string report_date_text(const State& st) {
+    return short_date_text(clock_or_system(st.services.clock).today());
+}
+
+const char* report_list_title(ReportList list) {
+    switch (list) {
+    case ReportList::Materials: return "List of Materials:";
+    case ReportList::Discontinuities: return "List of Discontinuities:";
+    case ReportList::Anisotropic: return "List of Anisotropic Materials:";
+    case ReportList::NonLinear: return "List of Non-Linear Materials:";
+    case ReportList::ExternalForces: return "List of External Forces:";
+    case ReportList::TensionCrack: return "Tension Crack:";
+    default: return "";
+    }
+}
+
+bool report_list_present(const State& st, ReportList list) {
+    switch (list) {
+    case ReportList::Materials: return st.coulomb_material_count > 0;
+    case ReportList::Discontinuities: return st.discontinuity_count != 0;
+    case ReportList::Anisotropic: return st.anisotropic_material_count > 0;
+    case ReportList::NonLinear: return st.nonlinear_material_count > 0;
+    case ReportList::ExternalForces: return st.external_force_count != 0;
+    case ReportList::TensionCrack: return st.tension_crack_mode != 0;
+    default: return false;
+    }
+}
+
+std::vector<int> report_list_rows(const State& st, ReportList list) {
+    std::vector<int> rows;
+    auto of_type = [&](int type) {
+        for (int m = 1; m <= last_layer(st); ++m)
+            if (st.material_type(m) == type) rows.push_back(m);
+    };
+    switch (list) {
+    case ReportList::Materials: of_type(1); break;
+    case ReportList::Anisotropic: of_type(2); break;
+    case ReportList::NonLinear: of_type(3); break;
+    case ReportList::Discontinuities: {
+        const int last = std::min(kMaterialSlots, st.layer_count + std::max<int>(st.discontinuity_count, 0));
+        for (int m = std::max<int>(st.layer_count, 0) + 1; m <= last; ++m) rows.push_back(m);
+        break;
+    }
+    case ReportList::ExternalForces: {
+        const int last = std::clamp<int>(st.external_force_count, 0, 100);
+        for (int k = 1; k <= last; ++k) rows.push_back(k);
+        break;
+    }
+    default: break;
+    }
+    return rows;
+}
+
+std::string report_surface_kind_text(const State& st) {
+    switch (st.solved_surface_origin) {
+    case 1:
+        switch (st.surface_type) {
+        case 1: return "Single ellipsoidal sliding surface";
+        case 2: return "Multi-planar wedge surface";
+        case 4: return "General sliding surface";
+        default: return "Composite surface";
+        }
+    case 2: return "Critical surface by grid search";
+    case 3: return "Critical surface by auto search";
+    default: return "";
+    }
+}
+
+std::string report_method_text(const State& st) {
+    switch (st.analysis_method) {
+    case 1: return "Bishop's Method";
+    case 2: return "Janbu Method";
+    case 3: return "Spencer's Method";
+    case 4: return "Morgenstern-Price Method";
+    default: return "";
+    }
+}
+
+float report_piezo_number(const State& st, int m) {
+    const float p = st.material_pore_pressure(m);
+    return p < 0 ? -p : 0.0f;
+}
+
+float report_pressure_ratio(const State& st, int m) {
+    const float p = st.material_pore_pressure(m);
+    return p > 0 ? p : 0.0f;
+}
+
+std::string report_text(State& st, bool solution_shown) {
+    mattypes(st);
+    TextWriter w;
+
+    // Block A: the heading.
+    w.text("PROJECT:").comma().text(st.project_title).end_line();
+    w.text("Input By: ").comma().text(st.input_by).end_line();
+    w.text("Date: ").comma().text(report_date_text(st)).end_line();
+    w.end_line();
+
+    // Block B: the result of the solution on display.
+    if (solution_shown) {
+        w.line("Sliding Surface:");
+        w.line(report_surface_kind_text(st));
+        w.line(report_method_text(st));
+        w.end_line();
+        value_line(w, "Factor of Safety:", st.factor_of_safety, "####0.00");
+        value_line(w, "Slide Volume:", st.slide_volume, "####0.00");
+        value_line(w, "Slide Weight:", st.slide_weight, "####0.00");
+        value_line(w, "Unbalanced Force:", st.unbalanced_lateral_force, "####0.00");
+        value_line(w, "Sliding Surface Area:", st.sliding_surface_area, "####0.00");
+        if (st.analysis_method == 3) value_line(w, "Coefficient Lambda:", st.lambda_coefficient, "####0.000");
+        w.text("No. of Active Columns:").comma().num(st.active_column_count).end_line();
+        w.text("Rotation angle:").comma().num(st.rotation_angle).end_line();
+        value_line(w, "Centre Y:", st.moment_centre_y, "####0.00");
+        value_line(w, "Centre Z:", st.moment_centre_z, "####0.00");
+        w.line("Negative normal stresses in " + pattern_text(st.negative_normal_percent, "##0") + "% of weight");
+        if (st.toe_water_thrust != 0)
+            value_line(w, "Total water thrust (toe submergence):", st.toe_water_thrust, "####0.00");
+        if (st.crack_water_thrust != 0)
+            value_line(w, "Total water thrust (tension crack):", st.crack_water_thrust, "####0.00");
+        w.end_line();
+        if (st.water_unit_weight == 9.81f)
+            w.line("Unit Weight of Water: 9.81 (kN/cu.m)");
+        else if (st.water_unit_weight == 62.4f)
+            w.line("Unit Weight of Water: 62.4  (pcf)");
+        if (st.earthquake_acceleration != 0)
+            value_line(w, "Hor. Earthquake Accel.:", st.earthquake_acceleration, "####0.00");
+    }
+
+    // Block C: the lists.
+    for (int code = 1; code <= 5; ++code) {
+        const auto list = static_cast<ReportList>(code);
+        if (!report_list_present(st, list)) continue;
+        w.end_line().end_line();
+        w.line(report_list_title(list));
+        w.line(list_heading(list));
+        for (int n : report_list_rows(st, list)) w.line(text_row(st, list, n));
+    }
+
+    // Block D: the tension crack.
+    if (st.tension_crack_mode != 0) {
+        w.end_line().end_line();
+        w.line(report_list_title(ReportList::TensionCrack));
+        if (st.tension_crack_mode == 1) w.line("Y-coordinate: " + pattern_text(st.tension_crack_y, "####0.00"));
+        if (st.tension_crack_mode == 2) w.line("Depth: " + pattern_text(st.tension_crack_depth, "####0.00"));
+        if (st.tension_crack_mode == 1 || st.tension_crack_mode == 2)
+            w.line("% Filled by Water: " + pattern_text(st.tension_crack_water_percent, "####0.00"));
+    }
+    return w.take();
+}
+
+void saveprvw(State& st, const std::filesystem::path& path) {
+    BusyScope busy(pointer_or_silent(st.services.pointer));
+    const std::string content = report_text(st, report_solution_shown(st));
+    // All or nothing: a file that cannot be written leaves the one there intact.
+    save_text_file(path, content);
+}
+
+}  // namespace vek
