@@ -389,6 +389,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpencerHandWorked,
                                            HandCase{"pore_pressure", 3, 20, 0.2f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same slope with a horizontal load of 8 toward +Y at elevation 1 on the
+// column at Y = 3. Force equilibrium: -kh sum W + c sum A / F + 8 = 0, so
+// F = 40 / (48 - 8) = 1. Each row then carries k = -8 / 240, so dE = 10 -
+// (0.2 - 1/30) 20 h = 10/3, 5/3, -5/3, -10/3. The moments (the load's about
+// the axis included) leave 77 - 8 x 1 + lambda sum dE Y = 69 - 35/3 lambda:
+// lambda = 69 x 3 / 35.
+TEST(SpencerHandWorkedLoad, HorizontalLoadEntersForceAndMoment) {
+    for (float zc : {10.0f, 25.0f}) {
+        auto st = hand_project({"load", -3, zc, 0});
+        st->external_force_count = 1;
+        st->external_force_point_x(1) = 0;
+        st->external_force_point_y(1) = 3;
+        st->external_force_point_z(1) = 1;
+        st->external_force_horizontal_component(1) = 8;
+        st->external_force_vertical_component(1) = 0;
+        solve_spencer_morgenstern_price(*st);
+        EXPECT_NEAR(st->factor_of_safety, 1.0, 1e-4);
+        EXPECT_NEAR(st->lambda_coefficient, 69.0 * 3 / 35, 0.02);
+        EXPECT_EQ(st->external_force_horizontal, -8.0f);
+        EXPECT_EQ(st->external_force_horizontal_skipped(1), 0);
+        EXPECT_NEAR(st->row_balance_coefficient(1), -8.0 / 240, 1e-4);
+        const double de[] = {0, 0, 10.0 / 3, 5.0 / 3, -5.0 / 3, -10.0 / 3};
+        const double h[] = {0, 0, 2, 2.5, 3.5, 4};
+        for (int j = 2; j <= 5; ++j)
+            EXPECT_NEAR(st->col_normal_stress(1, j), 20 * h[j] + 69.0 * 3 / 35 * de[j], 0.1) << "column " << j;
+    }
+}
+
+// A non-linear base takes its tangent at the starting estimate W cos ax cos ay
+// / A all through the solution, not at the final normal stress. Column 2:
+// sigma = 20 x 2 = 40, s = 0.4, s + D = 0.5; tau = 0.5 x 100 x 0.5^0.5,
+// slope 0.5 x 0.5 x 0.5^-0.5.
+TEST(SpencerNonLinear, TangentAtTheStartingEstimate) {
+    auto st = hand_project({"non_linear", 0, 10, 0});
+    st->material_type(1) = 3;
+    st->material_coefficient_a(1) = 0.5f;
+    st->material_coefficient_b(1) = 0.5f;
+    st->material_uniaxial_strength(1) = 100;
+    st->material_coefficient_d(1) = 0.1f;
+    solve_spencer_morgenstern_price(*st);
+    ASSERT_GT(st->factor_of_safety, 0.0f);
+    const double slope = 0.25 / std::sqrt(0.5), tau = 50 * std::sqrt(0.5);
+    EXPECT_NEAR(st->col_friction_angle(1, 2), std::atan(slope), 1e-6);
+    EXPECT_NEAR(st->col_cohesion(1, 2), tau - 40 * slope, 1e-4);
+    // The final normal stress differs from the estimate it replaced.
+    EXPECT_GT(std::fabs(st->col_normal_stress(1, 2) - 40.0f), 1.0f);
+}
+
 // ---- Invariances -------------------------------------------------------------------
 
 // The circle of the Fredlund-Krahn slope extruded along X over `rows` rows
