@@ -54,6 +54,7 @@ void solve_shown(State& st) {
 
     check_sliding_surface(st);
     run_solver(st);
+    st.show_solution = kFalse;  // so that no later silent solution draws or asks
     print_solution_summary(st);
 
     if (st.solution_message_count > 0) {
