@@ -11,6 +11,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The main window decides when the program ends (the exit question).
+    app.setQuitOnLastWindowClosed(false);
     auto st = std::make_unique<vek::State>();
     vek::vek_AMain main(*st);
     vek::WindowRegistry registry;
@@ -23,8 +25,10 @@ int main(int argc, char** argv) {
     st->services.pointer = &pointer;
     st->services.main_window = &main;
     st->services.views = &views;
+    main.load();
     main.resize(1024, 768);
     main.show();
+    main.activateWindow();
     const int status = app.exec();
     st->services = vek::Services{};
     vek::install_window_registry(nullptr);

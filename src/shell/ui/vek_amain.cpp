@@ -1,20 +1,747 @@
 #include "shell/ui/vek_amain.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeySequence>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
 
+#include "analysis/sliding_surface.h"
+#include "model/data_file.h"
+#include "model/file_commands.h"
 #include "model/state.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "render/exports.h"
+#include "render/force_arrows.h"
+#include "render/ui/drawing_window.h"
+#include "render/ui/options_windows.h"
+#include "render/ui/vek_cols.h"
+#include "render/ui/vek_graphops.h"
+#include "render/view_port.h"
+#include "render/xray.h"
+#include "shell/main_commands.h"
+#include "shell/mirror.h"
+#include "shell/solve_command.h"
+#include "shell/ui/startup_windows.h"
+#include "shell/ui/vek_start.h"
+#include "shell/ui/vek_title.h"
 
 namespace vek {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QString element(const char* array, int index) { return QString("%1(%2)").arg(array).arg(index); }
+
+// The items that need a data set, in the order set_data_menus_enabled sets them.
+const char* const kDataItems[] = {
+    "composite",          "Edit_control_parameters",   "Edit_crosssection_positions",
+    "Edit_Crosssections", "Edit_material_properties",  "Edit_Sliding_surface_comp_general",
+    "Edit_Sliding_surface_general", "Edit_Sliding_surface_wedge", "ellipsoid",
+    "extforces",          "Graphics_Isometry",         "Graphics_Lateral_Section",
+    "Graphics_Longitudinal_Section", "Graphics_plan",  "grd_layer1(0)",
+    "layersurfaces",      "Edit_GeomOptions",          "piezometric_surfaces",
+    "Rotation_angle",     "tension_crack",             "xxray",
+};
+
+// The items that need a grid of two rows or more.
+const char* const k3dItems[] = {"Graphics_Lateral_Section", "Graphics_Isometry", "xxray",
+                                "Export_Graphics_Lateral_Sections"};
+
+// The items that open a window of another part of the program: they stay disabled
+// until that window is given to the main window.
+struct Need {
+    const char* item;
+    const char* window;
+};
+const Need kNeeds[] = {
+    {"Edit_control_parameters", "vek_control"},
+    {"Edit_material_properties", "VEK_MAT"},
+    {"layersurfaces", "vek_inputm"},
+    {"piezometric_surfaces", "vek_piezom"},
+    {"Edit_crosssection_positions", "vek_sections"},
+    {"Edit_Crosssections", "vek_graphic"},
+    {"extforces", "vek_ext"},
+    {"tension_crack", "vek_tencrack"},
+    {"Edit_GeomOptions_Interp", "vek_interp"},
+    {"Edit_Sliding_surface_ellipsoid", "vek_ellipsoid"},
+    {"Edit_Sliding_surface_composite", "vek_ellipsoid"},
+    {"Solve_grid_search", "vek_gridsearch"},
+    {"Solve_grid_search_comp", "vek_gridsearch"},
+    {"Solve_auto_search", "vek_autosearch"},
+    {"Solve_auto_search_comp", "vek_autosearch"},
+    {"Edit_Sliding_surface_wedge", "vek_wedg"},
+    {"Edit_Sliding_surface_general", "vek_general"},
+    {"Edit_Sliding_surface_comp_general", "vek_general"},
+    {"gridsearchsolv", "grid_search_command"},
+    {"autosearchsolv", "auto_search_command"},
+    {"Rotation_angle", "vek_rotation"},
+    {"preview_report", "preview_report"},
+    {"print_report", "print_report"},
+    {"save_report", "save_report"},
+};
+
+// Commands that change or replace the project, or start a run: refused while a
+// solution or a search runs.
+bool is_project_command(const QString& name) {
+    static const QStringList fixed = {
+        "file_new", "File_open", "File_save", "File_save_as", "BRVfile_Open", "BRVfile_saveas", "File_exit",
+        "Edit_control_parameters", "Edit_material_properties", "layersurfaces", "piezometric_surfaces",
+        "Edit_crosssection_positions", "Edit_Crosssections", "extforces", "tension_crack",
+        "Edit_GeomOptions_Interp", "Edit_GeomOptions_Mirror", "Edit_Sliding_surface_ellipsoid",
+        "Solve_grid_search", "Solve_auto_search", "Edit_Sliding_surface_wedge", "Edit_Sliding_surface_general",
+        "Edit_Sliding_surface_composite", "Solve_grid_search_comp", "Solve_auto_search_comp",
+        "Edit_Sliding_surface_comp_general", "Solve_single_trial", "gridsearchsolv", "autosearchsolv",
+        "Rotation_angle", "meth2", "meth3", "meth4"};
+    return fixed.contains(name) || name.startsWith("FileName(");
+}
+
+bool is_program_window_name(const QString& name) {
+    return name.startsWith("vek_", Qt::CaseInsensitive) && name != "vek_AMain";
+}
+
+const char* const kControlWindowMissing =
+    "The Control Parameters window is not part of this version of the program: the new project keeps its "
+    "default values.";
+
+}  // namespace
 
 vek_AMain::vek_AMain(State& st, QWidget* parent) : MdiMainWindow(parent), st_(st) {
     setObjectName("vek_AMain");
     setWindowTitle("BREVA-W");
     mdi_area()->setObjectName("mdi_area");
     mdi_area()->setBackground(Qt::white);
+    startup_ = std::make_unique<StartupWindows>(st_, this, *this);
+    options_ = std::make_unique<OptionsWindows>(st_, this);
+    end_program_ = [] { QCoreApplication::exit(0); };
+    for (const Need& n : kNeeds) needs_.insert(n.item, n.window);
+    build_menus();
+    define_commands();
+    qApp->installEventFilter(this);
 }
 
-void vek_AMain::set_caption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+vek_AMain::~vek_AMain() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+// ---- menu bar -------------------------------------------------------------------------
+
+QMenu* vek_AMain::add_menu(QMenu* parent, const QString& name, const QString& caption) {
+    QMenu* m = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    menus_.insert(name, m);
+    items_.insert(name, m->menuAction());
+    return m;
+}
+
+QAction* vek_AMain::add_item(QMenu* parent, const QString& name, const QString& caption, const QKeySequence& key) {
+    QAction* a = parent->addAction(caption);
+    a->setObjectName(name);
+    if (!key.isEmpty()) a->setShortcut(key);
+    items_.insert(name, a);
+    connect(a, &QAction::triggered, this, [this, name] { run(name); });
+    return a;
+}
+
+void vek_AMain::add_separator(QMenu* parent, const QString& name) {
+    QAction* s = parent->addSeparator();
+    s->setObjectName(name);
+}
+
+void vek_AMain::build_menus() {
+    QMenu* file = add_menu(nullptr, "File", "&File");
+    add_item(file, "file_new", "&New", QKeySequence("Ctrl+N"));
+    add_item(file, "File_open", "&Open...", QKeySequence("Ctrl+O"));
+    add_separator(file, "sep1");
+    add_item(file, "File_save", "&Save", QKeySequence("Ctrl+S"));
+    add_item(file, "File_save_as", "Save &As...");
+    add_separator(file, "sep2");
+    QMenu* brv = add_menu(file, "BRVfile", "Open .BRV &File");
+    add_item(brv, "BRVfile_Open", "&Open...");
+    add_item(brv, "BRVfile_saveas", "&Save As...")->setEnabled(false);
+    add_separator(file, "sep4");
+    QMenu* print = add_menu(file, "print", "&Print");
+    add_item(print, "print_this", "Current &view", QKeySequence("Ctrl+P"));
+    add_item(print, "print_datafile", "&Data file")->setVisible(false);
+    add_separator(file, "sep8");
+    QMenu* recent = add_menu(file, "RecentFiles", "Recent Files");
+    const char* const laid_out[] = {"[None]", "None2", "None3", "None4"};
+    for (int i = 0; i < 4; ++i) {
+        QAction* a = add_item(recent, element("FileName", i), laid_out[i]);
+        a->setEnabled(false);
+        a->setVisible(i == 0);
+    }
+    add_separator(file, "sep16");
+    add_item(file, "File_exit", "E&xit", QKeySequence("Ctrl+Q"));
+
+    QMenu* edit = add_menu(nullptr, "Edit", "&Edit");
+    add_item(edit, "Edit_control_parameters", "&Control Parameters...");
+    add_item(edit, "Edit_material_properties", "&Material Properties...");
+    add_separator(edit, "sep7");
+    add_item(edit, "layersurfaces", "Stratigraphic &Layer Surfaces...");
+    add_item(edit, "piezometric_surfaces", "&Piezometric Surfaces...");
+    add_separator(edit, "sep6(1)");
+    add_item(edit, "Edit_crosssection_positions", "C&ross-section Positions...");
+    add_item(edit, "Edit_Crosssections", "Cross-&sections");
+    add_separator(edit, "sep9");
+    add_item(edit, "extforces", "External &Forces...");
+    add_item(edit, "tension_crack", "&Tension Crack...");
+    add_separator(edit, "sep12");
+    QMenu* geom = add_menu(edit, "Edit_GeomOptions", "Geometry &Options");
+    add_item(geom, "Edit_GeomOptions_Interp", "&Interpolation...");
+    add_item(geom, "Edit_GeomOptions_Mirror", "&Mirror");
+
+    QMenu* surface = add_menu(nullptr, "Edit_Sliding_surface", "&Surface");
+    QMenu* ellipsoid = add_menu(surface, "ellipsoid", "&Ellipsoid");
+    add_item(ellipsoid, "Edit_Sliding_surface_ellipsoid", "&Single Ellipsoidal Surface");
+    add_item(ellipsoid, "Solve_grid_search", "&Grid Search");
+    add_item(ellipsoid, "Solve_auto_search", "&Auto Search");
+    add_item(surface, "Edit_Sliding_surface_wedge", "&Wedge");
+    add_item(surface, "Edit_Sliding_surface_general", "&General");
+    QMenu* composite = add_menu(surface, "composite", "&Composite-Ellipsoid/Wedge");
+    add_item(composite, "Edit_Sliding_surface_composite", "&Single Composite Surface");
+    add_item(composite, "Solve_grid_search_comp", "&Grid Search");
+    add_item(composite, "Solve_auto_search_comp", "&Auto Search");
+    add_item(surface, "Edit_Sliding_surface_comp_general", "Co&mposite-General/Wedge");
+
+    QMenu* solve = add_menu(nullptr, "Solve", "Sol&ve");
+    add_item(solve, "Solve_single_trial", "&Single Trial Surface");
+    add_item(solve, "gridsearchsolv", "&Grid Search");
+    add_item(solve, "autosearchsolv", "&Auto Search");
+    add_separator(solve, "sep15");
+    add_item(solve, "Rotation_angle", "&Set Rotation Angle...");
+    for (const char* n : {"Solve_single_trial", "gridsearchsolv", "autosearchsolv"}) rules_.insert(n, false);
+
+    QMenu* results = add_menu(nullptr, "Results", "&Results");
+    add_item(results, "preview_report", "Pre&view Report");
+    add_item(results, "print_report", "&Print Report");
+    add_item(results, "save_report", "&Save Report in .txt File...");
+
+    QMenu* graphics = add_menu(nullptr, "Graphics", "&Graphics");
+    QMenu* iso = add_menu(graphics, "Graphics_Isometry", "&Isometry");
+    add_item(iso, "Graphics_Isometry_Layer(0)", "Layer 1")->setCheckable(true);
+    add_item(graphics, "Graphics_Longitudinal_Section", "&Longitudinal Section");
+    add_item(graphics, "Graphics_Lateral_Section", "L&ateral Section");
+    add_item(graphics, "Graphics_plan", "&Plan");
+    add_item(graphics, "xxray", "&X-ray");
+    add_separator(graphics, "sep5");
+    add_item(graphics, "copygraphic", "&Copy to Clipboard", QKeySequence("Ctrl+C"));
+    QMenu* exports = add_menu(graphics, "Graphics_ExportGRD", "&Export ");
+    QMenu* grd = add_menu(exports, "Export_Graphics_Isometry", "&Isometry .GRD File");
+    add_item(grd, "grd_layer1(0)", "Layer 1");
+    add_item(exports, "Twodfile", "&Two-dimensional VEK File");
+    add_item(exports, "Export_Graphics_Longitudinal_Sections", "&Longitudinal Section .DAT File");
+    add_item(exports, "Export_Graphics_Lateral_Sections", "L&ateral Section .DAT File");
+    add_item(graphics, "Graphics_ExportDfx", "Export.&DFX")->setVisible(false);
+    connect(graphics, &QMenu::aboutToShow, this, &vek_AMain::rebuild_surface_menus);
+
+    QMenu* options = add_menu(nullptr, "options", "&Options");
+    QAction* grid = add_item(options, "grid", "&Grid");
+    grid->setCheckable(true);
+    grid->setChecked(true);
+    add_item(options, "Graphics_Options", "&Graphics Options...");
+    add_item(options, "colors", "Colours...");
+
+    QMenu* window = add_menu(nullptr, "window", "&Window");
+    connect(window, &QMenu::aboutToShow, this, &vek_AMain::rebuild_window_menu);
+
+    QMenu* help = add_menu(nullptr, "help_screen", "&Help");
+    add_item(help, "help", "&Help");
+    add_item(help, "Help_About", "&About");
+
+    QAction* spacer = menuBar()->addAction(QString(61, ' '));
+    spacer->setObjectName("a");
+    spacer->setEnabled(false);
+    items_.insert("a", spacer);
+
+    QMenu* method = add_menu(nullptr, "currentmeth", kMethodBishop);
+    add_item(method, "meth2", kMethodJanbu);
+    add_item(method, "meth3", kMethodSpencer);
+    add_item(method, "meth4", kMethodMorgensternPrice);
+
+    for (auto it = needs_.cbegin(); it != needs_.cend(); ++it) apply_enabled(it.key());
+    for (auto it = rules_.cbegin(); it != rules_.cend(); ++it) apply_enabled(it.key());
+}
+
+QAction* vek_AMain::item(const QString& name) const { return items_.value(name, nullptr); }
+
+QMenu* vek_AMain::menu(const QString& name) const { return menus_.value(name, nullptr); }
+
+bool vek_AMain::click(const QString& name) {
+    QAction* a = item(name);
+    if (!a || !a->isEnabled()) return false;
+    if (a->menu()) return true;  // a submenu only opens
+    a->trigger();
+    return true;
+}
+
+// An item is enabled when its rule says so and, for an item that opens a window
+// of another part of the program, once that window is there.
+void vek_AMain::set_rule(const QString& name, bool enabled) {
+    rules_.insert(name, enabled);
+    apply_enabled(name);
+}
+
+void vek_AMain::apply_enabled(const QString& name) {
+    QAction* a = item(name);
+    if (!a) return;
+    const bool rule = rules_.value(name, true);
+    const auto need = needs_.constFind(name);
+    const bool present = need == needs_.cend() || openers_.contains(need.value());
+    a->setEnabled(rule && present);
+}
+
+void vek_AMain::set_window_opener(const QString& window, std::function<void()> open) {
+    openers_.insert(window, std::move(open));
+    for (auto it = needs_.cbegin(); it != needs_.cend(); ++it)
+        if (it.value() == window) apply_enabled(it.key());
+}
+
+void vek_AMain::open_window(const QString& window) {
+    auto it = openers_.constFind(window);
+    if (it != openers_.cend()) {
+        (*it)();
+        return;
+    }
+    if (window == "vek_control") {
+        st_.pending_action = 0;
+        dialogs_or_silent(st_.services.dialogs).message(kControlWindowMissing, MessageButtons::Ok,
+                                                         MessageIcon::Information);
+    }
+}
+
+// ---- MainWindowPort -------------------------------------------------------------------
+
+void vek_AMain::set_caption(const std::string& caption) { setWindowTitle(q(caption)); }
 
 std::string vek_AMain::caption() const { return windowTitle().toStdString(); }
+
+void vek_AMain::set_solve_menu_enabled(bool enabled) { set_rule("Solve", enabled); }
+
+void vek_AMain::set_solve_single_trial_enabled(bool enabled) { set_rule("Solve_single_trial", enabled); }
+
+void vek_AMain::set_data_menus_enabled(bool enabled) {
+    for (const char* name : kDataItems) set_rule(name, enabled);
+}
+
+void vek_AMain::update_3d_menus() {
+    const bool three_d = st_.grid_rows > 1;
+    for (const char* name : k3dItems) set_rule(name, three_d);
+}
+
+bool vek_AMain::grid_checked() const {
+    QAction* a = item("grid");
+    return a && a->isChecked();
+}
+
+void vek_AMain::set_grid_checked(bool checked) {
+    if (QAction* a = item("grid")) a->setChecked(checked);
+}
+
+void vek_AMain::set_recent_file_item(int index, const std::string& caption) {
+    QAction* a = item(element("FileName", index));
+    if (!a) return;
+    a->setText(q(caption));
+    a->setVisible(true);
+    set_rule(a->objectName(), true);
+}
+
+// The program's windows in the order they were loaded: those seen as they
+// appeared, then any that exist without having been seen (counted as older).
+QList<QWidget*> vek_AMain::program_windows_in_load_order() {
+    QList<QWidget*> frames;
+    auto add = [&](QWidget* frame) {
+        if (frame && frame != this && !frames.contains(frame)) frames << frame;
+    };
+    for (QMdiSubWindow* sub : mdi_area()->subWindowList(QMdiArea::CreationOrder))
+        if (sub->widget() && is_program_window_name(sub->widget()->objectName()) &&
+            !window_log_.contains(QPointer<QWidget>(sub)))
+            add(sub);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && is_program_window_name(w->objectName()) && !window_log_.contains(QPointer<QWidget>(w)))
+            add(w);
+    for (const QPointer<QWidget>& f : window_log_)
+        if (f) add(f.data());
+    return frames;
+}
+
+void vek_AMain::unload_other_windows(bool keep_most_recent) {
+    QList<QWidget*> frames = program_windows_in_load_order();
+    // A window on its way out (closed, not yet deleted) is not counted.
+    frames.erase(std::remove_if(frames.begin(), frames.end(), [](QWidget* f) { return !f->isVisible(); }),
+                 frames.end());
+    if (keep_most_recent && !frames.isEmpty()) frames.removeLast();
+    ViewPort& views = views_or_silent(st_.services.views);
+    for (int i = static_cast<int>(frames.size()) - 1; i >= 0; --i) {
+        QPointer<QWidget> frame = frames[i];
+        auto* sub = qobject_cast<QMdiSubWindow*>(frame.data());
+        const QString name = sub && sub->widget() ? sub->widget()->objectName() : frame->objectName();
+        // The drawing windows and the registry's windows are closed by their
+        // keepers, so that the next use makes them anew.
+        views.unload_window(name.toStdString());
+        if (frame && frame->isVisible()) frame->close();
+    }
+}
+
+// ---- start window -----------------------------------------------------------------------
+
+void vek_AMain::new_project() {
+    // pending_action is already 2; the project is not reset.
+    open_window("vek_control");
+}
+
+void vek_AMain::open_existing() { run("File_open"); }
+
+// ---- commands ---------------------------------------------------------------------------
+
+bool vek_AMain::changes_project(const QString& name) const { return is_project_command(name); }
+
+void vek_AMain::run(const QString& name) {
+    if (changes_project(name) && refuse_while_running(st_)) return;
+    auto it = commands_.constFind(name);
+    if (it != commands_.cend()) (*it)();
+}
+
+void vek_AMain::define_commands() {
+    State& st = st_;
+    auto& c = commands_;
+    auto views = [&st]() -> ViewPort& { return views_or_silent(st.services.views); };
+
+    c["file_new"] = [this] {
+        if (new_data_set(st_)) open_window("vek_control");
+    };
+    c["File_open"] = [&st] { open_data_file(st); };
+    c["File_save"] = [&st] { save_data_file_or_ask(st); };
+    c["File_save_as"] = [&st] { save_data_file_as(st); };
+    c["BRVfile_Open"] = [&st] { open_brv_file(st); };
+    c["BRVfile_saveas"] = [&st] { save_data_file_as_brv(st); };
+    c["print_this"] = [this] { print_current_view(); };
+    for (int i = 0; i < 4; ++i) c[element("FileName", i)] = [&st, i] { open_recent_data_file(st, i); };
+    c["File_exit"] = [this] { close(); };
+
+    c["Edit_control_parameters"] = [this] {
+        st_.pending_action = 1;
+        open_window("vek_control");
+    };
+    c["Edit_material_properties"] = [this] { open_window("VEK_MAT"); };
+    c["layersurfaces"] = [this] { open_window("vek_inputm"); };
+    c["piezometric_surfaces"] = [this] { open_window("vek_piezom"); };
+    c["Edit_crosssection_positions"] = [this, views] {
+        views().show_window(ViewWindow::Pic);
+        views().bring_to_front(ViewWindow::Pic);
+        views().draw_plan_view();
+        open_window("vek_sections");
+    };
+    c["Edit_Crosssections"] = [this] {
+        st_.pending_action = 0;
+        st_.current_section = 1;
+        open_window("vek_graphic");
+    };
+    c["extforces"] = [this] { open_window("vek_ext"); };
+    c["tension_crack"] = [this] { open_window("vek_tencrack"); };
+    c["Edit_GeomOptions_Interp"] = [this] { open_window("vek_interp"); };
+    c["Edit_GeomOptions_Mirror"] = [&st] { mirror_model_command(st); };
+
+    // The sliding-surface and search set-up items: what each sets before its window.
+    auto search_picture = [views](const char* caption) {
+        views().show_window(ViewWindow::PicSer);
+        views().bring_to_front(ViewWindow::PicSer);
+        if (caption) views().set_window_caption(ViewWindow::PicSer, caption);
+    };
+    c["Edit_Sliding_surface_ellipsoid"] = [this, search_picture] {
+        search_picture(nullptr);
+        st_.keep_scale = kFalse;
+        st_.view_code = 3;
+        reset_force_results(st_);
+        st_.pending_action = 0;
+        views_or_silent(st_.services.views).set_window_caption(ViewWindow::PicSer, "ELLIPSOIDAL SURFACE");
+        open_window("vek_ellipsoid");
+    };
+    c["Solve_grid_search"] = [this, search_picture] {
+        search_picture(nullptr);
+        st_.keep_scale = kFalse;
+        reset_force_results(st_);
+        st_.pending_action = 0;
+        views_or_silent(st_.services.views).set_window_caption(ViewWindow::PicSer, "ELLIPSOIDAL GRID-SEARCH");
+        open_window("vek_gridsearch");
+    };
+    c["Solve_auto_search"] = [this, search_picture] {
+        search_picture(nullptr);
+        reset_force_results(st_);
+        st_.keep_scale = kFalse;
+        st_.pending_action = 0;
+        views_or_silent(st_.services.views).set_window_caption(ViewWindow::PicSer, "ELLIPSOIDAL AUTO-SEARCH");
+        open_window("vek_autosearch");
+    };
+    c["Edit_Sliding_surface_wedge"] = [this] {
+        reset_force_results(st_);
+        st_.pending_action = 0;
+        st_.keep_scale = kFalse;
+        open_window("vek_wedg");
+    };
+    c["Edit_Sliding_surface_general"] = [this] {
+        reset_force_results(st_);
+        st_.keep_scale = kFalse;
+        st_.pending_action = 7;
+        open_window("vek_general");
+    };
+    c["Edit_Sliding_surface_composite"] = [this, search_picture] {
+        search_picture(nullptr);
+        reset_force_results(st_);
+        st_.pending_action = 3;
+        views_or_silent(st_.services.views).set_window_caption(ViewWindow::PicSer, "COMPOSITE SURFACE");
+        open_window("vek_ellipsoid");
+    };
+    c["Solve_grid_search_comp"] = [this, search_picture] {
+        st_.keep_scale = kFalse;
+        reset_force_results(st_);
+        search_picture(nullptr);
+        st_.pending_action = 5;
+        open_window("vek_gridsearch");
+    };
+    c["Solve_auto_search_comp"] = [this, search_picture] {
+        reset_force_results(st_);
+        st_.keep_scale = kFalse;
+        search_picture(nullptr);
+        st_.pending_action = 6;
+        open_window("vek_autosearch");
+    };
+    c["Edit_Sliding_surface_comp_general"] = [this] {
+        reset_force_results(st_);
+        st_.pending_action = 4;
+        st_.keep_scale = kFalse;
+        open_window("vek_general");
+    };
+
+    c["Solve_single_trial"] = [&st] { solve_single_trial(st); };
+    c["gridsearchsolv"] = [this] { open_window("grid_search_command"); };
+    c["autosearchsolv"] = [this] { open_window("auto_search_command"); };
+    c["Rotation_angle"] = [this] { open_window("vek_rotation"); };
+    c["preview_report"] = [this] { open_window("preview_report"); };
+    c["print_report"] = [this] { open_window("print_report"); };
+    c["save_report"] = [this] { open_window("save_report"); };
+
+    c["Graphics_Isometry_Layer(0)"] = [this] { show_isometry(0); };
+    c["Graphics_Longitudinal_Section"] = [&st, views] {
+        views().bring_to_front(ViewWindow::Pic);
+        st.keep_scale = kFalse;
+        st.current_section = 1;
+        st.view_code = 1;
+        st.skip_scroll_change = kTrue;
+        views().set_scroll_value(ViewWindow::Pic, "HScroll1", 1);
+        views().set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
+        compute_max_force(st);
+        views().draw_longitudinal_section();
+    };
+    c["Graphics_Lateral_Section"] = [&st, views] {
+        views().bring_to_front(ViewWindow::Pic);
+        st.current_lateral_section = 1;
+        st.view_code = 2;
+        st.skip_scroll_change = kTrue;
+        views().set_scroll_value(ViewWindow::Pic, "HScroll1", 1);
+        views().set_window_caption(ViewWindow::Pic, "LATERAL SECTION");
+        views().draw_lateral_section();
+    };
+    c["Graphics_plan"] = [&st, views] {
+        views().bring_to_front(ViewWindow::Pic);
+        if (Canvas* canvas = views().canvas(ViewWindow::Pic)) canvas->clear();
+        st.view_code = 6;
+        views().draw_plan_view();
+    };
+    c["xxray"] = [&st, views] {
+        views().show_window(ViewWindow::PicXray);
+        views().bring_to_front(ViewWindow::PicXray);
+        views().set_window_caption(ViewWindow::PicXray, "X-RAY");
+        compute_max_force(st);
+        start_xray_view(st);
+    };
+    c["copygraphic"] = [this] { copy_to_clipboard(); };
+    c["grd_layer1(0)"] = [this] { export_surface(0); };
+    c["Twodfile"] = [&st] { write_two_dimensional_file(st); };
+    c["Export_Graphics_Longitudinal_Sections"] = [&st] { export_longitudinal_section_command(st); };
+    c["Export_Graphics_Lateral_Sections"] = [&st] { export_lateral_section_command(st); };
+
+    c["Graphics_Options"] = [this] { options_->show_graphics_options(); };
+    c["colors"] = [this] { options_->show_colour_editor(); };
+
+    c["help"] = [&st] { dialogs_or_silent(st.services.dialogs).help(0); };
+    c["Help_About"] = [&st] {
+        dialogs_or_silent(st.services.dialogs).message(about_text(), MessageButtons::Ok, MessageIcon::None, "BREVA_W");
+    };
+    for (const char* m : {"meth2", "meth3", "meth4"}) c[m] = [this, m] { select_method(m); };
+}
+
+// The clicked method and the title of the method menu change places; the title
+// is the method used.
+void vek_AMain::select_method(const QString& name) {
+    QMenu* top = menu("currentmeth");
+    QAction* clicked = item(name);
+    if (!top || !clicked) return;
+    const QString old_title = top->title();
+    top->setTitle(clicked->text());
+    clicked->setText(old_title);
+    const int method = method_of_caption(top->title().toStdString());
+    if (method != 0) st_.analysis_method = static_cast<std::int16_t>(method);
+}
+
+void vek_AMain::show_isometry(int item) {
+    ViewPort& views = views_or_silent(st_.services.views);
+    views.bring_to_front(ViewWindow::Pic3);
+    st_.view_code = 5;
+    st_.surface_index = static_cast<std::int16_t>(item + 1);
+    views.draw_isometry(st_.surface_index);
+}
+
+void vek_AMain::export_surface(int item) { export_surface_grd_command(st_, item); }
+
+// Opening the Graphics menu: the surface submenus follow the counts and the
+// existence of the sliding surface.
+void vek_AMain::rebuild_surface_menus() {
+    if (st_.layer_count == 0) return;
+    QMenu* iso = menu("Graphics_Isometry");
+    QMenu* grd = menu("Export_Graphics_Isometry");
+    for (int i = 1; i <= isometry_items_loaded_; ++i) {
+        for (const char* array : {"Graphics_Isometry_Layer", "grd_layer1"}) {
+            const QString name = element(array, i);
+            if (QAction* a = items_.take(name)) delete a;
+            commands_.remove(name);
+        }
+    }
+    const int count = surface_item_count(st_);
+    QAction* iso0 = item("Graphics_Isometry_Layer(0)");
+    QAction* grd0 = item("grd_layer1(0)");
+    for (int i = 1; i <= count; ++i) {
+        const QString caption = q(surface_item_caption(st_, i + 1));
+        QAction* a = add_item(iso, element("Graphics_Isometry_Layer", i), caption);
+        a->setCheckable(true);
+        a->setChecked(false);
+        a->setEnabled(iso0->isEnabled());
+        commands_[a->objectName()] = [this, i] { show_isometry(i); };
+        QAction* g = add_item(grd, element("grd_layer1", i), caption);
+        g->setEnabled(grd0->isEnabled());
+        commands_[g->objectName()] = [this, i] { export_surface(i); };
+    }
+    iso0->setChecked(false);
+    if (st_.isometry_surface > 0)
+        if (QAction* a = item(element("Graphics_Isometry_Layer", st_.isometry_surface - 1))) a->setChecked(true);
+    isometry_items_loaded_ = count;
+}
+
+// The Window menu: the open child windows, the active one checked.
+void vek_AMain::rebuild_window_menu() {
+    QMenu* m = menu("window");
+    m->clear();
+    int n = 0;
+    for (QMdiSubWindow* sub : mdi_area()->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isVisible() || !sub->widget()) continue;
+        QString title = sub->widget()->windowTitle();
+        if (title.isEmpty()) title = sub->widget()->objectName();
+        QAction* a = m->addAction(QString("&%1 %2").arg(++n).arg(title));
+        a->setCheckable(true);
+        a->setChecked(sub == mdi_area()->activeSubWindow());
+        QPointer<QMdiSubWindow> target = sub;
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target) mdi_area()->setActiveSubWindow(target);
+        });
+    }
+}
+
+// The picture of the active drawing window (what was drawn), or the look of the
+// active child window otherwise; null when no child window is active.
+QImage vek_AMain::active_window_image() {
+    QMdiSubWindow* sub = mdi_area()->activeSubWindow();
+    if (!sub || !sub->widget() || !sub->isVisible()) return {};
+    if (auto* d = qobject_cast<DrawingWindow*>(sub->widget())) return d->picture()->picture();
+    return sub->widget()->grab().toImage();
+}
+
+void vek_AMain::copy_to_clipboard() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    const QImage image = active_window_image();
+    if (image.isNull()) {
+        dialogs_or_silent(st_.services.dialogs).message("There is no drawing on display to copy.",
+                                                         MessageButtons::Ok, MessageIcon::Information);
+        return;
+    }
+    clipboard->setImage(image);
+}
+
+void vek_AMain::print_current_view() {
+    auto& dialogs = dialogs_or_silent(st_.services.dialogs);
+    const QImage image = active_window_image();
+    if (image.isNull()) {
+        dialogs.message("There is no drawing on display to print.", MessageButtons::Ok, MessageIcon::Information);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPainter painter;
+    if (!printer.isValid() || !painter.begin(&printer)) {
+        dialogs.message("The current view could not be printed: no printer is available.", MessageButtons::Ok,
+                        MessageIcon::Exclamation);
+        return;
+    }
+    const QRect page = painter.viewport();
+    QSize size = image.size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x(), page.y(), size.width(), size.height());
+    painter.setWindow(image.rect());
+    painter.drawImage(0, 0, image);
+    painter.end();
+}
+
+// ---- start-up, activation, exit ---------------------------------------------------------
+
+void vek_AMain::load() {
+    start_up(st_, config_path_);
+    loaded_ = true;
+}
+
+bool vek_AMain::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && loaded_) startup_->main_window_activated();
+    return MdiMainWindow::event(e);
+}
+
+void vek_AMain::closeEvent(QCloseEvent* e) {
+    if (refuse_while_running(st_) || !query_exit(st_, config_path_)) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    if (end_program_) end_program_();
+}
+
+// Every window of the program is noted as it first appears, so that the file
+// commands can close them from the most recently loaded down.
+bool vek_AMain::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Show) note_window(watched);
+    return MdiMainWindow::eventFilter(watched, e);
+}
+
+void vek_AMain::note_window(QObject* object) {
+    auto* w = qobject_cast<QWidget*>(object);
+    if (!w || w == this) return;
+    QWidget* inner = w;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+        if (sub->mdiArea() != mdi_area()) return;
+        inner = sub->widget();
+    } else if (!w->isWindow()) {
+        return;
+    }
+    if (!inner || !is_program_window_name(inner->objectName())) return;
+    window_log_.removeAll(QPointer<QWidget>());
+    if (!window_log_.contains(QPointer<QWidget>(w))) window_log_ << QPointer<QWidget>(w);
+}
 
 }  // namespace vek

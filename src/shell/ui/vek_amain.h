@@ -1,38 +1,141 @@
 #pragma once
 // vek_AMain: the main window, parent of every other window. Its inner area holds
-// the drawing windows as frameless children. So far: the caption, the area, and
-// what the menus tell the drawings (the check mark of Options > Grid); the menu bar
-// with its commands, start-up, activation and exit come with the main window's own
-// work.
+// the drawing windows as frameless children; its menu bar carries every command
+// of the program.
+//
+// Life of the window:
+//   vek_AMain main(st);              // the window and its menu bar as laid out
+//   (set st.services, main_window = &main)
+//   main.load();                     // start-up: menus, method, vek.cfg, defaults, recent files
+//   main.show();                     // the first activation shows the title window
+//   ... closing asks the exit question (vek.cfg written first) ...
+//
+// Menu items carry their names as object names ("File_save_as", "FileName(2)",
+// "Graphics_Isometry_Layer(3)"); item(name) finds an item (a submenu by its menu
+// action) and menu(name) a menu. Items whose window is not part of the program
+// yet stay disabled until set_window_opener() gives them one.
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "model/config_file.h"
 #include "model/main_window_port.h"
 #include "platform/ui/window_registry.h"
+#include "shell/start_actions.h"
+
+class QAction;
+class QMenu;
 
 namespace vek {
 
 struct State;
+class StartupWindows;
+class OptionsWindows;
 
-class vek_AMain : public MdiMainWindow, public MainWindowPort {
+class vek_AMain : public MdiMainWindow, public MainWindowPort, public StartActions {
     Q_OBJECT
 public:
     explicit vek_AMain(State& st, QWidget* parent = nullptr);
+    ~vek_AMain() override;
 
+    // Start-up (the window's Load), once the services are set: the data menus
+    // disabled, Bishop's method, full-colour fill, the configuration file read,
+    // the project defaults, the recent-file items. The title window follows on the
+    // first activation after it.
+    void load();
+    // The configuration file read at start-up and written at exit ("vek.cfg" in
+    // the working folder).
+    void set_config_path(const std::filesystem::path& path) { config_path_ = path; }
+    const std::filesystem::path& config_path() const { return config_path_; }
+
+    // ---- MainWindowPort ----
     void set_caption(const std::string& caption) override;
     std::string caption() const override;
-    void set_solve_menu_enabled(bool enabled) override { solve_menu_enabled_ = enabled; }
-    void set_solve_single_trial_enabled(bool enabled) override { solve_single_trial_enabled_ = enabled; }
-    void set_data_menus_enabled(bool enabled) override { data_menus_enabled_ = enabled; }
-    void update_3d_menus() override {}
-    bool grid_checked() const override { return grid_checked_; }
-    void set_grid_checked(bool checked) { grid_checked_ = checked; }
+    void set_solve_menu_enabled(bool enabled) override;
+    void set_solve_single_trial_enabled(bool enabled) override;
+    void set_data_menus_enabled(bool enabled) override;
+    void update_3d_menus() override;
+    bool grid_checked() const override;
+    void set_grid_checked(bool checked);
+    void set_recent_file_item(int index, const std::string& caption) override;
+    void unload_other_windows(bool keep_most_recent) override;
+
+    // ---- StartActions (the start window's buttons) ----
+    void new_project() override;
+    void open_existing() override;
+
+    // ---- menus ----
+    QAction* item(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+    // Runs an item's command as a click on it does; false when the item does not
+    // exist or is disabled (nothing runs then).
+    bool click(const QString& name);
+    // The surface items made at run time in each of the two surface submenus.
+    int isometry_items_loaded() const { return isometry_items_loaded_; }
+    // What opening the Graphics menu does: the surface submenus made anew.
+    void rebuild_surface_menus();
+
+    // A window (or command) of another part of the program, by its name
+    // ("vek_control", "VEK_MAT", "vek_gridsearch", ...): the items that open it
+    // are enabled by their rules from now on, and run `open` after their own steps.
+    void set_window_opener(const QString& window, std::function<void()> open);
+    bool has_window(const QString& window) const { return openers_.contains(window); }
+
+    // How the program ends once the exit question said so (by default the event
+    // loop is left at once).
+    void set_end_program(std::function<void()> end) { end_program_ = std::move(end); }
+
+    StartupWindows& startup() { return *startup_; }
+    OptionsWindows& options_windows() { return *options_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Layout;
+
+    void build_menus();
+    QMenu* add_menu(QMenu* parent, const QString& name, const QString& caption);
+    QAction* add_item(QMenu* parent, const QString& name, const QString& caption, const QKeySequence& key = {});
+    void add_separator(QMenu* parent, const QString& name);
+    void set_rule(const QString& name, bool enabled);
+    void apply_enabled(const QString& name);
+    bool changes_project(const QString& name) const;
+    void run(const QString& name);
+    void define_commands();
+    void open_window(const QString& window);
+
+    void select_method(const QString& item);
+    void rebuild_window_menu();
+    void note_window(QObject* object);
+    QList<QWidget*> program_windows_in_load_order();
+    QImage active_window_image();
+    void copy_to_clipboard();
+    void print_current_view();
+    void export_surface(int item);
+    void show_isometry(int item);
+
     State& st_;
-    bool solve_menu_enabled_ = false;
-    bool solve_single_trial_enabled_ = false;
-    bool data_menus_enabled_ = false;
-    bool grid_checked_ = true;
+    std::filesystem::path config_path_ = kConfigFileName;
+    bool loaded_ = false;
+    QHash<QString, QAction*> items_;
+    QHash<QString, QMenu*> menus_;
+    QHash<QString, bool> rules_;            // enabled by the Parts' rules
+    QHash<QString, QString> needs_;         // item -> the window it opens
+    QHash<QString, std::function<void()>> openers_;
+    QHash<QString, std::function<void()>> commands_;
+    int isometry_items_loaded_ = 0;
+    QList<QPointer<QWidget>> window_log_;  // frames of the program's windows, in load order
+    std::function<void()> end_program_;
+    std::unique_ptr<StartupWindows> startup_;
+    std::unique_ptr<OptionsWindows> options_;
 };
 
 }  // namespace vek
