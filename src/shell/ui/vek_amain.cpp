@@ -230,7 +230,7 @@ void vek_AMain::build_menus() {
 
     QMenu* graphics = add_menu(nullptr, "Graphics", "&Graphics");
     QMenu* iso = add_menu(graphics, "Graphics_Isometry", "&Isometry");
-    add_item(iso, "Graphics_Isometry_Layer(0)", "Layer 1")->setCheckable(true);
+    add_item(iso, "Graphics_Isometry_Layer(0)", "Layer 1");
     add_item(graphics, "Graphics_Longitudinal_Section", "&Longitudinal Section");
     add_item(graphics, "Graphics_Lateral_Section", "L&ateral Section");
     add_item(graphics, "Graphics_plan", "&Plan");
@@ -624,17 +624,21 @@ void vek_AMain::rebuild_surface_menus() {
     for (int i = 1; i <= count; ++i) {
         const QString caption = q(surface_item_caption(st_, i + 1));
         QAction* a = add_item(iso, element("Graphics_Isometry_Layer", i), caption);
-        a->setCheckable(true);
-        a->setChecked(false);
         a->setEnabled(iso0->isEnabled());
         commands_[a->objectName()] = [this, i] { show_isometry(i); };
         QAction* g = add_item(grd, element("grd_layer1", i), caption);
         g->setEnabled(grd0->isEnabled());
         commands_[g->objectName()] = [this, i] { export_surface(i); };
     }
+    // Only the item of the surface on display carries a check mark (and a box).
     iso0->setChecked(false);
-    if (st_.isometry_surface > 0)
-        if (QAction* a = item(element("Graphics_Isometry_Layer", st_.isometry_surface - 1))) a->setChecked(true);
+    iso0->setCheckable(false);
+    if (st_.isometry_surface > 0) {
+        if (QAction* a = item(element("Graphics_Isometry_Layer", st_.isometry_surface - 1))) {
+            a->setCheckable(true);
+            a->setChecked(true);
+        }
+    }
     isometry_items_loaded_ = count;
 }
 
