@@ -398,6 +398,7 @@ void vek_AMain::unload_other_windows(bool keep_most_recent) {
 
 void vek_AMain::new_project() {
     // pending_action is already 2; the project is not reset.
+    if (refuse_while_running(st_)) return;
     open_window("vek_control");
 }
 

@@ -388,6 +388,26 @@ TEST_F(MainWindow, CopyToClipboardTakesTheActiveDrawing) {
     EXPECT_EQ(copied.size(), views->existing(ViewWindow::Pic3)->picture()->picture().size());
 }
 
+TEST_F(MainWindow, WindowMenuListsTheOpenChildWindows) {
+    start();
+    open_through_menu(project("Listed"));
+    ASSERT_TRUE(main->click("Graphics_plan"));
+    settle();
+    QMenu* window = main->menu("window");
+    emit window->aboutToShow();
+    std::vector<std::string> texts;
+    for (QAction* a : window->actions()) texts.push_back(a->text().toStdString());
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "&2 PLAN VIEW");
+    EXPECT_TRUE(window->actions()[1]->isChecked());  // the active one
+    // Choosing the first brings the isometry to the front.
+    window->actions()[0]->trigger();
+    settle();
+    EXPECT_EQ(main->mdi_area()->activeSubWindow()->widget(), views->existing(ViewWindow::Pic3));
+    emit window->aboutToShow();  // made anew, not doubled
+    EXPECT_EQ(window->actions().size(), 2);
+}
+
 // ---- windows of other parts ---------------------------------------------------------------
 
 TEST_F(MainWindow, ItemOfAWindowGivenLaterFollowsItsRule) {
