@@ -30,6 +30,7 @@
 #include "render/xray.h"
 #include "shell/main_commands.h"
 #include "shell/mirror.h"
+#include "shell/report_commands.h"
 #include "shell/solve_command.h"
 #include "shell/ui/startup_windows.h"
 #include "shell/ui/vek_start.h"
@@ -88,7 +89,6 @@ const Need kNeeds[] = {
     {"Rotation_angle", "vek_rotation"},
     {"preview_report", "preview_report"},
     {"print_report", "print_report"},
-    {"save_report", "save_report"},
 };
 
 // Commands that change or replace the project, or start a run: refused while a
@@ -531,7 +531,7 @@ void vek_AMain::define_commands() {
     c["Rotation_angle"] = [this] { open_window("vek_rotation"); };
     c["preview_report"] = [this] { open_window("preview_report"); };
     c["print_report"] = [this] { open_window("print_report"); };
-    c["save_report"] = [this] { open_window("save_report"); };
+    c["save_report"] = [&st] { save_report(st); };
 
     c["Graphics_Isometry_Layer(0)"] = [this] { show_isometry(0); };
     c["Graphics_Longitudinal_Section"] = [&st, views] {

@@ -378,6 +378,17 @@ TEST_F(MainWindow, HelpAndAbout) {
     ASSERT_TRUE(main->click("Help_About"));
 }
 
+TEST_F(MainWindow, SaveReportAsksForTheTextFile) {
+    start();
+    open_through_menu(project("Reported"));
+    EXPECT_TRUE(enabled("save_report"));
+    const fs::path report = dir / "report.txt";
+    dialogs.expect_save_file(report.string());
+    ASSERT_TRUE(main->click("save_report"));
+    ASSERT_TRUE(fs::exists(report));
+    EXPECT_NE(test::read_file(report).find("Reported"), std::string::npos);
+}
+
 TEST_F(MainWindow, CopyToClipboardTakesTheActiveDrawing) {
     start();
     open_through_menu(project("Copied"));
