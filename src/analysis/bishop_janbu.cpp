@@ -1,20 +1,16 @@
 #include "analysis/bishop_janbu.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <new>
-#include <string>
 #include <vector>
 
 #include "analysis/column_model.h"
 #include "analysis/lateral_balancing.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
+#include "analysis/solver_common.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
-#include "platform/numtext.h"
 #include "platform/pointer.h"
 
 namespace vek {
@@ -29,17 +25,10 @@ namespace {
 
 // What one iteration needs of an active column, kept from the first iteration
 // of the pass (only a non-linear base changes its strength between iterations).
-struct ActiveColumn {
-    float weight;          // W
+struct ActiveColumn : KeptColumn {
     float lateral_factor;  // L = 1 + kappa tan(ax)
-    float area;            // A
-    float pore_force;      // U = u A
     float cohesion_force;  // C = c A
     float tan_phi;         // t
-    float cos_delta, sin_ay, cos_ay, tan_ay, normal_x;
-    float arm_y, arm_n, arm_s, arm_e;
-    std::int32_t index;  // (i, j) in the per-column arrays
-    std::int16_t material;
     std::uint8_t flags;
 };
 
@@ -67,15 +56,11 @@ inline double guarded(double m_alpha) {
     return m_alpha < 0.0 ? -kSmallest : kSmallest;
 }
 
-enum class Ending { Normal, NoActiveColumns, ZeroResisting, ZeroDriving, NonFinite, OutOfMemory, Aborted, NotConverging };
+using Ending = SolutionEnding;
 
-class BishopJanbuSolver {
+class BishopJanbuSolver : private SolverBase {
 public:
-    explicit BishopJanbuSolver(State& st)
-        : st_(st),
-          port_(solution_or_silent(st.services.solution)),
-          dialogs_(dialogs_or_silent(st.services.dialogs)),
-          pointer_(pointer_or_silent(st.services.pointer)) {}
+    explicit BishopJanbuSolver(State& st) : SolverBase(st) {}
 
     void run();
 
@@ -87,20 +72,9 @@ private:
     void strength_of(ActiveColumn& c, const ColumnStrength& s, int i, int j);
     void column_terms(const ActiveColumn& c);
     void warn_m_alpha(const ActiveColumn& c, double m_alpha);
-    void print_iteration();
     void finish(Ending ending);
 
-    State& st_;
-    SolutionPort& port_;
-    DialogService& dialogs_;
-    BusyPointer& pointer_;
-
-    bool shown_ = false;
     bool janbu_ = false;
-    ColumnContext ctx_;
-    ColumnModelVariant variant_;
-    ColumnColours colours_;
-    double half_x_ = 0, half_y_ = 0;
 
     LateralBalancing balancing_;
     PassSums pass_;
@@ -111,9 +85,6 @@ private:
     double active_count_ = 0;
 
     std::vector<ActiveColumn> columns_;
-    std::vector<std::size_t> row_start_;
-    RaisedNodes raised_;
-    std::array<bool, 101> piezo_warned_{};
     float* normal_stress_ = nullptr;
 };
 
@@ -127,23 +98,10 @@ void BishopJanbuSolver::run() {
     variant_.lateral_quantities = true;
     if (st_.rotation_angle != 0.0f) rotate_base_inclinations(st_, st_.deg_to_rad * st_.rotation_angle);
     clear_solution_loads(st_);
-
-    half_y_ = static_cast<double>(st_.grid_dy) / 2.0;
-    half_x_ = st_.grid_rows == 1 ? std::fabs(port_.scale_height()) / 20.0 : static_cast<double>(st_.grid_dx) / 2.0;
-    if (shown_) load_column_colours(st_, colours_);
+    prepare_drawing();
 
     // Room for every active column, so that no pass allocates per column.
-    std::size_t active = 0;
-    for (int i = 1; i <= ctx_.rows; ++i) {
-        const float* zs = st_.surface_elevation.row(ctx_.ns, i);
-        const float* zg = st_.surface_elevation.row(ctx_.nl, i);
-        for (int j = 1; j <= ctx_.cols; ++j) active += column_is_active(zs[j], zg[j]) ? 1 : 0;
-    }
-    try {
-        columns_.reserve(active);
-        row_start_.assign(static_cast<std::size_t>(ctx_.rows) + 2, 0);
-        raised_.reserve(static_cast<std::size_t>(ctx_.rows));
-    } catch (const std::bad_alloc&) {
+    if (!reserve_columns(columns_)) {
         finish(Ending::OutOfMemory);
         return;
     }
@@ -172,11 +130,7 @@ void BishopJanbuSolver::run() {
                 ending = active_count_ == 0 ? Ending::NoActiveColumns : Ending::ZeroResisting;
                 break;
             }
-            if (n_ == 1) {
-                const int least = st_.grid_rows == 1 ? 40 : 400;
-                if (active_count_ < least)
-                    add_solution_message(st_, "LESS THAN " + number_text(least) + " ACTIVE COLUMNS FOR THIS SURFACE");
-            }
+            if (n_ == 1) warn_few_active_columns(active_count_);
             const float f_old = f_;
             const float fj_old = fj_;
             const double driving = sums_.driving + pass_.horizontal_moment;
@@ -199,7 +153,7 @@ void BishopJanbuSolver::run() {
                 ending = Ending::Aborted;
                 break;
             }
-            if (shown_) print_iteration();
+            if (shown_) print_iteration(n_total_, janbu_ ? fj_ : f_);
             const IterationOutcome outcome =
                 janbu_ ? iteration_outcome(n_, fj_old, fj_) : iteration_outcome(n_, f_old, f_);
             if (outcome == IterationOutcome::NotConverging) {
@@ -222,15 +176,8 @@ void BishopJanbuSolver::run() {
 }
 
 void BishopJanbuSolver::start() {
-    if (!pointer_.is_busy()) pointer_.show_busy();
-    st_.solution_abort_requested = kFalse;
-    shown_ = st_.show_solution != kFalse;
+    begin_solution();
     janbu_ = st_.analysis_method == 2;
-    if (shown_) {
-        port_.clear_solution_window();
-        st_.view_code = 4;
-        port_.draw_active_columns_frame();
-    }
     st_.lateral_balancing = 0.0f;
     balancing_ = LateralBalancing{};
     n_total_ = 0;
@@ -246,7 +193,7 @@ void BishopJanbuSolver::start_pass() {
     n_ = 0;
     begin_pass(st_, pass_);
     apply_external_forces(st_, ctx_, variant_, pass_);
-    piezo_warned_.fill(false);
+    forget_piezo_warnings();
 }
 
 // The first iteration of a pass walks the whole grid: it computes and keeps
@@ -265,26 +212,18 @@ void BishopJanbuSolver::first_iteration() {
         const float* zs_row = rs.z[static_cast<std::size_t>(ctx_.ns)];
         const float* zg_row = rs.z[static_cast<std::size_t>(ctx_.nl)];
         const float x = node_x_of(ctx_, i);
-        bool in_mass = false;
-        int masses_ended = 0;
+        RowMass mass;
         bool soil_before = false;
         for (int j = 1; j <= cols; ++j) {
             if (!column_is_active(zs_row[j], zg_row[j])) {
                 clear_inactive_column(st_, i, j);
-                if (in_mass) {
-                    ++masses_ended;
-                    in_mass = false;
-                }
+                mass.gap();
                 continue;
             }
             active_count_ += 1;
             bool bad_piezo = false;
             compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
-            if (bad_piezo && !piezo_warned_[static_cast<std::size_t>(b.material)]) {
-                piezo_warned_[static_cast<std::size_t>(b.material)] = true;
-                add_solution_message(st_, "PORE PRESSURE OF MATERIAL" + number_text(b.material) +
-                                              " NAMES NO PIEZOMETRIC SURFACE: TAKEN AS 0");
-            }
+            if (bad_piezo) warn_bad_piezo(b.material);
             add_column_to_pass(pass_, b, ctx_, variant_);
 
             const double lateral_factor = balancing_.load_factor(b.tan_ax);
@@ -294,47 +233,22 @@ void BishopJanbuSolver::first_iteration() {
             const ColumnStrength strength = column_strength(st_, m, b.cos_delta, st_.col_normal_stress(i, j));
             const LeverArms arms = lever_arms(ctx_, b);
 
-            const int disc = st_.col_discontinuity(i, j);
-            if (shown_ && n_total_ == 1) {
-                const double y = b.y;
-                port_.draw_column(y - half_y_, x - half_x_, y + half_y_, x + half_x_,
-                                  column_colour(st_, ctx_, colours_, b.base_layer, disc));
-            }
+            if (shown_ && n_total_ == 1) draw_column(b, x, st_.col_discontinuity(i, j));
 
             if (is_toe_water(strength)) {
                 // Water standing against the slide: a thrust on the row, and the
                 // column, now level with the ground, is met again as inactive.
                 convert_toe_water(st_, ctx_, b, i, j, m, soil_before, true, raised_);
                 clear_inactive_column(st_, i, j);
-                if (in_mass) {
-                    ++masses_ended;
-                    in_mass = false;
-                }
+                mass.gap();
                 continue;
             }
             soil_before = true;
-            if (!in_mass) {
-                if (masses_ended > 0)
-                    add_solution_message(st_, "SLIDING MASS IS DISCONTINUOUS IN ROW " + number_text(i));
-                in_mass = true;
-            }
+            if (mass.enters_again()) warn_discontinuous_mass(i);
 
             ActiveColumn c;
-            c.weight = b.weight;
+            keep_column(c, b, arms, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - normal_stress_), m);
             c.lateral_factor = static_cast<float>(lateral_factor);
-            c.area = b.area;
-            c.pore_force = static_cast<float>(static_cast<double>(b.pore_pressure) * b.area);
-            c.cos_delta = b.cos_delta;
-            c.sin_ay = static_cast<float>(b.sin_ay);
-            c.cos_ay = static_cast<float>(b.cos_ay);
-            c.tan_ay = static_cast<float>(b.tan_ay);
-            c.normal_x = b.normal_x;
-            c.arm_y = b.arm_y;
-            c.arm_n = static_cast<float>(arms.normal);
-            c.arm_s = static_cast<float>(arms.shear);
-            c.arm_e = static_cast<float>(arms.earthquake);
-            c.index = static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - normal_stress_);
-            c.material = static_cast<std::int16_t>(m);
             c.flags = 0;
             if (b.tan_ax > 0.0) c.flags |= kPositiveLateral;
             if (type == kNonLinear) c.flags |= kNonLinearBase;
@@ -422,47 +336,13 @@ inline void BishopJanbuSolver::column_terms(const ActiveColumn& c) {
 void BishopJanbuSolver::warn_m_alpha(const ActiveColumn& c, double m_alpha) {
     const int cols1 = ctx_.cols + 1;
     dialogs_.beep();
-    add_solution_message(st_, "M ALPHA = " + pattern_text(static_cast<float>(m_alpha), "#0.0000") + " IN COLUMN " +
-                                  number_text(c.index % cols1) + " ROW " + number_text(c.index / cols1) +
-                                  " MAT'L " + number_text(static_cast<int>(c.material)));
-}
-
-void BishopJanbuSolver::print_iteration() {
-    port_.print_iteration({"", "    Iteration " + number_text(n_total_),
-                           "    Interim F. of S. = " + pattern_text(janbu_ ? fj_ : f_, "####0.00")});
+    add_m_alpha_message(m_alpha, c.index / cols1, c.index % cols1, c.material);
 }
 
 void BishopJanbuSolver::finish(Ending ending) {
-    // The built surface is given back: the toe water is found again by the next
-    // solution of the same surface.
-    raised_.restore(st_);
+    end_solution(ending);
     st_.solution_iteration_total = n_total_;
-    switch (ending) {
-        case Ending::Normal:
-            if (janbu_) st_.factor_of_safety = st_.janbu_factor_of_safety;
-            break;
-        case Ending::NoActiveColumns:
-            add_solution_message(st_, kNoActiveColumns);
-            break;
-        case Ending::ZeroResisting:
-            add_solution_message(st_, kZeroResistingForce);
-            break;
-        case Ending::ZeroDriving:
-            add_solution_message(st_, kZeroDrivingForce);
-            break;
-        case Ending::NonFinite:
-            add_solution_message(st_, kNoFiniteFactor);
-            break;
-        case Ending::OutOfMemory:
-            add_solution_message(st_, kNotEnoughMemory);
-            break;
-        case Ending::Aborted:
-            st_.solution_abort_requested = kFalse;
-            break;
-        case Ending::NotConverging:
-            dialogs_.message(kNotConverging, MessageButtons::Ok, MessageIcon::None, "");
-            break;
-    }
+    if (ending == Ending::Normal && janbu_) st_.factor_of_safety = st_.janbu_factor_of_safety;
     if (ending != Ending::Normal) {
         st_.factor_of_safety = 0.0f;
         st_.janbu_factor_of_safety = 0.0f;

@@ -1,11 +1,9 @@
 #include "analysis/spencer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "analysis/acceptability.h"
@@ -14,9 +12,9 @@
 #include "analysis/interslice.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
+#include "analysis/solver_common.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
-#include "platform/numtext.h"
 #include "platform/pointer.h"
 
 namespace vek {
@@ -122,19 +120,13 @@ namespace {
 // What one iteration needs of an active column, kept from the first iteration
 // of the lambda trial (the strength does not change within a trial: a
 // non-linear base takes its tangent at the starting estimate).
-struct SpencerColumn {
-    float weight;          // W
-    float area;            // A
+struct SpencerColumn : KeptColumn {
     float pore_pressure;   // u
-    float pore_force;      // U = u A
     float cohesion_force;  // cA
     float tan_phi;
-    float cos_delta, sin_ay, cos_ay, tan_ay, normal_x;
     float f;  // interslice function at the node
-    float arm_y, arm_n, arm_s, arm_e;
     float h, zs;
-    std::int32_t index;  // (i, j) in the per-column arrays
-    std::int16_t material, base_layer;
+    std::int16_t base_layer;
 };
 
 ColumnTerms terms_of(const SpencerColumn& c) {
@@ -164,15 +156,11 @@ struct Chain {
     double y_right = 0;  // the same on the head-side face of the last column
 };
 
-enum class Ending { Normal, NoActiveColumns, ZeroDriving, NonFinite, OutOfMemory, Aborted, NotConverging };
+using Ending = SolutionEnding;
 
-class SpencerSolver {
+class SpencerSolver : private SolverBase {
 public:
-    explicit SpencerSolver(State& st)
-        : st_(st),
-          port_(solution_or_silent(st.services.solution)),
-          dialogs_(dialogs_or_silent(st.services.dialogs)),
-          pointer_(pointer_or_silent(st.services.pointer)) {}
+    explicit SpencerSolver(State& st) : SolverBase(st) {}
 
     void run();
 
@@ -187,21 +175,9 @@ private:
                       int j);
     void close_row(int i, const RowSums& row, double row_weight, bool first_of_trial);
     bool update_lambda(double m, Ending& ending);
-    void warn_m_alpha(double m_alpha, int i, int j, int m);
-    void print_iteration();
     void finish(Ending ending);
 
-    State& st_;
-    SolutionPort& port_;
-    DialogService& dialogs_;
-    BusyPointer& pointer_;
-
-    bool shown_ = false;
-    ColumnContext ctx_;
-    ColumnModelVariant variant_;
-    ColumnColours colours_;
     VerticalStrengths vertical_;
-    double half_x_ = 0, half_y_ = 0;
 
     // The solution.
     double fmax_ = 1;
@@ -229,10 +205,7 @@ private:
     const float* zg_row_ = nullptr;
 
     std::vector<SpencerColumn> columns_;
-    std::vector<std::size_t> row_start_;
     std::vector<double> row_weight_;
-    RaisedNodes raised_;
-    std::array<bool, 101> piezo_warned_{};
 };
 
 void SpencerSolver::run() {
@@ -286,9 +259,7 @@ void SpencerSolver::run() {
                     ending = active_count_ == 0 ? Ending::NoActiveColumns : Ending::ZeroDriving;
                     break;
                 }
-                const int least = st_.grid_rows == 1 ? 40 : 400;
-                if (iterations_ == 1 && active_count_ < least)
-                    add_solution_message(st_, "LESS THAN " + number_text(least) + " ACTIVE COLUMNS FOR THIS SURFACE");
+                if (iterations_ == 1) warn_few_active_columns(active_count_);
             }
 
             const double r = total_row_force_ + applied_horizontal_;
@@ -300,7 +271,7 @@ void SpencerSolver::run() {
                 ending = Ending::Aborted;
                 break;
             }
-            if (shown_) print_iteration();
+            if (shown_) print_iteration(iterations_, f_);
 
             if (trial_iterations_ == 1) {
                 r_prev = r;
@@ -348,14 +319,7 @@ void SpencerSolver::run() {
 void SpencerSolver::start() {
     st_.rotation_angle = 0.0f;  // this solver never turns the direction of sliding
     st_.lateral_balancing = 0.0f;
-    if (!pointer_.is_busy()) pointer_.show_busy();
-    st_.solution_abort_requested = kFalse;
-    shown_ = st_.show_solution != kFalse;
-    if (shown_) {
-        port_.clear_solution_window();
-        st_.view_code = 4;
-        port_.draw_active_columns_frame();
-    }
+    begin_solution();
     AcceptabilityIndices::store_reset_values(st_);
 }
 
@@ -377,23 +341,13 @@ Ending SpencerSolver::prepare() {
     st_.row_toe_thrust_height.fill(0.0f);
     st_.row_balance_coefficient.fill(0.0f);
 
-    half_y_ = static_cast<double>(ctx_.dy) / 2.0;
-    half_x_ = rows == 1 ? std::fabs(port_.scale_height()) / 20.0 : static_cast<double>(ctx_.dx) / 2.0;
-    if (shown_) load_column_colours(st_, colours_);
+    prepare_drawing();
     load_vertical_strengths(st_, vertical_);
 
     // Room for every active column, so that no iteration allocates per column.
-    std::size_t active = 0;
-    for (int i = 1; i <= rows; ++i) {
-        const float* zs = st_.surface_elevation.row(ctx_.ns, i);
-        const float* zg = st_.surface_elevation.row(ctx_.nl, i);
-        for (int j = 1; j <= cols; ++j) active += column_is_active(zs[j], zg[j]) ? 1 : 0;
-    }
+    if (!reserve_columns(columns_)) return Ending::OutOfMemory;
     try {
-        columns_.reserve(active);
-        row_start_.assign(static_cast<std::size_t>(rows) + 2, 0);
         row_weight_.assign(static_cast<std::size_t>(rows) + 1, 0.0);
-        raised_.reserve(static_cast<std::size_t>(rows));
     } catch (const std::bad_alloc&) {
         return Ending::OutOfMemory;
     }
@@ -422,7 +376,7 @@ void SpencerSolver::start_trial() {
 // draws the columns and gives the row warnings.
 void SpencerSolver::first_iteration() {
     const bool first_of_solution = iterations_ == 1;
-    if (first_of_solution) piezo_warned_.fill(false);
+    if (first_of_solution) forget_piezo_warnings();
     columns_.clear();
     RowSurfaces rs;
     ColumnBase b;
@@ -439,8 +393,7 @@ void SpencerSolver::first_iteration() {
             st_.row_toe_thrust(i) = 0.0f;
             st_.row_toe_thrust_height(i) = 0.0f;
         }
-        bool in_mass = false;
-        int exits = 0;
+        RowMass mass;
         RowSums row;
         double row_weight = 0.0;
         for (int j = 1; j <= cols; ++j) {
@@ -449,10 +402,7 @@ void SpencerSolver::first_iteration() {
                 st_.col_interslice_force(i, j) = 0.0f;
                 st_.col_internal_strength_ratio(i, j) = 0.0;
                 f_row[j] = 0.0f;
-                if (in_mass) {
-                    ++exits;
-                    in_mass = false;
-                }
+                mass.gap();
             };
             if (!column_is_active(zs_row[j], zg_row[j])) {
                 inactive();
@@ -461,11 +411,7 @@ void SpencerSolver::first_iteration() {
             active_count_ += 1;
             bool bad_piezo = false;
             compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
-            if (bad_piezo && first_of_solution && !piezo_warned_[static_cast<std::size_t>(b.material)]) {
-                piezo_warned_[static_cast<std::size_t>(b.material)] = true;
-                add_solution_message(st_, "PORE PRESSURE OF MATERIAL" + number_text(b.material) +
-                                              " NAMES NO PIEZOMETRIC SURFACE: TAKEN AS 0");
-            }
+            if (bad_piezo && first_of_solution) warn_bad_piezo(b.material);
             add_column_to_pass(pass_, b, ctx_, variant_);
 
             const int m = b.material;
@@ -474,11 +420,7 @@ void SpencerSolver::first_iteration() {
             st_.col_friction_angle(i, j) = strength.phi;
             st_.col_cohesion(i, j) = strength.cohesion;
 
-            if (shown_ && first_of_solution) {
-                const double y = b.y;
-                port_.draw_column(y - half_y_, x - half_x_, y + half_y_, x + half_x_,
-                                  column_colour(st_, ctx_, colours_, b.base_layer, st_.col_discontinuity(i, j)));
-            }
+            if (shown_ && first_of_solution) draw_column(b, x, st_.col_discontinuity(i, j));
             if (first_of_solution) {
                 if (is_toe_water(strength)) {
                     // Water standing against the slide: a thrust on the row, and
@@ -489,33 +431,18 @@ void SpencerSolver::first_iteration() {
                     inactive();
                     continue;
                 }
-                if (!in_mass && exits > 0)
-                    add_solution_message(st_, "SLIDING MASS IS DISCONTINUOUS IN ROW " + number_text(i));
-                in_mass = true;
+                if (mass.enters_again()) warn_discontinuous_mass(i);
             }
 
             const LeverArms arms = lever_arms(ctx_, b);
             SpencerColumn c;
-            c.weight = b.weight;
-            c.area = b.area;
+            keep_column(c, b, arms, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - stress_base), m);
             c.pore_pressure = b.pore_pressure;
-            c.pore_force = static_cast<float>(static_cast<double>(b.pore_pressure) * b.area);
             c.cohesion_force = static_cast<float>(static_cast<double>(strength.cohesion) * b.area);
             c.tan_phi = static_cast<float>(std::tan(static_cast<double>(strength.phi)));
-            c.cos_delta = b.cos_delta;
-            c.sin_ay = static_cast<float>(b.sin_ay);
-            c.cos_ay = static_cast<float>(b.cos_ay);
-            c.tan_ay = static_cast<float>(b.tan_ay);
-            c.normal_x = b.normal_x;
             c.f = f_row[j];
-            c.arm_y = b.arm_y;
-            c.arm_n = static_cast<float>(arms.normal);
-            c.arm_s = static_cast<float>(arms.shear);
-            c.arm_e = static_cast<float>(arms.earthquake);
             c.h = b.h;
             c.zs = b.zs;
-            c.index = static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - stress_base);
-            c.material = static_cast<std::int16_t>(m);
             c.base_layer = static_cast<std::int16_t>(b.base_layer);
             st_.col_local_fs(i, j) = spencer_local_factor(terms_of(c), ctx_.kh);
             columns_.push_back(c);
@@ -561,7 +488,7 @@ inline void SpencerSolver::column_terms(const SpencerColumn& c, RowSums& row, in
     const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f);
     const double fs = f_;
     const ColumnFactors e = column_factors(t, fs, lambda_f, ctx_.kh);
-    if (std::fabs(e.m_alpha) < 0.1) warn_m_alpha(e.m_alpha, i, j, c.material);
+    if (std::fabs(e.m_alpha) < 0.1) add_m_alpha_message(e.m_alpha, i, j, c.material);
     if (final_) final_column(c, t, e, lambda_f, i, j);
     row.a -= t.weight * e.e0;
     row.b -= (t.pore_force * t.tan_phi - t.cohesion_force) * e.e2 / fs;
@@ -658,50 +585,19 @@ bool SpencerSolver::update_lambda(double m, Ending& ending) {
     return next == LambdaSecant::Next::Trial;
 }
 
-void SpencerSolver::warn_m_alpha(double m_alpha, int i, int j, int m) {
-    if (st_.solution_message_count >= kMaxSolutionMessages) return;  // the list is full: no text to build
-    add_solution_message(st_, "M ALPHA = " + pattern_text(static_cast<float>(m_alpha), "#0.0000") + " IN COLUMN " +
-                                  number_text(j) + " ROW " + number_text(i) + " MAT'L " + number_text(m));
-}
-
-void SpencerSolver::print_iteration() {
-    port_.print_iteration(
-        {"", "    Iteration " + number_text(iterations_), "    Interim F. of S. = " + pattern_text(f_, "####0.00")});
-}
-
 void SpencerSolver::finish(Ending ending) {
-    // The built surface is given back: the toe water is found again by the next
-    // solution of the same surface.
-    raised_.restore(st_);
-    switch (ending) {
-        case Ending::Normal:
-            st_.resisting_moment = static_cast<float>(total_a_);
-            indices_.store(st_, st_.slide_volume, ctx_.rows == 1);
-            st_.moment_of_driving_forces =
-                static_cast<float>(static_cast<double>(st_.moment_of_driving_forces) - pass_.horizontal_moment);
-            if (shown_) port_.show_solution_printout();
-            break;
-        case Ending::NoActiveColumns:
-            add_solution_message(st_, kNoActiveColumns);
-            break;
-        case Ending::ZeroDriving:
-            add_solution_message(st_, kZeroDrivingForce);
-            break;
-        case Ending::NonFinite:
-            add_solution_message(st_, kNoFiniteFactor);
-            break;
-        case Ending::OutOfMemory:
-            add_solution_message(st_, kNotEnoughMemory);
-            break;
-        case Ending::Aborted:
-            st_.solution_abort_requested = kFalse;
-            pointer_.restore();
-            dialogs_.message(kSolutionAborted, MessageButtons::Ok, MessageIcon::Exclamation, "VEK");
-            break;
-        case Ending::NotConverging:
-            dialogs_.message(kNotConverging, MessageButtons::Ok, MessageIcon::None, "");
-            pointer_.restore();
-            break;
+    end_solution(ending);
+    if (ending == Ending::Normal) {
+        st_.resisting_moment = static_cast<float>(total_a_);
+        indices_.store(st_, st_.slide_volume, ctx_.rows == 1);
+        st_.moment_of_driving_forces =
+            static_cast<float>(static_cast<double>(st_.moment_of_driving_forces) - pass_.horizontal_moment);
+        if (shown_) port_.show_solution_printout();
+    } else if (ending == Ending::Aborted) {
+        pointer_.restore();
+        dialogs_.message(kSolutionAborted, MessageButtons::Ok, MessageIcon::Exclamation, "VEK");
+    } else if (ending == Ending::NotConverging) {
+        pointer_.restore();
     }
     if (ending != Ending::Normal) {
         st_.factor_of_safety = 0.0f;

@@ -1,0 +1,130 @@
+#include "analysis/solver_common.h"
+
+#include <cmath>
+#include <string>
+
+#include "analysis/bishop_janbu.h"
+#include "analysis/sliding_surface.h"
+#include "analysis/solution_port.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "platform/pointer.h"
+
+namespace vek {
+
+void keep_column(KeptColumn& c, const ColumnBase& b, const LeverArms& arms, std::int32_t index, int m) {
+    c.weight = b.weight;
+    c.area = b.area;
+    c.pore_force = static_cast<float>(static_cast<double>(b.pore_pressure) * b.area);
+    c.cos_delta = b.cos_delta;
+    c.sin_ay = static_cast<float>(b.sin_ay);
+    c.cos_ay = static_cast<float>(b.cos_ay);
+    c.tan_ay = static_cast<float>(b.tan_ay);
+    c.normal_x = b.normal_x;
+    c.arm_y = b.arm_y;
+    c.arm_n = static_cast<float>(arms.normal);
+    c.arm_s = static_cast<float>(arms.shear);
+    c.arm_e = static_cast<float>(arms.earthquake);
+    c.index = index;
+    c.material = static_cast<std::int16_t>(m);
+}
+
+SolverBase::SolverBase(State& st)
+    : st_(st),
+      port_(solution_or_silent(st.services.solution)),
+      dialogs_(dialogs_or_silent(st.services.dialogs)),
+      pointer_(pointer_or_silent(st.services.pointer)) {}
+
+void SolverBase::begin_solution() {
+    if (!pointer_.is_busy()) pointer_.show_busy();
+    st_.solution_abort_requested = kFalse;
+    shown_ = st_.show_solution != kFalse;
+    if (shown_) {
+        port_.clear_solution_window();
+        st_.view_code = 4;
+        port_.draw_active_columns_frame();
+    }
+}
+
+void SolverBase::prepare_drawing() {
+    half_y_ = static_cast<double>(ctx_.dy) / 2.0;
+    half_x_ = ctx_.rows == 1 ? std::fabs(port_.scale_height()) / 20.0 : static_cast<double>(ctx_.dx) / 2.0;
+    if (shown_) load_column_colours(st_, colours_);
+}
+
+std::size_t SolverBase::count_active_columns() const {
+    std::size_t active = 0;
+    for (int i = 1; i <= ctx_.rows; ++i) {
+        const float* zs = st_.surface_elevation.row(ctx_.ns, i);
+        const float* zg = st_.surface_elevation.row(ctx_.nl, i);
+        for (int j = 1; j <= ctx_.cols; ++j) active += column_is_active(zs[j], zg[j]) ? 1 : 0;
+    }
+    return active;
+}
+
+void SolverBase::draw_column(const ColumnBase& b, float x, int discontinuity) {
+    const double y = b.y;
+    port_.draw_column(y - half_y_, x - half_x_, y + half_y_, x + half_x_,
+                      column_colour(st_, ctx_, colours_, b.base_layer, discontinuity));
+}
+
+void SolverBase::warn_bad_piezo(int m) {
+    bool& warned = piezo_warned_[static_cast<std::size_t>(m)];
+    if (warned) return;
+    warned = true;
+    add_solution_message(st_,
+                         "PORE PRESSURE OF MATERIAL" + number_text(m) + " NAMES NO PIEZOMETRIC SURFACE: TAKEN AS 0");
+}
+
+void SolverBase::warn_few_active_columns(double active_count) {
+    const int least = st_.grid_rows == 1 ? 40 : 400;
+    if (active_count < least)
+        add_solution_message(st_, "LESS THAN " + number_text(least) + " ACTIVE COLUMNS FOR THIS SURFACE");
+}
+
+void SolverBase::warn_discontinuous_mass(int row) {
+    add_solution_message(st_, "SLIDING MASS IS DISCONTINUOUS IN ROW " + number_text(row));
+}
+
+void SolverBase::add_m_alpha_message(double m_alpha, int i, int j, int m) {
+    if (st_.solution_message_count >= kMaxSolutionMessages) return;  // the list is full: no text to build
+    add_solution_message(st_, "M ALPHA = " + pattern_text(static_cast<float>(m_alpha), "#0.0000") + " IN COLUMN " +
+                                  number_text(j) + " ROW " + number_text(i) + " MAT'L " + number_text(m));
+}
+
+void SolverBase::print_iteration(int n, float f) {
+    port_.print_iteration(
+        {"", "    Iteration " + number_text(n), "    Interim F. of S. = " + pattern_text(f, "####0.00")});
+}
+
+void SolverBase::end_solution(SolutionEnding ending) {
+    raised_.restore(st_);
+    switch (ending) {
+        case SolutionEnding::Normal:
+            break;
+        case SolutionEnding::NoActiveColumns:
+            add_solution_message(st_, kNoActiveColumns);
+            break;
+        case SolutionEnding::ZeroResisting:
+            add_solution_message(st_, kZeroResistingForce);
+            break;
+        case SolutionEnding::ZeroDriving:
+            add_solution_message(st_, kZeroDrivingForce);
+            break;
+        case SolutionEnding::NonFinite:
+            add_solution_message(st_, kNoFiniteFactor);
+            break;
+        case SolutionEnding::OutOfMemory:
+            add_solution_message(st_, kNotEnoughMemory);
+            break;
+        case SolutionEnding::Aborted:
+            st_.solution_abort_requested = kFalse;
+            break;
+        case SolutionEnding::NotConverging:
+            dialogs_.message(kNotConverging, MessageButtons::Ok, MessageIcon::None, "");
+            break;
+    }
+}
+
+}  // namespace vek

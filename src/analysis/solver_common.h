@@ -1,0 +1,152 @@
+#pragma once
+// What the two limit-equilibrium solvers (Bishop/Janbu, and Spencer/
+// Morgenstern-Price) share around their iterations: the services of a solution,
+// its start on the solution window, the room for the kept active columns, the
+// drawing of a column, the warnings of the column walk, the interim printout
+// and the ways a solution ends. The iterations themselves stay with each
+// solver.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "analysis/column_model.h"
+
+namespace vek {
+
+struct State;
+class SolutionPort;
+class DialogService;
+class BusyPointer;
+
+// How a solution ends. Every ending but Normal leaves factor of safety 0.
+enum class SolutionEnding {
+    Normal,
+    NoActiveColumns,
+    ZeroResisting,  // the Bishop/Janbu solver only
+    ZeroDriving,
+    NonFinite,
+    OutOfMemory,
+    Aborted,
+    NotConverging
+};
+
+// What both solvers keep of an active column after the first iteration of a
+// pass: the parts that do not depend on the factor of safety.
+struct KeptColumn {
+    float weight;      // W
+    float area;        // A
+    float pore_force;  // U = u A
+    float cos_delta, sin_ay, cos_ay, tan_ay, normal_x;
+    float arm_y, arm_n, arm_s, arm_e;
+    std::int32_t index;  // (i, j) in the per-column arrays
+    std::int16_t material;
+};
+
+// Sets the shared parts of a kept column from its base, its lever arms, its
+// place `index` in the per-column arrays and its strength material m.
+void keep_column(KeptColumn& c, const ColumnBase& b, const LeverArms& arms, std::int32_t index, int m);
+
+// The sliding mass met along one grid row, column after column: a column of
+// mass that comes after an earlier mass ended makes the row discontinuous.
+class RowMass {
+public:
+    // A column without sliding mass.
+    void gap() {
+        if (in_mass_) {
+            ++ended_;
+            in_mass_ = false;
+        }
+    }
+    // A column of sliding mass; true when it starts a mass again after a gap.
+    bool enters_again() {
+        const bool again = !in_mass_ && ended_ > 0;
+        in_mass_ = true;
+        return again;
+    }
+
+private:
+    bool in_mass_ = false;
+    int ended_ = 0;
+};
+
+// The part of a solver that does not iterate: its services, the solution
+// window, the column walk's warnings and the end of the solution.
+class SolverBase {
+protected:
+    explicit SolverBase(State& st);
+
+    // Start of a solution: the busy pointer (unless it shows already), the abort
+    // request cleared, whether the solution is shown (show_solution) and, when
+    // it is, the solution window cleared and the plan frame drawn (view_code 4).
+    void begin_solution();
+
+    // Half the plan size of a drawn column box (in a two-dimensional grid a
+    // twentieth of the window's scale height across X) and, when shown, the
+    // column colours. Needs the column context.
+    void prepare_drawing();
+
+    // Room for every active column of the built surface, for the row starts and
+    // for the nodes raised by toe water, so that no iteration allocates; false
+    // when the memory cannot be had.
+    template <typename Column>
+    bool reserve_columns(std::vector<Column>& columns) {
+        const std::size_t active = count_active_columns();
+        try {
+            columns.reserve(active);
+            row_start_.assign(static_cast<std::size_t>(ctx_.rows) + 2, 0);
+            raised_.reserve(static_cast<std::size_t>(ctx_.rows));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+
+    // Draws the box of active column b at grid X x, in the colour of its base
+    // layer or of its discontinuity.
+    void draw_column(const ColumnBase& b, float x, int discontinuity);
+
+    // Forgets which materials were warned of (see warn_bad_piezo).
+    void forget_piezo_warnings() { piezo_warned_.fill(false); }
+    // A pore pressure of material m that names no piezometric surface, warned of
+    // once per material until the warnings are forgotten.
+    void warn_bad_piezo(int m);
+    // "LESS THAN n ACTIVE COLUMNS ..." when the first iteration met fewer than
+    // 400 active columns (40 in a two-dimensional grid).
+    void warn_few_active_columns(double active_count);
+    void warn_discontinuous_mass(int row);
+    // A small moment factor m_alpha at column j of row i, material m (nothing is
+    // built when the message list is full).
+    void add_m_alpha_message(double m_alpha, int i, int j, int m);
+
+    // The interim factor of safety f of iteration n, on the solution window.
+    void print_iteration(int n, float f);
+
+    // First steps of every ending: the built surface is given back (the toe
+    // water is found again by the next solution of the same surface), a failure
+    // goes to the solution message list, one that does not converge is shown in
+    // a message box, and an abort request is cleared.
+    void end_solution(SolutionEnding ending);
+
+    State& st_;
+    SolutionPort& port_;
+    DialogService& dialogs_;
+    BusyPointer& pointer_;
+
+    bool shown_ = false;
+    ColumnContext ctx_;
+    ColumnModelVariant variant_;
+    ColumnColours colours_;
+    double half_x_ = 0, half_y_ = 0;
+
+    std::vector<std::size_t> row_start_;  // first kept column of each row, and the end
+    RaisedNodes raised_;
+
+private:
+    std::size_t count_active_columns() const;
+
+    std::array<bool, 101> piezo_warned_{};
+};
+
+}  // namespace vek
