@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <type_traits>
 
 #include "model/grid_file.h"
@@ -69,6 +68,128 @@ void skip_item(TextReader& r) {
     r = std::move(probe);
 }
 
+int read_count(TextReader& r, std::string_view what, int lo, int hi, const std::string& source) {
+    const int line = r.line_number();
+    const int value = r.read_int16(what);
+    check_count(value, lo, hi, what, line, source);
+    return value;
+}
+
+void read_titles(TextReader& r, ModelState& f) {
+    f.project_title = r.read_line("the project title");
+    f.data_set_title = r.read_line("the data set title");
+    f.input_by = r.read_line("the name of the author");
+}
+
+int read_layer_counts(TextReader& r, ModelState& f, const std::string& source) {
+    f.water_unit_weight = r.read_float("the unit weight of water");
+    const int line = r.line_number();
+    f.layer_count = r.read_int16("the number of layers");
+    f.piezo_surface_count = r.read_int16("the number of piezometric surfaces");
+    f.discontinuity_count = r.read_int16("the number of discontinuities");
+    const int ns = check_layer_counts(f.layer_count, f.piezo_surface_count, f.discontinuity_count, line, source);
+    f.layer_piezo_count = static_cast<std::int16_t>(f.layer_count + f.piezo_surface_count);
+    f.surface_count = static_cast<std::int16_t>(ns);
+    f.material_count = static_cast<std::int16_t>(f.layer_count + f.discontinuity_count);
+    return ns;
+}
+
+void read_grid_counts(TextReader& r, ModelState& f, const std::string& source) {
+    const int line = r.line_number();
+    f.grid_cols = r.read_int16("the number of grid columns");
+    f.grid_rows = r.read_int16("the number of grid rows");
+    f.section_count = r.read_int16("the number of cross-sections");
+    check_grid_counts(f.grid_cols, f.grid_rows, f.section_count, line, source);
+}
+
+namespace {
+
+void read_coulomb_strength(TextReader& r, ModelState& f, int m) {
+    f.material_cohesion(m) = r.read_float("a cohesion");
+    f.material_cohesion_vertical(m) = r.read_float("a cohesion");
+    f.material_friction_angle(m) = r.read_float("a friction angle");
+    f.material_friction_angle_vertical(m) = r.read_float("a friction angle");
+}
+
+void read_nonlinear_strength(TextReader& r, ModelState& f, int m) {
+    f.material_coefficient_a(m) = r.read_float("coefficient A");
+    f.material_coefficient_b(m) = r.read_float("coefficient B");
+    f.material_uniaxial_strength(m) = r.read_float("a uniaxial strength");
+    f.material_coefficient_d(m) = r.read_float("coefficient D");
+}
+
+void read_pore_pressure(TextReader& r, ModelState& f, int m) {
+    f.material_pore_pressure(m) = r.read_float("a pore pressure");
+    f.material_bbar(m) = r.read_float("a B bar coefficient");
+}
+
+void read_section_line(TextReader& r, ModelState& f, int s, int k, const std::string& source) {
+    const int line = r.line_number();
+    const int n = r.read_int16("a number of points");
+    check_count(n, 0, file_limits::kLinePoints,
+                "the number of points of surface " + std::to_string(k) + " on section " + std::to_string(s), line,
+                source);
+    const bool kept = k <= file_limits::kSurfaces;
+    if (kept) f.section_point_count(s, k) = static_cast<std::int16_t>(n);
+    for (int p = 1; p <= n; ++p) {
+        const float y = r.read_float("the Y of a point");
+        const float z = r.read_float("the Z of a point");
+        if (kept) {
+            f.section_point_y(s, p, k) = y;
+            f.section_point_z(s, p, k) = z;
+        }
+    }
+}
+
+}  // namespace
+
+void read_material(TextReader& r, ModelState& f, int m, MaterialLayout layout) {
+    f.material_names(m) = r.read_line("the name of a material");
+    f.material_unit_weight(m) = r.read_float("a unit weight");
+    f.material_type(m) = r.read_int16("a material type");
+    if (layout == MaterialLayout::DataFile) {
+        read_coulomb_strength(r, f, m);
+        read_nonlinear_strength(r, f, m);
+        read_pore_pressure(r, f, m);
+        // The pair is stored twice; the later one is kept.
+        read_pore_pressure(r, f, m);
+    } else {
+        if (f.material_type(m) == 3)
+            read_nonlinear_strength(r, f, m);
+        else
+            read_coulomb_strength(r, f, m);
+        read_pore_pressure(r, f, m);
+    }
+}
+
+void read_sections(TextReader& r, ModelState& f, int lines, const std::string& source) {
+    for (int s = 1; s <= f.section_count; ++s) {
+        f.section_x(s) = r.read_float("the X of a cross-section");
+        for (int k = 1; k <= lines; ++k) read_section_line(r, f, s, k, source);
+    }
+}
+
+void read_planes(TextReader& r, ModelState& f) {
+    for (int n = 1; n <= f.plane_count; ++n) {
+        f.plane_x(n) = r.read_float("a wedge plane value");
+        f.plane_y(n) = r.read_float("a wedge plane value");
+        f.plane_z(n) = r.read_float("a wedge plane value");
+        f.plane_discontinuity(n) = r.read_float("a wedge plane value");
+        f.plane_dip(n) = r.read_float("a wedge plane value");
+        f.plane_dip_direction(n) = r.read_float("a wedge plane value");
+    }
+}
+
+void read_forces(TextReader& r, ModelState& f) {
+    for (int k = 1; k <= f.external_force_count; ++k) {
+        f.external_force_horizontal_component(k) = r.read_float("an external force value");
+        f.external_force_vertical_component(k) = r.read_float("an external force value");
+        f.external_force_point_x(k) = r.read_float("an external force value");
+        f.external_force_point_y(k) = r.read_float("an external force value");
+        f.external_force_point_z(k) = r.read_float("an external force value");
+    }
+}
+
 std::unique_ptr<ModelState> new_stage() { return std::make_unique<ModelState>(); }
 
 void commit_grid(State& st, int rows, int cols, int surfaces, const std::string& source) {
@@ -86,6 +207,27 @@ void commit_grid(State& st, int rows, int cols, int surfaces, const std::string&
                        "Out of memory: the grid of " + std::to_string(rows) + " rows and " + std::to_string(cols) +
                            " columns with " + std::to_string(surfaces) + " surfaces" +
                            (source.empty() ? std::string() : " of " + source) + " does not fit in memory");
+}
+
+void commit_heading(State& st, const ModelState& f) {
+    st.project_title = f.project_title;
+    st.data_set_title = f.data_set_title;
+    st.input_by = f.input_by;
+    st.axisymmetric_axis_x = f.axisymmetric_axis_x;
+    st.axisymmetric_axis_y = f.axisymmetric_axis_y;
+    st.water_unit_weight = f.water_unit_weight;
+    st.layer_count = f.layer_count;
+    st.piezo_surface_count = f.piezo_surface_count;
+    st.discontinuity_count = f.discontinuity_count;
+    st.layer_piezo_count = f.layer_piezo_count;
+    st.material_count = f.material_count;
+    st.grid_ymin = f.grid_ymin;
+    st.grid_ymax = f.grid_ymax;
+    st.grid_xmin = f.grid_xmin;
+    st.grid_xmax = f.grid_xmax;
+    st.grid_dx = f.grid_dx;
+    st.grid_dy = f.grid_dy;
+    st.section_count = f.section_count;
 }
 
 void commit_materials(State& st, const ModelState& f, int count) {
@@ -321,16 +463,11 @@ void write_project_text(State& st, TextWriter& w, int cut_row, const std::string
 FileStatus write_data_file(State& st, const std::filesystem::path& path) {
     auto& pointer = pointer_or_silent(st.services.pointer);
     pointer.show_busy();
-    FileStatus status;
-    try {
+    const FileStatus status = file_status_of([&] {
         TextWriter w;
         write_project_text(st, w);
         save_text_file(path, w.str());
-    } catch (const RunTimeError& e) {
-        status = {e.number(), e.what()};
-    } catch (const std::bad_alloc&) {
-        status = {file_error_number::kOutOfMemory, "Out of memory"};
-    }
+    });
     pointer.restore();
     return status;
 }
@@ -341,29 +478,14 @@ namespace {
 
 // Reads the whole file into the stage, checking every count before it is used.
 void parse_data_file(TextReader& r, ModelState& f, const std::string& source) {
-    f.project_title = r.read_line("the project title");
-    f.data_set_title = r.read_line("the data set title");
-    f.input_by = r.read_line("the name of the author");
-
-    f.water_unit_weight = r.read_float("the unit weight of water");
-    int line = r.line_number();
-    f.layer_count = r.read_int16("the number of layers");
-    f.piezo_surface_count = r.read_int16("the number of piezometric surfaces");
-    f.discontinuity_count = r.read_int16("the number of discontinuities");
-    const int ns = check_layer_counts(f.layer_count, f.piezo_surface_count, f.discontinuity_count, line, source);
-    f.layer_piezo_count = static_cast<std::int16_t>(f.layer_count + f.piezo_surface_count);
-    f.surface_count = static_cast<std::int16_t>(ns);
-    f.material_count = static_cast<std::int16_t>(f.layer_count + f.discontinuity_count);
+    read_titles(r, f);
+    const int ns = read_layer_counts(r, f, source);
 
     f.grid_ymin = r.read_float("the least Y of the grid");
     f.grid_ymax = r.read_float("the greatest Y of the grid");
     f.grid_xmin = r.read_float("the least X of the grid");
     f.grid_xmax = r.read_float("the greatest X of the grid");
-    line = r.line_number();
-    f.grid_cols = r.read_int16("the number of grid columns");
-    f.grid_rows = r.read_int16("the number of grid rows");
-    f.section_count = r.read_int16("the number of cross-sections");
-    check_grid_counts(f.grid_cols, f.grid_rows, f.section_count, line, source);
+    read_grid_counts(r, f, source);
     f.grid_dx = f.grid_rows > 1 ? (f.grid_xmax - f.grid_xmin) / static_cast<float>(f.grid_rows - 1) : 1.0f;
     f.grid_dy = f.grid_cols > 1 ? (f.grid_ymax - f.grid_ymin) / static_cast<float>(f.grid_cols - 1) : 1.0f;
 
@@ -371,24 +493,7 @@ void parse_data_file(TextReader& r, ModelState& f, const std::string& source) {
     f.axisymmetric_axis_x = r.read_float("the X of the axis");
     f.axisymmetric_axis_y = r.read_float("the Y of the axis");
 
-    for (int m = 1; m <= f.material_count; ++m) {
-        f.material_names(m) = r.read_line("the name of a material");
-        f.material_unit_weight(m) = r.read_float("a unit weight");
-        f.material_type(m) = r.read_int16("a material type");
-        f.material_cohesion(m) = r.read_float("a cohesion");
-        f.material_cohesion_vertical(m) = r.read_float("a cohesion");
-        f.material_friction_angle(m) = r.read_float("a friction angle");
-        f.material_friction_angle_vertical(m) = r.read_float("a friction angle");
-        f.material_coefficient_a(m) = r.read_float("coefficient A");
-        f.material_coefficient_b(m) = r.read_float("coefficient B");
-        f.material_uniaxial_strength(m) = r.read_float("a uniaxial strength");
-        f.material_coefficient_d(m) = r.read_float("coefficient D");
-        f.material_pore_pressure(m) = r.read_float("a pore pressure");
-        f.material_bbar(m) = r.read_float("a B bar coefficient");
-        // The pair is stored twice; the later one is kept.
-        f.material_pore_pressure(m) = r.read_float("a pore pressure");
-        f.material_bbar(m) = r.read_float("a B bar coefficient");
-    }
+    for (int m = 1; m <= f.material_count; ++m) read_material(r, f, m, MaterialLayout::DataFile);
 
     for (int k = 1; k <= ns; ++k) {
         f.surface_input_method(k) = r.read_int16("a surface input method");
@@ -396,21 +501,7 @@ void parse_data_file(TextReader& r, ModelState& f, const std::string& source) {
         f.surface_grd_file(k) = r.read_text("a grid file name");
     }
 
-    for (int s = 1; s <= f.section_count; ++s) {
-        f.section_x(s) = r.read_float("the X of a cross-section");
-        for (int k = 1; k <= ns; ++k) {
-            line = r.line_number();
-            const int n = r.read_int16("a number of points");
-            check_count(n, 0, file_limits::kLinePoints,
-                        "the number of points of surface " + std::to_string(k) + " on section " + std::to_string(s),
-                        line, source);
-            f.section_point_count(s, k) = static_cast<std::int16_t>(n);
-            for (int p = 1; p <= n; ++p) {
-                f.section_point_y(s, p, k) = r.read_float("the Y of a point");
-                f.section_point_z(s, p, k) = r.read_float("the Z of a point");
-            }
-        }
-    }
+    read_sections(r, f, ns, source);
 
     f.base_z = r.read_float("the base of Z");
     f.ellipsoid_centre_x = r.read_float("the ellipsoid centre X");
@@ -433,28 +524,13 @@ void parse_data_file(TextReader& r, ModelState& f, const std::string& source) {
     f.auto_search_centre_spacing = r.read_float("an automatic search value");
     f.auto_search_tangent_spacing = r.read_float("an automatic search value");
 
-    line = r.line_number();
-    f.plane_count = r.read_int16("the number of wedge planes");
-    check_count(f.plane_count, 0, file_limits::kPlanes, "the number of wedge planes", line, source);
-    for (int n = 1; n <= f.plane_count; ++n) {
-        f.plane_x(n) = r.read_float("a wedge plane value");
-        f.plane_y(n) = r.read_float("a wedge plane value");
-        f.plane_z(n) = r.read_float("a wedge plane value");
-        f.plane_discontinuity(n) = r.read_float("a wedge plane value");
-        f.plane_dip(n) = r.read_float("a wedge plane value");
-        f.plane_dip_direction(n) = r.read_float("a wedge plane value");
-    }
+    f.plane_count =
+        static_cast<std::int16_t>(read_count(r, "the number of wedge planes", 0, file_limits::kPlanes, source));
+    read_planes(r, f);
 
-    line = r.line_number();
-    f.external_force_count = r.read_int16("the number of external forces");
-    check_count(f.external_force_count, 0, file_limits::kForces, "the number of external forces", line, source);
-    for (int k = 1; k <= f.external_force_count; ++k) {
-        f.external_force_horizontal_component(k) = r.read_float("an external force value");
-        f.external_force_vertical_component(k) = r.read_float("an external force value");
-        f.external_force_point_x(k) = r.read_float("an external force value");
-        f.external_force_point_y(k) = r.read_float("an external force value");
-        f.external_force_point_z(k) = r.read_float("an external force value");
-    }
+    f.external_force_count =
+        static_cast<std::int16_t>(read_count(r, "the number of external forces", 0, file_limits::kForces, source));
+    read_forces(r, f);
 
     f.tension_crack_mode = r.read_int16("the tension crack mode");
     f.tension_crack_y = r.read_float("the tension crack Y");
@@ -469,25 +545,8 @@ void commit_data_file(State& st, const ModelState& f, const std::string& source)
     commit_grid(st, f.grid_rows, f.grid_cols, f.surface_count, source);
     const int ns = f.surface_count;
 
-    st.project_title = f.project_title;
-    st.data_set_title = f.data_set_title;
-    st.input_by = f.input_by;
-    st.water_unit_weight = f.water_unit_weight;
-    st.layer_count = f.layer_count;
-    st.piezo_surface_count = f.piezo_surface_count;
-    st.discontinuity_count = f.discontinuity_count;
-    st.layer_piezo_count = f.layer_piezo_count;
-    st.material_count = f.material_count;
-    st.grid_ymin = f.grid_ymin;
-    st.grid_ymax = f.grid_ymax;
-    st.grid_xmin = f.grid_xmin;
-    st.grid_xmax = f.grid_xmax;
-    st.section_count = f.section_count;
-    st.grid_dx = f.grid_dx;
-    st.grid_dy = f.grid_dy;
+    commit_heading(st, f);
     st.interpolation_method = f.interpolation_method;
-    st.axisymmetric_axis_x = f.axisymmetric_axis_x;
-    st.axisymmetric_axis_y = f.axisymmetric_axis_y;
 
     commit_materials(st, f, f.material_count);
     for (int k = 1; k <= ns; ++k) {
@@ -531,18 +590,9 @@ void commit_data_file(State& st, const ModelState& f, const std::string& source)
 FileStatus read_data_file(State& st, const std::filesystem::path& path) {
     auto& pointer = pointer_or_silent(st.services.pointer);
     pointer.show_busy();
-    FileStatus status;
-    try {
-        TextReader r = TextReader::open(path);
-        const std::string source = path.filename().string();
-        auto stage = new_stage();
-        parse_data_file(r, *stage, source);
-        commit_data_file(st, *stage, source);
-    } catch (const RunTimeError& e) {
-        status = {e.number(), e.what()};
-    } catch (const std::bad_alloc&) {
-        status = {file_error_number::kOutOfMemory, "Out of memory"};
-    }
+    const FileStatus status = read_staged(path, parse_data_file, [&](const ModelState& f, const std::string& source) {
+        commit_data_file(st, f, source);
+    });
     if (status.ok()) {
         // Grid-file surfaces: a missing or wrong grid file is reported by the
         // grid-file reader and does not end the read.

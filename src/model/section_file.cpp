@@ -1,8 +1,7 @@
 // The two-dimensional section file: one longitudinal section of a project saved
 // as a project of one grid row and one cross-section, in the data-file layout.
-#include <new>
-
 #include "model/data_file.h"
+#include "model/project_file_parts.h"
 #include "model/section_row.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
@@ -16,18 +15,12 @@ FileStatus write_section_file(State& st, double x, const std::filesystem::path& 
     const std::string x_text = number_text(x);
     const std::string name = "Section" + x_text + ".vek";
     if (file_name) *file_name = name;
-    FileStatus status;
-    try {
+    return project_file::file_status_of([&] {
         const int row = section_row_for_x(x, st.grid_xmin, st.grid_dx, st.grid_rows);
         TextWriter w;
         write_project_text(st, w, row, " SECTION " + x_text);
         save_text_file(folder / name, w.str());
-    } catch (const RunTimeError& e) {
-        status = {e.number(), e.what()};
-    } catch (const std::bad_alloc&) {
-        status = {file_error_number::kOutOfMemory, "Out of memory"};
-    }
-    return status;
+    });
 }
 
 void write_two_dimensional_file(State& st) {
