@@ -88,9 +88,7 @@ int read_layer_counts(TextReader& r, ModelState& f, const std::string& source) {
     f.piezo_surface_count = r.read_int16("the number of piezometric surfaces");
     f.discontinuity_count = r.read_int16("the number of discontinuities");
     const int ns = check_layer_counts(f.layer_count, f.piezo_surface_count, f.discontinuity_count, line, source);
-    f.layer_piezo_count = static_cast<std::int16_t>(f.layer_count + f.piezo_surface_count);
-    f.surface_count = static_cast<std::int16_t>(ns);
-    f.material_count = static_cast<std::int16_t>(f.layer_count + f.discontinuity_count);
+    derive_counts(f);
     return ns;
 }
 
@@ -384,9 +382,7 @@ void write_project_text(State& st, TextWriter& w, int cut_row, const std::string
     w.line(st.input_by);
     put_line(w, st.water_unit_weight, st.layer_count, st.piezo_surface_count, st.discontinuity_count);
 
-    st.layer_piezo_count = static_cast<std::int16_t>(st.layer_count + st.piezo_surface_count);
-    st.surface_count = static_cast<std::int16_t>(st.layer_count + st.piezo_surface_count + 1);
-    st.material_count = static_cast<std::int16_t>(st.layer_count + st.discontinuity_count);
+    derive_counts(st);
     const int ns = st.surface_count;
 
     const std::int16_t one = 1;

@@ -215,6 +215,12 @@ void clear_data_set(State& st) {
     set_default_data(st);
 }
 
+void derive_counts(ModelState& m) {
+    m.layer_piezo_count = static_cast<std::int16_t>(m.layer_count + m.piezo_surface_count);
+    m.surface_count = static_cast<std::int16_t>(m.layer_count + m.piezo_surface_count + 1);
+    m.material_count = static_cast<std::int16_t>(m.layer_count + m.discontinuity_count);
+}
+
 void set_default_data(State& st) {
     st.max_sections = 25;
     st.max_line_points = 50;
@@ -232,9 +238,7 @@ void set_default_data(State& st) {
         st.piezo_surface_count = 0;
         st.discontinuity_count = 0;
     }
-    st.layer_piezo_count = static_cast<std::int16_t>(st.layer_count + st.piezo_surface_count);
-    st.surface_count = static_cast<std::int16_t>(st.layer_count + st.piezo_surface_count + 1);
-    st.material_count = static_cast<std::int16_t>(st.layer_count + st.discontinuity_count);
+    derive_counts(st);
 
     st.grid_rows = 50;
     st.grid_cols = 50;

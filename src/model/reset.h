@@ -3,6 +3,12 @@
 namespace vek {
 
 struct State;
+struct ModelState;
+
+// Sets the counts that follow from the layers NL, the piezometric surfaces NP
+// and the discontinuities ND: layer_piezo_count NL + NP, surface_count
+// NL + NP + 1 (the sliding surface last) and material_count NL + ND.
+void derive_counts(ModelState& m);
 
 // Re-creates every grid array from grid_rows, grid_cols and surface_count; every
 // element starts at 0. When the memory cannot be had, a message is shown and the
