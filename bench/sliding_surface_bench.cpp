@@ -4,24 +4,12 @@
 #include <memory>
 
 #include "analysis/sliding_surface.h"
-#include "model/reset.h"
-#include "model/state.h"
+#include "bench_projects.h"
 
 namespace {
 
 std::unique_ptr<vek::State> big_grid() {
-    auto st = std::make_unique<vek::State>();
-    st->grid_rows = 1000;
-    st->grid_cols = 1000;
-    st->grid_xmin = 0;
-    st->grid_xmax = 999;
-    st->grid_ymin = 0;
-    st->grid_ymax = 999;
-    st->grid_dx = 1;
-    st->grid_dy = 1;
-    st->layer_count = 2;
-    st->surface_count = 3;
-    vek::allocate_grid_arrays(*st);
+    auto st = vek::bench::square_grid_project(1000, 2, 0);
     for (int i = 1; i <= 1000; ++i)
         for (int j = 1; j <= 1000; ++j) {
             st->surface_elevation(i, j, 1) = 0.0f;

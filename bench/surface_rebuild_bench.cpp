@@ -3,32 +3,19 @@
 
 #include <memory>
 
+#include "bench_projects.h"
 #include "model/rebuild.h"
-#include "model/reset.h"
-#include "model/state.h"
 
 namespace {
 
 // 1000 x 1000 grid, 25 sections of 50 points per line, four section-based layers,
 // one layer at constant depth and one piezometric surface at constant depth.
 std::unique_ptr<vek::State> big_project(int method) {
-    auto st = std::make_unique<vek::State>();
-    st->grid_rows = 1000;
-    st->grid_cols = 1000;
-    st->grid_xmax = 999;
-    st->grid_ymax = 999;
-    st->grid_dx = 1;
-    st->grid_dy = 1;
-    st->layer_count = 5;
-    st->piezo_surface_count = 1;
-    st->layer_piezo_count = 6;
-    st->surface_count = 7;
+    auto st = vek::bench::square_grid_project(1000, 5, 1);
     st->interpolation_method = static_cast<std::int16_t>(method);
     st->sliding_surface_defined = vek::kTrue;
-    vek::allocate_grid_arrays(*st);
-    st->section_count = 25;
+    vek::bench::spread_sections(*st, 25);
     for (int s = 1; s <= 25; ++s) {
-        st->section_x(s) = static_cast<float>(s - 1) * 999.0f / 24.0f;
         for (int k = 1; k <= 5; ++k) {
             if (k == 2) continue;
             st->section_point_count(s, k) = 50;

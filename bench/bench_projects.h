@@ -1,0 +1,69 @@
+#pragma once
+// Large projects for the benchmarks, and a drawing device that only counts what
+// it is handed (the cost of the drawing code, not of the pixels).
+#include <memory>
+#include <string>
+
+#include "model/reset.h"
+#include "model/state.h"
+#include "platform/canvas.h"
+
+namespace vek::bench {
+
+class CountingBackend final : public CanvasBackend {
+public:
+    int pixel_width() const override { return 1600; }
+    int pixel_height() const override { return 1000; }
+    double pixels_per_inch() const override { return 96; }
+    void clear(Colour) override { ++calls; }
+    void point(double, double, Colour, int) override { ++calls; }
+    void line(double, double, double, double, Colour, int) override { ++calls; }
+    void box(double, double, double, double, Colour, int, Colour, FillStyle) override { ++calls; }
+    void ellipse(double, double, double, double, Colour, int, Colour, FillStyle) override { ++calls; }
+    void polygon(const PixelPoint*, int n, Colour, int, Colour, FillStyle) override { calls += n; }
+    void text(double, double, const std::string&, const FontSpec&, Colour) override { ++calls; }
+    TextExtent text_extent(const std::string& t, const FontSpec&) const override {
+        return {6.0 * static_cast<double>(t.size()), 15.0};
+    }
+    void image(const RasterImage&, double, double, double, double) override { ++calls; }
+    long long calls = 0;
+};
+
+// A grid of n x n nodes over 0..n-1 in X and Y (spacing 1), with `layers`
+// layers and `piezos` piezometric surfaces, its grid arrays made (every
+// elevation 0).
+inline std::unique_ptr<State> square_grid_project(int n, int layers, int piezos) {
+    auto st = std::make_unique<State>();
+    st->grid_rows = static_cast<std::int16_t>(n);
+    st->grid_cols = static_cast<std::int16_t>(n);
+    st->grid_xmin = 0;
+    st->grid_xmax = static_cast<float>(n - 1);
+    st->grid_ymin = 0;
+    st->grid_ymax = static_cast<float>(n - 1);
+    st->grid_dx = 1;
+    st->grid_dy = 1;
+    st->layer_count = static_cast<std::int16_t>(layers);
+    st->piezo_surface_count = static_cast<std::int16_t>(piezos);
+    st->layer_piezo_count = static_cast<std::int16_t>(layers + piezos);
+    st->surface_count = static_cast<std::int16_t>(layers + piezos + 1);
+    allocate_grid_arrays(*st);
+    return st;
+}
+
+// Surfaces 1..last at 10 k + (i + j) mod 17 over the whole grid: each one above
+// the one before, with a saw-tooth relief.
+inline void fill_ridged_surfaces(State& st, int last) {
+    for (int k = 1; k <= last; ++k)
+        for (int i = 1; i <= st.grid_rows; ++i)
+            for (int j = 1; j <= st.grid_cols; ++j)
+                st.surface_elevation(i, j, k) = static_cast<float>(10 * k + (i + j) % 17);
+}
+
+// `count` cross-sections spread evenly from X = 0 to grid_xmax.
+inline void spread_sections(State& st, int count) {
+    st.section_count = static_cast<std::int16_t>(count);
+    for (int s = 1; s <= count; ++s)
+        st.section_x(s) = static_cast<float>(s - 1) * st.grid_xmax / static_cast<float>(count - 1);
+}
+
+}  // namespace vek::bench
