@@ -389,6 +389,15 @@ TEST_F(MainWindow, SaveReportAsksForTheTextFile) {
     EXPECT_NE(test::read_file(report).find("Reported"), std::string::npos);
 }
 
+TEST_F(MainWindow, NothingOnDisplayToPrintOrCopyIsSaid) {
+    start();
+    dialogs.expect_message("There is no drawing on display to print.");
+    ASSERT_TRUE(main->click("print_this"));
+    dialogs.expect_message("There is no drawing on display to copy.");
+    ASSERT_TRUE(main->click("copygraphic"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+}
+
 TEST_F(MainWindow, CopyToClipboardTakesTheActiveDrawing) {
     start();
     open_through_menu(project("Copied"));
