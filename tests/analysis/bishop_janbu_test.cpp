@@ -16,12 +16,17 @@
 #include "column_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
+#include "slope_fixtures.h"
 
 namespace vek {
 namespace {
 
+using test::count_of;
+using test::fk_ground;
+using test::fredlund_krahn_project;
 using test::Grid;
 using test::make_project;
+using test::messages_of;
 using test::set_material;
 
 constexpr double kPi = 3.14159265358979323846;
@@ -57,18 +62,6 @@ struct Recorded {
         st.services.pointer = &pointer;
     }
 };
-
-std::vector<std::string> messages_of(const State& st) {
-    std::vector<std::string> out;
-    for (int k = 1; k <= st.solution_message_count; ++k) out.push_back(st.solution_messages(k));
-    return out;
-}
-
-int count_of(const std::vector<std::string>& list, const std::string& text) {
-    int n = 0;
-    for (const auto& s : list) n += s == text ? 1 : 0;
-    return n;
-}
 
 // ---- Independent two-dimensional references ------------------------------------
 
@@ -112,36 +105,8 @@ double slice_factor(const CircleProblem& p, bool janbu, int n = 200000) {
     return f;
 }
 
-// The slope of Fredlund and Krahn (1977), mirrored to slide toward -Y
-// (Y = 170 - x): toe flat at 20 for Y < 30, a 2:1 face up to 60 at Y = 110,
-// crest flat beyond; the circle of radius 80 centred at Y = 50, Z = 90.
-double fk_ground(double y) {
-    if (y <= 30) return 20;
-    if (y >= 110) return 60;
-    return 20 + (y - 30) / 2;
-}
-
-std::unique_ptr<State> fredlund_krahn_project(float ru, std::int16_t method) {
-    Grid g;
-    g.rows = 1;
-    g.cols = 1701;  // 0.1 apart
-    g.ymin = 0;
-    g.ymax = 170;
-    g.water = 62.4f;
-    auto st = make_project(g);
-    test::set_surface(*st, 1, [](double, double y) { return fk_ground(y); });
-    set_material(*st, 1, 120, 600, 20);
-    st->material_pore_pressure(1) = ru;
-    st->analysis_method = method;
-    st->trial_centre_x = 0;
-    st->trial_centre_y = 50;
-    st->trial_centre_z = 90;
-    st->trial_radius = 80;
-    st->trial_aspect_ratio = 1;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
-    return st;
-}
+// The slope of Fredlund and Krahn (1977) (slope_fixtures.h), on columns 0.1
+// apart, with the circle of radius 80 centred at Y = 50, Z = 90.
 
 struct FkCase {
     const char* name;
@@ -207,15 +172,19 @@ TEST(BishopFredlundKrahnColumns, BishopOnTheSameColumns) {
 
 // ---- phi = 0: F = sum c A R / sum W arm, exact after one iteration ---------------
 
-TEST(BishopPhiZero, CircleIsResistingOverDrivingMoment) {
+// A 1:2 ground (Z = Y / 2) in one row of 201 columns 0.5 apart, one material of
+// 18 per unit volume with c 20 and phi 0, and the circle of radius 30 centred
+// at Y = 50, Z = 45 built as the sliding surface.
+double phi_zero_ground(double, double y) { return 0.5 * y; }
+
+std::unique_ptr<State> phi_zero_circle() {
     Grid g;
     g.rows = 1;
     g.cols = 201;
     g.ymin = 0;
     g.ymax = 100;  // 0.5 apart
     auto st = make_project(g);
-    auto ground = [](double, double y) { return 0.5 * y; };
-    test::set_surface(*st, 1, ground);
+    test::set_surface(*st, 1, phi_zero_ground);
     set_material(*st, 1, 18, 20, 0);
     st->trial_centre_x = 0;
     st->trial_centre_y = 50;
@@ -224,6 +193,12 @@ TEST(BishopPhiZero, CircleIsResistingOverDrivingMoment) {
     st->trial_aspect_ratio = 1;
     clear_sliding_surface(*st);
     build_ellipsoid_surface(*st);
+    return st;
+}
+
+TEST(BishopPhiZero, CircleIsResistingOverDrivingMoment) {
+    auto st = phi_zero_circle();
+    const auto ground = phi_zero_ground;
     Recorded rec;
     rec.attach(*st);
     st->show_solution = kTrue;
@@ -268,22 +243,8 @@ class BishopPhiZeroLoads : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(BishopPhiZeroLoads, MatchHandFormula) {
     const LoadCase& k = GetParam();
-    Grid g;
-    g.rows = 1;
-    g.cols = 201;
-    g.ymin = 0;
-    g.ymax = 100;
-    auto st = make_project(g);
-    auto ground = [](double, double y) { return 0.5 * y; };
-    test::set_surface(*st, 1, ground);
-    set_material(*st, 1, 18, 20, 0);
-    st->trial_centre_x = 0;
-    st->trial_centre_y = 50;
-    st->trial_centre_z = 45;
-    st->trial_radius = 30;
-    st->trial_aspect_ratio = 1;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
+    auto st = phi_zero_circle();
+    const auto ground = phi_zero_ground;
     st->earthquake_acceleration = k.kh;
     st->row_crack_thrust(1) = k.crack;
     st->row_crack_thrust_z(1) = k.crack_z;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "analysis/bishop_janbu.h"
@@ -129,16 +130,16 @@ TEST_F(BalancingDecision, BalancingPassesAreBounded) {
     EXPECT_EQ(st->lateral_balancing, 0.0f);
 }
 
-// A sphere in a slope that also falls across X: the base normal forces leave a
-// lateral resultant; after Yes the solver balances it.
-TEST(LateralBalancingSolution, BalancesAnAsymmetricSurface) {
+// A sphere of radius 30 centred at (0, 0, 30) in a slope that also falls
+// across X, on a grid of 33 x 33 nodes 2.5 apart (fewer than 400 columns).
+std::unique_ptr<State> asymmetric_sphere() {
     Grid g;
     g.rows = 33;
     g.cols = 33;
     g.xmin = -40;
     g.xmax = 40;
     g.ymin = -40;
-    g.ymax = 40;  // 2.5 apart: fewer than 400 columns
+    g.ymax = 40;
     auto st = make_project(g);
     test::set_surface(*st, 1, [](double x, double y) { return 0.4 * y + 0.3 * x + 10; });
     test::set_material(*st, 1, 20, 10, 25);
@@ -149,6 +150,13 @@ TEST(LateralBalancingSolution, BalancesAnAsymmetricSurface) {
     st->trial_aspect_ratio = 1;
     clear_sliding_surface(*st);
     build_ellipsoid_surface(*st);
+    return st;
+}
+
+// A sphere in a slope that also falls across X: the base normal forces leave a
+// lateral resultant; after Yes the solver balances it.
+TEST(LateralBalancingSolution, BalancesAnAsymmetricSurface) {
+    auto st = asymmetric_sphere();
 
     // Unbalanced, silently first.
     check_sliding_surface(*st);
@@ -192,23 +200,7 @@ TEST(LateralBalancingSolution, BalancesAnAsymmetricSurface) {
 // Esc during a balancing pass: the solution ends as aborted, with nothing
 // balanced.
 TEST(LateralBalancingSolution, AbortedWhileBalancing) {
-    Grid g;
-    g.rows = 33;
-    g.cols = 33;
-    g.xmin = -40;
-    g.xmax = 40;
-    g.ymin = -40;
-    g.ymax = 40;
-    auto st = make_project(g);
-    test::set_surface(*st, 1, [](double x, double y) { return 0.4 * y + 0.3 * x + 10; });
-    test::set_material(*st, 1, 20, 10, 25);
-    st->trial_centre_x = 0;
-    st->trial_centre_y = 0;
-    st->trial_centre_z = 30;
-    st->trial_radius = 30;
-    st->trial_aspect_ratio = 1;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
+    auto st = asymmetric_sphere();
     check_sliding_surface(*st);
 
     RecordedSolution window;

@@ -14,9 +14,12 @@
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/pointer.h"
+#include "slope_fixtures.h"
 
 namespace vek {
 namespace {
+
+using test::messages_of;
 
 // pi as the builders take it for degrees.
 constexpr double kDeg = 3.14 / 180.0;
@@ -53,12 +56,6 @@ std::unique_ptr<State> make_state(const Grid& g, float ground) {
 
 float& slide(State& st, int i, int j) { return st.surface_elevation(i, j, st.surface_count); }
 float& ground(State& st, int i, int j) { return st.surface_elevation(i, j, st.layer_count); }
-
-std::vector<std::string> messages(const State& st) {
-    std::vector<std::string> out;
-    for (int m = 1; m <= st.solution_message_count; ++m) out.push_back(st.solution_messages(m));
-    return out;
-}
 
 void set_plane(State& st, int n, float x, float y, float z, float dip, float dir, float disc) {
     st.plane_x(n) = x;
@@ -645,7 +642,7 @@ TEST(Preparation, CrackDeeperThanTheSlideKeepsThePreviousYAndWarns) {
     st->tension_crack_depth = 50;
     st->tension_crack_y = 12;  // from an earlier preparation
     prepare_sliding_surface(*st);
-    EXPECT_EQ(messages(*st), std::vector<std::string>{"TENSION CRACK SPECIFIED TOO DEEP"});
+    EXPECT_EQ(messages_of(*st), std::vector<std::string>{"TENSION CRACK SPECIFIED TOO DEEP"});
     EXPECT_TRUE(st->tension_crack_too_deep);
     EXPECT_FLOAT_EQ(st->tension_crack_y, 12.0f);
     for (int i = 1; i <= 3; ++i) {
@@ -663,7 +660,7 @@ TEST(Preparation, CrackWarningReachesTheUserThroughTheCheck) {
     st->tension_crack_y = 12;
     prepare_sliding_surface(*st);
     check_sliding_surface(*st);
-    EXPECT_EQ(messages(*st), (std::vector<std::string>{"TENSION CRACK SPECIFIED TOO DEEP",
+    EXPECT_EQ(messages_of(*st), (std::vector<std::string>{"TENSION CRACK SPECIFIED TOO DEEP",
                                                         "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN LATERAL DIRECTION"}));
     EXPECT_FALSE(st->trial_failed);
     // A second solution of the same surface warns again.
@@ -673,7 +670,7 @@ TEST(Preparation, CrackWarningReachesTheUserThroughTheCheck) {
     st->tension_crack_depth = 3;
     prepare_sliding_surface(*st);
     check_sliding_surface(*st);
-    EXPECT_EQ(messages(*st), std::vector<std::string>{"SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN LATERAL DIRECTION"});
+    EXPECT_EQ(messages_of(*st), std::vector<std::string>{"SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN LATERAL DIRECTION"});
 }
 
 TEST(Preparation, ANewSurfaceDropsTheCrackWarning) {
@@ -890,7 +887,7 @@ TEST(SurfaceCheck, Messages) {
         ASSERT_TRUE(st);
         for (Below b : c.below) slide(*st, b.i, b.j) = 9.0f;
         check_sliding_surface(*st);
-        EXPECT_EQ(messages(*st), c.expect) << c.name;
+        EXPECT_EQ(messages_of(*st), c.expect) << c.name;
         EXPECT_EQ(st->trial_failed, c.failed ? kTrue : kFalse) << c.name;
     }
 }

@@ -19,25 +19,19 @@
 #include "column_fixture.h"
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
+#include "slope_fixtures.h"
 
 namespace vek {
 namespace {
 
+using test::count_of;
+using test::fk_ground;
 using test::Grid;
 using test::make_project;
+using test::messages_of;
 using test::set_material;
 
 constexpr double kDegToRad = 3.14 / 180.0;  // the program's conversion, as a double
-
-std::vector<std::string> messages_of(const State& st) {
-    std::vector<std::string> out;
-    for (int k = 1; k <= st.solution_message_count; ++k) out.push_back(st.solution_messages(k));
-    return out;
-}
-
-int count_of(const std::vector<std::string>& list, const std::string& text) {
-    return static_cast<int>(std::count(list.begin(), list.end(), text));
-}
 
 // ---- An independent two-dimensional solution ----------------------------------
 
@@ -181,36 +175,13 @@ RefProblem reference_of(const State& st, int i, double unit_weight, double c, do
 
 // ---- The 2:1 slope of Fredlund and Krahn (1977) ------------------------------
 
-// Mirrored to slide toward -Y (Y = 170 - x): toe flat at 20 for Y < 30, a 2:1
-// face up to 60 at Y = 110, crest flat beyond; circle of radius 80 centred at
-// Y = 50, Z = 90; c' 600 psf, phi' 20 degrees, 120 pcf.
-double fk_ground(double y) {
-    if (y <= 30) return 20;
-    if (y >= 110) return 60;
-    return 20 + (y - 30) / 2;
-}
-
+// Mirrored to slide toward -Y (slope_fixtures.h); circle of radius 80 centred
+// at Y = 50, Z = 90; c' 600 psf, phi' 20 degrees, 120 pcf, the same strength
+// on vertical faces.
 std::unique_ptr<State> fredlund_krahn(float ru, std::int16_t method, int cols = 1701) {
-    Grid g;
-    g.rows = 1;
-    g.cols = cols;
-    g.ymin = 0;
-    g.ymax = 170;
-    g.water = 62.4f;
-    auto st = make_project(g);
-    test::set_surface(*st, 1, [](double, double y) { return fk_ground(y); });
-    set_material(*st, 1, 120, 600, 20);
+    auto st = test::fredlund_krahn_project(ru, method, cols);
     st->material_cohesion_vertical(1) = 600;
     st->material_friction_angle_vertical(1) = 20;
-    st->material_pore_pressure(1) = ru;
-    st->analysis_method = method;
-    st->trial_centre_x = 0;
-    st->trial_centre_y = 50;
-    st->trial_centre_z = 90;
-    st->trial_radius = 80;
-    st->trial_aspect_ratio = 1;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
     return st;
 }
 
