@@ -32,6 +32,18 @@ inline double fk_ground(double y) {
     return 20 + (y - 30) / 2;
 }
 
+// Builds the circle of radius 80 centred at Y = 50, Z = 90 as the sliding
+// surface.
+inline void build_fk_circle(State& st) {
+    st.trial_centre_x = 0;
+    st.trial_centre_y = 50;
+    st.trial_centre_z = 90;
+    st.trial_radius = 80;
+    st.trial_aspect_ratio = 1;
+    clear_sliding_surface(st);
+    build_ellipsoid_surface(st);
+}
+
 // That slope in one row of `cols` columns over Y 0..170 (1701: 0.1 apart), water
 // 62.4, one material of 120 pcf with c' 600 psf, phi' 20 degrees and pore
 // pressure ratio ru, analysis method `method`, and the circle of radius 80
@@ -48,13 +60,7 @@ inline std::unique_ptr<State> fredlund_krahn_project(float ru, std::int16_t meth
     set_material(*st, 1, 120, 600, 20);
     st->material_pore_pressure(1) = ru;
     st->analysis_method = method;
-    st->trial_centre_x = 0;
-    st->trial_centre_y = 50;
-    st->trial_centre_z = 90;
-    st->trial_radius = 80;
-    st->trial_aspect_ratio = 1;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
+    build_fk_circle(*st);
     return st;
 }
 

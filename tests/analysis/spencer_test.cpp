@@ -542,13 +542,7 @@ std::unique_ptr<State> submerged_toe(std::int16_t method) {
     set_material(*st, 1, 120, 600, 20);
     set_material(*st, 2, 62.4f, 0, 0, 5);
     st->analysis_method = method;
-    st->trial_centre_x = 0;
-    st->trial_centre_y = 50;
-    st->trial_centre_z = 90;
-    st->trial_radius = 80;
-    st->trial_aspect_ratio = 1;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
+    test::build_fk_circle(*st);
     return st;
 }
 
