@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
 #include "slope_fixtures.h"
+#include "support/message_recorder.h"
 
 namespace vek {
 namespace {
@@ -32,29 +33,10 @@ using test::set_material;
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kDegToRad = 3.14f / 180.0f;
 
-// Dialogs that remember their messages and beeps.
-class RecordedDialogs : public DialogService {
-public:
-    MessageAnswer message(const std::string& text, MessageButtons, MessageIcon, const std::string&) override {
-        messages.push_back(text);
-        return MessageAnswer::Ok;
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> open_file(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
-    bool choose_printer() override { return false; }
-    void help(int) override {}
-    void beep() override { ++beeps; }
-    std::vector<std::string> messages;
-    int beeps = 0;
-};
-
 // The services a shown solution uses, recorded.
 struct Recorded {
     RecordedSolution window;
-    RecordedDialogs dialogs;
+    test::MessageRecorder dialogs;  // messages and beeps
     RecordedPointer pointer;
     void attach(State& st) {
         st.services.solution = &window;
@@ -508,7 +490,7 @@ TEST(BishopIterationLimit, FiftyIterationsConvergeFiftyOneFail) {
         solve_bishop_janbu(*st);
         EXPECT_EQ(st->solution_iteration_total, 50);
         EXPECT_NEAR(st->factor_of_safety, bishop_recurrence(p).last, 1e-4);
-        EXPECT_TRUE(rec.dialogs.messages.empty());
+        EXPECT_TRUE(rec.dialogs.texts.empty());
     }
     ASSERT_TRUE(find_axis_for(51, p));
     {
@@ -520,8 +502,8 @@ TEST(BishopIterationLimit, FiftyIterationsConvergeFiftyOneFail) {
         EXPECT_EQ(st->solution_iteration_total, 51);
         EXPECT_EQ(st->factor_of_safety, 0.0f);
         EXPECT_EQ(st->janbu_factor_of_safety, 0.0f);
-        ASSERT_EQ(rec.dialogs.messages.size(), 1u);
-        EXPECT_EQ(rec.dialogs.messages[0], "THIS SOLUTION IS NOT CONVERGING, TRY A DIFFERENT METHOD");
+        ASSERT_EQ(rec.dialogs.texts.size(), 1u);
+        EXPECT_EQ(rec.dialogs.texts[0], "THIS SOLUTION IS NOT CONVERGING, TRY A DIFFERENT METHOD");
         EXPECT_EQ(st->show_solution, kFalse);
         EXPECT_FALSE(rec.pointer.is_busy());
     }
@@ -630,7 +612,7 @@ TEST(BishopAbort, TestedOncePerIterationAfterTheRowsYield) {
     EXPECT_EQ(st->solution_iteration_total, 2);
     EXPECT_EQ(rec.window.yields, 2);
     EXPECT_EQ(st->factor_of_safety, 0.0f);
-    EXPECT_TRUE(rec.dialogs.messages.empty());
+    EXPECT_TRUE(rec.dialogs.texts.empty());
 }
 
 TEST(BishopEventLoop, OneYieldPerRowPerIterationShownOrNot) {

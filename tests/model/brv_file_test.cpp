@@ -16,15 +16,9 @@
 namespace vek {
 namespace {
 
-using test::default_project;
+using test::reset_project;
 
 const std::filesystem::path kData = VEK_TEST_DATA;
-
-std::unique_ptr<State> reset_project() {
-    auto st = default_project();
-    clear_data_set(*st);
-    return st;
-}
 
 TEST(BrvFileReader, OldDamFixtureFieldByField) {
     auto st = reset_project();
@@ -157,23 +151,7 @@ TEST(BrvFileReader, OldDamFixtureFieldByField) {
 
 // ---- variants of the fixture ------------------------------------------------------
 
-std::vector<std::string> brv_lines() {
-    const std::string text = test::read_file(kData / "old_dam.BRV");
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const auto end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
-std::string join(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\r\n";
-    return s;
-}
+std::vector<std::string> brv_lines() { return test::file_lines(kData / "old_dam.BRV"); }
 
 // Line indices of the fixture used below.
 constexpr std::size_t kFlagLine = 3, kCountsLine = 5, kGridLine = 7, kFirstPointCount = 19;
@@ -203,7 +181,7 @@ using Edit = std::function<void(std::vector<std::string>&)>;
 std::string edited(const std::vector<Edit>& edits) {
     auto lines = brv_lines();
     for (const auto& e : edits) e(lines);
-    return join(lines);
+    return test::join_lines(lines);
 }
 
 Edit set(std::size_t index, std::string text) {

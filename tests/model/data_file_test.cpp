@@ -18,6 +18,7 @@ namespace vek {
 namespace {
 
 using test::default_project;
+using test::reset_project;
 using test::zone_line;
 
 const std::filesystem::path kData = VEK_TEST_DATA;
@@ -374,8 +375,7 @@ TEST(DataFileRoundTrip, OneRowAndOneColumnGrids) {
         st->grid_cols = c.cols;
         test::TempDir dir;
         ASSERT_TRUE(write_data_file(*st, dir / "p.VEK").ok());
-        auto back = default_project();
-        clear_data_set(*back);
+        auto back = reset_project();
         ASSERT_TRUE(read_data_file(*back, dir / "p.VEK").ok());
         EXPECT_EQ(back->grid_rows, c.rows);
         EXPECT_EQ(back->grid_cols, c.cols);
@@ -400,8 +400,7 @@ TEST(DataFileRoundTrip, GridFileSurfaceIsReadFromItsFile) {
     st->surface_grd_file(1) = grd.string();
     ASSERT_TRUE(write_data_file(*st, dir / "p.VEK").ok());
 
-    auto back = default_project();
-    clear_data_set(*back);
+    auto back = reset_project();
     const FileStatus r = read_data_file(*back, dir / "p.VEK");
     ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(back->surface_grd_file(1), grd.string());
@@ -413,8 +412,7 @@ TEST(DataFileRoundTrip, GridFileSurfaceIsReadFromItsFile) {
 // ---- the hand-written fixture ---------------------------------------------------
 
 TEST(DataFileReader, QuarryFixtureFieldByField) {
-    auto st = default_project();
-    clear_data_set(*st);
+    auto st = reset_project();
     const FileStatus r = read_data_file(*st, kData / "quarry.VEK");
     ASSERT_TRUE(r.ok()) << r.message();
 
@@ -541,34 +539,18 @@ TEST(DataFileReader, QuarryFixtureFieldByField) {
 
 // ---- refused files --------------------------------------------------------------
 
-std::vector<std::string> fixture_lines() {
-    const std::string text = test::read_file(kData / "quarry.VEK");
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const auto end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
-std::string join(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\r\n";
-    return s;
-}
+std::vector<std::string> fixture_lines() { return test::file_lines(kData / "quarry.VEK"); }
 
 std::string with_line(std::size_t index, const std::string& replacement) {
     auto lines = fixture_lines();
     lines.at(index) = replacement;
-    return join(lines);
+    return test::join_lines(lines);
 }
 
 std::string first_lines(std::size_t count) {
     auto lines = fixture_lines();
     lines.resize(count);
-    return join(lines);
+    return test::join_lines(lines);
 }
 
 TEST(DataFileReader, FixtureLineIndicesAreAsTheTableAssumes) {
@@ -646,15 +628,13 @@ TEST(DataFileReader, BadFilesAreRefusedAndTheProjectStaysAsItWas) {
 
         // ... and usable: it saves and opens again.
         ASSERT_TRUE(write_data_file(*st, dir / "after.VEK").ok());
-        auto back = default_project();
-        clear_data_set(*back);
+        auto back = reset_project();
         EXPECT_TRUE(read_data_file(*back, dir / "after.VEK").ok());
     }
 }
 
 TEST(DataFileReader, RefusedFileLeavesALoadedProjectWhole) {
-    auto st = default_project();
-    clear_data_set(*st);
+    auto st = reset_project();
     ASSERT_TRUE(read_data_file(*st, kData / "quarry.VEK").ok());
     test::TempDir dir;
     test::write_file(dir / "bad.VEK", with_line(41, " 101 "));
@@ -726,8 +706,7 @@ TEST(DataFileWriter, GridFileNamesReadBackWhole) {
     test::TempDir dir;
     const FileStatus w = write_data_file(*st, dir / "p.VEK");
     ASSERT_TRUE(w.ok()) << w.message();
-    auto back = default_project();
-    clear_data_set(*back);
+    auto back = reset_project();
     ASSERT_TRUE(read_data_file(*back, dir / "p.VEK").ok());
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(back->surface_grd_file(static_cast<int>(i) + 1), names[i]);

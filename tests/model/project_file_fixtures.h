@@ -1,14 +1,16 @@
 #pragma once
 // Helpers for the project-file tests: print-zone lines built from the layout rule,
-// and a small recording of message boxes.
+// the started and the reset project, the lines of a sample file, and a small
+// recording of message boxes.
+#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/reset.h"
 #include "model/state.h"
-#include "platform/dialogs.h"
+#include "support/message_recorder.h"
+#include "support/test_support.h"
 
 namespace vek::test {
 
@@ -28,30 +30,38 @@ inline std::string zone_line(const std::vector<std::string>& items) {
     return out + "\r\n";
 }
 
+// The project as the program starts: the defaults.
 inline std::unique_ptr<State> default_project() {
     auto st = std::make_unique<State>();
     set_default_data(*st);
     return st;
 }
 
-// Remembers the message boxes; answers Ok.
-class MessageRecorder final : public DialogService {
-public:
-    MessageAnswer message(const std::string& text, MessageButtons, MessageIcon icon, const std::string&) override {
-        texts.push_back(text);
-        icons.push_back(icon);
-        return MessageAnswer::Ok;
+// The project as a file is read into it: the defaults, then the reset.
+inline std::unique_ptr<State> reset_project() {
+    auto st = default_project();
+    clear_data_set(*st);
+    return st;
+}
+
+// The lines of a file whose every line ends with CR LF, without their ends.
+inline std::vector<std::string> file_lines(const std::filesystem::path& path) {
+    const std::string text = read_file(path);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
     }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> open_file(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
-    bool choose_printer() override { return false; }
-    void help(int) override {}
-    void beep() override {}
-    std::vector<std::string> texts;
-    std::vector<MessageIcon> icons;
-};
+    return lines;
+}
+
+// The lines, each ended with CR LF.
+inline std::string join_lines(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
 
 }  // namespace vek::test

@@ -7,36 +7,15 @@
 #include <vector>
 
 #include "model/main_window_port.h"
+#include "model/project_file_fixtures.h"
 #include "model/reset.h"
 #include "model/state.h"
-#include "platform/dialogs.h"
+#include "support/message_recorder.h"
 
 namespace vek {
 namespace {
 
-// Remembers the message boxes it was asked to show.
-class MessageLog final : public DialogService {
-public:
-    MessageAnswer message(const std::string& text, MessageButtons, MessageIcon, const std::string&) override {
-        texts.push_back(text);
-        return MessageAnswer::Ok;
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> open_file(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
-    bool choose_printer() override { return false; }
-    void help(int) override {}
-    void beep() override {}
-    std::vector<std::string> texts;
-};
-
-std::unique_ptr<State> started() {
-    auto st = std::make_unique<State>();
-    set_default_data(*st);
-    return st;
-}
+std::unique_ptr<State> started() { return test::default_project(); }
 
 // The default project as the defaults describe it, checked field by field.
 void expect_default_project(const State& st) {
@@ -579,7 +558,7 @@ bool overcommit_refuses_huge_requests() {
 TEST(GridArrays, FailedAllocationIsReportedAndKeepsTheArrays) {
     if (!overcommit_refuses_huge_requests()) GTEST_SKIP() << "this system grants any request";
     auto st = started();
-    MessageLog log;
+    test::MessageRecorder log;
     st->services.dialogs = &log;
     st->surface_elevation(2, 3, 1) = 7.0f;
     st->grid_rows = 32767;
