@@ -56,6 +56,14 @@ public:
         add(std::type_index(typeid(W)), w, role_of<W>(), name_of<W>());
         return *w;
     }
+    // Takes a window that its owner made (one that needs more than a default
+    // constructor) as the instance of its class: placed, named and unloaded like
+    // the windows that the<W>() makes.
+    template <class W>
+    W& adopt(W* window) {
+        add(std::type_index(typeid(W)), window, role_of<W>(), name_of<W>());
+        return *window;
+    }
     template <class W>
     W* find() const {
         return static_cast<W*>(find(std::type_index(typeid(W))));

@@ -1,0 +1,89 @@
+#include "shell/ui/result_windows.h"
+
+#include <QCoreApplication>
+
+#include "model/state.h"
+#include "platform/ui/picture_widget.h"
+#include "platform/ui/window_registry.h"
+#include "render/ui/program_views.h"
+#include "shell/ui/vek_errors.h"
+#include "shell/ui/vek_picsol.h"
+#include "shell/ui/vek_solprintout.h"
+
+namespace vek {
+
+ResultWindows::ResultWindows(State& st, ProgramViews& views, QWidget* owner)
+    : st_(st), views_(views), owner_(owner), solution_(st) {}
+
+ResultWindows::~ResultWindows() {
+    if (st_.services.results == this) st_.services.results = nullptr;
+    if (st_.services.solution == &solution_) st_.services.solution = nullptr;
+    // Windows of their own without an owner go with this object.
+    if (!owner_) {
+        delete errors_.data();
+        delete printout_.data();
+    }
+}
+
+void ResultWindows::install() {
+    st_.services.results = this;
+    st_.services.solution = &solution_;
+}
+
+vek_picsol* ResultWindows::picsol() { return qobject_cast<vek_picsol*>(views_.window(ViewWindow::PicSol)); }
+
+Canvas* ResultWindows::summary_panel() {
+    vek_picsol* w = picsol();
+    return w ? &w->summary_panel()->canvas() : nullptr;
+}
+
+Canvas* ResultWindows::column_panel() {
+    vek_picsol* w = picsol();
+    return w ? &w->column_panel()->canvas() : nullptr;
+}
+
+void ResultWindows::show_message_list(bool modal) {
+    if (errors_) {
+        errors_->close();  // unloaded: deleted at the next turn of the event loop
+        errors_ = nullptr;
+    }
+    auto* w = new vek_errors(st_, owner_);
+    if (owner_) windows().adopt(w);
+    errors_ = w;
+    if (modal) {
+        w->exec();  // until the user closes it
+    } else {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+vek_solprintout* ResultWindows::make_printout() {
+    if (!printout_) {
+        auto* w = new vek_solprintout(st_, owner_);
+        if (owner_) windows().adopt(w);
+        printout_ = w;
+    }
+    return printout_;
+}
+
+void ResultWindows::show_solution_printout() {
+    vek_solprintout* w = make_printout();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->write_text();
+}
+
+void ResultWindows::bring_solution_printout_to_front() {
+    vek_solprintout* w = make_printout();  // a window just made stays hidden
+    if (!w->isVisible()) return;
+    w->raise();
+    w->activateWindow();
+    w->write_text();
+}
+
+void ResultWindows::process_events() { QCoreApplication::processEvents(); }
+
+}  // namespace vek

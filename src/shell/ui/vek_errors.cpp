@@ -1,0 +1,76 @@
+#include "shell/ui/vek_errors.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "editors/ui/cell_table.h"
+#include "model/state.h"
+#include "shell/message_list.h"
+#include "shell/ui/twips.h"
+
+namespace vek {
+
+namespace {
+
+QRect twips(int left, int top, int width, int height) {
+    return QRect(twips_to_pixels(left), twips_to_pixels(top), twips_to_pixels(width), twips_to_pixels(height));
+}
+
+// A single black border (and the colours of the cell, when given).
+void bordered(QLabel* l, const char* colours = "") {
+    l->setStyleSheet(QString("QLabel { border: 1px solid black; %1 }").arg(colours));
+}
+
+constexpr int kVisibleRows = 8;
+
+}  // namespace
+
+vek_errors::vek_errors(State& st, QWidget* parent) : QDialog(parent), table_(new ReadOnlyTable(this)) {
+    setObjectName(kName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 192));  // &HC0FFFF
+    setPalette(pal);
+    setAutoFillBackground(true);
+    const QSize client(twips_to_pixels(8070), twips_to_pixels(3675));
+    setFixedSize(client);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + (area.width() - client.width()) / 2, area.top() + (area.height() - client.height()) / 2);
+    }
+
+    // The templates as laid out.
+    QFont heading_font("MS Sans Serif");
+    heading_font.setStyleHint(QFont::SansSerif);
+    heading_font.setPointSizeF(9.75);
+    QLabel* colnum = table_->column_heading_template();
+    colnum->setGeometry(twips(600, 105, 7095, 375));
+    colnum->setText("Warning / Error Message");
+    colnum->setFont(heading_font);
+    colnum->setAlignment(Qt::AlignCenter);
+    bordered(colnum);
+    QLabel* linum = table_->row_heading_template();
+    linum->setGeometry(twips(60, 480, 495, 375));
+    linum->setFont(heading_font);
+    linum->setAlignment(Qt::AlignCenter);
+    bordered(linum);
+    QLabel* cell = table_->cell_template();
+    cell->setGeometry(twips(600, 480, 7095, 375));
+    cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    cell->setIndent(3);
+    // Background &HC0C000, text &HC00000.
+    bordered(cell, "background-color: rgb(0, 192, 192); color: rgb(0, 0, 192);");
+
+    // Load: the caption, the table, the list read once.
+    setWindowTitle(QString::fromStdString(message_list_caption(st)));
+    for (const std::string& e : message_list_entries(st)) entries_.push_back(QString::fromStdString(e));
+    table_->set_items(static_cast<int>(entries_.size()), [this](int item, int) {
+        return item >= 1 && item <= static_cast<int>(entries_.size()) ? entries_[static_cast<std::size_t>(item - 1)]
+                                                                       : QString();
+    });
+    table_->build_table(kVisibleRows, 1);
+}
+
+}  // namespace vek

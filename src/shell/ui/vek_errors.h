@@ -1,0 +1,33 @@
+#pragma once
+// vek_errors: the warning and error list. One message a row in a read-only
+// scrolled cell table (eight rows, one column "Warning / Error Message", the
+// entry number beside each row, VScroll1 from eight messages on). At its load
+// it reads the list that errors_show_input chooses (the input data errors, or
+// the solution messages) and captions itself with their number. It has no menu
+// and no button; its close box closes (unloads) it. Shown modally with exec(),
+// without blocking with show().
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+namespace vek {
+
+struct State;
+class ReadOnlyTable;
+
+class vek_errors : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "vek_errors";
+
+    explicit vek_errors(State& st, QWidget* parent = nullptr);
+
+    ReadOnlyTable& table() { return *table_; }
+    const std::vector<QString>& entries() const { return entries_; }
+
+private:
+    std::vector<QString> entries_;  // the working copy, entries 1..count at 0..count-1
+    ReadOnlyTable* table_;
+};
+
+}  // namespace vek

@@ -1,0 +1,35 @@
+#pragma once
+// vek_solprintout: the solution printout, a small window of its own (not a
+// child of the main window) with a fixed border, centred on the screen, white,
+// without controls. Each time it is activated (or shown by the program) it
+// writes, from the results of the last solution, the lateral-equilibrium totals
+// or the solution acceptability indices, with a left margin of 8 % of its width.
+#include <QWidget>
+
+namespace vek {
+
+struct State;
+class PictureWidget;
+struct PrintoutText;
+
+class vek_solprintout : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "vek_solprintout";
+
+    explicit vek_solprintout(State& st, QWidget* parent = nullptr);
+
+    // Clears the window and writes the text of the last solution.
+    void write_text();
+    PictureWidget* picture() const { return picture_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    State& st_;
+    PictureWidget* picture_;
+};
+
+}  // namespace vek
