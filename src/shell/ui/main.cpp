@@ -7,6 +7,7 @@
 #include "platform/ui/qt_pointer.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/result_windows.h"
 #include "shell/ui/vek_amain.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
     st->services.pointer = &pointer;
     st->services.main_window = &main;
     st->services.views = &views;
+    // The solution picture's panels, the warning list and the solution printout,
+    // for the single-trial solution and the solvers.
+    vek::ResultWindows results(*st, views, &main);
+    results.install();
     main.load();
     main.resize(1024, 768);
     main.show();

@@ -30,6 +30,9 @@ void ResultWindows::install() {
     st_.services.solution = &solution_;
 }
 
+vek_errors* ResultWindows::errors() const { return errors_.data(); }
+vek_solprintout* ResultWindows::printout() const { return printout_.data(); }
+
 vek_picsol* ResultWindows::picsol() { return qobject_cast<vek_picsol*>(views_.window(ViewWindow::PicSol)); }
 
 Canvas* ResultWindows::summary_panel() {

@@ -46,8 +46,8 @@ public:
     void process_events() override;
 
     vek_picsol* picsol();
-    vek_errors* errors() const { return errors_; }
-    vek_solprintout* printout() const { return printout_; }
+    vek_errors* errors() const;
+    vek_solprintout* printout() const;
 
 private:
     vek_solprintout* make_printout();
