@@ -26,7 +26,7 @@ constexpr int kVisibleRows = 8;
 
 }  // namespace
 
-vek_errors::vek_errors(State& st, QWidget* parent) : QDialog(parent), table_(new ReadOnlyTable(this)) {
+vek_errors::vek_errors(State& st, QWidget* parent) : QDialog(parent), st_(st), table_(new ReadOnlyTable(this)) {
     setObjectName(kName);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
@@ -65,12 +65,31 @@ vek_errors::vek_errors(State& st, QWidget* parent) : QDialog(parent), table_(new
 
     // Load: the caption, the table, the list read once.
     setWindowTitle(QString::fromStdString(message_list_caption(st)));
-    for (const std::string& e : message_list_entries(st)) entries_.push_back(QString::fromStdString(e));
-    table_->set_items(static_cast<int>(entries_.size()), [this](int item, int) {
+    init_message_table();
+    build_message_cells();
+    load_message_table();
+    fill_message_rows();
+    move_message_cursor();
+}
+
+void vek_errors::init_message_table() { count_ = message_list_count(st_); }
+
+void vek_errors::build_message_cells() {
+    table_->set_items(count_, [this](int item, int) {
         return item >= 1 && item <= static_cast<int>(entries_.size()) ? entries_[static_cast<std::size_t>(item - 1)]
                                                                        : QString();
     });
     table_->build_table(kVisibleRows, 1);
 }
+
+void vek_errors::load_message_table() {
+    entries_.clear();
+    for (const std::string& e : message_list_entries(st_)) entries_.push_back(QString::fromStdString(e));
+}
+
+void vek_errors::fill_message_rows() { table_->fill_rows(); }
+
+// The edit box stays hidden; it is only laid over the current cell.
+void vek_errors::move_message_cursor() { table_->lay_edit_box(1, false); }
 
 }  // namespace vek

@@ -26,6 +26,15 @@ public:
     const std::vector<QString>& entries() const { return entries_; }
 
 private:
+    // Load, in this order.
+    void init_message_table();
+    void build_message_cells();
+    void load_message_table();
+    void fill_message_rows();
+    void move_message_cursor();
+
+    State& st_;
+    int count_ = 0;                 // rows of the list
     std::vector<QString> entries_;  // the working copy, entries 1..count at 0..count-1
     ReadOnlyTable* table_;
 };
