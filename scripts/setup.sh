@@ -9,6 +9,7 @@ VEK_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
   gdal-bin
+  poppler-utils
 )
 
 vek_install_packages() {

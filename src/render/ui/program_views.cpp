@@ -122,6 +122,15 @@ void ProgramViews::unload_window(const std::string& name) {
 
 // ---- windows ----
 
+bool ProgramViews::window_loaded(ViewWindow w) { return existing(w) != nullptr; }
+
+bool ProgramViews::window_visible(ViewWindow w) {
+    DrawingWindow* d = existing(w);
+    if (!d || d->isHidden()) return false;
+    QMdiSubWindow* sub = frame_of(d);
+    return !sub || !sub->isHidden();
+}
+
 Canvas* ProgramViews::canvas(ViewWindow w) {
     DrawingWindow* d = window(w);
     if (!d) return nullptr;

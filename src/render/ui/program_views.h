@@ -45,6 +45,8 @@ public:
     void draw_isometry(int surface) override;
     void unload_window(const std::string& name) override;
 
+    bool window_loaded(ViewWindow w) override;
+    bool window_visible(ViewWindow w) override;
     Canvas* canvas(ViewWindow w) override;
     void show_window(ViewWindow w) override;
     void bring_to_front(ViewWindow w) override;

@@ -1,0 +1,99 @@
+#include "shell/ui/vek_reportmess.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "model/state.h"
+#include "platform/dialogs.h"
+#include "platform/pointer.h"
+#include "shell/ui/report_windows.h"
+#include "shell/ui/twips.h"
+
+namespace vek {
+
+namespace {
+
+QRect twips_rect(int left, int top, int width, int height) {
+    return QRect(twips_to_pixels(left), twips_to_pixels(top), twips_to_pixels(width), twips_to_pixels(height));
+}
+
+}  // namespace
+
+vek_reportmess::vek_reportmess(State& st, ReportWindows& windows, QWidget* parent)
+    : QDialog(parent), st_(st), windows_(windows) {
+    setObjectName("vek_reportmess");
+    setWindowTitle("Report Graphics");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    const QSize size(twips_to_pixels(5355), twips_to_pixels(3060));
+    setFixedSize(size);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    }
+
+    label1_ = new QLabel("Which graphic would you like displayed on the report?", this);
+    label1_->setObjectName("Label1");
+    label1_->setGeometry(twips_rect(240, 120, 3975, 255));
+
+    static const char* const captions[5] = {"3-d Sliding Surface", "Plan of Active Columns", "Auto Search Result",
+                                            "Grid Search Result", "X-ray View"};
+    static const int tops[5] = {600, 960, 1320, 1680, 2040};
+    for (int k = 0; k < 5; ++k) {
+        // One group: choosing one clears the others.
+        options_[k] = new QRadioButton(captions[k], this);
+        options_[k]->setObjectName(QString("Option%1").arg(k + 1));
+        options_[k]->setGeometry(twips_rect(720, tops[k], 2655, 255));
+    }
+    options_[0]->setChecked(true);
+
+    command1_ = new QPushButton("Continue", this);
+    command1_->setObjectName("Command1");
+    command1_->setGeometry(twips_rect(2400, 2520, 1335, 375));
+    command1_->setDefault(true);
+    command2_ = new QPushButton("Cancel", this);
+    command2_->setObjectName("Command2");
+    command2_->setGeometry(twips_rect(3840, 2520, 1335, 375));
+    connect(command1_, &QPushButton::clicked, this, &vek_reportmess::continue_clicked);
+    connect(command2_, &QPushButton::clicked, this, &QWidget::close);
+
+    // Load: a two-dimensional model.
+    if (st_.grid_rows == 1) {
+        options_[0]->setText("2-d Sliding Surface");
+        options_[4]->hide();
+    }
+}
+
+ReportGraphic vek_reportmess::chosen() const {
+    for (int k = 0; k < 5; ++k)
+        if (options_[k]->isChecked()) return static_cast<ReportGraphic>(k + 1);
+    return ReportGraphic::SlidingSurface;
+}
+
+void vek_reportmess::continue_clicked() {
+    // Nothing of the window is used once it has closed.
+    State& st = st_;
+    ReportWindows& windows = windows_;
+    const std::optional<ViewWindow> found = find_report_graphic(st, chosen());
+    if (!found) {
+        close();
+        dialogs_or_silent(st.services.dialogs)
+            .message(kGraphicMissingMessage, MessageButtons::Ok, MessageIcon::Exclamation, "Error");
+        return;
+    }
+    st.report_graphic_window = *found;
+    if (st.report_destination == kReportToPreview) {
+        windows.show_preview();
+    } else if (st.report_destination == kReportToPrinter) {
+        // A cancelled printer dialog or a failed print leaves the chooser open.
+        if (!windows.print_whole_report()) return;
+    }
+    pointer_or_silent(st.services.pointer).restore();
+    close();
+}
+
+}  // namespace vek

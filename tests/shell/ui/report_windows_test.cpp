@@ -1,0 +1,438 @@
+// The report windows as a user meets them: the chooser with its options and its
+// message, the preview stepping through every page of a long report, and the
+// printed report as a PDF whose pages are counted and rendered.
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/bishop_janbu.h"
+#include "analysis/column_fixture.h"
+#include "analysis/sliding_surface.h"
+#include "model/state.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/ui/image_canvas.h"
+#include "platform/ui/printer_canvas.h"
+#include "platform/ui/window_registry.h"
+#include "render/isometry.h"
+#include "render/ui/drawing_window.h"
+#include "render/ui/program_views.h"
+#include "shell/report_commands.h"
+#include "shell/report_fixture.h"
+#include "shell/report_pages.h"
+#include "shell/ui/report_windows.h"
+#include "shell/ui/vek_prntpreview.h"
+#include "shell/ui/vek_reportmess.h"
+#include "support/test_support.h"
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Saves a picture for a person to look at when VEK_SCREENSHOT_DIR is set.
+void keep_for_viewing(const QImage& image, const std::string& name) {
+    if (const char* dir = std::getenv("VEK_SCREENSHOT_DIR"))
+        image.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+
+// The drawing windows with a real picture for the isometry window, so that the
+// report carries what the program would have drawn there.
+class PicturedViews : public RecordedViews {
+public:
+    Canvas* canvas(ViewWindow w) override {
+        if (w != ViewWindow::Pic3) return RecordedViews::canvas(w);
+        RecordedViews::canvas(w);  // counts as a use of the window
+        return &pic3;
+    }
+    ImageCanvas pic3{784, 418};
+};
+
+// A three-dimensional slope (ground rising 1 in 2 toward +Y) with a spherical
+// sliding surface, solved by Bishop's method, its isometry drawn; lists long
+// enough for several pages when asked.
+struct SolvedProject {
+    std::unique_ptr<State> st;
+    PicturedViews views;
+    FixedClock clock{Date{2026, 3, 7}};
+    RecordedPointer pointer;
+    ScriptedDialogs dialogs;
+
+    explicit SolvedProject(int coulomb_layers = 1, int forces = 0) {
+        test::Grid g;
+        g.rows = 21;
+        g.cols = 41;
+        g.xmin = -20;
+        g.xmax = 20;
+        g.ymin = 0;
+        g.ymax = 100;
+        st = test::make_project(g);
+        test::set_surface(*st, 1, [](double, double y) { return 0.5 * y; });
+        test::set_material(*st, 1, 18, 20, 0);
+        st->material_names(1) = "Silty clay";
+        st->trial_centre_x = 0;
+        st->trial_centre_y = 50;
+        st->trial_centre_z = 45;
+        st->trial_radius = 30;
+        st->trial_aspect_ratio = 1;
+        st->surface_type = 1;
+        st->sliding_surface_defined = kTrue;
+        clear_sliding_surface(*st);
+        build_ellipsoid_surface(*st);
+        st->services.views = &views;
+        st->services.clock = &clock;
+        st->services.pointer = &pointer;
+        st->services.dialogs = &dialogs;
+        st->show_solution = kFalse;
+        solve_bishop_janbu(*st);
+        st->solved_surface_origin = 1;
+        st->project_title = "Quarry North Slope";
+        st->input_by = "J. Smith";
+        st->layer_colours(1) = "32768";
+        st->colour_sliding_surface = "16711935";
+        st->isometry_angle = 30;
+        st->vertical_exaggeration = 1;
+        draw_isometry(*st, st->surface_count);
+        // More layers and forces for a longer report.
+        st->layer_count = static_cast<std::int16_t>(coulomb_layers);
+        for (int m = 2; m <= coulomb_layers; ++m) {
+            test::set_layer(*st, m, ("Layer " + std::to_string(m)).c_str(), 1, 17.5f + m, 2.0f * m, 25, 0, 0);
+            st->layer_colours(m) = std::to_string(0x40 * (m % 4) | 0x8000 * (m % 2));
+        }
+        st->external_force_count = static_cast<std::int16_t>(forces);
+        for (int k = 1; k <= forces; ++k) test::set_force(*st, k, 10.0f * k, -5, 0, 20, 15.25f);
+        // The solution window on display.
+        views.set_window_caption(ViewWindow::PicSol, "PLAN OF ACTIVE COLUMNS");
+    }
+    ~SolvedProject() { EXPECT_EQ(dialogs.verify(), ""); }
+};
+
+int pdf_page_count(const fs::path& pdf) {
+    const std::string bytes = test::read_file(pdf);
+    const QRegularExpression page("/Type\\s*/Page(?!s)");
+    int n = 0;
+    auto it = page.globalMatch(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    while (it.hasNext()) {
+        it.next();
+        ++n;
+    }
+    return n;
+}
+
+// Pages rendered by pdftoppm at 50 dots an inch; empty when it is not installed.
+std::vector<QImage> render_pdf(const fs::path& pdf, const fs::path& folder) {
+    if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) return {};
+    const std::string cmd = "pdftoppm -r 50 -png '" + pdf.string() + "' '" + (folder / "page").string() + "'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".png") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    std::vector<QImage> pages;
+    for (const fs::path& f : files) pages.emplace_back(QString::fromStdString(f.string()));
+    return pages;
+}
+
+// Share of the page that is not white, in a band of rows (fractions of the height).
+double ink_in(const QImage& page, double from, double to) {
+    int ink = 0, all = 0;
+    for (int y = static_cast<int>(from * page.height()); y < static_cast<int>(to * page.height()); ++y)
+        for (int x = 0; x < page.width(); ++x, ++all)
+            if (qGray(page.pixel(x, y)) < 200) ++ink;
+    return all ? static_cast<double>(ink) / all : 0;
+}
+
+// ---- the chooser ------------------------------------------------------------------
+
+TEST(ReportChooser, LayoutAndTheTwoDimensionalModel) {
+    for (int rows : {21, 1}) {
+        SCOPED_TRACE(rows);
+        auto st = test::listed_project(1, 0);
+        st->grid_rows = static_cast<std::int16_t>(rows);
+        ReportWindows windows(*st);
+        windows.preview_report();
+        vek_reportmess* c = windows.chooser();
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->isVisible());
+        EXPECT_FALSE(c->isModal());
+        EXPECT_EQ(c->windowTitle(), "Report Graphics");
+        EXPECT_EQ(c->size(), QSize(357, 204));
+        EXPECT_EQ(c->label1()->text(), "Which graphic would you like displayed on the report?");
+        EXPECT_EQ(c->option(1)->text(), rows == 1 ? "2-d Sliding Surface" : "3-d Sliding Surface");
+        EXPECT_EQ(c->option(2)->text(), "Plan of Active Columns");
+        EXPECT_EQ(c->option(3)->text(), "Auto Search Result");
+        EXPECT_EQ(c->option(4)->text(), "Grid Search Result");
+        EXPECT_EQ(c->option(5)->text(), "X-ray View");
+        EXPECT_EQ(c->option(5)->isVisible(), rows != 1);
+        EXPECT_TRUE(c->option(1)->isChecked());
+        EXPECT_EQ(c->option(2)->geometry(), QRect(48, 64, 177, 17));
+        EXPECT_TRUE(c->command1()->isDefault());
+        EXPECT_EQ(c->command1()->text(), "Continue");
+        EXPECT_EQ(c->command2()->text(), "Cancel");
+        // One option at a time.
+        c->option(3)->click();
+        EXPECT_FALSE(c->option(1)->isChecked());
+        EXPECT_EQ(c->chosen(), ReportGraphic::AutoSearch);
+        c->command2()->click();
+        settle();
+        EXPECT_EQ(windows.chooser(), nullptr);
+    }
+}
+
+TEST(ReportChooser, MissingGraphicClosesTheChooserWithItsMessage) {
+    SolvedProject p;
+    p.dialogs.expect_message("This graphic has not been created yet.");
+    ReportWindows windows(*p.st);
+    windows.preview_report();
+    windows.chooser()->option(4)->click();  // no grid search has run
+    windows.chooser()->command1()->click();
+    settle();
+    EXPECT_EQ(windows.chooser(), nullptr);
+    EXPECT_EQ(windows.preview(), nullptr);
+    EXPECT_EQ(p.st->report_graphic_window, std::nullopt);
+    ASSERT_EQ(p.dialogs.shown().size(), 1u);
+    EXPECT_EQ(p.dialogs.shown()[0].text, "This graphic has not been created yet.");
+    EXPECT_EQ(p.dialogs.shown()[0].title, "Error");
+    EXPECT_EQ(p.dialogs.shown()[0].icon, MessageIcon::Exclamation);
+}
+
+TEST(ReportChooser, LatestResultsCommandDecidesAndSaveDoesNotShowIt) {
+    SolvedProject p;
+    test::TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    set_up_pdf_printer(printer, QString::fromStdString((dir / "report.pdf").string()));
+    ReportWindows windows(*p.st);
+    windows.set_printer(&printer);
+
+    // Preview asked, then Print before Continue: the report is printed.
+    windows.preview_report();
+    windows.print_report();
+    p.dialogs.expect_printer(true);
+    windows.chooser()->command1()->click();
+    settle();
+    EXPECT_EQ(windows.chooser(), nullptr);
+    EXPECT_EQ(windows.preview(), nullptr);
+    EXPECT_EQ(pdf_page_count(dir / "report.pdf"), 1);
+    EXPECT_EQ(p.st->report_graphic_window, ViewWindow::Pic3);
+
+    // Save while the chooser is open: the file at once; Continue then only tests
+    // the graphic, sets it and closes.
+    windows.preview_report();
+    p.dialogs.expect_save_file((dir / "report").string());
+    EXPECT_TRUE(windows.save_report());
+    EXPECT_TRUE(fs::exists(dir / "report"));
+    windows.chooser()->option(2)->click();
+    windows.chooser()->command1()->click();
+    settle();
+    EXPECT_EQ(windows.chooser(), nullptr);
+    EXPECT_EQ(windows.preview(), nullptr);
+    EXPECT_EQ(p.st->report_graphic_window, ViewWindow::PicSol);
+}
+
+TEST(ReportChooser, CancelledOrFailedPrintingLeavesTheChooserOpen) {
+    SolvedProject p;
+    ReportWindows windows(*p.st);
+    QPrinter printer(QPrinter::HighResolution);
+    set_up_pdf_printer(printer, "/nonexistent folder/report.pdf");
+    windows.set_printer(&printer);
+    windows.print_report();
+    p.dialogs.expect_printer(false);
+    windows.chooser()->command1()->click();
+    settle();
+    ASSERT_NE(windows.chooser(), nullptr);
+    EXPECT_TRUE(windows.chooser()->isVisible());
+
+    // A printer that cannot write its document: said so, not passed over.
+    p.dialogs.expect_printer(true).expect_message(kReportNotPrintedMessage);
+    windows.chooser()->command1()->click();
+    settle();
+    ASSERT_NE(windows.chooser(), nullptr);
+    EXPECT_TRUE(windows.chooser()->isVisible());
+    EXPECT_FALSE(p.pointer.is_busy());
+}
+
+// ---- the preview --------------------------------------------------------------------
+
+TEST(ReportPreview, OnePageShowsNoPageButtons) {
+    SolvedProject p;
+    ReportWindows windows(*p.st);
+    windows.preview_report();
+    const int busy_before = p.pointer.busy_calls;
+    windows.chooser()->command1()->click();
+    settle();
+    vek_prntpreview* v = windows.preview();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->windowTitle(), "Print Preview");
+    EXPECT_EQ(v->size(), QSize(407, 508));
+    EXPECT_EQ(v->page_count(), 1);
+    EXPECT_FALSE(v->command3()->isVisible());
+    EXPECT_FALSE(v->command4()->isVisible());
+    EXPECT_EQ(v->command1()->geometry(), QRect(0, 0, 57, 25));
+    EXPECT_EQ(p.pointer.busy_calls - busy_before, 1);  // while page 1 is drawn
+    EXPECT_FALSE(p.pointer.is_busy());
+    const QImage page = v->grab().toImage();
+    keep_for_viewing(page, "report_preview_one_page");
+    // The isometry picture in the upper half, the heading and results below it.
+    EXPECT_GT(ink_in(page, 0.08, 0.40), 0.005);
+    EXPECT_GT(ink_in(page, 0.42, 0.80), 0.005);
+    v->command2()->click();
+    settle();
+    EXPECT_EQ(windows.preview(), nullptr);
+}
+
+TEST(ReportPreview, StepsThroughEveryPageOfALongReport) {
+    SolvedProject p(50, 100);
+    ReportWindows windows(*p.st);
+    windows.preview_report();
+    windows.chooser()->command1()->click();
+    settle();
+    vek_prntpreview* v = windows.preview();
+    ASSERT_NE(v, nullptr);
+    const int pages = plan_report(*p.st, true).page_count();
+    ASSERT_EQ(pages, 7);
+    EXPECT_EQ(v->page_count(), pages);
+    std::vector<QImage> shown;
+    for (int n = 1; n <= pages; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(v->page(), n);
+        EXPECT_TRUE(v->command3()->isVisible());
+        EXPECT_TRUE(v->command4()->isVisible());
+        EXPECT_EQ(v->command3()->isEnabled(), n > 1);
+        EXPECT_EQ(v->command4()->isEnabled(), n < pages);
+        shown.push_back(v->grab().toImage());
+        keep_for_viewing(shown.back(), "report_preview_page_" + std::to_string(n));
+        // Every page carries something below the buttons.
+        EXPECT_GT(ink_in(shown.back(), 0.06, 0.5), 0.002);
+        if (n < pages) v->command4()->click();
+    }
+    for (int n = 1; n < pages; ++n) EXPECT_NE(shown[n], shown[n - 1]) << "pages " << n << " and " << n + 1;
+    // And back to page 1, the same as first drawn.
+    for (int n = pages; n > 1; --n) v->command3()->click();
+    EXPECT_EQ(v->page(), 1);
+    EXPECT_EQ(v->grab().toImage(), shown[0]);
+
+    // Showing the preview again keeps its page.
+    v->command4()->click();
+    windows.show_preview();
+    EXPECT_EQ(windows.preview(), v);
+    EXPECT_EQ(v->page(), 2);
+}
+
+TEST(ReportPreview, PrintFromPageTwoPrintsTheWholeReportToPdf) {
+    SolvedProject p(50, 100);
+    test::TempDir dir;
+    const fs::path pdf = dir / "report.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    set_up_pdf_printer(printer, QString::fromStdString(pdf.string()));
+    ReportWindows windows(*p.st);
+    windows.set_printer(&printer);
+    windows.preview_report();
+    windows.chooser()->command1()->click();
+    settle();
+    vek_prntpreview* v = windows.preview();
+    ASSERT_NE(v, nullptr);
+    v->command4()->click();
+
+    // Cancel in the printer dialog: the preview stays on its page.
+    p.dialogs.expect_printer(false);
+    v->command1()->click();
+    settle();
+    ASSERT_EQ(windows.preview(), v);
+    EXPECT_EQ(v->page(), 2);
+
+    p.dialogs.expect_printer(true);
+    v->command1()->click();
+    settle();
+    EXPECT_EQ(windows.preview(), nullptr);
+    EXPECT_FALSE(p.pointer.is_busy());
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(pdf_page_count(pdf), 7);
+    if (const char* keep = std::getenv("VEK_SCREENSHOT_DIR"))
+        fs::copy_file(pdf, fs::path(keep) / "report_printed.pdf", fs::copy_options::overwrite_existing);
+
+    test::TempDir pngs;
+    const std::vector<QImage> pages = render_pdf(pdf, pngs.path());
+    if (pages.empty()) GTEST_SKIP() << "pdftoppm is not installed";
+    ASSERT_EQ(pages.size(), 7u);
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+        SCOPED_TRACE(n + 1);
+        keep_for_viewing(pages[n], "report_printed_page_" + std::to_string(n + 1));
+        // Letter paper at 50 dots an inch.
+        EXPECT_EQ(pages[n].size(), QSize(425, 550));
+        // Nothing in the last inch of any page: no row runs past the lower edge.
+        EXPECT_EQ(ink_in(pages[n], 10.0 / 11.0, 1.0), 0.0);
+    }
+    // Page 1: the picture (0.7 to 5.2 inches) and the heading under it.
+    EXPECT_GT(ink_in(pages[0], 0.7 / 11, 4.9 / 11), 0.01);
+    EXPECT_GT(ink_in(pages[0], 5.2 / 11, 9.0 / 11), 0.005);
+    // Later pages: lists from 0.7 inch down, no picture.
+    for (std::size_t n = 1; n < pages.size(); ++n) EXPECT_EQ(ink_in(pages[n], 0, 0.6 / 11), 0.0);
+}
+
+// ---- the program's own drawing windows ----------------------------------------------
+
+TEST(ReportWithProgramWindows, GraphicsAndTheSolutionAreFoundWithoutMakingWindows) {
+    auto st = test::listed_project(1, 0);
+    st->grid_rows = 5;
+    MdiMainWindow main;
+    ProgramViews views(*st, main.mdi_area());
+    st->services.views = &views;
+    main.resize(800, 600);
+    main.show();
+    settle();
+
+    EXPECT_EQ(find_report_graphic(*st, ReportGraphic::SlidingSurface), std::nullopt);
+    EXPECT_EQ(find_report_graphic(*st, ReportGraphic::XrayView), std::nullopt);
+    EXPECT_FALSE(report_solution_shown(*st));
+    for (ViewWindow w : {ViewWindow::Pic, ViewWindow::Pic3, ViewWindow::PicSol, ViewWindow::PicXray})
+        EXPECT_EQ(views.existing(w), nullptr) << view_window_name(w);
+
+    // A shown solution: its window open, on display and captioned.
+    views.set_window_caption(ViewWindow::PicSol, "PLAN OF ACTIVE COLUMNS");
+    views.canvas(ViewWindow::PicSol)->set_scale(0, 0, 10, 10);
+    views.canvas(ViewWindow::PicSol)->filled_box(2, 2, 8, 8, rgb_colour(255, 0, 0));
+    settle();
+    EXPECT_TRUE(views.window_loaded(ViewWindow::PicSol));
+    EXPECT_TRUE(views.window_visible(ViewWindow::PicSol));
+    EXPECT_TRUE(report_solution_shown(*st));
+    EXPECT_EQ(find_report_graphic(*st, ReportGraphic::ActiveColumns), ViewWindow::PicSol);
+    st->report_graphic_window = ViewWindow::PicSol;
+    const RasterImage picture = report_picture(*st);
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(picture.at(picture.width / 2, picture.height / 2), rgb_colour(255, 0, 0));
+
+    // Hidden, it is no shown solution; closed, it is no graphic and no picture.
+    views.existing(ViewWindow::PicSol)->parentWidget()->hide();
+    EXPECT_TRUE(views.window_loaded(ViewWindow::PicSol));
+    EXPECT_FALSE(views.window_visible(ViewWindow::PicSol));
+    EXPECT_FALSE(report_solution_shown(*st));
+    views.unload_window("vek_picsol");
+    settle();
+    EXPECT_FALSE(views.window_loaded(ViewWindow::PicSol));
+    EXPECT_EQ(find_report_graphic(*st, ReportGraphic::ActiveColumns), std::nullopt);
+    EXPECT_TRUE(report_picture(*st).empty());
+    EXPECT_EQ(views.existing(ViewWindow::PicSol), nullptr);
+    st->services = Services{};
+}
+
+}  // namespace
+}  // namespace vek
