@@ -335,6 +335,19 @@ TEST(ReportPreview, StepsThroughEveryPageOfALongReport) {
     windows.show_preview();
     EXPECT_EQ(windows.preview(), v);
     EXPECT_EQ(v->page(), 2);
+
+    // The project shrinks to one page while the preview is open: the next step
+    // shows the page that is left, and the page buttons go.
+    v->command4()->click();
+    v->command4()->click();
+    ASSERT_EQ(v->page(), 4);
+    p.st->external_force_count = 0;
+    p.st->layer_count = 1;
+    v->command4()->click();
+    EXPECT_EQ(v->page(), 1);
+    EXPECT_EQ(v->page_count(), 1);
+    EXPECT_FALSE(v->command3()->isVisible());
+    EXPECT_FALSE(v->command4()->isVisible());
 }
 
 TEST(ReportPreview, PrintFromPageTwoPrintsTheWholeReportToPdf) {
