@@ -7,6 +7,7 @@
 #include "platform/ui/qt_pointer.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/report_windows.h"
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_amain.h"
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     // for the single-trial solution and the solvers.
     vek::ResultWindows results(*st, views, &main);
     results.install();
+    // The report: chooser, preview, printing and the text file of the Results menu.
+    vek::ReportWindows reports(*st, &main);
+    reports.install(main);
     main.load();
     main.resize(1024, 768);
     main.show();

@@ -9,6 +9,7 @@
 #include "platform/ui/printer_canvas.h"
 #include "platform/ui/qt_dialogs.h"
 #include "shell/report_commands.h"
+#include "shell/ui/vek_amain.h"
 #include "shell/ui/vek_prntpreview.h"
 #include "shell/ui/vek_reportmess.h"
 
@@ -26,6 +27,12 @@ ReportWindows::~ReportWindows() {
 vek_reportmess* ReportWindows::chooser() const { return chooser_; }
 
 vek_prntpreview* ReportWindows::preview() const { return preview_; }
+
+void ReportWindows::install(vek_AMain& main) {
+    main.set_window_opener("preview_report", [this] { preview_report(); });
+    main.set_window_opener("print_report", [this] { print_report(); });
+    main.set_window_opener("save_report", [this] { save_report(); });
+}
 
 void ReportWindows::preview_report() {
     st_.report_destination = kReportToPreview;

@@ -18,6 +18,7 @@ namespace vek {
 struct State;
 class vek_reportmess;
 class vek_prntpreview;
+class vek_AMain;
 
 class ReportWindows : public QObject {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     // `owner`: the window the report windows stay over (the main window); may be null.
     ReportWindows(State& st, QWidget* owner = nullptr, QObject* parent = nullptr);
     ~ReportWindows() override;
+
+    // Gives the main window's three Results items their commands.
+    void install(vek_AMain& main);
 
     // report_destination 0 (1) and the chooser shown, not modal.
     void preview_report();

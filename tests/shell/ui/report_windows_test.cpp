@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPrinter>
+#include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -33,6 +34,7 @@
 #include "shell/report_fixture.h"
 #include "shell/report_pages.h"
 #include "shell/ui/report_windows.h"
+#include "shell/ui/vek_amain.h"
 #include "shell/ui/vek_prntpreview.h"
 #include "shell/ui/vek_reportmess.h"
 #include "support/test_support.h"
@@ -445,6 +447,46 @@ TEST(ReportWithProgramWindows, GraphicsAndTheSolutionAreFoundWithoutMakingWindow
     EXPECT_TRUE(report_picture(*st).empty());
     EXPECT_EQ(views.existing(ViewWindow::PicSol), nullptr);
     st->services = Services{};
+}
+
+// ---- the Results menu ----------------------------------------------------------------
+
+TEST(ReportFromTheMainWindow, ResultsItemsRunTheReportCommands) {
+    auto st = test::listed_project(1, 0);
+    test::TempDir dir;
+    ScriptedDialogs dialogs;
+    RecordedPointer pointer;
+    FixedClock clock(Date{2026, 3, 7});
+    {
+        vek_AMain main(*st);
+        ProgramViews views(*st, main.mdi_area());
+        st->services.dialogs = &dialogs;
+        st->services.pointer = &pointer;
+        st->services.clock = &clock;
+        st->services.main_window = &main;
+        st->services.views = &views;
+        ReportWindows reports(*st, &main);
+        reports.install(main);
+        main.set_data_menus_enabled(true);
+        EXPECT_EQ(main.item("preview_report")->text(), "Pre&view Report");
+
+        ASSERT_TRUE(main.click("preview_report"));
+        ASSERT_NE(reports.chooser(), nullptr);
+        EXPECT_TRUE(reports.chooser()->isVisible());
+        EXPECT_EQ(st->report_destination, kReportToPreview);
+        vek_reportmess* chooser = reports.chooser();
+        ASSERT_TRUE(main.click("print_report"));
+        EXPECT_EQ(reports.chooser(), chooser);  // one instance
+        EXPECT_EQ(st->report_destination, kReportToPrinter);
+
+        dialogs.expect_save_file((dir / "from the menu.txt").string());
+        ASSERT_TRUE(main.click("save_report"));
+        EXPECT_EQ(st->report_destination, kReportToTextFile);
+        EXPECT_EQ(test::read_file(dir / "from the menu.txt"), report_text(*st, false));
+        EXPECT_EQ(dialogs.verify(), "");
+        st->services = Services{};
+    }
+    settle();
 }
 
 }  // namespace
