@@ -1,10 +1,12 @@
 #include "shell/ui/vek_reportmess.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "model/state.h"
 #include "platform/dialogs.h"
@@ -20,6 +22,12 @@ QRect twips_rect(int left, int top, int width, int height) {
     return QRect(twips_to_pixels(left), twips_to_pixels(top), twips_to_pixels(width), twips_to_pixels(height));
 }
 
+// Widens a control to its text's needs, within the window.
+void fit_width(QWidget* w, int window_width) {
+    const int need = w->sizeHint().width();
+    if (need > w->width()) w->resize(std::min(need, window_width - w->x()), w->height());
+}
+
 }  // namespace
 
 vek_reportmess::vek_reportmess(State& st, ReportWindows& windows, QWidget* parent)
@@ -29,6 +37,10 @@ vek_reportmess::vek_reportmess(State& st, ReportWindows& windows, QWidget* paren
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    setFont(font);
     const QSize size(twips_to_pixels(5355), twips_to_pixels(3060));
     setFixedSize(size);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -39,6 +51,8 @@ vek_reportmess::vek_reportmess(State& st, ReportWindows& windows, QWidget* paren
     label1_ = new QLabel("Which graphic would you like displayed on the report?", this);
     label1_->setObjectName("Label1");
     label1_->setGeometry(twips_rect(240, 120, 3975, 255));
+    // A face wider than the one laid out for gets the room its text needs.
+    fit_width(label1_, size.width());
 
     static const char* const captions[5] = {"3-d Sliding Surface", "Plan of Active Columns", "Auto Search Result",
                                             "Grid Search Result", "X-ray View"};
@@ -48,6 +62,7 @@ vek_reportmess::vek_reportmess(State& st, ReportWindows& windows, QWidget* paren
         options_[k] = new QRadioButton(captions[k], this);
         options_[k]->setObjectName(QString("Option%1").arg(k + 1));
         options_[k]->setGeometry(twips_rect(720, tops[k], 2655, 255));
+        fit_width(options_[k], size.width());
     }
     options_[0]->setChecked(true);
 

@@ -186,10 +186,17 @@ TEST(ReportChooser, LayoutAndTheTwoDimensionalModel) {
         EXPECT_EQ(c->option(5)->text(), "X-ray View");
         EXPECT_EQ(c->option(5)->isVisible(), rows != 1);
         EXPECT_TRUE(c->option(1)->isChecked());
-        EXPECT_EQ(c->option(2)->geometry(), QRect(48, 64, 177, 17));
+        // Laid out in twips (720, 960, 2655 x 255), widened only for a wider face.
+        EXPECT_EQ(c->option(2)->geometry().topLeft(), QPoint(48, 64));
+        EXPECT_GE(c->option(2)->width(), 177);
+        EXPECT_EQ(c->option(2)->height(), 17);
+        // The whole question is readable.
+        EXPECT_GE(c->label1()->width(), c->label1()->sizeHint().width());
+        EXPECT_LE(c->label1()->geometry().right(), c->width());
         EXPECT_TRUE(c->command1()->isDefault());
         EXPECT_EQ(c->command1()->text(), "Continue");
         EXPECT_EQ(c->command2()->text(), "Cancel");
+        keep_for_viewing(c->grab().toImage(), "report_chooser_rows_" + std::to_string(rows));
         // One option at a time.
         c->option(3)->click();
         EXPECT_FALSE(c->option(1)->isChecked());
