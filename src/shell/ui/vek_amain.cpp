@@ -531,7 +531,10 @@ void vek_AMain::define_commands() {
     c["Rotation_angle"] = [this] { open_window("vek_rotation"); };
     c["preview_report"] = [this] { open_window("preview_report"); };
     c["print_report"] = [this] { open_window("print_report"); };
-    c["save_report"] = [&st] { save_report(st); };
+    c["save_report"] = [this] {
+        if (has_window("save_report")) open_window("save_report");
+        else save_report(st_);
+    };
 
     c["Graphics_Isometry_Layer(0)"] = [this] { show_isometry(0); };
     c["Graphics_Longitudinal_Section"] = [&st, views] {
