@@ -139,6 +139,7 @@ bool QtDialogs::choose_printer() {
 }
 
 QStringList QtDialogs::help_file_candidates() const {
+    if (has_help_candidates_) return help_candidates_;
     const QString name = QString::fromLatin1(kHelpFileName);
     return {QDir::current().absoluteFilePath(name), QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name)};
 }

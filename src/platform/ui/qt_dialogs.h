@@ -41,8 +41,12 @@ public:
     QPrinter& printer() { return *printer_; }
     // Where help() looks for the help file, in order.
     QStringList help_file_candidates() const;
+    // Looks for the help file at these paths instead (tests).
+    void set_help_file_candidates(const QStringList& paths) { help_candidates_ = paths; has_help_candidates_ = true; }
 
 private:
+    QStringList help_candidates_;
+    bool has_help_candidates_ = false;
     std::optional<std::string> file_dialog(const FileDialogRequest& request, bool save);
 
     QPointer<QWidget> parent_;

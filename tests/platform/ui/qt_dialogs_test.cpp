@@ -195,6 +195,9 @@ TEST(QtDialogs, SaveFileAsksBeforeOverwriting) {
 
 TEST(QtDialogs, HelpWithoutAHelpFileNamesTheTopic) {
     QtDialogs dialogs;
+    // The program's own help page is copied beside the test programs: look elsewhere.
+    test::TempDir empty;
+    dialogs.set_help_file_candidates({QString::fromStdString((empty / "VEK-HELP.html").string())});
     for (const QString& c : dialogs.help_file_candidates()) ASSERT_FALSE(QFileInfo::exists(c)) << c.toStdString();
     bool seen = false;
     when_shown<QMessageBox>([&](QMessageBox* box) {
