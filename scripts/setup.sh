@@ -7,7 +7,7 @@ VEK_PACKAGES=(
   g++ make cmake
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation
   gdal-bin
   poppler-utils
 )
