@@ -157,30 +157,13 @@ TEST(BishopFredlundKrahnColumns, BishopOnTheSameColumns) {
 // A 1:2 ground (Z = Y / 2) in one row of 201 columns 0.5 apart, one material of
 // 18 per unit volume with c 20 and phi 0, and the circle of radius 30 centred
 // at Y = 50, Z = 45 built as the sliding surface.
-double phi_zero_ground(double, double y) { return 0.5 * y; }
+using test::half_slope_ground;
 
-std::unique_ptr<State> phi_zero_circle() {
-    Grid g;
-    g.rows = 1;
-    g.cols = 201;
-    g.ymin = 0;
-    g.ymax = 100;  // 0.5 apart
-    auto st = make_project(g);
-    test::set_surface(*st, 1, phi_zero_ground);
-    set_material(*st, 1, 18, 20, 0);
-    st->trial_centre_x = 0;
-    st->trial_centre_y = 50;
-    st->trial_centre_z = 45;
-    st->trial_radius = 30;
-    st->trial_aspect_ratio = 1;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
-    return st;
-}
+std::unique_ptr<State> phi_zero_circle() { return test::half_slope_circle(); }
 
 TEST(BishopPhiZero, CircleIsResistingOverDrivingMoment) {
     auto st = phi_zero_circle();
-    const auto ground = phi_zero_ground;
+    const auto ground = half_slope_ground;
     Recorded rec;
     rec.attach(*st);
     st->show_solution = kTrue;
@@ -226,7 +209,7 @@ class BishopPhiZeroLoads : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(BishopPhiZeroLoads, MatchHandFormula) {
     const LoadCase& k = GetParam();
     auto st = phi_zero_circle();
-    const auto ground = phi_zero_ground;
+    const auto ground = half_slope_ground;
     st->earthquake_acceleration = k.kh;
     st->row_crack_thrust(1) = k.crack;
     st->row_crack_thrust_z(1) = k.crack_z;

@@ -11,12 +11,12 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "column_fixture.h"
+#include "slope_fixtures.h"
 
 namespace vek {
 namespace {
 
-using test::Grid;
-using test::make_project;
+using test::asymmetric_sphere;
 
 struct BalancingDecision : ::testing::Test {
     void SetUp() override {
@@ -128,29 +128,6 @@ TEST_F(BalancingDecision, BalancingPassesAreBounded) {
     }
     EXPECT_EQ(passes, kMaxBalancingSteps);
     EXPECT_EQ(st->lateral_balancing, 0.0f);
-}
-
-// A sphere of radius 30 centred at (0, 0, 30) in a slope that also falls
-// across X, on a grid of 33 x 33 nodes 2.5 apart (fewer than 400 columns).
-std::unique_ptr<State> asymmetric_sphere() {
-    Grid g;
-    g.rows = 33;
-    g.cols = 33;
-    g.xmin = -40;
-    g.xmax = 40;
-    g.ymin = -40;
-    g.ymax = 40;
-    auto st = make_project(g);
-    test::set_surface(*st, 1, [](double x, double y) { return 0.4 * y + 0.3 * x + 10; });
-    test::set_material(*st, 1, 20, 10, 25);
-    st->trial_centre_x = 0;
-    st->trial_centre_y = 0;
-    st->trial_centre_z = 30;
-    st->trial_radius = 30;
-    st->trial_aspect_ratio = 1;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
-    return st;
 }
 
 // A sphere in a slope that also falls across X: the base normal forces leave a

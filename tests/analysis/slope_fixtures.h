@@ -2,6 +2,7 @@
 // Slopes and helpers shared by the solver tests.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,67 @@ inline std::unique_ptr<State> fredlund_krahn_project(float ru, std::int16_t meth
     st->analysis_method = method;
     build_fk_circle(*st);
     return st;
+}
+
+// The 1:2 ground Z = Y / 2 (over the grid `g`), one material of 18 per unit
+// volume with c `cohesion` and phi 0, and the circle (a sphere where there are
+// several rows) of radius 30 centred at Y = 50, Z = 45 built as the sliding
+// surface.
+inline double half_slope_ground(double, double y) { return 0.5 * y; }
+
+inline std::unique_ptr<State> half_slope_circle(const Grid& g, float cohesion = 20) {
+    auto st = make_project(g);
+    set_surface(*st, 1, half_slope_ground);
+    set_material(*st, 1, 18, cohesion, 0);
+    st->trial_centre_x = 0;
+    st->trial_centre_y = 50;
+    st->trial_centre_z = 45;
+    st->trial_radius = 30;
+    st->trial_aspect_ratio = 1;
+    clear_sliding_surface(*st);
+    build_ellipsoid_surface(*st);
+    return st;
+}
+
+// That slope in one row of `cols` columns over Y 0..100 (201: 0.5 apart).
+inline std::unique_ptr<State> half_slope_circle(int cols = 201, float cohesion = 20) {
+    Grid g;
+    g.rows = 1;
+    g.cols = cols;
+    g.ymin = 0;
+    g.ymax = 100;
+    return half_slope_circle(g, cohesion);
+}
+
+// A 33 x 33 grid over X and Y -40..40 (2.5 apart, fewer than 400 columns) with
+// the ground `ground`, one material of 20 per unit volume with c 10 and phi 25,
+// and the sphere of radius 30 centred at (0, 0, 30) built as the sliding
+// surface.
+inline std::unique_ptr<State> sphere_in(const std::function<double(double x, double y)>& ground) {
+    Grid g;
+    g.rows = 33;
+    g.cols = 33;
+    g.xmin = -40;
+    g.xmax = 40;
+    g.ymin = -40;
+    g.ymax = 40;
+    auto st = make_project(g);
+    set_surface(*st, 1, ground);
+    set_material(*st, 1, 20, 10, 25);
+    st->trial_centre_x = 0;
+    st->trial_centre_y = 0;
+    st->trial_centre_z = 30;
+    st->trial_radius = 30;
+    st->trial_aspect_ratio = 1;
+    clear_sliding_surface(*st);
+    build_ellipsoid_surface(*st);
+    return st;
+}
+
+// That sphere in the slope z = 0.4 y + 0.3 x + 10, which also falls across X:
+// the base normal forces leave a lateral resultant to balance.
+inline std::unique_ptr<State> asymmetric_sphere() {
+    return sphere_in([](double x, double y) { return 0.4 * y + 0.3 * x + 10; });
 }
 
 }  // namespace vek::test

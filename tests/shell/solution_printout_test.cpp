@@ -15,6 +15,7 @@
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
+#include "analysis/slope_fixtures.h"
 #include "analysis/lateral_balancing.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
@@ -199,23 +200,7 @@ TEST(LateralShearLoad, KappaOfThePassTimesThePositiveSum) {
 // m_alpha = cos(delta) + sin(ay) tan(phi) / F (dry slope), agrees with the
 // printed load divided by the sum of W tan(ax) over the positive columns.
 TEST(LateralShearLoad, BalancedSolutionReportsTheLoadItApplied) {
-    Grid g;
-    g.rows = 33;
-    g.cols = 33;
-    g.xmin = -40;
-    g.xmax = 40;
-    g.ymin = -40;
-    g.ymax = 40;
-    auto st = test::make_project(g);
-    test::set_surface(*st, 1, [](double x, double y) { return 0.4 * y + 0.3 * x + 10; });
-    test::set_material(*st, 1, 20, 10, 25);
-    st->trial_centre_x = 0;
-    st->trial_centre_y = 0;
-    st->trial_centre_z = 30;
-    st->trial_radius = 30;
-    st->trial_aspect_ratio = 1;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
+    auto st = test::asymmetric_sphere();
     check_sliding_surface(*st);
     RecordedSolution window;
     window.answers = std::deque<bool>{true};

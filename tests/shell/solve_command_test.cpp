@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/column_fixture.h"
+#include "analysis/slope_fixtures.h"
 #include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
 #include "model/state.h"
@@ -30,8 +31,6 @@
 
 namespace vek {
 namespace {
-
-using test::Grid;
 
 struct Program {
     explicit Program(State& s) : st(s), results(s), solution(s) {
@@ -72,22 +71,8 @@ struct Program {
 // phi = 0, unit weight 18, one row of columns 0.5 apart (5 apart with 21
 // columns).
 std::unique_ptr<State> circle_project(int cols = 201, float cohesion = 20) {
-    Grid g;
-    g.rows = 1;
-    g.cols = cols;
-    g.ymin = 0;
-    g.ymax = 100;
-    auto st = test::make_project(g);
-    test::set_surface(*st, 1, [](double, double y) { return 0.5 * y; });
-    test::set_material(*st, 1, 18, cohesion, 0);
+    auto st = test::half_slope_circle(cols, cohesion);
     st->material_names(1) = "Clay";
-    st->trial_centre_x = 0;
-    st->trial_centre_y = 50;
-    st->trial_centre_z = 45;
-    st->trial_radius = 30;
-    st->trial_aspect_ratio = 1;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
     st->sliding_surface_defined = kTrue;
     st->factor_of_safety = 7;  // left by an earlier solution
     return st;
@@ -295,24 +280,9 @@ TEST(SingleTrial, EscDuringSpencerAbortsWithFactorZero) {
 // Y 110 at 60, circle of radius 80 about (Y 50, Z 90), c' 600 psf, phi' 20
 // degrees, 120 pcf, dry; Spencer's factor of safety 2.073.
 std::unique_ptr<State> fredlund_krahn_project() {
-    Grid g;
-    g.rows = 1;
-    g.cols = 1701;
-    g.ymin = 0;
-    g.ymax = 170;
-    g.water = 62.4f;
-    auto st = test::make_project(g);
-    test::set_surface(*st, 1, [](double, double y) { return y <= 30 ? 20 : y >= 110 ? 60 : 20 + (y - 30) / 2; });
-    test::set_material(*st, 1, 120, 600, 20);
+    auto st = test::fredlund_krahn_project(0, 1);
     st->material_cohesion_vertical(1) = 600;
     st->material_friction_angle_vertical(1) = 20;
-    st->trial_centre_x = 0;
-    st->trial_centre_y = 50;
-    st->trial_centre_z = 90;
-    st->trial_radius = 80;
-    st->trial_aspect_ratio = 1;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
     st->sliding_surface_defined = kTrue;
     return st;
 }
@@ -363,23 +333,7 @@ TEST(SingleTrial, CannotBeStartedTwice) {
 }
 
 TEST(SingleTrial, BalancedBishopShowsTheLateralTotals) {
-    Grid g;
-    g.rows = 33;
-    g.cols = 33;
-    g.xmin = -40;
-    g.xmax = 40;
-    g.ymin = -40;
-    g.ymax = 40;
-    auto st = test::make_project(g);
-    test::set_surface(*st, 1, [](double x, double y) { return 0.4 * y + 0.3 * x + 10; });
-    test::set_material(*st, 1, 20, 10, 25);
-    st->trial_centre_x = 0;
-    st->trial_centre_y = 0;
-    st->trial_centre_z = 30;
-    st->trial_radius = 30;
-    st->trial_aspect_ratio = 1;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
+    auto st = test::asymmetric_sphere();
     Program p(*st);
     p.dialogs.expect(message("DO YOU WISH TO BALANCE LATERAL FORCES ?", MessageButtons::YesNo, std::nullopt,
                              "WARNING", MessageAnswer::Yes, false));

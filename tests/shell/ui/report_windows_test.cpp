@@ -21,6 +21,7 @@
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
+#include "analysis/slope_fixtures.h"
 #include "analysis/sliding_surface.h"
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
@@ -87,19 +88,10 @@ struct SolvedProject {
         g.xmax = 20;
         g.ymin = 0;
         g.ymax = 100;
-        st = test::make_project(g);
-        test::set_surface(*st, 1, [](double, double y) { return 0.5 * y; });
-        test::set_material(*st, 1, 18, 20, 0);
+        st = test::half_slope_circle(g);
         st->material_names(1) = "Silty clay";
-        st->trial_centre_x = 0;
-        st->trial_centre_y = 50;
-        st->trial_centre_z = 45;
-        st->trial_radius = 30;
-        st->trial_aspect_ratio = 1;
         st->surface_type = 1;
         st->sliding_surface_defined = kTrue;
-        clear_sliding_surface(*st);
-        build_ellipsoid_surface(*st);
         st->services.views = &views;
         st->services.clock = &clock;
         st->services.pointer = &pointer;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "analysis/column_fixture.h"
+#include "analysis/slope_fixtures.h"
 #include "analysis/sliding_surface.h"
 #include "editors/ui/cell_table.h"
 #include "model/main_window_port.h"
@@ -166,28 +167,12 @@ protected:
 // sphere of radius 30 about (0, 0, 30): symmetric across X, no question, fewer
 // than 400 active columns (a warning after the solution).
 std::unique_ptr<State> sphere_project() {
-    Grid g;
-    g.rows = 33;
-    g.cols = 33;
-    g.xmin = -40;
-    g.xmax = 40;
-    g.ymin = -40;
-    g.ymax = 40;
-    auto st = test::make_project(g);
-    test::set_surface(*st, 1, [](double, double y) { return 0.4 * y + 10; });
-    test::set_material(*st, 1, 20, 10, 25);
+    auto st = test::sphere_in([](double, double y) { return 0.4 * y + 10; });
     st->material_names(1) = "Silty clay";
     st->section_count = 2;
     st->section_x(1) = -40;
     st->section_x(2) = 40;
     st->surface_input_method(1) = 1;  // the ground from a grid file: no section points to check
-    st->trial_centre_x = 0;
-    st->trial_centre_y = 0;
-    st->trial_centre_z = 30;
-    st->trial_radius = 30;
-    st->trial_aspect_ratio = 1;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
     st->sliding_surface_defined = kTrue;
     return st;
 }

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "analysis/column_fixture.h"
+#include "analysis/slope_fixtures.h"
 #include "analysis/sliding_surface.h"
 #include "model/state.h"
 #include "platform/pointer.h"
@@ -45,24 +46,11 @@ std::size_t colours_in(const QImage& img) {
 TEST(SolveFromTheMenu, SingleTrialSurfaceItem) {
     // A two-dimensional slope z = 0.5 y cut by a circle of radius 30 about
     // (Y 50, Z 45), 201 columns 0.5 apart, c 20, phi 0, unit weight 18.
-    test::Grid g;
-    g.rows = 1;
-    g.cols = 201;
-    g.ymin = 0;
-    g.ymax = 100;
-    auto st = test::make_project(g);
-    test::set_surface(*st, 1, [](double, double y) { return 0.5 * y; });
-    test::set_material(*st, 1, 18, 20, 0);
+    auto st = test::half_slope_circle();
     st->surface_input_method(1) = 1;
     st->layer_colours(1) = "16744448";  // &HFF8000
     st->colour_selected_layer = "255";
     st->data_file_path = "/tmp/circle.VEK";
-    st->trial_centre_y = 50;
-    st->trial_centre_z = 45;
-    st->trial_radius = 30;
-    st->trial_aspect_ratio = 1;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
     st->sliding_surface_defined = kTrue;
 
     WindowRegistry registry;
