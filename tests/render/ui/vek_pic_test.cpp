@@ -27,16 +27,12 @@
 #include "render/ui/vek_pic.h"
 #include "shell/ui/vek_amain.h"
 #include "shell/ui/vek_picsol.h"
+#include "support/ui_events.h"
 
 namespace vek {
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using test::settle;
 
 Colour pixel_of(const QImage& img, int x, int y) { return from_qcolor(QColor(img.pixel(x, y))); }
 
@@ -219,25 +215,9 @@ protected:
     }
     // The user clicks a part of the scroll bar: an arrow or the trough beside the thumb.
     void click(QStyle::SubControl part) {
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.orientation = bar->orientation();
-        opt.minimum = bar->minimum();
-        opt.maximum = bar->maximum();
-        opt.sliderPosition = bar->sliderPosition();
-        opt.sliderValue = bar->value();
-        opt.singleStep = bar->singleStep();
-        opt.pageStep = bar->pageStep();
-        opt.upsideDown = bar->invertedAppearance();
-        const QRect r = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+        const QRect r = test::scroll_bar_part(bar, part);
         ASSERT_TRUE(r.isValid());
-        const QPointF at = r.center();
-        QMouseEvent down(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(bar, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        QApplication::sendEvent(bar, &up);
+        test::mouse_click(bar, r.center());
         settle();
     }
     QScrollBar* bar = nullptr;

@@ -27,25 +27,15 @@
 #include "render/ui/vek_cols.h"
 #include "render/ui/vek_graphops.h"
 #include "render/view_port.h"
+#include "support/ui_events.h"
 
 namespace vek {
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using test::key_click;
+using test::settle;
 
 // ---- a user's hands -------------------------------------------------------------------
-
-void key(QWidget* w, int code, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
 
 // Types each character as a key of its own.
 void type(QWidget* w, const QString& text) {
@@ -53,22 +43,17 @@ void type(QWidget* w, const QString& text) {
         int code = c.toUpper().unicode();
         if (c == '.') code = Qt::Key_Period;
         if (c == '-') code = Qt::Key_Minus;
-        key(w, code, QString(c));
+        key_click(w, code, QString(c));
     }
 }
 
-void enter(QWidget* w) { key(w, Qt::Key_Return, "\r"); }
+void enter(QWidget* w) { key_click(w, Qt::Key_Return, "\r"); }
 void backspaces(QWidget* w, int n) {
-    for (int i = 0; i < n; ++i) key(w, Qt::Key_Backspace, "\b");
+    for (int i = 0; i < n; ++i) key_click(w, Qt::Key_Backspace, "\b");
 }
 
 void click_at(QWidget* w, const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
-    const QPointF local(at);
-    const QPointF global(w->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
+    test::mouse_click(w, at, button);
     settle();
 }
 void click(QWidget* w) { click_at(w, w->rect().center()); }
@@ -77,17 +62,7 @@ void click_option(QRadioButton* b) { click_at(b, QPoint(8, b->height() / 2)); }
 
 // Clicks the top arrow of a vertical scroll bar.
 void click_up_arrow(QScrollBar* bar) {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    opt.upsideDown = bar->invertedAppearance();
-    const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSubLine, bar);
+    const QRect arrow = test::scroll_bar_part(bar, QStyle::SC_ScrollBarSubLine);
     ASSERT_FALSE(arrow.isEmpty());
     click_at(bar, arrow.center());
 }

@@ -28,6 +28,7 @@
 #include "render/ui/vek_plot.h"
 #include "render/xray.h"
 #include "shell/ui/vek_amain.h"
+#include "support/ui_events.h"
 
 namespace vek {
 namespace {
@@ -35,13 +36,7 @@ namespace {
 using test::kLayer1;
 using test::kLayer2;
 using test::kSliding;
-
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using test::settle;
 
 Colour pixel_at(const QImage& img, const Canvas& c, double x, double y) {
     return from_qcolor(QColor(img.pixel(static_cast<int>(c.to_pixel_x(x)), static_cast<int>(c.to_pixel_y(y)))));

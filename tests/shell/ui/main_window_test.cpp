@@ -32,19 +32,14 @@
 #include "shell/ui/vek_start.h"
 #include "shell/ui/vek_title.h"
 #include "support/test_support.h"
+#include "support/ui_events.h"
 
 namespace vek {
 namespace {
 
 namespace fs = std::filesystem;
+using test::settle;
 using test::TempDir;
-
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 const char* const kDataItems[] = {
     "composite",          "Edit_control_parameters",   "Edit_crosssection_positions",

@@ -39,18 +39,14 @@
 #include "shell/ui/vek_prntpreview.h"
 #include "shell/ui/vek_reportmess.h"
 #include "support/test_support.h"
+#include "support/ui_events.h"
 
 namespace vek {
 namespace {
 
-namespace fs = std::filesystem;
+using test::settle;
 
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+namespace fs = std::filesystem;
 
 // Saves a picture for a person to look at when VEK_SCREENSHOT_DIR is set.
 void keep_for_viewing(const QImage& image, const std::string& name) {

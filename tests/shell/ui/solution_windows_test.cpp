@@ -38,47 +38,21 @@
 #include "shell/ui/vek_errors.h"
 #include "shell/ui/vek_picsol.h"
 #include "shell/ui/vek_solprintout.h"
+#include "support/ui_events.h"
 
 namespace vek {
 namespace {
 
-using test::Grid;
-
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// Distinct colours in an image: a blank picture has one.
-std::size_t colours_in(const QImage& img) {
-    std::set<QRgb> seen;
-    for (int y = 0; y < img.height(); y += 2)
-        for (int x = 0; x < img.width(); x += 2) seen.insert(img.pixel(x, y));
-    return seen.size();
-}
+using test::colours_in;
+using test::key_click;
+using test::mouse_click;
+using test::settle;
 
 // Input as the window system delivers it to a widget.
-void mouse_press_release(QWidget* w, Qt::MouseButton button, const QPoint& at) {
-    const QPointF local(at), global(w->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
-
 void mouse_move(QWidget* w, const QPoint& at) {
     QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(w, &move);
-}
-
-void key_click(QWidget* w, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
 }
 
 // Closes every modal window as soon as it is on display, after running
@@ -217,7 +191,7 @@ TEST_F(SolutionWindowsTest, SingleTrialOnTheWindows) {
     EXPECT_EQ(w->readout_y()->text().toStdString(), " Y = 30.3");
 
     // A click on the column at node (17, 17) (X 0, Y 0): its output, the hint gone.
-    mouse_press_release(w->picture(), Qt::LeftButton, centre);
+    mouse_click(w->picture(), centre, Qt::LeftButton);
     EXPECT_NEAR(w->pointer_x(), 0.0, 0.2);
     EXPECT_NEAR(w->pointer_y(), 0.0, 0.2);
     EXPECT_FALSE(w->column_hint()->isVisibleTo(w));
@@ -225,9 +199,9 @@ TEST_F(SolutionWindowsTest, SingleTrialOnTheWindows) {
     main->grab().save("/tmp/vek_picsol_column.png");
 
     // Right click hides the panel; the next column output shows it again.
-    mouse_press_release(w->column_panel(), Qt::RightButton, QPoint(10, 10));
+    mouse_click(w->column_panel(), QPoint(10, 10), Qt::RightButton);
     EXPECT_FALSE(w->column_panel()->isVisibleTo(w));
-    mouse_press_release(w->picture(), Qt::LeftButton, pixel_of(w, 5, 2.5));
+    mouse_click(w->picture(), pixel_of(w, 5, 2.5), Qt::LeftButton);
     EXPECT_TRUE(w->column_panel()->isVisibleTo(w));
 }
 
@@ -274,7 +248,7 @@ TEST_F(SolutionWindowsTest, EscStillAbortsWithTheColumnPanelHidden) {
 
     vek_picsol* w = picsol();
     ASSERT_NE(w, nullptr);
-    mouse_press_release(w->column_panel(), Qt::RightButton, QPoint(10, 10));
+    mouse_click(w->column_panel(), QPoint(10, 10), Qt::RightButton);
     ASSERT_FALSE(w->column_panel()->isVisibleTo(w));
     QTimer::singleShot(0, w, [w] { key_click(w, Qt::Key_Escape); });
     ModalWatcher modal;
@@ -351,7 +325,7 @@ TEST_F(SolutionWindowsTest, WarningListScrollsByEntryNumbers) {
     EXPECT_EQ(t.row_heading(8)->text().toStdString(), " 20");
     EXPECT_EQ(t.cell(8, 1)->text().toStdString(), "Layer 20 error");
     // A click on a cell changes nothing.
-    mouse_press_release(t.cell(3, 1), Qt::LeftButton, QPoint(5, 5));
+    mouse_click(t.cell(3, 1), QPoint(5, 5), Qt::LeftButton);
     EXPECT_EQ(t.cell(3, 1)->text().toStdString(), "Layer 15 error");
     EXPECT_FALSE(t.edit_box()->isVisible());
     e->grab().save("/tmp/vek_errors_scrolled.png");

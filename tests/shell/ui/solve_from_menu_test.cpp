@@ -25,23 +25,13 @@
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "shell/ui/vek_picsol.h"
+#include "support/ui_events.h"
 
 namespace vek {
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-std::size_t colours_in(const QImage& img) {
-    std::set<QRgb> seen;
-    for (int y = 0; y < img.height(); y += 2)
-        for (int x = 0; x < img.width(); x += 2) seen.insert(img.pixel(x, y));
-    return seen.size();
-}
+using test::colours_in;
+using test::settle;
 
 TEST(SolveFromTheMenu, SingleTrialSurfaceItem) {
     // A two-dimensional slope z = 0.5 y cut by a circle of radius 30 about

@@ -26,16 +26,14 @@
 #include "shell/ui/title_artwork.h"
 #include "shell/ui/vek_start.h"
 #include "shell/ui/vek_title.h"
+#include "support/ui_events.h"
 
 namespace vek {
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using test::key_click;
+using test::mouse_click;
+using test::settle;
 
 int windows_named(const char* name) {
     int n = 0;
@@ -56,21 +54,6 @@ struct RecordedStartActions : StartActions {
     void open_existing() override { ++open_calls; }
     void other() override { ++other_calls; }
 };
-
-void click(QWidget* w, QPoint at) {
-    const QPointF local(at), global(w->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
-
-void press_key(QWidget* w, int key, const QString& text) {
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &up);
-}
 
 QColor pixel(const QImage& img, int x, int y) { return QColor(img.pixel(x, y)); }
 
@@ -97,7 +80,7 @@ protected:
     // Activation, then the title dismissed by a key: the start window is up.
     vek_start* reach_start_window() {
         windows->main_window_activated();
-        press_key(windows->title(), Qt::Key_Space, " ");
+        key_click(windows->title(), Qt::Key_Space, " ");
         settle();
         return windows->start();
     }
@@ -120,7 +103,7 @@ TEST_F(StartupTest, TitleShownOnTheFirstActivationOnly) {
     settle();
     EXPECT_EQ(windows_named("VEK_Title"), 1);
 
-    press_key(windows->title(), Qt::Key_Space, " ");
+    key_click(windows->title(), Qt::Key_Space, " ");
     settle();
     windows->main_window_activated();
     settle();
@@ -223,9 +206,9 @@ TEST_P(TitleDismissed, OpensTheStartWindow) {
     VEK_Title* title = windows->title();
     ASSERT_NE(title, nullptr);
     if (c.how == DismissCase::Key) {
-        press_key(title, c.key, c.text);
+        key_click(title, c.key, c.text);
     } else {
-        click(title->image1(), QPoint(60, 500));
+        mouse_click(title->image1(), QPoint(60, 500));
     }
     settle();
     EXPECT_EQ(windows->title(), nullptr);
@@ -247,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, TitleDismissed,
 TEST_F(StartupTest, ClickOnALabelDoesNothing) {
     windows->main_window_activated();
     VEK_Title* title = windows->title();
-    click(title->label1(), QPoint(20, 20));
-    click(title->label2(), QPoint(20, 10));
+    mouse_click(title->label1(), QPoint(20, 20));
+    mouse_click(title->label2(), QPoint(20, 10));
     settle();
     EXPECT_EQ(windows->title(), title);
     EXPECT_TRUE(title->isVisible());
@@ -258,8 +241,8 @@ TEST_F(StartupTest, ClickOnALabelDoesNothing) {
 TEST_F(StartupTest, KeyAndClickTogetherOpenOneStartWindow) {
     windows->main_window_activated();
     VEK_Title* title = windows->title();
-    press_key(title, Qt::Key_A, "a");
-    click(title->image1(), QPoint(60, 500));
+    key_click(title, Qt::Key_A, "a");
+    mouse_click(title->image1(), QPoint(60, 500));
     settle();
     EXPECT_EQ(windows_named("vek_start"), 1);
 }
