@@ -25,6 +25,7 @@
 #include "render/section_window.h"
 #include "render/ui/program_views.h"
 #include "render/ui/vek_pic.h"
+#include "render/ui/window_fixtures.h"
 #include "shell/ui/vek_amain.h"
 #include "shell/ui/vek_picsol.h"
 #include "support/ui_events.h"
@@ -36,7 +37,7 @@ using test::settle;
 
 Colour pixel_of(const QImage& img, int x, int y) { return from_qcolor(QColor(img.pixel(x, y))); }
 
-class VekPicTest : public ::testing::Test {
+class VekPicTest : public test::ProgramWindowsTest {
 protected:
     void SetUp() override {
         st = std::make_unique<State>();
@@ -62,27 +63,10 @@ protected:
         st->vertical_exaggeration = 1;
         st->data_file_path = "C:\\SLOPES\\DAM.VEK";
         allocate_grid_arrays(*st);
-
-        main = std::make_unique<vek_AMain>(*st);
-        views = std::make_unique<ProgramViews>(*st, main->mdi_area());
-        st->services.main_window = main.get();
-        st->services.views = views.get();
-        st->services.pointer = &pointer;
-        main->resize(1024, 768);
-        main->show();
-        settle();
+        open_windows();
     }
-    void TearDown() override {
-        st->services = Services{};
-        views.reset();
-        main.reset();
-    }
+    void TearDown() override { close_windows(); }
     QMdiSubWindow* frame(DrawingWindow* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
-
-    std::unique_ptr<State> st;
-    std::unique_ptr<vek_AMain> main;
-    std::unique_ptr<ProgramViews> views;
-    RecordedPointer pointer;
 };
 
 TEST_F(VekPicTest, MainWindowStartsWithItsShortCaption) {

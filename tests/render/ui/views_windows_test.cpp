@@ -26,6 +26,7 @@
 #include "render/ui/vek_pic3.h"
 #include "render/ui/vek_picxray.h"
 #include "render/ui/vek_plot.h"
+#include "render/ui/window_fixtures.h"
 #include "render/xray.h"
 #include "shell/ui/vek_amain.h"
 #include "support/ui_events.h"
@@ -51,7 +52,7 @@ int count_pixels(const QImage& img, Colour colour) {
     return n;
 }
 
-class ViewsWindowsTest : public ::testing::Test {
+class ViewsWindowsTest : public test::ProgramWindowsTest {
 protected:
     void SetUp() override {
         st = test::make_layered_project();
@@ -69,29 +70,14 @@ protected:
         st->moment_centre_y = 15;
         st->moment_centre_z = 20;
         compute_max_force(*st);
-
-        main = std::make_unique<vek_AMain>(*st);
-        views = std::make_unique<ProgramViews>(*st, main->mdi_area());
-        st->services.main_window = main.get();
-        st->services.views = views.get();
-        st->services.pointer = &pointer;
-        main->resize(1024, 768);
-        main->show();
-        settle();
+        open_windows();
     }
     void TearDown() override {
-        st->services = Services{};
-        views.reset();
-        main.reset();
+        close_windows();
         settle();
     }
     QMdiSubWindow* frame(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
     QImage picture(ViewWindow w) { return views->existing(w)->picture()->picture(); }
-
-    std::unique_ptr<State> st;
-    std::unique_ptr<vek_AMain> main;
-    std::unique_ptr<ProgramViews> views;
-    RecordedPointer pointer;
 };
 
 TEST_F(ViewsWindowsTest, LongitudinalSectionThroughThePortAndItsScrollBar) {
