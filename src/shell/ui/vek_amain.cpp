@@ -454,76 +454,42 @@ void vek_AMain::define_commands() {
     c["Edit_GeomOptions_Interp"] = [this] { open_window("vek_interp"); };
     c["Edit_GeomOptions_Mirror"] = [&st] { mirror_model_command(st); };
 
-    // The sliding-surface and search set-up items: what each sets before its window.
-    auto search_picture = [views](const char* caption) {
-        views().show_window(ViewWindow::PicSer);
-        views().bring_to_front(ViewWindow::PicSer);
-        if (caption) views().set_window_caption(ViewWindow::PicSer, caption);
+    // The sliding-surface and search set-up items: each clears the forces of the
+    // last solution and sets what its window starts from before opening it.
+    struct SurfaceSetup {
+        const char* item;
+        bool picture;            // the search picture is shown and raised first
+        bool fresh_scale;        // keep_scale False
+        std::int16_t view_code;  // 0: left as it is
+        std::int16_t pending_action;
+        const char* caption;  // of the search picture, or null
+        const char* window;
     };
-    c["Edit_Sliding_surface_ellipsoid"] = [this, search_picture] {
-        search_picture(nullptr);
-        st_.keep_scale = kFalse;
-        st_.view_code = 3;
-        reset_force_results(st_);
-        st_.pending_action = 0;
-        views_or_silent(st_.services.views).set_window_caption(ViewWindow::PicSer, "ELLIPSOIDAL SURFACE");
-        open_window("vek_ellipsoid");
+    static const SurfaceSetup kSurfaceSetups[] = {
+        {"Edit_Sliding_surface_ellipsoid", true, true, 3, 0, "ELLIPSOIDAL SURFACE", "vek_ellipsoid"},
+        {"Solve_grid_search", true, true, 0, 0, "ELLIPSOIDAL GRID-SEARCH", "vek_gridsearch"},
+        {"Solve_auto_search", true, true, 0, 0, "ELLIPSOIDAL AUTO-SEARCH", "vek_autosearch"},
+        {"Edit_Sliding_surface_wedge", false, true, 0, 0, nullptr, "vek_wedg"},
+        {"Edit_Sliding_surface_general", false, true, 0, 7, nullptr, "vek_general"},
+        {"Edit_Sliding_surface_composite", true, false, 0, 3, "COMPOSITE SURFACE", "vek_ellipsoid"},
+        {"Solve_grid_search_comp", true, true, 0, 5, nullptr, "vek_gridsearch"},
+        {"Solve_auto_search_comp", true, true, 0, 6, nullptr, "vek_autosearch"},
+        {"Edit_Sliding_surface_comp_general", false, true, 0, 4, nullptr, "vek_general"},
     };
-    c["Solve_grid_search"] = [this, search_picture] {
-        search_picture(nullptr);
-        st_.keep_scale = kFalse;
-        reset_force_results(st_);
-        st_.pending_action = 0;
-        views_or_silent(st_.services.views).set_window_caption(ViewWindow::PicSer, "ELLIPSOIDAL GRID-SEARCH");
-        open_window("vek_gridsearch");
-    };
-    c["Solve_auto_search"] = [this, search_picture] {
-        search_picture(nullptr);
-        reset_force_results(st_);
-        st_.keep_scale = kFalse;
-        st_.pending_action = 0;
-        views_or_silent(st_.services.views).set_window_caption(ViewWindow::PicSer, "ELLIPSOIDAL AUTO-SEARCH");
-        open_window("vek_autosearch");
-    };
-    c["Edit_Sliding_surface_wedge"] = [this] {
-        reset_force_results(st_);
-        st_.pending_action = 0;
-        st_.keep_scale = kFalse;
-        open_window("vek_wedg");
-    };
-    c["Edit_Sliding_surface_general"] = [this] {
-        reset_force_results(st_);
-        st_.keep_scale = kFalse;
-        st_.pending_action = 7;
-        open_window("vek_general");
-    };
-    c["Edit_Sliding_surface_composite"] = [this, search_picture] {
-        search_picture(nullptr);
-        reset_force_results(st_);
-        st_.pending_action = 3;
-        views_or_silent(st_.services.views).set_window_caption(ViewWindow::PicSer, "COMPOSITE SURFACE");
-        open_window("vek_ellipsoid");
-    };
-    c["Solve_grid_search_comp"] = [this, search_picture] {
-        st_.keep_scale = kFalse;
-        reset_force_results(st_);
-        search_picture(nullptr);
-        st_.pending_action = 5;
-        open_window("vek_gridsearch");
-    };
-    c["Solve_auto_search_comp"] = [this, search_picture] {
-        reset_force_results(st_);
-        st_.keep_scale = kFalse;
-        search_picture(nullptr);
-        st_.pending_action = 6;
-        open_window("vek_autosearch");
-    };
-    c["Edit_Sliding_surface_comp_general"] = [this] {
-        reset_force_results(st_);
-        st_.pending_action = 4;
-        st_.keep_scale = kFalse;
-        open_window("vek_general");
-    };
+    for (const SurfaceSetup& s : kSurfaceSetups) {
+        c[s.item] = [this, views, &s] {
+            if (s.picture) {
+                views().show_window(ViewWindow::PicSer);
+                views().bring_to_front(ViewWindow::PicSer);
+            }
+            reset_force_results(st_);
+            if (s.fresh_scale) st_.keep_scale = kFalse;
+            if (s.view_code != 0) st_.view_code = s.view_code;
+            st_.pending_action = s.pending_action;
+            if (s.caption) views().set_window_caption(ViewWindow::PicSer, s.caption);
+            open_window(s.window);
+        };
+    }
 
     c["Solve_single_trial"] = [&st] { solve_single_trial(st); };
     c["gridsearchsolv"] = [this] { open_window("grid_search_command"); };
