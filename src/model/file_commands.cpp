@@ -296,14 +296,7 @@ bool open_project_path(State& st, const std::string& path, bool older) {
     try {
         compute_max_force(st);
         rebuild_all_surfaces(st);
-        st.view_code = 5;
-        ViewPort& views = views_or_silent(st.services.views);
-        if (st.grid_rows > 1) {
-            views.draw_isometry(st.layer_count);
-        } else {
-            views.draw_longitudinal_section();
-            views.set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
-        }
+        draw_whole_model(st);
     } catch (const std::bad_alloc&) {
         pointer.restore();
         report(st, {file_error_number::kOutOfMemory, "Out of memory"});

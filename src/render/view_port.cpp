@@ -1,5 +1,6 @@
 #include "render/view_port.h"
 
+#include "model/state.h"
 #include "platform/recording_canvas.h"
 
 namespace vek {
@@ -117,6 +118,17 @@ ViewPort& views_or_silent(ViewPort* port) {
     silent.canvases_enabled = false;
     silent.calls.clear();
     return port ? *port : silent;
+}
+
+void draw_whole_model(State& st) {
+    st.view_code = 5;
+    ViewPort& views = views_or_silent(st.services.views);
+    if (st.grid_rows > 1) {
+        views.draw_isometry(st.layer_count);
+    } else {
+        views.draw_longitudinal_section();
+        views.set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
+    }
 }
 
 }  // namespace vek

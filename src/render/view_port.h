@@ -139,4 +139,11 @@ private:
 // The port in force, or a silent stand-in that gives no pictures.
 ViewPort& views_or_silent(ViewPort* port);
 
+struct State;
+
+// The whole model drawn afresh after it was read or changed (view_code 5): the
+// isometry of the top layer surface for a grid of several rows, the
+// longitudinal section otherwise.
+void draw_whole_model(State& st);
+
 }  // namespace vek

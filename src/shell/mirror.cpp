@@ -88,14 +88,7 @@ void mirror_model_command(State& st) {
 
     rebuild_all_surfaces(st);
 
-    st.view_code = 5;
-    ViewPort& views = views_or_silent(st.services.views);
-    if (st.grid_rows > 1) {
-        views.draw_isometry(st.layer_count);
-    } else {
-        views.draw_longitudinal_section();
-        views.set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
-    }
+    draw_whole_model(st);
 }
 
 }  // namespace vek
