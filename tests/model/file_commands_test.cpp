@@ -334,7 +334,9 @@ TEST_F(FileCommands, SaveQuestionBeforeOpen) {
         EXPECT_EQ(dialogs.verify(), "");
         const fs::path saved_to = c.untitled ? dir / (c.save_as_reply ? *c.save_as_reply : "none") : fs::path(own);
         EXPECT_EQ(fs::exists(saved_to), c.current_saved);
-        if (c.current_saved) EXPECT_EQ(data_set_title_of(saved_to), "Current");
+        if (c.current_saved) {
+            EXPECT_EQ(data_set_title_of(saved_to), "Current");
+        }
         EXPECT_EQ(st->data_set_title, c.opened ? "Next" : "Current");
         EXPECT_EQ(st->save_cancelled, kFalse);
     }

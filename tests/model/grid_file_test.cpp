@@ -291,7 +291,7 @@ TEST_F(GridFileTest, TruncatedFileWithOtherCountsKeepsTheGridAndSurfaces) {
 }
 
 TEST_F(GridFileTest, MissingFilesAreWrongGridFiles) {
-    for (const std::string name : {std::string(""), std::string("*.GRD"), (dir / "absent.grd").string()}) {
+    for (const std::string& name : {std::string(""), std::string("*.GRD"), (dir / "absent.grd").string()}) {
         expect_exact(dialogs, kWrong, MessageButtons::Ok);
         read_grd_file(*st, name, 1);
         EXPECT_EQ(dialogs.verify(), "") << name;

@@ -142,8 +142,12 @@ TEST_F(AxesTest, CandidatesStartAtTheEdgeOrSkipPastTheVerticalAxis) {
     const double xa = 7.3 + 40.0 / 25 + 40.0 / 120, ya = 40.0 / 38 + 0.4;
     for (const auto& r : pic.records_of(CanvasOp::Line)) {
         if (r.colour != kAxisGrey) continue;
-        if (r.x1 == r.x2 && r.y2 > r.y1 && r.y2 - r.y1 < 1) EXPECT_GT(r.x1, xa);
-        if (r.y1 == r.y2 && r.x2 - r.x1 < 1) EXPECT_GT(r.y1, ya);
+        if (r.x1 == r.x2 && r.y2 > r.y1 && r.y2 - r.y1 < 1) {
+            EXPECT_GT(r.x1, xa);
+        }
+        if (r.y1 == r.y2 && r.x2 - r.x1 < 1) {
+            EXPECT_GT(r.y1, ya);
+        }
     }
 }
 

@@ -186,7 +186,9 @@ TEST_F(MainCommands, NewWithEveryAnswerToTheSaveQuestion) {
         EXPECT_EQ(dialogs.verify(), "");
         const fs::path target = own.empty() ? dir / (c.save_as ? *c.save_as : "none") : fs::path(own);
         EXPECT_EQ(fs::exists(target), c.saved);
-        if (c.saved) EXPECT_EQ(title_in(target), "Current");
+        if (c.saved) {
+            EXPECT_EQ(title_in(target), "Current");
+        }
         if (c.reset) {
             EXPECT_EQ(st->data_set_title, "Data Set Title");
             EXPECT_EQ(st->pending_action, 2);
