@@ -191,19 +191,20 @@ TEST_F(XrayTest, ArrowsOfTheRowsForcesAndThrusts) {
     };
     EXPECT_TRUE(red(row5).empty());
     EXPECT_EQ(red(row4).size(), 5u);       // one force: two shafts, one head
-    ASSERT_EQ(red(row3).size(), 10u);      // two forces
+    const std::vector<CanvasRecord> red3 = red(row3);
+    ASSERT_EQ(red3.size(), 10u);           // two forces
     const double sh = std::fabs(xray().scale_height()), sw = std::fabs(xray().scale_width());
     const double s = sh / 6 / 60;
     // Row 3 at oy = 2 h, oz = 2 v; the force's point at (oy + 10, oz + 2 x 2).
     const double oy = 2 * h, oz = 2 * v;
-    const CanvasRecord& shaft = red(row3)[1];
+    const CanvasRecord& shaft = red3[1];
     EXPECT_NEAR(shaft.x1, oy + 10, 1e-4);
     EXPECT_NEAR(shaft.y1, oz + 4, 1e-4);
     EXPECT_NEAR(shaft.y2 - shaft.y1, 30 * s, 1e-4);
-    const CanvasRecord& head = red(row3)[2];
+    const CanvasRecord& head = red3[2];
     EXPECT_NEAR(head.x2 - head.x1, -sw / 265, 1e-4);
     EXPECT_NEAR(head.y2 - head.y1, sh / 40, 1e-4);
-    for (const CanvasRecord& r : red(row3)) EXPECT_EQ(r.width, 1);
+    for (const CanvasRecord& r : red3) EXPECT_EQ(r.width, 1);
 
     std::vector<CanvasRecord> blue;
     for (const CanvasRecord& x : row3)
