@@ -206,8 +206,12 @@ void build_wedge_surface(State& st) {
             const double px = st.plane_x(n);
             const double py = st.plane_y(n);
             const double pz = st.plane_z(n);
-            const std::int16_t code =
-                static_cast<std::int16_t>(std::lrint(static_cast<double>(st.plane_discontinuity(n))));
+            // A number beyond a 2-byte code (read from a file) names no discontinuity:
+            // it must not wrap round onto one that exists.
+            const double number = st.plane_discontinuity(n);
+            const std::int16_t code = number > -32768.5 && number < 32767.5
+                                          ? static_cast<std::int16_t>(round_half_even(number))
+                                          : std::int16_t{0};
             const float stored_ax = one_row ? 0.0f : ax;
             for (int i = 1; i <= st.grid_rows; ++i) {
                 const double x = node_x_of(st, i);

@@ -351,6 +351,24 @@ TEST(WedgeBuilder, TheSamePlaneTwiceGoesToTheLater) {
         for (int j = 1; j <= 6; ++j) EXPECT_EQ(st->col_discontinuity(i, j), 4);
 }
 
+TEST(WedgeBuilder, DiscontinuityNumberBeyondTwoBytesNamesNone) {
+    // 65537 would wrap round to 1 in a 2-byte code; it names no discontinuity.
+    struct Case {
+        float number;
+        std::int16_t code;
+    } cases[] = {{65537.0f, 0}, {-65535.0f, 0}, {1e30f, 0}, {2.5f, 2}, {3.5f, 4}, {32767.0f, 32767}};
+    for (const Case& c : cases) {
+        auto st = make_state({2, 6, 0, 1, 0, 5}, 100.0f);
+        ASSERT_TRUE(st);
+        st->surface_type = 2;
+        st->plane_count = 1;
+        set_plane(*st, 1, 0.3f, 1.7f, 4.1f, 27, 13, c.number);
+        build_wedge_surface(*st);
+        for (int i = 1; i <= 2; ++i)
+            for (int j = 1; j <= 6; ++j) EXPECT_EQ(st->col_discontinuity(i, j), c.code) << c.number;
+    }
+}
+
 TEST(WedgeBuilder, WedgeWithoutPlanesLeavesTheStartingLevel) {
     auto st = make_state({2, 3, 0, 1, 0, 2}, 15.0f);
     ASSERT_TRUE(st);
