@@ -85,7 +85,15 @@ mode_t new_file_mode() {
 
 std::string read_text_file(const fs::path& path) {
     if (path.empty()) throw empty_path_error("open");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only plain files are read: a device or a pipe named as a file (for instance
+    // as a surface's grid file) would block the program or never end.
+    struct stat before{};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        if (S_ISDIR(before.st_mode)) throw file_error(EISDIR, path, "open");
+        throw FileError(error_number::kPathFileAccess,
+                        "Path/File access error: cannot open " + quoted(path) + ", it is not a file");
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw file_error(errno, path, "open");
     struct stat st{};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {

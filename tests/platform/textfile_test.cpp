@@ -411,7 +411,10 @@ TEST(ReadTextFile, MissingAndWrongPaths) {
         {"missing folder", dir / "none" / "p.vek", 76},
         {"no name", fs::path(), 75},
         {"a folder", dir.path(), 75},
+        {"a device that never ends", "/dev/zero", 75},
+        {"a pipe with no writer", dir / "pipe.grd", 75},
     };
+    ASSERT_EQ(::mkfifo((dir / "pipe.grd").c_str(), 0600), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         try {
