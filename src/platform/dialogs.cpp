@@ -7,12 +7,7 @@ namespace {
 class SilentDialogs final : public DialogService {
 public:
     MessageAnswer message(const std::string&, MessageButtons buttons, MessageIcon, const std::string&) override {
-        switch (buttons) {
-        case MessageButtons::Ok: return MessageAnswer::Ok;
-        case MessageButtons::YesNo: return MessageAnswer::No;
-        case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
-        default: return MessageAnswer::Cancel;
-        }
+        return cancelling_answer(buttons);
     }
     std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
@@ -25,6 +20,18 @@ public:
 };
 
 }  // namespace
+
+MessageAnswer cancelling_answer(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok: return MessageAnswer::Ok;
+    case MessageButtons::YesNo: return MessageAnswer::No;
+    case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
+    case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel:
+    case MessageButtons::RetryCancel: break;
+    }
+    return MessageAnswer::Cancel;
+}
 
 DialogService& dialogs_or_silent(DialogService* service) {
     static SilentDialogs silent;

@@ -43,6 +43,11 @@ public:
     virtual void beep() = 0;
 };
 
+// The answer of a box closed without a button or not answered at all: the one
+// that cancels where the box offers it (Cancel, No of Yes/No, Abort of
+// Abort/Retry/Ignore, Ok of a box with only Ok).
+MessageAnswer cancelling_answer(MessageButtons buttons);
+
 // The service of a state's Services, or a silent one when none is set (messages
 // answer Ok or Cancel, inputs and file dialogs are cancelled).
 DialogService& dialogs_or_silent(DialogService* service);

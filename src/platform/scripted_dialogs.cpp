@@ -31,19 +31,6 @@ const char* icon_name(MessageIcon i) {
     return "?";
 }
 
-// The answer of a box nobody expected: cancel where the box offers it.
-MessageAnswer cautious_answer(MessageButtons b) {
-    switch (b) {
-    case MessageButtons::Ok: return MessageAnswer::Ok;
-    case MessageButtons::YesNo: return MessageAnswer::No;
-    case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
-    case MessageButtons::OkCancel:
-    case MessageButtons::YesNoCancel:
-    case MessageButtons::RetryCancel: break;
-    }
-    return MessageAnswer::Cancel;
-}
-
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 DialogScriptFailureHandler failure_handler = nullptr;
@@ -191,7 +178,7 @@ MessageAnswer ScriptedDialogs::message(const std::string& text, MessageButtons b
     d.buttons = buttons;
     d.icon = icon;
     const DialogExpectation* e = take(d);
-    return e ? e->answer : cautious_answer(buttons);
+    return e ? e->answer : cancelling_answer(buttons);  // nobody expected the box
 }
 
 std::optional<std::string> ScriptedDialogs::input(const std::string& prompt, const std::string& title,

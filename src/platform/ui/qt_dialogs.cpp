@@ -46,19 +46,6 @@ QList<QMessageBox::StandardButton> qt_buttons(MessageButtons buttons) {
     return {QMessageBox::Ok};
 }
 
-// A box closed without a button: the answer that cancels where there is one.
-MessageAnswer closed_answer(MessageButtons buttons) {
-    switch (buttons) {
-    case MessageButtons::Ok: return MessageAnswer::Ok;
-    case MessageButtons::YesNo: return MessageAnswer::No;
-    case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
-    case MessageButtons::OkCancel:
-    case MessageButtons::YesNoCancel:
-    case MessageButtons::RetryCancel: break;
-    }
-    return MessageAnswer::Cancel;
-}
-
 }  // namespace
 
 QtDialogs::QtDialogs(QWidget* parent) : parent_(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
@@ -82,7 +69,7 @@ MessageAnswer QtDialogs::message(const std::string& text, MessageButtons buttons
     case QMessageBox::Ignore: return MessageAnswer::Ignore;
     default: break;
     }
-    return closed_answer(buttons);
+    return cancelling_answer(buttons);  // closed without a button
 }
 
 std::optional<std::string> QtDialogs::input(const std::string& prompt, const std::string& title,
