@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/window_registry.h"
+#include "support/ui_events.h"
 
 namespace vek {
 namespace {
@@ -40,11 +41,8 @@ struct Stubborn : QWidget {
     }
 };
 
-void settle() {
-    // Deleted windows go at the next turn of the event loop.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
+// Deleted windows go at the next turn of the event loop.
+using test::settle;
 
 TEST(WindowRegistry, OneInstanceCreatedOnFirstUse) {
     WindowRegistry reg;
