@@ -6,7 +6,6 @@
 
 #include "model/state.h"
 #include "platform/canvas.h"
-#include "render/colour_text.h"
 #include "render/fitting.h"
 #include "render/force_arrows.h"
 #include "render/sections.h"
@@ -17,22 +16,11 @@ namespace vek {
 namespace {
 
 constexpr int kColourSlots = decltype(ModelState::layer_colours)::upper();
-constexpr int kMaterialSlots = decltype(ModelState::material_type)::upper();
 
 void finish(ViewPort& views) {
     views.set_timer_enabled(ViewWindow::PicXray, "Timer2", false);
     views.set_control_visible(ViewWindow::PicXray, "Command1", false);
     views.set_control_visible(ViewWindow::PicXray, "Command2", false);
-}
-
-// Colour of a slice line: the layer colour, piezometric colour 13 for a Water
-// material, the sliding-surface colour for the sliding surface.
-Colour slice_colour(const State& st, int k) {
-    if (k < 0 || k > kColourSlots) return kBlack;
-    const std::string* text = &st.layer_colours(k);
-    if (k <= kMaterialSlots && st.material_type(k) == 5) text = &st.piezo_colours(13);
-    if (k == st.surface_count) text = &st.colour_sliding_surface;
-    return colour_from_text(*text);
 }
 
 void draw_slice(Canvas& canvas, State& st, int i, float oy, float oz) {
@@ -44,7 +32,9 @@ void draw_slice(Canvas& canvas, State& st, int i, float oy, float oz) {
 
     for (int k = last; k >= 1; --k) {
         if (nl < k && k < ns) continue;  // piezometric surfaces are not drawn
-        const Colour colour = slice_colour(st, k);
+        // The sections' colour rule: a layer's colour (piezometric colour 13 for a
+        // Water material), the sliding surface's own.
+        const Colour colour = section_surface_colour(st, k);
         const float* row = z.row(k, i);
         if (cols < 1) continue;
         canvas.point(oy, oz + row[1] * vx);
