@@ -251,6 +251,28 @@ TEST_F(IsometryTest, CriticalSurfaceCaption) {
     }
 }
 
+TEST_F(IsometryTest, CriticalSurfaceIsFittedToItsProjectedExtents) {
+    // The layered project (3 rows, 4 columns, DX = DY = 10, elevations 2..14) on the
+    // 1000 x 800 plot picture at 30 degrees. The extents use the node counts:
+    // A = 3 DX cos phi, B = 4 DY cos theta; width A + B, height A tan phi + B tan theta
+    // + 12, left -A, bottom 0.
+    use(test::make_layered_project());
+    st->best_trial_fs = 1.5f;
+    draw_critical_surface_isometry(*st);
+    const Projection p = projection(30, 10, 10, 2, 1);
+    const double A = 3 * 10 * std::cos(p.phi), B = 4 * 10 * std::cos(p.theta);
+    const double width = A + B, height = A * std::tan(p.phi) + B * std::tan(p.theta) + 12;
+    // About 49.6 across and 58.0 up: taller than the picture's 0.8, so the height is
+    // fitted with margin 0.05: s = height / 0.9 / 800, the width centred.
+    ASSERT_GT(height / width, 0.8);
+    const double s = height / 0.9 / 800, W = 1000 * s, H = 800 * s;
+    const double left = -A - (W - width) / 2, bottom = -0.05 * H;
+    EXPECT_NEAR(plot().scale_left(), left, 1e-4);
+    EXPECT_NEAR(plot().scale_width(), W, 1e-4);
+    EXPECT_NEAR(plot().scale_top(), bottom + H, 1e-4);
+    EXPECT_NEAR(plot().scale_height(), -H, 1e-4);
+}
+
 TEST_F(IsometryTest, CriticalSurfaceMeshAndRefresh) {
     use(test::make_layered_project());
     plot().forget();
