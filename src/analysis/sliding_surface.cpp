@@ -401,6 +401,7 @@ void prepare_sliding_surface(State& st) {
 
 void compute_rotation_axis(State& st) {
     if (!grid_ready(st)) return;
+    if (st.surface_type == 1) return;  // a single ellipsoid keeps its centre
     const int ns = st.surface_count;
     const int nl = st.layer_count;
     const int rows = st.grid_rows;
@@ -427,8 +428,7 @@ void compute_rotation_axis(State& st) {
             }
         }
     }
-    if (!(total > 0.0)) return;        // no sliding mass
-    if (st.surface_type == 1) return;  // a single ellipsoid keeps its centre
+    if (!(total > 0.0)) return;  // no sliding mass
 
     const double jm = jt + (jc - jt) / 2.0;
     const int jm_col = static_cast<int>(round_half_even(jm));
