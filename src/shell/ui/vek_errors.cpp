@@ -13,10 +13,6 @@ namespace vek {
 
 namespace {
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twips_to_pixels(left), twips_to_pixels(top), twips_to_pixels(width), twips_to_pixels(height));
-}
-
 // A single black border (and the colours of the cell, when given).
 void bordered(QLabel* l, const char* colours = "") {
     l->setStyleSheet(QString("QLabel { border: 1px solid black; %1 }").arg(colours));
@@ -46,18 +42,18 @@ vek_errors::vek_errors(State& st, QWidget* parent) : QDialog(parent), st_(st), t
     heading_font.setStyleHint(QFont::SansSerif);
     heading_font.setPointSizeF(9.75);
     QLabel* colnum = table_->column_heading_template();
-    colnum->setGeometry(twips(600, 105, 7095, 375));
+    colnum->setGeometry(twips_rect(600, 105, 7095, 375));
     colnum->setText("Warning / Error Message");
     colnum->setFont(heading_font);
     colnum->setAlignment(Qt::AlignCenter);
     bordered(colnum);
     QLabel* linum = table_->row_heading_template();
-    linum->setGeometry(twips(60, 480, 495, 375));
+    linum->setGeometry(twips_rect(60, 480, 495, 375));
     linum->setFont(heading_font);
     linum->setAlignment(Qt::AlignCenter);
     bordered(linum);
     QLabel* cell = table_->cell_template();
-    cell->setGeometry(twips(600, 480, 7095, 375));
+    cell->setGeometry(twips_rect(600, 480, 7095, 375));
     cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     cell->setIndent(3);
     // Background &HC0C000, text &HC00000.

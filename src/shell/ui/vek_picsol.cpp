@@ -17,10 +17,6 @@ namespace vek {
 
 namespace {
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twips_to_pixels(left), twips_to_pixels(top), twips_to_pixels(width), twips_to_pixels(height));
-}
-
 QLabel* readout_label(QWidget* parent, const char* name, const QRect& place) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
@@ -52,7 +48,7 @@ vek_picsol::vek_picsol(State& st, QWidget* parent) : DrawingWindow(st, "vek_pics
     canvas().clear();
     setFocusPolicy(Qt::StrongFocus);
 
-    const QRect summary = twips(120, 120, 3375, 5535);
+    const QRect summary = twips_rect(120, 120, 3375, 5535);
     picture2_ = panel(this, kSummaryPanel, kWhite, summary.size());
     picture2_->move(summary.topLeft());
 
@@ -63,7 +59,7 @@ vek_picsol::vek_picsol(State& st, QWidget* parent) : DrawingWindow(st, "vek_pics
 
     label5_ = new QLabel(kColumnHintText, picture1_);
     label5_->setObjectName(kColumnHint);
-    label5_->setGeometry(twips(240, 840, 2535, 855));
+    label5_->setGeometry(twips_rect(240, 840, 2535, 855));
     label5_->setAlignment(Qt::AlignCenter);
     label5_->setWordWrap(true);
     QFont hint("MS Sans Serif");
@@ -73,8 +69,8 @@ vek_picsol::vek_picsol(State& st, QWidget* parent) : DrawingWindow(st, "vek_pics
     label5_->setFont(hint);
     label5_->setStyleSheet("QLabel { color: rgb(255, 0, 0); border: 1px solid black; }");  // &H0000FF
 
-    label1_ = readout_label(this, kReadoutX, twips(8160, 0, 1695, 255));
-    label2_ = readout_label(this, kReadoutY, twips(9840, 0, 1695, 255));
+    label1_ = readout_label(this, kReadoutX, twips_rect(8160, 0, 1695, 255));
+    label2_ = readout_label(this, kReadoutY, twips_rect(9840, 0, 1695, 255));
 }
 
 void vek_picsol::activated() {

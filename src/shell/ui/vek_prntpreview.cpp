@@ -23,7 +23,7 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
                          bool page_button) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    b->setGeometry(twips_to_pixels(left), 0, twips_to_pixels(width), twips_to_pixels(375));
+    b->setGeometry(twips_rect(left, 0, width, 375));
     if (page_button) {
         QFont f = b->font();
         f.setBold(true);

@@ -18,10 +18,6 @@ namespace vek {
 
 namespace {
 
-QRect twips_rect(int left, int top, int width, int height) {
-    return QRect(twips_to_pixels(left), twips_to_pixels(top), twips_to_pixels(width), twips_to_pixels(height));
-}
-
 // Widens a control to its text's needs, within the window.
 void fit_width(QWidget* w, int window_width) {
     const int need = w->sizeHint().width();

@@ -20,8 +20,7 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(9.75);
     button->setFont(font);
-    button->setGeometry(twips_to_pixels(360), twips_to_pixels(top_twips), twips_to_pixels(2415),
-                        twips_to_pixels(495));
+    button->setGeometry(twips_rect(360, top_twips, 2415, 495));
     return button;
 }
 
