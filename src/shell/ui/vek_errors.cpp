@@ -1,8 +1,6 @@
 #include "shell/ui/vek_errors.h"
 
 #include <QFont>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "editors/ui/cell_table.h"
 #include "model/state.h"
@@ -32,10 +30,7 @@ vek_errors::vek_errors(State& st, QWidget* parent) : QDialog(parent), st_(st), t
     setAutoFillBackground(true);
     const QSize client(twips_to_pixels(8070), twips_to_pixels(3675));
     setFixedSize(client);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - client.width()) / 2, area.top() + (area.height() - client.height()) / 2);
-    }
+    centre_on_screen(*this);
 
     // The templates as laid out.
     QFont heading_font("MS Sans Serif");

@@ -2,10 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFont>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <algorithm>
 
 #include "model/state.h"
@@ -47,10 +45,7 @@ vek_prntpreview::vek_prntpreview(State& st, ReportWindows& windows, QWidget* par
     setFont(font);
     const QSize size(twips_to_pixels(6105), twips_to_pixels(7620));
     setFixedSize(size);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
-    }
+    centre_on_screen(*this);
 
     // The page fills the window; the buttons lie over its top edge.
     picture_ = new PictureWidget(this);

@@ -1,11 +1,9 @@
 #include "shell/ui/vek_reportmess.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <algorithm>
 
 #include "model/state.h"
@@ -39,10 +37,7 @@ vek_reportmess::vek_reportmess(State& st, ReportWindows& windows, QWidget* paren
     setFont(font);
     const QSize size(twips_to_pixels(5355), twips_to_pixels(3060));
     setFixedSize(size);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
-    }
+    centre_on_screen(*this);
 
     label1_ = new QLabel("Which graphic would you like displayed on the report?", this);
     label1_->setObjectName("Label1");

@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QResizeEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "model/state.h"
 #include "platform/ui/picture_widget.h"
@@ -21,10 +19,7 @@ vek_solprintout::vek_solprintout(State& st, QWidget* parent)
     setFixedSize(size);
     picture_->setObjectName("vek_solprintout_picture");
     picture_->setGeometry(0, 0, size.width(), size.height());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
-    }
+    centre_on_screen(*this);
     // The picture takes its size now, although the window is not on screen yet.
     QResizeEvent resized(size, QSize(picture_->canvas().pixel_width(), picture_->canvas().pixel_height()));
     QCoreApplication::sendEvent(picture_, &resized);

@@ -2,9 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFont>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 #include "shell/start_actions.h"
 #include "shell/ui/twips.h"
@@ -37,10 +35,7 @@ vek_start::vek_start(State& st, StartActions& actions, QWidget* parent)
     setAutoFillBackground(true);
     const QSize size(twips_to_pixels(3150), twips_to_pixels(2505));
     setFixedSize(size);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
-    }
+    centre_on_screen(*this);
 
     command1_ = make_button(this, "Command1", "Create a New File", 240);
     command2_ = make_button(this, "Command2", "Open an Existing File", 960);
