@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "model/state.h"
+#include "platform/numtext.h"
 #include "platform/pointer.h"
 
 namespace vek {
@@ -29,9 +30,6 @@ float node_y_of(const State& st, int j) {
     return static_cast<float>(static_cast<double>(st.grid_ymin) +
                               static_cast<double>(j - 1) * static_cast<double>(st.grid_dy));
 }
-
-// Whole number nearest to v, halves to even.
-long round_half_even(double v) { return std::lrint(v); }
 
 // The grid arrays cover the grid and the surfaces the counts name. A state whose
 // arrays were never sized (or sized for another grid) is left alone.
@@ -208,10 +206,7 @@ void build_wedge_surface(State& st) {
             const double pz = st.plane_z(n);
             // A number beyond a 2-byte code (read from a file) names no discontinuity:
             // it must not wrap round onto one that exists.
-            const double number = st.plane_discontinuity(n);
-            const std::int16_t code = number > -32768.5 && number < 32767.5
-                                          ? static_cast<std::int16_t>(round_half_even(number))
-                                          : std::int16_t{0};
+            const std::int16_t code = round_to_int16(st.plane_discontinuity(n)).value_or(0);
             const float stored_ax = one_row ? 0.0f : ax;
             for (int i = 1; i <= st.grid_rows; ++i) {
                 const double x = node_x_of(st, i);
@@ -343,12 +338,16 @@ void prepare_sliding_surface(State& st) {
         return;
     }
     if (mode == 2) {
-        long c = round_half_even(
+        const double c = round_half_even(
             (static_cast<double>(st.grid_xmax) - st.grid_xmin) / static_cast<double>(st.grid_dx) / 2.0);
-        if (c == 0) c = 1;
-        if (c < 1) c = 1;  // a grid whose spacing does not match its extent
-        if (c > rows) c = rows;
-        const int ci = static_cast<int>(c);
+        // Row 0 is no row: row 1 is taken, as it is when the spacing gives no
+        // finite row; a grid whose spacing does not match its extent may name a
+        // row beyond its last, and the last is taken.
+        int ci = 1;
+        if (std::isfinite(c) && c > rows)
+            ci = rows;
+        else if (std::isfinite(c) && c > 1.0)
+            ci = static_cast<int>(c);
         const float* zg = st.surface_elevation.row(nl, ci);
         const float* zs = st.surface_elevation.row(ns, ci);
         bool found = false;

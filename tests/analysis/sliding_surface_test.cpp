@@ -630,6 +630,35 @@ TEST(Preparation, CrackByDepthFromTheMiddleRow) {
     EXPECT_EQ(slide(*st, 2, 7), 5.0f);
 }
 
+// The middle row named by a grid whose spacing does not match its X extent: a
+// row beyond the grid is its last, a row below 1 or none at all (no spacing) is
+// row 1. Only the row scanned is deep enough (5 > 3) in columns 2..8, so the
+// crack lies at 0 + 8 * 1 = 8 exactly when the row named is scanned; any other
+// row is 2 deep throughout and gives the too-deep warning.
+TEST(Preparation, CrackByDepthFromARowTheGridNamesBadly) {
+    struct Case {
+        float xmax, dx;
+        int row;  // the row scanned
+    };
+    // 80 / 2 / 2 = 20 beyond 5 rows; -8 / 2 / 2 = -2 below 1; 8 / 0 no row.
+    for (Case c : {Case{80, 2, 5}, Case{-8, 2, 1}, Case{8, 0, 1}}) {
+        auto st = make_state({5, 15, 0, 8, 0, 14}, 10.0f);
+        ASSERT_TRUE(st);
+        for (int i = 1; i <= 5; ++i)
+            for (int j = 2; j <= 14; ++j) slide(*st, i, j) = i == c.row && j <= 8 ? 5.0f : 8.0f;
+        for (int i = 1; i <= 5; ++i) slide(*st, i, 1) = 10.0f, slide(*st, i, 15) = 10.0f;
+        st->grid_xmax = c.xmax;
+        st->grid_dx = c.dx;
+        st->tension_crack_mode = 2;
+        st->tension_crack_depth = 3;
+        st->tension_crack_water_percent = 100;
+        st->tension_crack_y = 99;
+        prepare_sliding_surface(*st);
+        EXPECT_FLOAT_EQ(st->tension_crack_y, 8.0f) << c.xmax << " " << c.dx;
+        EXPECT_FALSE(st->tension_crack_too_deep) << c.xmax << " " << c.dx;
+    }
+}
+
 TEST(Preparation, CrackByDepthOnOneRow) {
     // One row: row c is 1, whatever the X extent of the grid says.
     struct Case {
