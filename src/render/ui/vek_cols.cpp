@@ -11,13 +11,11 @@
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_options.h"
+#include "shell/ui/twips.h"
 
 namespace vek {
 
 namespace {
-
-// Places in twips (15 to a pixel), as the window was laid out.
-QRect twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
 
 constexpr const char* kBackground = "#FFFFC0";  // pale yellow, &HC0FFFF
 
@@ -106,41 +104,41 @@ vek_cols::vek_cols(State& st, QWidget* parent) : QWidget(parent, Qt::Window), st
     small.setPointSizeF(8.25);
     setFont(small);
 
-    caption_label(this, "Label11", "Layers:", twips(480, 120, 900, 240));
-    caption_label(this, "Label12", "Piezo:", twips(1440, 120, 900, 240));
+    caption_label(this, "Label11", "Layers:", twips_rect(480, 120, 900, 240));
+    caption_label(this, "Label12", "Piezo:", twips_rect(1440, 120, 900, 240));
     for (int i = 1; i <= 15; ++i) {
         const int top = kRowTop + (i - 1) * kRowHeight;
-        caption_label(this, element("Label9", i), QString::fromStdString(number_text(i)), twips(120, top + 60, 330, 255));
+        caption_label(this, element("Label9", i), QString::fromStdString(number_text(i)), twips_rect(120, top + 60, 330, 255));
         auto* layer = new ColourBox(this);
         layer->setObjectName(element("Label3", i));
-        layer->setGeometry(twips(480, top, 735, kRowHeight));
+        layer->setGeometry(twips_rect(480, top, 735, kRowHeight));
         layer_boxes_[static_cast<std::size_t>(i - 1)] = layer;
         auto* piezo = new ColourBox(this);
         piezo->setObjectName(element("Label10", i));
-        piezo->setGeometry(twips(1440, top, 735, kRowHeight));
+        piezo->setGeometry(twips_rect(1440, top, 735, kRowHeight));
         piezo_boxes_[static_cast<std::size_t>(i - 1)] = piezo;
     }
     // Two short lines each, beside their boxes.
-    QLabel* label14 = caption_label(this, "Label14", "Sliding Surface:", twips(120, 6090, 1290, 420));
+    QLabel* label14 = caption_label(this, "Label14", "Sliding Surface:", twips_rect(120, 6090, 1290, 420));
     label14->setWordWrap(true);
     label13_ = new ColourBox(this);
     label13_->setObjectName("Label13");
-    label13_->setGeometry(twips(1440, 6120, 735, kRowHeight));
-    QLabel* label16 = caption_label(this, "Label16", "Selected Layer:", twips(120, 6510, 1290, 420));
+    label13_->setGeometry(twips_rect(1440, 6120, 735, kRowHeight));
+    QLabel* label16 = caption_label(this, "Label16", "Selected Layer:", twips_rect(120, 6510, 1290, 420));
     label16->setWordWrap(true);
     label15_ = new ColourBox(this);
     label15_->setObjectName("Label15");
-    label15_->setGeometry(twips(1440, 6510, 735, kRowHeight));
+    label15_->setGeometry(twips_rect(1440, 6510, 735, kRowHeight));
 
     picture1_ = new ColourSampler(this);
     picture1_->setObjectName("Picture1");
-    picture1_->setGeometry(twips(2760, 345, 3255, 3255));
+    picture1_->setGeometry(twips_rect(2760, 345, 3255, 3255));
 
-    QLabel* label6 = caption_label(this, "Label6", "Less          BLUE          More", twips(3000, 3840, 2900, 255));
+    QLabel* label6 = caption_label(this, "Label6", "Less          BLUE          More", twips_rect(3000, 3840, 2900, 255));
     label6->setStyleSheet("QLabel { color: blue; }");
     hscroll1_ = new QScrollBar(Qt::Horizontal, this);
     hscroll1_->setObjectName("HScroll1");
-    hscroll1_->setGeometry(twips(2760, 4200, 3285, 360));
+    hscroll1_->setGeometry(twips_rect(2760, 4200, 3285, 360));
     hscroll1_->setRange(0, 10);
     hscroll1_->setSingleStep(1);
     hscroll1_->setPageStep(1);
@@ -148,20 +146,20 @@ vek_cols::vek_cols(State& st, QWidget* parent) : QWidget(parent, Qt::Window), st
 
     label1_ = new ColourBox(this);
     label1_->setObjectName("Label1");
-    label1_->setGeometry(twips(6015, 3600, 420, 300));
+    label1_->setGeometry(twips_rect(6015, 3600, 420, 300));
 
-    caption_label(this, "Label4", " 1)  Click on sampler to select colour", twips(2760, 4920, 3600, 255));
-    caption_label(this, "Label5", " 2)  Click on a box to the left to store", twips(2760, 5280, 3600, 255));
+    caption_label(this, "Label4", " 1)  Click on sampler to select colour", twips_rect(2760, 4920, 3600, 255));
+    caption_label(this, "Label5", " 2)  Click on a box to the left to store", twips_rect(2760, 5280, 3600, 255));
 
     command2_ = new QPushButton("Save and Exit", this);
     command2_->setObjectName("Command2");
-    command2_->setGeometry(twips(2640, 5760, 2055, 495));
+    command2_->setGeometry(twips_rect(2640, 5760, 2055, 495));
     command4_ = new QPushButton("Cancel", this);
     command4_->setObjectName("Command4");
-    command4_->setGeometry(twips(4920, 5760, 1455, 495));
+    command4_->setGeometry(twips_rect(4920, 5760, 1455, 495));
     command5_ = new QPushButton("Revert to Default Colour Scheme", this);
     command5_->setObjectName("Command5");
-    command5_->setGeometry(twips(2640, 6360, 3735, 495));
+    command5_->setGeometry(twips_rect(2640, 6360, 3735, 495));
 
     // ---- events ----
     connect(hscroll1_, &QScrollBar::valueChanged, this, [this](int) { aaa(); });

@@ -11,13 +11,11 @@
 
 #include "model/state.h"
 #include "platform/dialogs.h"
+#include "shell/ui/twips.h"
 
 namespace vek {
 
 namespace {
-
-// Places in twips (15 to a pixel), as the window was laid out.
-QRect twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
 
 constexpr const char* kBackground = "#FFFFC0";  // pale yellow, &HC0FFFF
 
@@ -100,51 +98,51 @@ vek_graphops::vek_graphops(State& st, QWidget* parent) : QWidget(parent, Qt::Win
     small.setPointSizeF(8.25);
     setFont(small);
 
-    QGroupBox* f1 = frame(this, "Frame1", "Vertical Exaggeration", twips(120, 60, 4095, 1035));
+    QGroupBox* f1 = frame(this, "Frame1", "Vertical Exaggeration", twips_rect(120, 60, 4095, 1035));
     auto* label1 = new QLabel("Vertical exaggeration ratio:", f1);
     label1->setObjectName("Label1");
     label1->setWordWrap(true);
-    label1->setGeometry(twips(180, 330, 2295, 555));
-    text1_ = text_box(f1, "Text1", twips(2520, 390, 975, 375));
+    label1->setGeometry(twips_rect(180, 330, 2295, 555));
+    text1_ = text_box(f1, "Text1", twips_rect(2520, 390, 975, 375));
     text1_->setText("1");
     vscroll1_ = new SpinBar(kExaggerationSpinTop, 10, f1);
     vscroll1_->setObjectName("VScroll1");
-    vscroll1_->setGeometry(twips(3495, 330, 255, 495));
+    vscroll1_->setGeometry(twips_rect(3495, 330, 255, 495));
 
-    QGroupBox* f2 = frame(this, "Frame2", "Section Drawing (fill style)", twips(120, 1200, 4095, 1380));
+    QGroupBox* f2 = frame(this, "Frame2", "Section Drawing (fill style)", twips_rect(120, 1200, 4095, 1380));
     option1_ = new QRadioButton("   Full Colour", f2);
     option1_->setObjectName("Option1");
-    option1_->setGeometry(twips(360, 330, 3300, 300));
+    option1_->setGeometry(twips_rect(360, 330, 3300, 300));
     option2_ = new QRadioButton("   Vertical Hatching", f2);
     option2_->setObjectName("Option2");
-    option2_->setGeometry(twips(360, 690, 3300, 300));
+    option2_->setGeometry(twips_rect(360, 690, 3300, 300));
     option3_ = new QRadioButton("   Lines Only", f2);
     option3_->setObjectName("Option3");
-    option3_->setGeometry(twips(360, 1050, 3300, 300));
+    option3_->setGeometry(twips_rect(360, 1050, 3300, 300));
 
-    QGroupBox* f3 = frame(this, "Frame3", "Rotation Angle (for isometry)", twips(120, 2700, 4095, 2130));
+    QGroupBox* f3 = frame(this, "Frame3", "Rotation Angle (for isometry)", twips_rect(120, 2700, 4095, 2130));
     picture1_ = new IsometrySamplePicture(f3);
     picture1_->setObjectName("Picture1");
-    picture1_->setGeometry(twips(1200, 300, 1740, 1005));
+    picture1_->setGeometry(twips_rect(1200, 300, 1740, 1005));
     auto* label2 = new QLabel("Angle between y axis and horizontal:", f3);
     label2->setObjectName("Label2");
     label2->setWordWrap(true);
-    label2->setGeometry(twips(180, 1410, 2295, 555));
-    text2_ = text_box(f3, "Text2", twips(2520, 1500, 975, 375));
+    label2->setGeometry(twips_rect(180, 1410, 2295, 555));
+    text2_ = text_box(f3, "Text2", twips_rect(2520, 1500, 975, 375));
     text2_->setText("30");
     vscroll2_ = new SpinBar(kAngleSpinTop, 1, f3);
     vscroll2_->setObjectName("VScroll2");
-    vscroll2_->setGeometry(twips(3495, 1440, 255, 495));
+    vscroll2_->setGeometry(twips_rect(3495, 1440, 255, 495));
 
     command2_ = new QPushButton("OK", this);
     command2_->setObjectName("Command2");
-    command2_->setGeometry(twips(120, 4980, 1215, 435));
+    command2_->setGeometry(twips_rect(120, 4980, 1215, 435));
     command3_ = new QPushButton("Cancel", this);
     command3_->setObjectName("Command3");
-    command3_->setGeometry(twips(1560, 4980, 1215, 435));
+    command3_->setGeometry(twips_rect(1560, 4980, 1215, 435));
     command1_ = new QPushButton("Default...", this);
     command1_->setObjectName("Command1");
-    command1_->setGeometry(twips(3000, 4980, 1215, 435));
+    command1_->setGeometry(twips_rect(3000, 4980, 1215, 435));
 
     for (QLineEdit* t : {text1_, text2_}) t->installEventFilter(this);
 

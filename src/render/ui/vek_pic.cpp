@@ -4,13 +4,11 @@
 
 #include "model/state.h"
 #include "render/section_window.h"
+#include "shell/ui/twips.h"
 
 namespace vek {
 
 namespace {
-
-// Places in twips (15 to a pixel), as the window was laid out.
-QRect twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
 
 QLabel* readout_label(QWidget* parent, const char* name, const QRect& place, const char* background) {
     auto* l = new QLabel(parent);
@@ -28,7 +26,7 @@ QLabel* readout_label(QWidget* parent, const char* name, const QRect& place, con
 }  // namespace
 
 vek_pic::vek_pic(State& st, QWidget* parent) : DrawingWindow(st, "vek_pic", parent) {
-    label1_ = readout_label(this, "Label1", twips(120, 120, 1455, 375), "#FFFFC0");  // &HC0FFFF
+    label1_ = readout_label(this, "Label1", twips_rect(120, 120, 1455, 375), "#FFFFC0");  // &HC0FFFF
     QFont italic = label1_->font();
     italic.setItalic(true);
     italic.setPointSizeF(9.75);
@@ -36,7 +34,7 @@ vek_pic::vek_pic(State& st, QWidget* parent) : DrawingWindow(st, "vek_pic", pare
 
     hscroll1_ = new QScrollBar(Qt::Horizontal, this);
     hscroll1_->setObjectName("HScroll1");
-    hscroll1_->setGeometry(twips(120, 480, 1455, 255));
+    hscroll1_->setGeometry(twips_rect(120, 480, 1455, 255));
     hscroll1_->setRange(0, 32767);
     hscroll1_->setPageStep(5);
     hscroll1_->setSingleStep(1);
@@ -45,8 +43,8 @@ vek_pic::vek_pic(State& st, QWidget* parent) : DrawingWindow(st, "vek_pic", pare
     hscroll1_->hide();
     connect(hscroll1_, &QScrollBar::valueChanged, this, [this](int value) { section_scroll_changed(st_, value); });
 
-    label3_ = readout_label(this, "Label3", twips(7920, 0, 1815, 255), nullptr);
-    label4_ = readout_label(this, "Label4", twips(9720, 0, 1815, 255), "white");
+    label3_ = readout_label(this, "Label3", twips_rect(7920, 0, 1815, 255), nullptr);
+    label4_ = readout_label(this, "Label4", twips_rect(9720, 0, 1815, 255), "white");
 }
 
 void vek_pic::activated() { section_window_activated(st_); }

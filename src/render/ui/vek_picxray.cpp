@@ -5,23 +5,17 @@
 #include "model/state.h"
 #include "render/fitting.h"
 #include "render/xray.h"
+#include "shell/ui/twips.h"
 
 namespace vek {
-
-namespace {
-
-// Places in twips (15 to a pixel), as the window was laid out.
-QRect twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
-
-}  // namespace
 
 vek_picxray::vek_picxray(State& st, QWidget* parent) : DrawingWindow(st, "vek_picxray", parent) {
     command1_ = new QPushButton("Stop", this);
     command1_->setObjectName("Command1");
-    command1_->setGeometry(twips(240, 240, 1575, 375));
+    command1_->setGeometry(twips_rect(240, 240, 1575, 375));
     command2_ = new QPushButton("Continue", this);
     command2_->setObjectName("Command2");
-    command2_->setGeometry(twips(240, 240, 1575, 375));
+    command2_->setGeometry(twips_rect(240, 240, 1575, 375));
     command2_->hide();
     command1_->raise();
 
