@@ -173,12 +173,10 @@ inline bool is_toe_water(const ColumnStrength& s) { return s.phi == 0.0f && s.co
 // before, so that the solution can give the built surface back when it ends.
 class RaisedNodes {
 public:
-    void clear() { nodes_.clear(); }
     void reserve(std::size_t n) { nodes_.reserve(n); }
     void record(int i, int j, float elevation) { nodes_.push_back({i, j, elevation}); }
     // Puts the recorded elevations back into the sliding surface and forgets them.
     void restore(State& st);
-    std::size_t size() const { return nodes_.size(); }
 
 private:
     struct Node {
