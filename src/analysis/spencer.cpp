@@ -221,7 +221,6 @@ void SpencerSolver::run() {
     st_.factor_of_safety = f_;
     iterations_ = 0;
     st_.iteration_count = 0;
-    lambda_ = 1.0f;
     lambda_ = static_cast<float>(0.6 / fmax_);
     st_.lambda_coefficient = lambda_;
 
