@@ -40,49 +40,21 @@ void report(State& st, const FileStatus& status) {
 
 // ---- the staged read ---------------------------------------------------------------
 
-// The grid arrays of the project. The reset and the read make them anew, so the
-// copy of the project that a file is read into does not need the old ones.
-template <typename F>
-void for_each_grid_array(ModelState& a, ModelState& b, F&& f) {
-    f(a.surface_elevation, b.surface_elevation);
-    f(a.col_local_fs, b.col_local_fs);
-    f(a.col_internal_strength_ratio, b.col_internal_strength_ratio);
-    f(a.col_normal_stress, b.col_normal_stress);
-    f(a.col_base_material, b.col_base_material);
-    f(a.col_discontinuity, b.col_discontinuity);
-    f(a.row_toe_thrust, b.row_toe_thrust);
-    f(a.row_toe_thrust_z, b.row_toe_thrust_z);
-    f(a.row_toe_thrust_y, b.row_toe_thrust_y);
-    f(a.row_crack_thrust, b.row_crack_thrust);
-    f(a.row_crack_thrust_z, b.row_crack_thrust_z);
-    f(a.col_base_inclination_x, b.col_base_inclination_x);
-    f(a.col_base_inclination_y, b.col_base_inclination_y);
-    f(a.col_normal_component_x, b.col_normal_component_x);
-    f(a.col_moment_arm_y, b.col_moment_arm_y);
-    f(a.col_weight, b.col_weight);
-    f(a.row_toe_thrust_height, b.row_toe_thrust_height);
-    f(a.col_interslice_force, b.col_interslice_force);
-    f(a.row_balance_coefficient, b.row_balance_coefficient);
-    f(a.col_cohesion, b.col_cohesion);
-    f(a.col_base_area, b.col_base_area);
-    f(a.col_pore_pressure, b.col_pore_pressure);
-    f(a.col_friction_angle, b.col_friction_angle);
-    f(a.col_base_dip_cosine, b.col_base_dip_cosine);
-}
-
-// A copy of the whole state but its grid arrays, which are left empty.
+// A copy of the whole state but its grid arrays, which are left empty: the reset
+// and the read make them anew, so the copy that a file is read into does not
+// need the old ones.
 std::unique_ptr<State> copy_without_grid_arrays(State& st) {
-    auto held = std::make_unique<ModelState>();
-    auto swap_all = [&] { for_each_grid_array(st, *held, [](auto& x, auto& y) { std::swap(x, y); }); };
-    swap_all();
+    GridArrays held;
+    GridArrays& grid = st;
+    std::swap(grid, held);
     std::unique_ptr<State> copy;
     try {
         copy = std::make_unique<State>(st);
     } catch (...) {
-        swap_all();
+        std::swap(grid, held);
         throw;
     }
-    swap_all();
+    std::swap(grid, held);
     return copy;
 }
 

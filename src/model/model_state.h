@@ -1,6 +1,6 @@
 #pragma once
 // The project: every field of the program-wide project state with its width and
-// bounds. Grid arrays are sized by allocate_grid_arrays.
+// bounds. The grid arrays are sized by allocate_grid_arrays.
 #include <cstdint>
 #include <string>
 
@@ -8,7 +8,31 @@
 
 namespace vek {
 
-struct ModelState {
+// The arrays whose size follows the grid (and, for the elevations, the surface
+// count): made anew as a whole by allocate_grid_arrays, and set aside as a whole
+// where a copy of the project does not need them.
+struct GridArrays {
+    SurfaceGrid surface_elevation;  // (0..grid_rows, 0..grid_cols, 0..surface_count+1)
+
+    // Per column (0..rows, 0..cols) and per row (0..rows).
+    ColumnGrid<float> col_local_fs;
+    ColumnGrid<double> col_internal_strength_ratio;
+    ColumnGrid<float> col_normal_stress;
+    ColumnGrid<float> col_base_material;
+    ColumnGrid<std::int16_t> col_discontinuity;
+    RowGrid<float> row_toe_thrust, row_toe_thrust_z, row_toe_thrust_y;
+    RowGrid<float> row_crack_thrust, row_crack_thrust_z;
+    ColumnGrid<float> col_base_inclination_x, col_base_inclination_y;
+    ColumnGrid<float> col_normal_component_x;
+    ColumnGrid<float> col_moment_arm_y;
+    ColumnGrid<float> col_weight;
+    RowGrid<float> row_toe_thrust_height;
+    ColumnGrid<float> col_interslice_force;
+    RowGrid<float> row_balance_coefficient;
+    ColumnGrid<float> col_cohesion, col_base_area, col_pore_pressure, col_friction_angle, col_base_dip_cosine;
+};
+
+struct ModelState : GridArrays {
     // Counts and limits (2-byte integers).
     std::int16_t layer_count = 0;
     std::int16_t piezo_surface_count = 0;
@@ -62,7 +86,7 @@ struct ModelState {
     Fixed1<std::int16_t, 100> surface_input_method;
     Fixed1<float, 100> surface_depth;
     Fixed1<std::string, 100> surface_grd_file;
-    SurfaceGrid surface_elevation;  // (0..grid_rows, 0..grid_cols, 0..surface_count+1)
+    // surface_elevation (0..grid_rows, 0..grid_cols, 0..surface_count+1): see GridArrays.
 
     // Cross-sections.
     std::int16_t section_count = 0;
@@ -155,23 +179,6 @@ struct ModelState {
     std::int16_t search_history_count = 0;
 
     float field_x_low = 0, field_x_high = 0, field_y_low = 0, field_y_high = 0;
-
-    // Grid arrays: per column (0..rows, 0..cols) and per row (0..rows).
-    ColumnGrid<float> col_local_fs;
-    ColumnGrid<double> col_internal_strength_ratio;
-    ColumnGrid<float> col_normal_stress;
-    ColumnGrid<float> col_base_material;
-    ColumnGrid<std::int16_t> col_discontinuity;
-    RowGrid<float> row_toe_thrust, row_toe_thrust_z, row_toe_thrust_y;
-    RowGrid<float> row_crack_thrust, row_crack_thrust_z;
-    ColumnGrid<float> col_base_inclination_x, col_base_inclination_y;
-    ColumnGrid<float> col_normal_component_x;
-    ColumnGrid<float> col_moment_arm_y;
-    ColumnGrid<float> col_weight;
-    RowGrid<float> row_toe_thrust_height;
-    ColumnGrid<float> col_interslice_force;
-    RowGrid<float> row_balance_coefficient;
-    ColumnGrid<float> col_cohesion, col_base_area, col_pore_pressure, col_friction_angle, col_base_dip_cosine;
 
     // Results touched by the reset (the solvers own the rest).
     float lateral_balancing = 0, slide_weight = 0, sliding_surface_area = 0, slide_volume = 0;
