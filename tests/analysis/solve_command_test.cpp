@@ -13,16 +13,13 @@
 #include "model/data_file.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "slope_fixtures.h"
 #include "support/test_support.h"
 
 namespace vek {
 namespace {
 
-double fk_ground(double y) {
-    if (y <= 30) return 20;
-    if (y >= 110) return 60;
-    return 20 + (y - 30) / 2;
-}
+using test::fk_ground;
 
 // One row of 171 columns 1 apart; the ground on two cross-sections; the sliding
 // surface's own lines follow the circle of radius 80 about (50, 90), clipped to
