@@ -3,10 +3,8 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFont>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 #include "model/state.h"
@@ -179,12 +177,7 @@ vek_graphops::vek_graphops(State& st, QWidget* parent) : QWidget(parent, Qt::Win
     vscroll2_->set_spin_value(angle_spin_value(box_number(ss(text2_->text())).value_or(0)));
     rotate1();
 
-    // Centred on the screen.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame_rect(QPoint(0, 0), size());
-        frame_rect.moveCenter(screen->availableGeometry().center());
-        move(frame_rect.topLeft());
-    }
+    centre_on_screen(*this);
 }
 
 vek_graphops::~vek_graphops() {

@@ -3,9 +3,11 @@
 // the buttons with their questions; their effect on the settings and on a drawn
 // section.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <cmath>
@@ -172,6 +174,17 @@ TEST_F(OptionsWindowsTest, GraphicsOptionsLoadFromTheSettings) {
                              "VScroll2", "Option1", "Option2", "Option3", "Picture1", "Command1", "Command2",
                              "Command3"})
         EXPECT_NE(g.findChild<QWidget*>(name), nullptr) << name;
+}
+
+TEST_F(OptionsWindowsTest, GraphicsOptionsOpenInTheMiddleOfTheScreen) {
+    vek_graphops& g = graphops();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    // 4335 x 5610 twips, 15 to a pixel; its middle within a pixel of the area's.
+    EXPECT_EQ(g.size(), QSize(289, 374));
+    EXPECT_NEAR(g.x() + g.width() / 2.0, area.left() + area.width() / 2.0, 1.0);
+    EXPECT_NEAR(g.y() + g.height() / 2.0, area.top() + area.height() / 2.0, 1.0);
 }
 
 TEST_F(OptionsWindowsTest, TypedExaggerationIsCappedAndRoundedOnEnter) {
