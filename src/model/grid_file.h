@@ -2,6 +2,8 @@
 // Elevation grid files (Surfer ASCII grid, "DSAA") read into one surface.
 #include <string>
 
+#include "model/data_file.h"
+
 namespace vek {
 
 struct State;
@@ -10,8 +12,9 @@ struct State;
 // 4-byte float (bits 7EFFFFEE).
 inline constexpr float kGrdBlankValue = 1.70141E+38f;
 
-// The most rows and the most columns a project grid has.
-inline constexpr int kMaxGridLines = 3000;
+// The most rows and the most columns a project grid has: the most a project
+// file holds, so that a grid read from a grid file can be saved.
+inline constexpr int kMaxGridLines = file_limits::kGridLines;
 
 // Reads the grid file `file_name` into surface k (1..surface_count).
 //
