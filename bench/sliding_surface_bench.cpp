@@ -57,4 +57,17 @@ void BM_CompositeTrial(benchmark::State& state) {
 }
 BENCHMARK(BM_CompositeTrial)->Unit(benchmark::kMillisecond);
 
+// The check of a trial surface that never cuts into the ground: every node is
+// looked at before the trial is found to fail.
+void BM_CheckMissedTrial(benchmark::State& state) {
+    auto st = big_grid();
+    for (int i = 1; i <= 1000; ++i)
+        for (int j = 1; j <= 1000; ++j) st->surface_elevation(i, j, 3) = st->surface_elevation(i, j, 2);
+    for (auto _ : state) {
+        vek::check_sliding_surface(*st);
+        benchmark::DoNotOptimize(st->trial_failed);
+    }
+}
+BENCHMARK(BM_CheckMissedTrial)->Unit(benchmark::kMillisecond);
+
 }  // namespace

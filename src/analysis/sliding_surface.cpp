@@ -493,13 +493,17 @@ void check_sliding_surface(State& st) {
     const int cols = st.grid_cols;
     const auto& z = st.surface_elevation;
 
+    // Row by row, along the rows as they lie in memory.
     bool intersects = false;
-    for (int j = 1; j <= cols && !intersects; ++j)
-        for (int i = 1; i <= rows; ++i)
-            if (z(i, j, ns) != z(i, j, nl)) {
+    for (int i = 1; i <= rows && !intersects; ++i) {
+        const float* zs = z.row(ns, i);
+        const float* zg = z.row(nl, i);
+        for (int j = 1; j <= cols; ++j)
+            if (zs[j] != zg[j]) {
                 intersects = true;
                 break;
             }
+    }
     if (!intersects) {
         add_solution_message(st, "  SURFACE DOES NOT INTERSECT GEOMETRY");
         st.trial_failed = kTrue;

@@ -926,6 +926,8 @@ TEST(SurfaceCheck, Messages) {
         {"head edge", 3, {{2, 4}, {2, 5}}, {kMotion}, true},
         {"last row at inner columns", 3, {{3, 2}, {3, 3}, {3, 4}, {2, 3}}, {kLateral}, false},
         {"first row", 3, {{1, 3}}, {kLateral}, false},
+        // The only node that cuts in is the last one looked at, whatever the order.
+        {"last node only", 3, {{3, 5}}, {kMotion, kLateral}, true},
         {"one row, inside", 1, {{1, 3}}, {}, false},
         {"one row, toe edge", 1, {{1, 1}, {1, 2}}, {kMotion}, true},
     };
