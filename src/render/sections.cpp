@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "model/state.h"
 #include "platform/canvas.h"
@@ -167,13 +168,18 @@ void draw_surface_lines(Canvas& canvas, State& st, const SectionLine& l, bool sl
     const int ns = st.surface_count;
     const int first = st.section_fill_style == 0 ? st.layer_count + 1 : 1;
     const int highest = std::min({ns, l.surfaces, kColourSlots});
+    // One surface's line goes to the device in one call; the abscissas are the
+    // same for every surface.
+    std::vector<float> xs(static_cast<std::size_t>(std::max(l.n, 0))), ys(xs.size());
+    for (int t = 1; t <= l.n; ++t) xs[static_cast<std::size_t>(t - 1)] = l.abscissa(t);
     for (int k = highest; k >= first && k >= 1; --k) {
         if (k == ns && !sliding_shown) continue;
         const Colour colour = section_surface_colour(st, k);
         const float* s = l.surface(z, k);
         canvas.set_draw_width(2);
         canvas.point(l.abscissa(1), l.at(s, 1) * vx);
-        for (int t = 2; t <= l.n; ++t) canvas.line_to(l.abscissa(t), l.at(s, t) * vx, colour);
+        for (int t = 1; t <= l.n; ++t) ys[static_cast<std::size_t>(t - 1)] = l.at(s, t) * vx;
+        canvas.polyline(xs.data(), ys.data(), l.n, colour);
     }
 }
 

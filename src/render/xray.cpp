@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "model/state.h"
 #include "platform/canvas.h"
@@ -30,6 +31,10 @@ void draw_slice(Canvas& canvas, State& st, int i, float oy, float oz) {
     const int cols = std::min<int>(st.grid_cols, z.cols());
     const float vx = st.vertical_exaggeration;
 
+    // One surface's row goes to the device in one call; the abscissas are the same
+    // for every surface.
+    std::vector<float> xs(static_cast<std::size_t>(std::max(cols, 0))), ys(xs.size());
+    for (int j = 1; j <= cols; ++j) xs[static_cast<std::size_t>(j - 1)] = oy + static_cast<float>(j - 1) * st.grid_dy;
     for (int k = last; k >= 1; --k) {
         if (nl < k && k < ns) continue;  // piezometric surfaces are not drawn
         // The sections' colour rule: a layer's colour (piezometric colour 13 for a
@@ -38,8 +43,8 @@ void draw_slice(Canvas& canvas, State& st, int i, float oy, float oz) {
         const float* row = z.row(k, i);
         if (cols < 1) continue;
         canvas.point(oy, oz + row[1] * vx);
-        for (int j = 2; j <= cols; ++j)
-            canvas.line_to(oy + static_cast<float>(j - 1) * st.grid_dy, oz + row[j] * vx, colour);
+        for (int j = 1; j <= cols; ++j) ys[static_cast<std::size_t>(j - 1)] = oz + row[j] * vx;
+        canvas.polyline(xs.data(), ys.data(), cols, colour);
     }
 
     // Arrows over the slice. Application points are drawn at their exaggerated
