@@ -55,12 +55,6 @@ bool grid_arrays_fit(const State& st, int rows, int cols) {
            st.surface_elevation.surfaces() >= st.surface_count + 1;
 }
 
-// Restores the default pointer however the read ends.
-struct PointerGuard {
-    BusyPointer& pointer;
-    ~PointerGuard() { pointer.restore(); }
-};
-
 // The sliding surface read from its grid file, made ready for a solution and shown.
 void finish_sliding_surface(State& st) {
     // The ground and the hard layers it is clipped to must be current: during the
@@ -87,8 +81,7 @@ void read_grd_file(State& st, const std::string& file_name, int k) {
     if (k < 1 || k > st.surface_count) return;
     DialogService& dialogs = dialogs_or_silent(st.services.dialogs);
     BusyPointer& pointer = pointer_or_silent(st.services.pointer);
-    pointer.show_busy();
-    PointerGuard restore_pointer{pointer};
+    BusyPointerScope busy(pointer);  // restored however the read ends
 
     std::vector<float> values;
     GridHeader h;

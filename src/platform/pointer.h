@@ -25,4 +25,17 @@ private:
 
 BusyPointer& pointer_or_silent(BusyPointer* pointer);
 
+// Shows the busy pointer for the life of the scope and restores the default one
+// on every way out.
+class BusyPointerScope {
+public:
+    explicit BusyPointerScope(BusyPointer& pointer) : pointer_(pointer) { pointer_.show_busy(); }
+    ~BusyPointerScope() { pointer_.restore(); }
+    BusyPointerScope(const BusyPointerScope&) = delete;
+    BusyPointerScope& operator=(const BusyPointerScope&) = delete;
+
+private:
+    BusyPointer& pointer_;
+};
+
 }  // namespace vek

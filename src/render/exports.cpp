@@ -32,12 +32,6 @@ void table_line(TextWriter& w, const State& st, float abscissa, int i, int j) {
     w.end_line();
 }
 
-struct BusyGuard {
-    explicit BusyGuard(BusyPointer& p) : pointer(p) { pointer.show_busy(); }
-    ~BusyGuard() { pointer.restore(); }
-    BusyPointer& pointer;
-};
-
 // The number as the file names show it: its number text without the blank for the sign.
 std::string name_number(float v) {
     std::string s = number_text(v);
@@ -121,7 +115,7 @@ void export_surface_grd(State& st, int k, const std::string& path) {
     check_grid(st);
     if (k < 1 || k > st.surface_count)
         throw RunTimeError(kSubscriptOutOfRange, "Subscript out of range: there is no surface " + std::to_string(k));
-    BusyGuard busy(pointer_or_silent(st.services.pointer));
+    BusyPointerScope busy(pointer_or_silent(st.services.pointer));
 
     const int rows = st.grid_rows;
     const int cols = st.grid_cols;

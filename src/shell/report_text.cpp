@@ -22,17 +22,6 @@ int last_layer(const State& st) { return std::clamp<int>(st.layer_count, 0, kMat
 std::string pn(float v, const char* pattern) { return pattern_number(v, pattern); }
 
 // The busy pointer for the length of a scope, back to the default however it ends.
-class BusyScope {
-public:
-    explicit BusyScope(BusyPointer& p) : p_(p) { p_.show_busy(); }
-    ~BusyScope() { p_.restore(); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    BusyPointer& p_;
-};
-
 const char* list_heading(ReportList list) {
     switch (list) {
     case ReportList::Materials:
@@ -271,7 +260,7 @@ std::string report_text(State& st, bool solution_shown) {
 }
 
 void saveprvw(State& st, const std::filesystem::path& path) {
-    BusyScope busy(pointer_or_silent(st.services.pointer));
+    BusyPointerScope busy(pointer_or_silent(st.services.pointer));
     const std::string content = report_text(st, report_solution_shown(st));
     // All or nothing: a file that cannot be written leaves the one there intact.
     save_text_file(path, content);

@@ -10,6 +10,7 @@
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
+#include "platform/ui/painter_backend.h"
 #include "render/view_options.h"
 #include "shell/ui/twips.h"
 
@@ -18,8 +19,6 @@ namespace vek {
 namespace {
 
 constexpr const char* kBackground = "#FFFFC0";  // pale yellow, &HC0FFFF
-
-QColor qcolour(Colour c) { return QColor(colour_red(c), colour_green(c), colour_blue(c)); }
 
 QLabel* caption_label(QWidget* parent, const QString& name, const QString& text, const QRect& place) {
     auto* l = new QLabel(text, parent);
@@ -42,7 +41,7 @@ ColourBox::ColourBox(QWidget* parent) : QLabel(parent) { set_colour(kWhite); }
 
 void ColourBox::set_colour(Colour c) {
     colour_ = c & 0xFFFFFF;
-    setStyleSheet(QString("QLabel { background-color: %1; border: 1px solid black; }").arg(qcolour(colour_).name()));
+    setStyleSheet(QString("QLabel { background-color: %1; border: 1px solid black; }").arg(to_qcolor(colour_).name()));
 }
 
 void ColourBox::mousePressEvent(QMouseEvent* event) {
@@ -81,7 +80,7 @@ void ColourSampler::paintEvent(QPaintEvent*) {
             const double y = kSamplerStep * j;
             const QPointF top_left = pixel_at(QPointF(x - half, y + half));
             const QPointF bottom_right = pixel_at(QPointF(x + half, y - half));
-            painter.fillRect(QRectF(top_left, bottom_right), qcolour(sampler_box_colour(i, j, blue_)));
+            painter.fillRect(QRectF(top_left, bottom_right), to_qcolor(sampler_box_colour(i, j, blue_)));
         }
     }
 }
