@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/interpolation.h"
 #include "model/state.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"
@@ -20,16 +21,6 @@ namespace {
 constexpr float kWedgeStart = -1e8f;
 constexpr double kPi314 = 3.14;
 constexpr double kPi31415 = 3.1415;
-
-// Node coordinates, rounded to 4-byte floats.
-float node_x_of(const State& st, int i) {
-    return static_cast<float>(static_cast<double>(st.grid_xmin) +
-                              static_cast<double>(i - 1) * static_cast<double>(st.grid_dx));
-}
-float node_y_of(const State& st, int j) {
-    return static_cast<float>(static_cast<double>(st.grid_ymin) +
-                              static_cast<double>(j - 1) * static_cast<double>(st.grid_dy));
-}
 
 // The grid arrays cover the grid and the surfaces the counts name. A state whose
 // arrays were never sized (or sized for another grid) is left alone.
@@ -121,7 +112,7 @@ void build_ellipsoid_surface(State& st) {
         const double ar2 = ar * ar;
         const bool one_row = st.grid_rows == 1;
         for (int i = 1; i <= st.grid_rows; ++i) {
-            const float x = node_x_of(st, i);
+            const float x = grid_node_x(st, i);
             const float dx = st.trial_centre_x - x;
             const double adx = std::fabs(static_cast<double>(dx));
             const float* zg = st.surface_elevation.row(nl, i);
@@ -147,7 +138,7 @@ void build_ellipsoid_surface(State& st) {
             for (int j = 1; j <= st.grid_cols; ++j) {
                 disc[j] = 0;
                 if (row_inside) {
-                    const float y = node_y_of(st, j);
+                    const float y = grid_node_y(st, j);
                     const float dy = y - st.trial_centre_y;
                     const double ddy = static_cast<double>(dy);
                     if (std::fabs(ddy) < r_sec) {
@@ -169,8 +160,8 @@ void build_ellipsoid_surface(State& st) {
                 incy[j] = 0.0f;
             }
         }
-        st.node_x = node_x_of(st, st.grid_rows);
-        st.node_y = node_y_of(st, st.grid_cols);
+        st.node_x = grid_node_x(st, st.grid_rows);
+        st.node_y = grid_node_y(st, st.grid_cols);
     }
     st.moment_centre_y = st.trial_centre_y;
     st.moment_centre_z = st.trial_centre_z;
@@ -209,7 +200,7 @@ void build_wedge_surface(State& st) {
             const std::int16_t code = round_to_int16(st.plane_discontinuity(n)).value_or(0);
             const float stored_ax = one_row ? 0.0f : ax;
             for (int i = 1; i <= st.grid_rows; ++i) {
-                const double x = node_x_of(st, i);
+                const double x = grid_node_x(st, i);
                 const double zrow = pz - sx * (x - px);
                 const float* zg = st.surface_elevation.row(nl, i);
                 float* zs = st.surface_elevation.row(ns, i);
@@ -217,7 +208,7 @@ void build_wedge_surface(State& st) {
                 float* incx = st.col_base_inclination_x.row(i);
                 float* incy = st.col_base_inclination_y.row(i);
                 for (int j = 1; j <= st.grid_cols; ++j) {
-                    const double y = node_y_of(st, j);
+                    const double y = grid_node_y(st, j);
                     const float z = static_cast<float>(zrow - sy * (py - y));
                     // A tie goes to the later plane.
                     if (z >= zs[j]) {
@@ -229,8 +220,8 @@ void build_wedge_surface(State& st) {
                     }
                 }
             }
-            st.node_x = node_x_of(st, st.grid_rows);
-            st.node_y = node_y_of(st, st.grid_cols);
+            st.node_x = grid_node_x(st, st.grid_rows);
+            st.node_y = grid_node_y(st, st.grid_cols);
         }
     }
     pointer.restore();

@@ -33,14 +33,7 @@ public:
     explicit StreamDialogs(std::ostream& err) : err_(err) {}
     MessageAnswer message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&) override {
         err_ << text << '\n';
-        switch (buttons) {
-            case MessageButtons::YesNo:
-                return MessageAnswer::No;
-            case MessageButtons::Ok:
-                return MessageAnswer::Ok;
-            default:
-                return MessageAnswer::Cancel;
-        }
+        return cancelling_answer(buttons);
     }
     std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
