@@ -25,7 +25,6 @@ constexpr const char* kXQuestion =
 constexpr const char* kYQuestion =
     "Grid file uses different grid parameters in the Y (longitudinal) direction.  "
     "Do you want to continue reading this file?";
-constexpr const char* kIncorrect = "Incorrect .GRD file";
 constexpr const char* kWrong = "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.";
 
 // The header of a grid file, in the project's terms where it has them.
@@ -99,7 +98,7 @@ void read_grd_file(State& st, const std::string& file_name, int k) {
         // spacings (the solvers divide by them).
         if (h.rows < 2 || h.cols < 2 || h.rows > kMaxGridLines || h.cols > kMaxGridLines ||
             !(h.xmin < h.xmax) || !(h.ymin < h.ymax)) {
-            dialogs.message(kIncorrect, MessageButtons::Ok);
+            dialogs.message(kIncorrectGrid, MessageButtons::Ok);
             return;
         }
 
