@@ -60,6 +60,9 @@ void finish_sliding_surface(State& st) {
     // opening of a project they have not been built yet, and a grid of other
     // counts has just cleared them.
     rebuild_surfaces_below_sliding_surface(st);
+    // A general sliding surface, whatever was built before: prepared, given its
+    // own axis of rotation and reported as such.
+    st.surface_type = 4;
     prepare_sliding_surface(st);
     compute_max_force(st);
     compute_base_inclinations(st);
