@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -255,6 +256,10 @@ void vek_AMain::build_menus() {
 
     QMenu* window = add_menu(nullptr, "window", "&Window");
     connect(window, &QMenu::aboutToShow, this, &vek_AMain::rebuild_window_menu);
+    // The list follows the windows as they come, go and take turns, so that the
+    // menu holds it before it opens: a menu bar may not open a menu that is
+    // empty, and then would never ask for its items.
+    connect(mdi_area(), &QMdiArea::subWindowActivated, this, &vek_AMain::rebuild_window_menu);
 
     QMenu* help = add_menu(nullptr, "help_screen", "&Help");
     add_item(help, "help", "&Help");
@@ -699,7 +704,23 @@ void vek_AMain::closeEvent(QCloseEvent* e) {
 // Every window of the program is noted as it first appears, so that the file
 // commands can close them from the most recently loaded down.
 bool vek_AMain::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::Show) note_window(watched);
+    const QEvent::Type t = e->type();
+    if (t == QEvent::Show) note_window(watched);
+    if (t == QEvent::Show || t == QEvent::Hide || t == QEvent::WindowTitleChange) {
+        // A child window came, went or was captioned anew: the Window menu
+        // follows, once the command at work is done.
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(w);
+            if (!sub) sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            if (sub && sub->mdiArea() == mdi_area() && !window_menu_pending_) {
+                window_menu_pending_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    window_menu_pending_ = false;
+                    rebuild_window_menu();
+                });
+            }
+        }
+    }
     return MdiMainWindow::eventFilter(watched, e);
 }
 

@@ -124,6 +124,7 @@ private:
 
     State& st_;
     std::filesystem::path config_path_ = kConfigFileName;
+    bool window_menu_pending_ = false;  // a rebuild of the Window menu is on its way
     bool loaded_ = false;
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;

@@ -423,6 +423,38 @@ TEST_F(MainWindow, WindowMenuListsTheOpenChildWindows) {
     EXPECT_EQ(window->actions().size(), 2);
 }
 
+// The menu holds the open windows before it is opened (a menu bar may not
+// open a menu that is empty), and again each time it is opened from the bar.
+TEST_F(MainWindow, WindowMenuFollowsTheWindowsEachTimeItIsOpened) {
+    start();
+    QMenuBar* bar = main->menuBar();
+    QMenu* window = main->menu("window");
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (QAction* a : window->actions()) out.push_back(a->text().toStdString());
+        return out;
+    };
+    const QPoint at = bar->actionGeometry(window->menuAction()).center();
+    auto open_from_bar = [&] {
+        test::mouse_click(bar, at);
+        settle();
+        const auto shown = texts();
+        window->hide();
+        settle();
+        return shown;
+    };
+    EXPECT_TRUE(open_from_bar().empty());  // nothing open yet
+    open_through_menu(project("Listed"));
+    ASSERT_EQ(texts().size(), 1u);  // before the menu is opened
+    const std::string isometry = texts()[0];
+    EXPECT_EQ(isometry.rfind("&1 ", 0), 0u) << isometry;
+    EXPECT_EQ(open_from_bar(), (std::vector<std::string>{isometry}));
+    ASSERT_TRUE(main->click("Graphics_plan"));
+    settle();
+    EXPECT_EQ(texts(), (std::vector<std::string>{isometry, "&2 PLAN VIEW"}));
+    EXPECT_EQ(open_from_bar(), (std::vector<std::string>{isometry, "&2 PLAN VIEW"}));
+}
+
 // ---- windows of other parts ---------------------------------------------------------------
 
 TEST_F(MainWindow, ItemOfAWindowGivenLaterFollowsItsRule) {
@@ -512,6 +544,42 @@ TEST_F(MainWindow, NewKeepsTheWindowLoadedLast) {
     EXPECT_EQ(views->existing(ViewWindow::Pic3), nullptr);
     ASSERT_NE(views->existing(ViewWindow::Pic), nullptr);
     EXPECT_EQ(st->pending_action, 0);
+    // It no longer shows the plan of the old project.
+    EXPECT_EQ(test::colours_in(views->existing(ViewWindow::Pic)->picture()->picture()), 1u);
+    EXPECT_EQ(views->existing(ViewWindow::Pic)->caption(), "");
+}
+
+// The drawing windows follow the main window's area when it is resized, and
+// what they show is drawn again at the new size.
+TEST_F(MainWindow, DrawingWindowsFollowTheMainWindowsArea) {
+    start();
+    open_through_menu(project("Resized"));
+    ASSERT_TRUE(main->click("Graphics_plan"));
+    settle();
+    auto* plan = views->existing(ViewWindow::Pic);
+    auto* iso = views->existing(ViewWindow::Pic3);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(iso, nullptr);
+    const QImage plan_before = plan->picture()->picture();
+    const QImage iso_before = iso->picture()->picture();
+    main->resize(1400, 1000);
+    settle();
+    const QSize area = main->mdi_area()->viewport()->size();
+    ASSERT_GT(area.width(), 1300);
+    for (DrawingWindow* d : {plan, iso}) {
+        EXPECT_EQ(d->parentWidget()->geometry(), QRect(QPoint(0, 0), area)) << d->objectName().toStdString();
+        const QImage picture = d->picture()->picture();
+        EXPECT_EQ(picture.size(), area) << d->objectName().toStdString();
+        // Drawn again at the new size, not the old picture in a corner.
+        const QImage& before = d == plan ? plan_before : iso_before;
+        EXPECT_NE(picture.copy(QRect(QPoint(0, 0), before.size())).convertToFormat(before.format()), before)
+            << d->objectName().toStdString();
+    }
+    iso->picture()->picture().save("/tmp/vek_i18_resized_iso.png");
+    EXPECT_EQ(plan->caption(), "PLAN VIEW");
+    EXPECT_EQ(main->mdi_area()->activeSubWindow()->widget(), plan);  // nothing changed places
+    main->grab().save(QString::fromStdString((dir / "resized.png").string()));
+    main->grab().save("/tmp/vek_i18_resized.png");
 }
 
 TEST_F(MainWindow, NewCancelledChangesNothing) {
