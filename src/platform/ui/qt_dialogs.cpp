@@ -95,6 +95,15 @@ std::optional<std::string> QtDialogs::file_dialog(const FileDialogRequest& reque
     QStringList filters;
     for (const std::string& f : dialog_name_filters(request.filter)) filters << q(f);
     if (!filters.isEmpty()) dlg.setNameFilters(filters);
+    if (save) {
+        // A name typed without an extension takes that of the chosen filter
+        // (before the question about replacing a file is asked).
+        auto take_suffix = [&dlg](const QString& filter) {
+            dlg.setDefaultSuffix(q(filter_default_suffix(filter.toStdString())));
+        };
+        if (!filters.isEmpty()) take_suffix(filters.front());
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, take_suffix);
+    }
     if (!request.initial_name.empty()) {
         const QFileInfo initial(q(request.initial_name));
         if (initial.isDir()) {

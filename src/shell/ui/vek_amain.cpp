@@ -21,6 +21,7 @@
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "platform/ui/qt_dialogs.h"
 #include "render/exports.h"
 #include "render/force_arrows.h"
 #include "render/ui/drawing_window.h"
@@ -664,11 +665,16 @@ void vek_AMain::print_current_view() {
         dialogs.message("There is no drawing on display to print.", MessageButtons::Ok, MessageIcon::Information);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
+    // The printer dialog, as for the report: it offers a PDF file where no
+    // printer is installed.
+    if (!dialogs.choose_printer()) return;
+    QPrinter* printer = printer_;
+    if (!printer)
+        if (auto* qt = dynamic_cast<QtDialogs*>(st_.services.dialogs)) printer = &qt->printer();
     QPainter painter;
-    if (!printer.isValid() || !painter.begin(&printer)) {
-        dialogs.message("The current view could not be printed: no printer is available.", MessageButtons::Ok,
-                        MessageIcon::Exclamation);
+    if (!printer || !printer->isValid() || !painter.begin(printer)) {
+        dialogs.message("The current view could not be printed: the printer chosen cannot be used.",
+                        MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
     const QRect page = painter.viewport();

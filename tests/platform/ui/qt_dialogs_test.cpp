@@ -193,6 +193,32 @@ TEST(QtDialogs, SaveFileAsksBeforeOverwriting) {
     EXPECT_EQ(dialogs.save_file(r), std::optional<std::string>(existing));
 }
 
+// A name typed without an extension takes that of the chosen filter; one with
+// an extension keeps it; under a filter for every file nothing is added.
+TEST(QtDialogs, SaveAddsTheFiltersExtensionToANameWithoutOne) {
+    test::TempDir dir;
+    QtDialogs dialogs;
+    FileDialogRequest r;
+    r.filter = "BREVA-W Files|*.VEK|All Files|*.*";
+    r.initial_name = (dir / "x").string();
+    struct Case {
+        const char* typed;
+        int filter;  // the index of the name filter chosen
+        const char* saved;
+    };
+    const Case cases[] = {{"slope", 0, "slope.VEK"}, {"slope.txt", 0, "slope.txt"}, {"plain", 1, "plain"}};
+    for (const Case& c : cases) {
+        when_shown<QFileDialog>([&](QFileDialog* d) {
+            const QStringList filters = d->nameFilters();
+            d->selectNameFilter(filters.at(c.filter));
+            emit d->filterSelected(filters.at(c.filter));
+            d->selectFile(c.typed);
+            accept(d);
+        });
+        EXPECT_EQ(dialogs.save_file(r), std::optional<std::string>((dir / c.saved).string())) << c.typed;
+    }
+}
+
 TEST(QtDialogs, HelpWithoutAHelpFileNamesTheTopic) {
     QtDialogs dialogs;
     // The program's own help page is copied beside the test programs: look elsewhere.

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "model/state.h"
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
+#include "platform/ui/printer_canvas.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/program_views.h"
@@ -391,6 +393,26 @@ TEST_F(MainWindow, NothingOnDisplayToPrintOrCopyIsSaid) {
     dialogs.expect_message("There is no drawing on display to copy.");
     ASSERT_TRUE(main->click("copygraphic"));
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+}
+
+// The current view goes through the printer dialog, as the report does: where
+// no printer is installed the dialog offers a PDF file, and the view is printed
+// into it. A cancelled dialog prints nothing and says nothing.
+TEST_F(MainWindow, CurrentViewPrintsThroughThePrinterDialog) {
+    start();
+    open_through_menu(project("Printed"));
+    QPrinter printer(QPrinter::HighResolution);
+    const fs::path pdf = dir / "view.pdf";
+    set_up_pdf_printer(printer, QString::fromStdString(pdf.string()));
+    main->set_printer(&printer);
+    dialogs.expect_printer(false);
+    ASSERT_TRUE(main->click("print_this"));
+    EXPECT_FALSE(fs::exists(pdf));
+    dialogs.expect_printer(true);
+    ASSERT_TRUE(main->click("print_this"));
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(test::read_file(pdf).rfind("%PDF", 0), 0u);
+    EXPECT_GT(fs::file_size(pdf), 1000u);
 }
 
 TEST_F(MainWindow, CopyToClipboardTakesTheActiveDrawing) {
