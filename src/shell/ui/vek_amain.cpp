@@ -635,6 +635,9 @@ void vek_AMain::rebuild_window_menu() {
             if (target) mdi_area()->setActiveSubWindow(target);
         });
     }
+    // Never empty: a menu bar that was asked to open an empty menu may not open
+    // that menu again, even once it has items.
+    if (n == 0) m->addAction(kNoWindowOpen)->setEnabled(false);
 }
 
 // The picture of the active drawing window (what was drawn), or the look of the

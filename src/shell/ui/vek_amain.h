@@ -42,6 +42,9 @@ class OptionsWindows;
 class vek_AMain : public MdiMainWindow, public MainWindowPort, public StartActions {
     Q_OBJECT
 public:
+    // The one item of the Window menu while no child window is open (disabled).
+    static constexpr const char* kNoWindowOpen = "(no window open)";
+
     explicit vek_AMain(State& st, QWidget* parent = nullptr);
     ~vek_AMain() override;
 

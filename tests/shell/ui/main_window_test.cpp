@@ -445,8 +445,9 @@ TEST_F(MainWindow, WindowMenuListsTheOpenChildWindows) {
     EXPECT_EQ(window->actions().size(), 2);
 }
 
-// The menu holds the open windows before it is opened (a menu bar may not
-// open a menu that is empty), and again each time it is opened from the bar.
+// The menu holds the open windows before it is opened, and again each time it
+// is opened from the bar; it is never empty (a menu bar asked to open an empty
+// menu may not open it again).
 TEST_F(MainWindow, WindowMenuFollowsTheWindowsEachTimeItIsOpened) {
     start();
     QMenuBar* bar = main->menuBar();
@@ -465,7 +466,10 @@ TEST_F(MainWindow, WindowMenuFollowsTheWindowsEachTimeItIsOpened) {
         settle();
         return shown;
     };
-    EXPECT_TRUE(open_from_bar().empty());  // nothing open yet
+    // Nothing open yet: one disabled item, never an empty menu.
+    EXPECT_EQ(open_from_bar(), (std::vector<std::string>{vek_AMain::kNoWindowOpen}));
+    ASSERT_EQ(window->actions().size(), 1);
+    EXPECT_FALSE(window->actions()[0]->isEnabled());
     open_through_menu(project("Listed"));
     ASSERT_EQ(texts().size(), 1u);  // before the menu is opened
     const std::string isometry = texts()[0];
