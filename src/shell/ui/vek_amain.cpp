@@ -134,6 +134,9 @@ vek_AMain::vek_AMain(State& st, QWidget* parent) : MdiMainWindow(parent), st_(st
 
 vek_AMain::~vek_AMain() {
     if (qApp) qApp->removeEventFilter(this);
+    // The child windows are closed after this object's own parts are gone: the
+    // Window menu no longer follows them.
+    disconnect(mdi_area(), nullptr, this, nullptr);
 }
 
 // ---- menu bar -------------------------------------------------------------------------
@@ -621,6 +624,7 @@ void vek_AMain::rebuild_surface_menus() {
 // The Window menu: the open child windows, the active one checked.
 void vek_AMain::rebuild_window_menu() {
     QMenu* m = menu("window");
+    if (!m) return;
     m->clear();
     int n = 0;
     for (QMdiSubWindow* sub : mdi_area()->subWindowList(QMdiArea::CreationOrder)) {
