@@ -176,17 +176,14 @@ void CellTable::attach(CellTableEditor& editor) {
     QScrollBar* bar = scroll_bar();
     bar->setSingleStep(1);
     bar->setPageStep(std::max(1, editor.config().visible_items));
-    connect(bar, &QScrollBar::valueChanged, this, &CellTable::scroll_value, Qt::UniqueConnection);
-    connect(
-        bar, &QScrollBar::sliderReleased, this,
-        [this] {
-            // The thumb let go: the scroll bar's Change.
-            if (editor_ && !syncing_) editor_->scroll_changed(scroll_bar()->value());
-        },
-        Qt::UniqueConnection);
-    connect(ed_, &QLineEdit::textEdited, this, &CellTable::edited, Qt::UniqueConnection);
-    ed_->installEventFilter(this);
-    for (QLabel* c : cells_) c->installEventFilter(this);
+    if (!wired_) {
+        wired_ = true;
+        connect(bar, &QScrollBar::valueChanged, this, &CellTable::scroll_value);
+        connect(bar, &QScrollBar::sliderReleased, this, &CellTable::thumb_released);
+        connect(ed_, &QLineEdit::textEdited, this, &CellTable::edited);
+        ed_->installEventFilter(this);
+        for (QLabel* c : cells_) c->installEventFilter(this);
+    }
     place_scroll_bar();
 }
 
@@ -205,6 +202,11 @@ void CellTable::scroll_value(int value) {
     if (!editor_ || syncing_) return;
     if (scroll_bar()->isSliderDown()) editor_->scroll_dragged(value);
     else editor_->scroll_changed(value);
+}
+
+// The thumb let go: the scroll bar's Change.
+void CellTable::thumb_released() {
+    if (editor_ && !syncing_) editor_->scroll_changed(scroll_bar()->value());
 }
 
 void CellTable::paint_cell(int k) {

@@ -129,6 +129,7 @@ private:
     void show_cell(int k);
     void edited(const QString& text);
     void scroll_value(int value);
+    void thumb_released();
 
     QWidget* host_;
     QLabel* cell0_;
@@ -149,6 +150,7 @@ private:
     CellTableEditor* editor_ = nullptr;
     bool edit_shown_ = true;
     bool colour_current_ = true;
+    bool wired_ = false;
     bool syncing_ = false;  // the table sets the scroll bar or the edit box itself
     QString border_ = "1px solid black";
     QString accepted_text_;  // the edit box's text that the filter last let through
