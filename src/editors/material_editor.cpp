@@ -90,6 +90,7 @@ MaterialEditor::MaterialEditor(State& st) : st_(st), hold_(st), table_(CellTable
 }
 
 void MaterialEditor::load() {
+    generation_ = st_.data_set_generation;
     layer_count_ = std::max<int>(st_.layer_count, 0);
     discontinuity_count_ = std::max<int>(st_.discontinuity_count, 0);
     const int count = std::clamp<int>(st_.material_count, 0, kMaterialSlots);
@@ -334,6 +335,13 @@ void MaterialEditor::store() {
 }
 
 bool MaterialEditor::continue_clicked() {
+    if (st_.data_set_generation != generation_) {
+        // Another project took this one's place: the copy belongs to the old one.
+        message(kProjectReplacedMessage);
+        chain_ = false;
+        hold_.release();
+        return true;
+    }
     table_.commit_current(false);
     if (!check_all()) return false;
     store();
