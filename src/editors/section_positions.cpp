@@ -26,7 +26,36 @@ bool section_has_lines(const State& st, int s) {
 
 }  // namespace
 
-SectionPositionsTable::SectionPositionsTable(State& st) : st_(st) {}
+SectionPositionsTable::SectionPositionsTable(State& st) : st_(st), editor_(CellTableConfig{}, st.services.dialogs) {
+    CellTableConfig c;
+    c.axis = ItemAxis::Rows;
+    c.visible_items = kRows;
+    c.fields = 1;
+    c.max_items = kRows;
+    c.scrolls = true;
+    c.past_last = PastLast::Append;
+    c.keys = KeyMap{KeyAction::PreviousItem, KeyAction::NextItem, KeyAction::Stay,
+                    KeyAction::Stay,         KeyAction::NextItem, KeyAction::Ignore};
+    c.item_count = [this] { return count_; };
+    c.text = [this](int r, int) { return number_text(x_[static_cast<std::size_t>(r)]); };
+    c.commit = [this](int r, int, const std::string& text) {
+        x_[static_cast<std::size_t>(r)] = static_cast<float>(lenient_value(text));
+        return CommitResult::Stored;
+    };
+    c.item_heading = [](int r) { return "Section " + number_text(r); };
+    // Down and Tab from the last section the list may hold: refused.
+    c.key_hook = [this](TableKey key) {
+        if (key != TableKey::Down && key != TableKey::Tab) return false;
+        if (editor_.first_item() + editor_.cursor_row() <= st_.max_sections) return false;
+        dialogs(st_).message(limit_message());
+        return true;
+    };
+    c.add = [this](int item) {
+        if (count_ >= st_.max_sections || item != count_ + 1) return;
+        insert_at(item);
+    };
+    editor_.config() = std::move(c);
+}
 
 std::string SectionPositionsTable::extent_text() const {
     return "Mesh extent, X: " + number_text(st_.grid_xmin) + "  to " + number_text(st_.grid_xmax);
@@ -37,137 +66,22 @@ std::string SectionPositionsTable::limit_message() const {
 }
 
 void SectionPositionsTable::load() {
+    editor_.set_dialogs(st_.services.dialogs);
     count_ = std::clamp<int>(st_.section_count, 0, std::min(kSectionSlots - 1, kListRoom - 1));
-    cursor_ = cell_ = current_ = first_ = 1;
-    refill_ = no_append_ = false;
     x_.fill(0);
     stored_x_.fill(0);
     fresh_.fill(false);
     for (int r = 1; r <= count_; ++r) x_[static_cast<std::size_t>(r)] = stored_x_[static_cast<std::size_t>(r)] = st_.section_x(r);
-    fill();
-    move();
-}
-
-void SectionPositionsTable::fill() {
-    for (int i = 1; i <= kRows; ++i) {
-        const int r = first_ + i - 1;
-        const auto at = static_cast<std::size_t>(i);
-        if (r >= 1 && r <= count_) {
-            headings_[at] = "Section " + number_text(r);
-            cells_[at] = number_text(x_[static_cast<std::size_t>(r)]);
-        } else {
-            headings_[at].clear();
-            cells_[at].clear();
-        }
-    }
-    changed();
-}
-
-void SectionPositionsTable::commit() {
-    if (current_ < 1 || current_ > count_ || cell_ < 1 || cell_ > kRows) return;
-    x_[static_cast<std::size_t>(current_)] = static_cast<float>(lenient_value(cells_[static_cast<std::size_t>(cell_)]));
-}
-
-void SectionPositionsTable::lay_edit_box() {
-    cell_ = cursor_;
-    edit_text_ = cells_[static_cast<std::size_t>(cell_)];
-    changed();
-}
-
-void SectionPositionsTable::move(bool do_commit) {
-    if (do_commit) commit();
-    if (cursor_ < 1) {
-        cursor_ = 1;
-        --first_;
-        refill_ = true;
-    }
-    if (cursor_ > kRows) {
-        cursor_ = kRows;
-        ++first_;
-        refill_ = true;
-    }
-    if (first_ < 1) {
-        first_ = 1;
-        refill_ = true;
-    }
-    if (refill_) {
-        fill();
-        refill_ = false;
-    }
-    current_ = first_ + cursor_ - 1;
-    lay_edit_box();
-    if (current_ == count_ + 1 && !no_append_) {
-        if (count_ >= st_.max_sections) {
-            limit_refused();
-        } else {
-            insert_at(current_);
-            lay_edit_box();
-        }
-    }
-    no_append_ = false;
-}
-
-void SectionPositionsTable::edit_changed(const std::string& text) {
-    edit_text_ = text;
-    if (cell_ >= 1 && cell_ <= kRows) cells_[static_cast<std::size_t>(cell_)] = text;
-    changed();
-}
-
-void SectionPositionsTable::limit_refused() {
-    dialogs(st_).message(limit_message());
-    // The cursor goes back onto the last section.
-    current_ = count_;
-    cursor_ = cell_ = std::clamp(current_ - first_ + 1, 1, kRows);
-    lay_edit_box();
-}
-
-void SectionPositionsTable::key_up() {
-    if (closed_) return;
-    --cursor_;
-    move();
-}
-
-void SectionPositionsTable::key_down() {
-    if (closed_) return;
-    if (first_ + cursor_ > st_.max_sections) {
-        dialogs(st_).message(limit_message());
-        return;
-    }
-    ++cursor_;
-    move();
-}
-
-void SectionPositionsTable::key_tab() { key_down(); }
-
-void SectionPositionsTable::key_side() {
-    if (closed_) return;
-    move();
-}
-
-void SectionPositionsTable::click_row(int i) {
-    if (closed_ || i < 1 || i > kRows) return;
-    // No section lies more than one row below the last: nothing to edit there.
-    if (first_ + i - 1 > count_ + 1) return;
-    if (first_ + i - 1 > st_.max_sections) {
-        dialogs(st_).message(limit_message());
-        return;
-    }
-    cursor_ = i;
-    move();
-}
-
-void SectionPositionsTable::scrolled(int value) {
-    if (closed_) return;
-    first_ = std::clamp(value, 1, scroll_max());
-    refill_ = true;
-    no_append_ = true;
-    move();
+    editor_.config().max_items = std::max(count_, kRows);
+    editor_.init();
+    editor_.start();
 }
 
 void SectionPositionsTable::publish_structure() {
     st_.section_count = static_cast<std::int16_t>(count_);
     for (int r = 1; r <= kSectionSlots; ++r)
         st_.section_x(r) = r <= count_ ? stored_x_[static_cast<std::size_t>(r)] : 0.0f;
+    editor_.config().max_items = std::max(count_, kRows);
 }
 
 void SectionPositionsTable::insert_at(int p) {
@@ -184,46 +98,9 @@ void SectionPositionsTable::insert_at(int p) {
     stored_x_[at] = 0;
     fresh_[at] = true;
     publish_structure();
-    fill();
 }
 
-void SectionPositionsTable::add_section() {
-    if (closed_ || refuse_while_running(st_)) return;
-    commit();
-    if (count_ >= st_.max_sections) {
-        dialogs(st_).message(limit_message());
-        return;
-    }
-    insert_at(count_ + 1);
-    current_ = count_;
-    cursor_ = current_ - first_ + 1;
-    if (cursor_ > kRows) {
-        first_ = current_ - kRows + 1;
-        cursor_ = kRows;
-        fill();
-    }
-    lay_edit_box();
-}
-
-void SectionPositionsTable::insert_section() {
-    if (closed_ || refuse_while_running(st_)) return;
-    commit();
-    if (count_ >= st_.max_sections) {
-        dialogs(st_).message(limit_message());
-        return;
-    }
-    const int p = std::clamp(current_, 1, count_ + 1);
-    insert_at(p);
-    current_ = p;
-    cursor_ = p - first_ + 1;
-    lay_edit_box();
-}
-
-void SectionPositionsTable::delete_section() {
-    if (closed_ || refuse_while_running(st_)) return;
-    commit();
-    const int p = current_;
-    if (p < 1 || p > count_) return;
+void SectionPositionsTable::remove_at(int p) {
     delete_section_lines(st_, p, count_);
     for (int i = p; i <= count_ - 1; ++i) {
         const auto at = static_cast<std::size_t>(i);
@@ -233,23 +110,52 @@ void SectionPositionsTable::delete_section() {
     }
     --count_;
     publish_structure();
+}
+
+void SectionPositionsTable::settle_on(int item) {
+    // The edit box's text becomes what its row now holds: the commit of the
+    // next move writes no value under another section's number.
+    editor_.refresh();
+    editor_.go_to(std::max(1, item), 1);
+}
+
+void SectionPositionsTable::add_section() {
+    if (closed_ || refuse_while_running(st_)) return;
+    editor_.commit_current();
+    if (count_ >= st_.max_sections) {
+        dialogs(st_).message(limit_message());
+        return;
+    }
+    insert_at(count_ + 1);
+    settle_on(count_);
+}
+
+void SectionPositionsTable::insert_section() {
+    if (closed_ || refuse_while_running(st_)) return;
+    editor_.commit_current();
+    if (count_ >= st_.max_sections) {
+        dialogs(st_).message(limit_message());
+        return;
+    }
+    const int p = std::clamp(editor_.current_item(), 1, count_ + 1);
+    insert_at(p);
+    settle_on(p);
+}
+
+void SectionPositionsTable::delete_section() {
+    if (closed_ || refuse_while_running(st_)) return;
+    editor_.commit_current();
+    const int p = editor_.current_item();
+    if (p < 1 || p > count_) return;
+    remove_at(p);
     // The cursor stays on the same number, or on the new last section when the
-    // last was deleted.
-    const int target = std::max(1, std::min(p, count_));
-    if (count_ < kRows) first_ = 1;
-    first_ = std::clamp(first_, 1, scroll_max());
-    if (target < first_) first_ = target;
-    cursor_ = target - first_ + 1;
-    fill();
-    // The committed values are in the list: the move lays the edit box without
-    // writing a refilled caption under another section's number.
-    move(false);
+    // last was deleted; with none left, a blank one is appended.
+    settle_on(std::min(p, std::max(count_, 1)));
 }
 
 void SectionPositionsTable::continue_chain() {
     if (closed_) return;
-    move();
-    if (closed_) return;
+    editor_.commit_current();
     const int n = count_;
     auto x = [&](int r) { return x_[static_cast<std::size_t>(r)]; };
     std::string refusal;
@@ -291,25 +197,14 @@ void SectionPositionsTable::continue_chain() {
 }
 
 void SectionPositionsTable::take_back_blank_sections() {
-    bool any = false;
-    for (int r = count_; r >= 1; --r) {
-        if (!fresh_[static_cast<std::size_t>(r)] || section_has_lines(st_, r)) continue;
-        delete_section_lines(st_, r, count_);
-        for (int i = r; i <= count_ - 1; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            x_[at] = x_[at + 1];
-            stored_x_[at] = stored_x_[at + 1];
-            fresh_[at] = fresh_[at + 1];
-        }
-        --count_;
-        any = true;
-    }
-    if (any) publish_structure();
+    const int before = count_;
+    for (int r = count_; r >= 1; --r)
+        if (fresh_[static_cast<std::size_t>(r)] && !section_has_lines(st_, r)) remove_at(r);
+    if (count_ != before) publish_structure();
 }
 
 void SectionPositionsTable::close_window() {
     closed_ = true;
-    changed();
     views_or_silent(st_.services.views).unload_window(kName);
 }
 
@@ -324,7 +219,6 @@ void SectionPositionsTable::close_box() {
     st_.pending_action = 0;
     take_back_blank_sections();
     closed_ = true;
-    changed();
 }
 
 void SectionPositionsTable::help() { dialogs(st_).help(kHelpContext); }

@@ -13,6 +13,8 @@
 #include <array>
 #include <string>
 
+#include "editors/cell_table_editor.h"
+
 namespace vek {
 
 struct State;
@@ -28,30 +30,31 @@ public:
 
     void load();
 
+    CellTableEditor& editor() { return editor_; }
+    const CellTableEditor& editor() const { return editor_; }
+
     // ---- what the window shows ----
-    const std::string& heading(int i) const { return headings_[static_cast<std::size_t>(i)]; }  // 1..8
-    const std::string& cell(int i) const { return cells_[static_cast<std::size_t>(i)]; }        // 1..8
+    std::string heading(int i) const { return editor_.item_heading_text(i); }  // 1..8
+    std::string cell(int i) const { return editor_.cell_text(i); }             // 1..8
     std::string extent_text() const;  // Label2
-    int cursor_row() const { return cursor_; }
-    int current_cell() const { return cell_; }  // the row the edit box lies on
-    int current_item() const { return current_; }
-    int first_shown() const { return first_; }
+    int cursor_row() const { return editor_.cursor_row(); }
+    int current_item() const { return editor_.current_item(); }
+    int first_shown() const { return editor_.first_item(); }
     int count() const { return count_; }
     float x(int r) const { return x_[static_cast<std::size_t>(r)]; }
-    const std::string& edit_text() const { return edit_text_; }
-    bool scroll_visible() const { return count_ >= kRows; }
-    int scroll_max() const { return count_ < kRows ? 1 : count_ - kRows + 1; }
-    int version() const { return version_; }
+    const std::string& edit_text() const { return editor_.edit_text(); }
+    bool scroll_visible() const { return editor_.scroll_bar_visible(); }
+    int scroll_max() const { return editor_.scroll_maximum(); }
     bool closed() const { return closed_; }
 
-    // ---- events ----
-    void edit_changed(const std::string& text);
-    void key_up();
-    void key_down();
-    void key_tab();
-    void key_side();  // Left or Right: commits and stays
-    void click_row(int i);
-    void scrolled(int value);
+    // ---- events the window forwards (its cell table forwards the rest) ----
+    void edit_changed(const std::string& text) { editor_.edit_changed(text); }
+    void key_up() { editor_.key_down(TableKey::Up); }
+    void key_down() { editor_.key_down(TableKey::Down); }
+    void key_tab() { editor_.key_down(TableKey::Tab); }
+    void key_side() { editor_.key_down(TableKey::Right); }
+    void click_row(int i) { editor_.click_cell(i); }
+    void scrolled(int value) { editor_.scroll_changed(value); }
     void add_section();
     void insert_section();
     void delete_section();
@@ -64,33 +67,20 @@ public:
     std::string limit_message() const;
 
 private:
-    void fill();
-    void move(bool commit = true);
-    void commit();
-    void lay_edit_box();
     void insert_at(int p);
+    void remove_at(int p);
     void publish_structure();
-    void limit_refused();
+    void settle_on(int item);
     void close_window();
     void take_back_blank_sections();
-    void changed() { ++version_; }
 
     State& st_;
-    std::array<std::string, kRows + 1> headings_{};
-    std::array<std::string, kRows + 1> cells_{};
+    CellTableEditor editor_;
     std::array<float, kListRoom + 1> x_{};        // the working list, typed values included
     std::array<float, kListRoom + 1> stored_x_{}; // the project's positions, moved with the sections
     std::array<bool, kListRoom + 1> fresh_{};     // sections this window added
     int count_ = 0;
-    int cursor_ = 1;
-    int cell_ = 1;
-    int current_ = 1;
-    int first_ = 1;
-    bool refill_ = false;
-    bool no_append_ = false;
-    std::string edit_text_;
     bool closed_ = false;
-    int version_ = 0;
 };
 
 }  // namespace vek

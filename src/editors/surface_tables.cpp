@@ -27,96 +27,84 @@ constexpr const char* kLayerDepthPrompt = "Enter value of constant depth beneath
 
 SurfaceTable::SurfaceTable(State& st, int visible_rows, const char* window_name, int help_context)
     : st_(st), rows_(visible_rows), window_name_(window_name), help_context_(help_context),
-      view_(static_cast<std::size_t>(visible_rows) + 1) {}
+      editor_(CellTableConfig{}, st.services.dialogs), view_(static_cast<std::size_t>(visible_rows) + 1) {}
 
-int SurfaceTable::scroll_limit() const {
-    return std::max(1, std::min<int>(item_count(), st_.max_materials));
+CellTableConfig SurfaceTable::base_config(const char* question) {
+    CellTableConfig c;
+    c.axis = ItemAxis::Rows;
+    c.visible_items = rows_;
+    c.fields = 1;
+    c.max_items = rows_;
+    c.scrolls = true;
+    c.past_last = PastLast::Ask;
+    c.add_question = question;
+    c.item_count = [this] { return item_count(); };
+    c.item_heading = [this](int item) { return heading_of(item); };
+    c.before_refresh = [this] { fill_rows(); };
+    // The question is asked here, so that No brings the cursor back.
+    c.add = [](int) {};
+    c.ask_add = [this] {
+        ask_to_add();
+        return false;
+    };
+    return c;
+}
+
+int SurfaceTable::scroll_limit() const { return std::max(1, std::min<int>(item_count(), st_.max_materials)); }
+
+void SurfaceTable::update_scroll_range() {
+    // The first shown item runs up to the item count once the rows are full.
+    editor_.config().max_items = item_count() >= rows_ ? scroll_limit() + rows_ - 1 : rows_;
 }
 
 void SurfaceTable::shown() {
     if (closed_) return;
     shown_ = true;
-    refresh();
-    edit_text_ = edit_text_of(edited_);
+    editor_.refresh();
     changed();
 }
 
-void SurfaceTable::refresh() {
-    bool asking = shown_;
+void SurfaceTable::fill_rows() {
+    update_scroll_range();
+    const int first = editor_.first_item();
+    // A question's answer may refresh the table again: that refresh asks nothing.
+    const bool asking_now = shown_ && !asking_ && !closed_;
+    bool asking = asking_now;
+    if (asking_now) asking_ = true;
     for (int i = 1; i <= rows_; ++i) {
-        const int item = first_ + i - 1;
-        SurfaceRow& r = view_[static_cast<std::size_t>(i)];
+        const int item = first + i - 1;
+        SurfaceRow& r = row_at(i);
         r = SurfaceRow{};
         if (item < 1 || item > item_count()) continue;
         r.empty = false;
-        fill_texts(item, r);
+        r.heading = heading_of(item);
         show_surface_method(st_, surface_of(item), r);
-        if (asking && !closed_) {
+        if (asking) {
             asking = ask_for_row(i, item);
-            if (closed_ || item > item_count()) continue;
-            show_surface_method(st_, surface_of(item), view_[static_cast<std::size_t>(i)]);
+            if (item > item_count()) continue;
+            show_surface_method(st_, surface_of(item), row_at(i));
         }
     }
+    if (asking_now) asking_ = false;
     changed();
 }
 
-void SurfaceTable::move() {
-    commit();
-    if (cursor_ < 1) {
-        cursor_ = 1;
-        --first_;
-        refresh_flag_ = true;
+void SurfaceTable::ask_to_add() {
+    if (!may_ask_to_add()) return;
+    if (dialogs(st_).message(editor_.config().add_question, MessageButtons::YesNo) == MessageAnswer::Yes) {
+        add_at(editor_.current_item());
+        return;
     }
-    if (cursor_ > rows_) {
-        if (first_ + 1 > scroll_limit()) {
-            --cursor_;
-            changed();
-            return;
-        }
-        cursor_ = rows_;
-        ++first_;
-        refresh_flag_ = true;
-    }
-    if (first_ < 1) {
-        first_ = 1;
-        refresh_flag_ = true;
-    }
-    if (refresh_flag_) {
-        refresh();
-        refresh_flag_ = false;
-    }
-    edited_ = cursor_;
-    current_ = cursor_ + first_ - 1;
-    edit_text_ = edit_text_of(edited_);
-    changed();
-    const std::string question = add_question();
-    if (current_ == item_count() + 1 && !suppress_question_ && !question.empty()) {
-        if (dialogs(st_).message(question, MessageButtons::YesNo) == MessageAnswer::Yes) {
-            add_from_question(current_);
-            return;
-        }
-        current_ = item_count();
-        cursor_ = current_ - first_ + 1;
-        edited_ = cursor_;
-        refresh();
-        edit_text_ = edit_text_of(edited_);
-    }
-    suppress_question_ = false;
-    changed();
+    settle_on(item_count());
 }
 
-void SurfaceTable::click_row(int i) {
-    if (closed_ || i < 1 || i > rows_) return;
-    cursor_ = i;
-    move();
-}
-
-void SurfaceTable::scrolled(int value) {
-    if (closed_) return;
-    first_ = std::clamp(value, 1, scroll_limit());
-    refresh_flag_ = true;
-    suppress_question_ = true;
-    move();
+void SurfaceTable::settle_on(int item) {
+    update_scroll_range();
+    // The edit box's text becomes what its row now holds, so the commit of the
+    // next move renames nothing.
+    editor_.refresh();
+    editor_.go_to(std::clamp(item, 1, std::max(item_count(), 1)), 1);
+    changed();
 }
 
 void SurfaceTable::help() { dialogs(st_).help(help_context_); }
@@ -151,23 +139,6 @@ void SurfaceTable::end_chain() {
     st_.pending_action = 0;
 }
 
-void SurfaceTable::settle_after_delete() {
-    const int count = item_count();
-    if (count < rows_) {
-        first_ = 1;
-        scroll_visible_ = false;
-    }
-    first_ = std::clamp(first_, 1, scroll_limit());
-    // The cursor stays on its item, or goes onto the new last one when the last
-    // was deleted.
-    current_ = std::clamp(current_, 1, std::max(count, 1));
-    if (current_ < first_) first_ = current_;
-    cursor_ = edited_ = current_ - first_ + 1;
-    refresh();
-    // The commit of this move writes each row's own name back: no layer is renamed.
-    move();
-}
-
 bool SurfaceTable::any_layer_from_sections() const {
     for (int k = 1; k <= st_.layer_count; ++k)
         if (st_.surface_input_method(k) == kCrossSections) return true;
@@ -176,25 +147,36 @@ bool SurfaceTable::any_layer_from_sections() const {
 
 // ---- vek_inputm ---------------------------------------------------------------------
 
-LayerSurfacesTable::LayerSurfacesTable(State& st) : SurfaceTable(st, kRows, kName, kHelpContext) {}
+LayerSurfacesTable::LayerSurfacesTable(State& st) : SurfaceTable(st, kRows, kName, kHelpContext) {
+    CellTableConfig c = base_config("Do you wish to add a material layer?");
+    // Rows are drawn from the bottom up: Up and Tab go to the layer above.
+    c.keys = KeyMap{KeyAction::NextItem, KeyAction::PreviousItem, KeyAction::Ignore,
+                    KeyAction::Ignore,   KeyAction::NextItem,     KeyAction::Ignore};
+    c.char_rule = [](int, int) { return CharRule::Free; };
+    c.text = [this](int k, int) { return st_.material_names(k); };
+    // Only layers are committed: the rows past the last layer hold no name.
+    c.commit = [this](int k, int, const std::string& text) {
+        if (k >= 1 && k <= st_.layer_count) st_.material_names(k) = text;
+        return CommitResult::Stored;
+    };
+    editor_.config() = std::move(c);
+}
 
 int LayerSurfacesTable::item_count() const { return st_.layer_count; }
 
-void LayerSurfacesTable::load() {
-    cursor_ = edited_ = current_ = first_ = 1;
-    refresh_flag_ = suppress_question_ = false;
-    refresh();
-    scroll_visible_ = st_.layer_count >= kRows;
-    move();
+std::string LayerSurfacesTable::heading_of(int k) const {
+    return k == st_.layer_count ? std::string("Ground") : "Layer " + number_text(k);
 }
 
-void LayerSurfacesTable::fill_texts(int k, SurfaceRow& r) const {
-    r.heading = k == st_.layer_count ? std::string("Ground") : "Layer " + number_text(k);
-    r.name = st_.material_names(k);
+void LayerSurfacesTable::load() {
+    editor_.set_dialogs(st_.services.dialogs);
+    editor_.init();
+    update_scroll_range();
+    editor_.start();
 }
 
 bool LayerSurfacesTable::ask_for_row(int i, int k) {
-    SurfaceRow& r = view_[static_cast<std::size_t>(i)];
+    SurfaceRow& r = row_at(i);
     if (st_.surface_input_method(k) == kConstantDepth && k == st_.layer_count) {
         st_.surface_input_method(k) = kCrossSections;
         dialogs(st_).message("Thickness cannot be specified for this surface");
@@ -210,51 +192,21 @@ bool LayerSurfacesTable::ask_for_row(int i, int k) {
     return true;
 }
 
-void LayerSurfacesTable::commit() {
-    if (edited_ < 1 || edited_ > rows_) return;
-    // Rows past the last layer show no layer: their name would land in a
-    // discontinuity's slot.
-    if (current_ < 1 || current_ > st_.layer_count) return;
-    st_.material_names(current_) = row(edited_).name;
-}
-
-void LayerSurfacesTable::edit_changed(const std::string& text) {
-    edit_text_ = text;
-    if (edited_ >= 1 && edited_ <= rows_) view_[static_cast<std::size_t>(edited_)].name = text;
-    changed();
-}
-
-void LayerSurfacesTable::key_up() {
-    if (closed_) return;
-    ++cursor_;
-    move();
-}
-
-void LayerSurfacesTable::key_down() {
-    if (closed_) return;
-    --cursor_;
-    move();
-}
-
-void LayerSurfacesTable::key_tab() { key_up(); }
-
 void LayerSurfacesTable::method_chosen(int i, int index) {
     if (closed_ || i < 1 || i > rows_) return;
-    cursor_ = i;
-    move();
-    const int k = first_ + i - 1;
+    editor_.click_cell(i);
+    const int k = editor_.first_item() + i - 1;
     if (k < 1 || k > st_.layer_count || index < kCrossSections || index > kConstantDepth) return;
     st_.surface_input_method(k) = static_cast<std::int16_t>(index);
-    refresh();
+    editor_.refresh();
 }
 
 void LayerSurfacesTable::change_clicked(int i) {
     if (closed_ || i < 1 || i > rows_) return;
-    cursor_ = i;
-    move();
-    const int k = first_ + i - 1;
+    editor_.click_cell(i);
+    const int k = editor_.first_item() + i - 1;
     if (k < 1 || k > st_.layer_count) return;
-    SurfaceRow& r = view_[static_cast<std::size_t>(i)];
+    SurfaceRow& r = row_at(i);
     if (st_.surface_input_method(k) == kGridFile) {
         if (ask_grid_file(st_, k)) r.file = st_.surface_grd_file(k);
     } else if (st_.surface_input_method(k) == kConstantDepth) {
@@ -271,47 +223,36 @@ void LayerSurfacesTable::insert_at(int n) {
         changed();
         return;
     }
-    if (st_.layer_count >= kRows) scroll_visible_ = true;
-    cursor_ = n - first_ + 1;
-    first_ = std::clamp(first_, 1, scroll_limit());
-    refresh();
-    move();
+    settle_on(n);
 }
 
 void LayerSurfacesTable::add_layer() {
     if (closed_ || refuse_while_running(st_)) return;
-    commit();
-    current_ = st_.layer_count + 1;
-    cursor_ = edited_ = current_ - first_ + 1;
-    insert_at(current_);
+    editor_.commit_current();
+    insert_at(st_.layer_count + 1);
 }
 
 void LayerSurfacesTable::insert_layer() {
     if (closed_ || refuse_while_running(st_)) return;
-    move();
+    editor_.commit_current();
     // On a row past the last layer the new layer goes on top.
-    const int n = std::clamp(current_, 1, st_.layer_count + 1);
-    if (n != current_) {
-        current_ = n;
-        cursor_ = edited_ = n - first_ + 1;
-    }
-    insert_at(n);
+    insert_at(std::clamp(editor_.current_item(), 1, st_.layer_count + 1));
 }
 
 void LayerSurfacesTable::delete_layer() {
     if (closed_ || refuse_while_running(st_)) return;
-    const int k = current_;
+    const int k = editor_.current_item();
     if (st_.layer_count <= 1 || k < 1 || k > st_.layer_count) return;
     if (dialogs(st_).message("Are you sure you wish to delete Layer " + number_text(k) + "?",
                              MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     if (!vek::delete_layer(st_, k)) return;
-    settle_after_delete();
+    settle_on(k);
 }
 
 void LayerSurfacesTable::continue_chain() {
     if (closed_) return;
-    commit();
+    editor_.commit_current();
     const bool sections = any_layer_from_sections();
     if (st_.pending_action == 2) {
         auto& main = main_window_or_silent(st_.services.main_window);
@@ -333,7 +274,7 @@ void LayerSurfacesTable::continue_chain() {
 }
 
 void LayerSurfacesTable::on_closing() {
-    commit();
+    editor_.commit_current();
     rebuild_all_surfaces(st_);
     if (st_.pending_action != 2 && st_.grid_rows != 1)
         views_or_silent(st_.services.views).draw_isometry(st_.layer_count);
@@ -341,10 +282,22 @@ void LayerSurfacesTable::on_closing() {
 
 // ---- vek_piezom ---------------------------------------------------------------------
 
-PiezoSurfacesTable::PiezoSurfacesTable(State& st) : SurfaceTable(st, kRows, kName, kHelpContext) {}
+PiezoSurfacesTable::PiezoSurfacesTable(State& st) : SurfaceTable(st, kRows, kName, kHelpContext) {
+    CellTableConfig c = base_config("Do you wish to add a piezo surface?");
+    c.keys = KeyMap{KeyAction::PreviousItem, KeyAction::NextItem, KeyAction::Ignore,
+                    KeyAction::Ignore,       KeyAction::NextItem, KeyAction::NextItem};
+    // The edit box only marks the row: it lies on the heading and takes nothing.
+    c.char_rule = [](int, int) { return CharRule::None; };
+    c.text = [this](int p, int) { return heading_of(p); };
+    c.commit = [](int, int, const std::string&) { return CommitResult::Stored; };
+    c.item_heading = nullptr;
+    editor_.config() = std::move(c);
+}
 
 int PiezoSurfacesTable::item_count() const { return st_.piezo_surface_count; }
 int PiezoSurfacesTable::surface_of(int p) const { return st_.layer_count + p; }
+std::string PiezoSurfacesTable::heading_of(int p) const { return "Piezometric Surface " + number_text(p); }
+bool PiezoSurfacesTable::may_ask_to_add() const { return st_.piezo_surface_count != 0; }
 
 std::string PiezoSurfacesTable::depth_prompt(int p) {
     return p == 1 ? "Enter value of constant depth beneath the ground surface"
@@ -353,23 +306,16 @@ std::string PiezoSurfacesTable::depth_prompt(int p) {
 
 std::string PiezoSurfacesTable::depth_title(int p) { return "Piezo " + number_text(p); }
 
-std::string PiezoSurfacesTable::add_question() const {
-    return st_.piezo_surface_count != 0 ? "Do you wish to add a piezo surface?" : std::string();
-}
-
 void PiezoSurfacesTable::load() {
-    cursor_ = edited_ = current_ = first_ = 1;
-    refresh_flag_ = suppress_question_ = false;
+    editor_.set_dialogs(st_.services.dialogs);
     if (st_.piezo_surface_count == 0) (void)add_piezo_surface(st_);
-    refresh();
-    scroll_visible_ = st_.piezo_surface_count >= kRows;
-    move();
+    editor_.init();
+    update_scroll_range();
+    editor_.start();
 }
-
-void PiezoSurfacesTable::fill_texts(int p, SurfaceRow& r) const { r.heading = "Piezometric Surface " + number_text(p); }
 
 bool PiezoSurfacesTable::ask_for_row(int i, int p) {
-    SurfaceRow& r = view_[static_cast<std::size_t>(i)];
+    SurfaceRow& r = row_at(i);
     const int s = surface_of(p);
     if (r.method == kGridFile && r.file.empty()) return ask_grid_file(st_, s);
     if (r.method == kConstantDepth && lenient_value(r.depth) == 0) {
@@ -380,36 +326,21 @@ bool PiezoSurfacesTable::ask_for_row(int i, int p) {
     return true;
 }
 
-void PiezoSurfacesTable::key_up() {
-    if (closed_) return;
-    --cursor_;
-    move();
-}
-
-void PiezoSurfacesTable::key_down() {
-    if (closed_) return;
-    ++cursor_;
-    move();
-}
-
-void PiezoSurfacesTable::key_tab() { key_down(); }
-void PiezoSurfacesTable::key_enter() { key_down(); }
-
 void PiezoSurfacesTable::method_chosen(int i, int index) {
     if (closed_ || i < 1 || i > rows_) return;
-    const int p = first_ + i - 1;
+    const int p = editor_.first_item() + i - 1;
     if (p < 1 || p > st_.piezo_surface_count || index < kCrossSections || index > kConstantDepth) return;
     st_.surface_input_method(surface_of(p)) = static_cast<std::int16_t>(index);
-    refresh();
+    editor_.refresh();
 }
 
 void PiezoSurfacesTable::change_clicked(int i) {
     if (closed_ || i < 1 || i > rows_) return;
-    move();
-    const int p = first_ + i - 1;
+    editor_.move();
+    const int p = editor_.first_item() + i - 1;
     if (p < 1 || p > st_.piezo_surface_count) return;
     const int s = surface_of(p);
-    SurfaceRow& r = view_[static_cast<std::size_t>(i)];
+    SurfaceRow& r = row_at(i);
     if (st_.surface_input_method(s) == kGridFile) {
         if (ask_grid_file(st_, s)) r.file = st_.surface_grd_file(s);
     } else if (st_.surface_input_method(s) == kConstantDepth) {
@@ -424,10 +355,16 @@ void PiezoSurfacesTable::add_at_end() {
         changed();
         return;
     }
-    if (st_.piezo_surface_count >= kRows) scroll_visible_ = true;
-    if (st_.piezo_surface_count > first_ + kRows - 1) ++first_;
-    refresh();
-    move();
+    update_scroll_range();
+    // The view follows a new surface below its last row.
+    const int first = editor_.first_item();
+    if (st_.piezo_surface_count > first + kRows - 1) {
+        editor_.scroll_changed(first + 1);
+    } else {
+        editor_.refresh();
+        editor_.move();
+    }
+    changed();
 }
 
 void PiezoSurfacesTable::add_piezo() {
@@ -437,13 +374,13 @@ void PiezoSurfacesTable::add_piezo() {
 
 void PiezoSurfacesTable::delete_piezo() {
     if (closed_ || refuse_while_running(st_)) return;
-    const int p = current_;
+    const int p = editor_.current_item();
     if (st_.piezo_surface_count == 0 || p < 1 || p > st_.piezo_surface_count) return;
     if (dialogs(st_).message("Are you sure you wish to delete Piezo " + number_text(p) + "?",
                              MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     if (!delete_piezo_surface(st_, p)) return;
-    settle_after_delete();
+    settle_on(p);
 }
 
 void PiezoSurfacesTable::continue_chain() {

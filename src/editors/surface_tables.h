@@ -1,20 +1,23 @@
 #pragma once
 // The layer surfaces window (vek_inputm) and the piezometric surfaces window
-// (vek_piezom) without their widgets: the rows they show, the cursor, the edit
-// box's text, the scroll bar, the input method of each surface, adding,
-// inserting and deleting surfaces, and where Continue, Cancel and closing lead.
-// The windows forward their events here and show what the table holds.
+// (vek_piezom) without their widgets: the rows they show, the input method of
+// each surface, adding, inserting and deleting surfaces, and where Continue,
+// Cancel and closing lead. The cursor, the edit box, the keys, the scroll bar
+// and the add question are the cell table editor's (editor()); the window
+// shows the editor through its cell table and each row's own controls (method
+// list, file and depth cells, Change button) from row().
 //
 // Neither window keeps a working copy: names, input methods, file names and
 // depths reach the project the moment they are entered, and closing a window
 // rebuilds the surfaces.
 //
-// A table's questions (grid-file dialog, depth box, messages) that its refresh
-// raises are held back while the window is not yet on screen and asked when the
-// window tells the table it is shown.
+// The questions a refresh raises (grid-file dialog, depth box, messages) are
+// held back while the window is not yet on screen and asked when the window
+// tells the table it is shown.
 #include <string>
 #include <vector>
 
+#include "editors/cell_table_editor.h"
 #include "editors/input_method.h"
 
 namespace vek {
@@ -28,34 +31,38 @@ public:
     SurfaceTable(const SurfaceTable&) = delete;
     SurfaceTable& operator=(const SurfaceTable&) = delete;
 
-    // Form Load up to the first move; the window is not on screen yet.
+    // Form Load: the table refreshed and the edit box on row 1; the window is
+    // not on screen yet.
     virtual void load() = 0;
     // The window is on screen: the questions held back are asked now.
     void shown();
     bool is_shown() const { return shown_; }
 
+    CellTableEditor& editor() { return editor_; }
+    const CellTableEditor& editor() const { return editor_; }
+
     // ---- what the window shows ----
     int visible_rows() const { return rows_; }
     const SurfaceRow& row(int i) const { return view_[static_cast<std::size_t>(i)]; }  // 1..visible rows
-    int cursor_row() const { return cursor_; }
-    int edited_row() const { return edited_; }   // the row the edit box lies on
-    int current_item() const { return current_; }
-    int first_shown() const { return first_; }
-    const std::string& edit_text() const { return edit_text_; }
-    bool scroll_visible() const { return scroll_visible_; }
-    int scroll_limit() const;  // the item count, at most max_materials (at least 1)
-    // Bumped whenever the window must show the table again.
-    int version() const { return version_; }
+    int cursor_row() const { return editor_.cursor_row(); }
+    int current_item() const { return editor_.current_item(); }
+    int first_shown() const { return editor_.first_item(); }
+    const std::string& edit_text() const { return editor_.edit_text(); }
+    bool scroll_visible() const { return editor_.scroll_bar_visible(); }
+    // The farthest first shown item: the item count, at most max_materials.
+    int scroll_limit() const;
     bool closed() const { return closed_; }
+    // Bumped whenever the rows' own controls must be shown again.
+    int version() const { return version_; }
 
-    // ---- events ----
-    virtual void edit_changed(const std::string& /*text*/) {}
-    virtual void key_up() = 0;
-    virtual void key_down() = 0;
-    virtual void key_tab() = 0;
-    virtual void key_enter() {}
-    void click_row(int i);
-    void scrolled(int value);
+    // ---- events the window forwards (its cell table forwards the rest) ----
+    void edit_changed(const std::string& text) { editor_.edit_changed(text); }
+    void key_up() { editor_.key_down(TableKey::Up); }
+    void key_down() { editor_.key_down(TableKey::Down); }
+    void key_tab() { editor_.key_down(TableKey::Tab); }
+    void key_enter() { editor_.key_down(TableKey::Enter); }
+    void click_row(int i) { editor_.click_cell(i); }
+    void scrolled(int value) { editor_.scroll_changed(value); }
     virtual void method_chosen(int i, int index) = 0;
     virtual void change_clicked(int i) = 0;
     virtual void continue_chain() = 0;
@@ -67,47 +74,42 @@ public:
 protected:
     virtual int item_count() const = 0;
     virtual int surface_of(int item) const = 0;
-    // The heading (and name) of an item's row.
-    virtual void fill_texts(int item, SurfaceRow& row) const = 0;
+    virtual std::string heading_of(int item) const = 0;
     // The questions the refresh asks for row i (item `item`); false stops the
     // refresh's questions for the rows after it.
     virtual bool ask_for_row(int i, int item) = 0;
-    virtual void commit() {}
-    virtual std::string edit_text_of(int i) const = 0;
-    // The question on the empty row after the last item; empty for none.
-    virtual std::string add_question() const = 0;
-    // Yes to the add question: adds the item at `item` (refresh and move included).
-    virtual void add_from_question(int item) = 0;
+    // Yes to the add question: adds the item at `item`.
+    virtual void add_at(int item) = 0;
     // What closing the window does to the project (the close itself follows).
     virtual void on_closing() = 0;
+    virtual bool may_ask_to_add() const { return true; }
 
-    void refresh();
-    void move();
-    // Closes the window: its closing work once, then the window goes.
+    CellTableConfig base_config(const char* question);
+    // Fills the rows from the project, asking what they lack once shown.
+    void fill_rows();
+    // The add question on the empty row after the last item: Yes adds, No
+    // brings the cursor back onto the last item.
+    void ask_to_add();
+    // After the item count changed: the view and cursor on `item`.
+    void settle_on(int item);
     void close_window();
     // The end of a new project's chain when no window follows: surfaces rebuilt,
     // this window closed, the whole model drawn, pending_action 0.
     void end_chain();
-    // After a delete: the view and the cursor settled on the items left.
-    void settle_after_delete();
     bool any_layer_from_sections() const;
+    void update_scroll_range();
     void changed() { ++version_; }
+    SurfaceRow& row_at(int i) { return view_[static_cast<std::size_t>(i)]; }
 
     State& st_;
     const int rows_;
     const char* const window_name_;
     const int help_context_;
+    CellTableEditor editor_;
     std::vector<SurfaceRow> view_;  // 0 unused
-    int cursor_ = 1;
-    int edited_ = 1;
-    int current_ = 1;
-    int first_ = 1;
-    bool refresh_flag_ = false;
-    bool suppress_question_ = false;
-    bool scroll_visible_ = false;
-    std::string edit_text_;
     bool shown_ = false;
     bool closed_ = false;
+    bool asking_ = false;
     int version_ = 0;
 };
 
@@ -120,10 +122,6 @@ public:
     explicit LayerSurfacesTable(State& st);
 
     void load() override;
-    void edit_changed(const std::string& text) override;
-    void key_up() override;    // the layer above
-    void key_down() override;  // the layer below
-    void key_tab() override;   // as Up
     void method_chosen(int i, int index) override;
     void change_clicked(int i) override;
     void continue_chain() override;
@@ -135,12 +133,9 @@ public:
 protected:
     int item_count() const override;
     int surface_of(int item) const override { return item; }
-    void fill_texts(int item, SurfaceRow& row) const override;
+    std::string heading_of(int item) const override;
     bool ask_for_row(int i, int item) override;
-    void commit() override;
-    std::string edit_text_of(int i) const override { return row(i).name; }
-    std::string add_question() const override { return "Do you wish to add a material layer?"; }
-    void add_from_question(int item) override { insert_at(item); }
+    void add_at(int item) override { insert_at(item); }
     void on_closing() override;
 
 private:
@@ -156,10 +151,6 @@ public:
     explicit PiezoSurfacesTable(State& st);
 
     void load() override;
-    void key_up() override;     // the surface before
-    void key_down() override;   // the surface after
-    void key_tab() override;    // as Down
-    void key_enter() override;  // as Down
     void method_chosen(int i, int index) override;
     void change_clicked(int i) override;
     void continue_chain() override;
@@ -174,12 +165,11 @@ public:
 protected:
     int item_count() const override;
     int surface_of(int item) const override;
-    void fill_texts(int item, SurfaceRow& row) const override;
+    std::string heading_of(int item) const override;
     bool ask_for_row(int i, int item) override;
-    std::string edit_text_of(int i) const override { return row(i).heading; }
-    std::string add_question() const override;
-    void add_from_question(int) override { add_at_end(); }
+    void add_at(int) override { add_at_end(); }
     void on_closing() override;
+    bool may_ask_to_add() const override;
 
 private:
     void add_at_end();

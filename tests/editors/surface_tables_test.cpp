@@ -36,6 +36,9 @@ struct Fixture {
     ~Fixture() { st->services = Services{}; }
 };
 
+// The name a layer row shows (the cell under the edit box shows what is typed).
+std::string name(const SurfaceTable& t, int i) { return t.editor().cell_text(i); }
+
 std::vector<std::string> headings(const SurfaceTable& t) {
     std::vector<std::string> h;
     for (int i = 1; i <= t.visible_rows(); ++i) h.push_back(t.row(i).heading);
@@ -48,7 +51,7 @@ TEST(LayerTable, ShowsTheLayersFromTheBottomUpWithEmptyRowsAbove) {
     t.load();
     t.shown();
     EXPECT_EQ(headings(t), (std::vector<std::string>{"Layer  1", "Layer  2", "Ground", "", "", "", "", "", "", ""}));
-    EXPECT_EQ(t.row(2).name, "M2");
+    EXPECT_EQ(name(t, 2), "M2");
     EXPECT_TRUE(t.row(4).empty);
     EXPECT_EQ(t.row(4).method, -1);
     EXPECT_EQ(t.edit_text(), "M1");
@@ -167,47 +170,61 @@ TEST(LayerTable, UpOnTheGroundAsksToAddALayerButScrollingDoesNot) {
     EXPECT_EQ(f.dialogs.verify(), "");
     EXPECT_EQ(f.st->layer_count, 4);
     EXPECT_EQ(t.row(4).heading, "Ground");
-    EXPECT_EQ(t.row(4).name, "Material Name");
+    EXPECT_EQ(name(t, 4), "Material Name");
     EXPECT_EQ(t.row(3).heading, "Layer  3");
     EXPECT_EQ(t.cursor_row(), 4);
 }
 
 TEST(LayerTable, TypedNamesAreStoredByTheNextMoveAndNeverPastTheLastLayer) {
-    Fixture f(3, 0, 2);  // materials 4 and 5 are discontinuities
+    Fixture f(11, 0, 2);  // materials 12 and 13 are discontinuities
     LayerSurfacesTable t(*f.st);
     t.load();
     t.shown();
     t.edit_changed("Clay");
     t.key_up();
     EXPECT_EQ(f.st->material_names(1), "Clay");
-    // A row two above the ground: the typed name is never stored.
-    t.click_row(5);
-    EXPECT_EQ(t.current_item(), 5);
+    t.scrolled(10);  // layers 10 and 11 in rows 1 and 2, the cursor on row 2: the ground
+    EXPECT_EQ(t.current_item(), 11);
+    // A click two rows above the ground is ignored.
+    t.click_row(4);
+    EXPECT_EQ(t.current_item(), 11);
+    // The row just above the ground: the question; No brings the cursor back.
+    f.dialogs.expect_message("Do you wish to add a material layer?", MessageButtons::YesNo, MessageAnswer::No);
+    t.click_row(3);
+    EXPECT_EQ(t.current_item(), 11);
+    // Scrolled onto the row above the ground: no question, and a name typed
+    // there lands nowhere (its slot is a discontinuity's).
+    t.scrolled(11);
+    EXPECT_EQ(t.current_item(), 12);
     t.edit_changed("Typed on an empty row");
     t.click_row(1);
-    EXPECT_EQ(f.st->material_names(4), "M4");
-    EXPECT_EQ(f.st->material_names(5), "M5");
-    // A method chosen there changes nothing (the surface would be a piezometric
-    // or the sliding surface).
-    t.method_chosen(6, input_method::kGridFile);
-    EXPECT_EQ(f.st->surface_input_method(4), 0);
+    EXPECT_EQ(f.st->material_names(12), "M12");
+    EXPECT_EQ(f.st->material_names(13), "M13");
+    // A method chosen there changes nothing (the surface is the sliding surface);
+    // its list's click first moves the cursor there, which asks the question.
+    f.dialogs.expect_message("Do you wish to add a material layer?", MessageButtons::YesNo, MessageAnswer::No);
+    t.method_chosen(2, input_method::kGridFile);
+    EXPECT_EQ(f.st->surface_input_method(12), 0);
     EXPECT_EQ(f.dialogs.verify(), "");
 }
 
-TEST(LayerTable, DeleteOnAnEmptyRowDoesNothingAndInsertThereAdds) {
-    Fixture f(3, 1, 1);
+TEST(LayerTable, DeleteOnTheEmptyRowDoesNothingAndInsertThereAdds) {
+    Fixture f(11, 1, 1);
     const test::Records before = test::records_of(*f.st);
     LayerSurfacesTable t(*f.st);
     t.load();
     t.shown();
-    t.click_row(6);
+    t.click_row(2);
+    t.scrolled(11);
+    ASSERT_EQ(t.current_item(), 12);
     t.delete_layer();
     EXPECT_EQ(test::records_of(*f.st).surfaces, before.surfaces);
     t.insert_layer();
-    EXPECT_EQ(f.st->layer_count, 4);
-    EXPECT_EQ(f.st->material_names(4), "Material Name");
-    EXPECT_EQ(f.st->material_names(3), "M3");
-    EXPECT_EQ(f.st->material_names(5), "M4");  // the discontinuity moved up
+    EXPECT_EQ(f.st->layer_count, 12);
+    EXPECT_EQ(f.st->material_names(12), "Material Name");
+    EXPECT_EQ(f.st->material_names(11), "M11");
+    EXPECT_EQ(f.st->material_names(13), "M12");  // the discontinuity moved up
+    EXPECT_EQ(t.current_item(), 12);
     EXPECT_EQ(f.dialogs.verify(), "");
 }
 
@@ -239,7 +256,7 @@ TEST(LayerTable, DeleteAsksAndMovesTheLayersAboveDown) {
     EXPECT_EQ(f.dialogs.verify(), "");
     EXPECT_EQ(f.st->layer_count, 2);
     EXPECT_EQ(t.row(2).heading, "Ground");
-    EXPECT_EQ(t.row(2).name, "M3");
+    EXPECT_EQ(name(t, 2), "M3");
     EXPECT_EQ(f.st->material_names(1), "M1");
     EXPECT_EQ(f.st->material_names(2), "M3");
 }
