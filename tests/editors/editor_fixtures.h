@@ -79,7 +79,8 @@ inline std::unique_ptr<State> labelled_project(int layers, int piezos, int disco
         st->material_cohesion_vertical(m) = 3 * v;
         st->material_friction_angle(m) = 4 * v;
         st->material_friction_angle_vertical(m) = 5 * v;
-        st->material_pore_pressure(m) = m <= layers ? -static_cast<float>(m % (piezos + 1)) : 0.25f;
+        const int piezo = m % (piezos + 1);
+        st->material_pore_pressure(m) = m > layers ? 0.25f : piezo ? -static_cast<float>(piezo) : 0.0f;
         st->material_bbar(m) = 6 * v;
         st->material_coefficient_a(m) = 7 * v;
         st->material_coefficient_b(m) = 8 * v;
