@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "editors/material_records.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -145,6 +146,7 @@ void clear_material_record(State& st, int m, const std::string& name) {
 bool insert_layer(State& st, int n) {
     const int layers = st.layer_count + 1;
     if (n < 1 || n > layers) return false;
+    if (!may_renumber_materials(st)) return false;
     if (layers + st.piezo_surface_count > st.max_materials) {
         refuse(st, kPiezoLimitMessage);
         return false;
@@ -181,6 +183,7 @@ bool insert_layer(State& st, int n) {
 
 bool delete_layer(State& st, int k) {
     if (st.layer_count <= 1 || k < 1 || k > st.layer_count) return false;
+    if (!may_renumber_materials(st)) return false;
     const int old_surfaces = st.surface_count;
     for (int s = k; s <= old_surfaces - 1; ++s) copy_surface_record(st, s + 1, s);
     for (int m = k; m <= st.material_count - 1; ++m) copy_material_record(st, m + 1, m);
@@ -215,6 +218,7 @@ bool add_piezo_surface(State& st) {
 
 bool delete_piezo_surface(State& st, int p) {
     if (p < 1 || p > st.piezo_surface_count) return false;
+    if (!may_renumber_materials(st)) return false;
     const int old_surfaces = st.surface_count;
     for (int s = st.layer_count + p; s <= old_surfaces - 1; ++s) copy_surface_record(st, s + 1, s);
     st.piezo_surface_count = static_cast<std::int16_t>(st.piezo_surface_count - 1);

@@ -11,7 +11,9 @@
 //
 // The commands below check their limits first and tell the user when they
 // refuse; a refused command changes nothing. They ask no question: the windows
-// ask before a delete.
+// ask before a delete. Those that move material records or the materials'
+// references to piezometric surfaces are refused while the material editor
+// holds its working copy of the materials.
 #include <string>
 
 namespace vek {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "editor_fixtures.h"
+#include "editors/material_records.h"
 #include "platform/scripted_dialogs.h"
 
 namespace vek {
@@ -207,6 +208,30 @@ TEST(SectionLines, InsertAndDeleteMoveTheLinesOfEverySurface) {
         EXPECT_EQ(line(2, k), 10.0f * k + 2) << k;
         EXPECT_EQ(line(3, k), 10.0f * k + 3) << k;
     }
+}
+
+}  // namespace
+}  // namespace vek
+
+namespace vek {
+namespace {
+
+TEST(RecordMoves, RefusedWhileTheMaterialEditorHoldsItsCopy) {
+    auto st = test::labelled_project(3, 2, 1);
+    const test::Records before = test::records_of(*st);
+    ScriptedDialogs dialogs;
+    st->services.dialogs = &dialogs;
+    {
+        MaterialCopyHold hold(*st);
+        for (int i = 0; i < 3; ++i) dialogs.expect_message(kMaterialCopyHeldMessage);
+        EXPECT_FALSE(insert_layer(*st, 1));
+        EXPECT_FALSE(delete_layer(*st, 1));
+        EXPECT_FALSE(delete_piezo_surface(*st, 1));
+        EXPECT_EQ(dialogs.verify(), "");
+    }
+    EXPECT_EQ(test::records_of(*st).surfaces, before.surfaces);
+    EXPECT_EQ(test::records_of(*st).materials, before.materials);
+    EXPECT_TRUE(insert_layer(*st, 1));  // the hold is gone
 }
 
 }  // namespace
