@@ -180,7 +180,7 @@ void SectionPositionsTable::continue_chain() {
     views.draw_plan_view();
     if (st_.pending_action == 2) {
         st_.current_section = 1;
-        if (main_window_or_silent(st_.services.main_window).open_window("vek_graphic")) {
+        if (main_window_or_silent(st_.services.main_window).show_data_window("vek_graphic")) {
             close_window();
             return;
         }

@@ -256,13 +256,13 @@ void LayerSurfacesTable::continue_chain() {
     const bool sections = any_layer_from_sections();
     if (st_.pending_action == 2) {
         auto& main = main_window_or_silent(st_.services.main_window);
-        if (st_.piezo_surface_count != 0 && main.open_window("vek_piezom")) {
+        if (st_.piezo_surface_count != 0 && main.show_data_window("vek_piezom")) {
             close_window();
             return;
         }
         if (sections) {
             views_or_silent(st_.services.views).draw_plan_view();
-            if (main.open_window("vek_sections")) {
+            if (main.show_data_window("vek_sections")) {
                 close_window();
                 return;
             }
@@ -386,7 +386,7 @@ void PiezoSurfacesTable::delete_piezo() {
 void PiezoSurfacesTable::continue_chain() {
     if (closed_) return;
     if (st_.pending_action == 2) {
-        if (any_layer_from_sections() && main_window_or_silent(st_.services.main_window).open_window("vek_sections")) {
+        if (any_layer_from_sections() && main_window_or_silent(st_.services.main_window).show_data_window("vek_sections")) {
             close_window();
             return;
         }

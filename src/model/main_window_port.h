@@ -29,7 +29,7 @@ public:
     virtual void unload_other_windows(bool /*keep_most_recent*/) {}
     // Shows a data-entry window of the program by its name ("vek_piezom"), as its
     // menu item would; false when the program has no such window.
-    virtual bool open_window(const std::string& /*name*/) { return false; }
+    virtual bool show_data_window(const std::string& /*name*/) { return false; }
 };
 
 // Remembers what was asked of it; the stand-in when no main window exists.
@@ -49,7 +49,7 @@ public:
         ++unload_calls;
         unload_kept_most_recent = keep_most_recent;
     }
-    bool open_window(const std::string& name) override {
+    bool show_data_window(const std::string& name) override {
         opened_windows.push_back(name);
         return missing_windows.count(name) == 0;
     }
@@ -61,8 +61,8 @@ public:
     std::string recent_items[4];  // captions given to the recent-file items ("" untouched)
     int unload_calls = 0;
     bool unload_kept_most_recent = false;
-    std::vector<std::string> opened_windows;  // asked of open_window, in order
-    std::set<std::string> missing_windows;    // open_window answers false for these
+    std::vector<std::string> opened_windows;  // asked of show_data_window, in order
+    std::set<std::string> missing_windows;    // show_data_window answers false for these
 
 private:
     std::string caption_;

@@ -213,7 +213,8 @@ void CellTable::paint_cell(int k) {
     QLabel* c = cell(k);
     if (!c || !editor_) return;
     const bool current = colour_current_ && k == editor_->current_cell() && editor_->current_cell() != 0;
-    const QColor back = current ? kCellSelectColour : kCellUnselectColour;
+    const bool blank = blank_past_last_ && !editor_->is_existing_item(editor_->item_of_cell(k));
+    const QColor back = current ? kCellSelectColour : blank ? kEditorBackground : kCellUnselectColour;
     const QColor fore = editor_->cell_greyed(k) ? kCellGreyedTextColour : kCellTextColour;
     const QString style =
         QString("QLabel { border: %1; background-color: %2; color: %3; }").arg(border_, rgb(back), rgb(fore));

@@ -108,6 +108,10 @@ public:
     void set_current_cell_coloured(bool coloured) { colour_current_ = coloured; }
     // The border drawn around every cell ("1px solid black" by default).
     void set_cell_border(const QString& css) { border_ = css; }
+    // Whether the cells of rows or columns past the last item take the
+    // window's background instead of the Col_unselect colour (the layer and
+    // piezometric surface windows show their empty rows so).
+    void set_blank_past_last(bool blank) { blank_past_last_ = blank; }
 
     // CellTableDisplay
     void table_refreshed() override;
@@ -153,6 +157,7 @@ private:
     bool wired_ = false;
     bool syncing_ = false;  // the table sets the scroll bar or the edit box itself
     QString border_ = "1px solid black";
+    bool blank_past_last_ = false;
     QString accepted_text_;  // the edit box's text that the filter last let through
 };
 
