@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "editors/section_positions.h"
 #include "editors/surface_tables.h"
