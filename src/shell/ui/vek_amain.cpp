@@ -442,7 +442,11 @@ void vek_AMain::define_commands() {
         st_.pending_action = 1;
         open_window("vek_control");
     };
-    c["Edit_material_properties"] = [this] { open_window("VEK_MAT"); };
+    c["Edit_material_properties"] = [this] {
+        // Opened from the menu, the editor starts no chain.
+        st_.pending_action = 0;
+        open_window("VEK_MAT");
+    };
     c["layersurfaces"] = [this] { open_window("vek_inputm"); };
     c["piezometric_surfaces"] = [this] { open_window("vek_piezom"); };
     c["Edit_crosssection_positions"] = [this, views] {

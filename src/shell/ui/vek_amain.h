@@ -86,6 +86,9 @@ public:
     // are enabled by their rules from now on, and run `open` after their own steps.
     void set_window_opener(const QString& window, std::function<void()> open);
     bool has_window(const QString& window) const { return openers_.contains(window); }
+    // Opens a window of another part of the program through its opener (the
+    // window chains of the data-entry windows use it); nothing when it has none.
+    void open_program_window(const QString& window) { open_window(window); }
 
     // How the program ends once the exit question said so (by default the event
     // loop is left at once).
