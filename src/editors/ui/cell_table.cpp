@@ -198,15 +198,23 @@ void CellTable::place_scroll_bar() {
     }
 }
 
+// The first visible item a value of the bar stands for (the same mapping both
+// ways): the value itself, or counted from the other end of a reversed bar.
+int CellTable::first_of_bar(int value) const {
+    if (!reversed_scroll_ || !editor_) return value;
+    return editor_->scroll_maximum() + 1 - value;
+}
+
 void CellTable::scroll_value(int value) {
     if (!editor_ || syncing_) return;
-    if (scroll_bar()->isSliderDown()) editor_->scroll_dragged(value);
-    else editor_->scroll_changed(value);
+    const int first = first_of_bar(value);
+    if (scroll_bar()->isSliderDown()) editor_->scroll_dragged(first);
+    else editor_->scroll_changed(first);
 }
 
 // The thumb let go: the scroll bar's Change.
 void CellTable::thumb_released() {
-    if (editor_ && !syncing_) editor_->scroll_changed(scroll_bar()->value());
+    if (editor_ && !syncing_) editor_->scroll_changed(first_of_bar(scroll_bar()->value()));
 }
 
 void CellTable::paint_cell(int k) {
@@ -249,7 +257,7 @@ void CellTable::table_refreshed() {
         QScrollBar* bar = scroll_bar();
         const QSignalBlocker quiet(bar);
         bar->setRange(1, editor_->scroll_maximum());
-        bar->setValue(editor_->first_item());
+        bar->setValue(first_of_bar(editor_->first_item()));
         const bool shown = editor_->scroll_bar_visible();
         bar->setVisible(shown);
         if (shown) bar->raise();

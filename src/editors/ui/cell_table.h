@@ -112,6 +112,10 @@ public:
     // window's background instead of the Col_unselect colour (the layer and
     // piezometric surface windows show their empty rows so).
     void set_blank_past_last(bool blank) { blank_past_last_ = blank; }
+    // A reversed scroll bar stands for the last first-visible item at its top
+    // (left) end and for item 1 at its bottom (right) end: the layer window's
+    // rows run upward, and so does its bar.
+    void set_scroll_reversed(bool reversed) { reversed_scroll_ = reversed; }
 
     // CellTableDisplay
     void table_refreshed() override;
@@ -134,6 +138,7 @@ private:
     void edited(const QString& text);
     void scroll_value(int value);
     void thumb_released();
+    int first_of_bar(int value) const;
 
     QWidget* host_;
     QLabel* cell0_;
@@ -158,6 +163,7 @@ private:
     bool syncing_ = false;  // the table sets the scroll bar or the edit box itself
     QString border_ = "1px solid black";
     bool blank_past_last_ = false;
+    bool reversed_scroll_ = false;
     QString accepted_text_;  // the edit box's text that the filter last let through
 };
 

@@ -219,8 +219,7 @@ void SurfaceWindow::build_table() {
     QScrollBar* bar = table_->scroll_bar();
     bar->setGeometry(scroll_left, kFirstRowTop, bar->sizeHint().width(), rows * kRowHeight);
     // The layers' bar runs upward like its rows: its top end the highest layers.
-    bar->setInvertedAppearance(layout_.bottom_up);
-    bar->setInvertedControls(layout_.bottom_up);
+    table_->set_scroll_reversed(layout_.bottom_up);
     connect(table_, &CellTable::refreshed, this, &SurfaceWindow::sync_rows);
     client_->setFixedSize(scroll_left + bar->sizeHint().width() + 8, kFirstRowTop + rows * kRowHeight + 34);
 }

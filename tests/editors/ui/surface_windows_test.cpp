@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "editors/section_positions.h"
+#include "editors/surface_records.h"
 #include "editors/surface_tables.h"
 #include "editors/ui/cell_table.h"
 #include "model/state.h"
@@ -183,6 +184,40 @@ TEST_F(SurfaceWindows, LayerWindowMethodsChangeAndTheMenuItems) {
     EXPECT_EQ(w->row_heading(3)->text().toStdString(), "Ground");
     dialogs.expect_help(29);
     w->item(vek_inputm::kHelp)->trigger();
+}
+
+TEST_F(SurfaceWindows, TheLayersBarRunsUpwardLikeItsRows) {
+    // Twelve layers: the bar shows, its top end the highest layers.
+    for (int n = 4; n <= 12; ++n) ASSERT_TRUE(insert_layer(*st, n));
+    vek_inputm* w = open<vek_inputm>("layersurfaces");
+    ASSERT_NE(w, nullptr);
+    QScrollBar* bar = w->table().scroll_bar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->minimum(), 1);
+    EXPECT_EQ(bar->maximum(), 12);
+    EXPECT_EQ(bar->value(), 12);  // layer 1 in the lowest row: the thumb at the bottom
+    EXPECT_EQ(w->row_heading(10)->text().toStdString(), "Layer  10");
+    // The arrow at the top brings the next layer into the top row.
+    const QRect add = test::scroll_bar_part(bar, QStyle::SC_ScrollBarAddLine);
+    const QRect sub = test::scroll_bar_part(bar, QStyle::SC_ScrollBarSubLine);
+    mouse_click(bar, (add.top() < sub.top() ? add : sub).center());
+    settle();
+    EXPECT_EQ(w->controller().first_shown(), 2);
+    EXPECT_EQ(w->row_heading(10)->text().toStdString(), "Layer  11");
+    EXPECT_EQ(w->row_heading(1)->text().toStdString(), "Layer  2");
+    // Up from the top row scrolls on to the ground, and then stops there.
+    QLineEdit* ed = w->table().edit_box();
+    mouse_click(w->table().cell(10), QPoint(4, 4));
+    key_click(ed, Qt::Key_Up);
+    EXPECT_EQ(w->row_heading(10)->text().toStdString(), "Ground");
+    EXPECT_EQ(ed->geometry(), w->table().cell(10)->geometry());
+    save_shot("layers_scrolled.png");
+    // Closing rebuilds: the nine layers added above have no lines yet, so the
+    // three layers with lines rise above them and are lowered, each reported.
+    for (const char* k : {"3", "2", "1"})
+        dialogs.expect_message(std::string("Line crossing conflict has been corrected by adjusting surface  ") + k);
+    registry.unload<vek_inputm>();
+    settle();
 }
 
 TEST_F(SurfaceWindows, TheCloseBoxIsCancelAndRebuilds) {
