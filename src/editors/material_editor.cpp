@@ -9,6 +9,7 @@
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
+#include "shell/main_commands.h"
 
 namespace vek {
 
@@ -90,6 +91,7 @@ MaterialEditor::MaterialEditor(State& st) : st_(st), hold_(st), table_(CellTable
 }
 
 void MaterialEditor::load() {
+    generation_ = st_.data_set_generation;
     layer_count_ = std::max<int>(st_.layer_count, 0);
     discontinuity_count_ = std::max<int>(st_.discontinuity_count, 0);
     const int count = std::clamp<int>(st_.material_count, 0, kMaterialSlots);
@@ -334,6 +336,15 @@ void MaterialEditor::store() {
 }
 
 bool MaterialEditor::continue_clicked() {
+    // The project does not change under a running solution or search.
+    if (refuse_while_running(st_)) return false;
+    if (st_.data_set_generation != generation_) {
+        // Another project took this one's place: the copy belongs to the old one.
+        message(kProjectReplacedMessage);
+        chain_ = false;
+        hold_.release();
+        return true;
+    }
     table_.commit_current(false);
     if (!check_all()) return false;
     store();

@@ -62,6 +62,8 @@ inline constexpr const char* kAddDiscontinuityQuestion = "Do you wish to add a d
 inline constexpr const char* kAddLayerRefused = "To add a material layer, use Stratigraphic Layers screen";
 inline constexpr const char* kDeleteLayerRefused = "To delete a material layer, use Control Parameters or Layers screen";
 inline constexpr const char* kNegativeRatioMessage = "A Pore Pressure Ratio must not be negative.";
+inline constexpr const char* kProjectReplacedMessage =
+    "The project was replaced while the Material / Discontinuity Editor was open: its changes were not stored.";
 
 // What a column of the view shows besides its cells.
 struct MaterialColumnLook {
@@ -98,8 +100,9 @@ public:
     void choose_type(int visible_column, int index);
     void add_discontinuity();     // the menu item
     void delete_discontinuity();  // the menu item
-    // Continue: true when the window may close (stored); false when a check
-    // failed (the message was shown, the cursor is on the cell).
+    // Continue: true when the window may close (stored, or nothing stored
+    // because the project was replaced since the load, with a message); false
+    // when a check failed (the message was shown, the cursor is on the cell).
     bool continue_clicked();
     // Whether Continue goes on to the layer surfaces (the new-project chain).
     bool continues_chain() const { return chain_; }
@@ -125,6 +128,7 @@ private:
     std::vector<std::array<std::string, kMaterialRows>> texts_;  // items 1.. at 0..
     std::vector<std::int16_t> types_;
     bool chain_ = false;
+    std::uint32_t generation_ = 0;  // the project's, at the load
 };
 
 }  // namespace vek

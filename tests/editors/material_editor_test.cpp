@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "model/reset.h"
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
+#include "shell/main_commands.h"
 
 namespace vek {
 namespace {
@@ -317,6 +319,35 @@ TEST_F(MaterialEditorTest, RenumberingElsewhereIsRefusedWhileTheCopyIsHeld) {
     ASSERT_TRUE(ed->continue_clicked());
     EXPECT_TRUE(ed->continues_chain());
     EXPECT_TRUE(may_renumber_materials(*st));
+}
+
+TEST_F(MaterialEditorTest, ACopyOfAReplacedProjectIsNotWrittenBack) {
+    open();
+    type_into(1, kRowCohesion, "55");
+    clear_data_set(*st);  // File > New (or Open) while the editor is open
+    const auto fresh = std::make_unique<State>(*st);
+    dialogs.expect_message(kProjectReplacedMessage);
+    EXPECT_TRUE(ed->continue_clicked());
+    EXPECT_EQ(st->material_count, fresh->material_count);
+    EXPECT_EQ(st->discontinuity_count, fresh->discontinuity_count);
+    for (int m = 1; m <= 5; ++m) {
+        EXPECT_EQ(st->material_cohesion(m), fresh->material_cohesion(m));
+        EXPECT_EQ(st->material_names(m), fresh->material_names(m));
+    }
+    EXPECT_FALSE(ed->continues_chain());
+    EXPECT_EQ(st->material_copy_held, kFalse);
+}
+
+TEST_F(MaterialEditorTest, ContinueWaitsForARunningSolution) {
+    open();
+    type_into(1, kRowCohesion, "42");
+    st->solution_running = kTrue;
+    dialogs.expect_message(kRefusedWhileRunning);
+    EXPECT_FALSE(ed->continue_clicked());
+    EXPECT_EQ(st->material_cohesion(1), 5.0f);
+    st->solution_running = kFalse;
+    EXPECT_TRUE(ed->continue_clicked());
+    EXPECT_EQ(st->material_cohesion(1), 42.0f);
 }
 
 TEST_F(MaterialEditorTest, HelpOpensTheEditorsTopic) {

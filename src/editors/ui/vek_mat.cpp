@@ -228,8 +228,10 @@ void VEK_MAT::close_window() {
 }
 
 void VEK_MAT::closeEvent(QCloseEvent* event) {
-    // The close box is Cancel.
-    if (!closing_by_command_) editor_->cancel_clicked();
+    // The close box is Cancel. Closed by the program (a project opened or
+    // begun), the copy is only discarded: the program's chain goes on.
+    auto* main = qobject_cast<vek_AMain*>(windows().main_window());
+    if (!closing_by_command_ && !(main && main->unloading_windows())) editor_->cancel_clicked();
     editor_->release();
     event->accept();
 }

@@ -384,6 +384,13 @@ QList<QWidget*> vek_AMain::program_windows_in_load_order() {
 }
 
 void vek_AMain::unload_other_windows(bool keep_most_recent) {
+    const bool was = unloading_windows_;
+    unloading_windows_ = true;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{unloading_windows_, was};
     QList<QWidget*> frames = program_windows_in_load_order();
     // A window on its way out (closed, not yet deleted) is not counted.
     frames.erase(std::remove_if(frames.begin(), frames.end(), [](QWidget* f) { return !f->isVisible(); }),

@@ -65,6 +65,9 @@ public:
     void set_recent_file_item(int index, const std::string& caption) override;
     void unload_other_windows(bool keep_most_recent) override;
     bool show_data_window(const std::string& name) override;
+    // True while unload_other_windows closes the windows (a window closed so
+    // has not been closed by its user).
+    bool unloading_windows() const { return unloading_windows_; }
 
     // ---- StartActions (the start window's buttons) ----
     void new_project() override;
@@ -136,6 +139,7 @@ private:
     QHash<QString, std::function<void()>> openers_;
     QHash<QString, std::function<void()>> commands_;
     int isometry_items_loaded_ = 0;
+    bool unloading_windows_ = false;
     QList<QPointer<QWidget>> window_log_;  // frames of the program's windows, in load order
     std::function<void()> end_program_;
     std::unique_ptr<StartupWindows> startup_;

@@ -333,6 +333,39 @@ TEST_F(VekMat, FiftyMaterialsScrolledThrough) {
     EXPECT_EQ(st->material_count, 50);
 }
 
+TEST_F(VekMat, FileNewWhileOpenEndsNoChainAndWritesNothingBack) {
+    mat = open();
+    ASSERT_NE(mat, nullptr);
+    click_cell(1, 3);
+    type("66");
+    dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
+    dialogs.expect_message("Control Parameters window is not part");
+    ASSERT_TRUE(main->click("file_new"));
+    settle();
+    const auto fresh = std::make_unique<State>(*st);
+    if (registry.loaded<VEK_MAT>()) {
+        // Kept open as the window loaded last: its Continue stores nothing.
+        dialogs.expect_message(kProjectReplacedMessage);
+        mat->item(VEK_MAT::kContinue)->trigger();
+        settle();
+    }
+    EXPECT_FALSE(registry.loaded<VEK_MAT>());
+    EXPECT_EQ(st->material_count, fresh->material_count);
+    EXPECT_EQ(st->material_cohesion(1), fresh->material_cohesion(1));
+    EXPECT_EQ(st->material_names(1), fresh->material_names(1));
+}
+
+TEST_F(VekMat, ClosedByTheProgramKeepsTheChain) {
+    mat = open();
+    ASSERT_NE(mat, nullptr);
+    st->pending_action = 2;
+    main->unload_other_windows(false);
+    settle();
+    EXPECT_FALSE(registry.loaded<VEK_MAT>());
+    EXPECT_EQ(st->pending_action, 2);
+    EXPECT_EQ(st->material_copy_held, kFalse);
+}
+
 TEST_F(VekMat, OpenedTwiceIsOneWindowAndRenumberingElsewhereIsRefused) {
     mat = open();
     ASSERT_NE(mat, nullptr);
