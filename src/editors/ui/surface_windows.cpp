@@ -143,41 +143,34 @@ void SurfaceWindow::build_table() {
         return layout_.bottom_up ? lowest_top - (i - 1) * kRowHeight : kFirstRowTop + (i - 1) * kRowHeight;
     };
 
-    table_ = new CellTable(client_);
+    // The layer window's own names: Label1 the heading, Label2 the name.
+    table_ = layout_.names ? new CellTable(client_, CellTableNames{"Label2", "Label1", "colnum"})
+                           : new CellTable(client_);
+    table_->set_bottom_up(layout_.bottom_up);
     table_->set_blank_past_last(true);
     QLabel* cell = table_->cell_template();
     QLabel* linum = table_->row_heading_template();
+    // The templates lie on the top row of the grid.
     if (layout_.names) {
-        cell->setGeometry(name_left, row_top(1), kNameWidth, kRowHeight);
+        cell->setGeometry(name_left, kFirstRowTop, kNameWidth, kRowHeight);
         cell->setFont(sans(9.75));
         cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         cell->setIndent(4);
-        linum->setGeometry(kHeadingLeft, row_top(1), kHeadingWidth, kRowHeight);
+        linum->setGeometry(kHeadingLeft, kFirstRowTop, kHeadingWidth, kRowHeight);
         linum->setFont(sans(9.75, true));
         linum->setAlignment(Qt::AlignCenter);
     } else {
         // The edit box lies on the heading: the value cell is the heading.
-        cell->setGeometry(kHeadingLeft, row_top(1), kHeadingWidth + kPiezoExtra, kRowHeight);
+        cell->setGeometry(kHeadingLeft, kFirstRowTop, kHeadingWidth + kPiezoExtra, kRowHeight);
         cell->setFont(sans(9.75, true));
         cell->setAlignment(Qt::AlignCenter);
-        linum->setGeometry(0, row_top(1), 1, kRowHeight);
+        linum->setGeometry(0, kFirstRowTop, 1, kRowHeight);
     }
     CellTableEditor& grid = controller_.editor();
     table_->build(grid.screen_rows(), grid.screen_columns());
     for (int i = 1; i <= rows; ++i) {
         const int top = row_top(i);
-        QLabel* c = table_->cell(i);
-        QLabel* h = table_->row_heading(i);
-        c->move(c->x(), top);
-        h->move(h->x(), top);
-        if (layout_.names) {
-            // The layer window's own names: Label1 the heading, Label2 the name.
-            c->setObjectName(element("Label2", i));
-            h->setObjectName(element("Label1", i));
-            h->setAutoFillBackground(true);
-        } else {
-            h->hide();
-        }
+        if (!layout_.names) table_->row_heading(i)->hide();
         auto* list = new QComboBox(client_);
         list->setObjectName(element(kMethodList, i));
         for (const char* text : input_method::kMethodTexts) list->addItem(text);
