@@ -68,6 +68,26 @@ inline float node_y_of(const ColumnContext& c, int j) { return c.ymin + static_c
 // ground, compared as 4-byte floats.
 inline bool column_is_active(float zs, float zg) { return std::fabs(zs - zg) >= 0.001f; }
 
+// The box of grid nodes a solution visits: rows first_row..last_row and columns
+// first_col..last_col. A solution over a reach box takes for granted that every
+// node outside the box is inactive and holds no sliding mass (its sliding
+// surface is not below the ground, and within 0.001 of it); the builders report
+// the box of the nodes their surface lowered, and find_column_reach finds it
+// by looking at every node.
+struct ColumnReach {
+    int first_row = 1, last_row = 0;
+    int first_col = 1, last_col = 0;
+
+    bool empty() const { return last_row < first_row || last_col < first_col; }
+    bool holds_row(int i) const { return i >= first_row && i <= last_row; }
+    bool holds(int i, int j) const { return holds_row(i) && j >= first_col && j <= last_col; }
+    // The nodes of both boxes.
+    void add(const ColumnReach& other);
+};
+
+// Every node of a grid of rows x cols.
+inline ColumnReach whole_grid(int rows, int cols) { return ColumnReach{1, rows, 1, cols}; }
+
 // Elevations of every surface along one grid row (pointers to column 0).
 struct RowSurfaces {
     std::array<const float*, 104> z{};  // z[k][j], k = 0..ns

@@ -177,6 +177,7 @@ std::int16_t SearchEngine::probe_radius_direction(float& reference_fs, float cen
 // The end of a search
 
 void SearchEngine::show_best_trial(float cell_width, float cell_height) {
+    evaluator_.finish_trials();
     st_.fs_band_critical = kTrue;
     observer_.paint_trial_cell(st_.best_trial_centre_y, st_.best_trial_centre_z, cell_width, cell_height);
     st_.trial_centre_y = st_.best_trial_centre_y;
@@ -194,6 +195,7 @@ void SearchEngine::show_best_trial(float cell_width, float cell_height) {
 }
 
 void SearchEngine::finish(SearchEnd end) {
+    evaluator_.finish_trials();  // nothing left to do after show_best_trial
     st_.search_end_reason = end;
     st_.search_pause_requested = kFalse;  // a Pause pressed during the last trial
     st_.search_stop_requested = kFalse;

@@ -43,6 +43,10 @@ public:
     virtual void build(float centre_y, float centre_z, float radius) = 0;
     // The state the trials are built in (the profile is drawn from its grid).
     virtual const State& context() const = 0;
+    // Once at the end of a search, before the best surface is built: whatever
+    // the trials left unfinished in the context for speed is completed, so that
+    // it holds what evaluating the trials one by one on the whole grid leaves.
+    virtual void finish_trials() {}
 };
 
 class SearchObserver {

@@ -73,25 +73,49 @@ StateTrialEvaluator::~StateTrialEvaluator() {
     ctx_.services.dialogs = saved_dialogs_;
 }
 
-void StateTrialEvaluator::build_surface(float centre_y, float centre_z, float radius) {
+ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, float radius) {
     ctx_.trial_centre_y = centre_y;
     ctx_.trial_centre_z = centre_z;
     ctx_.trial_radius = radius;
-    clear_sliding_surface(ctx_);
-    build_ellipsoid_surface(ctx_);
-    if (ctx_.surface_type == 3) build_wedge_surface(ctx_);
-    prepare_sliding_surface(ctx_);
+    built_y_ = centre_y;
+    built_z_ = centre_z;
+    built_r_ = radius;
+    if (!trial_reach_applies(ctx_)) {
+        ground_outside_ = false;
+        clear_sliding_surface(ctx_);
+        build_ellipsoid_surface(ctx_);
+        if (ctx_.surface_type == 3) build_wedge_surface(ctx_);
+        prepare_sliding_surface(ctx_);
+        return whole_grid(ctx_.grid_rows, ctx_.grid_cols);
+    }
+    // Only what the previous trial built goes back to the ground; the first
+    // trial puts the ground everywhere.
+    if (!ground_outside_) {
+        prev_ = whole_grid(ctx_.grid_rows, ctx_.grid_cols);
+        ground_outside_ = true;
+    }
+    restore_ground_surface(ctx_, prev_);
+    const ColumnReach box = ellipsoid_reach(ctx_);
+    build_ellipsoid_surface(ctx_, box);
+    prepare_sliding_surface(ctx_, box);
+    prev_ = box;
+    return box;
 }
 
-TrialStatus StateTrialEvaluator::evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) {
-    build_surface(centre_y, centre_z, radius);
-    check_sliding_surface(ctx_);
-    if (ctx_.trial_failed) return TrialStatus::CheckFailed;
+void StateTrialEvaluator::solve(const ColumnReach& box) {
+    (void)box;
     ctx_.show_solution = kFalse;
     if (ctx_.analysis_method == 3 || ctx_.analysis_method == 4)
         solve_spencer_morgenstern_price(ctx_);
     else
         solve_bishop_janbu(ctx_);
+}
+
+TrialStatus StateTrialEvaluator::evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) {
+    const ColumnReach box = build_surface(centre_y, centre_z, radius);
+    check_sliding_surface(ctx_, box);
+    if (ctx_.trial_failed) return TrialStatus::CheckFailed;
+    solve(box);
     out = trial_solution_of(ctx_);
     ++trials_solved_;
     active_columns_ += ctx_.active_column_count;
@@ -101,6 +125,22 @@ TrialStatus StateTrialEvaluator::evaluate(float centre_y, float centre_z, float 
 void StateTrialEvaluator::build(float centre_y, float centre_z, float radius) {
     build_surface(centre_y, centre_z, radius);
     compute_max_force(ctx_);
+}
+
+void StateTrialEvaluator::finish_trials() {
+    if (!solved_by_box_) return;
+    solved_by_box_ = false;
+    // The last solution again over the whole grid: the same results, and the
+    // per-node ones of every column it leaves inactive.
+    const float y = built_y_, z = built_z_, r = built_r_;
+    build_surface(solved_y_, solved_z_, solved_r_);
+    check_sliding_surface(ctx_);
+    solve(whole_grid(ctx_.grid_rows, ctx_.grid_cols));
+    if (y != solved_y_ || z != solved_z_ || r != solved_r_) {
+        // A trial the check refused came after it: its surface and messages.
+        const ColumnReach box = build_surface(y, z, r);
+        check_sliding_surface(ctx_, box);
+    }
 }
 
 }  // namespace vek

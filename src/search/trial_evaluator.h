@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 
+#include "analysis/column_model.h"
 #include "analysis/solution_port.h"
 #include "platform/dialogs.h"
 #include "search/search_engine.h"
@@ -34,6 +35,7 @@ public:
 
     TrialStatus evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) override;
     void build(float centre_y, float centre_z, float radius) override;
+    void finish_trials() override;
     const State& context() const override { return ctx_; }
 
     // Total of the active columns of the trials solved so far.
@@ -41,7 +43,10 @@ public:
     long long trials_solved() const { return trials_solved_; }
 
 private:
-    void build_surface(float centre_y, float centre_z, float radius);
+    // Builds and prepares the trial ellipsoid; the box it can reach (the whole
+    // grid when the trial versions of the builders do not apply).
+    ColumnReach build_surface(float centre_y, float centre_z, float radius);
+    void solve(const ColumnReach& box);
 
     class Port;
     class Dialogs;
@@ -51,6 +56,15 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     SolutionPort* saved_port_ = nullptr;
     DialogService* saved_dialogs_ = nullptr;
+    // The nodes outside prev_ hold the ground as their sliding surface (true
+    // after the first trial built by box).
+    bool ground_outside_ = false;
+    ColumnReach prev_;
+    // The last trial solved over a box only, whose per-node results the end
+    // of the search completes, and the last trial built.
+    bool solved_by_box_ = false;
+    float solved_y_ = 0, solved_z_ = 0, solved_r_ = 0;
+    float built_y_ = 0, built_z_ = 0, built_r_ = 0;
     double active_columns_ = 0;
     long long trials_solved_ = 0;
 };
