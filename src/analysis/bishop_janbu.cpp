@@ -34,8 +34,10 @@ enum : std::uint8_t {
 struct IterationSums {
     double resisting = 0;          // MR
     double driving = 0;            // MD
+    double driving_size = 0;       // sum of the sizes of MD's terms
     double janbu_resisting = 0;    // RJ
     double janbu_driving = 0;      // DJ
+    double janbu_driving_size = 0;  // sum of the sizes of DJ's terms
     double lateral = 0;            // ULF
     double deepest_thrust = 0;     // T+
     double weighted_positive = 0;  // WL+
@@ -91,7 +93,12 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
     set_reach(reach);
     variant_.cos_theta = std::cos(static_cast<double>(st_.deg_to_rad * st_.rotation_angle));
     variant_.lateral_quantities = true;
-    if (st_.rotation_angle != 0.0f) rotate_base_inclinations(st_, st_.deg_to_rad * st_.rotation_angle, reach_);
+    // The turn lasts for this solution only: the built surface gets its own
+    // inclinations back when the solution ends.
+    if (st_.rotation_angle != 0.0f && !turned_.turn(st_, st_.deg_to_rad * st_.rotation_angle, reach_)) {
+        finish(Ending::OutOfMemory);
+        return;
+    }
     clear_solution_loads(st_);
     prepare_drawing();
 
@@ -131,7 +138,14 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
             const float fj_old = fj_;
             const double driving = sums_.driving + pass_.horizontal_moment;
             const double janbu_driving = sums_.janbu_driving + pass_.horizontal_force;
-            if (driving == 0.0 || (janbu_ && janbu_driving == 0.0)) {
+            // A driving sum that is 0 up to the rounding of its terms is no
+            // driving force either (it would give a factor of any size or sign).
+            const bool no_driving =
+                zero_up_to_rounding(driving, sums_.driving_size + std::fabs(pass_.horizontal_moment));
+            const bool no_janbu_driving =
+                janbu_ &&
+                zero_up_to_rounding(janbu_driving, sums_.janbu_driving_size + std::fabs(pass_.horizontal_force));
+            if (no_driving || no_janbu_driving) {
                 ending = Ending::ZeroDriving;
                 break;
             }
@@ -168,7 +182,7 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
         pass.weighted_positive = sums_.weighted_positive;
         if (balance_lateral_forces(st_, balancing_, pass) == BalancingStep::EndSolution) break;
     }
-    finish(Ending::Normal);
+    finish(checked_ending(st_, janbu_ ? fj_ : f_, false));
 }
 
 void BishopJanbuSolver::start() {
@@ -243,7 +257,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
 
         if (shown_ && n_total_ == 1) draw_column(b, x, st_.col_discontinuity(i, j));
 
-        if (is_toe_water(strength)) {
+        if (is_toe_water(st_, m, strength)) {
             // Water standing against the slide: a thrust on the row, and the
             // column, now level with the ground, is met again as inactive.
             convert_toe_water(st_, ctx_, b, i, j, m, soil_before, true, ws_->raised);
@@ -325,16 +339,21 @@ inline void BishopJanbuSolver::column_terms(const ActiveColumn& c) {
     float& normal_stress = normal_stress_[static_cast<std::size_t>(c.index)];
     normal_stress = c.area != 0.0f ? static_cast<float>(n / c.area) : 0.0f;
     sums_.resisting += ((n - u) * t + cf) * static_cast<double>(c.arm_s);
-    sums_.driving += wl * static_cast<double>(c.arm_y) -
-                     (n * cos_delta / static_cast<double>(c.cos_ay)) * static_cast<double>(c.arm_n) +
-                     ctx_.kh * w * static_cast<double>(c.arm_e);
+    const double weight_moment = wl * static_cast<double>(c.arm_y);
+    const double normal_moment = (n * cos_delta / static_cast<double>(c.cos_ay)) * static_cast<double>(c.arm_n);
+    const double quake_moment = ctx_.kh * w * static_cast<double>(c.arm_e);
+    sums_.driving += weight_moment - normal_moment + quake_moment;
+    sums_.driving_size += std::fabs(weight_moment) + std::fabs(normal_moment) + std::fabs(quake_moment);
     if (janbu_) {
         const double fj = fj_;
         const double m_alpha_j = cos_delta * (1.0 + (sin_ay * t / cos_delta) / fj);
         const double nj = (wl - cf * sin_ay / fj + u * sin_ay * t / fj) / guarded(m_alpha_j);
         normal_stress = c.area != 0.0f ? static_cast<float>(nj / c.area) : 0.0f;
         sums_.janbu_resisting += ((nj - u) * t + cf) * static_cast<double>(c.cos_ay);
-        sums_.janbu_driving += nj * cos_delta * static_cast<double>(c.tan_ay) + ctx_.kh * w;
+        const double slope_force = nj * cos_delta * static_cast<double>(c.tan_ay);
+        const double quake_force = ctx_.kh * w;
+        sums_.janbu_driving += slope_force + quake_force;
+        sums_.janbu_driving_size += std::fabs(slope_force) + std::fabs(quake_force);
     }
 }
 

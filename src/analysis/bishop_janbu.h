@@ -34,6 +34,7 @@ inline constexpr const char* kZeroDrivingForce = " ERR - ZERO DRIVING FORCE ";
 inline constexpr const char* kZeroResistingForce = " ERR - ZERO RESISTING FORCE ";
 inline constexpr const char* kNoActiveColumns = " ERR - NO ACTIVE COLUMNS ";
 inline constexpr const char* kNoFiniteFactor = " ERR - NO FINITE FACTOR OF SAFETY ";
+inline constexpr const char* kNoPositiveFactor = " ERR - NO POSITIVE FACTOR OF SAFETY ";
 inline constexpr const char* kNotEnoughMemory = " ERR - NOT ENOUGH MEMORY FOR THIS SOLUTION ";
 
 // The iteration limit of one pass.

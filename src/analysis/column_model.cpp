@@ -365,6 +365,19 @@ ColumnStrength column_strength(const State& st, int m, float cos_delta, float si
     return s;
 }
 
+bool is_toe_water(const State& st, int m, const ColumnStrength& s) {
+    if (s.phi != 0.0f || s.cohesion != 0.0f) return false;
+    switch (st.material_type(m)) {
+        case kNonLinear:
+            return false;
+        case kAnisotropic:
+            return st.material_friction_angle(m) == 0.0f && st.material_friction_angle_vertical(m) == 0.0f &&
+                   st.material_cohesion(m) == 0.0f && st.material_cohesion_vertical(m) == 0.0f;
+        default:
+            return true;
+    }
+}
+
 float nonlinear_normal_estimate(const ColumnBase& b, double lateral_factor) {
     if (b.area == 0.0f) return 0.0f;
     return static_cast<float>(static_cast<double>(b.weight) * lateral_factor * b.cos_ax * b.cos_ay /

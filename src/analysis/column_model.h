@@ -200,8 +200,11 @@ LeverArms lever_arms(const ColumnContext& ctx, const ColumnBase& b);
 void add_column_to_pass(PassSums& sums, const ColumnBase& b, const ColumnContext& ctx, const ColumnModelVariant& v);
 
 // A column whose base has neither friction nor cohesion is water standing
-// against the slide.
-inline bool is_toe_water(const ColumnStrength& s) { return s.phi == 0.0f && s.cohesion == 0.0f; }
+// against the slide, when its material m is without strength by its own entered
+// values. A strength that a guard set to 0 (a non-linear material below the
+// start of its curve or without a uniaxial strength, an anisotropic one with
+// only one of a pair entered) is a base without strength, not water.
+bool is_toe_water(const State& st, int m, const ColumnStrength& s);
 
 // The nodes a solution raised to the ground (toe water), with their elevations
 // before, so that the solution can give the built surface back when it ends.

@@ -40,6 +40,44 @@ SolverWorkspace& SolverWorkspaceSlot::get() {
     return *workspace_;
 }
 
+SolutionEnding checked_ending(const State& st, float result, bool moments) {
+    if (!std::isfinite(result)) return SolutionEnding::NonFinite;
+    if (!(result > 0.0f)) return SolutionEnding::NonPositive;
+    const float results[] = {st.slide_weight,           st.slide_volume,          st.sliding_surface_area,
+                             st.resisting_moment,       st.active_column_count,   st.unbalanced_lateral_force,
+                             st.negative_normal_force,  st.toe_water_thrust,      st.crack_water_thrust,
+                             st.external_force_vertical, st.external_force_horizontal};
+    for (const float r : results)
+        if (!std::isfinite(r)) return SolutionEnding::NonFinite;
+    if (moments && (!std::isfinite(st.moment_of_resisting_forces) || !std::isfinite(st.moment_of_driving_forces)))
+        return SolutionEnding::NonFinite;
+    if (!moments && !std::isfinite(st.deepest_section_thrust)) return SolutionEnding::NonFinite;
+    return SolutionEnding::Normal;
+}
+
+bool TurnedInclinations::turn(State& st, float theta, const ColumnReach& reach) {
+    try {
+        x_ = st.col_base_inclination_x.raw();
+        y_ = st.col_base_inclination_y.raw();
+    } catch (const std::bad_alloc&) {
+        x_.clear();
+        y_.clear();
+        return false;
+    }
+    turned_ = true;
+    rotate_base_inclinations(st, theta, reach);
+    return true;
+}
+
+void TurnedInclinations::restore(State& st) {
+    if (!turned_) return;
+    turned_ = false;
+    if (st.col_base_inclination_x.raw().size() == x_.size()) st.col_base_inclination_x.raw().swap(x_);
+    if (st.col_base_inclination_y.raw().size() == y_.size()) st.col_base_inclination_y.raw().swap(y_);
+    x_.clear();
+    y_.clear();
+}
+
 SolverBase::SolverBase(State& st)
     : st_(st),
       port_(solution_or_silent(st.services.solution)),
@@ -128,6 +166,7 @@ void SolverBase::print_iteration(int n, float f) {
 
 void SolverBase::end_solution(SolutionEnding ending) {
     if (ws_ != nullptr) ws_->raised.restore(st_);
+    turned_.restore(st_);
     switch (ending) {
         case SolutionEnding::Normal:
             break;
@@ -142,6 +181,9 @@ void SolverBase::end_solution(SolutionEnding ending) {
             break;
         case SolutionEnding::NonFinite:
             add_solution_message(st_, kNoFiniteFactor);
+            break;
+        case SolutionEnding::NonPositive:
+            add_solution_message(st_, kNoPositiveFactor);
             break;
         case SolutionEnding::OutOfMemory:
             add_solution_message(st_, kNotEnoughMemory);

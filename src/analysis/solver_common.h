@@ -6,6 +6,7 @@
 // and the ways a solution ends. The iterations themselves stay with each
 // solver.
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -28,9 +29,40 @@ enum class SolutionEnding {
     ZeroResisting,  // the Bishop/Janbu solver only
     ZeroDriving,
     NonFinite,
+    NonPositive,  // the factor of safety came out 0 or negative
     OutOfMemory,
     Aborted,
     NotConverging
+};
+
+// A sum counts as zero when it is smaller than this share of the sum of its
+// terms' sizes: the terms are products of 4-byte values, good to about one part
+// in ten million, so such a sum holds nothing but their rounding.
+inline constexpr double kRoundingShare = 1e-6;
+inline bool zero_up_to_rounding(double sum, double term_sizes) {
+    return std::fabs(sum) <= kRoundingShare * term_sizes;
+}
+
+// How a solution that ran to its end really ends: a factor of safety `result`
+// that is not finite or not above 0, or a result of the state (weights,
+// volumes, forces and, with `moments`, the moments only the rigorous solver
+// writes) that is not finite, is no solution.
+SolutionEnding checked_ending(const State& st, float result, bool moments);
+
+// The base inclinations a rotated solution turns, kept as they were built so
+// that the solution can give them back when it ends.
+class TurnedInclinations {
+public:
+    // Keeps the inclinations and turns them by theta (radians) at the nodes of
+    // `reach`; false when the memory for the copy cannot be had (nothing is
+    // turned then).
+    bool turn(State& st, float theta, const ColumnReach& reach);
+    // Puts the kept inclinations back, if any, and forgets them.
+    void restore(State& st);
+
+private:
+    std::vector<float> x_, y_;
+    bool turned_ = false;
 };
 
 // What both solvers keep of an active column after the first iteration of a
@@ -181,7 +213,8 @@ protected:
     void print_iteration(int n, float f);
 
     // First steps of every ending: the built surface is given back (the toe
-    // water is found again by the next solution of the same surface), a failure
+    // water is found again by the next solution of the same surface, and a
+    // rotation is undone), a failure
     // goes to the solution message list, one that does not converge is shown in
     // a message box, and an abort request is cleared.
     void end_solution(SolutionEnding ending);
@@ -200,6 +233,7 @@ protected:
     ColumnReach reach_;
     bool whole_grid_ = true;
     SolverWorkspace* ws_ = nullptr;  // set by reserve_columns
+    TurnedInclinations turned_;
 
 private:
     std::size_t count_active_columns() const;

@@ -154,6 +154,10 @@ struct Chain {
 
 using Ending = SolutionEnding;
 
+// The share of the moments' sizes up to which a moment residual counts as
+// balanced.
+constexpr double kMomentTolerance = 0.01;
+
 class SpencerSolver : private SolverBase {
 public:
     explicit SpencerSolver(State& st) : SolverBase(st) {}
@@ -173,6 +177,7 @@ private:
                       int j);
     void close_row(int i, const RowSums& row, double row_weight, bool first_of_trial);
     bool update_lambda(double m, Ending& ending);
+    bool moment_balanced(double m) const;
     void finish(Ending ending);
 
     VerticalStrengths vertical_;
@@ -198,12 +203,15 @@ private:
     double total_row_force_ = 0;  // sum of k_i times the row's weight
     double lateral_ = 0, negative_normal_ = 0;
     double resisting_ = 0, driving_ = 0;
+    double moment_size_ = 0;  // sum of the sizes of the moments' terms (final iteration)
+    double driving_force_ = 0, driving_force_size_ = 0;  // first iteration of the trial
     Chain chain_;
     const float* zs_row_ = nullptr;
     const float* zg_row_ = nullptr;
 
     std::vector<SpencerColumn>* columns_ = nullptr;  // in the workspace
     PassSums column_sums_;  // the pass sums of the columns, from the first trial
+    double first_driving_force_ = 0, first_driving_force_size_ = 0;  // the same of the driving force
 };
 
 void SpencerSolver::run(const ColumnReach* reach) {
@@ -252,7 +260,13 @@ void SpencerSolver::run(const ColumnReach* reach) {
                 break;
             }
             if (trial_iterations_ == 1) {
-                if (total_a_ == 0.0) {
+                // The force that drives the mass along the direction of sliding
+                // (the weights on their bases' slope, the earthquake load and the
+                // horizontal loads), 0 up to the rounding of its terms: nothing
+                // to balance, whatever the row sums came to.
+                const double driving = driving_force_ + pass_.horizontal_force;
+                const double size = driving_force_size_ + std::fabs(pass_.horizontal_force);
+                if (total_a_ == 0.0 || zero_up_to_rounding(driving, size)) {
                     ending = active_count_ == 0 ? Ending::NoActiveColumns : Ending::ZeroDriving;
                     break;
                 }
@@ -308,8 +322,15 @@ void SpencerSolver::run(const ColumnReach* reach) {
         // The moment residual from the sums as they were added up (the two
         // results are their 4-byte roundings).
         const double m = resisting_ + driving_ - pass_.horizontal_moment;
-        if (!update_lambda(m, ending)) break;
+        if (!update_lambda(m, ending)) {
+            // A trial ends the secant only with its moments balanced too: a
+            // residual that is still large is no solution, however lambda
+            // stopped moving.
+            if (ending == Ending::Normal && !moment_balanced(m)) ending = Ending::NotConverging;
+            break;
+        }
     }
+    if (ending == Ending::Normal) ending = checked_ending(st_, f_, true);
     finish(ending);
 }
 
@@ -369,6 +390,8 @@ void SpencerSolver::start_trial() {
     applied_horizontal_ = -pass_.external_horizontal;
     final_ = false;
     resisting_ = driving_ = 0.0;
+    moment_size_ = 0.0;
+    driving_force_ = driving_force_size_ = 0.0;
     st_.moment_of_driving_forces = 0.0f;
     st_.moment_of_resisting_forces = 0.0f;
 }
@@ -403,6 +426,8 @@ void SpencerSolver::first_iteration() {
     row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.size();
     store_pass_totals(st_, pass_, variant_);
     column_sums_ = pass_;
+    first_driving_force_ = driving_force_;
+    first_driving_force_size_ = driving_force_size_;
 }
 
 void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row, double& row_weight) {
@@ -442,7 +467,7 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
         st_.col_cohesion(i, j) = strength.cohesion;
 
         if (shown_) draw_column(b, x, st_.col_discontinuity(i, j));
-        if (is_toe_water(strength)) {
+        if (is_toe_water(st_, m, strength)) {
             // Water standing against the slide: a thrust on the row, and the
             // column, now level with the ground, is met again as inactive.
             convert_toe_water(st_, ctx_, b, i, j, m, false, false, ws_->raised);
@@ -466,13 +491,18 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
         st_.col_local_fs(i, j) = spencer_local_factor(terms_of(c), ctx_.kh);
         columns.push_back(c);
         row_weight += c.weight;
+        const double slope_force = static_cast<double>(c.weight) * static_cast<double>(c.tan_ay);
+        const double quake_force = ctx_.kh * static_cast<double>(c.weight);
+        driving_force_ += slope_force + quake_force;
+        driving_force_size_ += std::fabs(slope_force) + std::fabs(quake_force);
         column_terms(columns.back(), row, i, j);
     }
 }
 
 // The first iteration of a later lambda trial: what the walk would compute
-// again is kept (the columns, the row weights, the per-column results and the
-// pass sums of the columns); a non-linear base starts again from its estimate.
+// again is kept (the columns, the row weights, the per-column results, the
+// pass sums of the columns and the driving force); a non-linear base starts
+// again from its estimate.
 void SpencerSolver::repeat_first_iteration() {
     std::vector<SpencerColumn>& columns = *columns_;
     float* const stress = st_.col_normal_stress.raw().data();
@@ -485,6 +515,8 @@ void SpencerSolver::repeat_first_iteration() {
     pass_.lateral_negative = column_sums_.lateral_negative;
     pass_.zero_lateral_weight = column_sums_.zero_lateral_weight;
     pass_.positive_lateral_weight = column_sums_.positive_lateral_weight;
+    driving_force_ = first_driving_force_;
+    driving_force_size_ = first_driving_force_size_;
     later_iteration();
     store_pass_totals(st_, pass_, variant_);
 }
@@ -586,9 +618,12 @@ void SpencerSolver::final_column(const SpencerColumn& c, const ColumnTerms& t, c
     st_.col_internal_strength_ratio(i, j) = strength_ratio;
 
     // Moments about the axis of rotation.
-    resisting_ += ((n - t.pore_force) * t.tan_phi + t.cohesion_force) / fs * static_cast<double>(c.arm_s);
-    driving_ += -t.weight * (static_cast<double>(c.arm_y) + kh * static_cast<double>(c.arm_e)) +
-                n * t.cos_delta / t.cos_ay * static_cast<double>(c.arm_n);
+    const double shear_moment = ((n - t.pore_force) * t.tan_phi + t.cohesion_force) / fs * static_cast<double>(c.arm_s);
+    const double weight_moment = -t.weight * (static_cast<double>(c.arm_y) + kh * static_cast<double>(c.arm_e));
+    const double normal_moment = n * t.cos_delta / t.cos_ay * static_cast<double>(c.arm_n);
+    resisting_ += shear_moment;
+    driving_ += weight_moment + normal_moment;
+    moment_size_ += std::fabs(shear_moment) + std::fabs(weight_moment) + std::fabs(normal_moment);
 }
 
 // End of a row: its force coefficient, its share of the force residual and, in
@@ -619,6 +654,12 @@ bool SpencerSolver::update_lambda(double m, Ending& ending) {
         return false;
     }
     return next == LambdaSecant::Next::Trial;
+}
+
+// The moment residual m of a finished trial is small against the moments it
+// balances.
+bool SpencerSolver::moment_balanced(double m) const {
+    return std::fabs(m) <= kMomentTolerance * (moment_size_ + std::fabs(pass_.horizontal_moment));
 }
 
 void SpencerSolver::finish(Ending ending) {
