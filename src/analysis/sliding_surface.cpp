@@ -608,18 +608,25 @@ void check_surface_in(State& st, const ColumnReach& box) {
         return;
     }
 
-    for (int i = 1; i <= rows; ++i) {
-        if (z(i, 1, ns) < z(i, 1, nl) || z(i, cols, ns) < z(i, cols, nl)) {
-            st.trial_failed = kTrue;
-            add_solution_message(st, "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN MOTION DIRECTION");
-            break;
+    // The edges of the grid: only where the box meets them can the surface lie
+    // below the ground there.
+    if (box.first_col <= 1 || box.last_col >= cols) {
+        for (int i = box.first_row > 1 ? box.first_row : 1; i <= last_row; ++i) {
+            if (z(i, 1, ns) < z(i, 1, nl) || z(i, cols, ns) < z(i, cols, nl)) {
+                st.trial_failed = kTrue;
+                add_solution_message(st, "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN MOTION DIRECTION");
+                break;
+            }
         }
     }
 
-    for (int j = 1; j <= cols; ++j) {
-        if (z(1, j, ns) < z(1, j, nl) || z(rows, j, ns) < z(rows, j, nl)) {
-            if (rows > 1) add_solution_message(st, "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN LATERAL DIRECTION");
-            break;
+    if (box.first_row <= 1 || box.last_row >= rows) {
+        for (int j = first_col; j <= last_col; ++j) {
+            if (z(1, j, ns) < z(1, j, nl) || z(rows, j, ns) < z(rows, j, nl)) {
+                if (rows > 1)
+                    add_solution_message(st, "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN LATERAL DIRECTION");
+                break;
+            }
         }
     }
 }

@@ -51,11 +51,16 @@ private:
     std::ostream& err_;
 };
 
-// Reads project file `file` into `st` as start-up and File > Open do (with
+// Reads project file `file` into `st` as start-up and File > Open do (an
+// older .BRV file as File > Open .BRV File does) (with
 // analysis method `method`) and rebuilds the surfaces. On failure writes
 // "<tool>: FILE: why" to `err` and returns false.
 bool open_project_for_command(State& st, const std::string& file, std::int16_t method, const char* tool,
                               std::ostream& err);
+
+// As Solve: the input data check; its findings are written to `err`, and a
+// fatal one ("<tool>: FILE: ...") makes the result false.
+bool check_input_for_command(State& st, const std::string& file, const char* tool, std::ostream& err);
 
 // Parses "--method NAME" / "--method=NAME" at argv[k] (advancing k past a
 // separate value). Returns nullopt when argv[k] is not that option; otherwise

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "analysis/solve_command.h"
-#include "model/data_check.h"
 #include "model/state.h"
 #include "platform/numtext.h"
 #include "search/trial_evaluator.h"
@@ -156,12 +155,7 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
 
     // As the search command: the data check first; a material with incorrect
     // properties ends it, other messages are listed and the search runs.
-    check_input_data(*st);
-    for (int k = 1; k <= st->input_error_count; ++k) err << st->input_error_messages(k) << '\n';
-    if (st->input_error_fatal) {
-        err << "vek-search: " << args.file << ": a material has incorrect properties\n";
-        return 2;
-    }
+    if (!check_input_for_command(*st, args.file, "vek-search", err)) return 2;
 
     std::string why;
     if (args.kind == SearchKind::Grid) {

@@ -103,12 +103,25 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
 }
 
 void StateTrialEvaluator::solve(const ColumnReach& box) {
-    (void)box;
     ctx_.show_solution = kFalse;
-    if (ctx_.analysis_method == 3 || ctx_.analysis_method == 4)
-        solve_spencer_morgenstern_price(ctx_);
-    else
-        solve_bishop_janbu(ctx_);
+    const bool rigorous = ctx_.analysis_method == 3 || ctx_.analysis_method == 4;
+    const bool whole = box.first_row <= 1 && box.last_row >= ctx_.grid_rows && box.first_col <= 1 &&
+                       box.last_col >= ctx_.grid_cols;
+    if (whole) {
+        if (rigorous)
+            solve_spencer_morgenstern_price(ctx_);
+        else
+            solve_bishop_janbu(ctx_);
+    } else {
+        if (rigorous)
+            solve_spencer_morgenstern_price(ctx_, box);
+        else
+            solve_bishop_janbu(ctx_, box);
+    }
+    solved_by_box_ = !whole;
+    solved_y_ = built_y_;
+    solved_z_ = built_z_;
+    solved_r_ = built_r_;
 }
 
 TrialStatus StateTrialEvaluator::evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) {
