@@ -102,7 +102,22 @@ namespace {
 constexpr const char* kUsage =
     "usage: vek-search FILE [--grid|--auto] [--method bishop|janbu|spencer|morgenstern-price] [--common-point]\n";
 
+constexpr const char* kHelp =
+    "Reads a project file (.VEK, or an older .BRV) as File > Open does, checks its input data as\n"
+    "Solve does, sets the search up from the values the file stores and runs it without windows,\n"
+    "printing the best surface and the counts, one 'name value' line each.\n"
+    "\n"
+    "  --grid           the grid search over the stored grid of centres (the default)\n"
+    "  --auto           the automatic search from the stored start centre\n"
+    "  --method NAME    bishop (the default), janbu, spencer or morgenstern-price\n"
+    "  --common-point   radii through the stored common point instead of tangent planes\n"
+    "  --help           this text\n"
+    "\n"
+    "Exit status: 0 a best surface was found; 1 the search found none; 2 a bad argument, an\n"
+    "unreadable file, a fatal input data error or a grid of too many centres.\n";
+
 struct Arguments {
+    bool help = false;
     std::string file;
     SearchKind kind = SearchKind::Grid;
     std::int16_t method = 1;
@@ -122,6 +137,9 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
             a.kind = SearchKind::Automatic;
         } else if (arg == "--common-point") {
             a.common_point = true;
+        } else if (arg == "--help" || arg == "-h") {
+            a.help = true;
+            return {};
         } else if (arg.rfind("--", 0) == 0) {
             return "unknown option " + arg;
         } else if (a.file.empty()) {
@@ -147,6 +165,10 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     if (const std::string why = parse(argc, argv, args); !why.empty()) {
         err << "vek-search: " << why << '\n' << kUsage;
         return 2;
+    }
+    if (args.help) {
+        out << kUsage << '\n' << kHelp;
+        return 0;
     }
     auto st = std::make_unique<State>();
     StreamDialogs dialogs(err);

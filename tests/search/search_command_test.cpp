@@ -143,6 +143,9 @@ TEST(SearchCommand, NoResultExitsOneAndBadInputTwo) {
     EXPECT_EQ(none.values.at("best_factor_of_safety"), "0");
 
     EXPECT_EQ(run({}).status, 2);
+    const ToolRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: vek-search FILE"), std::string::npos);
     EXPECT_EQ(run({file.string(), "--method", "fellenius"}).status, 2);
     EXPECT_EQ(run({file.string(), "--sideways"}).status, 2);
     EXPECT_EQ(run({(dir / "missing.VEK").string()}).status, 2);
