@@ -163,13 +163,14 @@ void ProgramViews::set_window_caption(ViewWindow w, const std::string& caption) 
     if (DrawingWindow* d = window(w)) d->set_caption(QString::fromStdString(caption));
 }
 
+// Reading never loads a window: a window that is not open has no caption.
 std::string ProgramViews::window_caption(ViewWindow w) {
-    DrawingWindow* d = window(w);
+    DrawingWindow* d = existing(w);
     return d ? d->caption().toStdString() : std::string();
 }
 
-QWidget* ProgramViews::control(ViewWindow w, const std::string& name) {
-    DrawingWindow* d = window(w);
+QWidget* ProgramViews::control(ViewWindow w, const std::string& name, bool load) {
+    DrawingWindow* d = load ? window(w) : existing(w);
     return d ? d->findChild<QWidget*>(QString::fromStdString(name)) : nullptr;
 }
 
@@ -181,7 +182,7 @@ void ProgramViews::set_control_visible(ViewWindow w, const std::string& name, bo
 }
 
 bool ProgramViews::control_visible(ViewWindow w, const std::string& name) {
-    QWidget* c = control(w, name);
+    QWidget* c = control(w, name, false);
     return c && !c->isHidden();
 }
 
@@ -190,7 +191,7 @@ void ProgramViews::set_control_text(ViewWindow w, const std::string& name, const
 }
 
 std::string ProgramViews::control_text(ViewWindow w, const std::string& name) {
-    auto* l = qobject_cast<QLabel*>(control(w, name));
+    auto* l = qobject_cast<QLabel*>(control(w, name, false));
     return l ? l->text().toStdString() : std::string();
 }
 
@@ -213,7 +214,7 @@ void ProgramViews::set_scroll_value(ViewWindow w, const std::string& name, int v
 }
 
 int ProgramViews::scroll_value(ViewWindow w, const std::string& name) {
-    auto* s = qobject_cast<QAbstractSlider*>(control(w, name));
+    auto* s = qobject_cast<QAbstractSlider*>(control(w, name, false));
     return s ? s->value() : 0;
 }
 

@@ -71,7 +71,8 @@ public:
 
 private:
     QMdiSubWindow* frame_of(DrawingWindow* window) const;
-    QWidget* control(ViewWindow w, const std::string& name);
+    // A control of the window; `load` makes the window when it is not open.
+    QWidget* control(ViewWindow w, const std::string& name, bool load = true);
     void on_activated(QMdiSubWindow* sub);
 
     State& st_;

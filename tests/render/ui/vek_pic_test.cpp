@@ -139,7 +139,11 @@ TEST_F(VekPicTest, OneInstanceMadeOnFirstUseAndAgainAfterClosing) {
     settle();
     EXPECT_TRUE(old.isNull());
     EXPECT_EQ(views->existing(ViewWindow::Pic), nullptr);
+    // A caption read of the closed window gives an empty caption and leaves it closed.
+    EXPECT_EQ(views->window_caption(ViewWindow::Pic), "");
+    EXPECT_EQ(views->existing(ViewWindow::Pic), nullptr);
     // The next use makes it again from its layout: controls hidden, no caption.
+    ASSERT_NE(views->canvas(ViewWindow::Pic), nullptr);
     EXPECT_EQ(views->window_caption(ViewWindow::Pic), "");
     EXPECT_FALSE(views->control_visible(ViewWindow::Pic, "HScroll1"));
     EXPECT_EQ(main->mdi_area()->subWindowList().size(), 1);

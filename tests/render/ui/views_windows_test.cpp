@@ -155,6 +155,9 @@ TEST_F(ViewsWindowsTest, LateralSection) {
 }
 
 TEST_F(ViewsWindowsTest, IsometryWindow) {
+    EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "");  // not open: reading does not open it
+    EXPECT_FALSE(views->window_loaded(ViewWindow::Pic3));
+    ASSERT_NE(views->canvas(ViewWindow::Pic3), nullptr);     // its first use makes it
     EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "vek_pic3");  // as made, before any drawing
     views->draw_isometry(4);
     settle();
