@@ -102,8 +102,8 @@ TEST_F(VekPicTest, PlanAppearsInAFramelessChildFillingTheMainArea) {
     // The picture in pixels: the plan fitted with margin 0.17 (60 x 40 in the area:
     // width fitted when 40/60 is not above the area's ratio).
     const QImage img = static_cast<vek_pic*>(pic)->picture()->picture();
-    img.save("/tmp/vek_plan_view.png");
-    main->grab().save("/tmp/vek_main_with_plan.png");
+    test::keep_screenshot(img, "vek_plan_view");
+    test::keep_screenshot(main->grab(), "vek_main_with_plan");
     const Canvas& c = pic->canvas();
     // A grid row line (X = 10) in black half-way between two column lines.
     const int px = static_cast<int>(c.to_pixel_x(15)), py = static_cast<int>(c.to_pixel_y(10));
@@ -155,7 +155,7 @@ TEST_F(VekPicTest, ActivationPutsTheViewBackIntoTheMainCaption) {
     views->show_window(ViewWindow::PicSol);
     settle();
     EXPECT_EQ(main->windowTitle(), "BREVA_W          File C:\\SLOPES\\DAM.VEK         PLAN OF ACTIVE COLUMNS");
-    views->existing(ViewWindow::PicSol)->picture()->picture().save("/tmp/vek_active_columns_frame.png");
+    test::keep_screenshot(views->existing(ViewWindow::PicSol)->picture()->picture(), "vek_active_columns_frame");
 
     // Back to the plan, after an isometry (view code 5): the plan's caption, code kept.
     st->view_code = 5;
@@ -283,7 +283,7 @@ TEST_F(ScrollTest, SectionControlsOverThePicture) {
     views->set_control_text(ViewWindow::Pic, "Label4", " Z =  20.1");
     settle();
     vek_pic* pic = views->pic();
-    pic->grab().save("/tmp/vek_pic_section_controls.png");
+    test::keep_screenshot(pic->grab(), "vek_pic_section_controls");
     EXPECT_EQ(pic->label1()->geometry(), QRect(8, 8, 97, 25));
     EXPECT_EQ(pic->hscroll1()->geometry(), QRect(8, 32, 97, 17));
     EXPECT_EQ(pic->label3()->geometry(), QRect(528, 0, 121, 17));
@@ -334,7 +334,7 @@ TEST(PolygonFillPixels, TriangleFilledInItsColourWithRedInTheLowByte) {
         canvas.line(10, 10, 90, 10, kBlack);
         EXPECT_EQ(pixel_of(canvas.image(), 100, 80), kBlack);
         EXPECT_EQ(QColor(canvas.image().pixel(100, 78)).red(), k.red);
-        if (std::string(k.colour_text) == "255") canvas.image().save("/tmp/vek_polygon_fill.png");
+        if (std::string(k.colour_text) == "255") test::keep_screenshot(canvas.image(), "vek_polygon_fill");
     }
 }
 
@@ -406,7 +406,7 @@ TEST(AxesPixels, GreyTicksAndTrueElevationLabelsOverASection) {
     const float ys[] = {0, 30, 60, 100}, zs[] = {90, 90, 40, 40};
     canvas.polyline(ys, zs, 4, 0x008000);
     draw_axes(*st, canvas, kFalse);
-    canvas.image().save("/tmp/vek_axes.png");
+    test::keep_screenshot(canvas.image(), "vek_axes");
 
     // The axis line along the bottom: grey, a thirty-eighth of the height up.
     const double H = (st->view_top - st->view_bottom) / 2.0;  // true elevations

@@ -76,9 +76,7 @@ void focus(QWidget* w) {
     settle();
 }
 
-void save_screenshot(QWidget* w, const char* name) {
-    if (const char* dir = std::getenv("VEK_SCREENSHOT_DIR")) w->grab().save(QString("%1/%2.png").arg(dir, name));
-}
+void save_screenshot(QWidget* w, const char* name) { test::keep_screenshot(w->grab(), name); }
 
 // ---- views whose longitudinal section is really drawn -------------------------------------
 

@@ -219,8 +219,7 @@ TEST_F(MainWindow, OpeningAProjectEnablesTheDataMenusAndShowsTheIsometry) {
     settle();
     const QImage shot = main->grab().toImage();
     EXPECT_FALSE(shot.isNull());
-    const char* out = std::getenv("VEK_SCREENSHOT");
-    shot.save(out ? out : (fs::temp_directory_path() / "vek_main_window_open.png").string().c_str());
+    test::keep_screenshot(shot, "vek_main_window_open");
     // The isometry drew something other than white in the client area.
     const QImage picture = iso->picture()->picture();
     int coloured = 0;

@@ -50,8 +50,7 @@ namespace fs = std::filesystem;
 
 // Saves a picture for a person to look at when VEK_SCREENSHOT_DIR is set.
 void keep_for_viewing(const QImage& image, const std::string& name) {
-    if (const char* dir = std::getenv("VEK_SCREENSHOT_DIR"))
-        image.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+    test::keep_screenshot(image, QString::fromStdString(name));
 }
 
 // The drawing windows with a real picture for the isometry window, so that the
