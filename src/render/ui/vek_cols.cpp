@@ -12,7 +12,7 @@
 #include "platform/numtext.h"
 #include "platform/ui/painter_backend.h"
 #include "render/view_options.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 
 namespace vek {
 

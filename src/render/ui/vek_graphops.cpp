@@ -9,7 +9,7 @@
 
 #include "model/state.h"
 #include "platform/dialogs.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 
 namespace vek {
 

@@ -4,7 +4,7 @@
 
 #include "model/state.h"
 #include "render/section_window.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 
 namespace vek {
 

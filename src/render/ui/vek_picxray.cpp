@@ -5,7 +5,7 @@
 #include "model/state.h"
 #include "render/fitting.h"
 #include "render/xray.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 
 namespace vek {
 

@@ -5,7 +5,7 @@
 #include "editors/ui/cell_table.h"
 #include "model/state.h"
 #include "shell/message_list.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 
 namespace vek {
 

@@ -11,7 +11,7 @@
 #include "render/fitting.h"
 #include "shell/solution_summary.h"
 #include "shell/solution_window.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 
 namespace vek {
 

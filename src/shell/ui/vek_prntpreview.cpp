@@ -11,7 +11,7 @@
 #include "platform/ui/picture_widget.h"
 #include "shell/report_pages.h"
 #include "shell/ui/report_windows.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 
 namespace vek {
 

@@ -10,7 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
 #include "shell/ui/report_windows.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 
 namespace vek {
 

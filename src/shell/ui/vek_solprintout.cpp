@@ -7,7 +7,7 @@
 #include "model/state.h"
 #include "platform/ui/picture_widget.h"
 #include "shell/solution_printout.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 
 namespace vek {
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "shell/start_actions.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 
 namespace vek {
 

@@ -12,7 +12,7 @@
 #include <QScreen>
 
 #include "shell/ui/title_artwork.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 
 namespace vek {
 
