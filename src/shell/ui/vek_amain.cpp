@@ -23,7 +23,6 @@
 #include "render/exports.h"
 #include "render/force_arrows.h"
 #include "render/ui/drawing_window.h"
-#include "render/ui/options_windows.h"
 #include "render/ui/vek_cols.h"
 #include "render/ui/vek_graphops.h"
 #include "render/view_port.h"
@@ -122,7 +121,6 @@ vek_AMain::vek_AMain(State& st, QWidget* parent) : MdiMainWindow(parent), st_(st
     mdi_area()->setObjectName("mdi_area");
     mdi_area()->setBackground(Qt::white);
     startup_ = std::make_unique<StartupWindows>(st_, this, *this);
-    options_ = std::make_unique<OptionsWindows>(st_, this);
     end_program_ = [] { QCoreApplication::exit(0); };
     for (const Need& n : kNeeds) needs_.insert(n.item, n.window);
     build_menus();
@@ -542,8 +540,8 @@ void vek_AMain::define_commands() {
     c["Export_Graphics_Longitudinal_Sections"] = [&st] { export_longitudinal_section_command(st); };
     c["Export_Graphics_Lateral_Sections"] = [&st] { export_lateral_section_command(st); };
 
-    c["Graphics_Options"] = [this] { options_->show_graphics_options(); };
-    c["colors"] = [this] { options_->show_colour_editor(); };
+    c["Graphics_Options"] = [this] { windows().show<vek_graphops>(st_); };
+    c["colors"] = [this] { windows().show<vek_cols>(st_); };
 
     c["help"] = [&st] { dialogs_or_silent(st.services.dialogs).help(0); };
     c["Help_About"] = [&st] {

@@ -35,7 +35,6 @@ namespace vek {
 
 struct State;
 class StartupWindows;
-class OptionsWindows;
 
 class vek_AMain : public MdiMainWindow, public MainWindowPort, public StartActions {
     Q_OBJECT
@@ -91,7 +90,6 @@ public:
     void set_end_program(std::function<void()> end) { end_program_ = std::move(end); }
 
     StartupWindows& startup() { return *startup_; }
-    OptionsWindows& options_windows() { return *options_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -135,7 +133,6 @@ private:
     QList<QPointer<QWidget>> window_log_;  // frames of the program's windows, in load order
     std::function<void()> end_program_;
     std::unique_ptr<StartupWindows> startup_;
-    std::unique_ptr<OptionsWindows> options_;
 };
 
 }  // namespace vek

@@ -13,7 +13,6 @@
 #include "platform/ui/window_registry.h"
 #include "render/layered_project.h"
 #include "render/ui/drawing_window.h"
-#include "render/ui/options_windows.h"
 #include "render/ui/program_views.h"
 #include "render/ui/vek_cols.h"
 #include "render/ui/vek_graphops.h"
@@ -70,8 +69,8 @@ TEST_P(CaptionRead, ClosingTheOptionsRedrawsOnlyTheOpenViews) {
     ASSERT_TRUE(main->click(c.item));
     settle();
     QPushButton* button = nullptr;
-    if (auto* g = main->options_windows().graphics_options()) button = g->ok_button();
-    if (auto* e = main->options_windows().colour_editor()) button = e->save_button();
+    if (auto* g = windows().find<vek_graphops>()) button = g->ok_button();
+    if (auto* e = windows().find<vek_cols>()) button = e->save_button();
     ASSERT_NE(button, nullptr);
     button->click();
     settle();
