@@ -25,7 +25,7 @@ QLabel* readout_label(QWidget* parent, const char* name, const QRect& place, con
 
 }  // namespace
 
-vek_pic::vek_pic(State& st, QWidget* parent) : DrawingWindow(st, "vek_pic", parent) {
+vek_pic::vek_pic(State& st, QWidget* parent) : DrawingWindow(st, kName, parent) {
     label1_ = readout_label(this, "Label1", twips_rect(120, 120, 1455, 375), "#FFFFC0");  // &HC0FFFF
     QFont italic = label1_->font();
     italic.setItalic(true);

@@ -9,7 +9,7 @@
 
 namespace vek {
 
-vek_picxray::vek_picxray(State& st, QWidget* parent) : DrawingWindow(st, "vek_picxray", parent) {
+vek_picxray::vek_picxray(State& st, QWidget* parent) : DrawingWindow(st, kName, parent) {
     command1_ = new QPushButton("Stop", this);
     command1_->setObjectName("Command1");
     command1_->setGeometry(twips_rect(240, 240, 1575, 375));

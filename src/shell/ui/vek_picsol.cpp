@@ -42,7 +42,7 @@ PictureWidget* panel(QWidget* parent, const char* name, Colour background, const
 
 }  // namespace
 
-vek_picsol::vek_picsol(State& st, QWidget* parent) : DrawingWindow(st, "vek_picsol", parent) {
+vek_picsol::vek_picsol(State& st, QWidget* parent) : DrawingWindow(st, kName, parent) {
     // Background: the system's window colour.
     canvas().set_back_colour(rgb_colour(240, 240, 240));
     canvas().clear();

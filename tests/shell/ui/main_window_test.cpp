@@ -26,6 +26,7 @@
 #include "platform/ui/window_registry.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "shell/main_commands.h"
 #include "shell/ui/startup_windows.h"
 #include "shell/ui/vek_amain.h"
@@ -70,6 +71,7 @@ protected:
         registry.set_main_window(main.get());
         install_window_registry(&registry);
         views = std::make_unique<ProgramViews>(*st, main->mdi_area());
+        register_drawing_windows(*views);
         st->services.dialogs = &dialogs;
         st->services.pointer = &pointer;
         st->services.main_window = main.get();

@@ -31,6 +31,7 @@
 #include "render/isometry.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "shell/report_commands.h"
 #include "shell/report_fixture.h"
 #include "shell/report_pages.h"
@@ -404,6 +405,7 @@ TEST(ReportWithProgramWindows, GraphicsAndTheSolutionAreFoundWithoutMakingWindow
     st->grid_rows = 5;
     MdiMainWindow main;
     ProgramViews views(*st, main.mdi_area());
+    register_drawing_windows(views);
     st->services.views = &views;
     main.resize(800, 600);
     main.show();
@@ -454,6 +456,7 @@ TEST(ReportFromTheMainWindow, ResultsItemsRunTheReportCommands) {
     {
         vek_AMain main(*st);
         ProgramViews views(*st, main.mdi_area());
+        register_drawing_windows(views);
         st->services.dialogs = &dialogs;
         st->services.pointer = &pointer;
         st->services.clock = &clock;

@@ -33,6 +33,7 @@
 #include "platform/ui/picture_widget.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "shell/solve_command.h"
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_errors.h"
@@ -96,6 +97,7 @@ protected:
         State& s = *project;
         st = &s;
         views = std::make_unique<ProgramViews>(s, main->mdi_area());
+        register_drawing_windows(*views);
         results = std::make_unique<ResultWindows>(s, *views, main.get());
         s.services.views = views.get();
         s.services.pointer = &pointer;

@@ -21,6 +21,7 @@
 #include "platform/ui/picture_widget.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "shell/main_commands.h"
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_amain.h"
@@ -49,6 +50,7 @@ TEST(SolveFromTheMenu, SingleTrialSurfaceItem) {
         vek_AMain main(*st);
         registry.set_main_window(&main);
         ProgramViews views(*st, main.mdi_area());
+        register_drawing_windows(views);
         ScriptedDialogs dialogs;
         RecordedPointer pointer;
         st->services.dialogs = &dialogs;
