@@ -26,7 +26,7 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
 
 vek_start::vek_start(State& st, StartActions& actions, QWidget* parent)
     : QWidget(parent, Qt::Window), st_(st), actions_(actions) {
-    setObjectName("vek_start");
+    setObjectName(kName);
     setWindowTitle("VEK Start");
     setAttribute(Qt::WA_DeleteOnClose);
     QPalette pal = palette();

@@ -65,7 +65,7 @@ void TitlePicture::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 VEK_Title::VEK_Title(QWidget* main_window) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
-    setObjectName("VEK_Title");
+    setObjectName(kName);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     QPalette pal = palette();
