@@ -105,10 +105,6 @@ bool is_project_command(const QString& name) {
     return fixed.contains(name) || name.startsWith("FileName(");
 }
 
-bool is_program_window_name(const QString& name) {
-    return name.startsWith("vek_", Qt::CaseInsensitive) && name != "vek_AMain";
-}
-
 const char* const kControlWindowMissing =
     "The Control Parameters window is not part of this version of the program: the new project keeps its "
     "default values.";
@@ -125,12 +121,9 @@ vek_AMain::vek_AMain(State& st, QWidget* parent) : MdiMainWindow(parent), st_(st
     for (const Need& n : kNeeds) needs_.insert(n.item, n.window);
     build_menus();
     define_commands();
-    qApp->installEventFilter(this);
 }
 
-vek_AMain::~vek_AMain() {
-    if (qApp) qApp->removeEventFilter(this);
-}
+vek_AMain::~vek_AMain() = default;
 
 // ---- menu bar -------------------------------------------------------------------------
 
@@ -355,41 +348,16 @@ void vek_AMain::set_recent_file_item(int index, const std::string& caption) {
     set_rule(a->objectName(), true);
 }
 
-// The program's windows in the order they were loaded: those seen as they
-// appeared, then any that exist without having been seen (counted as older).
-QList<QWidget*> vek_AMain::program_windows_in_load_order() {
-    QList<QWidget*> frames;
-    auto add = [&](QWidget* frame) {
-        if (frame && frame != this && !frames.contains(frame)) frames << frame;
-    };
-    for (QMdiSubWindow* sub : mdi_area()->subWindowList(QMdiArea::CreationOrder))
-        if (sub->widget() && is_program_window_name(sub->widget()->objectName()) &&
-            !window_log_.contains(QPointer<QWidget>(sub)))
-            add(sub);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && is_program_window_name(w->objectName()) && !window_log_.contains(QPointer<QWidget>(w)))
-            add(w);
-    for (const QPointer<QWidget>& f : window_log_)
-        if (f) add(f.data());
-    return frames;
-}
-
+// Closes the program's other windows from the most recently loaded down, in the
+// registry's load order; a window on its way out (closed, not yet deleted) or
+// loaded but never shown is not counted.
 void vek_AMain::unload_other_windows(bool keep_most_recent) {
-    QList<QWidget*> frames = program_windows_in_load_order();
-    // A window on its way out (closed, not yet deleted) is not counted.
-    frames.erase(std::remove_if(frames.begin(), frames.end(), [](QWidget* f) { return !f->isVisible(); }),
-                 frames.end());
-    if (keep_most_recent && !frames.isEmpty()) frames.removeLast();
-    ViewPort& views = views_or_silent(st_.services.views);
-    for (int i = static_cast<int>(frames.size()) - 1; i >= 0; --i) {
-        QPointer<QWidget> frame = frames[i];
-        auto* sub = qobject_cast<QMdiSubWindow*>(frame.data());
-        const QString name = sub && sub->widget() ? sub->widget()->objectName() : frame->objectName();
-        // The drawing windows and the registry's windows are closed by their
-        // keepers, so that the next use makes them anew.
-        views.unload_window(name.toStdString());
-        if (frame && frame->isVisible()) frame->close();
-    }
+    QList<QPointer<QWidget>> open;
+    for (QWidget* w : windows().loaded_windows())
+        if (w != this && windows().frame_of(w)->isVisible()) open << QPointer<QWidget>(w);
+    if (keep_most_recent && !open.isEmpty()) open.removeLast();
+    for (auto it = open.crbegin(); it != open.crend(); ++it)
+        if (*it) windows().unload(it->data());
 }
 
 // ---- start window -----------------------------------------------------------------------
@@ -692,28 +660,6 @@ void vek_AMain::closeEvent(QCloseEvent* e) {
     }
     e->accept();
     if (end_program_) end_program_();
-}
-
-// Every window of the program is noted as it first appears, so that the file
-// commands can close them from the most recently loaded down.
-bool vek_AMain::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::Show) note_window(watched);
-    return MdiMainWindow::eventFilter(watched, e);
-}
-
-void vek_AMain::note_window(QObject* object) {
-    auto* w = qobject_cast<QWidget*>(object);
-    if (!w || w == this) return;
-    QWidget* inner = w;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-        if (sub->mdiArea() != mdi_area()) return;
-        inner = sub->widget();
-    } else if (!w->isWindow()) {
-        return;
-    }
-    if (!inner || !is_program_window_name(inner->objectName())) return;
-    window_log_.removeAll(QPointer<QWidget>());
-    if (!window_log_.contains(QPointer<QWidget>(w))) window_log_ << QPointer<QWidget>(w);
 }
 
 }  // namespace vek

@@ -94,7 +94,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Layout;
@@ -112,8 +111,6 @@ private:
 
     void select_method(const QString& item);
     void rebuild_window_menu();
-    void note_window(QObject* object);
-    QList<QWidget*> program_windows_in_load_order();
     QImage active_window_image();
     void copy_to_clipboard();
     void print_current_view();
@@ -130,7 +127,6 @@ private:
     QHash<QString, std::function<void()>> openers_;
     QHash<QString, std::function<void()>> commands_;
     int isometry_items_loaded_ = 0;
-    QList<QPointer<QWidget>> window_log_;  // frames of the program's windows, in load order
     std::function<void()> end_program_;
     std::unique_ptr<StartupWindows> startup_;
 };
