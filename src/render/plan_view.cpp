@@ -6,6 +6,7 @@
 #include "platform/pointer.h"
 #include "render/colour_text.h"
 #include "render/fitting.h"
+#include "render/section_window.h"
 #include "render/view_port.h"
 
 namespace vek {
@@ -64,7 +65,7 @@ void draw_plan_view(State& st) {
     BusyPointer& pointer = pointer_or_silent(st.services.pointer);
     views.show_window(ViewWindow::Pic);
     pointer.show_busy();
-    for (const char* control : {"HScroll1", "Label1", "Label3", "Label4"})
+    for (const char* control : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ})
         views.set_control_visible(ViewWindow::Pic, control, false);
     if (Canvas* canvas = views.canvas(ViewWindow::Pic)) draw_plan_view_on(*canvas, st);
     views.set_window_caption(ViewWindow::Pic, "PLAN VIEW");

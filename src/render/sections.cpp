@@ -14,6 +14,7 @@
 #include "render/fitting.h"
 #include "render/force_arrows.h"
 #include "render/polygon_fill.h"
+#include "render/section_window.h"
 #include "render/view_port.h"
 
 namespace vek {
@@ -286,13 +287,13 @@ void draw_longitudinal_section(State& st) {
 
     if (st.view_code == 1) {
         const bool rows = st.grid_rows > 1;
-        if (rows) views.set_scroll_range(ViewWindow::Pic, "HScroll1", 1, st.grid_rows);
-        views.set_control_visible(ViewWindow::Pic, "HScroll1", rows);
-        views.set_control_visible(ViewWindow::Pic, "Label1", rows);
+        if (rows) views.set_scroll_range(ViewWindow::Pic, kPicSectionScroll, 1, st.grid_rows);
+        views.set_control_visible(ViewWindow::Pic, kPicSectionScroll, rows);
+        views.set_control_visible(ViewWindow::Pic, kPicSectionLabel, rows);
         const float xi = st.grid_xmin + static_cast<float>(i - 1) * st.grid_dx;
-        views.set_control_text(ViewWindow::Pic, "Label1", position_label("X=", xi));
-        views.set_control_visible(ViewWindow::Pic, "Label3", true);
-        views.set_control_visible(ViewWindow::Pic, "Label4", true);
+        views.set_control_text(ViewWindow::Pic, kPicSectionLabel, position_label("X=", xi));
+        views.set_control_visible(ViewWindow::Pic, kPicReadoutAcross, true);
+        views.set_control_visible(ViewWindow::Pic, kPicReadoutZ, true);
     }
 
     if (canvas) draw_section(*canvas, st, SectionKind::Longitudinal, i);
@@ -329,13 +330,13 @@ void draw_lateral_section(State& st) {
     st.fit_margin = 0.1f;
 
     if (st.view_code == 2) {
-        views.set_scroll_range(ViewWindow::Pic, "HScroll1", 1, st.grid_cols);
-        views.set_control_visible(ViewWindow::Pic, "HScroll1", true);
-        views.set_control_visible(ViewWindow::Pic, "Label1", true);
+        views.set_scroll_range(ViewWindow::Pic, kPicSectionScroll, 1, st.grid_cols);
+        views.set_control_visible(ViewWindow::Pic, kPicSectionScroll, true);
+        views.set_control_visible(ViewWindow::Pic, kPicSectionLabel, true);
         const float yj = st.grid_ymin + static_cast<float>(j - 1) * st.grid_dy;
-        views.set_control_text(ViewWindow::Pic, "Label1", position_label("Y=", yj));
-        views.set_control_visible(ViewWindow::Pic, "Label3", true);
-        views.set_control_visible(ViewWindow::Pic, "Label4", true);
+        views.set_control_text(ViewWindow::Pic, kPicSectionLabel, position_label("Y=", yj));
+        views.set_control_visible(ViewWindow::Pic, kPicReadoutAcross, true);
+        views.set_control_visible(ViewWindow::Pic, kPicReadoutZ, true);
     }
 
     if (canvas) draw_section(*canvas, st, SectionKind::Lateral, j);

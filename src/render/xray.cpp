@@ -19,9 +19,9 @@ namespace {
 constexpr int kColourSlots = decltype(ModelState::layer_colours)::upper();
 
 void finish(ViewPort& views) {
-    views.set_timer_enabled(ViewWindow::PicXray, "Timer2", false);
-    views.set_control_visible(ViewWindow::PicXray, "Command1", false);
-    views.set_control_visible(ViewWindow::PicXray, "Command2", false);
+    views.set_timer_enabled(ViewWindow::PicXray, kXrayTimer, false);
+    views.set_control_visible(ViewWindow::PicXray, kXrayStop, false);
+    views.set_control_visible(ViewWindow::PicXray, kXrayContinue, false);
 }
 
 void draw_slice(Canvas& canvas, State& st, int i, float oy, float oz) {
@@ -122,8 +122,8 @@ void start_xray_view(State& st) {
     st.xray_offset_z = static_cast<float>(nx) * v;
     st.xray_row = static_cast<std::int16_t>(nx);
 
-    views.set_control_visible(ViewWindow::PicXray, "Command1", true);
-    views.set_timer_enabled(ViewWindow::PicXray, "Timer2", true);
+    views.set_control_visible(ViewWindow::PicXray, kXrayStop, true);
+    views.set_timer_enabled(ViewWindow::PicXray, kXrayTimer, true);
     set_view_main_caption(st, kSuffixXray);
 }
 
@@ -148,16 +148,16 @@ void xray_tick(State& st) {
 
 void xray_stop(State& st) {
     ViewPort& views = views_or_silent(st.services.views);
-    views.set_timer_enabled(ViewWindow::PicXray, "Timer2", false);
-    views.set_control_visible(ViewWindow::PicXray, "Command2", true);
-    views.set_control_visible(ViewWindow::PicXray, "Command1", false);
+    views.set_timer_enabled(ViewWindow::PicXray, kXrayTimer, false);
+    views.set_control_visible(ViewWindow::PicXray, kXrayContinue, true);
+    views.set_control_visible(ViewWindow::PicXray, kXrayStop, false);
 }
 
 void xray_continue(State& st) {
     ViewPort& views = views_or_silent(st.services.views);
-    views.set_timer_enabled(ViewWindow::PicXray, "Timer2", true);
-    views.set_control_visible(ViewWindow::PicXray, "Command1", true);
-    views.set_control_visible(ViewWindow::PicXray, "Command2", false);
+    views.set_timer_enabled(ViewWindow::PicXray, kXrayTimer, true);
+    views.set_control_visible(ViewWindow::PicXray, kXrayStop, true);
+    views.set_control_visible(ViewWindow::PicXray, kXrayContinue, false);
 }
 
 }  // namespace vek

@@ -22,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "render/exports.h"
 #include "render/force_arrows.h"
+#include "render/section_window.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/vek_cols.h"
 #include "render/ui/vek_graphops.h"
@@ -475,7 +476,7 @@ void vek_AMain::define_commands() {
         st.current_section = 1;
         st.view_code = 1;
         st.skip_scroll_change = kTrue;
-        views().set_scroll_value(ViewWindow::Pic, "HScroll1", 1);
+        views().set_scroll_value(ViewWindow::Pic, kPicSectionScroll, 1);
         views().set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
         compute_max_force(st);
         views().draw_longitudinal_section();
@@ -485,7 +486,7 @@ void vek_AMain::define_commands() {
         st.current_lateral_section = 1;
         st.view_code = 2;
         st.skip_scroll_change = kTrue;
-        views().set_scroll_value(ViewWindow::Pic, "HScroll1", 1);
+        views().set_scroll_value(ViewWindow::Pic, kPicSectionScroll, 1);
         views().set_window_caption(ViewWindow::Pic, "LATERAL SECTION");
         views().draw_lateral_section();
     };

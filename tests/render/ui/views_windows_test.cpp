@@ -282,7 +282,7 @@ TEST_F(ViewsWindowsTest, ClosingTheXrayWindowStopsTheAnimation) {
     settle();
     EXPECT_TRUE(timer.isNull());
     EXPECT_EQ(views->existing(ViewWindow::PicXray), nullptr);
-    EXPECT_FALSE(views->timer_enabled(ViewWindow::PicXray, "Timer2"));
+    EXPECT_FALSE(views->timer_enabled(ViewWindow::PicXray, kXrayTimer));
     EXPECT_EQ(views->existing(ViewWindow::PicXray), nullptr);  // asking did not make it again
 }
 
