@@ -3,9 +3,9 @@
 #include <QCloseEvent>
 
 #include "model/state.h"
+#include "platform/ui/twips.h"
 #include "render/fitting.h"
 #include "render/xray.h"
-#include "platform/ui/twips.h"
 
 namespace vek {
 

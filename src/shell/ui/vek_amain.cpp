@@ -20,6 +20,7 @@
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "platform/ui/window_look.h"
 #include "render/exports.h"
 #include "render/force_arrows.h"
 #include "render/section_window.h"
@@ -41,8 +42,6 @@ namespace vek {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-QString element(const char* array, int index) { return QString("%1(%2)").arg(array).arg(index); }
 
 // The items that need a data set, in the order set_data_menus_enabled sets them.
 const char* const kDataItems[] = {
@@ -170,7 +169,7 @@ void vek_AMain::build_menus() {
     QMenu* recent = add_menu(file, "RecentFiles", "Recent Files");
     const char* const laid_out[] = {"[None]", "None2", "None3", "None4"};
     for (int i = 0; i < 4; ++i) {
-        QAction* a = add_item(recent, element("FileName", i), laid_out[i]);
+        QAction* a = add_item(recent, element_name("FileName", i), laid_out[i]);
         a->setEnabled(false);
         a->setVisible(i == 0);
     }
@@ -342,7 +341,7 @@ void vek_AMain::set_grid_checked(bool checked) {
 }
 
 void vek_AMain::set_recent_file_item(int index, const std::string& caption) {
-    QAction* a = item(element("FileName", index));
+    QAction* a = item(element_name("FileName", index));
     if (!a) return;
     a->setText(q(caption));
     a->setVisible(true);
@@ -395,7 +394,7 @@ void vek_AMain::define_commands() {
     c["BRVfile_Open"] = [&st] { open_brv_file(st); };
     c["BRVfile_saveas"] = [&st] { save_data_file_as_brv(st); };
     c["print_this"] = [this] { print_current_view(); };
-    for (int i = 0; i < 4; ++i) c[element("FileName", i)] = [&st, i] { open_recent_data_file(st, i); };
+    for (int i = 0; i < 4; ++i) c[element_name("FileName", i)] = [&st, i] { open_recent_data_file(st, i); };
     c["File_exit"] = [this] { close(); };
 
     c["Edit_control_parameters"] = [this] {
@@ -550,7 +549,7 @@ void vek_AMain::rebuild_surface_menus() {
     QMenu* grd = menu("Export_Graphics_Isometry");
     for (int i = 1; i <= isometry_items_loaded_; ++i) {
         for (const char* array : {"Graphics_Isometry_Layer", "grd_layer1"}) {
-            const QString name = element(array, i);
+            const QString name = element_name(array, i);
             if (QAction* a = items_.take(name)) delete a;
             commands_.remove(name);
         }
@@ -560,10 +559,10 @@ void vek_AMain::rebuild_surface_menus() {
     QAction* grd0 = item("grd_layer1(0)");
     for (int i = 1; i <= count; ++i) {
         const QString caption = q(surface_item_caption(st_, i + 1));
-        QAction* a = add_item(iso, element("Graphics_Isometry_Layer", i), caption);
+        QAction* a = add_item(iso, element_name("Graphics_Isometry_Layer", i), caption);
         a->setEnabled(iso0->isEnabled());
         commands_[a->objectName()] = [this, i] { show_isometry(i); };
-        QAction* g = add_item(grd, element("grd_layer1", i), caption);
+        QAction* g = add_item(grd, element_name("grd_layer1", i), caption);
         g->setEnabled(grd0->isEnabled());
         commands_[g->objectName()] = [this, i] { export_surface(i); };
     }
@@ -571,7 +570,7 @@ void vek_AMain::rebuild_surface_menus() {
     iso0->setChecked(false);
     iso0->setCheckable(false);
     if (st_.isometry_surface > 0) {
-        if (QAction* a = item(element("Graphics_Isometry_Layer", st_.isometry_surface - 1))) {
+        if (QAction* a = item(element_name("Graphics_Isometry_Layer", st_.isometry_surface - 1))) {
             a->setCheckable(true);
             a->setChecked(true);
         }

@@ -9,9 +9,9 @@
 #include "model/state.h"
 #include "platform/pointer.h"
 #include "platform/ui/picture_widget.h"
+#include "platform/ui/twips.h"
 #include "shell/report_pages.h"
 #include "shell/ui/report_windows.h"
-#include "platform/ui/twips.h"
 
 namespace vek {
 

@@ -9,8 +9,8 @@
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
-#include "shell/ui/report_windows.h"
 #include "platform/ui/twips.h"
+#include "shell/ui/report_windows.h"
 
 namespace vek {
 

@@ -4,8 +4,9 @@
 #include <QFont>
 #include <QPushButton>
 
-#include "shell/start_actions.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_look.h"
+#include "shell/start_actions.h"
 
 namespace vek {
 
@@ -29,10 +30,7 @@ vek_start::vek_start(State& st, StartActions& actions, QWidget* parent)
     setObjectName(kName);
     setWindowTitle("VEK Start");
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 255, 255));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    set_window_background(*this, QColor(0, 255, 255));
     const QSize size(twips_to_pixels(3150), twips_to_pixels(2505));
     setFixedSize(size);
     centre_on_screen(*this);

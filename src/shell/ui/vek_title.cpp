@@ -11,8 +11,9 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "shell/ui/title_artwork.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_look.h"
+#include "shell/ui/title_artwork.h"
 
 namespace vek {
 
@@ -68,10 +69,7 @@ VEK_Title::VEK_Title(QWidget* main_window) : QWidget(nullptr, Qt::Window | Qt::F
     setObjectName(kName);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kCyan);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    set_window_background(*this, kCyan);
     const QSize size(twips_to_pixels(10470), twips_to_pixels(8475));
     setFixedSize(size);
 
