@@ -16,6 +16,12 @@
 //              static constexpr const char* kSave = "Command1";
 //              explicit VEK_MAT(State& st, QWidget* parent = nullptr);
 //          };
+//      Control names are named once: names that only the window and its tests
+//      use are constants of the class (as above); names that the core also uses
+//      through the views port live in the core header beside the routines that
+//      drive the window (render/section_window.h: kPicSectionScroll, ...).
+//      Shared look (element names "Label3(2)", backgrounds, read-out labels) is
+//      in platform/ui/window_look.h, twips and centring in platform/ui/twips.h.
 //      Drawing windows are frameless children of the main window that fill its
 //      client area (DrawingWindow, render/ui); MdiChild windows are framed
 //      children; TopLevel windows (the default) are windows of their own, owned
@@ -39,13 +45,14 @@
 //      gives the main window an opener (vek_AMain::set_window_opener), which
 //      calls windows().show<W>(...). The drawing windows the core reaches
 //      through its views port are made known to the port at start-up
-//      (ProgramViews::register_window<W>(ViewWindow)).
+//      (ProgramViews::register_window<W>(ViewWindow), in
+//      shell/ui/program_windows.cpp); the core then reaches them by ViewWindow.
 //
 //   4. The main window closes the others, newest first, from the registry's load
 //      order (loaded_windows()); a window needs no code of its own for that.
 //
 //   5. Tests reach the window the same way (windows().find<W>()), drive its
-//      controls by the kName constants, and run with a registry of their own per
+//      controls by the same name constants, and run with a registry of their own per
 //      test (the window test programs install one).
 #include <QList>
 #include <QMainWindow>
