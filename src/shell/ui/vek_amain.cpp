@@ -314,6 +314,13 @@ void vek_AMain::open_window(const QString& window) {
 
 // ---- MainWindowPort -------------------------------------------------------------------
 
+bool vek_AMain::show_data_window(const std::string& name) {
+    const QString window = q(name);
+    if (!openers_.contains(window)) return false;
+    open_window(window);
+    return true;
+}
+
 void vek_AMain::set_caption(const std::string& caption) { setWindowTitle(q(caption)); }
 
 std::string vek_AMain::caption() const { return windowTitle().toStdString(); }
@@ -352,6 +359,13 @@ void vek_AMain::set_recent_file_item(int index, const std::string& caption) {
 // registry's load order; a window on its way out (closed, not yet deleted) or
 // loaded but never shown is not counted.
 void vek_AMain::unload_other_windows(bool keep_most_recent) {
+    const bool was = unloading_windows_;
+    unloading_windows_ = true;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{unloading_windows_, was};
     QList<QPointer<QWidget>> open;
     for (QWidget* w : windows().loaded_windows())
         if (w != this && windows().frame_of(w)->isVisible()) open << QPointer<QWidget>(w);
@@ -401,7 +415,11 @@ void vek_AMain::define_commands() {
         st_.pending_action = 1;
         open_window("vek_control");
     };
-    c["Edit_material_properties"] = [this] { open_window("VEK_MAT"); };
+    c["Edit_material_properties"] = [this] {
+        // Opened from the menu, the editor starts no chain.
+        st_.pending_action = 0;
+        open_window("VEK_MAT");
+    };
     c["layersurfaces"] = [this] { open_window("vek_inputm"); };
     c["piezometric_surfaces"] = [this] { open_window("vek_piezom"); };
     c["Edit_crosssection_positions"] = [this, views] {
