@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QRect>
 #include <QScrollBar>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdlib>
 #include <set>
 
 namespace vek::test {
@@ -34,6 +36,13 @@ inline std::size_t colours_in(const QImage& img) {
         for (int x = 0; x < img.width(); x += 2) seen.insert(img.pixel(x, y));
     return seen.size();
 }
+
+// Keeps a picture for a person to look at, as NAME.png in the folder that the
+// environment variable VEK_SCREENSHOT_DIR names; without it nothing is written.
+inline void keep_screenshot(const QImage& image, const QString& name) {
+    if (const char* dir = std::getenv("VEK_SCREENSHOT_DIR")) image.save(QString("%1/%2.png").arg(dir, name));
+}
+inline void keep_screenshot(const QPixmap& shot, const QString& name) { keep_screenshot(shot.toImage(), name); }
 
 // A press and a release of a mouse button at a point of the widget.
 inline void mouse_click(QWidget* w, const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
