@@ -149,7 +149,7 @@ QLabel* ParamWindow::make_heading(const QString& name, const QString& text, cons
 
 namespace {
 // Rows of the control parameters, in pixels.
-constexpr int kHeadLeft = 8, kHeadWidth = 236, kCellLeft = 250, kCellWidth = 120, kWideWidth = 330;
+constexpr int kHeadLeft = 4, kHeadWidth = 268, kCellLeft = 278, kCellWidth = 120, kWideWidth = 330;
 constexpr int kRowHeight = 24, kPitch = 28;
 // The top of each cell's row (the unit list has a row of its own between the
 // date and the acceleration; the grid part starts below the line).
@@ -211,21 +211,21 @@ vek_control::vek_control(State& st)
 
     auto* picture = new QLabel(client_);
     picture->setObjectName(kPicture);
-    picture->setGeometry(600, 8, 280, 210);
-    picture->setPixmap(slope_grid_picture(280, 210));
+    picture->setGeometry(630, 8, 300, 230);
+    picture->setPixmap(slope_grid_picture(300, 230));
     picture->setFrameStyle(QFrame::Box | QFrame::Plain);
     auto* note_head = new QLabel("NOTE:", client_);
     note_head->setObjectName("Label5");
-    note_head->setGeometry(600, 226, 60, 20);
+    note_head->setGeometry(630, 246, 60, 20);
     note_head->setFont(sans(9.75, true, true));
     note_head->setStyleSheet("QLabel { color: rgb(255, 0, 0); }");
     auto* note_text = new QLabel("Each grid intersection represents the centre of a column.", client_);
     note_text->setObjectName("Label3");
-    note_text->setGeometry(660, 226, 220, 40);
+    note_text->setGeometry(690, 246, 240, 40);
     note_text->setWordWrap(true);
     note_text->setFont(sans(9.75, false, true));
 
-    client_->setFixedSize(892, kRowTop[kCellBaseZ] + kRowHeight + 12);
+    client_->setFixedSize(942, kRowTop[kCellBaseZ] + kRowHeight + 12);
     table_->use_cells(cells_);
     table_->attach(controller_->table());
     controller_->changed = [this] { sync(); };
