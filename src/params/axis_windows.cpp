@@ -32,8 +32,8 @@ CellTableConfig two_cell_config() {
 
 // ---- what both windows share ------------------------------------------------------
 
-TwoCellWindow::TwoCellWindow(State& st, int help_context)
-    : st_(st), table_(two_cell_config(), st.services.dialogs), help_context_(help_context) {
+TwoCellWindow::TwoCellWindow(State& st, int help_context, const char* window_caption)
+    : st_(st), table_(two_cell_config(), st.services.dialogs), help_context_(help_context), caption_(window_caption) {
     CellTableConfig& c = table_.config();
     c.text = [this](int k, int) { return caption(k); };
     // A greyed cell's text is never committed: it shows a stand-in, not the
@@ -64,7 +64,10 @@ void TwoCellWindow::move() {
     if (changed) changed();
 }
 
+bool TwoCellWindow::project_replaced() const { return st_.data_set_generation != generation_; }
+
 void TwoCellWindow::load() {
+    generation_ = st_.data_set_generation;
     table_.init();
     read();
     const int option = option_of_code();
@@ -108,6 +111,11 @@ bool TwoCellWindow::value(int cell, float& out) {
 
 bool TwoCellWindow::continue_clicked() {
     if (refuse_while_running(st_)) return false;
+    if (project_replaced()) {
+        dialogs_or_silent(st_.services.dialogs).message(project_replaced_message(caption_), MessageButtons::Ok);
+        if (close_window) close_window();
+        return true;
+    }
     table_.commit_current();
     if (!store()) return false;
     if (close_window) close_window();
@@ -123,7 +131,8 @@ void TwoCellWindow::help_clicked() { dialogs_or_silent(st_.services.dialogs).hel
 
 // ---- interpolation method ---------------------------------------------------------
 
-InterpolationMethod::InterpolationMethod(State& st) : TwoCellWindow(st, kInterpolationHelpContext) {}
+InterpolationMethod::InterpolationMethod(State& st)
+    : TwoCellWindow(st, kInterpolationHelpContext, kInterpolationCaption) {}
 
 int InterpolationMethod::code() const { return st_.interpolation_method; }
 void InterpolationMethod::set_code(int option) { st_.interpolation_method = static_cast<std::int16_t>(option); }
@@ -175,7 +184,7 @@ void InterpolationMethod::after_store_closed() {
 
 // ---- tension crack ----------------------------------------------------------------
 
-TensionCrack::TensionCrack(State& st) : TwoCellWindow(st, kTensionCrackHelpContext) {}
+TensionCrack::TensionCrack(State& st) : TwoCellWindow(st, kTensionCrackHelpContext, kTensionCrackCaption) {}
 
 int TensionCrack::code() const { return st_.tension_crack_mode; }
 void TensionCrack::set_code(int option) { st_.tension_crack_mode = static_cast<std::int16_t>(option - 1); }

@@ -40,13 +40,18 @@ public:
     // The option now selected (1..3; 1 when the stored code matches none).
     int selected_option() const { return selected_; }
 
+    // Whether the project was replaced (opened, begun) since the load.
+    bool project_replaced() const;
+
     // Form Load: the working copy read, the option of the stored code
     // selected, the cells arranged, the edit box on cell 1.
     void load();
     // An option button (1..3): its code stored at once.
     void option_clicked(int option);
-    // Continue: true when stored (the window was closed by close_window);
-    // false when a value was refused (its message shown, the window open).
+    // Continue: true when stored (the window was closed by close_window), or
+    // when the project was replaced since the load (nothing stored, a
+    // message, the window closed); false when a value was refused (its
+    // message shown, the window open).
     bool continue_clicked();
     void cancel_clicked();
     void help_clicked();
@@ -57,7 +62,7 @@ public:
     std::function<void()> changed;
 
 protected:
-    TwoCellWindow(State& st, int help_context);
+    TwoCellWindow(State& st, int help_context, const char* window_caption);
 
     // The stored code and the option of each code.
     virtual int code() const = 0;
@@ -93,6 +98,8 @@ protected:
     const char* arranged_caption_ = nullptr;
     int selected_ = 1;
     int help_context_;
+    const char* caption_;
+    std::uint32_t generation_ = 0;
 };
 
 inline constexpr const char* kInterpolationCaption = "Interpolation Method";

@@ -73,7 +73,10 @@ ControlParameters::ControlParameters(State& st) : st_(st), table_(control_config
 
 bool ControlParameters::counts_unlocked() const { return st_.pending_action == 2; }
 
+bool ControlParameters::project_replaced() const { return st_.data_set_generation != generation_; }
+
 void ControlParameters::load() {
+    generation_ = st_.data_set_generation;
     cell(kCellProject) = st_.project_title;
     cell(kCellDataSet) = st_.data_set_title;
     cell(kCellInputBy) = st_.input_by;
@@ -185,6 +188,11 @@ bool ControlParameters::check() {
 
 bool ControlParameters::continue_clicked() {
     if (refuse_while_running(st_)) return false;
+    if (project_replaced()) {
+        message(project_replaced_message(kControlCaption));
+        if (close_window) close_window();
+        return true;
+    }
     table_.move();
     if (!check()) return false;
 

@@ -87,6 +87,8 @@ public:
     const std::string& switch_caption() const { return switch_caption_; }
     // The "Two-dimensional " note: the committed Number of Rows is 1.
     bool two_dimensional_note() const;
+    // Whether the project was replaced (opened, begun) since the load.
+    bool project_replaced() const;
     // Whether the counts may be typed (a new project only).
     bool counts_unlocked() const;
 
@@ -94,8 +96,10 @@ public:
     void choose_unit(int index);
     void switch_clicked();  // Change to 2D / Change to 3D
     // Continue: true when the project was stored (the window was closed by
-    // close_window and the chain went on); false when a check failed (its
-    // message was shown, nothing stored, the window stays open).
+    // close_window and the chain went on), or when the project was replaced
+    // since the load (nothing stored, a message, the window closed); false
+    // when a check failed (its message was shown, nothing stored, the window
+    // stays open).
     bool continue_clicked();
     void help_clicked();
 
@@ -118,6 +122,7 @@ private:
     std::array<std::string, kControlCells> texts_;
     int unit_ = 0;
     std::string switch_caption_ = kSwitchTo2d;
+    std::uint32_t generation_ = 0;  // the project's, at the load
 };
 
 }  // namespace vek

@@ -26,4 +26,8 @@ std::string out_of_range_message(const std::string& heading) {
     return name + ": the number is too large.";
 }
 
+std::string project_replaced_message(const std::string& caption) {
+    return "The project was replaced while the " + caption + " window was open: its changes were not stored.";
+}
+
 }  // namespace vek

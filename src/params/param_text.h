@@ -17,4 +17,9 @@ std::optional<float> cell_float(const std::string& text);
 // large."
 std::string out_of_range_message(const std::string& heading);
 
+// The message of a Continue whose window outlived its project (a project
+// opened or begun while it was open): "The project was replaced while the
+// Tension Crack window was open: its changes were not stored."
+std::string project_replaced_message(const std::string& caption);
+
 }  // namespace vek

@@ -156,6 +156,24 @@ TEST(InterpolationMethod, AnOutOfRangeAxisIsRefusedAndAnUnknownCodeSelectsNothin
     EXPECT_EQ(f.dialogs.verify(), "");
 }
 
+TEST(TensionCrack, AReplacedProjectIsNotWrittenOver) {
+    Fixture f;
+    f.st->tension_crack_mode = 1;
+    TensionCrack w(*f.st);
+    f.attach(w);
+    w.load();
+    type(w, 1, "55");
+    clear_data_set(*f.st);
+    set_default_data(*f.st);
+    f.dialogs.expect(DialogExpectation{
+        .text = "The project was replaced while the Tension Crack window was open: its changes were not stored.",
+        .exact = true});
+    EXPECT_TRUE(w.continue_clicked());
+    EXPECT_EQ(f.closed, 1);
+    EXPECT_EQ(f.st->tension_crack_y, 0.0f);
+    EXPECT_EQ(f.dialogs.verify(), "");
+}
+
 TEST(TensionCrack, ModesStoreWhatTheyOwn) {
     struct Case {
         const char* what;

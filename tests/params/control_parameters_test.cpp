@@ -290,6 +290,27 @@ TEST(ControlParameters, CountsAreLockedOutsideANewProject) {
     EXPECT_EQ(f.dialogs.verify(), "");
 }
 
+TEST(ControlParameters, AReplacedProjectIsNotWrittenOver) {
+    Fixture f(1);
+    ControlParameters c(*f.st);
+    int closed = 0;
+    c.close_window = [&] { ++closed; };
+    c.load();
+    type(c, kCellProject, "old project's window");
+    // Another project is opened while the window stays open.
+    clear_data_set(*f.st);
+    set_default_data(*f.st);
+    f.st->project_title = "opened";
+    f.dialogs.expect(DialogExpectation{
+        .text = "The project was replaced while the Control Parameters window was open: its changes were not stored.",
+        .exact = true});
+    EXPECT_TRUE(c.continue_clicked());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(f.st->project_title, "opened");
+    EXPECT_TRUE(f.views.calls.empty());
+    EXPECT_EQ(f.dialogs.verify(), "");
+}
+
 TEST(ControlParameters, HelpAndKeys) {
     Fixture f;
     ControlParameters c(*f.st);

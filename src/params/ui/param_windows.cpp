@@ -431,18 +431,29 @@ void vek_tencrack::sync() {
 
 // ---- opening -------------------------------------------------------------------------
 
+// A window kept open while its project was replaced starts again from the
+// project now held.
 vek_control& show_control_parameters(State& st) {
-    if (vek_control* open = bring_to_front<vek_control>()) return *open;
+    if (vek_control* open = bring_to_front<vek_control>()) {
+        if (open->controller().project_replaced()) open->load();
+        return *open;
+    }
     return make_and_load(new vek_control(st));
 }
 
 vek_interp& show_interpolation_method(State& st) {
-    if (vek_interp* open = bring_to_front<vek_interp>()) return *open;
+    if (vek_interp* open = bring_to_front<vek_interp>()) {
+        if (open->two_cells().project_replaced()) open->load();
+        return *open;
+    }
     return make_and_load(new vek_interp(st));
 }
 
 vek_tencrack& show_tension_crack(State& st) {
-    if (vek_tencrack* open = bring_to_front<vek_tencrack>()) return *open;
+    if (vek_tencrack* open = bring_to_front<vek_tencrack>()) {
+        if (open->two_cells().project_replaced()) open->load();
+        return *open;
+    }
     return make_and_load(new vek_tencrack(st));
 }
 

@@ -165,6 +165,28 @@ TEST_F(ParamWindows, ControlParametersFromTheEditMenuLockTheCounts) {
     EXPECT_FALSE(registry.loaded<vek_interp>());  // no chain
 }
 
+TEST_F(ParamWindows, FileNewWhileTheWindowIsOpenStartsItAgainForTheNewProject) {
+    loaded_project();
+    st->project_title = "Old";
+    vek_control* w = open<vek_control>("Edit_control_parameters");
+    ASSERT_NE(w, nullptr);
+    fill(w->table(), kCellDataSet, "typed for the old one");
+    dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
+    ASSERT_TRUE(main->click("file_new"));
+    settle();
+    // Kept as the window loaded last, and loaded again from the new project,
+    // its counts open to typing.
+    ASSERT_EQ(registry.find<vek_control>(), w);
+    EXPECT_EQ(w->cell(kCellProject)->text(), "Project Title");
+    EXPECT_EQ(w->cell(kCellDataSet)->text(), "Data Set Title");
+    fill(w->table(), kCellLayers, "3");
+    EXPECT_EQ(w->table().edit_box()->text(), "3");
+    w->item(vek_control::kContinue)->trigger();
+    settle();
+    EXPECT_EQ(st->layer_count, 3);
+    EXPECT_TRUE(registry.loaded<vek_interp>());
+}
+
 TEST_F(ParamWindows, InterpolationWindowOptionsAndAxis) {
     loaded_project();
     st->interpolation_method = 3;
