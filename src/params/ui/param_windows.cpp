@@ -64,7 +64,7 @@ W& make_and_load(W* w) {
     reg.adopt(w);
     QWidget* frame = reg.frame_of(w);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         sub->adjustSize();
         sub->setFixedSize(sub->sizeHint());
         sub->move(0, 0);

@@ -187,6 +187,32 @@ TEST_F(ParamWindows, FileNewWhileTheWindowIsOpenStartsItAgainForTheNewProject) {
     EXPECT_TRUE(registry.loaded<vek_interp>());
 }
 
+TEST_F(ParamWindows, CancelAndTheCloseBoxStoreNothingAndKeepTheChainCode) {
+    ASSERT_TRUE(main->click("file_new"));
+    settle();
+    vek_control* w = registry.find<vek_control>();
+    ASSERT_NE(w, nullptr);
+    fill(w->table(), kCellLayers, "4");
+    w->item(vek_control::kCancel)->trigger();
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_control>());
+    EXPECT_EQ(st->pending_action, 2);
+    EXPECT_EQ(st->layer_count, 1);
+    // The close box of the title bar closes the window as Cancel does.
+    w = &show_control_parameters(*st);
+    fill(w->table(), kCellLayers, "4");
+    registry.frame_of(w)->close();
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_control>());
+    EXPECT_EQ(st->layer_count, 1);
+    vek_tencrack& t = show_tension_crack(*st);
+    mouse_click(t.option(2), QPoint(5, 5));
+    registry.frame_of(&t)->close();
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_tencrack>());
+    EXPECT_EQ(st->tension_crack_mode, 1);  // the option was stored when clicked
+}
+
 TEST_F(ParamWindows, InterpolationWindowOptionsAndAxis) {
     loaded_project();
     st->interpolation_method = 3;
