@@ -484,7 +484,6 @@ TEST_P(NewProjectChain, FromFileNewToTheDrawnGroundThenSavedReopenedAndSolved) {
     const std::string fs = solved_fs(saved);
     EXPECT_EQ(fs, solved_fs(by_hand));
     EXPECT_NE(fs.find("factor_of_safety 1."), std::string::npos) << fs;
-    std::printf("project %s: %s\n", tag.c_str(), fs.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoProjects, NewProjectChain,
