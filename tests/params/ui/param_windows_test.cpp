@@ -187,6 +187,18 @@ TEST_F(ParamWindows, FileNewWhileTheWindowIsOpenStartsItAgainForTheNewProject) {
     EXPECT_TRUE(registry.loaded<vek_interp>());
 }
 
+TEST_F(ParamWindows, TheStartWindowsCreateANewFileOpensTheControlParameters) {
+    st->pending_action = 2;  // as the start window leaves it
+    main->new_project();
+    settle();
+    vek_control* w = registry.find<vek_control>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->table().edit_box()->text(), "Project Title");
+    // A new project: the counts take digits.
+    fill(w->table(), kCellPiezos, "2");
+    EXPECT_EQ(w->table().edit_box()->text(), "2");
+}
+
 TEST_F(ParamWindows, CancelAndTheCloseBoxStoreNothingAndKeepTheChainCode) {
     ASSERT_TRUE(main->click("file_new"));
     settle();
