@@ -696,7 +696,7 @@ void vek_AMain::print_current_view() {
 // ---- start-up, activation, exit ---------------------------------------------------------
 
 void vek_AMain::load() {
-    start_up(st_, config_path_);
+    config_path_ = start_up(st_, config_path_);
     loaded_ = true;
 }
 
