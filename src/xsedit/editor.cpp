@@ -220,7 +220,11 @@ void xsedit_load_section(State& st) {
             }
         }
     }
-    xsedit_table_reset(st);
+    // The point table back to its first row.
+    if (st.point_table.editor) {
+        st.point_table.editor->init();
+        st.point_table.editor->suppress_question();
+    }
 }
 
 void xsedit_store_section(State& st) {
@@ -290,12 +294,9 @@ void xsedit_form_load(State& st, GraphicPort& w) {
     st.half_marker_size = st.marker_size / 2.0f;
     // 18, 19. The reference profiles along the section's grid row.
     lay_reference_profiles(st);
-    // 20 to 22. The point table.
+    // 20 to 22. The point table, the edit box on the first point.
     xsedit_table_build(st, w);
-    xsedit_table_fill(st, w);
-    st.table_suppress_append = 1;
     remember_view_size(st, 3);
-    xsedit_table_apply_edit(st, w);
     // 23.
     xsedit_redraw(st, w);
     // 24. Menu states.
@@ -316,6 +317,7 @@ void xsedit_form_load(State& st, GraphicPort& w) {
 
 void xsedit_form_unload(State& st, GraphicPort& w) {
     w.set_pointer(0);
+    st.point_table.editor.reset();  // it works on this window
     if (st.caption_taken) {
         main_window_or_silent(st.services.main_window).set_caption(st.saved_main_caption);
         st.caption_taken = false;
@@ -456,9 +458,10 @@ void xsedit_fit_to_screen(State& st, GraphicPort& w) {
 
 void xsedit_goto_section(State& st, GraphicPort& w, int s) {
     if (s < 1 || s > st.section_count || s > kSectionSlots) return;
-    st.table_suppress_append = 1;
-    st.table_commit_pending = 1;
-    xsedit_table_apply_edit(st, w);
+    // The value being typed into the point table is stored, nothing appended.
+    CellTableEditor& table = xsedit_table(st);
+    table.suppress_question();
+    table.move();
     xsedit_store_section(st);
     st.current_section = static_cast<std::int16_t>(s);
     w.reload();

@@ -126,15 +126,9 @@ public:
     virtual void set_pointer(int /*pointer*/) {}
 
     // ---- point table ----
-    // Makes the cells, headings and scroll bar (once per window load).
+    // Makes the table's cells, headings and scroll bar (once per window load)
+    // and shows the table's editor (xsedit_table) in them.
     virtual void table_build() = 0;
-    // Shows the table's state again (captions, headings, scroll bar's maximum
-    // and value) as the editor state holds it. The scroll bar moved by this is
-    // not the user's scroll.
-    virtual void table_show() = 0;
-    // Lays the edit box on cell `cell` with the editor's edit text, the whole
-    // text selected; it takes the keyboard focus when `focus` is true.
-    virtual void table_lay_edit_box(int cell, bool focus) = 0;
 
     // ---- background image (its rectangle in drawing units) ----
     virtual bool image_loaded() { return false; }
@@ -180,11 +174,6 @@ public:
     void set_pointer(int p) override { pointer = p; }
 
     void table_build() override { ++table_builds; }
-    void table_show() override { ++table_shows; }
-    void table_lay_edit_box(int cell, bool focus) override {
-        edit_cell = cell;
-        edit_focus = focus;
-    }
 
     bool image_loaded() override { return image_is_loaded; }
     DrawingRect image_rect() override { return image; }
@@ -207,9 +196,7 @@ public:
     std::string text(const std::string& control) const;
 
     double width, height;
-    int shows = 0, table_builds = 0, table_shows = 0, unloads = 0, reloads = 0;
-    int edit_cell = 0;
-    bool edit_focus = false;
+    int shows = 0, table_builds = 0, unloads = 0, reloads = 0;
     int pointer = 0;
     bool image_is_loaded = false;
     bool image_visible = false;

@@ -8,12 +8,23 @@
 // closed. The zoom stack (zoom_left, ...) and edit_sliding_surface_only are
 // project state (model_state.h).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "editors/cell_table_editor.h"
 #include "model/arrays.h"
 
 namespace vek {
+
+// The point table's editor. It works on the open editor window: a copy of the
+// state (a file read into a copy of the project) starts without one.
+struct PointTableSlot {
+    PointTableSlot() = default;
+    PointTableSlot(const PointTableSlot&) {}
+    PointTableSlot& operator=(const PointTableSlot&) { return *this; }
+    std::unique_ptr<CellTableEditor> editor;
+};
 
 struct XseditState {
     // ---- working copy of the section on show: line k is surface k ----
@@ -40,18 +51,9 @@ struct XseditState {
     float frame_grab_x = 0, frame_grab_y = 0;
     double image_left = 0, image_top = 0, image_width = 0, image_height = 0;
 
-    // ---- point table ----
-    std::int16_t table_rows = 0, table_columns = 0;
-    std::int16_t table_current_row = 0, table_current_column = 0, table_current_cell = 0;
-    std::int16_t table_first_point = 0;
-    std::int16_t table_commit_pending = 0, table_refresh = 0, table_suppress_append = 0;
-    // What the table shows: the cell captions gridlab(1..10), the row headings
-    // linum(1..5), the edit box's text and the scroll bar's maximum and value.
-    Fixed1<std::string, 10> table_cell_text;
-    Fixed1<std::string, 5> table_row_heading;
-    std::string table_edit_text;
-    std::int16_t table_scroll_max = 0;
-    std::int16_t table_scroll_value = 0;
+    // ---- point table: the points of the current line on the cell table
+    // editor, made at each load of the window ----
+    PointTableSlot point_table;
 
     // ---- reference profiles: surfaces of the section taken from grid files or
     // constant depths, along the section's grid row, laid at load ----

@@ -53,12 +53,6 @@ TEST(XseditSection, LoadCopiesEveryLineOfTheSectionAndStoreWritesThemBack) {
         EXPECT_EQ(st.line_point_y(k, 2), 50.0f);
         EXPECT_EQ(st.line_point_z(k, 3), static_cast<float>(10 * k + 2));
     }
-    // The point table starts at its first row.
-    EXPECT_EQ(st.table_rows, 5);
-    EXPECT_EQ(st.table_columns, 2);
-    EXPECT_EQ(st.table_first_point, 1);
-    EXPECT_EQ(st.table_current_cell, 1);
-    EXPECT_EQ(st.table_suppress_append, 1);
 
     // Line 2 loses its points, line 4 gets a fourth one.
     st.line_point_count(2) = 0;
@@ -266,15 +260,18 @@ TEST(XseditLoad, WithoutAnEditableLineTheTableShowsNothingAndDoesNothing) {
     RecordedGraphic w;
     xsedit_form_load(st, w);
     ASSERT_EQ(st.current_line, 0);
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(st.table_cell_text(n), "") << n;
+    CellTableEditor& t = xsedit_table(st);
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(t.cell_text(n), "") << n;
     const auto before = st.section_point_count;
     const auto line5 = st.line_point_count;
     st.insert_mode = 1;
-    xsedit_table_cell_click(st, w, 3);
+    t.click_cell(3);
     st.delete_mode = 1;
-    xsedit_table_cell_click(st, w, 1);
+    t.click_cell(1);
     xsedit_table_edit_click(st, w);
-    EXPECT_TRUE(xsedit_table_key_down(st, w, kKeyDown, 0));
+    t.edit_changed("5");
+    EXPECT_TRUE(t.key_down(TableKey::Down));
+    EXPECT_TRUE(t.key_down(TableKey::Tab));
     xsedit_insert_row(st, w);
     st.current_point = 1;
     xsedit_delete_point(st, w);
@@ -615,8 +612,8 @@ TEST(XseditSectionChange, StoresTheSectionWithTheValueBeingTypedAndLoadsTheNext)
     xsedit_form_load(st, w);
     p.main.solve_menu_enabled = true;
     // Z of point 1 of line 1 typed, not yet committed.
-    xsedit_table_cell_click(st, w, 2);
-    xsedit_table_edit_changed(st, "7.25");
+    xsedit_table(st).click_cell(2);
+    xsedit_table(st).edit_changed("7.25");
     xsedit_next_section(st, w);
     EXPECT_EQ(st.section_point_z(1, 1, 1), 7.25f);
     EXPECT_EQ(st.section_point_count(1, 1), 3);  // nothing appended

@@ -30,6 +30,7 @@ struct TableFixture : ::testing::Test {
         st.services.dialogs = &messages;
         xsedit_form_load(st, w);  // line 1 current: (10, 11) (50, 11) (90, 11)
     }
+    CellTableEditor& t() { return xsedit_table(st); }
     Points line(int k = 1) const {
         Points out;
         for (int i = 1; i <= st.line_point_count(k); ++i) out.emplace_back(st.line_point_y(k, i), st.line_point_z(k, i));
@@ -41,101 +42,103 @@ struct TableFixture : ::testing::Test {
             st.line_point_y(k, static_cast<int>(i + 1)) = pts[i].first;
             st.line_point_z(k, static_cast<int>(i + 1)) = pts[i].second;
         }
-        st.table_scroll_max = static_cast<std::int16_t>(pts.size() + 10);
-        xsedit_table_fill(st, w);
+        xsedit_table_fill(st);
     }
-    void key(int code) { EXPECT_TRUE(xsedit_table_key_down(st, w, code, 0)); }
-    void type(const std::string& text) { xsedit_table_edit_changed(st, text); }
-    // The cell and point under the edit box.
-    int cell() const { return st.table_current_cell; }
+    void key(TableKey k) { EXPECT_TRUE(t().key_down(k)); }
+    void type(const std::string& text) { t().edit_changed(text); }
 };
 
 TEST_F(TableFixture, FillShowsFiveRowsFromTheFirstPoint) {
-    EXPECT_EQ(st.table_row_heading(1), "  Point  1");
-    EXPECT_EQ(st.table_row_heading(3), "  Point  3");
-    EXPECT_EQ(st.table_row_heading(4), "");
-    EXPECT_EQ(st.table_cell_text(1), "10.00");
-    EXPECT_EQ(st.table_cell_text(2), "11.00");
-    EXPECT_EQ(st.table_cell_text(5), "90.00");
-    EXPECT_EQ(st.table_cell_text(7), "");
-    EXPECT_EQ(st.table_scroll_max, 13);
-    EXPECT_EQ(st.table_scroll_value, 1);
-    EXPECT_EQ(w.edit_cell, 1);
-    EXPECT_EQ(st.table_edit_text, "10.00");
+    EXPECT_EQ(t().item_heading_text(1), "  Point  1");
+    EXPECT_EQ(t().item_heading_text(3), "  Point  3");
+    EXPECT_EQ(t().item_heading_text(4), "");
+    EXPECT_EQ(t().cell_text(1), "10.00");
+    EXPECT_EQ(t().cell_text(2), "11.00");
+    EXPECT_EQ(t().cell_text(5), "90.00");
+    EXPECT_EQ(t().cell_text(7), "");
+    EXPECT_EQ(t().scroll_maximum(), 13);  // points + 10
+    EXPECT_EQ(t().first_item(), 1);
+    EXPECT_EQ(t().current_cell(), 1);
+    EXPECT_EQ(t().edit_text(), "10.00");
     EXPECT_EQ(w.table_builds, 1);
     set_line({{-123456.5f, 0.004f}, {0.5f, -0.25f}});
-    EXPECT_EQ(st.table_cell_text(1), "-123456.50");
-    EXPECT_EQ(st.table_cell_text(2), "0.00");
-    EXPECT_EQ(st.table_cell_text(3), "0.50");
-    EXPECT_EQ(st.table_cell_text(4), "-0.25");
+    EXPECT_EQ(t().cell_text(1), "-123456.50");
+    EXPECT_EQ(t().cell_text(2), "0.00");
+    EXPECT_EQ(t().cell_text(3), "0.50");
+    EXPECT_EQ(t().cell_text(4), "-0.25");
 }
 
 TEST_F(TableFixture, KeysMoveTheCursorAndTheLastRowAppends) {
     struct Step {
-        int key;
+        TableKey key;
         int row, column;
         int count;  // points of the line afterwards
     };
+    using K = TableKey;
     // From point 1, Y.
     const std::vector<Step> steps = {
-        {kKeyRight, 1, 2, 3}, {kKeyRight, 1, 2, 3},  // held at column 2
-        {kKeyTab, 2, 1, 3},                            // column 2: next row, column 1
-        {kKeyTab, 2, 2, 3},   {kKeyEnter, 2, 2, 3},    // Enter in column 2 stays
-        {kKeyLeft, 2, 1, 3},  {kKeyLeft, 2, 1, 3},
-        {kKeyDown, 3, 1, 3},
-        {kKeyDown, 4, 1, 4},  // the empty row after the last point: appended
-        {kKeyDown, 5, 1, 5},  // and again
-        {kKeyUp, 4, 1, 5},    {kKeyUp, 3, 1, 5}, {kKeyUp, 2, 1, 5}, {kKeyUp, 1, 1, 5},
-        {kKeyUp, 1, 1, 5},    // point 1 first: stays
+        {K::Right, 1, 2, 3}, {K::Right, 1, 2, 3},  // held at column 2
+        {K::Tab, 2, 1, 3},                          // column 2: next row, column 1
+        {K::Tab, 2, 2, 3},   {K::Enter, 2, 2, 3},   // Enter in column 2 stays
+        {K::Left, 2, 1, 3},  {K::Left, 2, 1, 3},
+        {K::Down, 3, 1, 3},
+        {K::Down, 4, 1, 4},  // the empty row after the last point: appended
+        {K::Down, 5, 1, 5},  // and again
+        {K::Up, 4, 1, 5},    {K::Up, 3, 1, 5}, {K::Up, 2, 1, 5}, {K::Up, 1, 1, 5},
+        {K::Up, 1, 1, 5},    // point 1 first: stays
     };
     int n = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(n++);
         key(s.key);
-        EXPECT_EQ(st.table_current_row, s.row);
-        EXPECT_EQ(st.table_current_column, s.column);
+        EXPECT_EQ(t().cursor_row(), s.row);
+        EXPECT_EQ(t().cursor_column(), s.column);
         EXPECT_EQ(st.line_point_count(1), s.count);
-        EXPECT_EQ(cell(), (s.row - 1) * 2 + s.column);
+        EXPECT_EQ(t().current_cell(), (s.row - 1) * 2 + s.column);
+        EXPECT_EQ(st.current_point, s.row);
     }
     // The appended points lie at (grid_ymin, base_z).
     EXPECT_EQ(line(), (Points{{10, 11}, {50, 11}, {90, 11}, {0, 0}, {0, 0}}));
-    EXPECT_EQ(st.table_scroll_max, 15);
-    EXPECT_EQ(st.table_row_heading(5), "  Point  5");
+    EXPECT_EQ(t().scroll_maximum(), 15);
+    EXPECT_EQ(t().item_heading_text(5), "  Point  5");
+    // The section is redrawn after every key.
+    EXPECT_GT(w.recording().count(CanvasOp::Ellipse), 15u);
 }
 
 TEST_F(TableFixture, DownOnTheLastRowScrollsAndUpOnTheFirstScrollsBack) {
     set_line({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}});
-    for (int i = 0; i < 5; ++i) key(kKeyDown);
-    EXPECT_EQ(st.table_current_row, 5);
-    EXPECT_EQ(st.table_first_point, 2);
-    EXPECT_EQ(st.current_point, 6);
-    EXPECT_EQ(st.table_row_heading(1), "  Point  2");
-    EXPECT_EQ(st.table_edit_text, "6.00");
-    for (int i = 0; i < 3; ++i) key(kKeyDown);
+    for (int i = 0; i < 5; ++i) key(TableKey::Down);
+    EXPECT_EQ(t().cursor_row(), 5);
+    EXPECT_EQ(t().first_item(), 2);
+    EXPECT_EQ(t().current_item(), 6);
+    EXPECT_EQ(t().item_heading_text(1), "  Point  2");
+    EXPECT_EQ(t().edit_text(), "6.00");
     // Down onto point 8 and then 9, each the empty row after the last point:
     // both appended.
-    EXPECT_EQ(st.table_first_point, 5);
+    for (int i = 0; i < 3; ++i) key(TableKey::Down);
+    EXPECT_EQ(t().first_item(), 5);
     EXPECT_EQ(st.line_point_count(1), 9);
     // Up on row 1 with point 4 first scrolls to point 3.
-    st.table_first_point = 4;
-    st.table_current_row = 1;
-    key(kKeyUp);
-    EXPECT_EQ(st.table_first_point, 3);
-    EXPECT_EQ(st.table_current_row, 1);
-    EXPECT_EQ(st.current_point, 3);
-    EXPECT_EQ(st.table_row_heading(1), "  Point  3");
+    t().scroll_changed(4);
+    for (int i = 0; i < 4; ++i) key(TableKey::Up);
+    ASSERT_EQ(t().cursor_row(), 1);
+    ASSERT_EQ(t().first_item(), 4);
+    key(TableKey::Up);
+    EXPECT_EQ(t().first_item(), 3);
+    EXPECT_EQ(t().cursor_row(), 1);
+    EXPECT_EQ(t().current_item(), 3);
+    EXPECT_EQ(t().item_heading_text(1), "  Point  3");
 }
 
 TEST_F(TableFixture, TypedValuesAreStoredAsTypedAndShownRounded) {
     type("12.3456");
-    key(kKeyRight);
+    key(TableKey::Right);
     EXPECT_FLOAT_EQ(st.line_point_y(1, 1), 12.3456f);
-    EXPECT_EQ(st.table_cell_text(1), "12.3456");  // the row is not refilled yet
-    xsedit_table_fill(st, w);
-    EXPECT_EQ(st.table_cell_text(1), "12.35");
-    key(kKeyLeft);  // commits Z as shown
-    key(kKeyRight);  // commits the refilled Y: 12.35
+    EXPECT_EQ(t().cell_text(1), "12.35");
+    key(TableKey::Left);   // commits Z as shown
+    key(TableKey::Right);  // commits Y as shown: 12.35
     EXPECT_FLOAT_EQ(st.line_point_y(1, 1), 12.35f);
+    EXPECT_FLOAT_EQ(st.line_point_z(1, 1), 11.0f);
     // Lenient conversion: an empty cell, "-" and "." are 0; "-7.5" is -7.5.
     struct Case {
         const char* text;
@@ -143,78 +146,79 @@ TEST_F(TableFixture, TypedValuesAreStoredAsTypedAndShownRounded) {
     };
     for (const Case& c : {Case{"", 0}, Case{"-", 0}, Case{".", 0}, Case{"-7.5", -7.5f}, Case{"3.", 3}}) {
         type(c.text);
-        key(kKeyEnter);
+        key(TableKey::Enter);
         EXPECT_EQ(st.line_point_z(1, 1), c.value) << c.text;
     }
-    // The section is redrawn after every key.
-    EXPECT_GT(w.recording().count(CanvasOp::Ellipse), 0u);
 }
 
 TEST_F(TableFixture, AnEmptyLineGetsItsFirstPointFromTheTable) {
     set_line({});
     st.line_point_z(1, 1) = 0;
-    xsedit_table_apply_edit(st, w);
+    EXPECT_EQ(t().edit_text(), "");
     type("10");
-    key(kKeyTab);
+    key(TableKey::Tab);
     EXPECT_EQ(line(), (Points{{10, 0}}));
-    EXPECT_EQ(st.table_current_column, 2);
+    EXPECT_EQ(t().cursor_column(), 2);
+    type("-4");
+    key(TableKey::Down);  // onto the empty row after point 1: appended
+    EXPECT_EQ(line(), (Points{{10, -4}, {0, 0}}));
 }
 
 TEST_F(TableFixture, AScrollAppendsNothingButAKeyOntoTheEmptyRowDoes) {
-    // The cursor on row 3 (point 3); a scroll by one puts the empty row after
-    // point 3 under the edit box.
-    key(kKeyDown);
-    key(kKeyDown);  // point 3, row 3
-    xsedit_table_scrolled(st, w, 2);
-    EXPECT_EQ(st.table_first_point, 2);
-    EXPECT_EQ(st.current_point, 4);
+    key(TableKey::Down);
+    key(TableKey::Down);  // point 3, row 3
+    t().scroll_changed(2);  // the empty row after point 3 comes under the edit box
+    EXPECT_EQ(t().first_item(), 2);
+    EXPECT_EQ(t().current_item(), 4);
     EXPECT_EQ(st.line_point_count(1), 3);
-    EXPECT_EQ(cell(), 5);
-    EXPECT_EQ(st.table_cell_text(5), "");
-    EXPECT_EQ(st.table_row_heading(3), "");
-    key(kKeyUp);
+    EXPECT_EQ(t().current_cell(), 5);
+    EXPECT_EQ(t().cell_text(5), "");
+    EXPECT_EQ(t().item_heading_text(3), "");
+    key(TableKey::Up);
     EXPECT_EQ(st.line_point_count(1), 3);
-    key(kKeyDown);
+    key(TableKey::Down);
     EXPECT_EQ(st.line_point_count(1), 4);
 }
 
-TEST_F(TableFixture, AScrollDropsTheEntryNotYetCommitted) {
+TEST_F(TableFixture, AScrollKeepsTheEntryBeingTyped) {
     type("99");
-    xsedit_table_scrolled(st, w, 1);
-    EXPECT_EQ(st.line_point_y(1, 1), 10.0f);
-    EXPECT_EQ(st.table_cell_text(1), "10.00");
+    t().scroll_changed(2);
+    EXPECT_EQ(st.line_point_y(1, 1), 99.0f);
+    EXPECT_EQ(st.line_point_count(1), 3);
 }
 
 TEST_F(TableFixture, TheLimitOfPointsStopsTheCursor) {
     Points fifty;
     for (int i = 1; i <= 50; ++i) fifty.emplace_back(static_cast<float>(i), 0.0f);
     set_line(fifty);
-    st.table_first_point = 46;
-    st.table_current_row = 5;  // point 50
-    xsedit_table_apply_edit(st, w);
-    ASSERT_EQ(st.current_point, 50);
-    key(kKeyDown);
+    t().show_item(50, 1);
+    ASSERT_EQ(t().current_item(), 50);
+    ASSERT_EQ(t().first_item(), 46);
+    key(TableKey::Down);
     EXPECT_EQ(messages.texts, (std::vector<std::string>{"Only  50 points allowed."}));
-    EXPECT_EQ(st.table_current_row, 5);
-    EXPECT_EQ(st.table_first_point, 46);
+    EXPECT_EQ(t().cursor_row(), 5);
+    EXPECT_EQ(t().first_item(), 46);
     EXPECT_EQ(st.line_point_count(1), 50);
-    // Tab from column 2 keeps column 1 and stays on the row.
-    key(kKeyRight);
-    key(kKeyTab);
-    EXPECT_EQ(st.table_current_row, 5);
-    EXPECT_EQ(st.table_current_column, 1);
+    // Tab from column 2 is left in column 1 and stays on the row.
+    key(TableKey::Right);
+    key(TableKey::Tab);
+    EXPECT_EQ(t().cursor_row(), 5);
+    EXPECT_EQ(t().cursor_column(), 1);
     EXPECT_EQ(messages.texts.size(), 2u);
+    // A click on the empty row after the 50th point appends nothing.
+    t().scroll_changed(47);
+    t().click_cell(9);
+    EXPECT_EQ(st.line_point_count(1), 50);
     // An insert on a full line: the message, the mode dropped.
     st.insert_mode = 1;
-    xsedit_table_cell_click(st, w, 3);
+    t().click_cell(3);
     EXPECT_EQ(messages.texts.size(), 3u);
     EXPECT_EQ(st.insert_mode, 0);
     EXPECT_EQ(st.line_point_count(1), 50);
     EXPECT_FALSE(w.control_visible(xs::kPromptBar));
 }
 
-TEST_F(TableFixture, ClicksMoveStoreInsertAndDelete) {
-    set_line({{1, 10}, {2, 20}, {3, 30}, {4, 40}});
+TEST_F(TableFixture, ClicksInsertAndDelete) {
     struct Case {
         const char* what;
         int insert, del;
@@ -237,21 +241,20 @@ TEST_F(TableFixture, ClicksMoveStoreInsertAndDelete) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         set_line({{1, 10}, {2, 20}, {3, 30}, {4, 40}});
-        st.table_first_point = static_cast<std::int16_t>(c.first_point);
-        st.table_current_row = 1;
-        st.table_current_column = 1;
-        st.table_current_cell = 1;
-        xsedit_table_fill(st, w);
+        t().scroll_changed(c.first_point);
+        ASSERT_EQ(t().first_item(), c.first_point);
         st.insert_mode = static_cast<std::int16_t>(c.insert);
         st.delete_mode = static_cast<std::int16_t>(c.del);
         w.set_control_visible(xs::kPromptBar, true);
-        xsedit_table_cell_click(st, w, c.cell);
+        t().click_cell(c.cell);
         EXPECT_EQ(line(), c.want);
         EXPECT_EQ(st.insert_mode, 0);
         EXPECT_EQ(st.delete_mode, 0);
         EXPECT_EQ(st.current_point, c.current_point);
         if (line().size() != 4) {
             EXPECT_FALSE(w.control_visible(xs::kPromptBar));
+            // The edit box on the point inserted, or on the one after the deleted.
+            EXPECT_EQ(t().current_item(), c.current_point);
         }
     }
 }
@@ -259,7 +262,7 @@ TEST_F(TableFixture, ClicksMoveStoreInsertAndDelete) {
 TEST_F(TableFixture, DeleteOnAnEmptyLineKeepsItEmpty) {
     set_line({});
     st.delete_mode = 1;
-    xsedit_table_cell_click(st, w, 1);
+    t().click_cell(1);
     EXPECT_EQ(st.line_point_count(1), 0);
     st.delete_mode = 1;
     xsedit_table_edit_click(st, w);
@@ -271,15 +274,15 @@ TEST_F(TableFixture, DeleteOnAnEmptyLineKeepsItEmpty) {
 
 TEST_F(TableFixture, AClickOnAnotherRowStoresTheValueBeingLeft) {
     type("33");
-    xsedit_table_cell_click(st, w, 6);  // Z of point 3
+    t().click_cell(6);  // Z of point 3
     EXPECT_EQ(st.line_point_y(1, 1), 33.0f);
-    EXPECT_EQ(cell(), 6);
+    EXPECT_EQ(t().current_cell(), 6);
     EXPECT_EQ(st.current_point, 3);
-    EXPECT_EQ(st.table_edit_text, "11.00");
+    EXPECT_EQ(t().edit_text(), "11.00");
 }
 
 TEST_F(TableFixture, TheEditBoxCarriesOutAPendingInsertOrDelete) {
-    xsedit_table_cell_click(st, w, 3);  // point 2
+    t().click_cell(3);  // point 2
     st.insert_mode = 1;
     xsedit_table_edit_click(st, w);
     EXPECT_EQ(line(), (Points{{10, 11}, {0, 0}, {50, 11}, {90, 11}}));
@@ -298,13 +301,14 @@ TEST_F(TableFixture, PlaceEditBoxShowsThePointChosenElsewhere) {
         int point, first, row;
     };
     for (const Case& c : {Case{9, 5, 5}, Case{7, 5, 3}, Case{2, 2, 1}, Case{12, 8, 5}, Case{13, 9, 5}}) {
+        type("777");  // not committed by the placing
         st.current_point = static_cast<std::int16_t>(c.point);
-        xsedit_table_place_editbox(st, w);
-        EXPECT_EQ(st.table_first_point, c.first) << c.point;
-        EXPECT_EQ(st.table_current_row, c.row) << c.point;
-        EXPECT_EQ(st.table_row_heading(1), "  Point " + number_text(c.first)) << c.point;
-        EXPECT_FALSE(w.edit_focus);
+        xsedit_table_place_editbox(st);
+        EXPECT_EQ(t().first_item(), c.first) << c.point;
+        EXPECT_EQ(t().cursor_row(), c.row) << c.point;
+        EXPECT_EQ(t().item_heading_text(1), "  Point " + number_text(c.first)) << c.point;
     }
+    EXPECT_EQ(line(), many);
 }
 
 }  // namespace

@@ -49,12 +49,13 @@ std::optional<TableKey> table_key(int key) {
 
 }  // namespace
 
-CellTable::CellTable(QWidget* host)
+CellTable::CellTable(QWidget* host, const char* cell_array)
     : QObject(host),
       host_(host),
-      cell0_(make_template(host, "Label1")),
+      cell0_(make_template(host, cell_array)),
       linum0_(make_template(host, "linum")),
       colnum0_(make_template(host, "colnum")),
+      cell_array_(QString::fromLatin1(cell_array)),
       vscroll_(new QScrollBar(Qt::Vertical, host)),
       ed_(new QLineEdit(host)) {
     vscroll_->setObjectName("VScroll1");
@@ -107,7 +108,7 @@ void CellTable::build(int rows, int columns) {
         linum_.push_back(r);
         for (int j = 1; j <= columns_; ++j) {
             const int k = (i - 1) * columns_ + j;
-            QLabel* c = clone(cell0_, element_name("Label1", k));
+            QLabel* c = clone(cell0_, QString("%1(%2)").arg(cell_array_).arg(k));
             c->move(t.left() + (j - 1) * w, t.top() + (i - 1) * h);
             c->show();
             cells_.push_back(c);

@@ -55,7 +55,9 @@ inline const QColor kEditorBackground(255, 255, 192);    // the windows' backgro
 class CellTable : public QObject, public CellTableDisplay {
     Q_OBJECT
 public:
-    explicit CellTable(QWidget* host);
+    // `cell_array`: the name of the value cells' array ("Label1", or "gridlab"
+    // in the cross-section editor's point table).
+    explicit CellTable(QWidget* host, const char* cell_array = "Label1");
     ~CellTable() override;
 
     QWidget* host() const { return host_; }
@@ -135,6 +137,7 @@ private:
     QLabel* cell0_;
     QLabel* linum0_;
     QLabel* colnum0_;
+    QString cell_array_;
     QScrollBar* vscroll_;
     QScrollBar* hscroll_ = nullptr;
     QLabel* col_select_ = nullptr;
