@@ -541,6 +541,18 @@ void xsedit_frame_press(State& st, GraphicPort& w, int button, double x, double 
     w.set_control_enabled(xs::kFrame, false);
 }
 
+void xsedit_arm_insert(State& st, GraphicPort& w) {
+    st.insert_mode = 1;
+    w.set_control_text(xs::kPrompt, kInsertPrompt);
+    w.set_control_visible(xs::kPromptBar, true);
+}
+
+void xsedit_arm_delete(State& st, GraphicPort& w) {
+    st.delete_mode = 1;
+    w.set_control_text(xs::kPrompt, kDeletePrompt);
+    w.set_control_visible(xs::kPromptBar, true);
+}
+
 void xsedit_prompt_cancel(State& st, GraphicPort& w) {
     st.insert_mode = 0;
     st.delete_mode = 0;

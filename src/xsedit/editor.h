@@ -92,6 +92,13 @@ void xsedit_mouse_release(State& st, GraphicPort& w, int button, int shift, doub
 // units (y downward): the right button hides it, another starts a drag.
 void xsedit_frame_press(State& st, GraphicPort& w, int button, double x, double y);
 
+// Insert Point and Delete Point: the next click (on the drawing or on a cell of
+// the point table) inserts or deletes a point; the prompt bar says so.
+void xsedit_arm_insert(State& st, GraphicPort& w);
+void xsedit_arm_delete(State& st, GraphicPort& w);
+inline constexpr const char* kInsertPrompt = "Click where you want to insert point";
+inline constexpr const char* kDeletePrompt = "Click on the point to be deleted";
+
 // The prompt bar's Cancel: the armed modes and a pending zoom are dropped.
 void xsedit_prompt_cancel(State& st, GraphicPort& w);
 

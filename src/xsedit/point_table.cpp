@@ -39,6 +39,7 @@ void insert_here(State& st, GraphicPort& w, int field) {
     }
     xsedit_insert_row(st, w);
     st.insert_mode = 0;
+    xsedit_table_fill(st);
     // The edit box on the new point (asked for further down than the end, the
     // point went to the end, and the edit box goes with it).
     xsedit_table(st).show_item(st.current_point, field);
@@ -203,6 +204,7 @@ void xsedit_delete_point(State& st, GraphicPort& w) {
     xsedit_clear(w);
     xsedit_redraw(st, w);
     xsedit_table_place_editbox(st);
+    xsedit_table_fill(st);
     w.set_control_visible(xs::kPromptBar, false);
 }
 

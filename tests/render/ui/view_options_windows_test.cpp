@@ -36,6 +36,7 @@ namespace {
 
 using test::key_click;
 using test::settle;
+using test::save_screenshot;
 
 // ---- a user's hands -------------------------------------------------------------------
 
@@ -74,10 +75,6 @@ void focus(QWidget* w) {
     QApplication::setActiveWindow(w->window());
     w->setFocus(Qt::OtherFocusReason);
     settle();
-}
-
-void save_screenshot(QWidget* w, const char* name) {
-    if (const char* dir = std::getenv("VEK_SCREENSHOT_DIR")) w->grab().save(QString("%1/%2.png").arg(dir, name));
 }
 
 // ---- views whose longitudinal section is really drawn -------------------------------------
