@@ -285,6 +285,10 @@ void CellTable::edit_box_laid(int previous_cell) {
     {
         const QSignalBlocker quiet(ed_);
         ed_->setGeometry(c->geometry());
+        // The edit box reads like the cell it lies on.
+        ed_->setFont(c->font());
+        ed_->setAlignment(c->alignment() & Qt::AlignHorizontal_Mask);
+        ed_->setTextMargins(0, 0, c->indent() > 0 ? c->indent() : 0, 0);
         ed_->setText(QString::fromStdString(editor_->edit_text()));
     }
     accepted_text_ = ed_->text();
