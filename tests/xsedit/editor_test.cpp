@@ -458,6 +458,65 @@ TEST(XseditDrawing, ReferenceProfilesAlongTheSectionRowFollowTheView) {
     EXPECT_NEAR(seg[2].px1, 20, 1e-6);  // (20 - 18.75) x 1000 / 62.5
 }
 
+// A device that counts the polylines it is handed and their points.
+class PolylineCounter final : public CanvasBackend {
+public:
+    int pixel_width() const override { return 1000; }
+    int pixel_height() const override { return 700; }
+    double pixels_per_inch() const override { return 96; }
+    void clear(Colour) override {}
+    void point(double, double, Colour, int) override {}
+    void line(double, double, double, double, Colour, int) override {}
+    void polyline(const double*, const double*, int count, Colour colour, int) override {
+        if (colour == xs::kReferenceColour) counts.push_back(count);
+    }
+    void box(double, double, double, double, Colour, int, Colour, FillStyle) override {}
+    void ellipse(double, double, double, double, Colour, int, Colour, FillStyle) override {}
+    void polygon(const PixelPoint*, int, Colour, int, Colour, FillStyle) override {}
+    void text(double, double, const std::string&, const FontSpec&, Colour) override {}
+    TextExtent text_extent(const std::string& t, const FontSpec&) const override {
+        return {6.0 * static_cast<double>(t.size()), 15.0};
+    }
+    void image(const RasterImage&, double, double, double, double) override {}
+    std::vector<int> counts;
+};
+
+class CountingGraphic final : public RecordedGraphic {
+public:
+    Canvas* canvas() override { return &canvas_; }
+    PolylineCounter device;
+
+private:
+    Canvas canvas_{&device};
+};
+
+TEST(XseditDrawing, ReferenceProfilesOfALargeGridAreOnePolylineEach) {
+    // 12 surfaces from grid files on 3000 columns: 35,988 segments, more than a
+    // 2-byte count holds; each profile goes to the device as one polyline.
+    EditorProject p;
+    State& st = *p;
+    st.layer_count = 11;
+    st.piezo_surface_count = 1;
+    st.surface_count = 13;
+    st.grid_rows = 3;
+    st.grid_cols = 3000;
+    st.grid_xmin = 0;
+    st.grid_xmax = 40;
+    st.grid_dx = 20;
+    st.grid_ymin = 0;
+    st.grid_ymax = 2999;
+    st.grid_dy = 1;
+    allocate_grid_arrays(st);
+    for (int k = 1; k <= 12; ++k) st.surface_input_method(k) = 1;
+    CountingGraphic w;
+    xsedit_form_load(st, w);
+    EXPECT_EQ(st.current_line, 13);
+    EXPECT_EQ(w.device.counts, std::vector<int>(12, 3000));
+    w.device.counts.clear();
+    xsedit_zoom_out(st, w);
+    EXPECT_EQ(w.device.counts, std::vector<int>(12, 3000));
+}
+
 // ---- zoom ------------------------------------------------------------------------
 
 struct ZoomFixture : ::testing::Test {
