@@ -9,6 +9,7 @@
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
+#include "shell/main_commands.h"
 
 namespace vek {
 
@@ -335,6 +336,8 @@ void MaterialEditor::store() {
 }
 
 bool MaterialEditor::continue_clicked() {
+    // The project does not change under a running solution or search.
+    if (refuse_while_running(st_)) return false;
     if (st_.data_set_generation != generation_) {
         // Another project took this one's place: the copy belongs to the old one.
         message(kProjectReplacedMessage);

@@ -11,6 +11,7 @@
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
+#include "shell/main_commands.h"
 
 namespace vek {
 namespace {
@@ -335,6 +336,18 @@ TEST_F(MaterialEditorTest, ACopyOfAReplacedProjectIsNotWrittenBack) {
     }
     EXPECT_FALSE(ed->continues_chain());
     EXPECT_EQ(st->material_copy_held, kFalse);
+}
+
+TEST_F(MaterialEditorTest, ContinueWaitsForARunningSolution) {
+    open();
+    type_into(1, kRowCohesion, "42");
+    st->solution_running = kTrue;
+    dialogs.expect_message(kRefusedWhileRunning);
+    EXPECT_FALSE(ed->continue_clicked());
+    EXPECT_EQ(st->material_cohesion(1), 5.0f);
+    st->solution_running = kFalse;
+    EXPECT_TRUE(ed->continue_clicked());
+    EXPECT_EQ(st->material_cohesion(1), 42.0f);
 }
 
 TEST_F(MaterialEditorTest, HelpOpensTheEditorsTopic) {

@@ -387,7 +387,9 @@ void vek_graphic::set_pointer(int pointer) {
 
 void vek_graphic::table_build() {
     if (table_) return;
-    table_ = new CellTable(frame_, xs::kCellArray);
+    CellTableNames names;
+    names.cells = xs::kCellArray;
+    table_ = new CellTable(frame_, names);
     const QRect cell(74, 90, 97, 25);  // 1455 x 375 twips
     QLabel* t = table_->cell_template();
     t->setGeometry(cell);
