@@ -244,6 +244,12 @@ void vek_graphic::lay_out() {
 void vek_graphic::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     lay_out();
+    // The picture changed its size under the same view: drawn again, so that
+    // what shows is where the pointer reads it.
+    if (loaded_ && !unloaded_) {
+        st_.clear_on_redraw = true;
+        xsedit_redraw(st_, *this);
+    }
 }
 
 QWidget* vek_graphic::control(const QString& name) const { return controls_.value(name); }
@@ -269,6 +275,7 @@ bool vek_graphic::click(const QString& name) {
 void vek_graphic::load() {
     lay_out();
     xsedit_form_load(st_, *this);
+    loaded_ = true;
 }
 
 void vek_graphic::closeEvent(QCloseEvent* event) {

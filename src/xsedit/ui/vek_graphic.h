@@ -106,6 +106,7 @@ private:
     QHash<QString, QWidget*> controls_;
     QFrame* frame_ = nullptr;
     CellTable* table_ = nullptr;
+    bool loaded_ = false;
     bool unloaded_ = false;
     bool frame_moved_ = false;
 };

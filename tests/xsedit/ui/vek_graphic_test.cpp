@@ -236,6 +236,23 @@ TEST_F(EditorWindowTest, OpensFromTheEditMenuOnSectionOne) {
     save_screenshot(main.get(), "vek_graphic_section");
 }
 
+TEST_F(EditorWindowTest, DrawnAgainWhenResized) {
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    registry.frame_of(w)->resize(800, 500);
+    settle();
+    ASSERT_EQ(w->size(), QSize(800, 500));
+    // The first point of line 1 (0, 20) is drawn where the view puts it now.
+    const QPoint p = w->pixel_at(0, 20);
+    const QImage img = w->picture()->picture();
+    ASSERT_TRUE(img.rect().contains(p));
+    int red = 0;
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy)
+            if (img.rect().contains(p + QPoint(dx, dy)) && (img.pixel(p + QPoint(dx, dy)) & 0xFFFFFF) == 0xFF0000) ++red;
+    EXPECT_GT(red, 0);
+}
+
 TEST_F(EditorWindowTest, TheItemNeedsADataSet) {
     main->set_data_menus_enabled(false);
     EXPECT_FALSE(main->item("Edit_Crosssections")->isEnabled());
