@@ -323,6 +323,13 @@ void vek_AMain::open_window(const QString& window) {
 
 // ---- MainWindowPort -------------------------------------------------------------------
 
+bool vek_AMain::show_data_window(const std::string& name) {
+    const QString window = q(name);
+    if (!openers_.contains(window)) return false;
+    open_window(window);
+    return true;
+}
+
 void vek_AMain::set_caption(const std::string& caption) { setWindowTitle(q(caption)); }
 
 std::string vek_AMain::caption() const { return windowTitle().toStdString(); }
