@@ -53,6 +53,14 @@ inline void mouse_click(QWidget* w, const QPoint& at, Qt::MouseButton button = Q
     QApplication::sendEvent(w, &release);
 }
 
+// One mouse event (press, move or release) at a point of the widget.
+inline void mouse_event(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+                        Qt::MouseButtons held, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const QPointF local(at), global(w->mapToGlobal(at));
+    QMouseEvent e(type, local, global, button, held, mods);
+    QApplication::sendEvent(w, &e);
+}
+
 // A press and a release of a key, with the text it types.
 inline void key_click(QWidget* w, int key, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -76,5 +84,9 @@ inline QRect scroll_bar_part(QScrollBar* bar, QStyle::SubControl part) {
     opt.upsideDown = bar->invertedAppearance();
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
 }
+
+// Saves a picture of the widget as NAME.png in the folder VEK_SCREENSHOT_DIR
+// names, when it is set (to look at; tests never leave files otherwise).
+inline void save_screenshot(QWidget* w, const char* name) { keep_screenshot(w->grab(), name); }
 
 }  // namespace vek::test

@@ -13,6 +13,7 @@
 #include "shell/ui/report_windows.h"
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_amain.h"
+#include "xsedit/ui/vek_graphic.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
         reports.install(main);
         // The data-entry windows.
         vek::install_editor_windows(*st, main);
+        // Edit > Cross-sections and the end of the new-project chain.
+        main.set_window_opener("vek_graphic", [&st] { vek::open_cross_section_editor(*st); });
         main.load();
         main.resize(1024, 768);
         main.show();

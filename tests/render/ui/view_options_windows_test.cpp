@@ -36,6 +36,7 @@ namespace {
 
 using test::key_click;
 using test::settle;
+using test::save_screenshot;
 
 // ---- a user's hands -------------------------------------------------------------------
 
@@ -75,8 +76,6 @@ void focus(QWidget* w) {
     w->setFocus(Qt::OtherFocusReason);
     settle();
 }
-
-void save_screenshot(QWidget* w, const char* name) { test::keep_screenshot(w->grab(), name); }
 
 // ---- views whose longitudinal section is really drawn -------------------------------------
 
