@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "editors/ui/editor_windows.h"
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/ui/qt_dialogs.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     // The report: chooser, preview, printing and the text file of the Results menu.
     vek::ReportWindows reports(*st, &main);
     reports.install(main);
+    // The data-entry windows.
+    vek::install_editor_windows(*st, main);
     main.load();
     main.resize(1024, 768);
     main.show();
