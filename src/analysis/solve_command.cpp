@@ -41,28 +41,6 @@ constexpr const char* kHelp =
     "Exit status: 0 a factor of safety was found; 1 the solution failed; 2 the file could not be\n"
     "read or solved (a bad argument, an unreadable file, a fatal input data error).\n";
 
-// Message boxes written to the error stream; questions are answered No (or
-// Cancel), so nothing is changed on the user's behalf.
-class StreamDialogs final : public DialogService {
-public:
-    explicit StreamDialogs(std::ostream& err) : err_(err) {}
-    MessageAnswer message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&) override {
-        err_ << text << '\n';
-        return cancelling_answer(buttons);
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> open_file(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
-    bool choose_printer() override { return false; }
-    void help(int) override {}
-    void beep() override {}
-
-private:
-    std::ostream& err_;
-};
-
 // A project file in the older layout, by its extension (.BRV in any case).
 bool is_older_file(const std::string& file) {
     const std::string ext = std::filesystem::path(file).extension().string();
@@ -82,12 +60,14 @@ struct Arguments {
 // Parses the arguments; an empty text means they are good, otherwise it says why not.
 std::string parse(int argc, const char* const* argv, Arguments& a) {
     for (int k = 1; k < argc; ++k) {
+        if (const auto why = parse_method_option(argc, argv, k, a.method)) {
+            if (!why->empty()) return *why;
+            continue;
+        }
         std::string arg = argv[k] != nullptr ? argv[k] : "";
-        std::string value;
-        const bool method = arg.rfind("--method", 0) == 0;
-        const bool surface = arg.rfind("--surface", 0) == 0;
-        if (method || surface) {
-            const std::string name = method ? "--method" : "--surface";
+        if (arg.rfind("--surface", 0) == 0) {
+            const std::string name = "--surface";
+            std::string value;
             if (arg.size() > name.size()) {
                 if (arg[name.size()] != '=') return "unknown option " + arg;
                 value = arg.substr(name.size() + 1);
@@ -95,20 +75,10 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
                 if (k + 1 >= argc || argv[k + 1] == nullptr) return name + " needs a value";
                 value = argv[++k];
             }
-            std::string lower = value;
-            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            value = lower;
-            if (method) {
-                if (value == "bishop") a.method = 1;
-                else if (value == "janbu") a.method = 2;
-                else if (value == "spencer") a.method = 3;
-                else if (value == "morgenstern-price") a.method = 4;
-                else return "unknown method " + value;
-            } else {
-                if (value == "ellipsoid") a.surface_from_file = false;
-                else if (value == "file") a.surface_from_file = true;
-                else return "unknown surface " + value;
-            }
+            for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (value == "ellipsoid") a.surface_from_file = false;
+            else if (value == "file") a.surface_from_file = true;
+            else return "unknown surface " + value;
         } else if (arg == "--help" || arg == "-h") {
             a.help = true;
             return {};
@@ -126,6 +96,69 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
 
 }  // namespace
 
+MessageAnswer StreamDialogs::message(const std::string& text, MessageButtons buttons, MessageIcon,
+                                     const std::string&) {
+    err_ << text << '\n';
+    return cancelling_answer(buttons);
+}
+
+std::optional<std::string> parse_method_option(int argc, const char* const* argv, int& k, std::int16_t& method) {
+    const std::string arg = argv[k] != nullptr ? argv[k] : "";
+    const std::string name = "--method";
+    if (arg.rfind(name, 0) != 0) return std::nullopt;
+    std::string value;
+    if (arg.size() > name.size()) {
+        if (arg[name.size()] != '=') return "unknown option " + arg;
+        value = arg.substr(name.size() + 1);
+    } else {
+        if (k + 1 >= argc || argv[k + 1] == nullptr) return name + " needs a value";
+        value = argv[++k];
+    }
+    for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (value == "bishop") method = 1;
+    else if (value == "janbu") method = 2;
+    else if (value == "spencer") method = 3;
+    else if (value == "morgenstern-price") method = 4;
+    else return "unknown method " + value;
+    return std::string{};
+}
+
+bool open_project_for_command(State& st, const std::string& file, std::int16_t method, const char* tool,
+                              std::ostream& err) {
+    try {
+        // As at start-up, then as File > Open.
+        set_default_data(st);
+        st.analysis_method = method;
+        clear_data_set(st);
+        st.data_file_path = file;
+        // An older project file is read and converted as File > Open .BRV does.
+        const FileStatus status = is_older_file(file) ? read_brv_file(st, file) : read_data_file(st, file);
+        if (!status.ok()) {
+            err << tool << ": " << file << ": " << status.message() << '\n';
+            return false;
+        }
+        st.data_set_loaded = kTrue;
+        rebuild_all_surfaces(st);
+    } catch (const RunTimeError& e) {
+        err << tool << ": " << file << ": Error #" << number_text(e.number()) << " occured: " << e.what() << '\n';
+        return false;
+    } catch (const std::exception& e) {
+        err << tool << ": " << file << ": " << e.what() << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool check_input_for_command(State& st, const std::string& file, const char* tool, std::ostream& err) {
+    check_input_data(st);
+    for (int k = 1; k <= st.input_error_count; ++k) err << st.input_error_messages(k) << '\n';
+    if (st.input_error_fatal != kFalse) {
+        err << tool << ": " << file << ": the input data hold a fatal error; nothing was solved\n";
+        return false;
+    }
+    return true;
+}
+
 int run_solve_command(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     Arguments args;
     if (const std::string why = parse(argc, argv, args); !why.empty()) {
@@ -139,30 +172,11 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
     auto st = std::make_unique<State>();
     StreamDialogs dialogs(err);
     st->services.dialogs = &dialogs;
+    if (!open_project_for_command(*st, args.file, args.method, "vek-solve", err)) return 2;
     try {
-        // As at start-up, then as File > Open.
-        set_default_data(*st);
-        st->analysis_method = args.method;
-        clear_data_set(*st);
-        st->data_file_path = args.file;
-        // An older project file is read and converted as File > Open .BRV does.
-        const FileStatus status =
-            is_older_file(args.file) ? read_brv_file(*st, args.file) : read_data_file(*st, args.file);
-        if (!status.ok()) {
-            err << "vek-solve: " << args.file << ": " << status.message() << '\n';
-            return 2;
-        }
-        st->data_set_loaded = kTrue;
-        rebuild_all_surfaces(*st);
-
         // As Solve: the input data check first; its findings are printed and a
         // fatal one ends the command with nothing solved.
-        check_input_data(*st);
-        for (int k = 1; k <= st->input_error_count; ++k) err << st->input_error_messages(k) << '\n';
-        if (st->input_error_fatal != kFalse) {
-            err << "vek-solve: " << args.file << ": the input data hold a fatal error; nothing was solved\n";
-            return 2;
-        }
+        if (!check_input_for_command(*st, args.file, "vek-solve", err)) return 2;
 
         if (args.surface_from_file) {
             const int method = st->surface_input_method(st->surface_count);

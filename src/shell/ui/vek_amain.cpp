@@ -134,6 +134,9 @@ vek_AMain::vek_AMain(State& st, QWidget* parent) : MdiMainWindow(parent), st_(st
 
 vek_AMain::~vek_AMain() {
     if (qApp) qApp->removeEventFilter(this);
+    // The child windows are closed after this object's own parts are gone: the
+    // Window menu no longer follows them.
+    disconnect(mdi_area(), nullptr, this, nullptr);
 }
 
 // ---- menu bar -------------------------------------------------------------------------
@@ -328,6 +331,13 @@ void vek_AMain::open_window(const QString& window) {
 }
 
 // ---- MainWindowPort -------------------------------------------------------------------
+
+bool vek_AMain::show_data_window(const std::string& name) {
+    const QString window = q(name);
+    if (!openers_.contains(window)) return false;
+    open_window(window);
+    return true;
+}
 
 void vek_AMain::set_caption(const std::string& caption) { setWindowTitle(q(caption)); }
 
@@ -632,6 +642,7 @@ void vek_AMain::rebuild_surface_menus() {
 // The Window menu: the open child windows, the active one checked.
 void vek_AMain::rebuild_window_menu() {
     QMenu* m = menu("window");
+    if (!m) return;
     m->clear();
     int n = 0;
     for (QMdiSubWindow* sub : mdi_area()->subWindowList(QMdiArea::CreationOrder)) {

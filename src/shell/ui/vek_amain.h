@@ -69,6 +69,7 @@ public:
     void set_grid_checked(bool checked);
     void set_recent_file_item(int index, const std::string& caption) override;
     void unload_other_windows(bool keep_most_recent) override;
+    bool show_data_window(const std::string& name) override;
     // True while unload_other_windows closes the windows (a window closed so
     // has not been closed by its user).
     bool unloading_windows() const { return unloading_windows_; }
