@@ -1,7 +1,9 @@
 #pragma once
 // What the project model and the solvers ask of the main window: its caption and
 // the enabled state of its menus. The main window implements it; tests record it.
+#include <map>
 #include <string>
+#include <vector>
 
 namespace vek {
 
@@ -25,6 +27,12 @@ public:
     // Closes (unloads) every other window of the program, the most recently loaded
     // first; with keep_most_recent the window loaded last stays open.
     virtual void unload_other_windows(bool /*keep_most_recent*/) {}
+    // One menu item by its name ("gridsearchsolv", "Rotation_angle"): enabled or
+    // disabled by the program's rules (an item whose window is missing stays off).
+    virtual void set_menu_item_enabled(const std::string& /*item*/, bool /*enabled*/) {}
+    // Opens (loads and shows) a window of the program by its name ("vek_wedg");
+    // false when the program has no such window.
+    virtual bool open_program_window(const std::string& /*name*/) { return false; }
 };
 
 // Remembers what was asked of it; the stand-in when no main window exists.
@@ -44,6 +52,13 @@ public:
         ++unload_calls;
         unload_kept_most_recent = keep_most_recent;
     }
+    void set_menu_item_enabled(const std::string& item, bool enabled) override { menu_items[item] = enabled; }
+    std::map<std::string, bool> menu_items;  // what set_menu_item_enabled was told, by item
+    bool open_program_window(const std::string& name) override {
+        opened_windows.push_back(name);
+        return true;
+    }
+    std::vector<std::string> opened_windows;
     bool solve_menu_enabled = false;
     bool solve_single_trial_enabled = false;
     bool data_menus_enabled = false;

@@ -2,6 +2,7 @@
 
 #include <QAbstractSlider>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -241,6 +242,23 @@ void ProgramViews::bring_window_to_front(const std::string& name) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && area_) area_->setActiveSubWindow(sub);
         return;
     }
+}
+
+void ProgramViews::set_window_control_text(const std::string& window, const std::string& control,
+                                           const std::string& text) {
+    const QString wanted = QString::fromStdString(window);
+    for (QWidget* w : windows().loaded_windows()) {
+        if (w->objectName() != wanted) continue;
+        QWidget* c = w->findChild<QWidget*>(QString::fromStdString(control));
+        if (auto* l = qobject_cast<QLabel*>(c)) l->setText(QString::fromStdString(text));
+        else if (auto* e = qobject_cast<QLineEdit*>(c)) e->setText(QString::fromStdString(text));
+        return;
+    }
+}
+
+SetupMarks* ProgramViews::setup_marks() {
+    auto* w = qobject_cast<vek_picser*>(window(ViewWindow::PicSer));
+    return w ? &w->marks() : nullptr;
 }
 
 }  // namespace vek

@@ -64,6 +64,8 @@ public:
     void set_grid_checked(bool checked);
     void set_recent_file_item(int index, const std::string& caption) override;
     void unload_other_windows(bool keep_most_recent) override;
+    void set_menu_item_enabled(const std::string& item, bool enabled) override;
+    bool open_program_window(const std::string& name) override;
 
     // ---- StartActions (the start window's buttons) ----
     void new_project() override;
