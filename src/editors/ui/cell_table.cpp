@@ -1,6 +1,10 @@
 #include "editors/ui/cell_table.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
 #include <algorithm>
+#include <optional>
 
 #include "platform/numtext.h"
 
@@ -17,6 +21,32 @@ QLabel* make_template(QWidget* host, const char* array) {
     return l;
 }
 
+QLabel* make_colour_carrier(QWidget* host, const char* name, const QColor& colour) {
+    auto* l = new QLabel(host);
+    l->setObjectName(name);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, colour);
+    l->setPalette(p);
+    l->setAutoFillBackground(true);
+    l->hide();
+    return l;
+}
+
+QString rgb(const QColor& c) { return QString("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
+
+std::optional<TableKey> table_key(int key) {
+    switch (key) {
+        case Qt::Key_Up: return TableKey::Up;
+        case Qt::Key_Down: return TableKey::Down;
+        case Qt::Key_Left: return TableKey::Left;
+        case Qt::Key_Right: return TableKey::Right;
+        case Qt::Key_Tab: return TableKey::Tab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return TableKey::Enter;
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 CellTable::CellTable(QWidget* host)
@@ -30,9 +60,14 @@ CellTable::CellTable(QWidget* host)
     vscroll_->setObjectName("VScroll1");
     vscroll_->hide();
     ed_->setObjectName("ed");
-    // The edit box's colour: light orange.
-    ed_->setStyleSheet("QLineEdit { background-color: rgb(255, 192, 128); }");
+    ed_->setFrame(false);
+    ed_->setStyleSheet(QString("QLineEdit { background-color: %1; color: %2; }")
+                           .arg(rgb(kCellSelectColour), rgb(kCellTextColour)));
     ed_->hide();
+}
+
+CellTable::~CellTable() {
+    if (editor_) editor_->set_display(nullptr);
 }
 
 QLabel* CellTable::clone(const QLabel* from, const QString& name) {
@@ -78,6 +113,7 @@ void CellTable::build(int rows, int columns) {
             cells_.push_back(c);
         }
     }
+    styles_.assign(cells_.size(), QString());
     ed_->raise();
     built_ = true;
 }
@@ -100,11 +136,21 @@ QLabel* CellTable::column_heading(int column) const {
                                                                       : nullptr;
 }
 
+int CellTable::column_left(int column) const { return cell0_->x() + (column - 1) * cell0_->width(); }
+
+int CellTable::row_top(int row) const { return cell0_->y() + (row - 1) * cell0_->height(); }
+
+QSize CellTable::cell_size() const { return cell0_->size(); }
+
 void CellTable::lay_edit_box(int k, bool show) {
     QLabel* c = cell(k);
     if (!c) return;
-    ed_->setGeometry(c->geometry());
-    ed_->setText(c->text());
+    {
+        const QSignalBlocker quiet(ed_);
+        ed_->setGeometry(c->geometry());
+        ed_->setText(c->text());
+    }
+    accepted_text_ = ed_->text();
     ed_->setVisible(show);
     if (show) {
         ed_->raise();
@@ -113,10 +159,209 @@ void CellTable::lay_edit_box(int k, bool show) {
     }
 }
 
+// ---- with an editor ----------------------------------------------------------------
+
+void CellTable::attach(CellTableEditor& editor) {
+    editor_ = &editor;
+    editor.set_display(this);
+    if (editor.config().axis == ItemAxis::Columns && !hscroll_) {
+        hscroll_ = new QScrollBar(Qt::Horizontal, host_);
+        hscroll_->setObjectName("HScroll1");
+        hscroll_->hide();
+    }
+    if (!col_select_) {
+        col_select_ = make_colour_carrier(host_, "Col_select", kCellSelectColour);
+        col_unselect_ = make_colour_carrier(host_, "Col_unselect", kCellUnselectColour);
+    }
+    QScrollBar* bar = scroll_bar();
+    bar->setSingleStep(1);
+    bar->setPageStep(std::max(1, editor.config().visible_items));
+    if (!wired_) {
+        wired_ = true;
+        connect(bar, &QScrollBar::valueChanged, this, &CellTable::scroll_value);
+        connect(bar, &QScrollBar::sliderReleased, this, &CellTable::thumb_released);
+        connect(ed_, &QLineEdit::textEdited, this, &CellTable::edited);
+        ed_->installEventFilter(this);
+        for (QLabel* c : cells_) c->installEventFilter(this);
+    }
+    place_scroll_bar();
+}
+
+void CellTable::place_scroll_bar() {
+    const QRect t = cell0_->geometry();
+    if (hscroll_) {
+        hscroll_->setGeometry(t.left(), t.top() + rows_ * t.height(), columns_ * t.width(),
+                              hscroll_->sizeHint().height());
+    } else {
+        vscroll_->setGeometry(t.left() + columns_ * t.width(), t.top(), vscroll_->sizeHint().width(),
+                              rows_ * t.height());
+    }
+}
+
+void CellTable::scroll_value(int value) {
+    if (!editor_ || syncing_) return;
+    if (scroll_bar()->isSliderDown()) editor_->scroll_dragged(value);
+    else editor_->scroll_changed(value);
+}
+
+// The thumb let go: the scroll bar's Change.
+void CellTable::thumb_released() {
+    if (editor_ && !syncing_) editor_->scroll_changed(scroll_bar()->value());
+}
+
+void CellTable::paint_cell(int k) {
+    QLabel* c = cell(k);
+    if (!c || !editor_) return;
+    const bool current = colour_current_ && k == editor_->current_cell() && editor_->current_cell() != 0;
+    const QColor back = current ? kCellSelectColour : kCellUnselectColour;
+    const QColor fore = editor_->cell_greyed(k) ? kCellGreyedTextColour : kCellTextColour;
+    const QString style =
+        QString("QLabel { border: %1; background-color: %2; color: %3; }").arg(border_, rgb(back), rgb(fore));
+    QString& now = styles_[static_cast<std::size_t>(k - 1)];
+    if (now != style) {
+        c->setStyleSheet(style);
+        now = style;
+    }
+    c->setProperty("greyed", editor_->cell_greyed(k));
+}
+
+void CellTable::show_cell(int k) {
+    QLabel* c = cell(k);
+    if (!c || !editor_) return;
+    c->setText(QString::fromStdString(editor_->cell_text(k)));
+    paint_cell(k);
+}
+
+QColor CellTable::cell_back_colour(int k) const {
+    if (!editor_) return kCellUnselectColour;
+    return colour_current_ && k == editor_->current_cell() ? kCellSelectColour : kCellUnselectColour;
+}
+
+QColor CellTable::cell_text_colour(int k) const {
+    return editor_ && editor_->cell_greyed(k) ? kCellGreyedTextColour : kCellTextColour;
+}
+
+void CellTable::table_refreshed() {
+    if (!editor_ || !built_) return;
+    {
+        syncing_ = true;
+        QScrollBar* bar = scroll_bar();
+        const QSignalBlocker quiet(bar);
+        bar->setRange(1, editor_->scroll_maximum());
+        bar->setValue(editor_->first_item());
+        const bool shown = editor_->scroll_bar_visible();
+        bar->setVisible(shown);
+        if (shown) bar->raise();
+        syncing_ = false;
+    }
+    if (editor_->has_item_headings()) {
+        const bool columns = editor_->config().axis == ItemAxis::Columns;
+        for (int v = 1; v <= editor_->config().visible_items; ++v) {
+            QLabel* h = columns ? column_heading(v) : row_heading(v);
+            if (!h) continue;
+            h->setText(QString::fromStdString(editor_->item_heading_text(v)));
+            if (columns) {
+                h->adjustSize();
+                h->resize(std::max(h->width(), colnum0_->width()), colnum0_->height());
+                h->move(column_left(v) + (cell0_->width() - h->width()) / 2, colnum0_->y());
+            }
+        }
+    }
+    for (int k = 1; k <= static_cast<int>(cells_.size()); ++k) {
+        show_cell(k);
+        cell(k)->setToolTip(cell(k)->text());
+    }
+    emit refreshed();
+}
+
+void CellTable::edit_box_laid(int previous_cell) {
+    if (!editor_ || !built_) return;
+    if (previous_cell != 0) show_cell(previous_cell);
+    const int k = editor_->current_cell();
+    QLabel* c = cell(k);
+    if (!c) return;
+    show_cell(k);
+    {
+        const QSignalBlocker quiet(ed_);
+        ed_->setGeometry(c->geometry());
+        ed_->setText(QString::fromStdString(editor_->edit_text()));
+    }
+    accepted_text_ = ed_->text();
+    ed_->setVisible(edit_shown_);
+    if (edit_shown_) {
+        ed_->raise();
+        ed_->setFocus();
+        ed_->selectAll();
+    }
+}
+
+void CellTable::edited(const QString& text) {
+    if (!editor_) return;
+    // Text that came by another road than a typed character (pasted, dropped)
+    // keeps to the cell's filter too.
+    const int item = editor_->edited_item(), field = editor_->edited_field();
+    const CharRule rule = editor_->config().char_rule ? editor_->config().char_rule(item, field) : CharRule::Numeric;
+    if (!text_allowed(rule, text.toStdU32String())) {
+        const QSignalBlocker quiet(ed_);
+        ed_->setText(accepted_text_);
+        return;
+    }
+    accepted_text_ = text;
+    editor_->edit_changed(text.toStdString());
+    show_cell(editor_->current_cell());
+}
+
+bool CellTable::eventFilter(QObject* watched, QEvent* event) {
+    if (!editor_) return QObject::eventFilter(watched, event);
+    if (watched == ed_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if (mods == Qt::NoModifier) {
+            if (auto k = table_key(key->key())) {
+                if (editor_->key_down(*k)) return true;
+                // Tab and Enter that the window leaves alone type nothing.
+                if (*k == TableKey::Tab || *k == TableKey::Enter) return true;
+                return false;
+            }
+            const QString typed = key->text();
+            if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+                // Deleting text passes the filter; a greyed or locked cell keeps
+                // its caption anyway.
+                const CharRule rule = editor_->config().char_rule
+                                          ? editor_->config().char_rule(editor_->edited_item(),
+                                                                        editor_->edited_field())
+                                          : CharRule::Numeric;
+                return rule == CharRule::None;
+            }
+            if (!typed.isEmpty() && typed.at(0).unicode() >= 32 && typed.at(0).unicode() != 127) {
+                const std::u32string text = ed_->text().toStdU32String();
+                const int start = ed_->hasSelectedText() ? ed_->selectionStart() : ed_->cursorPosition();
+                const int length = ed_->hasSelectedText() ? static_cast<int>(ed_->selectedText().size()) : 0;
+                for (char32_t ch : typed.toStdU32String())
+                    if (!editor_->key_press(ch, text, start, length)) return true;
+            }
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (auto* label = qobject_cast<QLabel*>(watched)) {
+            const auto it = std::find(cells_.begin(), cells_.end(), label);
+            if (it != cells_.end()) {
+                editor_->click_cell(static_cast<int>(it - cells_.begin()) + 1);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 // ---- the read-only scrolled table ----
 
-ReadOnlyTable::ReadOnlyTable(QWidget* host) : CellTable(host) {
-    connect(scroll_bar(), &QScrollBar::valueChanged, this, &ReadOnlyTable::scrolled);
+ReadOnlyTable::ReadOnlyTable(QWidget* host) : CellTable(host) {}
+
+ReadOnlyTable::~ReadOnlyTable() {
+    // The display goes before the editor it shows.
+    if (list_) list_->set_display(nullptr);
 }
 
 void ReadOnlyTable::set_items(int count, CellText text) {
@@ -126,47 +371,33 @@ void ReadOnlyTable::set_items(int count, CellText text) {
 
 void ReadOnlyTable::build_table(int rows, int columns) {
     build(rows, columns);
-    const QRect t = cell_template()->geometry();
-    QScrollBar* s = scroll_bar();
-    s->setGeometry(t.left() + this->columns() * t.width(), t.top(), s->sizeHint().width(), this->rows() * t.height());
-    {
-        const QSignalBlocker quiet(s);
-        s->setRange(1, std::max(1, count_ + 1 - this->rows()));
-        s->setSingleStep(1);
-        s->setPageStep(std::max(1, this->rows()));
-        s->setValue(top_);
-    }
-    s->setVisible(count_ > this->rows() - 1);
-    if (s->isVisible()) s->raise();
-    fill_rows();
-    lay_edit_box(1, false);
+    CellTableConfig c;
+    c.axis = ItemAxis::Rows;
+    c.visible_items = this->rows();
+    c.fields = this->columns();
+    c.max_items = std::max(count_, this->rows());
+    c.scrolls = true;
+    c.past_last = PastLast::Show;
+    c.keys = KeyMap{};  // no key moves the cursor
+    c.item_count = [this] { return count_; };
+    c.text = [this](int item, int field) { return text_ ? text_(item, field).toStdString() : std::string(); };
+    c.char_rule = [](int, int) { return CharRule::None; };
+    c.item_heading = [](int item) { return number_text(item); };
+    c.click_hook = [](int) { return true; };  // a click selects nothing
+    list_ = std::make_unique<CellTableEditor>(std::move(c));
+    set_edit_box_shown(false);
+    set_current_cell_coloured(false);
+    attach(*list_);
+    list_->init();
+    list_->start();
 }
+
+int ReadOnlyTable::top_row() const { return list_ ? list_->first_item() : 1; }
 
 void ReadOnlyTable::scroll_to(int item) { scroll_bar()->setValue(item); }
 
-void ReadOnlyTable::scrolled(int value) {
-    top_ = value;
-    fill_rows();
-    lay_edit_box(1, false);
-}
-
 void ReadOnlyTable::fill_rows() {
-    {
-        const QSignalBlocker quiet(scroll_bar());
-        scroll_bar()->setValue(top_);
-    }
-    for (int i = 1; i <= rows(); ++i) {
-        const int n = top_ + i - 1;
-        const bool item = n >= 1 && n <= count_;
-        if (QLabel* h = row_heading(i)) h->setText(item ? QString::fromStdString(number_text(n)) : QString());
-        for (int j = 1; j <= columns(); ++j) {
-            QLabel* c = cell(i, j);
-            if (!c) continue;
-            const QString text = item && text_ ? text_(n, j) : QString();
-            c->setText(text);
-            c->setToolTip(text);
-        }
-    }
+    if (list_) list_->refresh();
 }
 
 }  // namespace vek

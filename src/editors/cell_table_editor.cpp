@@ -1,0 +1,374 @@
+#include "editors/cell_table_editor.h"
+
+#include <algorithm>
+
+#include "platform/dialogs.h"
+
+namespace vek {
+
+KeyAction KeyMap::action(TableKey key) const {
+    switch (key) {
+        case TableKey::Up: return up;
+        case TableKey::Down: return down;
+        case TableKey::Left: return left;
+        case TableKey::Right: return right;
+        case TableKey::Tab: return tab;
+        case TableKey::Enter: return enter;
+    }
+    return KeyAction::Ignore;
+}
+
+// ---- the character filter ---------------------------------------------------------
+
+namespace {
+
+bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+}  // namespace
+
+bool character_allowed(CharRule rule, char32_t ch, const std::u32string& text, int selection_start,
+                       int selection_length) {
+    if (ch == kReturnChar || ch == kTabChar) return false;
+    switch (rule) {
+        case CharRule::Free: return true;
+        case CharRule::None: return false;
+        case CharRule::Digits: return ch == kBackspace || is_digit(ch);
+        case CharRule::Numeric: break;
+    }
+    if (ch == kBackspace || is_digit(ch)) return true;
+    if (ch != U'.' && ch != U'-') return false;
+    // The text that stays beside the character: the selection is replaced.
+    const int size = static_cast<int>(text.size());
+    const int start = std::clamp(selection_start, 0, size);
+    const int end = std::clamp(start + std::max(selection_length, 0), start, size);
+    std::u32string rest = text.substr(0, static_cast<std::size_t>(start));
+    rest += text.substr(static_cast<std::size_t>(end));
+    if (ch == U'.') return rest.find(U'.') == std::u32string::npos;
+    // A minus sign only at the front, and only one.
+    return start == 0 && rest.find(U'-') == std::u32string::npos;
+}
+
+bool text_allowed(CharRule rule, const std::u32string& text) {
+    if (text.find(kReturnChar) != std::u32string::npos || text.find(kTabChar) != std::u32string::npos) return false;
+    switch (rule) {
+        case CharRule::Free: return true;
+        case CharRule::None: return text.empty();
+        case CharRule::Digits:
+            return std::all_of(text.begin(), text.end(), [](char32_t c) { return is_digit(c) || c == U' '; });
+        case CharRule::Numeric: break;
+    }
+    int points = 0;
+    bool seen_non_blank = false;
+    for (char32_t c : text) {
+        if (c == U'.') ++points;
+        else if (c == U'-') {
+            if (seen_non_blank) return false;
+        } else if (!is_digit(c) && c != U' ')
+            return false;
+        if (c != U' ') seen_non_blank = true;
+    }
+    return points <= 1;
+}
+
+// ---- the editor -----------------------------------------------------------------------
+
+CellTableEditor::CellTableEditor(CellTableConfig config, DialogService* dialogs)
+    : config_(std::move(config)), dialogs_(dialogs) {}
+
+void CellTableEditor::init() {
+    vis_ = field_ = first_ = 1;
+    laid_vis_ = laid_field_ = laid_first_ = 1;
+    current_cell_ = 0;
+    edited_item_ = edited_field_ = 0;
+    edit_text_.clear();
+    refresh_needed_ = false;
+    suppress_question_ = false;
+}
+
+void CellTableEditor::start() {
+    refresh();
+    move();
+}
+
+int CellTableEditor::item_count() const { return config_.item_count ? std::max(config_.item_count(), 0) : 0; }
+
+int CellTableEditor::screen_rows() const {
+    return config_.axis == ItemAxis::Columns ? config_.fields : config_.visible_items;
+}
+
+int CellTableEditor::screen_columns() const {
+    return config_.axis == ItemAxis::Columns ? config_.visible_items : config_.fields;
+}
+
+int CellTableEditor::cell_of(int visible_index, int field) const {
+    if (config_.axis == ItemAxis::Columns) return (field - 1) * screen_columns() + visible_index;
+    return (visible_index - 1) * screen_columns() + field;
+}
+
+int CellTableEditor::visible_index_of_cell(int cell) const {
+    if (cell < 1 || cell > cell_count() || screen_columns() < 1) return 0;
+    const int row = (cell - 1) / screen_columns() + 1;
+    const int column = cell - (row - 1) * screen_columns();
+    return config_.axis == ItemAxis::Columns ? column : row;
+}
+
+int CellTableEditor::field_of_cell(int cell) const {
+    if (cell < 1 || cell > cell_count() || screen_columns() < 1) return 0;
+    const int row = (cell - 1) / screen_columns() + 1;
+    const int column = cell - (row - 1) * screen_columns();
+    return config_.axis == ItemAxis::Columns ? row : column;
+}
+
+int CellTableEditor::item_of_cell(int cell) const {
+    const int v = visible_index_of_cell(cell);
+    return v == 0 ? 0 : item_of_visible(v);
+}
+
+int CellTableEditor::cursor_row() const { return config_.axis == ItemAxis::Columns ? field_ : vis_; }
+
+int CellTableEditor::cursor_column() const { return config_.axis == ItemAxis::Columns ? vis_ : field_; }
+
+std::string CellTableEditor::model_text(int item, int field) const {
+    if (!is_existing_item(item) || !config_.text) return std::string();
+    return config_.text(item, field);
+}
+
+bool CellTableEditor::greyed(int item, int field) const {
+    return is_existing_item(item) && config_.greyed && config_.greyed(item, field);
+}
+
+std::string CellTableEditor::cell_text(int cell) const {
+    const int item = item_of_cell(cell), field = field_of_cell(cell);
+    if (item == 0) return std::string();
+    if (cell == current_cell_ && item == edited_item_ && field == edited_field_) return edit_text_;
+    return model_text(item, field);
+}
+
+bool CellTableEditor::cell_greyed(int cell) const {
+    const int item = item_of_cell(cell);
+    return item != 0 && greyed(item, field_of_cell(cell));
+}
+
+std::string CellTableEditor::item_heading_text(int visible_index) const {
+    const int item = item_of_visible(visible_index);
+    if (!config_.item_heading || !is_existing_item(item)) return std::string();
+    return config_.item_heading(item);
+}
+
+int CellTableEditor::scroll_maximum() const { return std::max(1, config_.max_items - config_.visible_items + 1); }
+
+bool CellTableEditor::scroll_bar_visible() const {
+    if (!config_.scrolls) return false;
+    const int places = item_count() + (config_.past_last == PastLast::Stop ? 0 : 1);
+    return places > config_.visible_items;
+}
+
+int CellTableEditor::reachable_last() const {
+    const int places = item_count() + (config_.past_last == PastLast::Stop ? 0 : 1);
+    return std::max(places, 1);
+}
+
+void CellTableEditor::clamp_first() {
+    first_ = std::clamp(first_, 1, scroll_maximum());
+}
+
+// ---- events -----------------------------------------------------------------------------
+
+bool CellTableEditor::key_down(TableKey key) {
+    if (config_.key_hook && config_.key_hook(key)) return true;
+    const KeyAction action = config_.keys.action(key);
+    if (action == KeyAction::Ignore) return false;
+    if (action != KeyAction::Consume) step(action);
+    return true;
+}
+
+void CellTableEditor::step(KeyAction action) {
+    switch (action) {
+        case KeyAction::Ignore:
+        case KeyAction::Consume: return;
+        case KeyAction::Stay: break;
+        case KeyAction::PreviousItem: --vis_; break;
+        case KeyAction::NextItem: ++vis_; break;
+        case KeyAction::PreviousField: --field_; break;
+        case KeyAction::NextField: ++field_; break;
+        case KeyAction::NextFieldWrap:
+            if (field_ < config_.fields) {
+                ++field_;
+            } else {
+                field_ = 1;
+                ++vis_;
+            }
+            break;
+    }
+    move();
+}
+
+bool CellTableEditor::key_press(char32_t ch, const std::u32string& text, int selection_start, int selection_length) {
+    if (ch == kReturnChar || ch == kTabChar) return false;
+    const int item = edited_item_ > 0 ? edited_item_ : current_item();
+    const int field = edited_field_ > 0 ? edited_field_ : field_;
+    const CharRule rule = config_.char_rule ? config_.char_rule(item, field) : CharRule::Numeric;
+    if (rule == CharRule::Free) return true;
+    if (config_.refuse_char && config_.refuse_char(item, field, ch)) return false;
+    return character_allowed(rule, ch, text, selection_start, selection_length);
+}
+
+void CellTableEditor::edit_changed(const std::string& text) {
+    if (edited_item_ == 0) return;
+    // A greyed cell keeps its caption: nothing typed there is stored.
+    if (greyed(edited_item_, edited_field_)) return;
+    edit_text_ = text;
+}
+
+void CellTableEditor::click_cell(int cell) {
+    if (config_.click_hook && config_.click_hook(cell)) return;
+    const int v = visible_index_of_cell(cell);
+    if (v == 0) return;
+    vis_ = v;
+    field_ = field_of_cell(cell);
+    move();
+}
+
+void CellTableEditor::scroll_changed(int value) {
+    suppress_question_ = true;
+    scroll_to(value, false);
+}
+
+void CellTableEditor::scroll_dragged(int value) { scroll_to(value, true); }
+
+void CellTableEditor::scroll_to(int value, bool) {
+    first_ = value;
+    refresh_needed_ = true;
+    settle(true);
+}
+
+// ---- operations ----------------------------------------------------------------------
+
+void CellTableEditor::move() { settle(false); }
+
+void CellTableEditor::settle(bool scrolled) {
+    in_move_ = true;
+    // 1. The edited cell's text into the working copy.
+    apply_commit(true);
+    // 2. The field within the grid, no wrap.
+    field_ = std::clamp(field_, 1, std::max(config_.fields, 1));
+    // 3. The item: scrolls at the edges of the view.
+    const int visible = std::max(config_.visible_items, 1);
+    if (vis_ < 1) {
+        vis_ = 1;
+        if (config_.scrolls) --first_;
+        refresh_needed_ = true;
+    } else if (vis_ > visible) {
+        vis_ = visible;
+        if (config_.scrolls) ++first_;
+        refresh_needed_ = true;
+    }
+    clamp_first();
+    // Never past the place after the last item: a step or click there leaves
+    // the cursor (and the view) where it was; a scroll of the view brings the
+    // cursor back onto the last place in view.
+    const int last = reachable_last();
+    bool stayed = false;
+    if (current_item() > last) {
+        if (scrolled || edited_item_ == 0) {
+            first_ = std::min(first_, last);
+            vis_ = std::clamp(last - first_ + 1, 1, visible);
+        } else {
+            // The cursor stays; so does the question, already asked there.
+            stayed = true;
+            vis_ = laid_vis_;
+            field_ = laid_field_;
+            if (first_ != laid_first_) {
+                first_ = laid_first_;
+                refresh_needed_ = true;
+            }
+        }
+    }
+    // 4.
+    if (refresh_needed_) refresh();
+    in_move_ = false;
+    // 5, 6. The edit box on the new current cell; the add question.
+    lay_edit_box();
+    if (current_item() == item_count() + 1 && !suppress_question_ && !stayed) maybe_add();
+    suppress_question_ = false;
+}
+
+void CellTableEditor::apply_commit(bool checked) {
+    if (edited_item_ == 0 || !is_existing_item(edited_item_)) return;
+    const int item = edited_item_, field = edited_field_;
+    const std::string text = edit_text_;
+    if (!checked) {
+        if (config_.commit_unchecked) config_.commit_unchecked(item, field, text);
+        else if (config_.commit) config_.commit(item, field, text);
+        return;
+    }
+    const CommitResult r = config_.commit ? config_.commit(item, field, text) : CommitResult::Stored;
+    if (r != CommitResult::Stored) refresh();
+}
+
+void CellTableEditor::commit_current(bool checked) { apply_commit(checked); }
+
+void CellTableEditor::refresh() {
+    if (config_.before_refresh) config_.before_refresh();
+    ++refreshes_;
+    refresh_needed_ = false;
+    if (edited_item_ != 0) edit_text_ = model_text(edited_item_, edited_field_);
+    if (display_) {
+        display_->table_refreshed();
+        // The edit box shows what its cell now holds.
+        if (!in_move_ && current_cell_ != 0) display_->edit_box_laid(current_cell_);
+    }
+}
+
+void CellTableEditor::lay_edit_box() {
+    const int previous = current_cell_;
+    current_cell_ = cell_of(vis_, field_);
+    edited_item_ = current_item();
+    edited_field_ = field_;
+    laid_vis_ = vis_;
+    laid_field_ = field_;
+    laid_first_ = first_;
+    edit_text_ = model_text(edited_item_, edited_field_);
+    if (display_) display_->edit_box_laid(previous);
+}
+
+void CellTableEditor::maybe_add() {
+    if (in_add_ || config_.past_last == PastLast::Stop || config_.past_last == PastLast::Show) return;
+    if (!config_.add || (config_.ask_add && !config_.ask_add())) return;
+    in_add_ = true;
+    bool yes = true;
+    if (config_.past_last == PastLast::Ask) {
+        ++questions_;
+        yes = dialogs_or_silent(dialogs_).message(config_.add_question, MessageButtons::YesNo) == MessageAnswer::Yes;
+    }
+    if (yes) {
+        config_.add(current_item());
+        refresh();
+        lay_edit_box();
+    }
+    in_add_ = false;
+}
+
+void CellTableEditor::set_cursor(int row, int column) {
+    if (config_.axis == ItemAxis::Columns) {
+        field_ = row;
+        vis_ = column;
+    } else {
+        vis_ = row;
+        field_ = column;
+    }
+}
+
+void CellTableEditor::go_to(int item, int field) {
+    const int visible = std::max(config_.visible_items, 1);
+    if (item < first_) first_ = item;
+    else if (item > first_ + visible - 1) first_ = item - visible + 1;
+    const int before = first_;
+    clamp_first();
+    if (first_ != laid_first_ || before != first_) refresh_needed_ = true;
+    vis_ = std::clamp(item - first_ + 1, 1, visible);
+    field_ = field;
+    move();
+}
+
+}  // namespace vek

@@ -1,0 +1,339 @@
+#pragma once
+// The cell table editor: the grid of value cells with one floating edit box
+// that every data-entry window, fixed list and read-only list of the program
+// uses. This is its logic, without Qt: the cursor, the current item, the view
+// onto the items (the first visible item), commit and refresh, the key map and
+// character filter of each window, the add question, clicks and scroll-bar
+// steps and drags. The Qt part (editors/ui/cell_table.h, class CellTable) shows
+// it: cells and headings placed from the window's templates, the edit box `ed`
+// that keeps the focus with its text selected, the scroll bar, colours.
+//
+// Words used below
+//   item   what the table lists: a material, a layer, a force, a point... The
+//          items lie along one axis of the grid: as columns (the material
+//          editor: `ItemAxis::Columns`, scroll bar HScroll1) or as rows (every
+//          other table: `ItemAxis::Rows`, scroll bar VScroll1).
+//   field  one value of an item: the other axis of the grid.
+//   cell k the value cell Label1(k) of the screen, k = (screen row - 1) x
+//          screen columns + screen column; with items as columns a screen row
+//          is a field, with items as rows a screen row is a visible item.
+//   visible index  1..visible_items, the place of the cursor's item on screen;
+//          item = first visible item + visible index - 1.
+//   the place after the last item  item count + 1: reachable when the table
+//          asks to add (PastLast::Ask), appends (PastLast::Append) or just
+//          shows it (PastLast::Show); not reachable with PastLast::Stop.
+//
+// How a window uses it
+//   1. Fill a CellTableConfig: the grid (axis, visible items, fields, the
+//      farthest item the view scrolls to, whether it scrolls), what happens
+//      past the last item, the key map, and the callbacks that reach the
+//      window's working copy (item_count, text, commit) and its rules (greyed,
+//      char_rule, refuse_char, add, before_refresh, key_hook, click_hook,
+//      ask_add). Every callback may be left empty; its default is given below.
+//   2. Make the editor: CellTableEditor table(config, dialogs) (dialogs: the
+//      program's dialog service, for the add question; null = a silent one).
+//   3. The Qt window makes a CellTable view over its templates, builds it and
+//      attaches the editor (CellTable::attach); the view becomes the editor's
+//      display and every key, character, click and scroll of the view reaches
+//      the editor. Tests drive the editor directly.
+//   4. At load, once the working copy is filled: table.start() refreshes and
+//      lays the edit box on cell 1 (the first move).
+//   5. Continue: table.commit_current() (the typed text of the cell under the
+//      edit box into the working copy, without the window's commit rules when
+//      `checked` is false), then the window checks and stores.
+//   6. After the window changed its working copy or counts on its own (an
+//      item added or deleted from a menu, a type chosen): table.refresh(), or
+//      table.move() to settle the cursor as well.
+//
+// Examples
+//   Material editor: items as 4 columns, 13 fields, max 50 items, scrolls,
+//     PastLast::Ask "Do you wish to add a discontinuity?", keys
+//     kColumnItemKeys, char_rule: field 1 Free, field 7 Digits, else Numeric.
+//   Control parameters: items as rows, 15 visible, 1 field, max 15, no scroll,
+//     PastLast::Stop, keys kFixedListKeys.
+//   Forces: items as rows, 8 visible, 5 fields, PastLast::Append, keys
+//     kRowItemKeys.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vek {
+
+class DialogService;
+
+enum class ItemAxis { Columns, Rows };
+
+// What the place after the last item does when the cursor lands on it.
+enum class PastLast {
+    Stop,    // not reachable: the cursor stops on the last item
+    Ask,     // reachable; asks `add_question` (Yes/No); Yes runs `add`
+    Append,  // reachable; runs `add` without a question
+    Show,    // reachable (an empty place); nothing happens
+};
+
+// The navigation keys the editor handles (KeyDown).
+enum class TableKey { Up, Down, Left, Right, Tab, Enter };
+
+// What a key does.
+enum class KeyAction {
+    Ignore,         // left to the edit box (not consumed, no move)
+    Consume,        // consumed, nothing else
+    Stay,           // consumed; commits and lays the edit box on the same cell again
+    PreviousItem,   // item - 1 (scrolls at the edge)
+    NextItem,       // item + 1 (scrolls at the edge)
+    PreviousField,  // field - 1 (held at the first)
+    NextField,      // field + 1 (held at the last)
+    NextFieldWrap,  // field + 1; after the last field, field 1 of the next item
+};
+
+struct KeyMap {
+    KeyAction up = KeyAction::Ignore;
+    KeyAction down = KeyAction::Ignore;
+    KeyAction left = KeyAction::Ignore;
+    KeyAction right = KeyAction::Ignore;
+    KeyAction tab = KeyAction::Ignore;
+    KeyAction enter = KeyAction::Ignore;
+    KeyAction action(TableKey key) const;
+};
+
+// The material editor: Up/Down fields, Left/Right items, Tab and Enter commit in place.
+inline constexpr KeyMap kColumnItemKeys{KeyAction::PreviousField, KeyAction::NextField, KeyAction::PreviousItem,
+                                        KeyAction::NextItem,      KeyAction::Stay,      KeyAction::Stay};
+// Fixed lists (control parameters, interpolation, tension crack, ellipsoid): Up
+// the cell before, Down, Tab and Enter the next.
+inline constexpr KeyMap kFixedListKeys{KeyAction::PreviousItem, KeyAction::NextItem, KeyAction::Ignore,
+                                       KeyAction::Ignore,       KeyAction::NextItem, KeyAction::NextItem};
+// Tables of rows (forces, wedge planes, points): Up/Down items, Left/Right
+// fields, Tab the next field wrapping to the next row, Enter the next field.
+inline constexpr KeyMap kRowItemKeys{KeyAction::PreviousItem,  KeyAction::NextItem,      KeyAction::PreviousField,
+                                     KeyAction::NextField,     KeyAction::NextFieldWrap, KeyAction::NextField};
+
+// How typed characters are filtered in a cell.
+enum class CharRule {
+    Free,     // every character but carriage return and tab (names, titles)
+    Numeric,  // digits, one ".", a "-" only at the front; Backspace
+    Digits,   // digits only (whole positive numbers); Backspace
+    None,     // every character refused (the edit box only marks the place)
+};
+
+// The characters of the filter.
+inline constexpr char32_t kBackspace = 8;
+inline constexpr char32_t kTabChar = 9;
+inline constexpr char32_t kReturnChar = 13;
+
+// Whether `ch` may be typed into `text` (the edit box's text, its selection
+// starting at `selection_start` and `selection_length` long, which the
+// character replaces) under `rule`. Carriage return and tab are always refused.
+// Numeric: the text that results keeps at most one "." and a "-" only as its
+// first character.
+bool character_allowed(CharRule rule, char32_t ch, const std::u32string& text, int selection_start,
+                       int selection_length);
+// Whether a whole text (pasted, or set) keeps to the rule.
+bool text_allowed(CharRule rule, const std::u32string& text);
+
+// What a window's commit did with the typed text.
+enum class CommitResult {
+    Stored,           // stored in the working copy
+    StoredRefresh,    // stored, and other cells changed: the grid is refreshed
+    Refused,          // refused (the window said why): the grid is refreshed, so
+                      // the cell shows its previous value again
+};
+
+struct CellTableConfig {
+    // ---- the grid ----
+    ItemAxis axis = ItemAxis::Rows;
+    int visible_items = 1;  // columns (items as columns) or rows (items as rows)
+    int fields = 1;         // rows (items as columns) or columns (items as rows)
+    // The farthest item the view scrolls to: the first visible item runs from 1
+    // to max_items - visible_items + 1. A fixed list sets it to visible_items.
+    int max_items = 1;
+    bool scrolls = false;  // has a scroll bar
+    PastLast past_last = PastLast::Stop;
+    std::string add_question;  // PastLast::Ask: "Do you wish to add a discontinuity?"
+    KeyMap keys = kFixedListKeys;
+
+    // ---- the window's working copy ----
+    // The number of items (read at every move and refresh). Default 0.
+    std::function<int()> item_count;
+    // The text of a cell of an existing item (items past the last show "").
+    // Default "".
+    std::function<std::string(int item, int field)> text;
+    // Stores a typed text of an existing item (the window's commit rules). Not
+    // called for the place after the last item. Default: nothing stored.
+    std::function<CommitResult(int item, int field, const std::string& text)> commit;
+    // Stores without the window's rules (Continue). Default: `commit`.
+    std::function<void(int item, int field, const std::string& text)> commit_unchecked;
+
+    // ---- the window's rules ----
+    // A greyed cell's value does not apply: typing there changes the edit box
+    // only, never the cell or the working copy. Default: none greyed.
+    std::function<bool(int item, int field)> greyed;
+    // The filter of a cell. Default: Numeric.
+    std::function<CharRule(int item, int field)> char_rule;
+    // Window rules that refuse a character outright (after carriage return and
+    // tab, before the filter), showing their own message; true = refused.
+    // Free cells are not asked. Default: none.
+    std::function<bool(int item, int field, char32_t ch)> refuse_char;
+    // The add operation, at `item` (the place after the last item when the
+    // question was answered Yes or the table appends). It changes the working
+    // copy and the count; the editor refreshes and lays the edit box again.
+    std::function<void(int item)> add;
+    // Whether the add question (or the append) applies now (e.g. only when
+    // there is at least one item). Default: yes.
+    std::function<bool()> ask_add;
+    // Runs before every refresh, so the window can apply its refresh rules to
+    // its working copy (and to its own per-item controls).
+    std::function<void()> before_refresh;
+    // A key the window handles itself (a limit message, ...): true = handled
+    // and consumed, the key map is not used.
+    std::function<bool(TableKey key)> key_hook;
+    // A click on cell k the window handles itself: true = handled.
+    std::function<bool(int cell)> click_hook;
+    // The heading of an item (column headings with items as columns, row
+    // headings with items as rows); called for existing items only, the place
+    // after the last and beyond show "". Default: no item headings (the view
+    // leaves the headings as laid out).
+    std::function<std::string(int item)> item_heading;
+};
+
+// What the editor tells its display (the Qt view, or nothing in tests).
+class CellTableDisplay {
+public:
+    virtual ~CellTableDisplay() = default;
+    // Every visible cell, heading and the scroll bar are to be shown afresh
+    // from the editor (cell_text, cell_greyed, item_of_cell, first_item, ...).
+    virtual void table_refreshed() = 0;
+    // The edit box is to lie on current_cell() with edit_text(), focused, its
+    // whole text selected; `previous_cell` (0: none) loses the current colour.
+    virtual void edit_box_laid(int previous_cell) = 0;
+};
+
+class CellTableEditor {
+public:
+    explicit CellTableEditor(CellTableConfig config, DialogService* dialogs = nullptr);
+
+    const CellTableConfig& config() const { return config_; }
+    CellTableConfig& config() { return config_; }
+    void set_display(CellTableDisplay* display) { display_ = display; }
+    void set_dialogs(DialogService* dialogs) { dialogs_ = dialogs; }
+
+    // init: cursor on cell 1, first item 1, nothing edited yet.
+    void init();
+    // The first move: refresh, then the edit box on cell 1 (init first when
+    // the cursor was never set).
+    void start();
+
+    // ---- events ----
+    // KeyDown: true when the key was consumed (not to reach the edit box).
+    bool key_down(TableKey key);
+    // KeyPress: true when the character may reach the edit box; false when it
+    // is discarded. `text`, `selection_start`, `selection_length`: the edit box.
+    bool key_press(char32_t ch, const std::u32string& text, int selection_start, int selection_length);
+    // Change of the edit box: the current cell shows the typed text (not in a
+    // greyed cell, which keeps its caption).
+    void edit_changed(const std::string& text);
+    // Click on value cell k (1..cells).
+    void click_cell(int cell);
+    // The scroll bar's value changed by a click (arrows, trough) or by the
+    // keyboard: the view moves without the add question.
+    void scroll_changed(int value);
+    // The thumb is being dragged to `value`: as above, but landing on the place
+    // after the last item asks to add.
+    void scroll_dragged(int value);
+    // Runs a key action as the key map would (windows' menu items use it).
+    void step(KeyAction action);
+
+    // ---- operations ----
+    // The move routine: commits the edited cell, bounds and scrolls the cursor,
+    // refreshes when needed, lays the edit box on the new current cell and,
+    // on the place after the last item, asks to add (or appends). A target
+    // beyond the place after the last item leaves the cursor where it was.
+    void move();
+    // Commits the text of the cell under the edit box into the working copy:
+    // through the window's commit rules (`checked`) or directly.
+    void commit_current(bool checked = true);
+    // Refills the cells from the working copy; the edit box's cell shows the
+    // working copy again (a text typed but not committed is dropped).
+    void refresh();
+    // Puts the cursor on a cell (screen row and column) without moving: the
+    // next move() goes there.
+    void set_cursor(int row, int column);
+    // Puts the cursor on an item and field, scrolling the view to show it when
+    // need be, and moves there.
+    void go_to(int item, int field);
+    // The next landing on the place after the last item does not ask.
+    void suppress_question() { suppress_question_ = true; }
+
+    // ---- what the display shows ----
+    int screen_rows() const;
+    int screen_columns() const;
+    int cell_count() const { return screen_rows() * screen_columns(); }
+    int cell_of(int visible_index, int field) const;
+    int visible_index_of_cell(int cell) const;  // 0 outside the grid
+    int field_of_cell(int cell) const;          // 0 outside the grid
+    int item_of_cell(int cell) const;           // first item + visible index - 1
+    int item_of_visible(int visible_index) const { return first_ + visible_index - 1; }
+    std::string cell_text(int cell) const;  // the current cell: edit_text()
+    bool cell_greyed(int cell) const;
+    // The heading of the item at a visible index ("" past the last item).
+    bool has_item_headings() const { return static_cast<bool>(config_.item_heading); }
+    std::string item_heading_text(int visible_index) const;
+    bool is_existing_item(int item) const { return item >= 1 && item <= item_count(); }
+
+    // The scroll bar: range 1..scroll_maximum(), value first_item(), shown
+    // when the items (and the place after them) do not fit.
+    int scroll_maximum() const;
+    bool scroll_bar_visible() const;
+
+    // ---- state ----
+    int item_count() const;
+    int first_item() const { return first_; }
+    int cursor_row() const;     // screen row 1..screen_rows()
+    int cursor_column() const;  // screen column 1..screen_columns()
+    int cursor_visible_index() const { return vis_; }
+    int cursor_field() const { return field_; }
+    int current_item() const { return first_ + vis_ - 1; }
+    int current_cell() const { return current_cell_; }  // 0 before the first move
+    // The cell under the edit box: its item and field (what the next commit writes).
+    int edited_item() const { return edited_item_; }
+    int edited_field() const { return edited_field_; }
+    const std::string& edit_text() const { return edit_text_; }
+    bool suppressing_question() const { return suppress_question_; }
+    // Counts for tests: add questions asked, refreshes done.
+    int questions_asked() const { return questions_; }
+    int refreshes() const { return refreshes_; }
+
+private:
+    int reachable_last() const;
+    void clamp_first();
+    void scroll_to(int value, bool dragged);
+    void settle(bool scrolled);
+    void apply_commit(bool checked);
+    void lay_edit_box();
+    std::string model_text(int item, int field) const;
+    bool greyed(int item, int field) const;
+    void maybe_add();
+
+    CellTableConfig config_;
+    DialogService* dialogs_ = nullptr;
+    CellTableDisplay* display_ = nullptr;
+
+    int vis_ = 1;
+    int field_ = 1;
+    int first_ = 1;
+    int current_cell_ = 0;
+    int edited_item_ = 0;  // 0: nothing edited yet
+    int edited_field_ = 0;
+    int laid_vis_ = 1;  // where the edit box was laid last
+    int laid_field_ = 1;
+    int laid_first_ = 1;
+    std::string edit_text_;
+    bool in_move_ = false;
+    bool refresh_needed_ = false;
+    bool suppress_question_ = false;
+    bool in_add_ = false;
+    int questions_ = 0;
+    int refreshes_ = 0;
+};
+
+}  // namespace vek
