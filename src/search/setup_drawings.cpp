@@ -198,6 +198,14 @@ void draw_grid_search_setup_common_lower(State& st, const float& y2, const float
 void draw_auto_search_setup(State& st) { draw_auto_search(st, false); }
 void draw_auto_search_setup_common(State& st) { draw_auto_search(st, true); }
 
+void hide_ellipsoid_handles(State& st) {
+    SetupMarks* marks = views_or_silent(st.services.views).setup_marks();
+    if (!marks) return;
+    for (int n : {14, 15}) marks->shape(n).visible = false;
+    for (int n : {8, 2, 3}) marks->line(n).visible = false;
+    marks->changed();
+}
+
 void hide_search_annotations(State& st) {
     SetupMarks* marks = views_or_silent(st.services.views).setup_marks();
     if (!marks) return;

@@ -45,6 +45,11 @@ void draw_grid_search_setup_common_lower(State& st, const float& y2, const float
 void draw_auto_search_setup(State& st);
 void draw_auto_search_setup_common(State& st);
 
+// What the single-ellipsoid window hides when it closes: the tangent-plane line,
+// the centre cross and their handles (Line8, Shape14, Line2, Line3, Shape15); the
+// outline of the ellipse stays.
+void hide_ellipsoid_handles(State& st);
+
 // Hides every set-up mark of vek_picser (making the window when it does not
 // exist); the pointer read-outs stay as they are.
 void hide_search_annotations(State& st);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "model/state.h"
+#include "platform/ui/control_text_sink.h"
 #include "platform/ui/window_registry.h"
 #include "render/isometry.h"
 #include "render/plan_view.h"
@@ -249,6 +250,10 @@ void ProgramViews::set_window_control_text(const std::string& window, const std:
     const QString wanted = QString::fromStdString(window);
     for (QWidget* w : windows().loaded_windows()) {
         if (w->objectName() != wanted) continue;
+        if (auto* sink = dynamic_cast<ControlTextSink*>(w)) {
+            sink->set_control_text(QString::fromStdString(control), QString::fromStdString(text));
+            return;
+        }
         QWidget* c = w->findChild<QWidget*>(QString::fromStdString(control));
         if (auto* l = qobject_cast<QLabel*>(c)) l->setText(QString::fromStdString(text));
         else if (auto* e = qobject_cast<QLineEdit*>(c)) e->setText(QString::fromStdString(text));

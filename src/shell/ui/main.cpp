@@ -5,6 +5,7 @@
 #include "model/state.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_pointer.h"
+#include "params/ui/vek_ellipsoid.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
 #include "shell/ui/report_windows.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     // The report: chooser, preview, printing and the text file of the Results menu.
     vek::ReportWindows reports(*st, &main);
     reports.install(main);
+    // The single-ellipsoid window of the Surface menu.
+    main.set_window_opener("vek_ellipsoid", [&st] { vek::open_ellipsoid_window(*st); });
     main.load();
     main.resize(1024, 768);
     main.show();
