@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -145,15 +146,25 @@ void vek_ellipsoid::load() {
 
 void vek_ellipsoid::redraw() {
     redraw_ellipsoid_setup(st_, captions_[1].toStdString());
-    // The set-up window stays in front of the picture it draws on.
-    if (QWidget* frame = windows().frame_of(this)) frame->raise();
+    // The set-up window stays in front of the picture it draws on, and the edit
+    // box keeps the keyboard: the section drawing has raised the picture.
+    QWidget* frame = windows().frame_of(this);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else if (frame)
+        frame->raise();
+    if (isVisible()) table_->edit_box()->setFocus(Qt::OtherFocusReason);
 }
 
 void vek_ellipsoid::table_refreshed() { table_->table_refreshed(); }
 
 void vek_ellipsoid::edit_box_laid(int previous_cell) {
     table_->edit_box_laid(previous_cell);
-    if (!unloading_) redraw();
+    if (unloading_) return;
+    redraw();
+    // Raising the picture took the focus for a moment, and the edit box dropped
+    // its selection: the next key types over the whole value again.
+    table_->edit_box()->selectAll();
 }
 
 void vek_ellipsoid::set_control_text(const QString& control, const QString& text) {
@@ -233,6 +244,10 @@ void open_ellipsoid_window(State& st) {
     QWidget* parent = nullptr;
     auto* w = new vek_ellipsoid(st, parent);
     windows().adopt(w);
+    // A fixed-size child: a caption and a close box, no sizing.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(windows().frame_of(w)))
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint);
     w->load();
 }
 

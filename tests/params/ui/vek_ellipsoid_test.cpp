@@ -24,6 +24,9 @@ protected:
     void SetUp() override {
         test::SearchWindowsTest::SetUp();
         main->set_window_opener("vek_ellipsoid", [this] { open_ellipsoid_window(*st); });
+        // the program's window is the active one, as on the screen: focus moves
+        main->activateWindow();
+        settle();
     }
     // Surface > Ellipsoid > Single Ellipsoidal Surface (or the composite item).
     vek_ellipsoid* open(const char* item = "Edit_Sliding_surface_ellipsoid") {
@@ -33,8 +36,8 @@ protected:
     }
     QLineEdit* ed(vek_ellipsoid* w) { return w->table().edit_box(); }
     void type(vek_ellipsoid* w, const QString& text) {
+        // as the user types: over the text that the move selected
         QLineEdit* e = ed(w);
-        e->selectAll();
         for (QChar c : text) key_click(e, 0, QString(c));
     }
     void enter(vek_ellipsoid* w) { key_click(ed(w), Qt::Key_Return); }
@@ -105,6 +108,9 @@ TEST_F(EllipsoidWindowTest, CentreXChoosesTheNearestRowHeldToTheGrid) {
         settle();
         EXPECT_EQ(st->current_section, c.row);
         EXPECT_EQ(w->editor().current_cell(), 2);
+        // the redraw raised the picture; the keyboard stays with the edit box
+        EXPECT_EQ(w->focusWidget(), ed(w));
+        EXPECT_EQ(static_cast<QWidget*>(main->mdi_area()->activeSubWindow()), registry.frame_of(w));
     }
 }
 
