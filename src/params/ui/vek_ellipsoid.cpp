@@ -153,18 +153,19 @@ void vek_ellipsoid::redraw() {
         sub->mdiArea()->setActiveSubWindow(sub);
     else if (frame)
         frame->raise();
-    if (isVisible()) table_->edit_box()->setFocus(Qt::OtherFocusReason);
+    // Raising the picture took the focus for a moment, and the edit box dropped
+    // its selection: the next key types over the whole value again.
+    if (isVisible()) {
+        table_->edit_box()->setFocus(Qt::OtherFocusReason);
+        table_->edit_box()->selectAll();
+    }
 }
 
 void vek_ellipsoid::table_refreshed() { table_->table_refreshed(); }
 
 void vek_ellipsoid::edit_box_laid(int previous_cell) {
     table_->edit_box_laid(previous_cell);
-    if (unloading_) return;
-    redraw();
-    // Raising the picture took the focus for a moment, and the edit box dropped
-    // its selection: the next key types over the whole value again.
-    table_->edit_box()->selectAll();
+    if (!unloading_) redraw();
 }
 
 void vek_ellipsoid::set_control_text(const QString& control, const QString& text) {
