@@ -36,14 +36,21 @@
 //      attaches the editor (CellTable::attach); the view becomes the editor's
 //      display and every key, character, click and scroll of the view reaches
 //      the editor. Tests drive the editor directly.
-//   4. At load, once the working copy is filled: table.start() refreshes and
-//      lays the edit box on cell 1 (the first move).
+//   4. At load, once the working copy is filled: table.init(); table.start()
+//      (refreshes and lays the edit box on cell 1: the first move).
 //   5. Continue: table.commit_current() (the typed text of the cell under the
 //      edit box into the working copy, without the window's commit rules when
 //      `checked` is false), then the window checks and stores.
 //   6. After the window changed its working copy or counts on its own (an
-//      item added or deleted from a menu, a type chosen): table.refresh(), or
-//      table.move() to settle the cursor as well.
+//      item added or deleted from a menu, a type chosen): table.refresh()
+//      first (the edit box's cell is read again, so no stale typed text is
+//      committed into a moved item), then table.move() to settle the cursor
+//      when need be. Menu commands move the cursor with step(), go_to() and
+//      set_cursor() + move(); suppress_question() before a move that must not
+//      ask to add.
+//   A complete use: editors/material_editor.{h,cpp} (the material editor) and
+//   its window editors/ui/vek_mat.cpp; the read-only list: ReadOnlyTable in
+//   editors/ui/cell_table.cpp.
 //
 // Examples
 //   Material editor: items as 4 columns, 13 fields, max 50 items, scrolls,

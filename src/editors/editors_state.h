@@ -9,6 +9,9 @@
 namespace vek {
 
 struct EditorsState {
+    // True while the material editor holds a working copy of the material
+    // records (editors/material_records.h). Kept for the run, in no file.
+    Flag material_copy_held = kFalse;
 };
 
 }  // namespace vek

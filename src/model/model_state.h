@@ -70,6 +70,9 @@ struct ModelState : GridArrays {
     std::string input_by;
     std::string data_file_path;
     Flag data_set_loaded = kFalse;
+    // Counts the projects this state has held: clear_data_set makes it one more,
+    // so a window's working copy can tell that its project was replaced.
+    std::uint32_t data_set_generation = 0;
     std::string config_text;
 
     // Colours, configuration and file-command state.

@@ -16,6 +16,7 @@ int bounded(int count, int upper) { return std::clamp(count, 0, upper); }
 }  // namespace
 
 void clear_data_set(State& st) {
+    ++st.data_set_generation;
     // Everything below works with the counts of the project being cleared; the
     // counts themselves become 0 only after every per-entry clear.
     const std::string zero_text(1, '0');

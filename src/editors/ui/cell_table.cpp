@@ -49,14 +49,15 @@ std::optional<TableKey> table_key(int key) {
 
 }  // namespace
 
-CellTable::CellTable(QWidget* host)
+CellTable::CellTable(QWidget* host, CellTableNames names)
     : QObject(host),
       host_(host),
-      cell0_(make_template(host, "Label1")),
-      linum0_(make_template(host, "linum")),
-      colnum0_(make_template(host, "colnum")),
+      cell0_(make_template(host, names.cells)),
+      linum0_(make_template(host, names.row_headings)),
+      colnum0_(make_template(host, names.column_headings)),
       vscroll_(new QScrollBar(Qt::Vertical, host)),
       ed_(new QLineEdit(host)) {
+    names_ = names;
     vscroll_->setObjectName("VScroll1");
     vscroll_->hide();
     ed_->setObjectName("ed");
@@ -95,24 +96,36 @@ void CellTable::build(int rows, int columns) {
     const QRect t = cell0_->geometry();
     const int w = t.width(), h = t.height();
     for (int j = 1; j <= columns_; ++j) {
-        QLabel* c = clone(colnum0_, element_name("colnum", j));
+        QLabel* c = clone(colnum0_, element_name(names_.column_headings, j));
         c->move(t.left() + (j - 1) * w + (w - c->width()) / 2, colnum0_->y());
         c->show();
         colnum_.push_back(c);
     }
     for (int i = 1; i <= rows_; ++i) {
-        QLabel* r = clone(linum0_, element_name("linum", i));
-        r->move(linum0_->x(), t.top() + (i - 1) * h + (h - r->height()) / 2);
+        const int place = bottom_up_ ? rows_ - i : i - 1;  // rows of cells above this one
+        QLabel* r = clone(linum0_, element_name(names_.row_headings, i));
+        r->move(linum0_->x(), t.top() + place * h + (h - r->height()) / 2);
         r->show();
         linum_.push_back(r);
         for (int j = 1; j <= columns_; ++j) {
             const int k = (i - 1) * columns_ + j;
-            QLabel* c = clone(cell0_, element_name("Label1", k));
-            c->move(t.left() + (j - 1) * w, t.top() + (i - 1) * h);
+            QLabel* c = clone(cell0_, element_name(names_.cells, k));
+            c->move(t.left() + (j - 1) * w, t.top() + place * h);
             c->show();
             cells_.push_back(c);
         }
     }
+    styles_.assign(cells_.size(), QString());
+    ed_->raise();
+    built_ = true;
+}
+
+void CellTable::use_cells(const std::vector<QLabel*>& cells, int columns) {
+    if (built_) return;
+    columns_ = std::max(columns, 1);
+    rows_ = (static_cast<int>(cells.size()) + columns_ - 1) / columns_;
+    cells_ = cells;
+    for (QLabel* c : cells_) c->show();
     styles_.assign(cells_.size(), QString());
     ed_->raise();
     built_ = true;
@@ -138,7 +151,9 @@ QLabel* CellTable::column_heading(int column) const {
 
 int CellTable::column_left(int column) const { return cell0_->x() + (column - 1) * cell0_->width(); }
 
-int CellTable::row_top(int row) const { return cell0_->y() + (row - 1) * cell0_->height(); }
+int CellTable::row_top(int row) const {
+    return cell0_->y() + (bottom_up_ ? rows_ - row : row - 1) * cell0_->height();
+}
 
 QSize CellTable::cell_size() const { return cell0_->size(); }
 
@@ -281,9 +296,16 @@ void CellTable::edit_box_laid(int previous_cell) {
     QLabel* c = cell(k);
     if (!c) return;
     show_cell(k);
+    if (ed_over_heading_) {
+        if (QLabel* h = row_heading(editor_->cursor_row())) c = h;
+    }
     {
         const QSignalBlocker quiet(ed_);
         ed_->setGeometry(c->geometry());
+        // The edit box reads like the cell it lies on.
+        ed_->setFont(c->font());
+        ed_->setAlignment(c->alignment() & Qt::AlignHorizontal_Mask);
+        ed_->setTextMargins(0, 0, c->indent() > 0 ? c->indent() : 0, 0);
         ed_->setText(QString::fromStdString(editor_->edit_text()));
     }
     accepted_text_ = ed_->text();

@@ -19,6 +19,13 @@
 //     controls (column_left(), row_top() give the places);
 //   t->attach(editor);    // the editor's display; keys, clicks, scrolls wired
 //   (fill the working copy) editor.start();
+// Variants: a fixed list laid out cell by cell gives its labels with
+// use_cells() instead of build(); the layer table draws its rows bottom-up
+// (set_bottom_up); the piezometric table lays the edit box over the row
+// heading (set_edit_box_over_row_heading); the point table names its cells
+// (CellTableNames) and leaves the current cell's colour alone
+// (set_current_cell_coloured(false)); a list hides the edit box
+// (set_edit_box_shown(false)).
 // Cell k of row i and column j is k = (i - 1) x columns + j. Headings and
 // cells take their template's look; a column heading keeps its template's
 // caption and top and is centred over its column, a row heading keeps its
@@ -52,10 +59,17 @@ inline const QColor kCellTextColour(0, 0, 192);          // an editable cell's t
 inline const QColor kCellGreyedTextColour(255, 255, 192);  // a greyed cell's text
 inline const QColor kEditorBackground(255, 255, 192);    // the windows' background
 
+// The names of the control arrays (the point table names its cells "gridlab").
+struct CellTableNames {
+    const char* cells = "Label1";
+    const char* row_headings = "linum";
+    const char* column_headings = "colnum";
+};
+
 class CellTable : public QObject, public CellTableDisplay {
     Q_OBJECT
 public:
-    explicit CellTable(QWidget* host);
+    explicit CellTable(QWidget* host, CellTableNames names = {});
     ~CellTable() override;
 
     QWidget* host() const { return host_; }
@@ -72,6 +86,16 @@ public:
     // Creates, places and shows rows x columns cells with their row and column
     // headings (once; a second build does nothing).
     void build(int rows, int columns);
+    // A fixed list laid out by its window: its own labels become cells 1..n
+    // (row-major, `columns` to a row) instead of clones; no headings are made.
+    // The labels keep their place, font and alignment.
+    void use_cells(const std::vector<QLabel*>& cells, int columns = 1);
+    // Rows drawn from the bottom up (the layer table: row 1 at the bottom).
+    // Set before build().
+    void set_bottom_up(bool bottom_up) { bottom_up_ = bottom_up; }
+    // The edit box lies over the row heading of the current row instead of
+    // the cell (a table whose edit box only marks the row).
+    void set_edit_box_over_row_heading(bool over) { ed_over_heading_ = over; }
     bool built() const { return built_; }
     int rows() const { return rows_; }
     int columns() const { return columns_; }
@@ -149,6 +173,9 @@ private:
     bool built_ = false;
     CellTableEditor* editor_ = nullptr;
     bool edit_shown_ = true;
+    bool bottom_up_ = false;
+    bool ed_over_heading_ = false;
+    CellTableNames names_;
     bool colour_current_ = true;
     bool wired_ = false;
     bool syncing_ = false;  // the table sets the scroll bar or the edit box itself

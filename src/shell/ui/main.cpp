@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "editors/ui/editor_windows.h"
 #include "model/state.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_pointer.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     // The report: chooser, preview, printing and the text file of the Results menu.
     vek::ReportWindows reports(*st, &main);
     reports.install(main);
+    // The data-entry windows.
+    vek::install_editor_windows(*st, main);
     // The single-ellipsoid window of the Surface menu.
     main.set_window_opener("vek_ellipsoid", [&st] { vek::open_ellipsoid_window(*st); });
     main.load();

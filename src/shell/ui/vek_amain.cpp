@@ -385,6 +385,13 @@ QList<QWidget*> vek_AMain::program_windows_in_load_order() {
 }
 
 void vek_AMain::unload_other_windows(bool keep_most_recent) {
+    const bool was = unloading_windows_;
+    unloading_windows_ = true;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{unloading_windows_, was};
     QList<QWidget*> frames = program_windows_in_load_order();
     // A window on its way out (closed, not yet deleted) is not counted.
     frames.erase(std::remove_if(frames.begin(), frames.end(), [](QWidget* f) { return !f->isVisible(); }),
@@ -443,7 +450,11 @@ void vek_AMain::define_commands() {
         st_.pending_action = 1;
         open_window("vek_control");
     };
-    c["Edit_material_properties"] = [this] { open_window("VEK_MAT"); };
+    c["Edit_material_properties"] = [this] {
+        // Opened from the menu, the editor starts no chain.
+        st_.pending_action = 0;
+        open_window("VEK_MAT");
+    };
     c["layersurfaces"] = [this] { open_window("vek_inputm"); };
     c["piezometric_surfaces"] = [this] { open_window("vek_piezom"); };
     c["Edit_crosssection_positions"] = [this, views] {

@@ -64,6 +64,9 @@ public:
     void set_grid_checked(bool checked);
     void set_recent_file_item(int index, const std::string& caption) override;
     void unload_other_windows(bool keep_most_recent) override;
+    // True while unload_other_windows closes the windows (a window closed so
+    // has not been closed by its user).
+    bool unloading_windows() const { return unloading_windows_; }
     void set_menu_item_enabled(const std::string& item, bool enabled) override;
     bool open_program_window(const std::string& name) override;
 
@@ -87,6 +90,9 @@ public:
     // are enabled by their rules from now on, and run `open` after their own steps.
     void set_window_opener(const QString& window, std::function<void()> open);
     bool has_window(const QString& window) const { return openers_.contains(window); }
+    // Opens a window of another part of the program through its opener (the
+    // window chains of the data-entry windows use it); nothing when it has none.
+    void open_program_window(const QString& window) { open_window(window); }
 
     // How the program ends once the exit question said so (by default the event
     // loop is left at once).
@@ -134,6 +140,7 @@ private:
     QHash<QString, std::function<void()>> openers_;
     QHash<QString, std::function<void()>> commands_;
     int isometry_items_loaded_ = 0;
+    bool unloading_windows_ = false;
     QList<QPointer<QWidget>> window_log_;  // frames of the program's windows, in load order
     std::function<void()> end_program_;
     std::unique_ptr<StartupWindows> startup_;

@@ -147,5 +147,78 @@ TEST(CellTableView, ItemsAsRowsUseTheVerticalBar) {
     EXPECT_EQ(h.ed()->geometry(), h.table->cell(4)->geometry());
 }
 
+TEST(CellTableView, VariantsOfTheOtherWindows) {
+    // Rows drawn bottom-up, the edit box over the row heading, own array names.
+    QWidget window;
+    window.resize(300, 300);
+    CellTableConfig c;
+    c.axis = ItemAxis::Rows;
+    c.visible_items = 3;
+    c.max_items = 3;
+    c.keys = KeyMap{KeyAction::NextItem, KeyAction::PreviousItem};  // Up goes to the item above
+    std::vector<std::string> texts = {"a", "b", "c"};
+    c.item_count = [] { return 3; };
+    c.text = [&](int item, int) { return texts[static_cast<std::size_t>(item - 1)]; };
+    CellTableEditor editor(c);
+    auto* t = new CellTable(&window, CellTableNames{"gridlab", "rowlab", "collab"});
+    t->set_bottom_up(true);
+    t->set_edit_box_over_row_heading(true);
+    t->cell_template()->setGeometry(60, 20, 80, 20);
+    t->row_heading_template()->setGeometry(10, 20, 40, 20);
+    t->build(3, 1);
+    t->attach(editor);
+    window.show();
+    editor.init();
+    editor.start();
+    EXPECT_EQ(t->cell(1)->objectName().toStdString(), "gridlab(1)");
+    EXPECT_EQ(t->row_heading(2)->objectName().toStdString(), "rowlab(2)");
+    EXPECT_EQ(t->cell(1)->geometry().top(), 60);  // item 1 at the bottom
+    EXPECT_EQ(t->cell(3)->geometry().top(), 20);
+    EXPECT_EQ(t->row_top(1), 60);
+    EXPECT_EQ(t->edit_box()->geometry(), t->row_heading(1)->geometry());
+    key_click(t->edit_box(), Qt::Key_Up);
+    EXPECT_EQ(editor.current_item(), 2);
+    EXPECT_EQ(t->edit_box()->geometry(), t->row_heading(2)->geometry());
+}
+
+TEST(CellTableView, FixedListOfLaidOutCells) {
+    QWidget window;
+    window.resize(300, 300);
+    std::vector<QLabel*> cells;
+    for (int i = 0; i < 3; ++i) {
+        auto* l = new QLabel(&window);
+        l->setGeometry(20 + 30 * i, 10 + 50 * i, 60, 20);  // anywhere the layout puts them
+        cells.push_back(l);
+    }
+    CellTableConfig c;
+    c.visible_items = 3;
+    c.max_items = 3;
+    c.keys = kFixedListKeys;
+    std::vector<std::string> texts = {" 1", " 2", " 3"};
+    c.item_count = [] { return 3; };
+    c.text = [&](int item, int) { return texts[static_cast<std::size_t>(item - 1)]; };
+    c.commit = [&](int item, int, const std::string& text) {
+        texts[static_cast<std::size_t>(item - 1)] = text;
+        return CommitResult::Stored;
+    };
+    CellTableEditor editor(c);
+    auto* t = new CellTable(&window);
+    t->use_cells(cells);
+    t->attach(editor);
+    window.show();
+    editor.init();
+    editor.start();
+    EXPECT_EQ(t->cell(2), cells[1]);
+    EXPECT_EQ(t->edit_box()->geometry(), cells[0]->geometry());
+    for (QChar ch : QString("45")) key_click(t->edit_box(), 0, QString(ch));
+    key_click(t->edit_box(), Qt::Key_Return);  // the next cell
+    EXPECT_EQ(texts[0], "45");
+    EXPECT_EQ(t->edit_box()->geometry(), cells[1]->geometry());
+    key_click(t->edit_box(), Qt::Key_Down);
+    key_click(t->edit_box(), Qt::Key_Down);  // stays on the last
+    EXPECT_EQ(editor.current_item(), 3);
+    EXPECT_FALSE(t->scroll_bar()->isVisible());
+}
+
 }  // namespace
 }  // namespace vek

@@ -1,0 +1,12 @@
+#include "editors/ui/editor_windows.h"
+
+#include "editors/ui/vek_mat.h"
+#include "shell/ui/vek_amain.h"
+
+namespace vek {
+
+void install_editor_windows(State& st, vek_AMain& main) {
+    main.set_window_opener("VEK_MAT", [&st] { show_material_editor(st); });
+}
+
+}  // namespace vek

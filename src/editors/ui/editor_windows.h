@@ -1,0 +1,13 @@
+#pragma once
+// The data-entry windows of the editors given to the main window: the menu
+// items that open them are enabled from then on.
+//
+//     install_editor_windows(st, main);
+namespace vek {
+
+struct State;
+class vek_AMain;
+
+void install_editor_windows(State& st, vek_AMain& main);
+
+}  // namespace vek
