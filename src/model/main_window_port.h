@@ -32,7 +32,7 @@ public:
     virtual void set_menu_item_enabled(const std::string& /*item*/, bool /*enabled*/) {}
     // Opens (loads and shows) a window of the program by its name ("vek_wedg");
     // false when the program has no such window.
-    virtual bool open_program_window(const std::string& /*name*/) { return false; }
+    virtual bool open_window_by_name(const std::string& /*name*/) { return false; }
 };
 
 // Remembers what was asked of it; the stand-in when no main window exists.
@@ -54,7 +54,7 @@ public:
     }
     void set_menu_item_enabled(const std::string& item, bool enabled) override { menu_items[item] = enabled; }
     std::map<std::string, bool> menu_items;  // what set_menu_item_enabled was told, by item
-    bool open_program_window(const std::string& name) override {
+    bool open_window_by_name(const std::string& name) override {
         opened_windows.push_back(name);
         return true;
     }

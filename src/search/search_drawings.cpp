@@ -25,24 +25,27 @@ void paint_trial_cell(State& st, const float& centre_y, const float& centre_z, c
     canvas->filled_box(c.y1, c.z1, c.y2, c.z2, band_colour(band, st.factor_of_safety));
 }
 
-void draw_trial_profile(State& st) {
+void draw_trial_profile(State& st) { draw_trial_profile(st, st); }
+
+void draw_trial_profile(State& st, const State& context) {
     if (st.current_section < 1) st.current_section = 1;
     Canvas* canvas = search_canvas(st);
-    if (!canvas || st.grid_cols < 1 || st.grid_rows < 1) return;
+    const int rows = context.grid_rows, cols = context.grid_cols;
+    if (!canvas || cols < 1 || rows < 1) return;
     // A row beyond the grid has no trace: the grid's last row stands for it.
-    const int row = st.current_section > st.grid_rows ? st.grid_rows : st.current_section;
-    const int k = st.surface_count;
+    const int row = st.current_section > rows ? rows : st.current_section;
+    const int k = context.surface_count;
     const float v = st.vertical_exaggeration;
     const bool critical = st.fs_band_critical != kFalse;
     const FsBand band = band_of_flags(st);
     const Colour colour = band_colour(band, st.factor_of_safety);
 
-    float y = st.grid_ymin;
-    float z = st.surface_elevation(row, 1, k) * v;
+    float y = context.grid_ymin;
+    float z = context.surface_elevation(row, 1, k) * v;
     canvas->point(y, z);
-    for (int j = 2; j <= st.grid_cols; ++j) {
-        const float y2 = y + st.grid_dy;
-        const float z2 = st.surface_elevation(row, j, k) * v;
+    for (int j = 2; j <= cols; ++j) {
+        const float y2 = y + context.grid_dy;
+        const float z2 = context.surface_elevation(row, j, k) * v;
         canvas->set_draw_width(1);
         if (critical) {
             canvas->set_draw_width(2);

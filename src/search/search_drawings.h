@@ -19,6 +19,10 @@ void paint_trial_cell(State& st, const float& centre_y, const float& centre_z, c
 // when below 1), from grid_ymin on in steps of grid_dy: in the band colour, or,
 // for the best trial, yellow and two pixels wide.
 void draw_trial_profile(State& st);
+// The same trace read from the sliding surface of `context`, a project of the
+// same grid in which a search builds its trials (the band flags, the row and the
+// picture are those of `st`).
+void draw_trial_profile(State& st, const State& context);
 
 // The legend at the top right of the picture: "FS" and a coloured square with
 // its value for each step of the search's range, the minimum in red.

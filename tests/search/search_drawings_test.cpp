@@ -97,6 +97,24 @@ TEST_F(SearchDrawingTest, ProfileAlongTheSectionRow) {
     EXPECT_EQ(canvas()->draw_width(), 1);
 }
 
+TEST_F(SearchDrawingTest, ProfileFromTheTrialsOwnProject) {
+    // A search builds its trials in a project of its own: the trace is read there.
+    auto context = test::make_plan_project(3, 5, 0, 20, 10, 50);
+    for (int j = 1; j <= 5; ++j) context->surface_elevation(3, j, context->surface_count) = 7.0f;
+    st->current_section = 3;
+    st->factor_of_safety = 2.0f;
+    find_safety_factor_band(*st, 2.0f);
+    canvas()->forget();
+    draw_trial_profile(*st, *context);
+    const auto lines = canvas()->records_of(CanvasOp::Line);
+    ASSERT_EQ(lines.size(), 4u);
+    for (const auto& l : lines) {
+        EXPECT_DOUBLE_EQ(l.y1, 7.0);
+        EXPECT_DOUBLE_EQ(l.y2, 7.0);
+        EXPECT_EQ(l.colour, rgb_colour(0, 255, 153));  // 1173 - 510 x 2 = 153
+    }
+}
+
 TEST_F(SearchDrawingTest, ProfileRowZeroBecomesRowOne) {
     st->current_section = 0;
     st->factor_of_safety = 1.0f;

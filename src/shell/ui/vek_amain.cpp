@@ -331,7 +331,7 @@ void vek_AMain::set_solve_menu_enabled(bool enabled) { set_rule("Solve", enabled
 
 void vek_AMain::set_menu_item_enabled(const std::string& item, bool enabled) { set_rule(q(item), enabled); }
 
-bool vek_AMain::open_program_window(const std::string& name) {
+bool vek_AMain::open_window_by_name(const std::string& name) {
     if (!has_window(q(name))) return false;
     open_window(q(name));
     return true;
