@@ -2,6 +2,7 @@
 // What the project model and the solvers ask of the main window: its caption and
 // the enabled state of its menus. The main window implements it; tests record it.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,12 @@ public:
     // Closes (unloads) every other window of the program, the most recently loaded
     // first; with keep_most_recent the window loaded last stays open.
     virtual void unload_other_windows(bool /*keep_most_recent*/) {}
+    // Shows a data-entry window of the program by its name ("vek_piezom"), as its
+    // menu item would; false when the program has no such window.
+    virtual bool show_data_window(const std::string& /*name*/) { return false; }
     // One menu item by its name ("gridsearchsolv", "Rotation_angle"): enabled or
     // disabled by the program's rules (an item whose window is missing stays off).
     virtual void set_menu_item_enabled(const std::string& /*item*/, bool /*enabled*/) {}
-    // Opens (loads and shows) a window of the program by its name ("vek_wedg");
-    // false when the program has no such window.
-    virtual bool open_window_by_name(const std::string& /*name*/) { return false; }
 };
 
 // Remembers what was asked of it; the stand-in when no main window exists.
@@ -52,13 +53,12 @@ public:
         ++unload_calls;
         unload_kept_most_recent = keep_most_recent;
     }
+    bool show_data_window(const std::string& name) override {
+        opened_windows.push_back(name);
+        return missing_windows.count(name) == 0;
+    }
     void set_menu_item_enabled(const std::string& item, bool enabled) override { menu_items[item] = enabled; }
     std::map<std::string, bool> menu_items;  // what set_menu_item_enabled was told, by item
-    bool open_window_by_name(const std::string& name) override {
-        opened_windows.push_back(name);
-        return true;
-    }
-    std::vector<std::string> opened_windows;
     bool solve_menu_enabled = false;
     bool solve_single_trial_enabled = false;
     bool data_menus_enabled = false;
@@ -67,6 +67,8 @@ public:
     std::string recent_items[4];  // captions given to the recent-file items ("" untouched)
     int unload_calls = 0;
     bool unload_kept_most_recent = false;
+    std::vector<std::string> opened_windows;  // asked of show_data_window, in order
+    std::set<std::string> missing_windows;    // show_data_window answers false for these
 
 private:
     std::string caption_;

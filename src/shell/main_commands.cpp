@@ -26,13 +26,17 @@ bool refuse_while_running(State& st) {
     return true;
 }
 
-void start_up(State& st, const std::filesystem::path& config) {
+std::filesystem::path start_up(State& st, const std::filesystem::path& config) {
+    std::error_code ec;
+    std::filesystem::path whole = std::filesystem::absolute(config, ec);
+    if (ec) whole = config;
     main_window_or_silent(st.services.main_window).set_data_menus_enabled(false);
     st.analysis_method = 1;
     st.section_fill_style = 0;
-    (void)read_config_file(st, config);  // a missing or damaged file is not reported
+    (void)read_config_file(st, whole);  // a missing or damaged file is not reported
     set_default_data(st);
     if (st.recent_file_count != 0) update_recent_files(st);
+    return whole;
 }
 
 bool new_data_set(State& st) {

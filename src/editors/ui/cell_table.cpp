@@ -213,22 +213,31 @@ void CellTable::place_scroll_bar() {
     }
 }
 
+// The first visible item a value of the bar stands for (the same mapping both
+// ways): the value itself, or counted from the other end of a reversed bar.
+int CellTable::first_of_bar(int value) const {
+    if (!reversed_scroll_ || !editor_) return value;
+    return editor_->scroll_maximum() + 1 - value;
+}
+
 void CellTable::scroll_value(int value) {
     if (!editor_ || syncing_) return;
-    if (scroll_bar()->isSliderDown()) editor_->scroll_dragged(value);
-    else editor_->scroll_changed(value);
+    const int first = first_of_bar(value);
+    if (scroll_bar()->isSliderDown()) editor_->scroll_dragged(first);
+    else editor_->scroll_changed(first);
 }
 
 // The thumb let go: the scroll bar's Change.
 void CellTable::thumb_released() {
-    if (editor_ && !syncing_) editor_->scroll_changed(scroll_bar()->value());
+    if (editor_ && !syncing_) editor_->scroll_changed(first_of_bar(scroll_bar()->value()));
 }
 
 void CellTable::paint_cell(int k) {
     QLabel* c = cell(k);
     if (!c || !editor_) return;
     const bool current = colour_current_ && k == editor_->current_cell() && editor_->current_cell() != 0;
-    const QColor back = current ? kCellSelectColour : kCellUnselectColour;
+    const bool blank = blank_past_last_ && !editor_->is_existing_item(editor_->item_of_cell(k));
+    const QColor back = current ? kCellSelectColour : blank ? kEditorBackground : kCellUnselectColour;
     const QColor fore = editor_->cell_greyed(k) ? kCellGreyedTextColour : kCellTextColour;
     const QString style =
         QString("QLabel { border: %1; background-color: %2; color: %3; }").arg(border_, rgb(back), rgb(fore));
@@ -263,7 +272,7 @@ void CellTable::table_refreshed() {
         QScrollBar* bar = scroll_bar();
         const QSignalBlocker quiet(bar);
         bar->setRange(1, editor_->scroll_maximum());
-        bar->setValue(editor_->first_item());
+        bar->setValue(first_of_bar(editor_->first_item()));
         const bool shown = editor_->scroll_bar_visible();
         bar->setVisible(shown);
         if (shown) bar->raise();

@@ -132,6 +132,14 @@ public:
     void set_current_cell_coloured(bool coloured) { colour_current_ = coloured; }
     // The border drawn around every cell ("1px solid black" by default).
     void set_cell_border(const QString& css) { border_ = css; }
+    // Whether the cells of rows or columns past the last item take the
+    // window's background instead of the Col_unselect colour (the layer and
+    // piezometric surface windows show their empty rows so).
+    void set_blank_past_last(bool blank) { blank_past_last_ = blank; }
+    // A reversed scroll bar stands for the last first-visible item at its top
+    // (left) end and for item 1 at its bottom (right) end: the layer window's
+    // rows run upward, and so does its bar.
+    void set_scroll_reversed(bool reversed) { reversed_scroll_ = reversed; }
 
     // CellTableDisplay
     void table_refreshed() override;
@@ -154,6 +162,7 @@ private:
     void edited(const QString& text);
     void scroll_value(int value);
     void thumb_released();
+    int first_of_bar(int value) const;
 
     QWidget* host_;
     QLabel* cell0_;
@@ -180,6 +189,8 @@ private:
     bool wired_ = false;
     bool syncing_ = false;  // the table sets the scroll bar or the edit box itself
     QString border_ = "1px solid black";
+    bool blank_past_last_ = false;
+    bool reversed_scroll_ = false;
     QString accepted_text_;  // the edit box's text that the filter last let through
 };
 

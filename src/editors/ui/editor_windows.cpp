@@ -1,5 +1,6 @@
 #include "editors/ui/editor_windows.h"
 
+#include "editors/ui/surface_windows.h"
 #include "editors/ui/vek_mat.h"
 #include "shell/ui/vek_amain.h"
 
@@ -7,6 +8,7 @@ namespace vek {
 
 void install_editor_windows(State& st, vek_AMain& main) {
     main.set_window_opener("VEK_MAT", [&st] { show_material_editor(st); });
+    install_surface_windows(st, main);
 }
 
 }  // namespace vek

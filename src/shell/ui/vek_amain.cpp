@@ -323,6 +323,13 @@ void vek_AMain::open_window(const QString& window) {
 
 // ---- MainWindowPort -------------------------------------------------------------------
 
+bool vek_AMain::show_data_window(const std::string& name) {
+    const QString window = q(name);
+    if (!openers_.contains(window)) return false;
+    open_window(window);
+    return true;
+}
+
 void vek_AMain::set_caption(const std::string& caption) { setWindowTitle(q(caption)); }
 
 std::string vek_AMain::caption() const { return windowTitle().toStdString(); }
@@ -330,12 +337,6 @@ std::string vek_AMain::caption() const { return windowTitle().toStdString(); }
 void vek_AMain::set_solve_menu_enabled(bool enabled) { set_rule("Solve", enabled); }
 
 void vek_AMain::set_menu_item_enabled(const std::string& item, bool enabled) { set_rule(q(item), enabled); }
-
-bool vek_AMain::open_window_by_name(const std::string& name) {
-    if (!has_window(q(name))) return false;
-    open_window(q(name));
-    return true;
-}
 
 void vek_AMain::set_solve_single_trial_enabled(bool enabled) { set_rule("Solve_single_trial", enabled); }
 
@@ -697,7 +698,7 @@ void vek_AMain::print_current_view() {
 // ---- start-up, activation, exit ---------------------------------------------------------
 
 void vek_AMain::load() {
-    start_up(st_, config_path_);
+    config_path_ = start_up(st_, config_path_);
     loaded_ = true;
 }
 

@@ -64,11 +64,11 @@ public:
     void set_grid_checked(bool checked);
     void set_recent_file_item(int index, const std::string& caption) override;
     void unload_other_windows(bool keep_most_recent) override;
+    bool show_data_window(const std::string& name) override;
     // True while unload_other_windows closes the windows (a window closed so
     // has not been closed by its user).
     bool unloading_windows() const { return unloading_windows_; }
     void set_menu_item_enabled(const std::string& item, bool enabled) override;
-    bool open_window_by_name(const std::string& name) override;
 
     // ---- StartActions (the start window's buttons) ----
     void new_project() override;

@@ -1,0 +1,401 @@
+#include "editors/surface_tables.h"
+
+#include <algorithm>
+
+#include "editors/surface_records.h"
+#include "model/main_window_port.h"
+#include "model/rebuild.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "render/view_port.h"
+#include "shell/main_commands.h"
+
+namespace vek {
+
+using namespace input_method;
+
+namespace {
+
+DialogService& dialogs(State& st) { return dialogs_or_silent(st.services.dialogs); }
+
+constexpr const char* kLayerDepthPrompt = "Enter value of constant depth beneath the next higher surface";
+
+}  // namespace
+
+// ---- the shared table --------------------------------------------------------------
+
+SurfaceTable::SurfaceTable(State& st, int visible_rows, const char* window_name, int help_context)
+    : st_(st), rows_(visible_rows), window_name_(window_name), help_context_(help_context),
+      editor_(CellTableConfig{}, st.services.dialogs), view_(static_cast<std::size_t>(visible_rows) + 1) {}
+
+CellTableConfig SurfaceTable::base_config(const char* question) {
+    CellTableConfig c;
+    c.axis = ItemAxis::Rows;
+    c.visible_items = rows_;
+    c.fields = 1;
+    c.max_items = rows_;
+    c.scrolls = true;
+    c.past_last = PastLast::Ask;
+    c.add_question = question;
+    c.item_count = [this] { return item_count(); };
+    c.item_heading = [this](int item) { return heading_of(item); };
+    c.before_refresh = [this] { fill_rows(); };
+    // The question is asked here, so that No brings the cursor back.
+    c.add = [](int) {};
+    c.ask_add = [this] {
+        ask_to_add();
+        return false;
+    };
+    return c;
+}
+
+int SurfaceTable::scroll_limit() const { return std::max(1, std::min<int>(item_count(), st_.max_materials)); }
+
+void SurfaceTable::update_scroll_range() {
+    // The first shown item runs up to the item count once the rows are full.
+    editor_.config().max_items = item_count() >= rows_ ? scroll_limit() + rows_ - 1 : rows_;
+}
+
+void SurfaceTable::shown() {
+    if (closed_) return;
+    shown_ = true;
+    editor_.refresh();
+    changed();
+}
+
+void SurfaceTable::fill_rows() {
+    update_scroll_range();
+    const int first = editor_.first_item();
+    // A question's answer may refresh the table again: that refresh asks nothing.
+    const bool asking_now = shown_ && !asking_ && !closed_;
+    bool asking = asking_now;
+    if (asking_now) asking_ = true;
+    for (int i = 1; i <= rows_; ++i) {
+        const int item = first + i - 1;
+        SurfaceRow& r = row_at(i);
+        r = SurfaceRow{};
+        if (item < 1 || item > item_count()) continue;
+        r.empty = false;
+        r.heading = heading_of(item);
+        show_surface_method(st_, surface_of(item), r);
+        if (asking) {
+            asking = ask_for_row(i, item);
+            if (item > item_count()) continue;
+            show_surface_method(st_, surface_of(item), row_at(i));
+        }
+    }
+    if (asking_now) asking_ = false;
+    changed();
+}
+
+void SurfaceTable::ask_to_add() {
+    if (!may_ask_to_add()) return;
+    if (dialogs(st_).message(editor_.config().add_question, MessageButtons::YesNo) == MessageAnswer::Yes) {
+        add_at(editor_.current_item());
+        return;
+    }
+    settle_on(item_count());
+}
+
+void SurfaceTable::settle_on(int item) {
+    update_scroll_range();
+    // The edit box's text becomes what its row now holds, so the commit of the
+    // next move renames nothing.
+    editor_.refresh();
+    editor_.go_to(std::clamp(item, 1, std::max(item_count(), 1)), 1);
+    changed();
+}
+
+void SurfaceTable::help() { dialogs(st_).help(help_context_); }
+
+void SurfaceTable::close_window() {
+    if (!closed_) {
+        closed_ = true;
+        on_closing();
+        changed();
+    }
+    views_or_silent(st_.services.views).unload_window(window_name_);
+}
+
+void SurfaceTable::cancel() {
+    if (closed_) return;
+    st_.pending_action = 0;
+    close_window();
+}
+
+void SurfaceTable::close_box() {
+    if (closed_) return;
+    st_.pending_action = 0;
+    closed_ = true;
+    on_closing();
+    changed();
+}
+
+void SurfaceTable::end_chain() {
+    rebuild_all_surfaces(st_);
+    close_window();
+    draw_whole_model(st_);
+    st_.pending_action = 0;
+}
+
+bool SurfaceTable::any_layer_from_sections() const {
+    for (int k = 1; k <= st_.layer_count; ++k)
+        if (st_.surface_input_method(k) == kCrossSections) return true;
+    return false;
+}
+
+// ---- vek_inputm ---------------------------------------------------------------------
+
+LayerSurfacesTable::LayerSurfacesTable(State& st) : SurfaceTable(st, kRows, kName, kHelpContext) {
+    CellTableConfig c = base_config("Do you wish to add a material layer?");
+    // Rows are drawn from the bottom up: Up and Tab go to the layer above.
+    c.keys = KeyMap{KeyAction::NextItem, KeyAction::PreviousItem, KeyAction::Ignore,
+                    KeyAction::Ignore,   KeyAction::NextItem,     KeyAction::Ignore};
+    c.char_rule = [](int, int) { return CharRule::Free; };
+    c.text = [this](int k, int) { return st_.material_names(k); };
+    // Only layers are committed: the rows past the last layer hold no name.
+    c.commit = [this](int k, int, const std::string& text) {
+        if (k >= 1 && k <= st_.layer_count) st_.material_names(k) = text;
+        return CommitResult::Stored;
+    };
+    editor_.config() = std::move(c);
+}
+
+int LayerSurfacesTable::item_count() const { return st_.layer_count; }
+
+std::string LayerSurfacesTable::heading_of(int k) const {
+    return k == st_.layer_count ? std::string("Ground") : "Layer " + number_text(k);
+}
+
+void LayerSurfacesTable::load() {
+    editor_.set_dialogs(st_.services.dialogs);
+    editor_.init();
+    update_scroll_range();
+    editor_.start();
+}
+
+bool LayerSurfacesTable::ask_for_row(int i, int k) {
+    SurfaceRow& r = row_at(i);
+    if (st_.surface_input_method(k) == kConstantDepth && k == st_.layer_count) {
+        st_.surface_input_method(k) = kCrossSections;
+        dialogs(st_).message("Thickness cannot be specified for this surface");
+        show_surface_method(st_, k, r);
+    }
+    if (r.method == kGridFile && r.file.empty()) {
+        (void)ask_grid_file(st_, k);
+    } else if (r.method == kConstantDepth && lenient_value(r.depth) == 0) {
+        std::string cell = r.depth;
+        if (ask_depth(st_, k, kLayerDepthPrompt, "", cell) && k < st_.layer_count)
+            (void)derive_below(st_, k, k + 1, DepthSource::Refresh);
+    }
+    return true;
+}
+
+void LayerSurfacesTable::method_chosen(int i, int index) {
+    if (closed_ || i < 1 || i > rows_) return;
+    editor_.click_cell(i);
+    const int k = editor_.first_item() + i - 1;
+    if (k < 1 || k > st_.layer_count || index < kCrossSections || index > kConstantDepth) return;
+    st_.surface_input_method(k) = static_cast<std::int16_t>(index);
+    editor_.refresh();
+}
+
+void LayerSurfacesTable::change_clicked(int i) {
+    if (closed_ || i < 1 || i > rows_) return;
+    editor_.click_cell(i);
+    const int k = editor_.first_item() + i - 1;
+    if (k < 1 || k > st_.layer_count) return;
+    SurfaceRow& r = row_at(i);
+    if (st_.surface_input_method(k) == kGridFile) {
+        if (ask_grid_file(st_, k)) r.file = st_.surface_grd_file(k);
+    } else if (st_.surface_input_method(k) == kConstantDepth) {
+        std::string cell = r.depth;
+        (void)ask_depth(st_, k, kLayerDepthPrompt, "", cell);
+        r.depth = number_text(st_.surface_depth(k));
+        if (k < st_.layer_count) (void)derive_below(st_, k, k + 1, DepthSource::ChangeButton);
+    }
+    changed();
+}
+
+void LayerSurfacesTable::insert_at(int n) {
+    if (!vek::insert_layer(st_, n)) {
+        changed();
+        return;
+    }
+    settle_on(n);
+}
+
+void LayerSurfacesTable::add_layer() {
+    if (closed_ || refuse_while_running(st_)) return;
+    editor_.commit_current();
+    insert_at(st_.layer_count + 1);
+}
+
+void LayerSurfacesTable::insert_layer() {
+    if (closed_ || refuse_while_running(st_)) return;
+    editor_.commit_current();
+    // On a row past the last layer the new layer goes on top.
+    insert_at(std::clamp(editor_.current_item(), 1, st_.layer_count + 1));
+}
+
+void LayerSurfacesTable::delete_layer() {
+    if (closed_ || refuse_while_running(st_)) return;
+    const int k = editor_.current_item();
+    if (st_.layer_count <= 1 || k < 1 || k > st_.layer_count) return;
+    if (dialogs(st_).message("Are you sure you wish to delete Layer " + number_text(k) + "?",
+                             MessageButtons::YesNo) != MessageAnswer::Yes)
+        return;
+    if (!vek::delete_layer(st_, k)) return;
+    settle_on(k);
+}
+
+void LayerSurfacesTable::continue_chain() {
+    if (closed_) return;
+    editor_.commit_current();
+    const bool sections = any_layer_from_sections();
+    if (st_.pending_action == 2) {
+        auto& main = main_window_or_silent(st_.services.main_window);
+        if (st_.piezo_surface_count != 0 && main.show_data_window("vek_piezom")) {
+            close_window();
+            return;
+        }
+        if (sections) {
+            views_or_silent(st_.services.views).draw_plan_view();
+            if (main.show_data_window("vek_sections")) {
+                close_window();
+                return;
+            }
+        }
+        end_chain();
+        return;
+    }
+    close_window();
+}
+
+void LayerSurfacesTable::on_closing() {
+    editor_.commit_current();
+    rebuild_all_surfaces(st_);
+    if (st_.pending_action != 2 && st_.grid_rows != 1)
+        views_or_silent(st_.services.views).draw_isometry(st_.layer_count);
+}
+
+// ---- vek_piezom ---------------------------------------------------------------------
+
+PiezoSurfacesTable::PiezoSurfacesTable(State& st) : SurfaceTable(st, kRows, kName, kHelpContext) {
+    CellTableConfig c = base_config("Do you wish to add a piezo surface?");
+    c.keys = KeyMap{KeyAction::PreviousItem, KeyAction::NextItem, KeyAction::Ignore,
+                    KeyAction::Ignore,       KeyAction::NextItem, KeyAction::NextItem};
+    // The edit box only marks the row: it lies on the heading and takes nothing.
+    c.char_rule = [](int, int) { return CharRule::None; };
+    c.text = [this](int p, int) { return heading_of(p); };
+    c.commit = [](int, int, const std::string&) { return CommitResult::Stored; };
+    c.item_heading = nullptr;
+    editor_.config() = std::move(c);
+}
+
+int PiezoSurfacesTable::item_count() const { return st_.piezo_surface_count; }
+int PiezoSurfacesTable::surface_of(int p) const { return st_.layer_count + p; }
+std::string PiezoSurfacesTable::heading_of(int p) const { return "Piezometric Surface " + number_text(p); }
+bool PiezoSurfacesTable::may_ask_to_add() const { return st_.piezo_surface_count != 0; }
+
+std::string PiezoSurfacesTable::depth_prompt(int p) {
+    return p == 1 ? "Enter value of constant depth beneath the ground surface"
+                  : "Enter value of constant depth beneath the next higher piezo surface";
+}
+
+std::string PiezoSurfacesTable::depth_title(int p) { return "Piezo " + number_text(p); }
+
+void PiezoSurfacesTable::load() {
+    editor_.set_dialogs(st_.services.dialogs);
+    if (st_.piezo_surface_count == 0) (void)add_piezo_surface(st_);
+    editor_.init();
+    update_scroll_range();
+    editor_.start();
+}
+
+bool PiezoSurfacesTable::ask_for_row(int i, int p) {
+    SurfaceRow& r = row_at(i);
+    const int s = surface_of(p);
+    if (r.method == kGridFile && r.file.empty()) return ask_grid_file(st_, s);
+    if (r.method == kConstantDepth && lenient_value(r.depth) == 0) {
+        std::string cell = r.depth;
+        if (ask_depth(st_, s, depth_prompt(p), depth_title(p), cell))
+            (void)derive_below(st_, s, s - 1, DepthSource::Refresh);
+    }
+    return true;
+}
+
+void PiezoSurfacesTable::method_chosen(int i, int index) {
+    if (closed_ || i < 1 || i > rows_) return;
+    const int p = editor_.first_item() + i - 1;
+    if (p < 1 || p > st_.piezo_surface_count || index < kCrossSections || index > kConstantDepth) return;
+    st_.surface_input_method(surface_of(p)) = static_cast<std::int16_t>(index);
+    editor_.refresh();
+}
+
+void PiezoSurfacesTable::change_clicked(int i) {
+    if (closed_ || i < 1 || i > rows_) return;
+    editor_.move();
+    const int p = editor_.first_item() + i - 1;
+    if (p < 1 || p > st_.piezo_surface_count) return;
+    const int s = surface_of(p);
+    SurfaceRow& r = row_at(i);
+    if (st_.surface_input_method(s) == kGridFile) {
+        if (ask_grid_file(st_, s)) r.file = st_.surface_grd_file(s);
+    } else if (st_.surface_input_method(s) == kConstantDepth) {
+        if (ask_depth(st_, s, depth_prompt(p), depth_title(p), r.depth))
+            (void)derive_below(st_, s, s - 1, DepthSource::ChangeButton);
+    }
+    changed();
+}
+
+void PiezoSurfacesTable::add_at_end() {
+    if (!add_piezo_surface(st_)) {
+        changed();
+        return;
+    }
+    update_scroll_range();
+    // The view follows a new surface below its last row.
+    const int first = editor_.first_item();
+    if (st_.piezo_surface_count > first + kRows - 1) {
+        editor_.scroll_changed(first + 1);
+    } else {
+        editor_.refresh();
+        editor_.move();
+    }
+    changed();
+}
+
+void PiezoSurfacesTable::add_piezo() {
+    if (closed_ || refuse_while_running(st_)) return;
+    add_at_end();
+}
+
+void PiezoSurfacesTable::delete_piezo() {
+    if (closed_ || refuse_while_running(st_)) return;
+    const int p = editor_.current_item();
+    if (st_.piezo_surface_count == 0 || p < 1 || p > st_.piezo_surface_count) return;
+    if (dialogs(st_).message("Are you sure you wish to delete Piezo " + number_text(p) + "?",
+                             MessageButtons::YesNo) != MessageAnswer::Yes)
+        return;
+    if (!delete_piezo_surface(st_, p)) return;
+    settle_on(p);
+}
+
+void PiezoSurfacesTable::continue_chain() {
+    if (closed_) return;
+    if (st_.pending_action == 2) {
+        if (any_layer_from_sections() && main_window_or_silent(st_.services.main_window).show_data_window("vek_sections")) {
+            close_window();
+            return;
+        }
+        end_chain();
+        return;
+    }
+    close_window();
+}
+
+void PiezoSurfacesTable::on_closing() { rebuild_all_surfaces(st_); }
+
+}  // namespace vek

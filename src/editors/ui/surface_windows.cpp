@@ -1,0 +1,492 @@
+#include "editors/ui/surface_windows.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "editors/section_positions.h"
+#include "editors/surface_tables.h"
+#include "editors/ui/cell_table.h"
+#include "model/state.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/vek_amain.h"
+
+namespace vek {
+
+namespace {
+
+QString element(const char* array, int index) { return QString("%1(%2)").arg(array).arg(index); }
+
+QFont sans(double points, bool bold = false) {
+    QFont f("MS Sans Serif");
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QString rgb(const QColor& c) { return QString("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
+
+// A cell that applies to its surface is teal; one that does not, pale yellow.
+QString cell_style(bool applies) {
+    return QString("QLabel { border: 1px solid black; background-color: %1; color: rgb(0, 0, 0); }")
+        .arg(rgb(applies ? kCellUnselectColour : kEditorBackground));
+}
+
+QLabel* heading(QWidget* parent, const char* name, const char* caption, const QRect& place, bool cyan = false) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    l->setGeometry(place);
+    l->setFont(sans(9.75, true));
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignCenter);
+    if (cyan) l->setStyleSheet("QLabel { background-color: rgb(192, 255, 255); border: 1px solid black; }");
+    return l;
+}
+
+void paint_window(QWidget* w) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, kEditorBackground);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// Places a newly adopted child window at (left, top) of the client area, framed
+// with a title bar and a close box, of its own fixed size, and shows it.
+template <class W>
+W& place_and_show(W* w, int left, int top) {
+    WindowRegistry& reg = windows();
+    reg.adopt(w);
+    QWidget* frame = reg.frame_of(w);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        sub->adjustSize();
+        sub->setFixedSize(sub->sizeHint());
+        sub->move(left, top);
+    } else {
+        w->move(left, top);
+    }
+    frame->show();
+    frame->raise();
+    w->activateWindow();
+    return *w;
+}
+
+template <class W>
+W* bring_to_front() {
+    WindowRegistry& reg = windows();
+    W* open = reg.find<W>();
+    if (!open) return nullptr;
+    QWidget* frame = reg.frame_of(open);
+    frame->show();
+    frame->raise();
+    open->activateWindow();
+    return open;
+}
+
+// Columns of the surface windows, in pixels.
+constexpr int kHeadingLeft = 8, kHeadingWidth = 104;
+constexpr int kNameWidth = 168;
+constexpr int kMethodWidth = 176, kFileWidth = 168, kDepthWidth = 84, kChangeWidth = 60;
+// The piezometric window's heading column holds the edit box: it is wider.
+constexpr int kPiezoExtra = 76;
+constexpr int kRowHeight = 26, kFirstRowTop = 52, kGap = 4;
+
+}  // namespace
+
+// ---- the surface windows ------------------------------------------------------------
+
+SurfaceWindow::SurfaceWindow(State& st, std::unique_ptr<SurfaceTable> controller, const Layout& layout)
+    : st_(st), owned_(std::move(controller)), controller_(*owned_), layout_(layout), menu_(new QMenuBar(this)),
+      client_(new QWidget(this)) {
+    setWindowTitle(layout.caption);
+    paint_window(this);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->setMenuBar(menu_);
+    box->addWidget(client_);
+    client_->setObjectName("client");
+    paint_window(client_);
+}
+
+SurfaceWindow::~SurfaceWindow() {
+    // The table shows the controller's editor: it goes first.
+    delete table_;
+}
+
+QAction* SurfaceWindow::add_menu_item(const char* name, const char* caption) {
+    QAction* a = menu_->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+// The columns from left to right: heading, name (layers), method list, grid
+// file, depth, Change; the rows from kFirstRowTop down (or up, bottom_up).
+void SurfaceWindow::build_table() {
+    const int rows = layout_.rows;
+    const int name_left = kHeadingLeft + kHeadingWidth;
+    const int method_left = name_left + (layout_.names ? kNameWidth : 0) + kGap;
+    const int file_left = method_left + kMethodWidth + kGap;
+    const int depth_left = file_left + kFileWidth + kGap;
+    const int change_left = depth_left + kDepthWidth + kGap;
+    const int scroll_left = change_left + kChangeWidth + kGap;
+    const int lowest_top = kFirstRowTop + (rows - 1) * kRowHeight;
+    auto row_top = [&](int i) {
+        return layout_.bottom_up ? lowest_top - (i - 1) * kRowHeight : kFirstRowTop + (i - 1) * kRowHeight;
+    };
+
+    // The layer window's own names: Label1 the heading, Label2 the name.
+    table_ = layout_.names ? new CellTable(client_, CellTableNames{"Label2", "Label1", "colnum"})
+                           : new CellTable(client_);
+    table_->set_bottom_up(layout_.bottom_up);
+    table_->set_blank_past_last(true);
+    QLabel* cell = table_->cell_template();
+    QLabel* linum = table_->row_heading_template();
+    // The templates lie on the top row of the grid.
+    if (layout_.names) {
+        cell->setGeometry(name_left, kFirstRowTop, kNameWidth, kRowHeight);
+        cell->setFont(sans(9.75));
+        cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        cell->setIndent(4);
+        linum->setGeometry(kHeadingLeft, kFirstRowTop, kHeadingWidth, kRowHeight);
+        linum->setFont(sans(9.75, true));
+        linum->setAlignment(Qt::AlignCenter);
+    } else {
+        // The edit box lies on the heading: the value cell is the heading.
+        cell->setGeometry(kHeadingLeft, kFirstRowTop, kHeadingWidth + kPiezoExtra, kRowHeight);
+        cell->setFont(sans(9.75, true));
+        cell->setAlignment(Qt::AlignCenter);
+        linum->setGeometry(0, kFirstRowTop, 1, kRowHeight);
+    }
+    CellTableEditor& grid = controller_.editor();
+    table_->build(grid.screen_rows(), grid.screen_columns());
+    for (int i = 1; i <= rows; ++i) {
+        const int top = row_top(i);
+        if (!layout_.names) table_->row_heading(i)->hide();
+        auto* list = new QComboBox(client_);
+        list->setObjectName(element(kMethodList, i));
+        for (const char* text : input_method::kMethodTexts) list->addItem(text);
+        list->setGeometry(method_left, top, kMethodWidth, kRowHeight);
+        list->setFont(sans(8.25));
+        connect(list, &QComboBox::activated, this, [this, i](int index) {
+            controller_.method_chosen(i, index);
+            if (!controller_.closed()) table_->edit_box()->setFocus();
+            sync_rows();
+        });
+        lists_.push_back(list);
+        auto* file = new QLabel(client_);
+        file->setObjectName(element(kFileCell, i));
+        file->setGeometry(file_left, top, kFileWidth, kRowHeight);
+        file->setFont(sans(8.25));
+        file->setIndent(4);
+        files_.push_back(file);
+        auto* depth = new QLabel(client_);
+        depth->setObjectName(element(kDepthCell, i));
+        depth->setGeometry(depth_left, top, kDepthWidth, kRowHeight);
+        depth->setFont(sans(9.75));
+        depth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        depth->setIndent(4);
+        depths_.push_back(depth);
+        auto* change = new QPushButton("Change", client_);
+        change->setObjectName(element(kChangeButton, i));
+        change->setGeometry(change_left, top + 2, kChangeWidth, kRowHeight - 4);
+        change->setFont(sans(8.25));
+        change->setFocusPolicy(Qt::NoFocus);
+        connect(change, &QPushButton::clicked, this, [this, i] {
+            controller_.change_clicked(i);
+            if (!controller_.closed()) table_->edit_box()->setFocus();
+            sync_rows();
+        });
+        changes_.push_back(change);
+    }
+    // The row headings (layers) and the per-row cells and lists follow every refresh.
+    table_->attach(grid);
+    QScrollBar* bar = table_->scroll_bar();
+    bar->setGeometry(scroll_left, kFirstRowTop, bar->sizeHint().width(), rows * kRowHeight);
+    // The layers' bar runs upward like its rows: its top end the highest layers.
+    table_->set_scroll_reversed(layout_.bottom_up);
+    connect(table_, &CellTable::refreshed, this, &SurfaceWindow::sync_rows);
+    client_->setFixedSize(scroll_left + bar->sizeHint().width() + 8, kFirstRowTop + rows * kRowHeight + 34);
+}
+
+QAction* SurfaceWindow::item(const char* name) const { return menu_->findChild<QAction*>(name); }
+
+namespace {
+template <typename T>
+T* at(const std::vector<T*>& v, int row) {
+    return row >= 1 && row <= static_cast<int>(v.size()) ? v[static_cast<std::size_t>(row - 1)] : nullptr;
+}
+}  // namespace
+
+QComboBox* SurfaceWindow::method_list(int row) const { return at(lists_, row); }
+QLabel* SurfaceWindow::file_cell(int row) const { return at(files_, row); }
+QLabel* SurfaceWindow::depth_cell(int row) const { return at(depths_, row); }
+QPushButton* SurfaceWindow::change_button(int row) const { return at(changes_, row); }
+QLabel* SurfaceWindow::row_heading(int row) const {
+    return layout_.names ? table_->row_heading(row) : table_->cell(row);
+}
+
+void SurfaceWindow::sync_rows() {
+    if (!table_) return;
+    for (int i = 1; i <= layout_.rows; ++i) {
+        const SurfaceRow& r = controller_.row(i);
+        if (layout_.names) {
+            QLabel* h = table_->row_heading(i);
+            h->setStyleSheet(cell_style(!r.empty));
+        }
+        QComboBox* list = method_list(i);
+        {
+            const QSignalBlocker quiet(list);
+            list->setCurrentIndex(r.empty ? -1 : r.method);
+        }
+        list->setEnabled(!r.empty && !controller_.closed());
+        list->setStyleSheet(QString("QComboBox { background-color: %1; }")
+                                .arg(rgb(r.empty ? kEditorBackground : kCellUnselectColour)));
+        QLabel* file = file_cell(i);
+        file->setText(QString::fromStdString(r.file));
+        file->setToolTip(file->text());
+        file->setStyleSheet(cell_style(r.file_applies));
+        QLabel* depth = depth_cell(i);
+        depth->setText(QString::fromStdString(r.depth));
+        depth->setStyleSheet(cell_style(r.depth_applies));
+        change_button(i)->setVisible(r.change_visible);
+    }
+}
+
+void SurfaceWindow::load() {
+    controller_.load();
+    sync_rows();
+    // The questions of the first refresh wait until the window is on screen
+    // and its opening has ended.
+    QTimer::singleShot(0, this, [this] {
+        controller_.shown();
+        sync_rows();
+    });
+}
+
+void SurfaceWindow::continue_clicked() {
+    controller_.continue_chain();
+    sync_rows();
+}
+
+void SurfaceWindow::cancel_clicked() { controller_.cancel(); }
+
+void SurfaceWindow::help_clicked() { controller_.help(); }
+
+void SurfaceWindow::closeEvent(QCloseEvent* event) {
+    // The close box is Cancel; after Continue or Cancel the table has closed already.
+    if (!controller_.closed()) controller_.close_box();
+    event->accept();
+}
+
+vek_inputm::vek_inputm(State& st)
+    : SurfaceWindow(st, std::make_unique<LayerSurfacesTable>(st),
+                    Layout{LayerSurfacesTable::kRows, true, true,
+                           "Assignment of Stratigraphic Layer Name and Top Surface Input Method"}) {
+    setObjectName(kName);
+    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this, &vek_inputm::continue_clicked);
+    connect(add_menu_item(kAdd, "&Add Layer"), &QAction::triggered, this, &vek_inputm::add_clicked);
+    connect(add_menu_item(kInsert, "&Insert Layer"), &QAction::triggered, this, &vek_inputm::insert_clicked);
+    connect(add_menu_item(kDelete, "&Delete Layer"), &QAction::triggered, this, &vek_inputm::delete_clicked);
+    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this, &vek_inputm::cancel_clicked);
+    connect(add_menu_item(kHelp, "&Help"), &QAction::triggered, this, &vek_inputm::help_clicked);
+    const int name_left = kHeadingLeft + kHeadingWidth;
+    const int method_left = name_left + kNameWidth + kGap;
+    const int file_left = method_left + kMethodWidth + kGap;
+    const int depth_left = file_left + kFileWidth + kGap;
+    heading(client_, "label9", "Surface*:", QRect(kHeadingLeft, 8, kHeadingWidth, 40));
+    heading(client_, "Label5", "Material Below Surface:", QRect(name_left, 8, kNameWidth, 40));
+    heading(client_, "Label6", "Surface Input Method:", QRect(method_left, 8, kMethodWidth, 40), true);
+    heading(client_, "Label7", "*.GRD File:", QRect(file_left, 8, kFileWidth, 40));
+    heading(client_, "Label8", "Depth:", QRect(depth_left, 8, kDepthWidth, 40));
+    build_table();
+    auto* note = new QLabel("* NOTE: Layers are numbered from the bottom up.  ", client_);
+    note->setObjectName("Label10");
+    QFont italic = sans(9.75);
+    italic.setItalic(true);
+    note->setFont(italic);
+    note->setStyleSheet("QLabel { color: rgb(128, 0, 0); }");
+    note->setGeometry(kHeadingLeft, kFirstRowTop + LayerSurfacesTable::kRows * kRowHeight + 6, 500, 22);
+}
+
+LayerSurfacesTable& vek_inputm::controller() { return static_cast<LayerSurfacesTable&>(controller_); }
+
+void vek_inputm::add_clicked() {
+    controller().add_layer();
+    sync_rows();
+}
+
+void vek_inputm::insert_clicked() {
+    controller().insert_layer();
+    sync_rows();
+}
+
+void vek_inputm::delete_clicked() {
+    controller().delete_layer();
+    sync_rows();
+}
+
+vek_piezom::vek_piezom(State& st)
+    : SurfaceWindow(st, std::make_unique<PiezoSurfacesTable>(st),
+                    Layout{PiezoSurfacesTable::kRows, false, false, "Assignment of Piezometric Surface Input Method"}) {
+    setObjectName(kName);
+    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this, &vek_piezom::continue_clicked);
+    connect(add_menu_item(kAdd, "&Add Piezo"), &QAction::triggered, this, &vek_piezom::add_clicked);
+    connect(add_menu_item(kDelete, "&Delete Piezo"), &QAction::triggered, this, &vek_piezom::delete_clicked);
+    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this, &vek_piezom::cancel_clicked);
+    connect(add_menu_item(kHelp, "&Help"), &QAction::triggered, this, &vek_piezom::help_clicked);
+    const int method_left = kHeadingLeft + kHeadingWidth + kGap;
+    const int file_left = method_left + kMethodWidth + kGap;
+    const int depth_left = file_left + kFileWidth + kGap;
+    heading(client_, "label9", "Surface:", QRect(kHeadingLeft, 8, kHeadingWidth + kPiezoExtra, 40));
+    build_table();
+    // The other columns follow the wider heading column.
+    heading(client_, "Label6", "Surface Input Method:", QRect(method_left + kPiezoExtra, 8, kMethodWidth, 40), true);
+    heading(client_, "Label7", "*.GRD File:", QRect(file_left + kPiezoExtra, 8, kFileWidth, 40));
+    heading(client_, "Label8", "Thickness:", QRect(depth_left + kPiezoExtra, 8, kDepthWidth, 40));
+    for (int i = 1; i <= PiezoSurfacesTable::kRows; ++i)
+        for (QWidget* w : std::initializer_list<QWidget*>{method_list(i), file_cell(i), depth_cell(i), change_button(i)})
+            w->move(w->x() + kPiezoExtra, w->y());
+    QScrollBar* bar = table_->scroll_bar();
+    bar->move(bar->x() + kPiezoExtra, bar->y());
+    client_->setFixedSize(client_->width() + kPiezoExtra, client_->height() + 20);
+    auto* note = new QLabel(
+        "Important:  No piezometric surface will be used in the analysis, unless associated with a material or "
+        "discontinuity.",
+        client_);
+    note->setObjectName("Label5");
+    note->setWordWrap(true);
+    note->setFont(sans(8.25, true));
+    note->setGeometry(kHeadingLeft, kFirstRowTop + PiezoSurfacesTable::kRows * kRowHeight + 6, client_->width() - 16, 40);
+}
+
+PiezoSurfacesTable& vek_piezom::controller() { return static_cast<PiezoSurfacesTable&>(controller_); }
+
+void vek_piezom::add_clicked() {
+    controller().add_piezo();
+    sync_rows();
+}
+
+void vek_piezom::delete_clicked() {
+    controller().delete_piezo();
+    sync_rows();
+}
+
+// ---- the cross-section positions --------------------------------------------------------
+
+vek_sections::vek_sections(State& st)
+    : st_(st), controller_(std::make_unique<SectionPositionsTable>(st)), menu_(new QMenuBar(this)),
+      client_(new QWidget(this)) {
+    setObjectName(kName);
+    setWindowTitle("Input cross-section locations");
+    paint_window(this);
+    struct Item {
+        const char* name;
+        const char* caption;
+        void (SectionPositionsTable::*run)();
+    };
+    const Item items[] = {{kContinue, "&Continue", &SectionPositionsTable::continue_chain},
+                          {kAdd, "&Add Section", &SectionPositionsTable::add_section},
+                          {kInsert, "&Insert Section", &SectionPositionsTable::insert_section},
+                          {kDelete, "&Delete Section", &SectionPositionsTable::delete_section},
+                          {kCancel, "Cance&l", &SectionPositionsTable::cancel},
+                          {kHelp, "&Help", &SectionPositionsTable::help}};
+    for (const Item& i : items) {
+        QAction* a = menu_->addAction(i.caption);
+        a->setObjectName(i.name);
+        connect(a, &QAction::triggered, this, [this, run = i.run] { ((*controller_).*run)(); });
+    }
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->setMenuBar(menu_);
+    box->addWidget(client_);
+    client_->setObjectName("client");
+    paint_window(client_);
+
+    table_ = new CellTable(client_);
+    QLabel* cell = table_->cell_template();
+    cell->setGeometry(112, 40, 120, kRowHeight);
+    cell->setFont(sans(12));
+    cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cell->setIndent(4);
+    QLabel* linum = table_->row_heading_template();
+    linum->setGeometry(8, 40, 100, kRowHeight);
+    linum->setFont(sans(9.75, true));
+    linum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* colnum = table_->column_heading_template();
+    colnum->setText("X-Coordinate");
+    colnum->setGeometry(112, 12, 120, 22);
+    colnum->setFont(sans(9.75, true));
+    colnum->setAlignment(Qt::AlignCenter);
+    CellTableEditor& grid = controller_->editor();
+    table_->build(grid.screen_rows(), grid.screen_columns());
+    table_->attach(grid);
+    const int bottom = 40 + SectionPositionsTable::kRows * kRowHeight;
+    auto* extent = new QLabel(client_);
+    extent->setObjectName(kExtent);
+    QFont italic = sans(9.75);
+    italic.setItalic(true);
+    extent->setFont(italic);
+    extent->setAlignment(Qt::AlignCenter);
+    extent->setGeometry(4, bottom + 8, 300, 22);
+    // Wide enough for the whole menu bar.
+    client_->setFixedSize(480, bottom + 38);
+}
+
+vek_sections::~vek_sections() {
+    // The table shows the controller's editor: it goes first.
+    delete table_;
+}
+
+QAction* vek_sections::item(const char* name) const { return menu_->findChild<QAction*>(name); }
+
+void vek_sections::load() {
+    client_->findChild<QLabel*>(kExtent)->setText(QString::fromStdString(controller_->extent_text()));
+    controller_->load();
+}
+
+void vek_sections::closeEvent(QCloseEvent* event) {
+    // The close box is Cancel; after Continue or Cancel the table has closed already.
+    if (!controller_->closed()) controller_->close_box();
+    event->accept();
+}
+
+// ---- opening ------------------------------------------------------------------------
+
+vek_inputm& show_layer_surfaces(State& st) {
+    if (vek_inputm* open = bring_to_front<vek_inputm>()) return *open;
+    vek_inputm& w = place_and_show(new vek_inputm(st), twips_to_pixels(500), twips_to_pixels(500));
+    w.load();
+    return w;
+}
+
+vek_piezom& show_piezo_surfaces(State& st) {
+    if (vek_piezom* open = bring_to_front<vek_piezom>()) return *open;
+    vek_piezom& w = place_and_show(new vek_piezom(st), twips_to_pixels(500), twips_to_pixels(500));
+    w.load();
+    return w;
+}
+
+vek_sections& show_section_positions(State& st) {
+    if (vek_sections* open = bring_to_front<vek_sections>()) return *open;
+    vek_sections& w = place_and_show(new vek_sections(st), 0, 0);
+    w.load();
+    return w;
+}
+
+void install_surface_windows(State& st, vek_AMain& main) {
+    main.set_window_opener("vek_inputm", [&st] { show_layer_surfaces(st); });
+    main.set_window_opener("vek_piezom", [&st] { show_piezo_surfaces(st); });
+    main.set_window_opener("vek_sections", [&st] { show_section_positions(st); });
+}
+
+}  // namespace vek

@@ -1,0 +1,290 @@
+// The cross-section positions table, driven as its window drives it.
+#include "editors/section_positions.h"
+
+#include <gtest/gtest.h>
+
+#include "editor_fixtures.h"
+#include "model/main_window_port.h"
+#include "platform/scripted_dialogs.h"
+#include "render/view_port.h"
+
+namespace vek {
+namespace {
+
+// Two layers and one piezometric surface (surfaces 1..4) on a 3-row grid from X
+// 0 to 100; sections at the X given, the line of surface k on section s at the
+// Z 10k + s.
+struct Fixture {
+    std::unique_ptr<State> st;
+    ScriptedDialogs dialogs;
+    RecordedViews views;
+    RecordedMainWindow main;
+
+    explicit Fixture(std::vector<float> xs, int rows = 3) : st(test::labelled_project(2, 1)) {
+        test::set_grid(*st, test::GridSpec{rows, 4, 0, rows > 1 ? 100.0f : 0.0f, 0, 30});
+        st->section_count = static_cast<std::int16_t>(xs.size());
+        for (std::size_t s = 1; s <= xs.size(); ++s) {
+            st->section_x(static_cast<int>(s)) = xs[s - 1];
+            for (int k = 1; k <= st->surface_count; ++k) test::set_line(*st, static_cast<int>(s), k, {{0, 10.0f * k + s}});
+        }
+        for (int k = 1; k <= st->surface_count; ++k) st->surface_input_method(k) = 0;
+        st->services.dialogs = &dialogs;
+        st->services.views = &views;
+        st->services.main_window = &main;
+        views.canvases_enabled = false;
+    }
+    ~Fixture() { st->services = Services{}; }
+    // The Z of the line of surface k on section s, or -1 when it has no points.
+    float line(int s, int k) const {
+        return st->section_point_count(s, k) ? st->section_point_z(s, 1, k) : -1.0f;
+    }
+};
+
+std::vector<float> positions(const SectionPositionsTable& t) {
+    std::vector<float> v;
+    for (int r = 1; r <= t.count(); ++r) v.push_back(t.x(r));
+    return v;
+}
+
+TEST(SectionTable, ShowsThePositionsInTheSignedForm) {
+    Fixture f({0, 50.5f, 100});
+    SectionPositionsTable t(*f.st);
+    t.load();
+    EXPECT_EQ(t.heading(1), "Section  1");
+    EXPECT_EQ(t.cell(2), " 50.5");
+    EXPECT_EQ(t.heading(4), "");
+    EXPECT_EQ(t.edit_text(), " 0");
+    EXPECT_EQ(t.extent_text(), "Mesh extent, X:  0  to  100");
+    EXPECT_FALSE(t.scroll_visible());
+}
+
+TEST(SectionTable, InsertMovesTheLinesOfEverySurfaceWithTheirSections) {
+    Fixture f({0, 50, 100});
+    SectionPositionsTable t(*f.st);
+    t.load();
+    t.click_row(2);
+    t.insert_section();
+    EXPECT_EQ(positions(t), (std::vector<float>{0, 0, 50, 100}));
+    EXPECT_EQ(t.current_item(), 2);
+    EXPECT_EQ(t.edit_text(), " 0");
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(f.line(1, k), 10.0f * k + 1);
+        EXPECT_EQ(f.line(2, k), -1.0f);
+        EXPECT_EQ(f.line(3, k), 10.0f * k + 2);
+        EXPECT_EQ(f.line(4, k), 10.0f * k + 3);
+    }
+    // Lines and positions belong together in the project at once.
+    EXPECT_EQ(f.st->section_count, 4);
+    EXPECT_EQ(f.st->section_x(3), 50.0f);
+}
+
+TEST(SectionTable, DeleteMovesTheLinesDownAndCountsAtOnce) {
+    Fixture f({0, 50, 100});
+    SectionPositionsTable t(*f.st);
+    t.load();
+    t.click_row(2);
+    t.delete_section();
+    EXPECT_EQ(positions(t), (std::vector<float>{0, 100}));
+    EXPECT_EQ(f.st->section_count, 2);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(f.line(2, k), 10.0f * k + 3);
+    EXPECT_EQ(t.cell(2), " 100");
+    EXPECT_EQ(t.current_item(), 2);
+}
+
+TEST(SectionTable, DeletingTheOnlySectionAppendsABlankOne) {
+    Fixture f({30}, 1);
+    SectionPositionsTable t(*f.st);
+    t.load();
+    t.delete_section();
+    EXPECT_EQ(positions(t), (std::vector<float>{0}));
+    EXPECT_EQ(f.line(1, 1), -1.0f);
+}
+
+TEST(SectionTable, AddAppendsAndContinueChecksTheOrder) {
+    Fixture f({0, 50, 100});
+    SectionPositionsTable t(*f.st);
+    t.load();
+    t.add_section();
+    EXPECT_EQ(positions(t), (std::vector<float>{0, 50, 100, 0}));
+    EXPECT_EQ(t.current_item(), 4);
+    EXPECT_EQ(t.cursor_row(), 4);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(f.line(4, k), -1.0f);
+    f.dialogs.expect_message("Sections must increase in order.");
+    t.continue_chain();
+    t.edit_changed("90");
+    f.dialogs.expect_message("Sections must increase in order.");
+    t.continue_chain();
+    t.edit_changed("100.5");
+    t.key_side();
+    EXPECT_EQ(t.x(4), 100.5f);
+    // Move the third back below the grid's end: the last is now beyond it.
+    t.click_row(3);
+    t.edit_changed("99");
+    t.continue_chain();
+    EXPECT_EQ(f.dialogs.verify(), "");
+    EXPECT_TRUE(t.closed());
+    EXPECT_EQ(f.st->section_x(3), 99.0f);
+    EXPECT_EQ(f.st->section_x(4), 100.5f);
+    EXPECT_EQ(f.views.calls,
+              (std::vector<std::string>{"draw_plan_view", "unload vek_sections", "draw_isometry 2"}));
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<float> xs;
+    int rows;
+    const char* message;  // null: accepted
+};
+
+class SectionContinue : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SectionContinue, ChecksThePositions) {
+    const RefusalCase& c = GetParam();
+    Fixture f(c.xs, c.rows);
+    SectionPositionsTable t(*f.st);
+    t.load();
+    if (c.message) f.dialogs.expect_message(c.message);
+    t.continue_chain();
+    EXPECT_EQ(f.dialogs.verify(), "");
+    EXPECT_EQ(t.closed(), c.message == nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, SectionContinue,
+    ::testing::Values(
+        RefusalCase{"TwoDimensionalOneSectionAnywhere", {37}, 1, nullptr},
+        RefusalCase{"ThreeDimensionalOneSection", {0}, 3, "Must have at least two sections in 3D configuration."},
+        RefusalCase{"Repeated", {0, 50, 50}, 3, "Sections must increase in order."},
+        RefusalCase{"ExactlyAtTheEnds", {0, 100}, 3, nullptr},
+        RefusalCase{"FirstAfterTheStart", {0.01f, 100}, 3, "Section 1 must be on or before the Min. X position."},
+        RefusalCase{"LastBeforeTheEnd", {0, 50, 99.9f}, 3, "Section  3 must be on or beyond the Max. X position."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SectionTable, TwentyFiveSectionsAreTheLimit) {
+    std::vector<float> xs;
+    for (int s = 0; s < 25; ++s) xs.push_back(static_cast<float>(s) * 100.0f / 24.0f);
+    Fixture f(xs);
+    SectionPositionsTable t(*f.st);
+    t.load();
+    t.scrolled(18);
+    t.click_row(8);
+    EXPECT_EQ(t.current_item(), 25);
+    for (int i = 0; i < 4; ++i) f.dialogs.expect_message("Only  25 sections allowed.");
+    t.add_section();
+    t.insert_section();
+    t.key_down();
+    t.key_tab();
+    EXPECT_EQ(f.dialogs.verify(), "");
+    EXPECT_EQ(t.count(), 25);
+    EXPECT_EQ(t.current_item(), 25);
+    EXPECT_EQ(f.st->section_count, 25);
+}
+
+TEST(SectionTable, TheBarShowsFromEightSectionsAndScrollingNeverAppends) {
+    Fixture f({0, 10, 20, 30, 40, 50, 60, 70, 100});
+    SectionPositionsTable t(*f.st);
+    t.load();
+    EXPECT_TRUE(t.scroll_visible());
+    EXPECT_EQ(t.scroll_max(), 2);
+    t.click_row(8);
+    t.scrolled(2);  // row 8 now shows section 9, the last: nothing appended
+    EXPECT_EQ(t.count(), 9);
+    t.delete_section();
+    EXPECT_TRUE(t.scroll_visible());
+    EXPECT_EQ(t.scroll_max(), 1);
+    t.delete_section();
+    EXPECT_FALSE(t.scroll_visible());
+    EXPECT_EQ(t.first_shown(), 1);
+    EXPECT_EQ(t.heading(1), "Section  1");
+    EXPECT_EQ(t.count(), 7);
+}
+
+TEST(SectionTable, AClickTwoRowsBelowTheLastIsIgnored) {
+    Fixture f({0, 100});
+    SectionPositionsTable t(*f.st);
+    t.load();
+    t.edit_changed("-5");
+    t.click_row(4);
+    EXPECT_EQ(t.cursor_row(), 1);
+    EXPECT_EQ(t.count(), 2);
+    EXPECT_EQ(t.edit_text(), "-5");
+    t.click_row(3);  // the row just below: appends
+    EXPECT_EQ(t.count(), 3);
+    EXPECT_EQ(t.x(1), -5.0f);
+}
+
+TEST(SectionTable, AddInsertAndDeleteCommitTheTypedValueFirst) {
+    Fixture f({0, 50, 100});
+    SectionPositionsTable t(*f.st);
+    t.load();
+    t.click_row(2);
+    t.edit_changed("40");
+    t.insert_section();
+    EXPECT_EQ(positions(t), (std::vector<float>{0, 0, 40, 100}));
+    t.click_row(4);
+    t.edit_changed("120");
+    t.add_section();
+    EXPECT_EQ(positions(t), (std::vector<float>{0, 0, 40, 120, 0}));
+    t.click_row(3);
+    t.edit_changed("45");
+    t.delete_section();
+    EXPECT_EQ(positions(t), (std::vector<float>{0, 0, 120, 0}));
+    EXPECT_EQ(t.cell(3), " 120");
+}
+
+TEST(SectionTable, CancelDropsTypedPositionsAndTheBlankSectionsItAdded) {
+    for (bool close_box : {false, true}) {
+        Fixture f({0, 50, 100});
+        f.st->pending_action = 2;
+        SectionPositionsTable t(*f.st);
+        t.load();
+        t.edit_changed("-20");
+        t.click_row(2);
+        t.insert_section();  // blank section 2
+        t.click_row(4);
+        t.delete_section();  // the old section 3 (X 100) goes for good
+        t.add_section();     // blank section 4
+        if (close_box)
+            t.close_box();
+        else
+            t.cancel();
+        EXPECT_EQ(f.st->pending_action, 0);
+        EXPECT_EQ(f.st->section_count, 2);
+        EXPECT_EQ(f.st->section_x(1), 0.0f);  // the typed -20 is dropped
+        EXPECT_EQ(f.st->section_x(2), 50.0f);
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_EQ(f.line(1, k), 10.0f * k + 1);
+            EXPECT_EQ(f.line(2, k), 10.0f * k + 2);
+        }
+        EXPECT_EQ(f.views.calls.size(), close_box ? 0u : 1u);
+        EXPECT_EQ(f.dialogs.verify(), "");
+    }
+}
+
+TEST(SectionChain, ContinueOfANewProjectOpensTheCrossSectionEditor) {
+    Fixture f({0, 100});
+    f.st->pending_action = 2;
+    f.st->current_section = 2;
+    SectionPositionsTable t(*f.st);
+    t.load();
+    t.continue_chain();
+    EXPECT_EQ(f.main.opened_windows, std::vector<std::string>{"vek_graphic"});
+    EXPECT_EQ(f.st->current_section, 1);
+    EXPECT_EQ(f.st->pending_action, 2);
+    EXPECT_EQ(f.views.calls, (std::vector<std::string>{"draw_plan_view", "unload vek_sections"}));
+}
+
+TEST(SectionChain, WithoutTheCrossSectionEditorTheChainEndsWithTheModelDrawn) {
+    Fixture f({0, 100});
+    f.main.missing_windows.insert("vek_graphic");
+    f.st->pending_action = 2;
+    SectionPositionsTable t(*f.st);
+    t.load();
+    t.continue_chain();
+    EXPECT_EQ(f.st->pending_action, 0);
+    EXPECT_EQ(f.views.calls,
+              (std::vector<std::string>{"draw_plan_view", "unload vek_sections", "draw_isometry 2"}));
+}
+
+}  // namespace
+}  // namespace vek
