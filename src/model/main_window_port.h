@@ -1,6 +1,7 @@
 #pragma once
 // What the project model and the solvers ask of the main window: its caption and
 // the enabled state of its menus. The main window implements it; tests record it.
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     // Shows a data-entry window of the program by its name ("vek_piezom"), as its
     // menu item would; false when the program has no such window.
     virtual bool show_data_window(const std::string& /*name*/) { return false; }
+    // One menu item by its name ("gridsearchsolv", "Rotation_angle"): enabled or
+    // disabled by the program's rules (an item whose window is missing stays off).
+    virtual void set_menu_item_enabled(const std::string& /*item*/, bool /*enabled*/) {}
 };
 
 // Remembers what was asked of it; the stand-in when no main window exists.
@@ -53,6 +57,8 @@ public:
         opened_windows.push_back(name);
         return missing_windows.count(name) == 0;
     }
+    void set_menu_item_enabled(const std::string& item, bool enabled) override { menu_items[item] = enabled; }
+    std::map<std::string, bool> menu_items;  // what set_menu_item_enabled was told, by item
     bool solve_menu_enabled = false;
     bool solve_single_trial_enabled = false;
     bool data_menus_enabled = false;

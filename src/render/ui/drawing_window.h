@@ -13,6 +13,7 @@
 namespace vek {
 
 struct State;
+class SetupMarks;
 
 class DrawingWindow : public QWidget {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
     Canvas& canvas() { return picture_->canvas(); }
 
     QString caption() const { return windowTitle(); }
+
+    // The movable set-up marks over the picture, for the window that has them.
+    virtual SetupMarks* setup_marks() { return nullptr; }
     void set_caption(const QString& caption) { setWindowTitle(caption); }
 
     // Makes the picture as large as the window now, also while the window's own

@@ -3,12 +3,14 @@
 #include <QAbstractSlider>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <vector>
 
 #include "model/state.h"
+#include "platform/ui/control_text_sink.h"
 #include "platform/ui/window_registry.h"
 #include "render/isometry.h"
 #include "render/plan_view.h"
@@ -238,6 +240,27 @@ bool ProgramViews::timer_enabled(ViewWindow w, const std::string& name) {
 void ProgramViews::bring_window_to_front(const std::string& name) {
     // A window that is not open stays closed.
     if (QWidget* w = windows().find(QString::fromStdString(name))) windows().bring_to_front(w);
+}
+
+void ProgramViews::set_window_control_text(const std::string& window, const std::string& control,
+                                           const std::string& text) {
+    const QString wanted = QString::fromStdString(window);
+    for (QWidget* w : windows().loaded_windows()) {
+        if (w->objectName() != wanted) continue;
+        if (auto* sink = dynamic_cast<ControlTextSink*>(w)) {
+            sink->set_control_text(QString::fromStdString(control), QString::fromStdString(text));
+            return;
+        }
+        QWidget* c = w->findChild<QWidget*>(QString::fromStdString(control));
+        if (auto* l = qobject_cast<QLabel*>(c)) l->setText(QString::fromStdString(text));
+        else if (auto* e = qobject_cast<QLineEdit*>(c)) e->setText(QString::fromStdString(text));
+        return;
+    }
+}
+
+SetupMarks* ProgramViews::setup_marks() {
+    DrawingWindow* w = window(ViewWindow::PicSer);
+    return w ? w->setup_marks() : nullptr;
 }
 
 }  // namespace vek

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_pointer.h"
+#include "params/ui/vek_ellipsoid.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
 #include "shell/ui/program_windows.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
         vek::install_editor_windows(*st, main);
         // Edit > Cross-sections and the end of the new-project chain.
         main.set_window_opener("vek_graphic", [&st] { vek::open_cross_section_editor(*st); });
+        // The single-ellipsoid window of the Surface menu.
+        main.set_window_opener("vek_ellipsoid", [&st] { vek::open_ellipsoid_window(*st); });
         main.load();
         main.resize(1024, 768);
         main.show();

@@ -341,6 +341,8 @@ std::string vek_AMain::caption() const { return windowTitle().toStdString(); }
 
 void vek_AMain::set_solve_menu_enabled(bool enabled) { set_rule("Solve", enabled); }
 
+void vek_AMain::set_menu_item_enabled(const std::string& item, bool enabled) { set_rule(q(item), enabled); }
+
 void vek_AMain::set_solve_single_trial_enabled(bool enabled) { set_rule("Solve_single_trial", enabled); }
 
 void vek_AMain::set_data_menus_enabled(bool enabled) {

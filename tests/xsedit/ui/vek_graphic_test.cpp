@@ -27,6 +27,7 @@
 #include "platform/canvas.h"
 #include "platform/pointer.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "support/message_recorder.h"
 #include "support/ui_events.h"
@@ -145,6 +146,7 @@ protected:
         registry.set_main_window(main.get());
         install_window_registry(&registry);
         views = std::make_unique<ProgramViews>(*st, main->mdi_area());
+        register_drawing_windows(*views);
         st->services.main_window = main.get();
         st->services.views = views.get();
         st->services.pointer = &pointer;
