@@ -24,7 +24,7 @@ namespace vek {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vek-solve FILE [--method bishop|janbu|spencer|morgenstern-price] [--surface ellipsoid|file]\n";
+    "usage: vek-solve FILE [--method bishop|janbu|spencer|morgenstern-price] [--surface ellipsoid|file|wedge]\n";
 
 // Message boxes written to the error stream; questions are answered No (or
 // Cancel), so nothing is changed on the user's behalf.
@@ -52,6 +52,7 @@ struct Arguments {
     std::string file;
     std::int16_t method = 1;
     bool surface_from_file = false;
+    bool surface_wedge = false;  // the wedge planes the file holds
 };
 
 // Parses the arguments; an empty text means they are good, otherwise it says why not.
@@ -77,9 +78,9 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
                 else if (value == "morgenstern-price") a.method = 4;
                 else return "unknown method " + value;
             } else {
-                if (value == "ellipsoid") a.surface_from_file = false;
-                else if (value == "file") a.surface_from_file = true;
-                else return "unknown surface " + value;
+                if (value != "ellipsoid" && value != "file" && value != "wedge") return "unknown surface " + value;
+                a.surface_from_file = value == "file";
+                a.surface_wedge = value == "wedge";
             }
         } else if (arg.rfind("--", 0) == 0) {
             return "unknown option " + arg;
@@ -118,7 +119,14 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
         st->data_set_loaded = kTrue;
         rebuild_all_surfaces(*st);
 
-        if (args.surface_from_file) {
+        if (args.surface_wedge) {
+            // As the wedge planes window's Continue for a plain wedge.
+            clear_sliding_surface(*st);
+            st->surface_type = 2;
+            build_wedge_surface(*st);
+            prepare_sliding_surface(*st);
+            compute_rotation_axis(*st);
+        } else if (args.surface_from_file) {
             const int method = st->surface_input_method(st->surface_count);
             if (method != 0 && method != 1) {
                 err << "vek-solve: " << args.file
