@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/main_window_port.h"
+#include "model/reset.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"
 #include "platform/scripted_dialogs.h"
@@ -21,11 +22,19 @@ struct ParamsProject {
     // discontinuities on the grid `g`.
     explicit ParamsProject(const GridSpec& g = GridSpec{3, 11, 0, 20, 0, 100}, int discontinuities = 0,
                            float ground = 100)
-        : st(make_project(1, 0, g, discontinuities)) {
+        : st(std::make_unique<State>()) {
         auto& s = *st;
-        s.max_external_forces = 100;
-        s.max_wedge_planes = 10;
-        s.max_sections = 25;
+        // As the program holds a project: the defaults, then its counts and grid.
+        set_default_data(s);
+        s.layer_count = 1;
+        s.piezo_surface_count = 0;
+        s.discontinuity_count = static_cast<std::int16_t>(discontinuities);
+        s.material_count = static_cast<std::int16_t>(1 + discontinuities);
+        s.layer_piezo_count = 1;
+        s.surface_count = 2;
+        s.section_x(1) = g.xmin;
+        s.section_x(2) = g.xmax;
+        set_grid(s, g);
         for (int i = 1; i <= s.grid_rows; ++i)
             for (int j = 1; j <= s.grid_cols; ++j) s.surface_elevation(i, j, 1) = ground;
         s.material_type(1) = 1;
