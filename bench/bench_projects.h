@@ -1,9 +1,11 @@
 #pragma once
 // Large projects for the benchmarks, and a drawing device that only counts what
 // it is handed (the cost of the drawing code, not of the pixels).
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "analysis/sliding_surface.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/canvas.h"
@@ -64,6 +66,57 @@ inline void spread_sections(State& st, int count) {
     st.section_count = static_cast<std::int16_t>(count);
     for (int s = 1; s <= count; ++s)
         st.section_x(s) = static_cast<float>(s - 1) * st.grid_xmax / static_cast<float>(count - 1);
+}
+
+// Plan 100 x 100 (X across, Y along the sliding); ground rising from 10 to 60
+// toward +Y, a weaker upper layer 8 deep over a stronger one, water 3 below the
+// ground; a sphere 48 in radius whose sliding mass covers about half the plan.
+inline std::unique_ptr<State> sloped_sphere_project(int rows, int cols, std::int16_t method) {
+    auto st = std::make_unique<State>();
+    st->grid_rows = static_cast<std::int16_t>(rows);
+    st->grid_cols = static_cast<std::int16_t>(cols);
+    st->grid_xmin = 0;
+    st->grid_xmax = rows > 1 ? 100.0f : 0.0f;
+    st->grid_ymin = 0;
+    st->grid_ymax = 100;
+    st->grid_dx = rows > 1 ? 100.0f / static_cast<float>(rows - 1) : 1.0f;
+    st->grid_dy = 100.0f / static_cast<float>(cols - 1);
+    st->layer_count = 2;
+    st->piezo_surface_count = 1;
+    st->material_count = 2;
+    st->layer_piezo_count = 3;
+    st->surface_count = 4;
+    st->water_unit_weight = 9.81f;
+    st->deg_to_rad = 3.14f / 180.0f;
+    st->analysis_method = method;
+    allocate_grid_arrays(*st);
+    for (int i = 1; i <= rows; ++i)
+        for (int j = 1; j <= cols; ++j) {
+            const float y = static_cast<float>(j - 1) * st->grid_dy;
+            const float ground = 10.0f + 0.5f * y;
+            st->surface_elevation(i, j, 1) = ground - 8.0f;
+            st->surface_elevation(i, j, 2) = ground;
+            st->surface_elevation(i, j, 3) = ground - 3.0f;
+        }
+    st->material_type(1) = 1;
+    st->material_unit_weight(1) = 20;
+    st->material_cohesion(1) = 15;
+    st->material_friction_angle(1) = 32;
+    st->material_pore_pressure(1) = -1;
+    st->material_type(2) = 1;
+    st->material_unit_weight(2) = 19;
+    st->material_cohesion(2) = 8;
+    st->material_friction_angle(2) = 28;
+    st->material_pore_pressure(2) = -1;
+    st->trial_centre_x = rows > 1 ? 50.0f : 0.0f;
+    st->trial_centre_y = 50;
+    st->trial_centre_z = 71;
+    st->trial_radius = 48;
+    st->trial_aspect_ratio = 1.0f;
+    st->surface_type = 1;
+    clear_sliding_surface(*st);
+    build_ellipsoid_surface(*st);
+    return st;
 }
 
 }  // namespace vek::bench

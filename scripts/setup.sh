@@ -30,9 +30,16 @@ vek_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+# Configures and builds build/: the targets named (the program alone for
+# run.sh), or everything when none is named (test.sh). Configuring also puts
+# the help page beside the program.
 vek_build() {
   local root
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$root/build" -j "$(nproc)"
+  if [ "$#" -gt 0 ]; then
+    cmake --build "$root/build" -j "$(nproc)" --target "$@"
+  else
+    cmake --build "$root/build" -j "$(nproc)"
+  fi
 }

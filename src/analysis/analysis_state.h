@@ -2,13 +2,35 @@
 // Program-wide state owned by this area, beyond what model/model_state.h holds.
 // Fields keep the names every area uses; check model_state.h before adding one.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/arrays.h"
 
 namespace vek {
 
+class SolverWorkspace;  // analysis/solver_common.h
+
+// Holds the solvers' workspace (the room for the kept active columns), made at
+// the first solution and kept as long as the project, so that a repeated
+// solution allocates nothing. A copy of the state starts without one, and an
+// assignment keeps the workspace it has.
+class SolverWorkspaceSlot {
+public:
+    SolverWorkspaceSlot();
+    ~SolverWorkspaceSlot();
+    SolverWorkspaceSlot(const SolverWorkspaceSlot&);
+    SolverWorkspaceSlot& operator=(const SolverWorkspaceSlot&) { return *this; }
+    // The workspace, made when first asked for (may throw std::bad_alloc).
+    SolverWorkspace& get();
+
+private:
+    std::unique_ptr<SolverWorkspace> workspace_;
+};
+
 struct AnalysisState {
+    SolverWorkspaceSlot solver_workspace;
+
     // Sliding-surface check: True when the surface cannot be solved.
     Flag trial_failed = kFalse;
     // The last preparation found the tension crack deeper than the slide; the

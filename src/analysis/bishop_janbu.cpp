@@ -23,14 +23,7 @@ IterationOutcome iteration_outcome(int iteration, float previous, float current)
 
 namespace {
 
-// What one iteration needs of an active column, kept from the first iteration
-// of the pass (only a non-linear base changes its strength between iterations).
-struct ActiveColumn : KeptColumn {
-    float lateral_factor;  // L = 1 + kappa tan(ax)
-    float cohesion_force;  // C = c A
-    float tan_phi;         // t
-    std::uint8_t flags;
-};
+using ActiveColumn = BishopColumn;
 
 enum : std::uint8_t {
     kPositiveLateral = 1,  // tan(ax) > 0
@@ -41,8 +34,10 @@ enum : std::uint8_t {
 struct IterationSums {
     double resisting = 0;          // MR
     double driving = 0;            // MD
+    double driving_size = 0;       // sum of the sizes of MD's terms
     double janbu_resisting = 0;    // RJ
     double janbu_driving = 0;      // DJ
+    double janbu_driving_size = 0;  // sum of the sizes of DJ's terms
     double lateral = 0;            // ULF
     double deepest_thrust = 0;     // T+
     double weighted_positive = 0;  // WL+
@@ -62,12 +57,13 @@ class BishopJanbuSolver : private SolverBase {
 public:
     explicit BishopJanbuSolver(State& st) : SolverBase(st) {}
 
-    void run();
+    void run(const ColumnReach* reach);
 
 private:
     void start();
     void start_pass();
     void first_iteration();
+    void walk_row(int i, RowSurfaces& rs, ColumnBase& b);
     void later_iteration();
     void strength_of(ActiveColumn& c, const ColumnStrength& s, int i, int j);
     void column_terms(const ActiveColumn& c);
@@ -84,27 +80,34 @@ private:
     int start_messages_ = 0;
     double active_count_ = 0;
 
-    std::vector<ActiveColumn> columns_;
+    std::vector<ActiveColumn>* columns_ = nullptr;  // in the workspace
     float* normal_stress_ = nullptr;
 };
 
-void BishopJanbuSolver::run() {
+void BishopJanbuSolver::run(const ColumnReach* reach) {
     start();
     if (!make_column_context(st_, ctx_)) {
         finish(Ending::NoActiveColumns);
         return;
     }
+    set_reach(reach);
     variant_.cos_theta = std::cos(static_cast<double>(st_.deg_to_rad * st_.rotation_angle));
     variant_.lateral_quantities = true;
-    if (st_.rotation_angle != 0.0f) rotate_base_inclinations(st_, st_.deg_to_rad * st_.rotation_angle);
+    // The turn lasts for this solution only: the built surface gets its own
+    // inclinations back when the solution ends.
+    if (st_.rotation_angle != 0.0f && !turned_.turn(st_, st_.deg_to_rad * st_.rotation_angle, reach_)) {
+        finish(Ending::OutOfMemory);
+        return;
+    }
     clear_solution_loads(st_);
     prepare_drawing();
 
     // Room for every active column, so that no pass allocates per column.
-    if (!reserve_columns(columns_)) {
+    if (!reserve_columns(&SolverWorkspace::bishop_columns)) {
         finish(Ending::OutOfMemory);
         return;
     }
+    columns_ = &ws_->bishop_columns;
     normal_stress_ = st_.col_normal_stress.raw().data();
 
     for (;;) {
@@ -135,7 +138,14 @@ void BishopJanbuSolver::run() {
             const float fj_old = fj_;
             const double driving = sums_.driving + pass_.horizontal_moment;
             const double janbu_driving = sums_.janbu_driving + pass_.horizontal_force;
-            if (driving == 0.0 || (janbu_ && janbu_driving == 0.0)) {
+            // A driving sum that is 0 up to the rounding of its terms is no
+            // driving force either (it would give a factor of any size or sign).
+            const bool no_driving =
+                zero_up_to_rounding(driving, sums_.driving_size + std::fabs(pass_.horizontal_moment));
+            const bool no_janbu_driving =
+                janbu_ &&
+                zero_up_to_rounding(janbu_driving, sums_.janbu_driving_size + std::fabs(pass_.horizontal_force));
+            if (no_driving || no_janbu_driving) {
                 ending = Ending::ZeroDriving;
                 break;
             }
@@ -172,7 +182,7 @@ void BishopJanbuSolver::run() {
         pass.weighted_positive = sums_.weighted_positive;
         if (balance_lateral_forces(st_, balancing_, pass) == BalancingStep::EndSolution) break;
     }
-    finish(Ending::Normal);
+    finish(checked_ending(st_, janbu_ ? fj_ : f_, false));
 }
 
 void BishopJanbuSolver::start() {
@@ -191,8 +201,8 @@ void BishopJanbuSolver::start_pass() {
     st_.janbu_factor_of_safety = fj_;
     truncate_solution_messages(st_, start_messages_);
     n_ = 0;
-    begin_pass(st_, pass_);
-    apply_external_forces(st_, ctx_, variant_, pass_);
+    begin_pass(st_, pass_, pass_reach());
+    apply_external_forces(st_, ctx_, variant_, pass_, pass_reach());
     forget_piezo_warnings();
 }
 
@@ -201,77 +211,86 @@ void BishopJanbuSolver::start_pass() {
 // safety, turns toe water into row thrusts, and collects the pass totals and the
 // row warnings, in the order the columns are met.
 void BishopJanbuSolver::first_iteration() {
-    columns_.clear();
+    std::vector<ActiveColumn>& columns = *columns_;
+    std::vector<std::size_t>& row_start = ws_->row_start;
+    columns.clear();
     active_count_ = 0;
     RowSurfaces rs;
     ColumnBase b;
-    const int cols = ctx_.cols;
     for (int i = 1; i <= ctx_.rows; ++i) {
-        row_start_[static_cast<std::size_t>(i)] = columns_.size();
-        load_row_surfaces(st_, ctx_, i, rs);
-        const float* zs_row = rs.z[static_cast<std::size_t>(ctx_.ns)];
-        const float* zg_row = rs.z[static_cast<std::size_t>(ctx_.nl)];
-        const float x = node_x_of(ctx_, i);
-        RowMass mass;
-        bool soil_before = false;
-        for (int j = 1; j <= cols; ++j) {
-            if (!column_is_active(zs_row[j], zg_row[j])) {
-                clear_inactive_column(st_, i, j);
-                mass.gap();
-                continue;
-            }
-            active_count_ += 1;
-            bool bad_piezo = false;
-            compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
-            if (bad_piezo) warn_bad_piezo(b.material);
-            add_column_to_pass(pass_, b, ctx_, variant_);
-
-            const double lateral_factor = balancing_.load_factor(b.tan_ax);
-            const int m = b.material;
-            const std::int16_t type = st_.material_type(m);
-            if (type == kNonLinear) st_.col_normal_stress(i, j) = nonlinear_normal_estimate(b, lateral_factor);
-            const ColumnStrength strength = column_strength(st_, m, b.cos_delta, st_.col_normal_stress(i, j));
-            const LeverArms arms = lever_arms(ctx_, b);
-
-            if (shown_ && n_total_ == 1) draw_column(b, x, st_.col_discontinuity(i, j));
-
-            if (is_toe_water(strength)) {
-                // Water standing against the slide: a thrust on the row, and the
-                // column, now level with the ground, is met again as inactive.
-                convert_toe_water(st_, ctx_, b, i, j, m, soil_before, true, raised_);
-                clear_inactive_column(st_, i, j);
-                mass.gap();
-                continue;
-            }
-            soil_before = true;
-            if (mass.enters_again()) warn_discontinuous_mass(i);
-
-            ActiveColumn c;
-            keep_column(c, b, arms, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - normal_stress_), m);
-            c.lateral_factor = static_cast<float>(lateral_factor);
-            c.flags = 0;
-            if (b.tan_ax > 0.0) c.flags |= kPositiveLateral;
-            if (type == kNonLinear) c.flags |= kNonLinearBase;
-            if (type == kCoulomb) c.flags |= kCoulombBase;
-            strength_of(c, strength, i, j);
-            columns_.push_back(c);
-            column_terms(columns_.back());
-        }
-        port_.process_events();
+        row_start[static_cast<std::size_t>(i)] = columns.size();
+        if (reach_.holds_row(i)) walk_row(i, rs, b);
+        yield_to_events();
         add_row_water_thrusts(st_, ctx_, variant_, i, pass_);
     }
-    row_start_[static_cast<std::size_t>(ctx_.rows) + 1] = columns_.size();
+    row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.size();
     store_pass_totals(st_, pass_, variant_);
+}
+
+// The columns of row i within the reach box, in the first iteration.
+void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
+    std::vector<ActiveColumn>& columns = *columns_;
+    load_row_surfaces(st_, ctx_, i, rs);
+    const float* zs_row = rs.z[static_cast<std::size_t>(ctx_.ns)];
+    const float* zg_row = rs.z[static_cast<std::size_t>(ctx_.nl)];
+    const float x = node_x_of(ctx_, i);
+    RowMass mass;
+    bool soil_before = false;
+    for (int j = reach_.first_col; j <= reach_.last_col; ++j) {
+        if (!column_is_active(zs_row[j], zg_row[j])) {
+            if (whole_grid_) clear_inactive_column(st_, i, j);
+            mass.gap();
+            continue;
+        }
+        active_count_ += 1;
+        bool bad_piezo = false;
+        compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
+        if (bad_piezo) warn_bad_piezo(b.material);
+        add_column_to_pass(pass_, b, ctx_, variant_);
+
+        const double lateral_factor = balancing_.load_factor(b.tan_ax);
+        const int m = b.material;
+        const std::int16_t type = st_.material_type(m);
+        if (type == kNonLinear) st_.col_normal_stress(i, j) = nonlinear_normal_estimate(b, lateral_factor);
+        const ColumnStrength strength = column_strength(st_, m, b.cos_delta, st_.col_normal_stress(i, j));
+        const LeverArms arms = lever_arms(ctx_, b);
+
+        if (shown_ && n_total_ == 1) draw_column(b, x, st_.col_discontinuity(i, j));
+
+        if (is_toe_water(st_, m, strength)) {
+            // Water standing against the slide: a thrust on the row, and the
+            // column, now level with the ground, is met again as inactive.
+            convert_toe_water(st_, ctx_, b, i, j, m, soil_before, true, ws_->raised);
+            if (whole_grid_) clear_inactive_column(st_, i, j);
+            mass.gap();
+            continue;
+        }
+        soil_before = true;
+        if (mass.enters_again()) warn_discontinuous_mass(i);
+
+        ActiveColumn c;
+        keep_column(c, b, arms, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - normal_stress_), m);
+        c.lateral_factor = static_cast<float>(lateral_factor);
+        c.flags = 0;
+        if (b.tan_ax > 0.0) c.flags |= kPositiveLateral;
+        if (type == kNonLinear) c.flags |= kNonLinearBase;
+        if (type == kCoulomb) c.flags |= kCoulombBase;
+        strength_of(c, strength, i, j);
+        columns.push_back(c);
+        column_terms(columns.back());
+    }
 }
 
 // Later iterations touch only the kept active columns.
 void BishopJanbuSolver::later_iteration() {
+    std::vector<ActiveColumn>& columns = *columns_;
+    const std::vector<std::size_t>& row_start = ws_->row_start;
     const int cols1 = ctx_.cols + 1;
-    active_count_ = static_cast<double>(columns_.size());
+    active_count_ = static_cast<double>(columns.size());
     for (int i = 1; i <= ctx_.rows; ++i) {
-        const std::size_t end = row_start_[static_cast<std::size_t>(i) + 1];
-        for (std::size_t k = row_start_[static_cast<std::size_t>(i)]; k < end; ++k) {
-            ActiveColumn& c = columns_[k];
+        const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
+        for (std::size_t k = row_start[static_cast<std::size_t>(i)]; k < end; ++k) {
+            ActiveColumn& c = columns[k];
             if (c.flags & kNonLinearBase) {
                 const ColumnStrength s =
                     column_strength(st_, c.material, c.cos_delta, normal_stress_[static_cast<std::size_t>(c.index)]);
@@ -279,7 +298,7 @@ void BishopJanbuSolver::later_iteration() {
             }
             column_terms(c);
         }
-        port_.process_events();
+        yield_to_events();
     }
 }
 
@@ -320,16 +339,21 @@ inline void BishopJanbuSolver::column_terms(const ActiveColumn& c) {
     float& normal_stress = normal_stress_[static_cast<std::size_t>(c.index)];
     normal_stress = c.area != 0.0f ? static_cast<float>(n / c.area) : 0.0f;
     sums_.resisting += ((n - u) * t + cf) * static_cast<double>(c.arm_s);
-    sums_.driving += wl * static_cast<double>(c.arm_y) -
-                     (n * cos_delta / static_cast<double>(c.cos_ay)) * static_cast<double>(c.arm_n) +
-                     ctx_.kh * w * static_cast<double>(c.arm_e);
+    const double weight_moment = wl * static_cast<double>(c.arm_y);
+    const double normal_moment = (n * cos_delta / static_cast<double>(c.cos_ay)) * static_cast<double>(c.arm_n);
+    const double quake_moment = ctx_.kh * w * static_cast<double>(c.arm_e);
+    sums_.driving += weight_moment - normal_moment + quake_moment;
+    sums_.driving_size += std::fabs(weight_moment) + std::fabs(normal_moment) + std::fabs(quake_moment);
     if (janbu_) {
         const double fj = fj_;
         const double m_alpha_j = cos_delta * (1.0 + (sin_ay * t / cos_delta) / fj);
         const double nj = (wl - cf * sin_ay / fj + u * sin_ay * t / fj) / guarded(m_alpha_j);
         normal_stress = c.area != 0.0f ? static_cast<float>(nj / c.area) : 0.0f;
         sums_.janbu_resisting += ((nj - u) * t + cf) * static_cast<double>(c.cos_ay);
-        sums_.janbu_driving += nj * cos_delta * static_cast<double>(c.tan_ay) + ctx_.kh * w;
+        const double slope_force = nj * cos_delta * static_cast<double>(c.tan_ay);
+        const double quake_force = ctx_.kh * w;
+        sums_.janbu_driving += slope_force + quake_force;
+        sums_.janbu_driving_size += std::fabs(slope_force) + std::fabs(quake_force);
     }
 }
 
@@ -356,7 +380,12 @@ void BishopJanbuSolver::finish(Ending ending) {
 
 void solve_bishop_janbu(State& st) {
     BishopJanbuSolver solver(st);
-    solver.run();
+    solver.run(nullptr);
+}
+
+void solve_bishop_janbu(State& st, const ColumnReach& reach) {
+    BishopJanbuSolver solver(st);
+    solver.run(&reach);
 }
 
 }  // namespace vek

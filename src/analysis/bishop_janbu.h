@@ -7,6 +7,7 @@
 namespace vek {
 
 struct State;
+struct ColumnReach;
 
 // Solves the sliding surface now built, prepared and checked on the grid.
 // Results: factor_of_safety (Janbu's value under method 2; 0 when the solution
@@ -16,12 +17,24 @@ struct State;
 // way out. The built surface is left as it was.
 void solve_bishop_janbu(State& st);
 
+// The same solution for a search trial, visiting only the rows and columns of
+// `reach`, which must hold every node that is active or holds sliding mass
+// (see ColumnReach in column_model.h; the builders report it). The results are
+// those of the whole-grid solution, bit for bit, at every active column and in
+// every total, but nothing is written at an inactive node: the per-column
+// results of inactive columns (cleared to 0 by the whole-grid solution) keep
+// what they held, and col_weight is cleared only within the box. The first
+// pass, every later one and the yields all cost in proportion to the box and
+// the grid's row count, not to the grid.
+void solve_bishop_janbu(State& st, const ColumnReach& reach);
+
 // Texts of the failures that end a solution with factor of safety 0.
 inline constexpr const char* kNotConverging = "THIS SOLUTION IS NOT CONVERGING, TRY A DIFFERENT METHOD";
 inline constexpr const char* kZeroDrivingForce = " ERR - ZERO DRIVING FORCE ";
 inline constexpr const char* kZeroResistingForce = " ERR - ZERO RESISTING FORCE ";
 inline constexpr const char* kNoActiveColumns = " ERR - NO ACTIVE COLUMNS ";
 inline constexpr const char* kNoFiniteFactor = " ERR - NO FINITE FACTOR OF SAFETY ";
+inline constexpr const char* kNoPositiveFactor = " ERR - NO POSITIVE FACTOR OF SAFETY ";
 inline constexpr const char* kNotEnoughMemory = " ERR - NOT ENOUGH MEMORY FOR THIS SOLUTION ";
 
 // The iteration limit of one pass.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "analysis/sliding_surface.h"
@@ -75,6 +77,41 @@ bool make_column_context(const State& st, ColumnContext& ctx) {
     return true;
 }
 
+void ColumnReach::add(const ColumnReach& other) {
+    if (other.empty()) return;
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    first_row = std::min(first_row, other.first_row);
+    last_row = std::max(last_row, other.last_row);
+    first_col = std::min(first_col, other.first_col);
+    last_col = std::max(last_col, other.last_col);
+}
+
+ColumnReach find_column_reach(const State& st) {
+    ColumnReach reach;
+    ColumnContext ctx;
+    if (!make_column_context(st, ctx)) return reach;
+    for (int i = 1; i <= ctx.rows; ++i) {
+        const float* zs = st.surface_elevation.row(ctx.ns, i);
+        const float* zg = st.surface_elevation.row(ctx.nl, i);
+        for (int j = 1; j <= ctx.cols; ++j) {
+            if (column_is_active(zs[j], zg[j]) || zg[j] - zs[j] > 0.0f) reach.add(ColumnReach{i, i, j, j});
+        }
+    }
+    return reach;
+}
+
+ColumnReach clip_reach(const ColumnReach& reach, const ColumnContext& ctx) {
+    ColumnReach r = reach;
+    r.first_row = std::max(r.first_row, 1);
+    r.last_row = std::min(r.last_row, ctx.rows);
+    r.first_col = std::max(r.first_col, 1);
+    r.last_col = std::min(r.last_col, ctx.cols);
+    return r;
+}
+
 void load_row_surfaces(const State& st, const ColumnContext& ctx, int i, RowSurfaces& rs) {
     for (int k = 0; k <= ctx.ns; ++k) rs.z[static_cast<std::size_t>(k)] = st.surface_elevation.row(k, i);
 }
@@ -82,15 +119,17 @@ void load_row_surfaces(const State& st, const ColumnContext& ctx, int i, RowSurf
 // ---- Once per solution ---------------------------------------------------------
 
 void rotate_base_inclinations(State& st, float theta) {
-    const int rows = st.grid_rows;
-    const int cols = st.grid_cols;
+    rotate_base_inclinations(st, theta, whole_grid(st.grid_rows, st.grid_cols));
+}
+
+void rotate_base_inclinations(State& st, float theta, const ColumnReach& reach) {
     const double t = theta;
     const double s0 = std::sin(t), c0 = std::cos(t);
     const double s1 = std::sin(t + kQuarterTurn), c1 = std::cos(t + kQuarterTurn);
-    for (int i = 1; i <= rows; ++i) {
+    for (int i = reach.first_row; i <= reach.last_row; ++i) {
         float* ax = st.col_base_inclination_x.row(i);
         float* ay = st.col_base_inclination_y.row(i);
-        for (int j = 1; j <= cols; ++j) {
+        for (int j = reach.first_col; j <= reach.last_col; ++j) {
             const double tx = std::tan(static_cast<double>(ax[j]));
             const double ty = std::tan(static_cast<double>(ay[j]));
             ay[j] = static_cast<float>(std::atan(tx * s0 + ty * c0));
@@ -110,9 +149,16 @@ void clear_solution_loads(State& st) {
 
 // ---- Once per pass -------------------------------------------------------------
 
-void begin_pass(State& st, PassSums& sums) {
+void begin_pass(State& st, PassSums& sums, const ColumnReach* reach) {
     sums = PassSums{};
-    st.col_weight.fill(0.0f);
+    if (reach == nullptr) {
+        st.col_weight.fill(0.0f);
+    } else {
+        for (int i = reach->first_row; i <= reach->last_row; ++i) {
+            float* w = st.col_weight.row(i);
+            std::fill(w + reach->first_col, w + reach->last_col + 1, 0.0f);
+        }
+    }
     st.slide_weight = 0;
     st.slide_volume = 0;
     st.sliding_surface_area = 0;
@@ -122,7 +168,8 @@ void begin_pass(State& st, PassSums& sums) {
     st.crack_water_thrust = 0;
 }
 
-void apply_external_forces(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, PassSums& sums) {
+void apply_external_forces(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, PassSums& sums,
+                           const ColumnReach* reach) {
     const int count = std::clamp<int>(st.external_force_count, 0, 100);
     if (count == 0) return;
     for (int n = 1; n <= count; ++n) {
@@ -146,7 +193,7 @@ void apply_external_forces(State& st, const ColumnContext& ctx, const ColumnMode
         if (zg[j] <= zs[j] || zn < zs[j]) {
             st.external_force_vertical_skipped(n) = 1;
         } else {
-            st.col_weight(i, j) += vn;
+            if (reach == nullptr || reach->holds(i, j)) st.col_weight(i, j) += vn;
             sums.external_vertical += vn;
         }
         bool held = false;
@@ -318,6 +365,19 @@ ColumnStrength column_strength(const State& st, int m, float cos_delta, float si
     return s;
 }
 
+bool is_toe_water(const State& st, int m, const ColumnStrength& s) {
+    if (s.phi != 0.0f || s.cohesion != 0.0f) return false;
+    switch (st.material_type(m)) {
+        case kNonLinear:
+            return false;
+        case kAnisotropic:
+            return st.material_friction_angle(m) == 0.0f && st.material_friction_angle_vertical(m) == 0.0f &&
+                   st.material_cohesion(m) == 0.0f && st.material_cohesion_vertical(m) == 0.0f;
+        default:
+            return true;
+    }
+}
+
 float nonlinear_normal_estimate(const ColumnBase& b, double lateral_factor) {
     if (b.area == 0.0f) return 0.0f;
     return static_cast<float>(static_cast<double>(b.weight) * lateral_factor * b.cos_ax * b.cos_ay /
@@ -370,17 +430,29 @@ void convert_toe_water(State& st, const ColumnContext& ctx, const ColumnBase& b,
     st.row_toe_thrust_y(i) = b.y;
 }
 
+namespace {
+
+// Sets v to +0 unless its bits are all zero already (a read of a page never
+// written does not make the page).
+inline void clear_float(float& v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (bits != 0) v = 0.0f;
+}
+
+}  // namespace
+
 void clear_inactive_column(State& st, int i, int j) {
-    st.col_weight(i, j) = 0;
-    st.col_cohesion(i, j) = 0;
-    st.col_base_area(i, j) = 0;
-    st.col_pore_pressure(i, j) = 0;
-    st.col_friction_angle(i, j) = 0;
-    st.col_base_dip_cosine(i, j) = 0;
-    st.col_normal_stress(i, j) = 0;
-    st.col_moment_arm_y(i, j) = 0;
-    st.col_normal_component_x(i, j) = 0;
-    st.col_local_fs(i, j) = 0;
+    clear_float(st.col_weight(i, j));
+    clear_float(st.col_cohesion(i, j));
+    clear_float(st.col_base_area(i, j));
+    clear_float(st.col_pore_pressure(i, j));
+    clear_float(st.col_friction_angle(i, j));
+    clear_float(st.col_base_dip_cosine(i, j));
+    clear_float(st.col_normal_stress(i, j));
+    clear_float(st.col_moment_arm_y(i, j));
+    clear_float(st.col_normal_component_x(i, j));
+    clear_float(st.col_local_fs(i, j));
 }
 
 void add_row_water_thrusts(const State& st, const ColumnContext& ctx, const ColumnModelVariant& v, int i,

@@ -68,6 +68,34 @@ inline float node_y_of(const ColumnContext& c, int j) { return c.ymin + static_c
 // ground, compared as 4-byte floats.
 inline bool column_is_active(float zs, float zg) { return std::fabs(zs - zg) >= 0.001f; }
 
+// The box of grid nodes a solution visits: rows first_row..last_row and columns
+// first_col..last_col. A solution over a reach box takes for granted that every
+// node outside the box is inactive and holds no sliding mass (its sliding
+// surface is not below the ground, and within 0.001 of it); the builders report
+// the box of the nodes their surface lowered, and find_column_reach finds it
+// by looking at every node.
+struct ColumnReach {
+    int first_row = 1, last_row = 0;
+    int first_col = 1, last_col = 0;
+
+    bool empty() const { return last_row < first_row || last_col < first_col; }
+    bool holds_row(int i) const { return i >= first_row && i <= last_row; }
+    bool holds(int i, int j) const { return holds_row(i) && j >= first_col && j <= last_col; }
+    // The nodes of both boxes.
+    void add(const ColumnReach& other);
+};
+
+// Every node of a grid of rows x cols.
+inline ColumnReach whole_grid(int rows, int cols) { return ColumnReach{1, rows, 1, cols}; }
+
+// The smallest box that holds every node that is active or holds sliding mass
+// (ground above the sliding surface); empty when there is none, or when the
+// grid arrays do not match the grid.
+ColumnReach find_column_reach(const State& st);
+
+// The reach box clipped to the grid of the context.
+ColumnReach clip_reach(const ColumnReach& reach, const ColumnContext& ctx);
+
 // Elevations of every surface along one grid row (pointers to column 0).
 struct RowSurfaces {
     std::array<const float*, 104> z{};  // z[k][j], k = 0..ns
@@ -80,6 +108,8 @@ void load_row_surfaces(const State& st, const ColumnContext& ctx, int i, RowSurf
 // tangents before the change, ay = atan(tx sin t + ty cos t) and
 // ax = atan(tx sin(t + 3.1415/2) + ty cos(t + 3.1415/2)).
 void rotate_base_inclinations(State& st, float theta);
+// The same at the nodes of `reach` only.
+void rotate_base_inclinations(State& st, float theta, const ColumnReach& reach);
 
 // Clears the toe water thrust of every row and both skip flags of every force.
 void clear_solution_loads(State& st);
@@ -98,14 +128,18 @@ struct PassSums {
     double toe_water = 0, crack_water = 0;
 };
 
-// Zeroes the pass sums, col_weight at every node and the pass totals of the
-// state (slide weight, volume and area, external force and water thrust totals).
-void begin_pass(State& st, PassSums& sums);
+// Zeroes the pass sums, col_weight at every node (only at the nodes of `reach`
+// when one is given) and the pass totals of the state (slide weight, volume and
+// area, external force and water thrust totals).
+void begin_pass(State& st, PassSums& sums, const ColumnReach* reach = nullptr);
 
 // Assigns the external forces: vertical components to col_weight of their node,
 // horizontal ones to the horizontal force and moment sums; components that do
-// not act on the sliding mass are flagged as not applied.
-void apply_external_forces(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, PassSums& sums);
+// not act on the sliding mass are flagged as not applied. With a reach box, a
+// vertical component at a node outside it (which is never active) is flagged
+// as before but not written to col_weight.
+void apply_external_forces(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, PassSums& sums,
+                           const ColumnReach* reach = nullptr);
 
 // Writes the pass totals into the program-wide results.
 void store_pass_totals(State& st, const PassSums& sums, const ColumnModelVariant& v);
@@ -166,14 +200,19 @@ LeverArms lever_arms(const ColumnContext& ctx, const ColumnBase& b);
 void add_column_to_pass(PassSums& sums, const ColumnBase& b, const ColumnContext& ctx, const ColumnModelVariant& v);
 
 // A column whose base has neither friction nor cohesion is water standing
-// against the slide.
-inline bool is_toe_water(const ColumnStrength& s) { return s.phi == 0.0f && s.cohesion == 0.0f; }
+// against the slide, when its material m is without strength by its own entered
+// values. A strength that a guard set to 0 (a non-linear material below the
+// start of its curve or without a uniaxial strength, an anisotropic one with
+// only one of a pair entered) is a base without strength, not water.
+bool is_toe_water(const State& st, int m, const ColumnStrength& s);
 
 // The nodes a solution raised to the ground (toe water), with their elevations
 // before, so that the solution can give the built surface back when it ends.
 class RaisedNodes {
 public:
     void reserve(std::size_t n) { nodes_.reserve(n); }
+    // Forgets the recorded nodes without putting anything back.
+    void forget() { nodes_.clear(); }
     void record(int i, int j, float elevation) { nodes_.push_back({i, j, elevation}); }
     // Puts the recorded elevations back into the sliding surface and forgets them.
     void restore(State& st);
@@ -196,7 +235,8 @@ void convert_toe_water(State& st, const ColumnContext& ctx, const ColumnBase& b,
                        bool soil_before, bool warn_head_submerged, RaisedNodes& raised);
 
 // Zeroes the per-column results of an inactive column (col_base_material keeps
-// its value).
+// its value). A value whose bits are all zero already is left unwritten, so
+// that the pages of arrays never written stay untouched.
 void clear_inactive_column(State& st, int i, int j);
 
 // Adds the toe and tension-crack water thrusts of row i to the pass sums.

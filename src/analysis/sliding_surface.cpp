@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "analysis/column_model.h"
 #include "model/interpolation.h"
 #include "model/state.h"
 #include "platform/numtext.h"
@@ -99,73 +100,144 @@ void clear_sliding_surface(State& st) {
     }
 }
 
-void build_ellipsoid_surface(State& st) {
-    busy_if_not_already(st);
-    if (grid_ready(st)) {
-        const int ns = st.surface_count;
-        const int nl = st.layer_count;
-        const float a = st.trial_aspect_ratio;
-        const float r = st.trial_radius;
-        // A radius or ratio of 0 or less has no inside: every node is a ground node.
-        const bool has_inside = a > 0.0f && r > 0.0f;
-        const double ar = static_cast<double>(a) * static_cast<double>(r);
-        const double ar2 = ar * ar;
-        const bool one_row = st.grid_rows == 1;
-        for (int i = 1; i <= st.grid_rows; ++i) {
-            const float x = grid_node_x(st, i);
-            const float dx = st.trial_centre_x - x;
-            const double adx = std::fabs(static_cast<double>(dx));
-            const float* zg = st.surface_elevation.row(nl, i);
-            float* zs = st.surface_elevation.row(ns, i);
-            std::int16_t* disc = st.col_discontinuity.row(i);
-            float* incx = st.col_base_inclination_x.row(i);
-            float* incy = st.col_base_inclination_y.row(i);
-            // The section of the ellipsoid at this X: its radius R' and the
-            // transverse slope factor, the same for the whole row.
-            bool row_inside = has_inside && adx < ar;
-            double r_sec = 0.0;
-            double q = 0.0;
-            if (row_inside) {
-                const double dx2 = static_cast<double>(dx) * static_cast<double>(dx);
-                r_sec = static_cast<double>(r) * std::sqrt(1.0 - dx2 / ar2);
-                const double rest = ar2 - dx2;
-                if (!(r_sec > 0.0) || !(rest > 0.0)) {
-                    row_inside = false;
-                } else {
-                    q = (-static_cast<double>(dx) / static_cast<double>(a)) / std::sqrt(rest);
-                }
-            }
-            for (int j = 1; j <= st.grid_cols; ++j) {
-                disc[j] = 0;
-                if (row_inside) {
-                    const float y = grid_node_y(st, j);
-                    const float dy = y - st.trial_centre_y;
-                    const double ddy = static_cast<double>(dy);
-                    if (std::fabs(ddy) < r_sec) {
-                        const double h = std::sqrt(r_sec * r_sec - ddy * ddy);
-                        const float z = static_cast<float>(static_cast<double>(st.trial_centre_z) - h);
-                        if (z < zg[j]) {
-                            const double t = ddy / r_sec;
-                            const double iy = std::atan(t / std::sqrt(1.0 - t * t));
-                            zs[j] = z;
-                            incy[j] = static_cast<float>(iy);
-                            incx[j] = one_row ? 0.0f : static_cast<float>(std::atan(q / std::cos(iy)));
-                            continue;
-                        }
-                    }
-                }
-                // Ground node.
-                zs[j] = zg[j];
-                incx[j] = 0.0f;
-                incy[j] = 0.0f;
+void restore_ground_surface(State& st, const ColumnReach& box) {
+    st.tension_crack_too_deep = kFalse;
+    if (!grid_ready(st)) return;
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    const int last_row = box.last_row < st.grid_rows ? box.last_row : st.grid_rows;
+    const int first_col = box.first_col > 1 ? box.first_col : 1;
+    const int last_col = box.last_col < st.grid_cols ? box.last_col : st.grid_cols;
+    for (int i = box.first_row > 1 ? box.first_row : 1; i <= last_row; ++i) {
+        const float* zg = st.surface_elevation.row(nl, i);
+        float* zs = st.surface_elevation.row(ns, i);
+        std::int16_t* disc = st.col_discontinuity.row(i);
+        float* ax = st.col_base_inclination_x.row(i);
+        float* ay = st.col_base_inclination_y.row(i);
+        for (int j = first_col; j <= last_col; ++j) {
+            zs[j] = zg[j];
+            disc[j] = 0;
+            ax[j] = 0.0f;
+            ay[j] = 0.0f;
+        }
+    }
+}
+
+ColumnReach ellipsoid_reach(const State& st) {
+    ColumnReach box;  // empty
+    if (!grid_ready(st)) return box;
+    const double a = st.trial_aspect_ratio;
+    const double r = st.trial_radius;
+    if (!(a > 0.0 && r > 0.0) || !std::isfinite(a * r)) return box;
+    // The rows within A R of the centre X and the columns within R of the
+    // centre Y hold every node the ellipsoid can reach; one more on each side
+    // covers the rounding of the node coordinates.
+    const double dx = st.grid_rows > 1 ? static_cast<double>(st.grid_dx) : 1.0;
+    const double dy = st.grid_cols > 1 ? static_cast<double>(st.grid_dy) : 1.0;
+    const auto span = [](double centre, double half, double origin, double step, int count, int& lo, int& hi) {
+        if (!(step > 0.0) || !std::isfinite(centre)) {  // no usable spacing: every node
+            lo = 1;
+            hi = count;
+            return;
+        }
+        const double first = std::floor((centre - half - origin) / step) + 1.0 - 1.0;
+        const double last = std::ceil((centre + half - origin) / step) + 1.0 + 1.0;
+        lo = first < 1.0 ? 1 : (first > count ? count + 1 : static_cast<int>(first));
+        hi = last > count ? count : (last < 1.0 ? 0 : static_cast<int>(last));
+    };
+    if (st.grid_rows == 1) {
+        box.first_row = 1;
+        box.last_row = 1;
+    } else {
+        span(st.trial_centre_x, a * r, st.grid_xmin, dx, st.grid_rows, box.first_row, box.last_row);
+    }
+    span(st.trial_centre_y, r, st.grid_ymin, dy, st.grid_cols, box.first_col, box.last_col);
+    return box;
+}
+
+namespace {
+
+// The ellipsoid of the trial parameters at the nodes of `box`.
+void build_ellipsoid_in(State& st, const ColumnReach& box) {
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    const float a = st.trial_aspect_ratio;
+    const float r = st.trial_radius;
+    // A radius or ratio of 0 or less has no inside: every node is a ground node.
+    const bool has_inside = a > 0.0f && r > 0.0f;
+    const double ar = static_cast<double>(a) * static_cast<double>(r);
+    const double ar2 = ar * ar;
+    const bool one_row = st.grid_rows == 1;
+    const int first_col = box.first_col > 1 ? box.first_col : 1;
+    const int last_col = box.last_col < st.grid_cols ? box.last_col : st.grid_cols;
+    const int last_row = box.last_row < st.grid_rows ? box.last_row : st.grid_rows;
+    for (int i = box.first_row > 1 ? box.first_row : 1; i <= last_row; ++i) {
+        const float x = grid_node_x(st, i);
+        const float dx = st.trial_centre_x - x;
+        const double adx = std::fabs(static_cast<double>(dx));
+        const float* zg = st.surface_elevation.row(nl, i);
+        float* zs = st.surface_elevation.row(ns, i);
+        std::int16_t* disc = st.col_discontinuity.row(i);
+        float* incx = st.col_base_inclination_x.row(i);
+        float* incy = st.col_base_inclination_y.row(i);
+        // The section of the ellipsoid at this X: its radius R' and the
+        // transverse slope factor, the same for the whole row.
+        bool row_inside = has_inside && adx < ar;
+        double r_sec = 0.0;
+        double q = 0.0;
+        if (row_inside) {
+            const double dx2 = static_cast<double>(dx) * static_cast<double>(dx);
+            r_sec = static_cast<double>(r) * std::sqrt(1.0 - dx2 / ar2);
+            const double rest = ar2 - dx2;
+            if (!(r_sec > 0.0) || !(rest > 0.0)) {
+                row_inside = false;
+            } else {
+                q = (-static_cast<double>(dx) / static_cast<double>(a)) / std::sqrt(rest);
             }
         }
-        st.node_x = grid_node_x(st, st.grid_rows);
-        st.node_y = grid_node_y(st, st.grid_cols);
+        for (int j = first_col; j <= last_col; ++j) {
+            disc[j] = 0;
+            if (row_inside) {
+                const float y = grid_node_y(st, j);
+                const float dy = y - st.trial_centre_y;
+                const double ddy = static_cast<double>(dy);
+                if (std::fabs(ddy) < r_sec) {
+                    const double h = std::sqrt(r_sec * r_sec - ddy * ddy);
+                    const float z = static_cast<float>(static_cast<double>(st.trial_centre_z) - h);
+                    if (z < zg[j]) {
+                        const double t = ddy / r_sec;
+                        const double iy = std::atan(t / std::sqrt(1.0 - t * t));
+                        zs[j] = z;
+                        incy[j] = static_cast<float>(iy);
+                        incx[j] = one_row ? 0.0f : static_cast<float>(std::atan(q / std::cos(iy)));
+                        continue;
+                    }
+                }
+            }
+            // Ground node.
+            zs[j] = zg[j];
+            incx[j] = 0.0f;
+            incy[j] = 0.0f;
+        }
     }
+    st.node_x = grid_node_x(st, st.grid_rows);
+    st.node_y = grid_node_y(st, st.grid_cols);
+}
+
+}  // namespace
+
+void build_ellipsoid_surface(State& st) {
+    busy_if_not_already(st);
+    if (grid_ready(st)) build_ellipsoid_in(st, whole_grid(st.grid_rows, st.grid_cols));
     st.moment_centre_y = st.trial_centre_y;
     st.moment_centre_z = st.trial_centre_z;
     restore_if_view(st);
+}
+
+void build_ellipsoid_surface(State& st, const ColumnReach& box) {
+    if (grid_ready(st)) build_ellipsoid_in(st, box);
+    st.moment_centre_y = st.trial_centre_y;
+    st.moment_centre_z = st.trial_centre_z;
 }
 
 void build_wedge_surface(State& st) {
@@ -284,40 +356,20 @@ void compute_base_inclinations(State& st) {
     pointer.restore();
 }
 
-void prepare_sliding_surface(State& st) {
-    busy_if_not_already(st);
-    if (!grid_ready(st) || !rows_ready(st)) {
-        restore_if_view(st);
-        return;
-    }
+namespace {
+
+// Whether layer `layer` (below the ground) is a hard layer.
+bool is_hard_layer(const State& st, int layer) { return st.material_friction_angle(layer) > 80.0f; }
+
+// The tension crack of the surface now built: its Y (by depth: from the row
+// through the middle of the grid), the cut of the surface to the ground behind
+// it, and the crack water thrust of every row. The surface lies on the ground
+// outside `box`, so the cut is made within it only.
+void cut_tension_crack(State& st, const ColumnReach& box) {
     const int ns = st.surface_count;
     const int nl = st.layer_count;
     const int rows = st.grid_rows;
     const int cols = st.grid_cols;
-
-    // Hard layers: keep the surface 0.01 above the top of each one it reaches.
-    bool lifted = false;
-    for (int layer = 1; layer <= nl - 1; ++layer) {
-        if (!(st.material_friction_angle(layer) > 80.0f)) continue;
-        for (int i = 1; i <= rows; ++i) {
-            const float* top = st.surface_elevation.row(layer, i);
-            float* zs = st.surface_elevation.row(ns, i);
-            std::int16_t* disc = st.col_discontinuity.row(i);
-            for (int j = 1; j <= cols; ++j) {
-                if (zs[j] <= top[j]) {
-                    zs[j] = static_cast<float>(static_cast<double>(top[j]) + 0.01);
-                    disc[j] = 0;
-                    lifted = true;
-                }
-            }
-        }
-    }
-    if (lifted) {
-        compute_rotation_axis(st);
-        compute_base_inclinations(st);
-    }
-
-    // Tension crack.
     st.tension_crack_too_deep = kFalse;
     const int mode = st.tension_crack_mode;
     if (mode == 0) {
@@ -325,7 +377,6 @@ void prepare_sliding_surface(State& st) {
             st.row_crack_thrust(i) = 0.0f;
             st.row_crack_thrust_z(i) = 0.0f;
         }
-        restore_if_view(st);
         return;
     }
     if (mode == 2) {
@@ -359,31 +410,81 @@ void prepare_sliding_surface(State& st) {
     const double ymin = st.grid_ymin;
     const double dy = st.grid_dy;
     const double crack_y = st.tension_crack_y;
-    if (ymin + 2.0 * dy > crack_y) {  // within the first two spacings: nothing to cut
-        restore_if_view(st);
-        return;
+    if (ymin + 2.0 * dy > crack_y) return;  // within the first two spacings: nothing to cut
+    // The first column at or behind the crack, the same in every row.
+    int jc = 0;
+    for (int j = 1; j <= cols; ++j) {
+        if (ymin + static_cast<double>(j) * dy >= crack_y) {
+            jc = j;
+            break;
+        }
     }
+    if (jc == 0) return;  // the crack lies beyond the grid
     const double fill = static_cast<double>(st.tension_crack_water_percent) / 100.0;
     const double gamma_w = st.water_unit_weight;
     const double dx = st.grid_dx;
+    const int first_col = box.first_col > jc ? box.first_col : jc;
+    const int last_col = box.last_col < cols ? box.last_col : cols;
     for (int i = 1; i <= rows; ++i) {
         const float* zg = st.surface_elevation.row(nl, i);
         float* zs = st.surface_elevation.row(ns, i);
-        bool crack_found = false;
-        for (int j = 1; j <= cols; ++j) {
-            if (ymin + static_cast<double>(j) * dy >= crack_y) {
-                zs[j] = zg[j];
-                if (!crack_found) {
-                    const double h = static_cast<double>(zg[j - 1]) - zs[j - 1];
-                    const double hw = h * fill;
-                    st.row_crack_thrust(i) = static_cast<float>(gamma_w * hw * hw * dx / 2.0);
-                    st.row_crack_thrust_z(i) = static_cast<float>(static_cast<double>(zs[j - 1]) + hw / 3.0);
-                    crack_found = true;
+        const double h = static_cast<double>(zg[jc - 1]) - zs[jc - 1];
+        const double hw = h * fill;
+        st.row_crack_thrust(i) = static_cast<float>(gamma_w * hw * hw * dx / 2.0);
+        st.row_crack_thrust_z(i) = static_cast<float>(static_cast<double>(zs[jc - 1]) + hw / 3.0);
+        if (box.holds_row(i))
+            for (int j = first_col; j <= last_col; ++j) zs[j] = zg[j];
+    }
+}
+
+}  // namespace
+
+void prepare_sliding_surface(State& st) {
+    busy_if_not_already(st);
+    if (!grid_ready(st) || !rows_ready(st)) {
+        restore_if_view(st);
+        return;
+    }
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    const int rows = st.grid_rows;
+    const int cols = st.grid_cols;
+
+    // Hard layers: keep the surface 0.01 above the top of each one it reaches.
+    bool lifted = false;
+    for (int layer = 1; layer <= nl - 1; ++layer) {
+        if (!is_hard_layer(st, layer)) continue;
+        for (int i = 1; i <= rows; ++i) {
+            const float* top = st.surface_elevation.row(layer, i);
+            float* zs = st.surface_elevation.row(ns, i);
+            std::int16_t* disc = st.col_discontinuity.row(i);
+            for (int j = 1; j <= cols; ++j) {
+                if (zs[j] <= top[j]) {
+                    zs[j] = static_cast<float>(static_cast<double>(top[j]) + 0.01);
+                    disc[j] = 0;
+                    lifted = true;
                 }
             }
         }
     }
+    if (lifted) {
+        compute_rotation_axis(st);
+        compute_base_inclinations(st);
+    }
+    cut_tension_crack(st, whole_grid(rows, cols));
     restore_if_view(st);
+}
+
+bool trial_reach_applies(const State& st) {
+    if (st.surface_type != 1) return false;
+    for (int layer = 1; layer <= st.layer_count - 1 && layer <= 100; ++layer)
+        if (is_hard_layer(st, layer)) return false;
+    return true;
+}
+
+void prepare_sliding_surface(State& st, const ColumnReach& box) {
+    if (!grid_ready(st) || !rows_ready(st)) return;
+    cut_tension_crack(st, box);
 }
 
 // ---------------------------------------------------------------------------
@@ -466,7 +567,9 @@ void compute_rotation_axis(State& st) {
 // ---------------------------------------------------------------------------
 // Check
 
-void check_sliding_surface(State& st) {
+namespace {
+
+void check_surface_in(State& st, const ColumnReach& box) {
     restart_solution_messages(st);
     st.trial_failed = kFalse;
     // The crack warning of the preparation belongs to this surface's messages;
@@ -484,12 +587,16 @@ void check_sliding_surface(State& st) {
     const int cols = st.grid_cols;
     const auto& z = st.surface_elevation;
 
-    // Row by row, along the rows as they lie in memory.
+    // Row by row, along the rows as they lie in memory; outside the box the
+    // surface lies on the ground.
     bool intersects = false;
-    for (int i = 1; i <= rows && !intersects; ++i) {
+    const int last_row = box.last_row < rows ? box.last_row : rows;
+    const int first_col = box.first_col > 1 ? box.first_col : 1;
+    const int last_col = box.last_col < cols ? box.last_col : cols;
+    for (int i = box.first_row > 1 ? box.first_row : 1; i <= last_row && !intersects; ++i) {
         const float* zs = z.row(ns, i);
         const float* zg = z.row(nl, i);
-        for (int j = 1; j <= cols; ++j)
+        for (int j = first_col; j <= last_col; ++j)
             if (zs[j] != zg[j]) {
                 intersects = true;
                 break;
@@ -501,21 +608,34 @@ void check_sliding_surface(State& st) {
         return;
     }
 
-    for (int i = 1; i <= rows; ++i) {
-        if (z(i, 1, ns) < z(i, 1, nl) || z(i, cols, ns) < z(i, cols, nl)) {
-            st.trial_failed = kTrue;
-            add_solution_message(st, "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN MOTION DIRECTION");
-            break;
+    // The edges of the grid: only where the box meets them can the surface lie
+    // below the ground there.
+    if (box.first_col <= 1 || box.last_col >= cols) {
+        for (int i = box.first_row > 1 ? box.first_row : 1; i <= last_row; ++i) {
+            if (z(i, 1, ns) < z(i, 1, nl) || z(i, cols, ns) < z(i, cols, nl)) {
+                st.trial_failed = kTrue;
+                add_solution_message(st, "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN MOTION DIRECTION");
+                break;
+            }
         }
     }
 
-    for (int j = 1; j <= cols; ++j) {
-        if (z(1, j, ns) < z(1, j, nl) || z(rows, j, ns) < z(rows, j, nl)) {
-            if (rows > 1) add_solution_message(st, "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN LATERAL DIRECTION");
-            break;
+    if (box.first_row <= 1 || box.last_row >= rows) {
+        for (int j = first_col; j <= last_col; ++j) {
+            if (z(1, j, ns) < z(1, j, nl) || z(rows, j, ns) < z(rows, j, nl)) {
+                if (rows > 1)
+                    add_solution_message(st, "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN LATERAL DIRECTION");
+                break;
+            }
         }
     }
 }
+
+}  // namespace
+
+void check_sliding_surface(State& st) { check_surface_in(st, whole_grid(st.grid_rows, st.grid_cols)); }
+
+void check_sliding_surface(State& st, const ColumnReach& box) { check_surface_in(st, box); }
 
 void reset_force_results(State& st) {
     int forces = st.external_force_count;

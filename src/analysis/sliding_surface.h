@@ -13,6 +13,7 @@
 namespace vek {
 
 struct State;
+struct ColumnReach;
 
 // --- Builders ---------------------------------------------------------------
 
@@ -57,6 +58,42 @@ void check_sliding_surface(State& st);
 // Clears the skip flags of every external force and the per-row toe and crack
 // water thrusts (their elevations and positions stay).
 void reset_force_results(State& st);
+
+// --- One search trial ----------------------------------------------------------
+//
+// A search builds thousands of ellipsoids on one grid. Its trials use these
+// versions, which touch only the box of nodes a trial can reach, and give the
+// same surface, preparation and check as the whole-grid routines, provided
+// that every node outside the box already holds the ground as its sliding
+// surface, with zero inclinations and no discontinuity (restore_ground_surface
+// puts that back where the previous trial built).
+
+// Whether the trial versions stand for the whole-grid ones: a single ellipsoid
+// (no wedge planes) and no hard layer below the ground (which lifts the surface
+// at nodes outside any box).
+bool trial_reach_applies(const State& st);
+
+// The box of nodes the ellipsoid of the trial parameters can lower below the
+// ground: the rows within A R of the centre X and the columns within R of the
+// centre Y, with one more on each side, clipped to the grid; empty when the
+// ellipsoid has no inside.
+ColumnReach ellipsoid_reach(const State& st);
+
+// The ground as the sliding surface, with zero inclinations and no
+// discontinuity, at the nodes of `box` (what clearing and building an
+// ellipsoid leave where it does not reach).
+void restore_ground_surface(State& st, const ColumnReach& box);
+
+// build_ellipsoid_surface at the nodes of `box` only (which must hold
+// ellipsoid_reach); the pointer is left alone.
+void build_ellipsoid_surface(State& st, const ColumnReach& box);
+
+// prepare_sliding_surface when trial_reach_applies, cutting the tension crack
+// within `box` (the crack thrust of every row is still written).
+void prepare_sliding_surface(State& st, const ColumnReach& box);
+
+// check_sliding_surface, looking for the cut into the ground within `box`.
+void check_sliding_surface(State& st, const ColumnReach& box);
 
 // --- Solution message list ----------------------------------------------------
 

@@ -2,8 +2,9 @@
 // What a solution shown to the user asks of the solution picture window: prepare
 // the window and the plan frame, draw the active columns, print the interim
 // factor of safety of each iteration, ask whether to balance lateral forces, show
-// the solution printout, and let the window system run once per grid row (so
-// that Esc can set solution_abort_requested). The window implements it; tests
+// the solution printout, and let the window system run once per grid row, or
+// every 20 ms when the state has a ticker (so that Esc can set
+// solution_abort_requested). The window implements it; tests
 // record it; without a window the silent stand-in does nothing.
 #include <deque>
 #include <functional>

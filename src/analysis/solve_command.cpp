@@ -1,8 +1,10 @@
 #include "analysis/solve_command.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <iomanip>
 #include <memory>
 #include <ostream>
@@ -12,6 +14,7 @@
 #include "analysis/bishop_janbu.h"
 #include "analysis/spencer.h"
 #include "analysis/sliding_surface.h"
+#include "model/data_check.h"
 #include "model/data_file.h"
 #include "model/rebuild.h"
 #include "model/reset.h"
@@ -26,29 +29,30 @@ namespace {
 constexpr const char* kUsage =
     "usage: vek-solve FILE [--method bishop|janbu|spencer|morgenstern-price] [--surface ellipsoid|file|wedge]\n";
 
-// Message boxes written to the error stream; questions are answered No (or
-// Cancel), so nothing is changed on the user's behalf.
-class StreamDialogs final : public DialogService {
-public:
-    explicit StreamDialogs(std::ostream& err) : err_(err) {}
-    MessageAnswer message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&) override {
-        err_ << text << '\n';
-        return cancelling_answer(buttons);
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> open_file(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
-    bool choose_printer() override { return false; }
-    void help(int) override {}
-    void beep() override {}
+constexpr const char* kHelp =
+    "Reads a project file (.VEK, or an older .BRV) as File > Open does, checks its input data as\n"
+    "Solve does, builds its stored ellipsoid (or, with --surface file, the sliding surface the file\n"
+    "defines; with --surface wedge, the surface of its wedge planes), solves it without windows and\n"
+    "prints the results, one 'name value' line each.\n"
+    "\n"
+    "  --method NAME    bishop (the default), janbu, spencer or morgenstern-price, in any case\n"
+    "  --surface KIND   ellipsoid (the default), file or wedge\n"
+    "  --help           this text\n"
+    "\n"
+    "Exit status: 0 a factor of safety was found; 1 the solution failed; 2 the file could not be\n"
+    "read or solved (a bad argument, an unreadable file, a fatal input data error).\n";
 
-private:
-    std::ostream& err_;
-};
+// A project file in the older layout, by its extension (.BRV in any case).
+bool is_older_file(const std::string& file) {
+    const std::string ext = std::filesystem::path(file).extension().string();
+    if (ext.size() != 4) return false;
+    std::string lower = ext;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == ".brv";
+}
 
 struct Arguments {
+    bool help = false;
     std::string file;
     std::int16_t method = 1;
     bool surface_from_file = false;
@@ -58,12 +62,14 @@ struct Arguments {
 // Parses the arguments; an empty text means they are good, otherwise it says why not.
 std::string parse(int argc, const char* const* argv, Arguments& a) {
     for (int k = 1; k < argc; ++k) {
+        if (const auto why = parse_method_option(argc, argv, k, a.method)) {
+            if (!why->empty()) return *why;
+            continue;
+        }
         std::string arg = argv[k] != nullptr ? argv[k] : "";
-        std::string value;
-        const bool method = arg.rfind("--method", 0) == 0;
-        const bool surface = arg.rfind("--surface", 0) == 0;
-        if (method || surface) {
-            const std::string name = method ? "--method" : "--surface";
+        if (arg.rfind("--surface", 0) == 0) {
+            const std::string name = "--surface";
+            std::string value;
             if (arg.size() > name.size()) {
                 if (arg[name.size()] != '=') return "unknown option " + arg;
                 value = arg.substr(name.size() + 1);
@@ -71,17 +77,13 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
                 if (k + 1 >= argc || argv[k + 1] == nullptr) return name + " needs a value";
                 value = argv[++k];
             }
-            if (method) {
-                if (value == "bishop") a.method = 1;
-                else if (value == "janbu") a.method = 2;
-                else if (value == "spencer") a.method = 3;
-                else if (value == "morgenstern-price") a.method = 4;
-                else return "unknown method " + value;
-            } else {
-                if (value != "ellipsoid" && value != "file" && value != "wedge") return "unknown surface " + value;
-                a.surface_from_file = value == "file";
-                a.surface_wedge = value == "wedge";
-            }
+            for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (value != "ellipsoid" && value != "file" && value != "wedge") return "unknown surface " + value;
+            a.surface_from_file = value == "file";
+            a.surface_wedge = value == "wedge";
+        } else if (arg == "--help" || arg == "-h") {
+            a.help = true;
+            return {};
         } else if (arg.rfind("--", 0) == 0) {
             return "unknown option " + arg;
         } else if (a.file.empty()) {
@@ -96,28 +98,87 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
 
 }  // namespace
 
+MessageAnswer StreamDialogs::message(const std::string& text, MessageButtons buttons, MessageIcon,
+                                     const std::string&) {
+    err_ << text << '\n';
+    return cancelling_answer(buttons);
+}
+
+std::optional<std::string> parse_method_option(int argc, const char* const* argv, int& k, std::int16_t& method) {
+    const std::string arg = argv[k] != nullptr ? argv[k] : "";
+    const std::string name = "--method";
+    if (arg.rfind(name, 0) != 0) return std::nullopt;
+    std::string value;
+    if (arg.size() > name.size()) {
+        if (arg[name.size()] != '=') return "unknown option " + arg;
+        value = arg.substr(name.size() + 1);
+    } else {
+        if (k + 1 >= argc || argv[k + 1] == nullptr) return name + " needs a value";
+        value = argv[++k];
+    }
+    for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (value == "bishop") method = 1;
+    else if (value == "janbu") method = 2;
+    else if (value == "spencer") method = 3;
+    else if (value == "morgenstern-price") method = 4;
+    else return "unknown method " + value;
+    return std::string{};
+}
+
+bool open_project_for_command(State& st, const std::string& file, std::int16_t method, const char* tool,
+                              std::ostream& err) {
+    try {
+        // As at start-up, then as File > Open.
+        set_default_data(st);
+        st.analysis_method = method;
+        clear_data_set(st);
+        st.data_file_path = file;
+        // An older project file is read and converted as File > Open .BRV does.
+        const FileStatus status = is_older_file(file) ? read_brv_file(st, file) : read_data_file(st, file);
+        if (!status.ok()) {
+            err << tool << ": " << file << ": " << status.message() << '\n';
+            return false;
+        }
+        st.data_set_loaded = kTrue;
+        rebuild_all_surfaces(st);
+    } catch (const RunTimeError& e) {
+        err << tool << ": " << file << ": Error #" << number_text(e.number()) << " occured: " << e.what() << '\n';
+        return false;
+    } catch (const std::exception& e) {
+        err << tool << ": " << file << ": " << e.what() << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool check_input_for_command(State& st, const std::string& file, const char* tool, std::ostream& err) {
+    check_input_data(st);
+    for (int k = 1; k <= st.input_error_count; ++k) err << st.input_error_messages(k) << '\n';
+    if (st.input_error_fatal != kFalse) {
+        err << tool << ": " << file << ": the input data hold a fatal error; nothing was solved\n";
+        return false;
+    }
+    return true;
+}
+
 int run_solve_command(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     Arguments args;
     if (const std::string why = parse(argc, argv, args); !why.empty()) {
         err << "vek-solve: " << why << '\n' << kUsage;
         return 2;
     }
+    if (args.help) {
+        out << kUsage << '\n' << kHelp;
+        return 0;
+    }
     auto st = std::make_unique<State>();
     StreamDialogs dialogs(err);
     st->services.dialogs = &dialogs;
+    if (!open_project_for_command(*st, args.file, args.method, "vek-solve", err)) return 2;
     try {
-        // As at start-up, then as File > Open.
-        set_default_data(*st);
-        st->analysis_method = args.method;
-        clear_data_set(*st);
-        st->data_file_path = args.file;
-        const FileStatus status = read_data_file(*st, args.file);
-        if (!status.ok()) {
-            err << "vek-solve: " << args.file << ": " << status.message() << '\n';
-            return 2;
-        }
-        st->data_set_loaded = kTrue;
-        rebuild_all_surfaces(*st);
+        // As Solve: the input data check first; its findings are printed and a
+        // fatal one ends the command with nothing solved.
+        if (!check_input_for_command(*st, args.file, "vek-solve", err)) return 2;
 
         if (args.surface_wedge) {
             // As the wedge planes window's Continue for a plain wedge.

@@ -17,10 +17,54 @@
 //
 // Exit status: 0 for a solution, 1 when the surface or its solution failed
 // (factor of safety 0), 2 for a bad file or argument.
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "platform/dialogs.h"
 
 namespace vek {
 
+struct State;
+
 int run_solve_command(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// What the command-line tools share.
+
+// Message boxes written to a stream; questions take their cancelling answer,
+// so nothing is changed on the user's behalf.
+class StreamDialogs final : public DialogService {
+public:
+    explicit StreamDialogs(std::ostream& err) : err_(err) {}
+    MessageAnswer message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&) override;
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> open_file(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
+    bool choose_printer() override { return false; }
+    void help(int) override {}
+    void beep() override {}
+
+private:
+    std::ostream& err_;
+};
+
+// Reads project file `file` into `st` as start-up and File > Open do (an
+// older .BRV file as File > Open .BRV File does) (with
+// analysis method `method`) and rebuilds the surfaces. On failure writes
+// "<tool>: FILE: why" to `err` and returns false.
+bool open_project_for_command(State& st, const std::string& file, std::int16_t method, const char* tool,
+                              std::ostream& err);
+
+// As Solve: the input data check; its findings are written to `err`, and a
+// fatal one ("<tool>: FILE: ...") makes the result false.
+bool check_input_for_command(State& st, const std::string& file, const char* tool, std::ostream& err);
+
+// Parses "--method NAME" / "--method=NAME" at argv[k] (advancing k past a
+// separate value). Returns nullopt when argv[k] is not that option; otherwise
+// "" when it was read into `method`, or the reason it is bad.
+std::optional<std::string> parse_method_option(int argc, const char* const* argv, int& k, std::int16_t& method);
 
 }  // namespace vek

@@ -7,6 +7,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "model/state.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"
@@ -30,16 +31,65 @@ void keep_column(KeptColumn& c, const ColumnBase& b, const LeverArms& arms, std:
     c.material = static_cast<std::int16_t>(m);
 }
 
+SolverWorkspaceSlot::SolverWorkspaceSlot() = default;
+SolverWorkspaceSlot::~SolverWorkspaceSlot() = default;
+SolverWorkspaceSlot::SolverWorkspaceSlot(const SolverWorkspaceSlot&) {}
+
+SolverWorkspace& SolverWorkspaceSlot::get() {
+    if (!workspace_) workspace_ = std::make_unique<SolverWorkspace>();
+    return *workspace_;
+}
+
+SolutionEnding checked_ending(const State& st, float result, bool moments) {
+    if (!std::isfinite(result)) return SolutionEnding::NonFinite;
+    if (!(result > 0.0f)) return SolutionEnding::NonPositive;
+    const float results[] = {st.slide_weight,           st.slide_volume,          st.sliding_surface_area,
+                             st.resisting_moment,       st.active_column_count,   st.unbalanced_lateral_force,
+                             st.negative_normal_force,  st.toe_water_thrust,      st.crack_water_thrust,
+                             st.external_force_vertical, st.external_force_horizontal};
+    for (const float r : results)
+        if (!std::isfinite(r)) return SolutionEnding::NonFinite;
+    if (moments && (!std::isfinite(st.moment_of_resisting_forces) || !std::isfinite(st.moment_of_driving_forces)))
+        return SolutionEnding::NonFinite;
+    if (!moments && !std::isfinite(st.deepest_section_thrust)) return SolutionEnding::NonFinite;
+    return SolutionEnding::Normal;
+}
+
+bool TurnedInclinations::turn(State& st, float theta, const ColumnReach& reach) {
+    try {
+        x_ = st.col_base_inclination_x.raw();
+        y_ = st.col_base_inclination_y.raw();
+    } catch (const std::bad_alloc&) {
+        x_.clear();
+        y_.clear();
+        return false;
+    }
+    turned_ = true;
+    rotate_base_inclinations(st, theta, reach);
+    return true;
+}
+
+void TurnedInclinations::restore(State& st) {
+    if (!turned_) return;
+    turned_ = false;
+    if (st.col_base_inclination_x.raw().size() == x_.size()) st.col_base_inclination_x.raw().swap(x_);
+    if (st.col_base_inclination_y.raw().size() == y_.size()) st.col_base_inclination_y.raw().swap(y_);
+    x_.clear();
+    y_.clear();
+}
+
 SolverBase::SolverBase(State& st)
     : st_(st),
       port_(solution_or_silent(st.services.solution)),
       dialogs_(dialogs_or_silent(st.services.dialogs)),
-      pointer_(pointer_or_silent(st.services.pointer)) {}
+      pointer_(pointer_or_silent(st.services.pointer)),
+      ticker_(st.services.ticker) {}
 
 void SolverBase::begin_solution() {
     if (!pointer_.is_busy()) pointer_.show_busy();
     st_.solution_abort_requested = kFalse;
     shown_ = st_.show_solution != kFalse;
+    if (ticker_ != nullptr) last_yield_ = ticker_->milliseconds();
     if (shown_) {
         port_.clear_solution_window();
         st_.view_code = 4;
@@ -53,14 +103,30 @@ void SolverBase::prepare_drawing() {
     if (shown_) load_column_colours(st_, colours_);
 }
 
+void SolverBase::set_reach(const ColumnReach* reach) {
+    whole_grid_ = reach == nullptr;
+    reach_ = whole_grid_ ? whole_grid(ctx_.rows, ctx_.cols) : clip_reach(*reach, ctx_);
+}
+
 std::size_t SolverBase::count_active_columns() const {
     std::size_t active = 0;
-    for (int i = 1; i <= ctx_.rows; ++i) {
+    for (int i = reach_.first_row; i <= reach_.last_row; ++i) {
         const float* zs = st_.surface_elevation.row(ctx_.ns, i);
         const float* zg = st_.surface_elevation.row(ctx_.nl, i);
-        for (int j = 1; j <= ctx_.cols; ++j) active += column_is_active(zs[j], zg[j]) ? 1 : 0;
+        for (int j = reach_.first_col; j <= reach_.last_col; ++j) active += column_is_active(zs[j], zg[j]) ? 1 : 0;
     }
     return active;
+}
+
+SolverWorkspace& SolverBase::workspace() { return st_.solver_workspace.get(); }
+
+void SolverBase::yield_to_events() {
+    if (ticker_ != nullptr) {
+        const long long now = ticker_->milliseconds();
+        if (now - last_yield_ < kYieldIntervalMs) return;
+        last_yield_ = now;
+    }
+    port_.process_events();
 }
 
 void SolverBase::draw_column(const ColumnBase& b, float x, int discontinuity) {
@@ -99,7 +165,8 @@ void SolverBase::print_iteration(int n, float f) {
 }
 
 void SolverBase::end_solution(SolutionEnding ending) {
-    raised_.restore(st_);
+    if (ws_ != nullptr) ws_->raised.restore(st_);
+    turned_.restore(st_);
     switch (ending) {
         case SolutionEnding::Normal:
             break;
@@ -114,6 +181,9 @@ void SolverBase::end_solution(SolutionEnding ending) {
             break;
         case SolutionEnding::NonFinite:
             add_solution_message(st_, kNoFiniteFactor);
+            break;
+        case SolutionEnding::NonPositive:
+            add_solution_message(st_, kNoPositiveFactor);
             break;
         case SolutionEnding::OutOfMemory:
             add_solution_message(st_, kNotEnoughMemory);

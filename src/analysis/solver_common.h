@@ -6,6 +6,7 @@
 // and the ways a solution ends. The iterations themselves stay with each
 // solver.
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -19,6 +20,7 @@ struct State;
 class SolutionPort;
 class DialogService;
 class BusyPointer;
+class Ticker;
 
 // How a solution ends. Every ending but Normal leaves factor of safety 0.
 enum class SolutionEnding {
@@ -27,9 +29,40 @@ enum class SolutionEnding {
     ZeroResisting,  // the Bishop/Janbu solver only
     ZeroDriving,
     NonFinite,
+    NonPositive,  // the factor of safety came out 0 or negative
     OutOfMemory,
     Aborted,
     NotConverging
+};
+
+// A sum counts as zero when it is smaller than this share of the sum of its
+// terms' sizes: the terms are products of 4-byte values, good to about one part
+// in ten million, so such a sum holds nothing but their rounding.
+inline constexpr double kRoundingShare = 1e-6;
+inline bool zero_up_to_rounding(double sum, double term_sizes) {
+    return std::fabs(sum) <= kRoundingShare * term_sizes;
+}
+
+// How a solution that ran to its end really ends: a factor of safety `result`
+// that is not finite or not above 0, or a result of the state (weights,
+// volumes, forces and, with `moments`, the moments only the rigorous solver
+// writes) that is not finite, is no solution.
+SolutionEnding checked_ending(const State& st, float result, bool moments);
+
+// The base inclinations a rotated solution turns, kept as they were built so
+// that the solution can give them back when it ends.
+class TurnedInclinations {
+public:
+    // Keeps the inclinations and turns them by theta (radians) at the nodes of
+    // `reach`; false when the memory for the copy cannot be had (nothing is
+    // turned then).
+    bool turn(State& st, float theta, const ColumnReach& reach);
+    // Puts the kept inclinations back, if any, and forgets them.
+    void restore(State& st);
+
+private:
+    std::vector<float> x_, y_;
+    bool turned_ = false;
 };
 
 // What both solvers keep of an active column after the first iteration of a
@@ -47,6 +80,47 @@ struct KeptColumn {
 // Sets the shared parts of a kept column from its base, its lever arms, its
 // place `index` in the per-column arrays and its strength material m.
 void keep_column(KeptColumn& c, const ColumnBase& b, const LeverArms& arms, std::int32_t index, int m);
+
+// What an iteration of the Bishop/Janbu solver needs of an active column, kept
+// from the first iteration of the pass (only a non-linear base changes its
+// strength between iterations).
+struct BishopColumn : KeptColumn {
+    float lateral_factor;  // L = 1 + kappa tan(ax)
+    float cohesion_force;  // C = c A
+    float tan_phi;         // t
+    std::uint8_t flags;
+};
+
+// What an iteration of the Spencer/Morgenstern-Price solver needs of an active
+// column, kept from the first iteration of the solution: nothing of it depends
+// on lambda or on the factor of safety (a non-linear base takes its tangent at
+// the starting estimate in every lambda trial).
+struct SpencerColumn : KeptColumn {
+    float pore_pressure;    // u
+    float cohesion_force;   // cA
+    float tan_phi;
+    float f;                // interslice function at the node
+    float h, zs;
+    float stress_estimate;  // starting normal stress of a non-linear base
+    std::int16_t base_layer;
+};
+
+// The room the solvers keep their active columns in, with the row starts and
+// the nodes raised by toe water. It lives in the state (solver_workspace) as
+// long as the project; it grows only when a surface reaches more active
+// columns, or the grid more rows, than any solution before.
+class SolverWorkspace {
+public:
+    std::vector<BishopColumn> bishop_columns;
+    std::vector<SpencerColumn> spencer_columns;
+    std::vector<std::size_t> row_start;  // first kept column of each row, and the end
+    std::vector<double> row_weight;      // weight of the kept columns of each row
+    RaisedNodes raised;
+};
+
+// Milliseconds between two yields to the event loop when the state has a
+// ticker (services.ticker); without one a solver yields once per grid row.
+inline constexpr long long kYieldIntervalMs = 20;
 
 // The sliding mass met along one grid row, column after column: a column of
 // mass that comes after an earlier mass ended makes the row discontinuous.
@@ -87,21 +161,36 @@ protected:
     // column colours. Needs the column context.
     void prepare_drawing();
 
-    // Room for every active column of the built surface, for the row starts and
-    // for the nodes raised by toe water, so that no iteration allocates; false
-    // when the memory cannot be had.
+    // Which nodes the solution visits: the whole grid (inactive columns get
+    // their per-column results cleared), or the nodes of `reach` (clipped to
+    // the grid), where an inactive column keeps whatever it held. Needs the
+    // column context.
+    void set_reach(const ColumnReach* reach);
+    // The reach box for begin_pass and apply_external_forces: none for the
+    // whole grid.
+    const ColumnReach* pass_reach() const { return whole_grid_ ? nullptr : &reach_; }
+
+    // Room for every active column of the built surface in the workspace, for
+    // the row starts and for the nodes raised by toe water, so that no
+    // iteration allocates; false when the memory cannot be had.
     template <typename Column>
-    bool reserve_columns(std::vector<Column>& columns) {
-        const std::size_t active = count_active_columns();
+    bool reserve_columns(std::vector<Column> SolverWorkspace::*columns) {
         try {
-            columns.reserve(active);
-            row_start_.assign(static_cast<std::size_t>(ctx_.rows) + 2, 0);
-            raised_.reserve(static_cast<std::size_t>(ctx_.rows));
+            ws_ = &workspace();
+            (ws_->*columns).reserve(count_active_columns());
+            ws_->row_start.assign(static_cast<std::size_t>(ctx_.rows) + 2, 0);
+            ws_->raised.forget();
+            ws_->raised.reserve(static_cast<std::size_t>(ctx_.rows));
         } catch (const std::bad_alloc&) {
             return false;
         }
         return true;
     }
+
+    // Lets the window system run: once per call without a ticker, otherwise
+    // when kYieldIntervalMs have passed since the start of the solution or the
+    // last yield. Nothing of the solution depends on it.
+    void yield_to_events();
 
     // Draws the box of active column b at grid X x, in the colour of its base
     // layer or of its discontinuity.
@@ -124,7 +213,8 @@ protected:
     void print_iteration(int n, float f);
 
     // First steps of every ending: the built surface is given back (the toe
-    // water is found again by the next solution of the same surface), a failure
+    // water is found again by the next solution of the same surface, and a
+    // rotation is undone), a failure
     // goes to the solution message list, one that does not converge is shown in
     // a message box, and an abort request is cleared.
     void end_solution(SolutionEnding ending);
@@ -140,13 +230,18 @@ protected:
     ColumnColours colours_;
     double half_x_ = 0, half_y_ = 0;
 
-    std::vector<std::size_t> row_start_;  // first kept column of each row, and the end
-    RaisedNodes raised_;
+    ColumnReach reach_;
+    bool whole_grid_ = true;
+    SolverWorkspace* ws_ = nullptr;  // set by reserve_columns
+    TurnedInclinations turned_;
 
 private:
     std::size_t count_active_columns() const;
+    SolverWorkspace& workspace();
 
     std::array<bool, 101> piezo_warned_{};
+    const Ticker* ticker_ = nullptr;
+    long long last_yield_ = 0;
 };
 
 }  // namespace vek

@@ -20,6 +20,10 @@
 namespace vek {
 
 double write_interslice_function(State& st) {
+    return write_interslice_function(st, whole_grid(st.grid_rows, st.grid_cols));
+}
+
+double write_interslice_function(State& st, const ColumnReach& reach) {
     const int rows = st.grid_rows;
     const int cols = st.grid_cols;
     const int ns = st.surface_count;
@@ -29,14 +33,16 @@ double write_interslice_function(State& st) {
         z.surfaces() < ns + 1)
         return 0.0;
     const bool half_sine = st.analysis_method == 4;
+    const int first_row = std::max(reach.first_row, 1), last_row = std::min(reach.last_row, rows);
+    const int first_col = std::max(reach.first_col, 1), last_col = std::min(reach.last_col, cols);
 
     // The columns that hold sliding mass in some row (ground above the surface).
     int first = 0, last = 0;
     if (half_sine) {
-        for (int i = 1; i <= rows; ++i) {
+        for (int i = first_row; i <= last_row; ++i) {
             const float* zs = z.row(ns, i);
             const float* zg = z.row(nl, i);
-            for (int j = 1; j <= cols; ++j) {
+            for (int j = first_col; j <= last_col; ++j) {
                 if (zg[j] - zs[j] > 0.0f) {
                     if (first == 0 || j < first) first = j;
                     if (j > last) last = j;
@@ -49,21 +55,23 @@ double write_interslice_function(State& st) {
     const float length = yb - ya;
     // Spencer, and a mass that spans no length (one column, or none), take f = 1.
     const bool sine = half_sine && first > 0 && length != 0.0f;
+    // The function depends on the column only.
+    const auto value_at = [&](int j) {
+        if (!sine) return 1.0f;
+        const float y = st.grid_ymin + static_cast<float>(j - 1) * st.grid_dy;
+        st.node_y = y - ya;
+        return static_cast<float>(std::sin(3.1415 * static_cast<double>(st.node_y) / length));
+    };
 
+    // The largest value over every column of the grid (the rows repeat it).
     double largest = -1e300;
-    for (int i = 1; i <= rows; ++i) {
-        float* f = z.row(ns + 1, i);
-        for (int j = 1; j <= cols; ++j) {
-            float value = 1.0f;
-            if (sine) {
-                const float y = st.grid_ymin + static_cast<float>(j - 1) * st.grid_dy;
-                st.node_y = y - ya;
-                value = static_cast<float>(std::sin(3.1415 * static_cast<double>(st.node_y) / length));
-            }
-            f[j] = value;
-            largest = std::max(largest, static_cast<double>(value));
-        }
-    }
+    for (int j = 1; j <= cols; ++j) largest = std::max(largest, static_cast<double>(value_at(j)));
+    if (first_row > last_row || first_col > last_col) return largest;
+    float* const first_f = z.row(ns + 1, first_row);
+    for (int j = first_col; j <= last_col; ++j) first_f[j] = value_at(j);
+    if (sine) st.node_y = st.grid_ymin + static_cast<float>(cols - 1) * st.grid_dy - ya;  // as at the last node
+    for (int i = first_row + 1; i <= last_row; ++i)
+        std::copy(first_f + first_col, first_f + last_col + 1, z.row(ns + 1, i) + first_col);
     return largest;
 }
 
@@ -117,18 +125,6 @@ LambdaSecant::Next LambdaSecant::update(int trial, double m, float second, float
 
 namespace {
 
-// What one iteration needs of an active column, kept from the first iteration
-// of the lambda trial (the strength does not change within a trial: a
-// non-linear base takes its tangent at the starting estimate).
-struct SpencerColumn : KeptColumn {
-    float pore_pressure;   // u
-    float cohesion_force;  // cA
-    float tan_phi;
-    float f;  // interslice function at the node
-    float h, zs;
-    std::int16_t base_layer;
-};
-
 ColumnTerms terms_of(const SpencerColumn& c) {
     ColumnTerms t;
     t.weight = c.weight;
@@ -158,23 +154,30 @@ struct Chain {
 
 using Ending = SolutionEnding;
 
+// The share of the moments' sizes up to which a moment residual counts as
+// balanced.
+constexpr double kMomentTolerance = 0.01;
+
 class SpencerSolver : private SolverBase {
 public:
     explicit SpencerSolver(State& st) : SolverBase(st) {}
 
-    void run();
+    void run(const ColumnReach* reach);
 
 private:
     void start();
-    Ending prepare();
+    Ending prepare(const ColumnReach* reach);
     void start_trial();
     void first_iteration();
+    void walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row, double& row_weight);
+    void repeat_first_iteration();
     void later_iteration();
     void column_terms(const SpencerColumn& c, RowSums& row, int i, int j);
     void final_column(const SpencerColumn& c, const ColumnTerms& t, const ColumnFactors& e, double lambda_f, int i,
                       int j);
     void close_row(int i, const RowSums& row, double row_weight, bool first_of_trial);
     bool update_lambda(double m, Ending& ending);
+    bool moment_balanced(double m) const;
     void finish(Ending ending);
 
     VerticalStrengths vertical_;
@@ -200,22 +203,25 @@ private:
     double total_row_force_ = 0;  // sum of k_i times the row's weight
     double lateral_ = 0, negative_normal_ = 0;
     double resisting_ = 0, driving_ = 0;
+    double moment_size_ = 0;  // sum of the sizes of the moments' terms (final iteration)
+    double driving_force_ = 0, driving_force_size_ = 0;  // first iteration of the trial
     Chain chain_;
     const float* zs_row_ = nullptr;
     const float* zg_row_ = nullptr;
 
-    std::vector<SpencerColumn> columns_;
-    std::vector<double> row_weight_;
+    std::vector<SpencerColumn>* columns_ = nullptr;  // in the workspace
+    PassSums column_sums_;  // the pass sums of the columns, from the first trial
+    double first_driving_force_ = 0, first_driving_force_size_ = 0;  // the same of the driving force
 };
 
-void SpencerSolver::run() {
+void SpencerSolver::run(const ColumnReach* reach) {
     start();
-    const Ending ready = prepare();
+    const Ending ready = prepare(reach);
     if (ready != Ending::Normal) {
         finish(ready);
         return;
     }
-    fmax_ = write_interslice_function(st_);
+    fmax_ = write_interslice_function(st_, reach_);
     if (!(fmax_ > 0.0) || !std::isfinite(fmax_)) fmax_ = 1.0;
     f_ = 1.0f;
     st_.factor_of_safety = f_;
@@ -254,7 +260,13 @@ void SpencerSolver::run() {
                 break;
             }
             if (trial_iterations_ == 1) {
-                if (total_a_ == 0.0) {
+                // The force that drives the mass along the direction of sliding
+                // (the weights on their bases' slope, the earthquake load and the
+                // horizontal loads), 0 up to the rounding of its terms: nothing
+                // to balance, whatever the row sums came to.
+                const double driving = driving_force_ + pass_.horizontal_force;
+                const double size = driving_force_size_ + std::fabs(pass_.horizontal_force);
+                if (total_a_ == 0.0 || zero_up_to_rounding(driving, size)) {
                     ending = active_count_ == 0 ? Ending::NoActiveColumns : Ending::ZeroDriving;
                     break;
                 }
@@ -310,8 +322,15 @@ void SpencerSolver::run() {
         // The moment residual from the sums as they were added up (the two
         // results are their 4-byte roundings).
         const double m = resisting_ + driving_ - pass_.horizontal_moment;
-        if (!update_lambda(m, ending)) break;
+        if (!update_lambda(m, ending)) {
+            // A trial ends the secant only with its moments balanced too: a
+            // residual that is still large is no solution, however lambda
+            // stopped moving.
+            if (ending == Ending::Normal && !moment_balanced(m)) ending = Ending::NotConverging;
+            break;
+        }
     }
+    if (ending == Ending::Normal) ending = checked_ending(st_, f_, true);
     finish(ending);
 }
 
@@ -324,8 +343,9 @@ void SpencerSolver::start() {
 
 // The context of the column model, every array this solver writes beyond it,
 // and room for the active columns; Normal when the solution can go on.
-Ending SpencerSolver::prepare() {
+Ending SpencerSolver::prepare(const ColumnReach* reach) {
     if (!make_column_context(st_, ctx_)) return Ending::NoActiveColumns;
+    set_reach(reach);
     const int rows = ctx_.rows, cols = ctx_.cols;
     const auto fits = [rows, cols](const auto& g) { return !g.empty() && g.rows() == rows && g.cols() == cols; };
     const auto need = static_cast<std::size_t>(rows) + 1;
@@ -344,9 +364,10 @@ Ending SpencerSolver::prepare() {
     load_vertical_strengths(st_, vertical_);
 
     // Room for every active column, so that no iteration allocates per column.
-    if (!reserve_columns(columns_)) return Ending::OutOfMemory;
+    if (!reserve_columns(&SolverWorkspace::spencer_columns)) return Ending::OutOfMemory;
+    columns_ = &ws_->spencer_columns;
     try {
-        row_weight_.assign(static_cast<std::size_t>(rows) + 1, 0.0);
+        ws_->row_weight.assign(static_cast<std::size_t>(rows) + 1, 0.0);
     } catch (const std::bad_alloc&) {
         return Ending::OutOfMemory;
     }
@@ -360,106 +381,154 @@ void SpencerSolver::start_trial() {
     f_ = 1.0f;
     st_.factor_of_safety = f_;
     trial_iterations_ = 0;
-    begin_pass(st_, pass_);
-    apply_external_forces(st_, ctx_, variant_, pass_);
+    // After the first trial col_weight holds what the first iteration of every
+    // trial would write again: the loads are summed, not written.
+    const ColumnReach nowhere;
+    const ColumnReach* loads_reach = trials_ > 1 ? &nowhere : pass_reach();
+    begin_pass(st_, pass_, loads_reach);
+    apply_external_forces(st_, ctx_, variant_, pass_, loads_reach);
     applied_horizontal_ = -pass_.external_horizontal;
     final_ = false;
     resisting_ = driving_ = 0.0;
+    moment_size_ = 0.0;
+    driving_force_ = driving_force_size_ = 0.0;
     st_.moment_of_driving_forces = 0.0f;
     st_.moment_of_resisting_forces = 0.0f;
 }
 
-// The first iteration of a lambda trial walks the whole grid: it computes and
-// keeps what does not change within the trial, clears the inactive columns and,
-// in the first iteration of the solution, turns toe water into row thrusts,
-// draws the columns and gives the row warnings.
+// The first iteration of the solution walks the grid (the rows and columns of
+// the reach box): it computes and keeps what does not change from trial to
+// trial, clears the inactive columns, turns toe water into row thrusts, draws
+// the columns and gives the row warnings. The first iteration of a later trial
+// finds all of that kept.
 void SpencerSolver::first_iteration() {
-    const bool first_of_solution = iterations_ == 1;
-    if (first_of_solution) forget_piezo_warnings();
-    columns_.clear();
+    if (trials_ > 1) {
+        repeat_first_iteration();
+        return;
+    }
+    forget_piezo_warnings();
+    std::vector<SpencerColumn>& columns = *columns_;
+    std::vector<std::size_t>& row_start = ws_->row_start;
+    columns.clear();
     RowSurfaces rs;
     ColumnBase b;
-    const int cols = ctx_.cols;
-    float* const stress_base = st_.col_normal_stress.raw().data();
     for (int i = 1; i <= ctx_.rows; ++i) {
-        row_start_[static_cast<std::size_t>(i)] = columns_.size();
-        load_row_surfaces(st_, ctx_, i, rs);
-        const float* zs_row = rs.z[static_cast<std::size_t>(ctx_.ns)];
-        const float* zg_row = rs.z[static_cast<std::size_t>(ctx_.nl)];
-        float* f_row = st_.surface_elevation.row(ctx_.ns + 1, i);
-        const float x = node_x_of(ctx_, i);
-        if (first_of_solution) {
-            st_.row_toe_thrust(i) = 0.0f;
-            st_.row_toe_thrust_height(i) = 0.0f;
-        }
-        RowMass mass;
+        row_start[static_cast<std::size_t>(i)] = columns.size();
+        st_.row_toe_thrust(i) = 0.0f;
+        st_.row_toe_thrust_height(i) = 0.0f;
         RowSums row;
         double row_weight = 0.0;
-        for (int j = 1; j <= cols; ++j) {
-            const auto inactive = [&]() {
+        if (reach_.holds_row(i)) walk_row(i, rs, b, row, row_weight);
+        ws_->row_weight[static_cast<std::size_t>(i)] = row_weight;
+        yield_to_events();
+        close_row(i, row, row_weight, true);
+    }
+    row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.size();
+    store_pass_totals(st_, pass_, variant_);
+    column_sums_ = pass_;
+    first_driving_force_ = driving_force_;
+    first_driving_force_size_ = driving_force_size_;
+}
+
+void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row, double& row_weight) {
+    std::vector<SpencerColumn>& columns = *columns_;
+    float* const stress_base = st_.col_normal_stress.raw().data();
+    load_row_surfaces(st_, ctx_, i, rs);
+    const float* zs_row = rs.z[static_cast<std::size_t>(ctx_.ns)];
+    const float* zg_row = rs.z[static_cast<std::size_t>(ctx_.nl)];
+    float* f_row = st_.surface_elevation.row(ctx_.ns + 1, i);
+    const float x = node_x_of(ctx_, i);
+    RowMass mass;
+    for (int j = reach_.first_col; j <= reach_.last_col; ++j) {
+        const auto inactive = [&]() {
+            if (whole_grid_) {
                 clear_inactive_column(st_, i, j);
                 st_.col_interslice_force(i, j) = 0.0f;
                 st_.col_internal_strength_ratio(i, j) = 0.0;
                 f_row[j] = 0.0f;
-                mass.gap();
-            };
-            if (!column_is_active(zs_row[j], zg_row[j])) {
-                inactive();
-                continue;
             }
-            active_count_ += 1;
-            bool bad_piezo = false;
-            compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
-            if (bad_piezo && first_of_solution) warn_bad_piezo(b.material);
-            add_column_to_pass(pass_, b, ctx_, variant_);
-
-            const int m = b.material;
-            if (st_.material_type(m) == kNonLinear) st_.col_normal_stress(i, j) = nonlinear_normal_estimate(b, 1.0);
-            const ColumnStrength strength = column_strength(st_, m, b.cos_delta, st_.col_normal_stress(i, j));
-            st_.col_friction_angle(i, j) = strength.phi;
-            st_.col_cohesion(i, j) = strength.cohesion;
-
-            if (shown_ && first_of_solution) draw_column(b, x, st_.col_discontinuity(i, j));
-            if (first_of_solution) {
-                if (is_toe_water(strength)) {
-                    // Water standing against the slide: a thrust on the row, and
-                    // the column, now level with the ground, is met again as
-                    // inactive.
-                    convert_toe_water(st_, ctx_, b, i, j, m, false, false, raised_);
-                    st_.row_toe_thrust_height(i) = static_cast<float>(static_cast<double>(b.h) / 3.0);
-                    inactive();
-                    continue;
-                }
-                if (mass.enters_again()) warn_discontinuous_mass(i);
-            }
-
-            const LeverArms arms = lever_arms(ctx_, b);
-            SpencerColumn c;
-            keep_column(c, b, arms, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - stress_base), m);
-            c.pore_pressure = b.pore_pressure;
-            c.cohesion_force = static_cast<float>(static_cast<double>(strength.cohesion) * b.area);
-            c.tan_phi = static_cast<float>(std::tan(static_cast<double>(strength.phi)));
-            c.f = f_row[j];
-            c.h = b.h;
-            c.zs = b.zs;
-            c.base_layer = static_cast<std::int16_t>(b.base_layer);
-            st_.col_local_fs(i, j) = spencer_local_factor(terms_of(c), ctx_.kh);
-            columns_.push_back(c);
-            row_weight += c.weight;
-            column_terms(columns_.back(), row, i, j);
+            mass.gap();
+        };
+        if (!column_is_active(zs_row[j], zg_row[j])) {
+            inactive();
+            continue;
         }
-        row_weight_[static_cast<std::size_t>(i)] = row_weight;
-        port_.process_events();
-        close_row(i, row, row_weight, true);
+        active_count_ += 1;
+        bool bad_piezo = false;
+        compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
+        if (bad_piezo) warn_bad_piezo(b.material);
+        add_column_to_pass(pass_, b, ctx_, variant_);
+
+        const int m = b.material;
+        if (st_.material_type(m) == kNonLinear) st_.col_normal_stress(i, j) = nonlinear_normal_estimate(b, 1.0);
+        const float stress = st_.col_normal_stress(i, j);
+        const ColumnStrength strength = column_strength(st_, m, b.cos_delta, stress);
+        st_.col_friction_angle(i, j) = strength.phi;
+        st_.col_cohesion(i, j) = strength.cohesion;
+
+        if (shown_) draw_column(b, x, st_.col_discontinuity(i, j));
+        if (is_toe_water(st_, m, strength)) {
+            // Water standing against the slide: a thrust on the row, and the
+            // column, now level with the ground, is met again as inactive.
+            convert_toe_water(st_, ctx_, b, i, j, m, false, false, ws_->raised);
+            st_.row_toe_thrust_height(i) = static_cast<float>(static_cast<double>(b.h) / 3.0);
+            inactive();
+            continue;
+        }
+        if (mass.enters_again()) warn_discontinuous_mass(i);
+
+        const LeverArms arms = lever_arms(ctx_, b);
+        SpencerColumn c;
+        keep_column(c, b, arms, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - stress_base), m);
+        c.pore_pressure = b.pore_pressure;
+        c.cohesion_force = static_cast<float>(static_cast<double>(strength.cohesion) * b.area);
+        c.tan_phi = static_cast<float>(std::tan(static_cast<double>(strength.phi)));
+        c.f = f_row[j];
+        c.h = b.h;
+        c.zs = b.zs;
+        c.stress_estimate = stress;
+        c.base_layer = static_cast<std::int16_t>(b.base_layer);
+        st_.col_local_fs(i, j) = spencer_local_factor(terms_of(c), ctx_.kh);
+        columns.push_back(c);
+        row_weight += c.weight;
+        const double slope_force = static_cast<double>(c.weight) * static_cast<double>(c.tan_ay);
+        const double quake_force = ctx_.kh * static_cast<double>(c.weight);
+        driving_force_ += slope_force + quake_force;
+        driving_force_size_ += std::fabs(slope_force) + std::fabs(quake_force);
+        column_terms(columns.back(), row, i, j);
     }
-    row_start_[static_cast<std::size_t>(ctx_.rows) + 1] = columns_.size();
+}
+
+// The first iteration of a later lambda trial: what the walk would compute
+// again is kept (the columns, the row weights, the per-column results, the
+// pass sums of the columns and the driving force); a non-linear base starts
+// again from its estimate.
+void SpencerSolver::repeat_first_iteration() {
+    std::vector<SpencerColumn>& columns = *columns_;
+    float* const stress = st_.col_normal_stress.raw().data();
+    for (const SpencerColumn& c : columns)
+        if (st_.material_type(c.material) == kNonLinear) stress[static_cast<std::size_t>(c.index)] = c.stress_estimate;
+    pass_.slide_weight = column_sums_.slide_weight;
+    pass_.slide_volume = column_sums_.slide_volume;
+    pass_.sliding_surface_area = column_sums_.sliding_surface_area;
+    pass_.lateral_positive = column_sums_.lateral_positive;
+    pass_.lateral_negative = column_sums_.lateral_negative;
+    pass_.zero_lateral_weight = column_sums_.zero_lateral_weight;
+    pass_.positive_lateral_weight = column_sums_.positive_lateral_weight;
+    driving_force_ = first_driving_force_;
+    driving_force_size_ = first_driving_force_size_;
+    later_iteration();
     store_pass_totals(st_, pass_, variant_);
 }
 
-// Later iterations, the final one included, touch only the kept columns.
+// Later iterations, the final one included, touch only the kept columns (the
+// first iteration of a later trial also adds the rows' water thrusts).
 void SpencerSolver::later_iteration() {
+    const std::vector<SpencerColumn>& columns = *columns_;
+    const std::vector<std::size_t>& row_start = ws_->row_start;
+    const bool first_of_trial = trial_iterations_ == 1;
     const int cols1 = ctx_.cols + 1;
-    active_count_ = static_cast<double>(columns_.size());
+    active_count_ = static_cast<double>(columns.size());
     for (int i = 1; i <= ctx_.rows; ++i) {
         RowSums row;
         if (final_) {
@@ -470,13 +539,13 @@ void SpencerSolver::later_iteration() {
             zs_row_ = st_.surface_elevation.row(ctx_.ns, i);
             zg_row_ = st_.surface_elevation.row(ctx_.nl, i);
         }
-        const std::size_t end = row_start_[static_cast<std::size_t>(i) + 1];
-        for (std::size_t k = row_start_[static_cast<std::size_t>(i)]; k < end; ++k) {
-            const SpencerColumn& c = columns_[k];
+        const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
+        for (std::size_t k = row_start[static_cast<std::size_t>(i)]; k < end; ++k) {
+            const SpencerColumn& c = columns[k];
             column_terms(c, row, i, c.index % cols1);
         }
-        port_.process_events();
-        close_row(i, row, row_weight_[static_cast<std::size_t>(i)], false);
+        yield_to_events();
+        close_row(i, row, ws_->row_weight[static_cast<std::size_t>(i)], first_of_trial);
     }
 }
 
@@ -549,9 +618,12 @@ void SpencerSolver::final_column(const SpencerColumn& c, const ColumnTerms& t, c
     st_.col_internal_strength_ratio(i, j) = strength_ratio;
 
     // Moments about the axis of rotation.
-    resisting_ += ((n - t.pore_force) * t.tan_phi + t.cohesion_force) / fs * static_cast<double>(c.arm_s);
-    driving_ += -t.weight * (static_cast<double>(c.arm_y) + kh * static_cast<double>(c.arm_e)) +
-                n * t.cos_delta / t.cos_ay * static_cast<double>(c.arm_n);
+    const double shear_moment = ((n - t.pore_force) * t.tan_phi + t.cohesion_force) / fs * static_cast<double>(c.arm_s);
+    const double weight_moment = -t.weight * (static_cast<double>(c.arm_y) + kh * static_cast<double>(c.arm_e));
+    const double normal_moment = n * t.cos_delta / t.cos_ay * static_cast<double>(c.arm_n);
+    resisting_ += shear_moment;
+    driving_ += weight_moment + normal_moment;
+    moment_size_ += std::fabs(shear_moment) + std::fabs(weight_moment) + std::fabs(normal_moment);
 }
 
 // End of a row: its force coefficient, its share of the force residual and, in
@@ -584,6 +656,12 @@ bool SpencerSolver::update_lambda(double m, Ending& ending) {
     return next == LambdaSecant::Next::Trial;
 }
 
+// The moment residual m of a finished trial is small against the moments it
+// balances.
+bool SpencerSolver::moment_balanced(double m) const {
+    return std::fabs(m) <= kMomentTolerance * (moment_size_ + std::fabs(pass_.horizontal_moment));
+}
+
 void SpencerSolver::finish(Ending ending) {
     end_solution(ending);
     if (ending == Ending::Normal) {
@@ -612,7 +690,12 @@ void SpencerSolver::finish(Ending ending) {
 
 void solve_spencer_morgenstern_price(State& st) {
     SpencerSolver solver(st);
-    solver.run();
+    solver.run(nullptr);
+}
+
+void solve_spencer_morgenstern_price(State& st, const ColumnReach& reach) {
+    SpencerSolver solver(st);
+    solver.run(&reach);
 }
 
 }  // namespace vek

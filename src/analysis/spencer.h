@@ -12,6 +12,7 @@
 namespace vek {
 
 struct State;
+struct ColumnReach;
 
 // Solves the sliding surface now built, prepared and checked on the grid.
 // Results: factor_of_safety (0 after a failure, an abort or no convergence),
@@ -21,12 +22,24 @@ struct State;
 // False afterwards, whatever the way out. The built surface is left as it was.
 void solve_spencer_morgenstern_price(State& st);
 
+// The same solution for a search trial, visiting only the rows and columns of
+// `reach`, which must hold every node that is active or holds sliding mass
+// (see ColumnReach in column_model.h). The results are those of the
+// whole-grid solution, bit for bit, at every active column and in every total;
+// nothing is written at an inactive node (its per-column results and its
+// interslice function value keep what they held), and col_weight is cleared
+// only within the box.
+void solve_spencer_morgenstern_price(State& st, const ColumnReach& reach);
+
 // Writes the interslice function into slot surface_count + 1 at every node:
 // 1 for Spencer; for Morgenstern-Price the half sine sin(3.1415 (Y - Ya) / L)
 // over the columns Ya..Yb (L = Yb - Ya) that hold sliding mass in some row,
 // negative or past its half wave outside them (1 everywhere when the mass
 // spans no length). Returns the largest value over the nodes.
 double write_interslice_function(State& st);
+// The same written only at the nodes of `reach`, which must hold every node
+// that holds sliding mass; the largest value is still that over the grid.
+double write_interslice_function(State& st, const ColumnReach& reach);
 
 // The secant step on the factor of safety from the force residuals of the two
 // last iterations; a step below 0.18 goes on from 0.2 (`held` then says so).

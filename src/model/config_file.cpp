@@ -37,6 +37,14 @@ std::string trimmed_value(std::string_view line) {
     return std::string(line);
 }
 
+// A text as it is written: in quotation marks when the reader would otherwise
+// not give it back as it stands (blanks at its ends, enclosing quotation marks,
+// nothing at all), so that every text comes back unchanged.
+std::string written_value(const std::string& text) {
+    if (!text.empty() && trimmed_value(text) == text) return text;
+    return "\"" + text + "\"";
+}
+
 // The colour number a line holds, as its canonical decimal text; none when the
 // line holds no whole number from 0 to 16777215.
 std::optional<std::string> colour_value(const std::string& line) {
@@ -165,7 +173,9 @@ ConfigReadResult read_config_file(State& st, const std::filesystem::path& path) 
                         break;
                     }
                     std::string value = trimmed_value(*p);
-                    if (value.empty()) {
+                    // An empty line ends the list; "" in quotation marks is a path
+                    // written as nothing.
+                    if (value.empty() && p->find('"') == std::string::npos) {
                         note("An empty recent file path");
                         break;
                     }
@@ -191,11 +201,12 @@ std::string write_config_file(State& st, const std::filesystem::path& path) {
     }
     w.line(st.colour_selected_layer);
     w.line(st.colour_sliding_surface);
-    w.line(st.config_text);
+    // An empty setting text stays an empty line, as the reader takes it.
+    w.line(st.config_text.empty() ? st.config_text : written_value(st.config_text));
     // The count written is the number of paths that follow it.
     const int count = std::clamp<int>(st.recent_file_count, 0, kMaxRecentFiles);
     w.num(static_cast<std::int16_t>(count)).end_line();
-    for (int i = 1; i <= count; ++i) w.line(st.recent_files(i));
+    for (int i = 1; i <= count; ++i) w.line(written_value(st.recent_files(i)));
     try {
         w.save(path);
     } catch (const FileError& e) {

@@ -13,7 +13,9 @@
 //   34      recent_file_count as a number: " 2 " (blank for the sign, trailing blank)
 //   35..    recent_files(1..count), oldest first
 // A colour is the decimal text of a colour number, red + 256 green + 65536 blue.
-// Texts are written as they stand, without quotation marks.
+// Texts are written as they stand, without quotation marks, unless the reader
+// would not give them back so: a text with blanks at its ends, one enclosed in
+// quotation marks, or an empty recent-file path, is written in quotation marks.
 //
 // Start-up:   read_config_file(st);  set_default_data(st);
 //             if (st.recent_file_count != 0) update_recent_files(...);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 #include "model/grid_file.h"
+#include "model/interpolation.h"
 #include "model/main_window_port.h"
 #include "model/project_file_parts.h"
 #include "model/reset.h"
@@ -376,6 +378,23 @@ void check_writable(const State& st, int cut_row) {
 void write_project_text(State& st, TextWriter& w, int cut_row, const std::string& title_suffix) {
     check_writable(st, cut_row);
     const bool cut = cut_row > 0;
+    // A section file lies on X = 1: every X is moved by the same amount as the
+    // cut row, so that the section reopens as the same model.
+    const double cut_x = cut ? static_cast<double>(grid_node_x(st, cut_row)) : 0.0;
+    const auto section_x = [&](float x) {
+        return cut ? static_cast<float>(static_cast<double>(x) - cut_x + 1.0) : x;
+    };
+    // The external forces of the section: those that act on the cut row, whose
+    // nearest grid row it is (as the solvers place them).
+    std::vector<int> forces;
+    for (int f = 1; f <= st.external_force_count; ++f) {
+        if (cut) {
+            const double q = static_cast<double>((st.external_force_point_x(f) - st.grid_xmin) / st.grid_dx);
+            const double row = 1.0 + round_half_even(q);
+            if (row != static_cast<double>(cut_row)) continue;
+        }
+        forces.push_back(f);
+    }
 
     w.line(st.project_title);
     w.line(cut ? st.data_set_title + title_suffix : st.data_set_title);
@@ -393,7 +412,9 @@ void write_project_text(State& st, TextWriter& w, int cut_row, const std::string
         put_line(w, st.grid_ymin, st.grid_ymax, st.grid_xmin, st.grid_xmax);
         put_line(w, st.grid_cols, st.grid_rows, st.section_count);
     }
-    put_line(w, st.interpolation_method, st.axisymmetric_axis_x, st.axisymmetric_axis_y);
+    // The section's one cross-section holds every surface: read back orthogonally.
+    const std::int16_t method = cut ? std::int16_t{1} : st.interpolation_method;
+    put_line(w, method, section_x(st.axisymmetric_axis_x), st.axisymmetric_axis_y);
 
     for (int m = 1; m <= st.material_count; ++m) {
         if (st.material_names(m).empty()) st.material_names(m) = "Material";
@@ -437,7 +458,7 @@ void write_project_text(State& st, TextWriter& w, int cut_row, const std::string
     }
 
     put_line(w, st.base_z);
-    put_line(w, st.ellipsoid_centre_x, st.ellipsoid_centre_y, st.ellipsoid_centre_z, st.tangent_plane_elevation,
+    put_line(w, section_x(st.ellipsoid_centre_x), st.ellipsoid_centre_y, st.ellipsoid_centre_z, st.tangent_plane_elevation,
              st.ellipsoid_aspect_ratio, st.ellipsoid_radius);
     put_line(w, st.grid_search_upper_left_y, st.grid_search_upper_left_z, st.grid_search_lower_right_y,
              st.grid_search_lower_right_z, st.grid_search_tangent_spacing, st.grid_search_points_y,
@@ -446,12 +467,13 @@ void write_project_text(State& st, TextWriter& w, int cut_row, const std::string
              st.auto_search_tangent_spacing);
     put_line(w, st.plane_count);
     for (int n = 1; n <= st.plane_count; ++n)
-        put_line(w, st.plane_x(n), st.plane_y(n), st.plane_z(n), st.plane_discontinuity(n), st.plane_dip(n),
+        put_line(w, section_x(st.plane_x(n)), st.plane_y(n), st.plane_z(n), st.plane_discontinuity(n), st.plane_dip(n),
                  st.plane_dip_direction(n));
-    put_line(w, st.external_force_count);
-    for (int f = 1; f <= st.external_force_count; ++f)
+    put_line(w, static_cast<std::int16_t>(forces.size()));
+    for (const int f : forces)
         put_line(w, st.external_force_horizontal_component(f), st.external_force_vertical_component(f),
-                 st.external_force_point_x(f), st.external_force_point_y(f), st.external_force_point_z(f));
+                 cut ? 1.0f : st.external_force_point_x(f), st.external_force_point_y(f),
+                 st.external_force_point_z(f));
     put_line(w, st.tension_crack_mode, st.tension_crack_y, st.tension_crack_depth, st.tension_crack_water_percent);
     put_line(w, st.earthquake_acceleration);
 }
@@ -477,15 +499,32 @@ void parse_data_file(TextReader& r, ModelState& f, const std::string& source) {
     read_titles(r, f);
     const int ns = read_layer_counts(r, f, source);
 
+    const int extent_line = r.line_number();
     f.grid_ymin = r.read_float("the least Y of the grid");
     f.grid_ymax = r.read_float("the greatest Y of the grid");
     f.grid_xmin = r.read_float("the least X of the grid");
     f.grid_xmax = r.read_float("the greatest X of the grid");
     read_grid_counts(r, f, source);
+    // A grid of several lines along a direction spans a positive extent along it:
+    // the spacings, areas and weights all follow from it.
+    const bool y_bad = f.grid_cols > 1 && !(f.grid_ymin < f.grid_ymax);
+    const bool x_bad = f.grid_rows > 1 && !(f.grid_xmin < f.grid_xmax);
+    if (y_bad || x_bad)
+        throw FileFormatError(file_error_number::kInvalidArgument,
+                              std::string(kIncorrectGrid) + ": the grid's extent along " + (y_bad ? "Y" : "X") +
+                                  place(extent_line, source) + " is empty or reversed",
+                              extent_line);
     f.grid_dx = f.grid_rows > 1 ? (f.grid_xmax - f.grid_xmin) / static_cast<float>(f.grid_rows - 1) : 1.0f;
     f.grid_dy = f.grid_cols > 1 ? (f.grid_ymax - f.grid_ymin) / static_cast<float>(f.grid_cols - 1) : 1.0f;
 
+    const int method_line = r.line_number();
     f.interpolation_method = r.read_int16("the interpolation method");
+    if (f.interpolation_method < 1 || f.interpolation_method > 3)
+        throw FileFormatError(file_error_number::kInvalidArgument,
+                              "Invalid procedure call or argument: the interpolation method" +
+                                  place(method_line, source) + " is " + std::to_string(f.interpolation_method) +
+                                  ", where 1 (orthogonal), 2 (oblique) or 3 (axisymmetric) can be held",
+                              method_line);
     f.axisymmetric_axis_x = r.read_float("the X of the axis");
     f.axisymmetric_axis_y = r.read_float("the Y of the axis");
 

@@ -108,11 +108,19 @@ void write_project_text(State& st, TextWriter& w, int cut_row = 0, const std::st
 // one nearest to x (section_row_for_x). A grid of more than 301 columns is
 // refused: its section could not be read back. The project in memory changes only
 // by the writer's two name substitutions. file_name receives the file's name.
+// The section lies on X = 1 and is read back orthogonally: the ellipsoid centre,
+// the wedge planes and the axisymmetric axis are moved along X as the cut row
+// is, and only the external forces that act on the cut row are written, at X = 1.
 FileStatus write_section_file(State& st, double x, const std::filesystem::path& folder, std::string* file_name);
 
 // The Graphics > Export command: asks for X ("ENTER X COORDINATE", default "0";
-// an empty answer or Cancel stops), writes the section file into the current
-// folder and shows "FILE <name> WAS CREATED", or the error as the file commands do.
+// an empty answer or Cancel stops), writes the section file into
+// section_file_folder and shows "FILE <whole path> WAS CREATED", or the error as
+// the file commands do.
 void write_two_dimensional_file(State& st);
+
+// The folder of the project last opened or saved (data_file_path), when it
+// exists; otherwise the current folder.
+std::filesystem::path section_file_folder(const State& st);
 
 }  // namespace vek

@@ -25,7 +25,6 @@ constexpr const char* kXQuestion =
 constexpr const char* kYQuestion =
     "Grid file uses different grid parameters in the Y (longitudinal) direction.  "
     "Do you want to continue reading this file?";
-constexpr const char* kIncorrect = "Incorrect .GRD file";
 constexpr const char* kWrong = "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.";
 
 // The header of a grid file, in the project's terms where it has them.
@@ -61,6 +60,9 @@ void finish_sliding_surface(State& st) {
     // opening of a project they have not been built yet, and a grid of other
     // counts has just cleared them.
     rebuild_surfaces_below_sliding_surface(st);
+    // A general sliding surface, whatever was built before: prepared, given its
+    // own axis of rotation and reported as such.
+    st.surface_type = 4;
     prepare_sliding_surface(st);
     compute_max_force(st);
     compute_base_inclinations(st);
@@ -99,7 +101,7 @@ void read_grd_file(State& st, const std::string& file_name, int k) {
         // spacings (the solvers divide by them).
         if (h.rows < 2 || h.cols < 2 || h.rows > kMaxGridLines || h.cols > kMaxGridLines ||
             !(h.xmin < h.xmax) || !(h.ymin < h.ymax)) {
-            dialogs.message(kIncorrect, MessageButtons::Ok);
+            dialogs.message(kIncorrectGrid, MessageButtons::Ok);
             return;
         }
 

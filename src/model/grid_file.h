@@ -16,6 +16,9 @@ inline constexpr float kGrdBlankValue = 1.70141E+38f;
 // file holds, so that a grid read from a grid file can be saved.
 inline constexpr int kMaxGridLines = file_limits::kGridLines;
 
+// What the readers say of a grid whose counts or extents no project grid can have.
+inline constexpr const char* kIncorrectGrid = "Incorrect .GRD file";
+
 // Reads the grid file `file_name` into surface k (1..surface_count).
 //
 // The file's x axis is the project's Y axis and its y axis the project's X axis:

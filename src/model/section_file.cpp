@@ -23,6 +23,16 @@ FileStatus write_section_file(State& st, double x, const std::filesystem::path& 
     });
 }
 
+std::filesystem::path section_file_folder(const State& st) {
+    std::error_code ec;
+    if (!st.data_file_path.empty()) {
+        const std::filesystem::path folder = std::filesystem::absolute(st.data_file_path, ec).parent_path();
+        if (!ec && std::filesystem::is_directory(folder, ec)) return folder;
+    }
+    const auto here = std::filesystem::current_path(ec);
+    return ec ? std::filesystem::path(".") : here;
+}
+
 void write_two_dimensional_file(State& st) {
     auto& dialogs = dialogs_or_silent(st.services.dialogs);
     const auto answer = dialogs.input("ENTER X COORDINATE", "", "0");
@@ -32,11 +42,10 @@ void write_two_dimensional_file(State& st) {
     auto& pointer = pointer_or_silent(st.services.pointer);
     pointer.show_busy();
     std::string name;
-    std::error_code ec;
-    auto folder = std::filesystem::current_path(ec);
-    const FileStatus status = write_section_file(st, x, ec ? std::filesystem::path(".") : folder, &name);
+    const std::filesystem::path folder = section_file_folder(st);
+    const FileStatus status = write_section_file(st, x, folder, &name);
     if (status.ok())
-        dialogs.message("FILE " + name + " WAS CREATED", MessageButtons::Ok, MessageIcon::None);
+        dialogs.message("FILE " + (folder / name).string() + " WAS CREATED", MessageButtons::Ok, MessageIcon::None);
     else
         dialogs.message(status.message(), MessageButtons::Ok, MessageIcon::Critical);
     pointer.restore();

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <ctime>
 
 #include "platform/clock.h"
@@ -10,6 +11,11 @@ Date SystemClock::today() const {
     std::tm local{};
     localtime_r(&t, &local);
     return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+long long SteadyTicker::milliseconds() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 std::string short_date_text(const Date& d) {

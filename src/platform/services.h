@@ -8,6 +8,7 @@ namespace vek {
 class DialogService;     // platform/dialogs.h
 class BusyPointer;       // platform/pointer.h
 class Clock;             // platform/clock.h
+class Ticker;            // platform/clock.h: spaces the solvers' yields to the event loop
 class MainWindowPort;    // model/main_window_port.h: caption, menus of the main window
 class SolutionPort;      // analysis/solution_port.h: what a shown solution asks of its window
 class ViewPort;          // render/view_port.h: the drawing windows
@@ -17,6 +18,7 @@ struct Services {
     DialogService* dialogs = nullptr;
     BusyPointer* pointer = nullptr;
     Clock* clock = nullptr;
+    Ticker* ticker = nullptr;
     MainWindowPort* main_window = nullptr;
     SolutionPort* solution = nullptr;
     ViewPort* views = nullptr;

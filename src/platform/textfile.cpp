@@ -43,6 +43,7 @@ FileError file_error(int err, const fs::path& path, const char* action) {
     case EROFS:
         return FileError(kPermissionDenied, "Permission denied: cannot " + where);
     case ENOSPC:
+    case EFBIG:  // beyond the size a file may have here: no room for it either
 #ifdef EDQUOT
     case EDQUOT:
 #endif
@@ -141,8 +142,14 @@ void SafeFileWriter::commit() {
 
     struct stat st{};
     mode_t mode = 0;
-    if (::stat(target.c_str(), &st) == 0) {
+    const bool replacing = ::stat(target.c_str(), &st) == 0;
+    if (replacing) {
         if (S_ISDIR(st.st_mode)) throw file_error(EISDIR, target_, "write");
+        // A file that may not be written stays as it is, although the folder
+        // would let a new file take its place. A file without any write
+        // permission is read-only for every user, the superuser too.
+        if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+            throw file_error(EACCES, target_, "write");
         mode = st.st_mode & 07777;
     } else {
         mode = new_file_mode();
@@ -164,6 +171,11 @@ void SafeFileWriter::commit() {
         return file_error(err, target_, "write");
     };
     if (!write_all(fd, content_)) throw fail(errno);
+    if (replacing && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+        // The new file keeps the owner of the one it replaces where we may give
+        // it (as the superuser may); otherwise it is ours, as any file we write.
+        (void)::fchown(fd, st.st_uid, st.st_gid);
+    }
     if (::fchmod(fd, mode) != 0) {
         // Not every file system keeps modes; the content is what matters.
     }

@@ -6,6 +6,7 @@
 #include "model/main_window_port.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
@@ -26,13 +27,17 @@ bool refuse_while_running(State& st) {
     return true;
 }
 
-void start_up(State& st, const std::filesystem::path& config) {
+std::filesystem::path start_up(State& st, const std::filesystem::path& config) {
+    std::error_code ec;
+    std::filesystem::path whole = std::filesystem::absolute(config, ec);
+    if (ec) whole = config;
     main_window_or_silent(st.services.main_window).set_data_menus_enabled(false);
     st.analysis_method = 1;
     st.section_fill_style = 0;
-    (void)read_config_file(st, config);  // a missing or damaged file is not reported
+    (void)read_config_file(st, whole);  // a missing or damaged file is not reported
     set_default_data(st);
     if (st.recent_file_count != 0) update_recent_files(st);
+    return whole;
 }
 
 bool new_data_set(State& st) {
@@ -43,6 +48,14 @@ bool new_data_set(State& st) {
     clear_data_set(st);
     auto& window = main_window_or_silent(st.services.main_window);
     window.unload_other_windows(true);
+    // The drawing window kept shows nothing of the project that is gone.
+    ViewPort& views = views_or_silent(st.services.views);
+    for (const ViewWindow w : {ViewWindow::Pic, ViewWindow::Pic3, ViewWindow::PicXray, ViewWindow::PicSol,
+                               ViewWindow::PicSer, ViewWindow::Plot}) {
+        if (!views.window_loaded(w)) continue;
+        if (Canvas* canvas = views.canvas(w)) canvas->clear();
+        views.set_window_caption(w, "");
+    }
     window.set_caption(data_file_caption(st));
     return true;
 }

@@ -32,7 +32,9 @@ bool refuse_while_running(State& st);
 // Start-up of the main window, in order: the data menus disabled, the method
 // Bishop's, full-colour fill, the configuration file read from `config`, the
 // project defaults, and the recent-file items when the file listed any.
-void start_up(State& st, const std::filesystem::path& config = kConfigFileName);
+// Returns the configuration file's whole path as it stood at start-up: the file
+// is written back there at exit, wherever the current folder has moved since.
+std::filesystem::path start_up(State& st, const std::filesystem::path& config = kConfigFileName);
 
 // File > New up to the control-parameter window: the save question (Cancel, a
 // cancelled Save As or a failed save end the command with nothing changed), then

@@ -69,6 +69,8 @@ void mirror_model(State& st) {
 
     st.tension_crack_y = y0 - st.tension_crack_y;
     st.axisymmetric_axis_y = y0 - st.axisymmetric_axis_y;
+    // The axis of rotation is drawn with the model: it goes with it.
+    st.moment_centre_y = y0 - st.moment_centre_y;
 
     if (st.sliding_surface_defined != kFalse) {
         clear_sliding_surface(st);

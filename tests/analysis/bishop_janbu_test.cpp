@@ -868,24 +868,36 @@ TEST(BishopMAlphaZero, NoNonFiniteValueReachesAResult) {
 // ---- Rotation of the direction of sliding --------------------------------------------
 
 TEST(BishopRotation, OnlyAShownSolutionTurnsTheInclinations) {
+    // The reference: the inclinations turned by hand, solved without rotation.
+    PlanarSlope p;
+    p.cohesion = 5;
+    const double theta = static_cast<double>(kDegToRad * 10.0f);
+    const double ty = std::tan(static_cast<double>(p.alpha));
+    auto turned = planar_project(p);
+    for (int j = 1; j <= turned->grid_cols; ++j) {
+        turned->col_base_inclination_y(1, j) = static_cast<float>(std::atan(ty * std::cos(theta)));
+        turned->col_base_inclination_x(1, j) = static_cast<float>(std::atan(ty * std::cos(theta + 3.1415 / 2)));
+    }
+    solve_bishop_janbu(*turned);
+    auto unturned = planar_project(p);
+    solve_bishop_janbu(*unturned);
+    ASSERT_NE(turned->factor_of_safety, unturned->factor_of_safety);
+
     for (const bool shown : {false, true}) {
-        PlanarSlope p;
-        p.cohesion = 5;
         auto st = planar_project(p);
         st->rotation_angle = 10;
         st->show_solution = shown ? kTrue : kFalse;
         solve_bishop_janbu(*st);
-        const double theta = static_cast<double>(kDegToRad * 10.0f);
-        const double ty = std::tan(static_cast<double>(p.alpha));
         if (shown) {
             EXPECT_EQ(st->rotation_angle, 10.0f);
-            EXPECT_NEAR(st->col_base_inclination_y(1, 3), std::atan(ty * std::cos(theta)), 1e-6);
-            EXPECT_NEAR(st->col_base_inclination_x(1, 3), std::atan(ty * std::cos(theta + 3.1415 / 2)), 1e-6);
+            EXPECT_EQ(st->factor_of_safety, turned->factor_of_safety);
         } else {
             EXPECT_EQ(st->rotation_angle, 0.0f);
-            EXPECT_EQ(st->col_base_inclination_y(1, 3), p.alpha);
-            EXPECT_EQ(st->col_base_inclination_x(1, 3), 0.0f);
+            EXPECT_EQ(st->factor_of_safety, unturned->factor_of_safety);
         }
+        // Either way the built surface keeps its own inclinations.
+        EXPECT_EQ(st->col_base_inclination_y(1, 3), p.alpha);
+        EXPECT_EQ(st->col_base_inclination_x(1, 3), 0.0f);
     }
 }
 

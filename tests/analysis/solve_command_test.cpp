@@ -203,5 +203,59 @@ TEST(SolveCommand, BadFileOrArgumentExitsTwo) {
     }
 }
 
+TEST(SolveCommand, HelpPrintsTheUsage) {
+    for (const char* flag : {"--help", "-h"}) {
+        const Outcome r = run({flag});
+        EXPECT_EQ(r.status, 0) << flag;
+        ASSERT_FALSE(r.lines.empty()) << flag;
+        EXPECT_EQ(r.lines[0].rfind("usage: vek-solve FILE", 0), 0u) << r.lines[0];
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    }
+}
+
+TEST(SolveCommand, MethodNamesInAnyCase) {
+    test::TempDir dir;
+    const auto path = dir / "fk.VEK";
+    write_fk_project(path, 0.0f);
+    const Outcome lower = run({path.string(), "--method", "janbu"});
+    ASSERT_EQ(lower.status, 0) << lower.err;
+    for (const char* name : {"Janbu", "JANBU", "jAnBu"}) {
+        const Outcome r = run({path.string(), std::string("--method=") + name});
+        EXPECT_EQ(r.status, 0) << name << r.err;
+        EXPECT_EQ(r.values.count("factor_of_safety") ? r.values.at("factor_of_safety") : "", lower.values.at("factor_of_safety")) << name;
+    }
+}
+
+// As Solve: the input data check runs first; a fatal finding is printed and
+// nothing is solved.
+TEST(SolveCommand, FatalInputDataErrorSolvesNothing) {
+    test::TempDir dir;
+    const auto path = dir / "fk.VEK";
+    write_fk_project(path, 0.0f);
+    std::string text = test::read_file(path);
+    // The material's unit weight, 120, becomes 0: impossible properties.
+    const auto at = text.find("Soil\r\n");
+    ASSERT_NE(at, std::string::npos);
+    const auto weight = text.find("120", at);
+    ASSERT_NE(weight, std::string::npos);
+    text.replace(weight, 3, "  0");
+    test::write_file(dir / "bad.VEK", text);
+    const Outcome r = run({(dir / "bad.VEK").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.lines.empty());
+    EXPECT_NE(r.err.find("Material # 1: properties incorrect!"), std::string::npos) << r.err;
+}
+
+// An older project file is read and converted as File > Open .BRV does.
+TEST(SolveCommand, OlderProjectFileIsReadAsOne) {
+    const auto path = std::filesystem::path(VEK_TEST_DATA) / "old_dam.BRV";
+    const Outcome r = run({path.string(), "--surface", "file"});
+    // Read whole (no read error); the converted project then meets the data
+    // check, which finds the fixture's second material impossible.
+    EXPECT_EQ(r.err.find("Error #"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Material # 2: properties incorrect!"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 2);
+}
+
 }  // namespace
 }  // namespace vek

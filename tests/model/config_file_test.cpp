@@ -157,6 +157,35 @@ TEST_F(ConfigFileTest, RoundTripKeepsEveryValue) {
     EXPECT_EQ(back->recent_files(4), "/a/four.VEK");
 }
 
+// Texts the reader would trim or unquote are written so that they come back
+// as they were given.
+TEST_F(ConfigFileTest, TextsComeBackExactlyAsGiven) {
+    const std::vector<std::string> texts = {"\"quoted\"", " ", "  padded  ", "\"", "\"\"", "", "a \"b\" c",
+                                            "\tTab"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE("[" + text + "]");
+        set_default_colours(*st);
+        st->config_text = text;
+        st->recent_file_count = 3;
+        st->recent_files(1) = text;
+        st->recent_files(2) = "/a/after.VEK";
+        st->recent_files(3) = "\"" + text + "\"";
+        ASSERT_EQ(write_config_file(*st, cfg), "");
+        // Saved and read again twice: nothing is lost on the way.
+        for (int round = 1; round <= 2; ++round) {
+            auto back = std::make_unique<State>();
+            const ConfigReadResult r = read_config_file(*back, cfg);
+            EXPECT_TRUE(r.complete) << r.problem;
+            EXPECT_EQ(back->config_text, text);
+            ASSERT_EQ(back->recent_file_count, 3);
+            EXPECT_EQ(back->recent_files(1), text);
+            EXPECT_EQ(back->recent_files(2), "/a/after.VEK");
+            EXPECT_EQ(back->recent_files(3), "\"" + text + "\"");
+            ASSERT_EQ(write_config_file(*back, cfg), "");
+        }
+    }
+}
+
 TEST_F(ConfigFileTest, EmptySettingTextReadsBackEmpty) {
     test::write_file(cfg, config_bytes(numbered_lines("", " 0 ", {})));
     const ConfigReadResult r = read_config_file(*st, cfg);

@@ -590,6 +590,15 @@ TEST(DataFileReader, BadFilesAreRefusedAndTheProjectStaysAsItWas) {
         {"text for a count", [] { return with_line(5, " eleven  6  2"); }, 13, "Type mismatch"},
         {"count beyond two bytes", [] { return with_line(5, " 40000  6  2"); }, 6, "Overflow"},
         {"number beyond four bytes", [] { return with_line(3, " 1E39  2  1  1"); }, 6, "Overflow"},
+        // A grid of several lines spans a positive extent along each direction.
+        {"reversed Y extent", [] { return with_line(4, " 100 , 0, 10 ,60"); }, 5, "Incorrect .GRD file"},
+        {"empty Y extent", [] { return with_line(4, " 100 , 100, 10 ,60"); }, 5, "extent along Y"},
+        {"reversed X extent", [] { return with_line(4, " 0 , 100, 60 ,10"); }, 5, "extent along X on line 5"},
+        {"empty X extent", [] { return with_line(4, " 0 , 100, 10 ,10"); }, 5, "Incorrect .GRD file"},
+        {"interpolation method 0", [] { return with_line(6, " 0             5.5          -3 "); }, 5,
+         "interpolation method on line 7"},
+        {"interpolation method 4", [] { return with_line(6, " 4             5.5          -3 "); }, 5,
+         "is 4, where 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -630,6 +639,34 @@ TEST(DataFileReader, BadFilesAreRefusedAndTheProjectStaysAsItWas) {
         ASSERT_TRUE(write_data_file(*st, dir / "after.VEK").ok());
         auto back = reset_project();
         EXPECT_TRUE(read_data_file(*back, dir / "after.VEK").ok());
+    }
+}
+
+// One row has no extent along X to speak of (the section files have X 1 to 1),
+// one column none along Y.
+TEST(DataFileReader, SingleLineGridNeedsNoExtentAlongIt) {
+    for (const char* lines : {" 1 , 1, 10 ,60|11 6 0", " 0 , 100, 5 ,5|11 1 0", " 0 , 100, 60 ,10|11 1 0"}) {
+        SCOPED_TRACE(lines);
+        const std::string text(lines);
+        auto all = fixture_lines();
+        all.at(4) = text.substr(0, text.find('|'));
+        const std::string counts = text.substr(text.find('|') + 1);
+        all.at(5) = counts;
+        // No sections: drop their lines (lines 21 to 37 of the file).
+        test::TempDir dir;
+        const auto path = dir / "one.VEK";
+        auto st = reset_project();
+        std::vector<std::string> kept;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (i < 20 || i >= 37) kept.push_back(all[i]);
+        test::write_file(path, test::join_lines(kept));
+        const FileStatus r = read_data_file(*st, path);
+        if (counts == "11 6 0") {
+            EXPECT_EQ(r.error_number, 5) << r.description;  // six rows over X 1 to 1
+        } else {
+            EXPECT_TRUE(r.ok()) << r.message();
+            EXPECT_EQ(st->grid_rows, 1);
+        }
     }
 }
 

@@ -345,7 +345,9 @@ struct SlidingSurfaceFromGridFile : GridFileTest {
 };
 
 TEST_F(SlidingSurfaceFromGridFile, IsPreparedAgainstTheCurrentGroundAndShown) {
+    st->surface_type = 1;  // an ellipsoid was built before
     read_grd_file(*st, write("slide.grd", standard_file()), 3);
+    EXPECT_EQ(st->surface_type, 4);  // reported as a general sliding surface
     EXPECT_EQ(dialogs.verify(), "");
     expect_prepared();
     EXPECT_EQ(st->surface_elevation(2, 2, 2), 250.0f);  // the ground was brought up to date

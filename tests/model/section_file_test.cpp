@@ -7,6 +7,7 @@
 
 #include "model/data_file.h"
 #include "model/project_file_fixtures.h"
+#include "model/rebuild.h"
 #include "model/reset.h"
 #include "model/section_row.h"
 #include "model/state.h"
@@ -91,7 +92,8 @@ TEST(SectionFile, RowOfTheProjectAsATwoDimensionalProject) {
     expected += zone_line({" 9.81 ", " 1 ", " 1 ", " 0 "});
     expected += zone_line({" 5 ", " 12.5 ", " 1 ", " 1 "});
     expected += zone_line({" 4 ", " 1 ", " 1 "});
-    expected += zone_line({" 1 ", " 0 ", " 0 "});
+    // Orthogonal; the axis X moved with the row: 0 - 10 + 1.
+    expected += zone_line({" 1 ", "-9 ", " 0 "});
     expected += "Material\r\n";
     expected += zone_line({" 0 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 "});
     expected += zone_line({" 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "});
@@ -107,7 +109,7 @@ TEST(SectionFile, RowOfTheProjectAsATwoDimensionalProject) {
             expected += zone_line({ys[j - 1], " " + std::to_string(200 + 10 * k + j) + " "});
     }
     expected += zone_line({" 0 "});
-    expected += zone_line({" 0 ", " 0 ", " 0 ", " 0 ", " 1 ", " 0 "});
+    expected += zone_line({"-9 ", " 0 ", " 0 ", " 0 ", " 1 ", " 0 "});  // the ellipsoid centre moved too
     expected += zone_line({" 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "});
     expected += zone_line({" 0 ", " 0 ", " 0 ", " 0 "});
     expected += zone_line({" 0 "}) + zone_line({" 0 "});
@@ -151,6 +153,45 @@ TEST(SectionFile, OpensAsAOneRowProject) {
         EXPECT_EQ(back->section_point_z(1, 4, k), static_cast<float>(300 + 10 * k + 4));
         EXPECT_EQ(back->section_point_y(1, 4, k), 12.5f);
     }
+}
+
+// A project interpolated obliquely between its sections, with an ellipsoid, a
+// wedge plane, an axis and forces along X: its section reopens as the same
+// model, on X = 1.
+TEST(SectionFile, ReopensAsTheSameModel) {
+    auto st = small_project();
+    st->interpolation_method = 2;
+    st->ellipsoid_centre_x = 12;
+    st->axisymmetric_axis_x = 7;
+    st->plane_count = 1;
+    st->plane_x(1) = 15;
+    st->external_force_count = 3;
+    const float force_x[] = {10.4f, 20, 5.5f};  // rows 2, 3 and 2 (0.55 rounds up)
+    for (int f = 1; f <= 3; ++f) {
+        st->external_force_point_x(f) = force_x[f - 1];
+        st->external_force_point_y(f) = static_cast<float>(f);
+        st->external_force_vertical_component(f) = static_cast<float>(100 * f);
+    }
+    test::TempDir dir;
+    std::string name;
+    ASSERT_TRUE(write_section_file(*st, 10, dir.path(), &name).ok());  // row 2, X = 10
+    auto back = default_project();
+    clear_data_set(*back);
+    const FileStatus r = read_data_file(*back, dir / name);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(back->interpolation_method, 1);
+    rebuild_all_surfaces(*back);
+    for (int k = 1; k <= 3; ++k)
+        for (int j = 1; j <= 4; ++j)
+            EXPECT_EQ(back->surface_elevation(1, j, k), st->surface_elevation(2, j, k)) << k << " " << j;
+    EXPECT_EQ(back->ellipsoid_centre_x, 3.0f);
+    EXPECT_EQ(back->axisymmetric_axis_x, -2.0f);
+    EXPECT_EQ(back->plane_x(1), 6.0f);
+    ASSERT_EQ(back->external_force_count, 2);
+    EXPECT_EQ(back->external_force_point_x(1), 1.0f);
+    EXPECT_EQ(back->external_force_point_y(1), 1.0f);
+    EXPECT_EQ(back->external_force_point_x(2), 1.0f);
+    EXPECT_EQ(back->external_force_vertical_component(2), 300.0f);
 }
 
 TEST(SectionFile, NegativeXKeepsItsSignInTheNameAndTakesRowOne) {
@@ -217,7 +258,7 @@ TEST(TwoDimensionalFileCommand, AsksForXWritesAndReports) {
     st->services.dialogs = &dialogs;
     st->services.pointer = &pointer;
     dialogs.expect_input("ENTER X COORDINATE", std::string("25"))
-        .expect_message("FILE Section 25.vek WAS CREATED");
+        .expect_message(" WAS CREATED");
     test::TempDir dir;
     {
         CurrentFolder here(dir.path());
@@ -229,9 +270,30 @@ TEST(TwoDimensionalFileCommand, AsksForXWritesAndReports) {
     EXPECT_EQ(dialogs.shown()[0].default_text, "0");
     EXPECT_EQ(dialogs.shown()[1].icon, MessageIcon::None);
     EXPECT_EQ(dialogs.shown()[1].buttons, MessageButtons::Ok);
+    // The project's folder does not exist: the current folder, named whole.
+    EXPECT_EQ(dialogs.shown()[1].text, "FILE " + (fs::canonical(dir.path()) / "Section 25.vek").string() + " WAS CREATED");
     EXPECT_TRUE(fs::exists(dir / "Section 25.vek"));
     EXPECT_FALSE(pointer.is_busy());
     EXPECT_EQ(pointer.busy_calls, 1);
+}
+
+// The file goes beside the project last opened or saved, wherever the program
+// was started.
+TEST(TwoDimensionalFileCommand, WritesIntoTheProjectsFolder) {
+    auto st = small_project();
+    test::TempDir project_dir, start_dir;
+    st->data_file_path = (project_dir / "small.VEK").string();
+    ScriptedDialogs dialogs;
+    st->services.dialogs = &dialogs;
+    const std::string whole = (project_dir / "Section 25.vek").string();
+    dialogs.expect_input("ENTER X COORDINATE", std::string("25")).expect_message("FILE " + whole + " WAS CREATED");
+    {
+        CurrentFolder here(start_dir.path());
+        write_two_dimensional_file(*st);
+    }
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_TRUE(fs::exists(whole));
+    EXPECT_TRUE(fs::is_empty(start_dir.path()));
 }
 
 TEST(TwoDimensionalFileCommand, CancelOrEmptyAnswerWritesNothing) {
@@ -254,7 +316,7 @@ TEST(TwoDimensionalFileCommand, TextWithoutANumberIsZero) {
     auto st = small_project();
     ScriptedDialogs dialogs;
     st->services.dialogs = &dialogs;
-    dialogs.expect_input("ENTER X COORDINATE", std::string("abc")).expect_message("FILE Section 0.vek WAS CREATED");
+    dialogs.expect_input("ENTER X COORDINATE", std::string("abc")).expect_message("Section 0.vek WAS CREATED");
     test::TempDir dir;
     {
         CurrentFolder here(dir.path());

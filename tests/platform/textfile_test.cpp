@@ -391,6 +391,7 @@ TEST(SafeSave, WriteFailingHalfWayKeepsTheOldFile) {
     } catch (const FileError& e) {
         failed = true;
         EXPECT_NE(std::string(e.what()).find("good.vek"), std::string::npos) << e.what();
+        EXPECT_EQ(e.number(), 61) << e.what();  // Disk full
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
@@ -398,6 +399,32 @@ TEST(SafeSave, WriteFailingHalfWayKeepsTheOldFile) {
     EXPECT_TRUE(failed);
     EXPECT_EQ(read_file(target), old_content);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"good.vek"});
+}
+
+// A read-only file is not replaced, although its folder would let a new file
+// take its place: the save is refused as Permission denied and the file, its
+// mode and its owner stay as they were.
+TEST(SafeSave, ReadOnlyFileIsRefusedAndStaysAsItWas) {
+    TempDir dir;
+    const fs::path target = dir / "kept.vek";
+    write_file(target, "kept\r\n");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    try {
+        save_text_file(target, "new\r\n");
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.number(), 70) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("Permission denied", 0), 0u) << e.what();
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    ::chmod(target.c_str(), 0644);
+    EXPECT_EQ(read_file(target), "kept\r\n");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"kept.vek"});
 }
 
 TEST(ReadTextFile, MissingAndWrongPaths) {

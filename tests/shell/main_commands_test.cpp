@@ -220,6 +220,24 @@ TEST_F(MainCommands, ExitWithoutADataSetAsksOnlyWhetherToExit) {
     }
 }
 
+// The file read at start-up by its bare name is written back into the same
+// folder, though the current folder has moved since.
+TEST_F(MainCommands, ConfigurationFileIsWrittenWhereItWasRead) {
+    const fs::path before = fs::current_path();
+    TempDir elsewhere;
+    fs::current_path(dir.path());
+    const fs::path config_path = start_up(*st, kConfigFileName);
+    fs::current_path(elsewhere.path());
+    dialogs.expect_message("Do you wish to exit BREVA?", MessageButtons::OkCancel, MessageAnswer::Cancel);
+    st->data_set_loaded = kFalse;
+    const bool ends = query_exit(*st, config_path);
+    fs::current_path(before);
+    EXPECT_FALSE(ends);
+    EXPECT_TRUE(config_path.is_absolute());
+    EXPECT_TRUE(fs::exists(dir / kConfigFileName));
+    EXPECT_FALSE(fs::exists(elsewhere / kConfigFileName));
+}
+
 TEST_F(MainCommands, ExitWritesTheConfigurationFileInItsLayout) {
     auto fresh = std::make_unique<State>();
     use(std::move(fresh));

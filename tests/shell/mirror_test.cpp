@@ -61,6 +61,7 @@ std::unique_ptr<State> worked_project() {
     st->external_force_horizontal_component(2) = -40;
     st->tension_crack_y = 100;
     st->axisymmetric_axis_y = -30;
+    st->moment_centre_y = 65;
     return st;
 }
 
@@ -102,6 +103,7 @@ TEST(Mirror, WorkedCases) {
     EXPECT_EQ(st->external_force_horizontal_component(2), 40.0f);
     EXPECT_EQ(st->tension_crack_y, 20.0f);
     EXPECT_EQ(st->axisymmetric_axis_y, 150.0f);
+    EXPECT_EQ(st->moment_centre_y, 55.0f);  // the point of the axis of rotation
 }
 
 struct DipCase {
@@ -185,7 +187,7 @@ TEST(Mirror, LeavesXElevationsCountsAndOtherParametersAlone) {
 std::vector<float> reflected_values(const State& st) {
     std::vector<float> v{st.grid_ymin,       st.grid_ymax,          st.ellipsoid_centre_y, st.grid_search_upper_left_y,
                          st.grid_search_lower_right_y, st.common_point_y, st.auto_search_start_y, st.tension_crack_y,
-                         st.axisymmetric_axis_y};
+                         st.axisymmetric_axis_y, st.moment_centre_y};
     for (int s = 1; s <= st.section_count; ++s)
         for (int k = 1; k <= st.surface_count; ++k) {
             v.push_back(st.section_point_count(s, k));
@@ -229,6 +231,7 @@ std::unique_ptr<State> small_project(float ymin, float ymax) {
     st->external_force_horizontal_component(1) = 12.5f;
     st->tension_crack_y = ymin + 56;
     st->axisymmetric_axis_y = ymin - 16;
+    st->moment_centre_y = ymin + 20;
     return st;
 }
 

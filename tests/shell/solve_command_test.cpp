@@ -157,7 +157,7 @@ TEST(SingleTrial, FromTheCommandToTheSummary) {
         "  Number of Active Columns:  " + std::to_string(w.columns) + " ",
         "  Rotation angle: 0.0",
         "  Centre Y: 50.00  Z: 45.00",
-        formatted("  Negative normal stresses, %.0f % weight", 100 * w.negative / w.weight),
+        formatted("  Negative normal stresses, %.0f %% weight", 100 * w.negative / w.weight),
     };
     EXPECT_EQ(p.summary(), expected);
     EXPECT_NEAR(st->factor_of_safety, w.fs, 1e-4 * w.fs);

@@ -1,15 +1,18 @@
 #include "render/ui/program_views.h"
 
 #include <QAbstractSlider>
+#include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <vector>
 
 #include "model/state.h"
 #include "platform/ui/window_registry.h"
 #include "render/isometry.h"
 #include "render/plan_view.h"
+#include "render/section_window.h"
 #include "render/sections.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/vek_pic.h"
@@ -31,7 +34,58 @@ ProgramViews::ProgramViews(State& st, QMdiArea* area) : st_(st), area_(area) {
     longitudinal_section = [this] { vek::draw_longitudinal_section(st_); };
     lateral_section = [this] { vek::draw_lateral_section(st_); };
     isometry = [this](int surface) { vek::draw_isometry(st_, surface); };
-    if (area_) connect(area_, &QMdiArea::subWindowActivated, this, &ProgramViews::on_activated);
+    if (area_) {
+        connect(area_, &QMdiArea::subWindowActivated, this, &ProgramViews::on_activated);
+        // The drawing windows follow the area when the main window is resized.
+        area_->viewport()->installEventFilter(this);
+    }
+}
+
+bool ProgramViews::eventFilter(QObject* watched, QEvent* event) {
+    if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize && !fit_pending_) {
+        // Once the resizing of this turn of the event loop is over.
+        fit_pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fit_pending_ = false;
+            fit_to_area();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ProgramViews::fit_to_area() {
+    if (!area_) return;
+    const QRect area(QPoint(0, 0), area_->viewport()->size());
+    std::vector<ViewWindow> resized;
+    for (auto& [w, d] : windows_) {
+        QMdiSubWindow* sub = frame_of(d);
+        if (!d || !sub || w == ViewWindow::Plot) continue;
+        if (sub->geometry() == area) continue;
+        sub->setGeometry(area);
+        d->sync_picture_size();
+        resized.push_back(w);
+    }
+    // Nothing is drawn while a solution or a search works with the drawings.
+    if (st_.solution_running != kFalse) return;
+    for (const ViewWindow w : resized) redraw(w);
+}
+
+void ProgramViews::redraw(ViewWindow w) {
+    DrawingWindow* d = existing(w);
+    if (!d) return;
+    const std::string caption = d->caption().toStdString();
+    const Flag keep_scale = st_.keep_scale;
+    st_.keep_scale = kFalse;  // fitted to the new size
+    st_.redraw_without_show = kTrue;
+    if (w == ViewWindow::Pic) {
+        if (caption == kPicLongitudinal) draw_longitudinal_section();
+        else if (caption == kPicLateral) draw_lateral_section();
+        else if (caption == kPicPlan) draw_plan_view();
+    } else if (w == ViewWindow::Pic3 && !caption.empty() && st_.grid_rows >= 2) {
+        draw_isometry(st_.isometry_surface);
+    }
+    st_.redraw_without_show = kFalse;
+    st_.keep_scale = keep_scale;
 }
 
 ProgramViews::~ProgramViews() = default;

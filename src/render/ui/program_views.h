@@ -69,8 +69,18 @@ public:
     DrawingWindow* existing(ViewWindow w) const;
     vek_pic* pic();
 
+    // Lays every drawing window of the main window's area over the whole area
+    // again, and draws again at the new size what can be drawn again (the
+    // sections, the plan, the isometry); a picture that only a solution or a
+    // search draws keeps what it holds.
+    void fit_to_area();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QMdiSubWindow* frame_of(DrawingWindow* window) const;
+    void redraw(ViewWindow w);
     QWidget* control(ViewWindow w, const std::string& name);
     void on_activated(QMdiSubWindow* sub);
 
@@ -78,6 +88,7 @@ private:
     QPointer<QMdiArea> area_;
     std::map<ViewWindow, Factory> factories_;
     std::map<ViewWindow, QPointer<DrawingWindow>> windows_;
+    bool fit_pending_ = false;
 };
 
 }  // namespace vek

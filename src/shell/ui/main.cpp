@@ -4,6 +4,7 @@
 
 #include "editors/ui/editor_windows.h"
 #include "model/state.h"
+#include "platform/clock.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_pointer.h"
 #include "platform/ui/window_registry.h"
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     st->services.pointer = &pointer;
     st->services.main_window = &main;
     st->services.views = &views;
+    // The solvers let the window system run at most every 20 ms.
+    vek::SteadyTicker ticker;
+    st->services.ticker = &ticker;
     // The solution picture's panels, the warning list and the solution printout,
     // for the single-trial solution and the solvers.
     vek::ResultWindows results(*st, views, &main);

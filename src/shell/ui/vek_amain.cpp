@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -20,6 +21,7 @@
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "platform/ui/qt_dialogs.h"
 #include "render/exports.h"
 #include "render/force_arrows.h"
 #include "render/ui/drawing_window.h"
@@ -132,6 +134,9 @@ vek_AMain::vek_AMain(State& st, QWidget* parent) : MdiMainWindow(parent), st_(st
 
 vek_AMain::~vek_AMain() {
     if (qApp) qApp->removeEventFilter(this);
+    // The child windows are closed after this object's own parts are gone: the
+    // Window menu no longer follows them.
+    disconnect(mdi_area(), nullptr, this, nullptr);
 }
 
 // ---- menu bar -------------------------------------------------------------------------
@@ -255,6 +260,10 @@ void vek_AMain::build_menus() {
 
     QMenu* window = add_menu(nullptr, "window", "&Window");
     connect(window, &QMenu::aboutToShow, this, &vek_AMain::rebuild_window_menu);
+    // The list follows the windows as they come, go and take turns, so that the
+    // menu holds it before it opens: a menu bar may not open a menu that is
+    // empty, and then would never ask for its items.
+    connect(mdi_area(), &QMdiArea::subWindowActivated, this, &vek_AMain::rebuild_window_menu);
 
     QMenu* help = add_menu(nullptr, "help_screen", "&Help");
     add_item(help, "help", "&Help");
@@ -635,6 +644,7 @@ void vek_AMain::rebuild_surface_menus() {
 // The Window menu: the open child windows, the active one checked.
 void vek_AMain::rebuild_window_menu() {
     QMenu* m = menu("window");
+    if (!m) return;
     m->clear();
     int n = 0;
     for (QMdiSubWindow* sub : mdi_area()->subWindowList(QMdiArea::CreationOrder)) {
@@ -649,6 +659,9 @@ void vek_AMain::rebuild_window_menu() {
             if (target) mdi_area()->setActiveSubWindow(target);
         });
     }
+    // Never empty: a menu bar that was asked to open an empty menu may not open
+    // that menu again, even once it has items.
+    if (n == 0) m->addAction(kNoWindowOpen)->setEnabled(false);
 }
 
 // The picture of the active drawing window (what was drawn), or the look of the
@@ -679,11 +692,16 @@ void vek_AMain::print_current_view() {
         dialogs.message("There is no drawing on display to print.", MessageButtons::Ok, MessageIcon::Information);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
+    // The printer dialog, as for the report: it offers a PDF file where no
+    // printer is installed.
+    if (!dialogs.choose_printer()) return;
+    QPrinter* printer = printer_;
+    if (!printer)
+        if (auto* qt = dynamic_cast<QtDialogs*>(st_.services.dialogs)) printer = &qt->printer();
     QPainter painter;
-    if (!printer.isValid() || !painter.begin(&printer)) {
-        dialogs.message("The current view could not be printed: no printer is available.", MessageButtons::Ok,
-                        MessageIcon::Exclamation);
+    if (!printer || !printer->isValid() || !painter.begin(printer)) {
+        dialogs.message("The current view could not be printed: the printer chosen cannot be used.",
+                        MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
     const QRect page = painter.viewport();
@@ -698,7 +716,7 @@ void vek_AMain::print_current_view() {
 // ---- start-up, activation, exit ---------------------------------------------------------
 
 void vek_AMain::load() {
-    start_up(st_, config_path_);
+    config_path_ = start_up(st_, config_path_);
     loaded_ = true;
 }
 
@@ -719,7 +737,23 @@ void vek_AMain::closeEvent(QCloseEvent* e) {
 // Every window of the program is noted as it first appears, so that the file
 // commands can close them from the most recently loaded down.
 bool vek_AMain::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::Show) note_window(watched);
+    const QEvent::Type t = e->type();
+    if (t == QEvent::Show) note_window(watched);
+    if (t == QEvent::Show || t == QEvent::Hide || t == QEvent::WindowTitleChange) {
+        // A child window came, went or was captioned anew: the Window menu
+        // follows, once the command at work is done.
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(w);
+            if (!sub) sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            if (sub && sub->mdiArea() == mdi_area() && !window_menu_pending_) {
+                window_menu_pending_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    window_menu_pending_ = false;
+                    rebuild_window_menu();
+                });
+            }
+        }
+    }
     return MdiMainWindow::eventFilter(watched, e);
 }
 

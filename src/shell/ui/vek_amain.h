@@ -31,6 +31,8 @@
 class QAction;
 class QMenu;
 
+class QPrinter;
+
 namespace vek {
 
 struct State;
@@ -40,6 +42,9 @@ class OptionsWindows;
 class vek_AMain : public MdiMainWindow, public MainWindowPort, public StartActions {
     Q_OBJECT
 public:
+    // The one item of the Window menu while no child window is open (disabled).
+    static constexpr const char* kNoWindowOpen = "(no window open)";
+
     explicit vek_AMain(State& st, QWidget* parent = nullptr);
     ~vek_AMain() override;
 
@@ -97,6 +102,10 @@ public:
     // How the program ends once the exit question said so (by default the event
     // loop is left at once).
     void set_end_program(std::function<void()> end) { end_program_ = std::move(end); }
+    // The printer File > Print > Current view prints on once the printer dialog
+    // is answered: the program's printer (that of its dialogs) unless one is set
+    // here (tests).
+    void set_printer(QPrinter* printer) { printer_ = printer; }
 
     StartupWindows& startup() { return *startup_; }
     OptionsWindows& options_windows() { return *options_; }
@@ -132,6 +141,8 @@ private:
 
     State& st_;
     std::filesystem::path config_path_ = kConfigFileName;
+    bool window_menu_pending_ = false;  // a rebuild of the Window menu is on its way
+    QPrinter* printer_ = nullptr;
     bool loaded_ = false;
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;

@@ -1,6 +1,8 @@
 #include "shell/ui/vek_errors.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QScrollBar>
 
 #include "editors/ui/cell_table.h"
 #include "model/state.h"
@@ -61,6 +63,8 @@ vek_errors::vek_errors(State& st, QWidget* parent) : QDialog(parent), st_(st), t
     load_message_table();
     fill_message_rows();
     move_message_cursor();
+    // The wheel over a row or a heading scrolls the list.
+    for (QLabel* label : findChildren<QLabel*>()) label->installEventFilter(this);
 }
 
 void vek_errors::init_message_table() { count_ = message_list_count(st_); }
@@ -82,5 +86,21 @@ void vek_errors::fill_message_rows() { table_->fill_rows(); }
 
 // The edit box stays hidden; it is only laid over the current cell.
 void vek_errors::move_message_cursor() { table_->lay_edit_box(1, false); }
+
+bool vek_errors::scroll_by_wheel(QWheelEvent* event) {
+    QScrollBar* bar = table_->scroll_bar();
+    if (!bar || bar->isHidden() || !bar->isEnabled()) return false;
+    QCoreApplication::sendEvent(bar, event);
+    return true;
+}
+
+bool vek_errors::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && scroll_by_wheel(static_cast<QWheelEvent*>(event))) return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void vek_errors::wheelEvent(QWheelEvent* event) {
+    if (!scroll_by_wheel(event)) QDialog::wheelEvent(event);
+}
 
 }  // namespace vek

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -329,6 +330,33 @@ TEST_F(SolutionWindowsTest, WarningListScrollsByEntryNumbers) {
     EXPECT_EQ(t.cell(3, 1)->text().toStdString(), "Layer 15 error");
     EXPECT_FALSE(t.edit_box()->isVisible());
     e->grab().save("/tmp/vek_errors_scrolled.png");
+}
+
+// The mouse wheel turned over the rows scrolls the list, down and back up.
+TEST_F(SolutionWindowsTest, WarningListScrollsWithTheMouseWheel) {
+    attach(std::make_unique<State>());
+    st->errors_show_input = kTrue;
+    st->input_error_count = 20;
+    for (int n = 1; n <= 20; ++n) st->input_error_messages(n) = "Layer " + std::to_string(n) + " error";
+    results->show_message_list(false);
+    vek_errors* e = results->errors();
+    ASSERT_NE(e, nullptr);
+    ReadOnlyTable& t = e->table();
+    settle();
+    auto wheel = [&](int notches) {
+        QLabel* over = t.cell(4, 1);
+        const QPointF local(10, 5);
+        QWheelEvent event(local, over->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &event);
+        settle();
+    };
+    ASSERT_EQ(t.top_row(), 1);
+    wheel(-1);  // towards the user: down the list
+    EXPECT_GT(t.top_row(), 1);
+    EXPECT_EQ(t.row_heading(1)->text().toStdString(), " " + std::to_string(t.top_row()));
+    wheel(1);
+    EXPECT_EQ(t.top_row(), 1);
 }
 
 TEST_F(SolutionWindowsTest, AListShownAgainIsReadAgain) {

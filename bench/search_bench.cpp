@@ -1,0 +1,136 @@
+// Searches on generated slopes with the real builders and Bishop's solver: a
+// grid search and an automatic search on one row of 300 columns, on 100 x 100
+// and on 300 x 300, reporting trials solved and active columns solved per
+// second; and one trial of a sphere of about 2,700 active columns on grids of
+// 100 x 100 up to 1000 x 1000 nodes, to show how a trial's cost follows the
+// grid at a fixed surface size.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "bench_projects.h"
+#include "model/state.h"
+#include "search/search_engine.h"
+#include "search/search_records.h"
+#include "search/trial_evaluator.h"
+
+namespace {
+
+// A slope on a grid of rows x cols nodes 1 apart (X 0..rows-1, Y 0..cols-1):
+// toe flat at 10 up to Y = 0.3 L, a 1:2 face rising 0.2 L, crest flat beyond
+// 0.7 L (L = `length`, the Y extent the slope is drawn for); one soil of unit
+// weight 20, c 10, phi 25.
+std::unique_ptr<vek::State> slope(int rows, int cols, float length) {
+    auto st = vek::bench::square_grid_project(std::max(rows, cols), 1, 0);
+    // square_grid_project makes n x n; make the grid the size asked for.
+    st->grid_rows = static_cast<std::int16_t>(rows);
+    st->grid_cols = static_cast<std::int16_t>(cols);
+    st->grid_xmax = static_cast<float>(rows - 1);
+    st->grid_ymax = static_cast<float>(cols - 1);
+    st->grid_dx = 1;
+    st->grid_dy = 1;
+    vek::allocate_grid_arrays(*st);
+    const float toe = 0.3f * length;
+    for (int i = 1; i <= rows; ++i)
+        for (int j = 1; j <= cols; ++j) {
+            const float y = static_cast<float>(j - 1);
+            st->surface_elevation(i, j, 1) = 10.0f + 0.5f * std::clamp(y - toe, 0.0f, 0.4f * length);
+        }
+    st->water_unit_weight = 9.81f;
+    st->deg_to_rad = 3.14f / 180.0f;
+    st->material_count = 1;
+    st->material_type(1) = 1;
+    st->material_unit_weight(1) = 20;
+    st->material_cohesion(1) = 10;
+    st->material_friction_angle(1) = 25;
+    st->analysis_method = 1;
+    st->surface_type = 1;
+    st->ellipsoid_centre_x = rows > 1 ? 0.5f * static_cast<float>(rows - 1) : 0.0f;
+    st->ellipsoid_aspect_ratio = 1;
+    return st;
+}
+
+void report(benchmark::State& state, const vek::StateTrialEvaluator& ev) {
+    state.counters["trials_per_second"] =
+        benchmark::Counter(static_cast<double>(ev.trials_solved()), benchmark::Counter::kIsRate);
+    state.counters["active_columns_per_second"] =
+        benchmark::Counter(ev.active_columns_solved(), benchmark::Counter::kIsRate);
+    state.counters["trials_per_search"] =
+        benchmark::Counter(static_cast<double>(ev.trials_solved()), benchmark::Counter::kAvgIterations);
+}
+
+// Grid search: 4 x 4 centres over the slope's face, tangent planes from just
+// below the toe, 0.02 L apart.
+void BM_GridSearch(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const int cols = static_cast<int>(state.range(1));
+    const float L = static_cast<float>(cols - 1);
+    auto st = slope(rows, cols, L);
+    auto& r = st->grid_search_record;
+    r(4) = 10.0f - 0.02f * L;
+    r(8) = 0.02f * L;
+    vek::build_grid_search_centres(*st, 0.4f * L, 0.2f * L + 10.0f + 0.45f * L, 0.6f * L, 10.0f + 0.3f * L, 4, 4);
+    vek::SearchObserver silent;
+    vek::StateTrialEvaluator ev(*st);
+    vek::SearchEngine engine(*st, ev, silent);
+    for (auto _ : state) {
+        vek::begin_search(*st, vek::SearchKind::Grid);
+        engine.run_grid_search();
+        benchmark::DoNotOptimize(st->best_trial_fs);
+    }
+    report(state, ev);
+}
+BENCHMARK(BM_GridSearch)->Args({1, 300})->Args({100, 100})->Args({300, 300})->Unit(benchmark::kMillisecond);
+
+// Automatic search from a centre above the face, 0.05 L steps.
+void BM_AutoSearch(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const int cols = static_cast<int>(state.range(1));
+    const float L = static_cast<float>(cols - 1);
+    auto st = slope(rows, cols, L);
+    auto& r = st->auto_search_record;
+    r(2) = 0.45f * L;
+    r(3) = 10.0f + 0.55f * L;
+    r(4) = 0.05f * L;
+    r(5) = 10.0f - 0.02f * L;
+    r(6) = 0.02f * L;
+    vek::SearchObserver silent;
+    vek::StateTrialEvaluator ev(*st);
+    vek::SearchEngine engine(*st, ev, silent);
+    for (auto _ : state) {
+        vek::begin_search(*st, vek::SearchKind::Automatic);
+        engine.run_auto_search();
+        benchmark::DoNotOptimize(st->best_trial_fs);
+    }
+    report(state, ev);
+}
+BENCHMARK(BM_AutoSearch)->Args({1, 300})->Args({100, 100})->Args({300, 300})->Unit(benchmark::kMillisecond);
+
+// One trial of the same sphere (centre X 50, Y 50, Z 52, radius 42.5: about 2,600
+// active columns) on the slope drawn for L = 100 near the corner of grids of
+// n x n nodes, alternating with a second sphere so that every trial changes
+// the surface.
+void BM_FixedSphereTrial(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto st = slope(n, n, 99.0f);
+    st->trial_centre_x = 50;
+    st->trial_aspect_ratio = 1;
+    vek::StateTrialEvaluator ev(*st);
+    vek::TrialSolution s;
+    bool other = false;
+    double columns = 0;
+    for (auto _ : state) {
+        ev.evaluate(50, other ? 51.0f : 52.0f, 42.5f, s);
+        columns += s.active_column_count;
+        other = !other;
+        benchmark::DoNotOptimize(s.factor_of_safety);
+    }
+    report(state, ev);
+    state.counters["active_columns"] =
+        benchmark::Counter(columns, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FixedSphereTrial)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include "search/search_command.h"
+
+#include <chrono>
+#include <cstdint>
+#include <iomanip>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "analysis/solve_command.h"
+#include "model/state.h"
+#include "platform/numtext.h"
+#include "search/trial_evaluator.h"
+
+namespace vek {
+
+void load_grid_search_record(State& st) {
+    auto& r = st.grid_search_record;
+    r(1) = st.ellipsoid_centre_x;
+    r(2) = st.grid_search_upper_left_y;
+    r(3) = st.grid_search_upper_left_z;
+    r(4) = st.tangent_plane_elevation;
+    r(5) = st.ellipsoid_aspect_ratio;
+    r(6) = st.grid_search_lower_right_y;
+    r(7) = st.grid_search_lower_right_z;
+    r(8) = st.grid_search_tangent_spacing;
+    r(9) = st.grid_search_points_y;
+    r(10) = st.grid_search_points_z;
+    r(11) = st.common_point_y;
+    r(12) = st.common_point_z;
+}
+
+void load_auto_search_record(State& st) {
+    auto& r = st.auto_search_record;
+    r(1) = st.ellipsoid_centre_x;
+    r(2) = st.auto_search_start_y;
+    r(3) = st.auto_search_start_z;
+    r(4) = st.auto_search_centre_spacing;
+    r(5) = st.tangent_plane_elevation;
+    r(6) = st.auto_search_tangent_spacing;
+    r(7) = st.ellipsoid_aspect_ratio;
+    r(8) = st.common_point_y;
+    r(9) = st.common_point_z;
+}
+
+bool accept_search_setup(State& st, SearchKind kind, std::string* message) {
+    if (kind == SearchKind::Grid) {
+        auto& r = st.grid_search_record;
+        r(9) = static_cast<float>(grid_search_point_count(r(9)));
+        r(10) = static_cast<float>(grid_search_point_count(r(10)));
+        if (!build_grid_search_centres(st, r(2), r(3), r(6), r(7), r(9), r(10), message)) return false;
+        st.ellipsoid_centre_x = r(1);
+        st.grid_search_upper_left_y = r(2);
+        st.grid_search_upper_left_z = r(3);
+        st.tangent_plane_elevation = r(4);
+        st.ellipsoid_aspect_ratio = r(5);
+        st.grid_search_lower_right_y = r(6);
+        st.grid_search_lower_right_z = r(7);
+        st.grid_search_tangent_spacing = r(8);
+        st.grid_search_points_y = r(9);
+        st.grid_search_points_z = r(10);
+        st.common_point_y = r(11);
+        st.common_point_z = r(12);
+    } else {
+        const auto& r = st.auto_search_record;
+        st.ellipsoid_centre_x = r(1);
+        st.auto_search_start_y = r(2);
+        st.auto_search_start_z = r(3);
+        st.auto_search_centre_spacing = r(4);
+        st.tangent_plane_elevation = r(5);
+        st.auto_search_tangent_spacing = r(6);
+        st.ellipsoid_aspect_ratio = r(7);
+        st.common_point_y = r(8);
+        st.common_point_z = r(9);
+    }
+    st.trial_centre_x = st.ellipsoid_centre_x;
+    st.trial_aspect_ratio = st.ellipsoid_aspect_ratio;
+    if (st.surface_type != 3) st.surface_type = 1;
+    st.sliding_surface_defined = kTrue;
+    return true;
+}
+
+const char* search_end_name(SearchEnd end) {
+    switch (end) {
+        case SearchEnd::None:
+            return "none";
+        case SearchEnd::Normal:
+            return "normal";
+        case SearchEnd::Stopped:
+            return "stopped";
+        case SearchEnd::NoResult:
+            return "no-result";
+        case SearchEnd::TrialLimit:
+            return "trial-limit";
+    }
+    return "none";
+}
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vek-search FILE [--grid|--auto] [--method bishop|janbu|spencer|morgenstern-price] [--common-point]\n";
+
+constexpr const char* kHelp =
+    "Reads a project file (.VEK, or an older .BRV) as File > Open does, checks its input data as\n"
+    "Solve does, sets the search up from the values the file stores and runs it without windows,\n"
+    "printing the best surface and the counts, one 'name value' line each.\n"
+    "\n"
+    "  --grid           the grid search over the stored grid of centres (the default)\n"
+    "  --auto           the automatic search from the stored start centre\n"
+    "  --method NAME    bishop (the default), janbu, spencer or morgenstern-price\n"
+    "  --common-point   radii through the stored common point instead of tangent planes\n"
+    "  --help           this text\n"
+    "\n"
+    "Exit status: 0 a best surface was found; 1 the search found none; 2 a bad argument, an\n"
+    "unreadable file, a fatal input data error or a grid of too many centres.\n";
+
+struct Arguments {
+    bool help = false;
+    std::string file;
+    SearchKind kind = SearchKind::Grid;
+    std::int16_t method = 1;
+    bool common_point = false;
+};
+
+std::string parse(int argc, const char* const* argv, Arguments& a) {
+    for (int k = 1; k < argc; ++k) {
+        if (const auto why = parse_method_option(argc, argv, k, a.method)) {
+            if (!why->empty()) return *why;
+            continue;
+        }
+        const std::string arg = argv[k] != nullptr ? argv[k] : "";
+        if (arg == "--grid") {
+            a.kind = SearchKind::Grid;
+        } else if (arg == "--auto") {
+            a.kind = SearchKind::Automatic;
+        } else if (arg == "--common-point") {
+            a.common_point = true;
+        } else if (arg == "--help" || arg == "-h") {
+            a.help = true;
+            return {};
+        } else if (arg.rfind("--", 0) == 0) {
+            return "unknown option " + arg;
+        } else if (a.file.empty()) {
+            a.file = arg;
+        } else {
+            return "more than one file given";
+        }
+    }
+    if (a.file.empty()) return "no file given";
+    return {};
+}
+
+std::string fixed_text(double v) {
+    std::ostringstream o;
+    o << std::fixed << std::setprecision(6) << v;
+    return o.str();
+}
+
+}  // namespace
+
+int run_search_command(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    Arguments args;
+    if (const std::string why = parse(argc, argv, args); !why.empty()) {
+        err << "vek-search: " << why << '\n' << kUsage;
+        return 2;
+    }
+    if (args.help) {
+        out << kUsage << '\n' << kHelp;
+        return 0;
+    }
+    auto st = std::make_unique<State>();
+    StreamDialogs dialogs(err);
+    st->services.dialogs = &dialogs;
+    if (!open_project_for_command(*st, args.file, args.method, "vek-search", err)) return 2;
+
+    // As the search command: the data check first; a material with incorrect
+    // properties ends it, other messages are listed and the search runs.
+    if (!check_input_for_command(*st, args.file, "vek-search", err)) return 2;
+
+    std::string why;
+    if (args.kind == SearchKind::Grid) {
+        load_grid_search_record(*st);
+        st->grid_search_common_point = args.common_point ? 1 : 0;
+    } else {
+        load_auto_search_record(*st);
+        st->auto_search_common_point = args.common_point ? 1 : 0;
+    }
+    if (!accept_search_setup(*st, args.kind, &why)) {
+        err << "vek-search: " << args.file << ": " << why << '\n';
+        return 2;
+    }
+    begin_search(*st, args.kind);
+
+    SearchObserver silent;
+    StateTrialEvaluator evaluator(*st);
+    SearchEngine engine(*st, evaluator, silent);
+    const auto t0 = std::chrono::steady_clock::now();
+    if (args.kind == SearchKind::Grid)
+        engine.run_grid_search();
+    else
+        engine.run_auto_search();
+    const auto t1 = std::chrono::steady_clock::now();
+    st->keep_scale = kFalse;
+    const double seconds = std::chrono::duration<double>(t1 - t0).count();
+    const double per_second = seconds > 0 ? 1.0 / seconds : 0.0;
+
+    const bool kept = st->search_best_kept != kFalse;
+    out << "best_factor_of_safety " << (kept ? plain_text(st->best_trial_fs) : std::string("0")) << '\n';
+    out << "best_centre_x " << plain_text(st->trial_centre_x) << '\n';
+    out << "best_centre_y " << (kept ? plain_text(st->best_trial_centre_y) : std::string("0")) << '\n';
+    out << "best_centre_z " << (kept ? plain_text(st->best_trial_centre_z) : std::string("0")) << '\n';
+    out << "best_radius " << (kept ? plain_text(st->best_trial_radius) : std::string("0")) << '\n';
+    out << "best_trial_number " << (kept ? st->best_trial_number : 0) << '\n';
+    out << "trial_count " << st->search_trial_count << '\n';
+    out << "failed_trial_count " << st->search_failed_trial_count << '\n';
+    out << "solved_trial_count " << evaluator.trials_solved() << '\n';
+    out << "end_reason " << search_end_name(st->search_end_reason) << '\n';
+    out << "search_seconds " << fixed_text(seconds) << '\n';
+    out << "trials_per_second " << fixed_text(static_cast<double>(evaluator.trials_solved()) * per_second) << '\n';
+    out << "active_columns_per_second " << fixed_text(evaluator.active_columns_solved() * per_second) << '\n';
+    const std::string said = search_end_message(st->search_end_reason, st->search_failed_trial_count);
+    if (!said.empty()) out << said << '\n';
+    out.flush();
+    return kept ? 0 : 1;
+}
+
+}  // namespace vek

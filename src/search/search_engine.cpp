@@ -1,0 +1,319 @@
+#include "search/search_engine.h"
+
+#include <cmath>
+#include <string>
+
+#include "model/state.h"
+#include "search/bands.h"
+
+namespace vek {
+
+std::string search_end_message(SearchEnd end, int failed_trials) {
+    std::string text;
+    if (end == SearchEnd::TrialLimit)
+        text = "THE SEARCH REACHED ITS LIMIT OF " + std::to_string(kMaxSearchTrials) +
+               " TRIALS: THE BEST SURFACE FOUND SO FAR IS SHOWN";
+    if (failed_trials > 0) {
+        if (!text.empty()) text += "\n";
+        text += std::to_string(failed_trials) + (failed_trials == 1 ? " TRIAL" : " TRIALS") +
+                " OF THIS SEARCH GAVE NO FACTOR OF SAFETY (NOT CONVERGING, NO ACTIVE COLUMNS OR NO DRIVING FORCE)"
+                " AND WERE NEVER TAKEN AS THE BEST";
+    }
+    return text;
+}
+
+void begin_search(State& st, SearchKind kind) {
+    st.search_fs_max = 0;
+    st.search_fs_min = 0;
+    st.search_fs_range_set = kFalse;
+    st.keep_scale = kTrue;
+    st.view_code = static_cast<std::int16_t>(kind);
+    st.search_info_left_ratio = 0.75f;
+    st.search_info_top_ratio = 0.5f;
+    st.trial_centre_x = st.ellipsoid_centre_x;
+    st.trial_aspect_ratio = st.ellipsoid_aspect_ratio;
+    st.current_section = search_section_row(st, st.ellipsoid_centre_x);
+    if (kind == SearchKind::Automatic) {
+        st.search_centre_last = 0;
+        reset_search_records(st);
+    }
+}
+
+SearchEngine::SearchEngine(State& st, TrialEvaluator& evaluator, SearchObserver& observer)
+    : st_(st), evaluator_(evaluator), observer_(observer) {}
+
+// ---------------------------------------------------------------------------
+// One trial
+
+void SearchEngine::evaluate_trial(float centre_y, float centre_z, float radius, float cell_width, float cell_height,
+                                  Mode mode) {
+    st_.trial_centre_y = centre_y;
+    st_.trial_centre_z = centre_z;
+    st_.trial_radius = radius;
+    if (mode != Mode::RecordOnly) {
+        last_status_ = evaluator_.evaluate(centre_y, centre_z, radius, last_);
+        if (last_status_ == TrialStatus::CheckFailed) {
+            st_.trial_failed = kTrue;
+            return;
+        }
+        st_.trial_failed = kFalse;
+        if (last_status_ == TrialStatus::SolutionFailed) ++st_.search_failed_trial_count;
+    }
+    if (mode == Mode::SolveOnly) return;
+    if (limit_reached_) return;  // no number left for it
+
+    st_.search_trial_count = static_cast<std::int16_t>(st_.search_trial_count + 1);
+    if (st_.search_trial_count >= kMaxSearchTrials) limit_reached_ = true;
+    record_current_trial(st_, last_, centre_y, centre_z, radius);
+    observer_.show_trial_record(st_.current_trial_fs, st_.current_trial_number, st_.current_trial_centre_y,
+                                st_.current_trial_centre_z, st_.current_trial_radius, st_.current_trial_volume,
+                                st_.current_trial_column_count, st_.current_trial_message_count,
+                                st_.current_trial_unbalanced_force, st_.current_trial_weight);
+    const bool failed = last_status_ != TrialStatus::Solved;
+    append_search_history(st_, st_.current_trial_fs, st_.current_trial_number, centre_y, centre_z, radius,
+                          st_.current_trial_volume, failed);
+    // A failed solution has no factor of safety to colour: it stays out of the
+    // bands and the range of the search.
+    if (failed) return;
+    find_safety_factor_band(st_, st_.current_trial_fs);
+    observer_.draw_trial_profile(evaluator_.context());
+    observer_.paint_trial_cell(centre_y, centre_z, cell_width, cell_height);
+}
+
+// ---------------------------------------------------------------------------
+// One centre
+
+bool SearchEngine::pause_check() {
+    if (!st_.search_pause_requested) return true;
+    observer_.wait_at_pause();
+    if (!st_.search_pause_requested) {
+        st_.search_stop_requested = kTrue;
+        return false;
+    }
+    st_.search_pause_requested = kFalse;
+    observer_.resume_after_pause();
+    return true;
+}
+
+void SearchEngine::evaluate_search_centre(float centre_y, float centre_z, float common_point_y,
+                                          float common_point_z, float tangent_elevation, float tangent_spacing,
+                                          float cell_width, float cell_height) {
+    const bool common_point = kind_ == SearchKind::Grid ? st_.grid_search_common_point == 1
+                                                        : st_.auto_search_common_point == 1;
+    float r0;
+    if (common_point) {
+        const double dz = static_cast<double>(centre_z) - common_point_z;
+        const double dy = static_cast<double>(centre_y) - common_point_y;
+        r0 = static_cast<float>(std::sqrt(dz * dz + dy * dy));
+    } else {
+        r0 = centre_z - tangent_elevation;
+    }
+    if (at_trial_limit()) {
+        st_.trial_failed = kTrue;  // nothing evaluated
+        return;
+    }
+    if (!pause_check()) return;
+    evaluate_trial(centre_y, centre_z, r0, cell_width, cell_height, Mode::SolveAndRecord);
+    if (st_.trial_failed) return;
+    if (!last_solution_usable()) {
+        // Recorded with its messages, but a centre without a factor of safety is
+        // passed over like one whose surface the check refused.
+        st_.trial_failed = kTrue;
+        return;
+    }
+    if (tangent_spacing == 0.0f || common_point || at_trial_limit()) return;
+
+    const std::int16_t d = probe_radius_direction(st_.current_trial_fs, centre_y, centre_z, tangent_elevation,
+                                                  cell_width, cell_height, tangent_spacing);
+    st_.radius_step_direction = d;
+    if (d == 0) return;
+
+    st_.radius_step_number = 2;
+    for (;;) {
+        if (at_trial_limit()) return;
+        if (!pause_check()) return;
+        const auto nd = static_cast<std::int16_t>(st_.radius_step_number * d);
+        const float r = (centre_z - tangent_elevation) + static_cast<float>(nd) * tangent_spacing;
+        evaluate_trial(centre_y, centre_z, r, cell_width, cell_height, Mode::SolveOnly);
+        if (st_.trial_failed) {
+            st_.trial_failed = kFalse;
+            return;
+        }
+        if (last_solution_usable() && last_.factor_of_safety < st_.current_trial_fs) {
+            evaluate_trial(centre_y, centre_z, r, cell_width, cell_height, Mode::RecordOnly);
+            if (st_.radius_step_number == 32767) return;  // the step counter is full
+            st_.radius_step_number = static_cast<std::int16_t>(st_.radius_step_number + 1);
+            continue;
+        }
+        st_.trial_failed = kFalse;
+        return;
+    }
+}
+
+std::int16_t SearchEngine::probe_radius_direction(float& reference_fs, float centre_y, float centre_z,
+                                                  float tangent_elevation, float cell_width, float cell_height,
+                                                  float tangent_spacing) {
+    const float r0 = centre_z - tangent_elevation;
+    std::int16_t candidate = 0;
+    evaluate_trial(centre_y, centre_z, r0 + tangent_spacing, cell_width, cell_height, Mode::SolveOnly);
+    if (!st_.trial_failed && last_solution_usable() && last_.factor_of_safety < reference_fs) {
+        reference_fs = last_.factor_of_safety;
+        candidate = 1;
+        evaluate_trial(centre_y, centre_z, r0 + tangent_spacing, cell_width, cell_height, Mode::RecordOnly);
+        // reference_fs may be the current record itself: recording wrote it.
+    }
+    st_.trial_failed = kFalse;
+    if (at_trial_limit()) return candidate;
+    evaluate_trial(centre_y, centre_z, r0 - tangent_spacing, cell_width, cell_height, Mode::SolveOnly);
+    if (!st_.trial_failed && last_solution_usable() && last_.factor_of_safety < reference_fs) {
+        candidate = -1;
+        evaluate_trial(centre_y, centre_z, r0 - tangent_spacing, cell_width, cell_height, Mode::RecordOnly);
+    }
+    st_.trial_failed = kFalse;
+    return candidate;
+}
+
+// ---------------------------------------------------------------------------
+// The end of a search
+
+void SearchEngine::show_best_trial(float cell_width, float cell_height) {
+    evaluator_.finish_trials();
+    st_.fs_band_critical = kTrue;
+    observer_.paint_trial_cell(st_.best_trial_centre_y, st_.best_trial_centre_z, cell_width, cell_height);
+    st_.trial_centre_y = st_.best_trial_centre_y;
+    st_.trial_centre_z = st_.best_trial_centre_z;
+    st_.trial_radius = st_.best_trial_radius;
+    evaluator_.build(st_.best_trial_centre_y, st_.best_trial_centre_z, st_.best_trial_radius);
+    observer_.show_trial_record(st_.best_trial_fs, st_.best_trial_number, st_.best_trial_centre_y,
+                                st_.best_trial_centre_z, st_.best_trial_radius, st_.best_trial_volume,
+                                st_.best_trial_column_count, st_.best_trial_message_count,
+                                st_.best_trial_unbalanced_force, st_.best_trial_weight);
+    observer_.draw_trial_profile(evaluator_.context());
+    observer_.show_search_end_buttons();
+    st_.fs_band_critical = kFalse;
+    st_.trial_failed = kFalse;
+}
+
+void SearchEngine::finish(SearchEnd end) {
+    evaluator_.finish_trials();  // nothing left to do after show_best_trial
+    st_.search_end_reason = end;
+    st_.search_pause_requested = kFalse;  // a Pause pressed during the last trial
+    st_.search_stop_requested = kFalse;
+    observer_.show_pointer_readouts();
+    observer_.search_finished(end, st_.search_failed_trial_count);
+}
+
+// ---------------------------------------------------------------------------
+// The grid search
+
+void SearchEngine::run_grid_search() {
+    kind_ = SearchKind::Grid;
+    limit_reached_ = false;
+    st_.search_pause_requested = kFalse;  // a request left from an earlier search
+    st_.search_stop_requested = kFalse;
+    st_.search_failed_trial_count = 0;
+    st_.search_best_kept = kFalse;
+    observer_.hide_pointer_readouts();
+    st_.search_trial_count = 0;
+    int first_good = 0;
+    const auto& rec = st_.grid_search_record;
+    const int last = st_.search_centre_last;
+    for (int k = 0; k <= last; ++k) {
+        if (at_trial_limit()) break;
+        st_.radius_step_number = 0;
+        st_.trial_failed = kFalse;
+        st_.search_centre_index = static_cast<std::int16_t>(k);
+        evaluate_search_centre(st_.search_centre_y(k), st_.search_centre_z(k), rec(11), rec(12), rec(4), rec(8),
+                               st_.grid_search_spacing_y, st_.grid_search_spacing_z);
+        if (st_.search_stop_requested) {
+            st_.search_stop_requested = kFalse;
+            observer_.restore_default_pointer();
+            finish(SearchEnd::Stopped);
+            return;
+        }
+        if (st_.trial_failed) {
+            if (k == first_good) ++first_good;
+            continue;
+        }
+        if (k == first_good || st_.current_trial_fs < st_.best_trial_fs) {
+            keep_best_trial(st_, static_cast<std::int16_t>(k));
+            st_.search_best_kept = kTrue;
+        }
+    }
+    if (st_.search_best_kept) show_best_trial(st_.grid_search_spacing_y, st_.grid_search_spacing_z);
+    observer_.draw_safety_factor_legend();
+    observer_.restore_default_pointer();
+    SearchEnd end = SearchEnd::Normal;
+    if (!st_.search_best_kept)
+        end = SearchEnd::NoResult;
+    else if (at_trial_limit())
+        end = SearchEnd::TrialLimit;
+    finish(end);
+}
+
+// ---------------------------------------------------------------------------
+// The automatic search
+
+void SearchEngine::run_auto_search() {
+    kind_ = SearchKind::Automatic;
+    limit_reached_ = false;
+    st_.search_pause_requested = kFalse;
+    st_.search_stop_requested = kFalse;
+    st_.search_failed_trial_count = 0;
+    st_.search_best_kept = kFalse;
+    observer_.hide_pointer_readouts();
+    const auto& rec = st_.auto_search_record;
+    st_.search_trial_count = 0;
+    st_.auto_search_skip_from = 0;
+    st_.auto_search_skip_to = 0;
+    st_.best_trial_centre_y = rec(2);
+    st_.best_trial_centre_z = rec(3);
+    st_.best_trial_pattern_index = 0;
+    int moves = 0;
+    bool kept = false;
+    for (;;) {
+        build_auto_search_pattern(st_, st_.best_trial_centre_y, st_.best_trial_centre_z, rec(4),
+                                  st_.best_trial_pattern_index);
+        st_.best_trial_pattern_index = 0;
+        for (int k = 0; k <= 8; ++k) {
+            if (at_trial_limit()) break;
+            st_.radius_step_number = 0;
+            st_.trial_failed = kFalse;
+            st_.search_centre_index = static_cast<std::int16_t>(k);
+            if ((moves > 0 && k == 0) || auto_search_skips(st_.auto_search_skip_from, st_.auto_search_skip_to, k))
+                continue;
+            evaluate_search_centre(st_.search_centre_y(k), st_.search_centre_z(k), rec(8), rec(9), rec(5), rec(6),
+                                   rec(4), rec(4));
+            if (st_.search_stop_requested) {
+                st_.search_stop_requested = kFalse;
+                finish(SearchEnd::Stopped);
+                return;
+            }
+            if (st_.trial_failed && !kept) {
+                // The start centre gave nothing: no result.
+                finish(SearchEnd::NoResult);
+                return;
+            }
+            if (!st_.trial_failed && (!kept || st_.current_trial_fs < st_.best_trial_fs)) {
+                keep_best_trial(st_, static_cast<std::int16_t>(k));
+                kept = true;
+                st_.search_best_kept = kTrue;
+            }
+        }
+        if (!kept) {  // only at the trial limit, every trial so far failed
+            observer_.restore_default_pointer();
+            finish(SearchEnd::NoResult);
+            return;
+        }
+        if (st_.best_trial_pattern_index == 0 || at_trial_limit()) {
+            show_best_trial(rec(4), rec(4));
+            observer_.draw_safety_factor_legend();
+            observer_.restore_default_pointer();
+            finish(at_trial_limit() ? SearchEnd::TrialLimit : SearchEnd::Normal);
+            return;
+        }
+        ++moves;
+    }
+}
+
+}  // namespace vek

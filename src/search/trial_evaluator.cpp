@@ -1,0 +1,159 @@
+#include "search/trial_evaluator.h"
+
+#include <cmath>
+#include <string>
+
+#include "analysis/bishop_janbu.h"
+#include "analysis/sliding_surface.h"
+#include "analysis/spencer.h"
+#include "model/state.h"
+#include "render/force_arrows.h"
+
+namespace vek {
+
+bool usable_factor_of_safety(float fs) { return fs > 0.0f && std::isfinite(fs); }
+
+// The solution window as a silent trial sees it: only the yield goes through,
+// throttled by time, and an abort request that came in with it is dropped.
+class StateTrialEvaluator::Port final : public SolutionPort {
+public:
+    Port(SolutionPort& window, State& ctx, std::chrono::milliseconds interval)
+        : window_(window), ctx_(ctx), interval_(interval) {}
+    void clear_solution_window() override {}
+    void draw_active_columns_frame() override {}
+    double scale_height() const override { return window_.scale_height(); }
+    void draw_column(double, double, double, double, long) override {}
+    void print_iteration(const std::vector<std::string>&) override {}
+    bool ask_balance_lateral_forces(const std::string&) override { return false; }
+    void show_solution_printout() override {}
+    void process_events() override {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < interval_) return;
+        window_.process_events();
+        last_ = std::chrono::steady_clock::now();
+        ctx_.solution_abort_requested = kFalse;
+    }
+
+private:
+    SolutionPort& window_;
+    State& ctx_;
+    std::chrono::milliseconds interval_;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+// Dialogs of a silent trial: nothing is shown; questions take their cancelling
+// answer.
+class StateTrialEvaluator::Dialogs final : public DialogService {
+public:
+    MessageAnswer message(const std::string&, MessageButtons buttons, MessageIcon, const std::string&) override {
+        return cancelling_answer(buttons);
+    }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> open_file(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
+    bool choose_printer() override { return false; }
+    void help(int) override {}
+    void beep() override {}
+};
+
+StateTrialEvaluator::StateTrialEvaluator(State& context, std::chrono::milliseconds yield_interval)
+    : ctx_(context) {
+    saved_port_ = ctx_.services.solution;
+    saved_dialogs_ = ctx_.services.dialogs;
+    port_ = std::make_unique<Port>(solution_or_silent(saved_port_), ctx_, yield_interval);
+    dialogs_ = std::make_unique<Dialogs>();
+    ctx_.services.solution = port_.get();
+    ctx_.services.dialogs = dialogs_.get();
+}
+
+StateTrialEvaluator::~StateTrialEvaluator() {
+    ctx_.services.solution = saved_port_;
+    ctx_.services.dialogs = saved_dialogs_;
+}
+
+ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, float radius) {
+    ctx_.trial_centre_y = centre_y;
+    ctx_.trial_centre_z = centre_z;
+    ctx_.trial_radius = radius;
+    built_y_ = centre_y;
+    built_z_ = centre_z;
+    built_r_ = radius;
+    if (!trial_reach_applies(ctx_)) {
+        ground_outside_ = false;
+        clear_sliding_surface(ctx_);
+        build_ellipsoid_surface(ctx_);
+        if (ctx_.surface_type == 3) build_wedge_surface(ctx_);
+        prepare_sliding_surface(ctx_);
+        return whole_grid(ctx_.grid_rows, ctx_.grid_cols);
+    }
+    // Only what the previous trial built goes back to the ground; the first
+    // trial puts the ground everywhere.
+    if (!ground_outside_) {
+        prev_ = whole_grid(ctx_.grid_rows, ctx_.grid_cols);
+        ground_outside_ = true;
+    }
+    restore_ground_surface(ctx_, prev_);
+    const ColumnReach box = ellipsoid_reach(ctx_);
+    build_ellipsoid_surface(ctx_, box);
+    prepare_sliding_surface(ctx_, box);
+    prev_ = box;
+    return box;
+}
+
+void StateTrialEvaluator::solve(const ColumnReach& box) {
+    ctx_.show_solution = kFalse;
+    const bool rigorous = ctx_.analysis_method == 3 || ctx_.analysis_method == 4;
+    const bool whole = box.first_row <= 1 && box.last_row >= ctx_.grid_rows && box.first_col <= 1 &&
+                       box.last_col >= ctx_.grid_cols;
+    if (whole) {
+        if (rigorous)
+            solve_spencer_morgenstern_price(ctx_);
+        else
+            solve_bishop_janbu(ctx_);
+    } else {
+        if (rigorous)
+            solve_spencer_morgenstern_price(ctx_, box);
+        else
+            solve_bishop_janbu(ctx_, box);
+    }
+    solved_by_box_ = !whole;
+    solved_y_ = built_y_;
+    solved_z_ = built_z_;
+    solved_r_ = built_r_;
+}
+
+TrialStatus StateTrialEvaluator::evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) {
+    const ColumnReach box = build_surface(centre_y, centre_z, radius);
+    check_sliding_surface(ctx_, box);
+    if (ctx_.trial_failed) return TrialStatus::CheckFailed;
+    solve(box);
+    out = trial_solution_of(ctx_);
+    ++trials_solved_;
+    active_columns_ += ctx_.active_column_count;
+    return usable_factor_of_safety(out.factor_of_safety) ? TrialStatus::Solved : TrialStatus::SolutionFailed;
+}
+
+void StateTrialEvaluator::build(float centre_y, float centre_z, float radius) {
+    build_surface(centre_y, centre_z, radius);
+    compute_max_force(ctx_);
+}
+
+void StateTrialEvaluator::finish_trials() {
+    if (!solved_by_box_) return;
+    solved_by_box_ = false;
+    // The last solution again over the whole grid: the same results, and the
+    // per-node ones of every column it leaves inactive.
+    const float y = built_y_, z = built_z_, r = built_r_;
+    build_surface(solved_y_, solved_z_, solved_r_);
+    check_sliding_surface(ctx_);
+    solve(whole_grid(ctx_.grid_rows, ctx_.grid_cols));
+    if (y != solved_y_ || z != solved_z_ || r != solved_r_) {
+        // A trial the check refused came after it: its surface and messages.
+        const ColumnReach box = build_surface(y, z, r);
+        check_sliding_surface(ctx_, box);
+    }
+}
+
+}  // namespace vek

@@ -1,0 +1,76 @@
+#pragma once
+// The search's trials on a real project: each one builds the trial ellipsoid on
+// the grid of its trial context (a State), adds the wedge planes of a composite
+// surface, prepares and checks it, and solves it by the context's analysis
+// method, silently.
+//
+// Everything a trial writes (the sliding surface, the per-column and per-row
+// results, the solution totals and messages) lies in its context and nowhere
+// else, so separate contexts can run trials side by side. While the evaluator
+// exists the context's solution window and dialogs are the evaluator's own: the
+// solver's yield to the event loop goes to the window that was set, at most
+// once every 20 ms; an abort request (Esc on the solution picture) does not
+// reach a silent trial; the not-converging box is not shown (the search counts
+// the failed trials instead). Both are given back when the evaluator goes.
+#include <chrono>
+#include <memory>
+
+#include "analysis/column_model.h"
+#include "analysis/solution_port.h"
+#include "platform/dialogs.h"
+#include "search/search_engine.h"
+
+namespace vek {
+
+class StateTrialEvaluator final : public TrialEvaluator {
+public:
+    // The centre X and aspect ratio of the trials are the context's
+    // trial_centre_x and trial_aspect_ratio (begin_search sets them).
+    // The solver's yield reaches the window at most once per `yield_interval`.
+    explicit StateTrialEvaluator(State& context,
+                                 std::chrono::milliseconds yield_interval = std::chrono::milliseconds(20));
+    ~StateTrialEvaluator() override;
+    StateTrialEvaluator(const StateTrialEvaluator&) = delete;
+    StateTrialEvaluator& operator=(const StateTrialEvaluator&) = delete;
+
+    TrialStatus evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) override;
+    void build(float centre_y, float centre_z, float radius) override;
+    void finish_trials() override;
+    const State& context() const override { return ctx_; }
+
+    // Total of the active columns of the trials solved so far.
+    double active_columns_solved() const { return active_columns_; }
+    long long trials_solved() const { return trials_solved_; }
+
+private:
+    // Builds and prepares the trial ellipsoid; the box it can reach (the whole
+    // grid when the trial versions of the builders do not apply).
+    ColumnReach build_surface(float centre_y, float centre_z, float radius);
+    void solve(const ColumnReach& box);
+
+    class Port;
+    class Dialogs;
+
+    State& ctx_;
+    std::unique_ptr<Port> port_;
+    std::unique_ptr<Dialogs> dialogs_;
+    SolutionPort* saved_port_ = nullptr;
+    DialogService* saved_dialogs_ = nullptr;
+    // The nodes outside prev_ hold the ground as their sliding surface (true
+    // after the first trial built by box).
+    bool ground_outside_ = false;
+    ColumnReach prev_;
+    // The last trial solved over a box only, whose per-node results the end
+    // of the search completes, and the last trial built.
+    bool solved_by_box_ = false;
+    float solved_y_ = 0, solved_z_ = 0, solved_r_ = 0;
+    float built_y_ = 0, built_z_ = 0, built_r_ = 0;
+    double active_columns_ = 0;
+    long long trials_solved_ = 0;
+};
+
+// Whether a solution's factor of safety is a usable one: greater than 0 and
+// finite (the solvers leave 0 after every failure).
+bool usable_factor_of_safety(float fs);
+
+}  // namespace vek

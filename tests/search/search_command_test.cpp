@@ -1,0 +1,157 @@
+// vek-search on a whole project file: the slope of ACADS problem 1(a) (see
+// search_slope_test.cpp) saved with its search set-up, searched from the file.
+#include "search/search_command.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/data_file.h"
+#include "model/reset.h"
+#include "model/state.h"
+#include "support/test_support.h"
+
+namespace vek {
+namespace {
+
+void write_acads_project(const std::filesystem::path& path, float auto_start_z = 55) {
+    auto st = std::make_unique<State>();
+    set_default_data(*st);
+    clear_data_set(*st);
+    set_default_data(*st);
+    st->project_title = "ACADS 1(a)";
+    st->data_set_title = "simple slope";
+    st->input_by = "test";
+    st->water_unit_weight = 9.81f;
+    st->layer_count = 1;
+    st->piezo_surface_count = 0;
+    st->discontinuity_count = 0;
+    st->material_count = 1;
+    st->layer_piezo_count = 1;
+    st->surface_count = 2;
+    st->grid_rows = 1;
+    st->grid_cols = 201;
+    st->grid_xmin = 0;
+    st->grid_xmax = 0;
+    st->grid_ymin = 20;
+    st->grid_ymax = 70;
+    st->grid_dx = 1;
+    st->grid_dy = 0.25f;
+    st->interpolation_method = 1;
+    allocate_grid_arrays(*st);
+    st->material_names(1) = "Soil";
+    st->material_type(1) = 1;
+    st->material_unit_weight(1) = 20;
+    st->material_cohesion(1) = 3;
+    st->material_cohesion_vertical(1) = 3;
+    st->material_friction_angle(1) = 19.6f;
+    st->material_friction_angle_vertical(1) = 19.6f;
+    st->surface_input_method(1) = 0;
+    st->surface_input_method(2) = 0;
+    st->section_count = 2;
+    st->section_x(1) = 0;
+    st->section_x(2) = 1;
+    for (int s = 1; s <= 2; ++s) {
+        const float ground[][2] = {{20, 25}, {30, 25}, {50, 35}, {70, 35}};
+        st->section_point_count(s, 1) = 4;
+        for (int m = 1; m <= 4; ++m) {
+            st->section_point_y(s, m, 1) = ground[m - 1][0];
+            st->section_point_z(s, m, 1) = ground[m - 1][1];
+        }
+        st->section_point_count(s, 2) = 2;
+        st->section_point_y(s, 1, 2) = 20;
+        st->section_point_z(s, 1, 2) = 20;
+        st->section_point_y(s, 2, 2) = 70;
+        st->section_point_z(s, 2, 2) = 20;
+    }
+    st->surface_type = 1;
+    st->ellipsoid_centre_x = 0;
+    st->ellipsoid_centre_y = 40;
+    st->ellipsoid_centre_z = 55;
+    st->ellipsoid_aspect_ratio = 1;
+    st->tangent_plane_elevation = 24;
+    st->grid_search_upper_left_y = 22;
+    st->grid_search_upper_left_z = 62;
+    st->grid_search_lower_right_y = 46;
+    st->grid_search_lower_right_z = 46;
+    st->grid_search_points_y = 13;
+    st->grid_search_points_z = 9;
+    st->grid_search_tangent_spacing = 0.5f;
+    st->common_point_y = 30;
+    st->common_point_z = 25;
+    st->auto_search_start_y = 40;
+    st->auto_search_start_z = auto_start_z;
+    st->auto_search_centre_spacing = 1;
+    st->auto_search_tangent_spacing = 0.5f;
+    ASSERT_TRUE(write_data_file(*st, path).ok());
+}
+
+struct ToolRun {
+    int status;
+    std::map<std::string, std::string> values;
+    std::string out, err;
+};
+
+ToolRun run(const std::vector<std::string>& args) {
+    std::vector<const char*> argv = {"vek-search"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    ToolRun r;
+    r.status = run_search_command(static_cast<int>(argv.size()), argv.data(), out, err);
+    r.out = out.str();
+    r.err = err.str();
+    std::istringstream lines(r.out);
+    std::string name, value;
+    while (lines >> name && std::getline(lines, value)) r.values[name] = value.empty() ? value : value.substr(1);
+    return r;
+}
+
+TEST(SearchCommand, BothSearchesOfTheStoredSetUp) {
+    test::TempDir dir;
+    const auto file = dir / "ACADS.VEK";
+    write_acads_project(file);
+    for (const std::string kind : {"--grid", "--auto"}) {
+        const ToolRun r = run({file.string(), kind});
+        SCOPED_TRACE(kind + "\n" + r.out + r.err);
+        ASSERT_EQ(r.status, 0);
+        for (const char* name : {"best_factor_of_safety", "best_centre_x", "best_centre_y", "best_centre_z",
+                                 "best_radius", "best_trial_number", "trial_count", "failed_trial_count",
+                                 "end_reason", "search_seconds", "trials_per_second", "active_columns_per_second"})
+            EXPECT_EQ(r.values.count(name), 1u) << name;
+        EXPECT_NEAR(std::stod(r.values.at("best_factor_of_safety")), 0.99, 0.0099);
+        EXPECT_EQ(r.values.at("end_reason"), "normal");
+        EXPECT_EQ(r.values.at("failed_trial_count"), "0");
+        EXPECT_GT(std::stoi(r.values.at("trial_count")), 10);
+    }
+    // With the common point (30, 25): one trial per centre, every circle through the toe.
+    const ToolRun cp = run({file.string(), "--grid", "--common-point", "--method", "spencer"});
+    ASSERT_EQ(cp.status, 0) << cp.out << cp.err;
+    EXPECT_EQ(cp.values.at("trial_count"), cp.values.at("solved_trial_count"));
+}
+
+TEST(SearchCommand, NoResultExitsOneAndBadInputTwo) {
+    test::TempDir dir;
+    const auto file = dir / "HIGH.VEK";
+    write_acads_project(file, 500);  // the start circle leaves the slope's ends
+    const ToolRun none = run({file.string(), "--auto"});
+    EXPECT_EQ(none.status, 1) << none.out << none.err;
+    EXPECT_EQ(none.values.at("end_reason"), "no-result");
+    EXPECT_EQ(none.values.at("best_factor_of_safety"), "0");
+
+    EXPECT_EQ(run({}).status, 2);
+    const ToolRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: vek-search FILE"), std::string::npos);
+    EXPECT_EQ(run({file.string(), "--method", "fellenius"}).status, 2);
+    EXPECT_EQ(run({file.string(), "--sideways"}).status, 2);
+    EXPECT_EQ(run({(dir / "missing.VEK").string()}).status, 2);
+    test::write_file(dir / "BAD.VEK", "not a project\r\n");
+    EXPECT_EQ(run({(dir / "BAD.VEK").string()}).status, 2);
+}
+
+}  // namespace
+}  // namespace vek

@@ -1,0 +1,168 @@
+// The search's trials touch only the nodes an ellipsoid can reach and put back
+// only what the trial before built: after every trial of a sequence the
+// context must hold exactly what clearing, building, preparing, checking and
+// solving on the whole grid gives.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/bishop_janbu.h"
+#include "analysis/column_fixture.h"
+#include "analysis/sliding_surface.h"
+#include "analysis/spencer.h"
+#include "model/state.h"
+#include "search/trial_evaluator.h"
+
+namespace vek {
+namespace {
+
+struct Trial {
+    float y, z, r;
+};
+
+// A 3-D slope 21 x 41 (X -10..10, Y 0..40): toe at 5, 1:2 face from Y 10 to 30.
+std::unique_ptr<State> slope(int rows, std::int16_t crack_mode, std::int16_t method) {
+    test::Grid g;
+    g.rows = rows;
+    g.cols = 41;
+    g.xmin = rows > 1 ? -10.0f : 0.0f;
+    g.xmax = rows > 1 ? 10.0f : 0.0f;
+    g.ymin = 0;
+    g.ymax = 40;
+    auto st = test::make_project(g);
+    test::set_surface(*st, 1, [](double x, double y) {
+        const double face = y < 10 ? 0 : (y > 30 ? 10 : (y - 10) / 2);
+        return 5 + face + 0.05 * x;
+    });
+    test::set_material(*st, 1, 20, 8, 28);
+    st->analysis_method = method;
+    st->surface_type = 1;
+    st->trial_centre_x = rows > 1 ? 1.5f : 0.0f;
+    st->trial_aspect_ratio = 1.3f;
+    st->tension_crack_mode = crack_mode;
+    st->tension_crack_y = 26;
+    st->tension_crack_depth = 2;
+    st->tension_crack_water_percent = 50;
+    return st;
+}
+
+bool same_bits(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+
+template <typename Grid>
+bool same_grid(const Grid& a, const Grid& b) {
+    return a.raw().size() == b.raw().size() &&
+           same_bits(a.raw().data(), b.raw().data(), a.raw().size() * sizeof(a.raw()[0]));
+}
+
+void expect_same_context(const State& a, const State& b, const std::string& what) {
+    const int ns = a.surface_count;
+    for (int i = 1; i <= a.grid_rows; ++i)
+        for (int j = 1; j <= a.grid_cols; ++j) {
+            ASSERT_EQ(a.surface_elevation(i, j, ns), b.surface_elevation(i, j, ns)) << what << " at " << i << "," << j;
+            ASSERT_EQ(a.col_base_inclination_x(i, j), b.col_base_inclination_x(i, j)) << what;
+            ASSERT_EQ(a.col_base_inclination_y(i, j), b.col_base_inclination_y(i, j)) << what;
+            ASSERT_EQ(a.col_discontinuity(i, j), b.col_discontinuity(i, j)) << what;
+        }
+    for (int i = 1; i <= a.grid_rows; ++i) {
+        EXPECT_EQ(a.row_crack_thrust(i), b.row_crack_thrust(i)) << what << " row " << i;
+        EXPECT_EQ(a.row_crack_thrust_z(i), b.row_crack_thrust_z(i)) << what << " row " << i;
+    }
+    EXPECT_EQ(a.trial_failed, b.trial_failed) << what;
+    EXPECT_EQ(a.tension_crack_y, b.tension_crack_y) << what;
+    ASSERT_EQ(a.solution_message_count, b.solution_message_count) << what;
+    for (int k = 1; k <= a.solution_message_count; ++k)
+        EXPECT_EQ(a.solution_messages(k), b.solution_messages(k)) << what;
+    EXPECT_EQ(a.factor_of_safety, b.factor_of_safety) << what;
+    EXPECT_EQ(a.slide_volume, b.slide_volume) << what;
+    EXPECT_EQ(a.active_column_count, b.active_column_count) << what;
+    EXPECT_EQ(a.moment_centre_y, b.moment_centre_y) << what;
+}
+
+TEST(TrialReach, EveryTrialOfASequenceMatchesTheWholeGridRoutines) {
+    // Trials that move about, grow, shrink, reach past the grid's edges, miss
+    // the ground and sit inside one another.
+    const std::vector<Trial> trials = {{20, 25, 18}, {22, 24, 15}, {15, 30, 25}, {20, 60, 5},  {8, 14, 12},
+                                       {30, 22, 14}, {20, 25, 18}, {-5, 20, 30}, {20, 26, 0},  {25, 23, 16},
+                                       {40, 30, 20}, {18, 21, 12}};
+    for (const int rows : {1, 21}) {
+        for (const std::int16_t crack : {0, 1, 2}) {
+            for (const std::int16_t method : {1, 4}) {
+                auto searched = slope(rows, crack, method);
+                auto fresh = slope(rows, crack, method);
+                StateTrialEvaluator ev(*searched);
+                for (std::size_t n = 0; n < trials.size(); ++n) {
+                    const Trial& t = trials[n];
+                    const std::string what = "rows " + std::to_string(rows) + " crack " + std::to_string(crack) +
+                                             " method " + std::to_string(method) + " trial " + std::to_string(n);
+                    TrialSolution s;
+                    const TrialStatus status = ev.evaluate(t.y, t.z, t.r, s);
+
+                    fresh->trial_centre_y = t.y;
+                    fresh->trial_centre_z = t.z;
+                    fresh->trial_radius = t.r;
+                    clear_sliding_surface(*fresh);
+                    build_ellipsoid_surface(*fresh);
+                    prepare_sliding_surface(*fresh);
+                    check_sliding_surface(*fresh);
+                    if (!fresh->trial_failed) {
+                        if (method >= 3)
+                            solve_spencer_morgenstern_price(*fresh);
+                        else
+                            solve_bishop_janbu(*fresh);
+                    }
+                    EXPECT_EQ(status == TrialStatus::CheckFailed, fresh->trial_failed != 0) << what;
+                    expect_same_context(*searched, *fresh, what);
+                }
+                ev.finish_trials();
+                // The per-column results, after the end of the trials, are those
+                // of the whole-grid solution of the last trial solved.
+                EXPECT_TRUE(same_grid(searched->col_local_fs, fresh->col_local_fs));
+                EXPECT_TRUE(same_grid(searched->col_normal_stress, fresh->col_normal_stress));
+                EXPECT_TRUE(same_grid(searched->col_weight, fresh->col_weight));
+            }
+        }
+    }
+}
+
+TEST(TrialReach, HardLayersAndWedgePlanesTakeTheWholeGrid) {
+    auto st = slope(21, 0, 1);
+    EXPECT_TRUE(trial_reach_applies(*st));
+    st->surface_type = 3;
+    EXPECT_FALSE(trial_reach_applies(*st));
+    st->surface_type = 1;
+    st->layer_count = 2;
+    st->material_friction_angle(1) = 85;
+    EXPECT_FALSE(trial_reach_applies(*st));
+}
+
+TEST(TrialReach, TheBoxOfAnEllipsoid) {
+    auto st = slope(21, 0, 1);  // X -10..10 (1 apart), Y 0..40 (1 apart)
+    st->trial_centre_x = 1.5f;
+    st->trial_centre_y = 20;
+    st->trial_radius = 4;
+    st->trial_aspect_ratio = 0.5f;  // X half axis 2: X -0.5..3.5, rows 10..14
+    const ColumnReach box = ellipsoid_reach(*st);
+    EXPECT_LE(box.first_row, 10);
+    EXPECT_GE(box.last_row, 14);
+    EXPECT_LE(box.last_row - box.first_row, 7);
+    EXPECT_LE(box.first_col, 17);  // Y 16..24: columns 17..25
+    EXPECT_GE(box.last_col, 25);
+    EXPECT_LE(box.last_col - box.first_col, 11);
+    st->trial_radius = 0;
+    EXPECT_TRUE(ellipsoid_reach(*st).empty());
+    st->trial_radius = 1000;
+    const ColumnReach all = ellipsoid_reach(*st);
+    EXPECT_EQ(all.first_row, 1);
+    EXPECT_EQ(all.last_row, 21);
+    EXPECT_EQ(all.first_col, 1);
+    EXPECT_EQ(all.last_col, 41);
+    st->trial_centre_y = 5000;
+    st->trial_radius = 10;
+    EXPECT_TRUE(ellipsoid_reach(*st).empty());
+}
+
+}  // namespace
+}  // namespace vek
