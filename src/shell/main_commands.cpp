@@ -86,6 +86,8 @@ std::string surface_item_caption(const State& st, int j) {
     return caption;
 }
 
-std::string about_text() { return std::string(19, ' ') + "Version 1, compiled " + __DATE__; }
+const char* program_version() { return VEK_VERSION; }
+
+std::string about_text() { return std::string(19, ' ') + "Version 1, compiled from BREVA-W " + program_version(); }
 
 }  // namespace vek

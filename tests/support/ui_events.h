@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QRect>
 #include <QScrollBar>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdlib>
 #include <set>
 
 namespace vek::test {
@@ -35,6 +37,13 @@ inline std::size_t colours_in(const QImage& img) {
     return seen.size();
 }
 
+// Keeps a picture for a person to look at, as NAME.png in the folder that the
+// environment variable VEK_SCREENSHOT_DIR names; without it nothing is written.
+inline void keep_screenshot(const QImage& image, const QString& name) {
+    if (const char* dir = std::getenv("VEK_SCREENSHOT_DIR")) image.save(QString("%1/%2.png").arg(dir, name));
+}
+inline void keep_screenshot(const QPixmap& shot, const QString& name) { keep_screenshot(shot.toImage(), name); }
+
 // A press and a release of a mouse button at a point of the widget.
 inline void mouse_click(QWidget* w, const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
     const QPointF local(at), global(w->mapToGlobal(at));
@@ -42,6 +51,14 @@ inline void mouse_click(QWidget* w, const QPoint& at, Qt::MouseButton button = Q
     QApplication::sendEvent(w, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
+}
+
+// One mouse event (press, move or release) at a point of the widget.
+inline void mouse_event(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+                        Qt::MouseButtons held, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const QPointF local(at), global(w->mapToGlobal(at));
+    QMouseEvent e(type, local, global, button, held, mods);
+    QApplication::sendEvent(w, &e);
 }
 
 // A press and a release of a key, with the text it types.
@@ -67,5 +84,9 @@ inline QRect scroll_bar_part(QScrollBar* bar, QStyle::SubControl part) {
     opt.upsideDown = bar->invertedAppearance();
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
 }
+
+// Saves a picture of the widget as NAME.png in the folder VEK_SCREENSHOT_DIR
+// names, when it is set (to look at; tests never leave files otherwise).
+inline void save_screenshot(QWidget* w, const char* name) { keep_screenshot(w->grab(), name); }
 
 }  // namespace vek::test

@@ -16,7 +16,7 @@
 #include "editors/ui/cell_table.h"
 #include "editors/ui/window_placement.h"
 #include "model/state.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 #include "shell/ui/vek_amain.h"
 
 namespace vek {

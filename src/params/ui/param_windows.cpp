@@ -2,27 +2,31 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "editors/ui/cell_table.h"
-#include "editors/ui/window_placement.h"
 #include "model/state.h"
-#include "params/discontinuity_field.h"
-#include "params/rotation_angle.h"
-#include "params/row_tables.h"
-#include "shell/ui/twips.h"
+#include "params/axis_windows.h"
+#include "params/control_parameters.h"
+#include "params/ui/param_pictures.h"
 #include "shell/ui/vek_amain.h"
 
 namespace vek {
 
 namespace {
+
+QString element(const char* array, int index) { return QString("%1(%2)").arg(array).arg(index); }
 
 QFont sans(double points, bool bold = false, bool italic = false) {
     QFont f("MS Sans Serif");
@@ -33,417 +37,430 @@ QFont sans(double points, bool bold = false, bool italic = false) {
     return f;
 }
 
-void paint_window(QWidget* w) {
+void set_background(QWidget* w) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, kEditorBackground);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place, const QFont& font,
-              Qt::Alignment align = Qt::AlignCenter) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    l->setFont(font);
-    l->setAlignment(align);
-    l->setWordWrap(true);
-    return l;
+template <class W>
+W* bring_to_front() {
+    WindowRegistry& reg = windows();
+    W* open = reg.find<W>();
+    if (!open) return nullptr;
+    QWidget* frame = reg.frame_of(open);
+    frame->show();
+    frame->raise();
+    open->activateWindow();
+    return open;
 }
 
-QAction* menu_item(QMenuBar* menu, const char* name, const char* caption, QObject* context,
-                   std::function<void()> run) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    QObject::connect(a, &QAction::triggered, context, [run = std::move(run)] { run(); });
-    return a;
+// Made through the registry, placed at the top left of the main window's
+// client area, shown and loaded.
+template <class W>
+W& make_and_load(W* w) {
+    WindowRegistry& reg = windows();
+    reg.adopt(w);
+    QWidget* frame = reg.frame_of(w);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        sub->adjustSize();
+        sub->setFixedSize(sub->sizeHint());
+        sub->move(0, 0);
+    } else {
+        w->move(0, 0);
+    }
+    frame->show();
+    frame->raise();
+    w->activateWindow();
+    w->load();
+    return *w;
 }
 
-QWidget* framed_client(QWidget* window, QMenuBar* menu) {
-    auto* client = new QWidget(window);
-    client->setObjectName("client");
-    paint_window(client);
-    auto* box = new QVBoxLayout(window);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    box->setMenuBar(menu);
-    box->addWidget(client);
-    return client;
+template <class W>
+void unload_window(W* w) {
+    if (windows().find<W>() == w) windows().unload<W>();
+    else w->close();
 }
-
-constexpr int kCellWidth = 104, kCellHeight = 26, kTableLeft = 96, kHeadingTop = 34, kFirstTop = 72;
 
 }  // namespace
 
-// ---- the row-list windows ------------------------------------------------------------
+// ---- the frame ---------------------------------------------------------------------
 
-RowListWindow::RowListWindow(const char* caption) : menu_(new QMenuBar(this)), client_(nullptr) {
+ParamWindow::ParamWindow(const char* name, const char* caption, const char* continue_name, const char* cancel_name,
+                         QWidget* parent)
+    : QWidget(parent), menu_(new QMenuBar(this)), client_(new QWidget(this)) {
+    setObjectName(name);
     setWindowTitle(caption);
-    paint_window(this);
-    client_ = framed_client(this, menu_);
-}
-
-void RowListWindow::build_table(const Layout& layout, RowList& list) {
+    set_background(this);
+    QAction* c = menu_->addAction("&Continue");
+    c->setObjectName(continue_name);
+    connect(c, &QAction::triggered, this, [this] { continue_clicked(); });
+    QAction* x = menu_->addAction("Cance&l");
+    x->setObjectName(cancel_name);
+    connect(x, &QAction::triggered, this, [this] { cancel_clicked(); });
+    QAction* h = menu_->addAction("&Help");
+    h->setObjectName(kHelp);
+    connect(h, &QAction::triggered, this, [this] { help_clicked(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menu_);
+    layout->addWidget(client_);
+    client_->setObjectName("client");
+    set_background(client_);
     table_ = new CellTable(client_);
-    QLabel* cell = table_->cell_template();
-    cell->setGeometry(kTableLeft, kFirstTop, kCellWidth, kCellHeight);
-    cell->setFont(sans(11));
-    cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cell->setIndent(4);
-    QLabel* linum = table_->row_heading_template();
-    linum->setGeometry(4, kFirstTop, kTableLeft - 8, kCellHeight);
-    linum->setFont(sans(9.75, true));
-    linum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QLabel* colnum = table_->column_heading_template();
-    colnum->setGeometry(kTableLeft, kHeadingTop, kCellWidth, 34);
-    colnum->setFont(sans(9, true));
-    colnum->setAlignment(Qt::AlignCenter);
-    colnum->setWordWrap(true);
-    CellTableEditor& grid = list.editor();
-    table_->build(grid.screen_rows(), grid.screen_columns());
-    for (int j = 1; j <= layout.fields; ++j) table_->column_heading(j)->setText(layout.columns[j - 1]);
-    table_->attach(grid);
-    const QFont group = sans(9.75, true);
-    label(client_, "Label6", layout.group1, QRect(kTableLeft, 6, layout.group1_span * kCellWidth, 24), group);
-    label(client_, "Label5", layout.group2,
-          QRect(kTableLeft + layout.group1_span * kCellWidth, 6, (layout.fields - layout.group1_span) * kCellWidth, 24),
-          group);
-    const int bottom = kFirstTop + 8 * kCellHeight;
-    const int width = kTableLeft + layout.fields * kCellWidth + 30;
-    if (layout.footnote_right) {
-        label(client_, kFootnote, layout.footnote, QRect(kTableLeft, bottom + 6, 2 * kCellWidth + 40, 22),
-              sans(9, false, true), Qt::AlignLeft | Qt::AlignVCenter);
-        label(client_, "Label2b", layout.footnote_right,
-              QRect(kTableLeft + 3 * kCellWidth, bottom + 6, 2 * kCellWidth, 22), sans(9, false, true),
-              Qt::AlignLeft | Qt::AlignVCenter);
-    } else {
-        label(client_, kFootnote, layout.footnote, QRect(8, bottom + 6, width - 16, 40), sans(9, false, true));
-    }
-    client_->setFixedSize(width, bottom + 50);
 }
 
-RowListWindow::~RowListWindow() {
+ParamWindow::~ParamWindow() {
     // The table shows the controller's editor: it goes first.
     delete table_;
     table_ = nullptr;
 }
 
-QAction* RowListWindow::item(const char* name) const { return menu_->findChild<QAction*>(name); }
+QAction* ParamWindow::item(const char* name) const { return menu_->findChild<QAction*>(name); }
 
-void RowListWindow::connect_items(std::function<void()> cont, std::function<void()> add, std::function<void()> del,
-                                  std::function<void()> cancel, std::function<void()> help) {
-    menu_item(menu_, kContinue, "&Continue", this, std::move(cont));
-    menu_item(menu_, kAdd, "", this, std::move(add));
-    menu_item(menu_, kDelete, "", this, std::move(del));
-    menu_item(menu_, kCancel, "Cance&l", this, std::move(cancel));
-    menu_item(menu_, kHelp, "&Help", this, std::move(help));
+QLabel* ParamWindow::cell(int k) const { return table_ ? table_->cell(k) : nullptr; }
+
+QLabel* ParamWindow::heading(int k) const { return client_->findChild<QLabel*>(element("linum", k)); }
+
+QLabel* ParamWindow::make_cell(int k, const QRect& place, double points) {
+    auto* c = new QLabel(client_);
+    c->setObjectName(element("Label1", k));
+    c->setGeometry(place);
+    c->setFont(sans(points));
+    c->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    c->setIndent(4);
+    cells_.push_back(c);
+    return c;
 }
+
+QLabel* ParamWindow::make_heading(const QString& name, const QString& text, const QRect& place, double points) {
+    auto* h = new QLabel(text, client_);
+    h->setObjectName(name);
+    h->setGeometry(place);
+    h->setFont(sans(points, true));
+    h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return h;
+}
+
+// ---- vek_control -------------------------------------------------------------------
 
 namespace {
-
-const char* const kForceColumns[] = {"Horiz. Comp.: *", "Vert. Comp.: **", "X - Coord.:", "Y - Coord.:",
-                                     "Z - Coord.:", ""};
-const char* const kPlaneColumns[] = {"X - Coord.:", "Y - Coord.:", "Z - Coord.:",
-                                     "Dip:",        "Dip Dir.*:",  "Disc. Code:"};
-
+// Rows of the control parameters, in pixels.
+constexpr int kHeadLeft = 4, kHeadWidth = 268, kCellLeft = 278, kCellWidth = 120, kWideWidth = 330;
+constexpr int kRowHeight = 24, kPitch = 28;
+// The top of each cell's row (the unit list has a row of its own between the
+// date and the acceleration; the grid part starts below the line).
+constexpr int kRowTop[kControlCells + 1] = {0, 8, 36, 64, 92, 148, 176, 204, 232, 300, 328, 356, 384, 412, 440, 478};
+constexpr int kUnitTop = 120, kLineTop = 264, kGridLabelTop = 270;
 }  // namespace
 
-vek_ext::vek_ext(State& st)
-    : RowListWindow("List of external forces"), controller_(std::make_unique<ExternalForcesTable>(st)) {
-    build_table(Layout{"List of external forces", "&Add Force", "&Delete Force",
-                 {kForceColumns[0], kForceColumns[1], kForceColumns[2], kForceColumns[3], kForceColumns[4], ""},
-                 5, "Force Components:", 2, "Application Point Coordinates:", "* Positive in the Y-direction",
-                 "** Positive down"},
-                controller_->list());
-    setObjectName(kName);
-    connect_items([this] { controller_->continue_store(); }, [this] { controller_->add_force(); },
-                  [this] { controller_->delete_force(); }, [this] { controller_->cancel(); },
-                  [this] { controller_->help(); });
-    item(kAdd)->setText("&Add Force");
-    item(kDelete)->setText("&Delete Force");
-}
-
-vek_ext::~vek_ext() {
-    delete table_;
-    table_ = nullptr;
-}
-
-void vek_ext::load() { controller_->load(); }
-
-void vek_ext::closeEvent(QCloseEvent* event) {
-    if (!controller_->closed()) controller_->close_box();
-    event->accept();
-}
-
-vek_wedg::vek_wedg(State& st)
-    : RowListWindow("Multi-Planar Wedge Surface"), controller_(std::make_unique<WedgePlanesTable>(st)) {
-    build_table(Layout{"Multi-Planar Wedge Surface", "&Add Plane", "&Delete Plane",
-                 {kPlaneColumns[0], kPlaneColumns[1], kPlaneColumns[2], kPlaneColumns[3], kPlaneColumns[4],
-                  kPlaneColumns[5]},
-                 6, "Reference Point to Position Plane:", 3, "Plane characteristics:",
-                 "* Dip direction, measured from the negative Y-direction (the direction of sliding).  Positive "
-                 "clock-wise.",
-                 nullptr},
-                controller_->list());
-    setObjectName(kName);
-    connect_items([this] { controller_->continue_build(); }, [this] { controller_->add_plane(); },
-                  [this] { controller_->delete_plane(); }, [this] { controller_->cancel(); },
-                  [this] { controller_->help(); });
-    item(kAdd)->setText("&Add Plane");
-    item(kDelete)->setText("&Delete Plane");
-}
-
-vek_wedg::~vek_wedg() {
-    delete table_;
-    table_ = nullptr;
-}
-
-void vek_wedg::load() { controller_->load(); }
-
-void vek_wedg::closeEvent(QCloseEvent* event) {
-    if (!controller_->closed()) controller_->close_box();
-    event->accept();
-}
-
-// ---- the discontinuity field ---------------------------------------------------------
-
-vek_Field::vek_Field(State& st)
-    : controller_(std::make_unique<DiscontinuityFieldTable>(st)), menu_(new QMenuBar(this)) {
-    setObjectName(kName);
-    setWindowTitle("Discontinuity Field on General Sliding Surface");
-    paint_window(this);
-    menu_item(menu_, kContinue, "&Continue", this, [this] { controller_->continue_field(); });
-    menu_item(menu_, kCancel, "Cance&l", this, [this] { controller_->cancel(); });
-    client_ = framed_client(this, menu_);
-    auto* note = label(client_, "Label2",
-                       "Set Discontinuity Field:  Define field by entering the limits of a rectangle.  The properties "
-                       "of the sliding surface wthin the rectangle will be those corresponding to the discontinuity "
-                       "code No. 1.  (This includes the piezo surface or Ru).  IMPORTANT NOTE:  The field assignment "
-                       "is not recorded in the data file and the field must be re-set every time the general surface "
-                       "is assembled or the file is read.  Check detailed column output to ensure field is defined "
-                       "correctly.  X-low and x-high are ignored in 2D.",
-                       QRect(8, 6, 400, 150), sans(9, false, true), Qt::AlignLeft | Qt::AlignTop);
-    note->setStyleSheet("QLabel { color: rgb(255, 0, 0); }");
-    label(client_, "Label3", "Discontinuity Code Number", QRect(8, 164, 200, 22), sans(9.75, true),
-          Qt::AlignRight | Qt::AlignVCenter)
-        ->setWordWrap(false);
-    label(client_, "Label4", "1", QRect(216, 164, 40, 22), sans(9.75, true), Qt::AlignLeft | Qt::AlignVCenter);
-    table_ = new CellTable(client_);
-    QLabel* cell = table_->cell_template();
-    cell->setGeometry(216, 196, 120, kCellHeight);
-    cell->setFont(sans(11));
-    cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cell->setIndent(4);
-    CellTableEditor& grid = controller_->editor();
-    table_->build(grid.screen_rows(), grid.screen_columns());
-    table_->attach(grid);
-    const char* const headings[] = {"X-Coord. Low", "X-Coord.-High", "Y-Coord.-Low", "Y-Coord.-High"};
-    for (int i = 1; i <= 4; ++i)
-        label(client_, QString("Label5(%1)").arg(i), headings[i - 1],
-              QRect(8, table_->row_top(i), 200, kCellHeight), sans(9.75, true), Qt::AlignRight | Qt::AlignVCenter);
-    client_->setFixedSize(416, 196 + 4 * kCellHeight + 16);
-}
-
-vek_Field::~vek_Field() {
-    delete table_;
-    table_ = nullptr;
-}
-
-QAction* vek_Field::item(const char* name) const { return menu_->findChild<QAction*>(name); }
-
-void vek_Field::load() { controller_->load(); }
-
-void vek_Field::closeEvent(QCloseEvent* event) {
-    if (!controller_->closed()) controller_->close_box();
-    event->accept();
-}
-
-// ---- the rotation angle ----------------------------------------------------------------
-
-namespace {
-
-// The plan and its arrow, drawn in the window's laid-out units.
-class RotationPicture : public QWidget {
-public:
-    RotationPicture(QWidget* parent, const RotationAngleWindow& w) : QWidget(parent), w_(w) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        auto px = [](double twips) { return twips / 15.0; };
-        auto line = [&](const Segment& s) { p.drawLine(QPointF(px(s.x1), px(s.y1)), QPointF(px(s.x2), px(s.y2))); };
-        const Box& b = w_.box();
-        p.fillRect(QRectF(px(b.left), px(b.top), px(b.width), px(b.height)), Qt::white);
-        p.setPen(QPen(Qt::black, 1));
-        p.drawRect(QRectF(px(b.left), px(b.top), px(b.width), px(b.height)));
-        const Triangle& t = w_.triangle();
-        line(t.line1);
-        line(t.line2);
-        line(t.line3);
-        p.setPen(QPen(Qt::red, 2));
-        const ArrowLines a = w_.arrow();
-        line(a.shaft);
-        line(a.barb1);
-        line(a.barb2);
-        line(a.head);
+vek_control::vek_control(State& st)
+    : ParamWindow(kName, kControlCaption, kContinue, kCancel, nullptr),
+      controller_(std::make_unique<ControlParameters>(st)) {
+    for (int k = 1; k <= kControlCells; ++k) {
+        const bool title = k <= kCellInputBy;
+        make_cell(k, QRect(kCellLeft, kRowTop[k], title ? kWideWidth : kCellWidth, kRowHeight), title ? 9.75 : 12);
+        const char* text = kControlHeadings[k - 1];
+        // The acceleration and the base have headings of their own names.
+        const QString name = k == kCellEarthquake ? QString("Label6") : k == kCellBaseZ ? QString("Label2")
+                                                                                      : element("linum", k);
+        make_heading(name, text, QRect(kHeadLeft, kRowTop[k], kHeadWidth, kRowHeight));
     }
+    auto* units = new QLabel("Unit Weight of Water:   ", client_);
+    units->setObjectName(element("linum", 5));
+    units->setGeometry(kHeadLeft, kUnitTop, kHeadWidth, kRowHeight);
+    units->setFont(sans(9.75, true));
+    units->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    units->setStyleSheet("QLabel { background-color: rgb(0, 0, 128); color: white; }");
+    unit_ = new QComboBox(client_);
+    unit_->setObjectName(kUnitList);
+    unit_->setGeometry(kCellLeft, kUnitTop, 170, kRowHeight);
+    unit_->setFont(sans(9.75));
+    unit_->installEventFilter(this);
+    connect(unit_, &QComboBox::currentIndexChanged, this, [this](int i) { controller_->choose_unit(i); });
 
-private:
-    const RotationAngleWindow& w_;
-};
+    auto* line = new QFrame(client_);
+    line->setObjectName("Line1");
+    line->setFrameShape(QFrame::HLine);
+    line->setGeometry(kHeadLeft, kLineTop, kCellLeft + kWideWidth, 2);
+    auto* grid = new QLabel("Grid extent and density:", client_);
+    grid->setObjectName("Label4");
+    grid->setGeometry(kHeadLeft, kGridLabelTop, 300, kRowHeight);
+    grid->setFont(sans(9.75, true));
 
-}  // namespace
+    note_ = new QLabel("Two-dimensional ", client_);
+    note_->setObjectName(kTwoDimensional);
+    note_->setGeometry(kHeadLeft, kRowTop[kCellXmax], kHeadWidth + kCellWidth + 6, kRowHeight);
+    note_->setFont(sans(9.75, true));
+    note_->setAlignment(Qt::AlignCenter);
+    note_->setStyleSheet("QLabel { background-color: rgb(0, 0, 128); color: white; }");
+    note_->setToolTip("For 3D, make Number of Rows > 1");
+    note_->hide();
 
-vek_rotation::vek_rotation(State& st) : controller_(std::make_unique<RotationAngleWindow>(st)) {
-    setObjectName(kName);
-    setWindowTitle("Rotation Angle");
-    const char* const texts[][2] = {{"Label1", "The equilibrium equations will be solved"},
-                                    {"Label2", "in a direction rotated by this angle "},
-                                    {"Label3", "respective to the negative Y-direction."},
-                                    {"Label6", "(Minimum: -20 deg.  Maximum: 20 deg.)"},
-                                    {"Label4", "Will apply to the next single surface only,"},
-                                    {"Label5", "then re-set to zero.  "}};
-    int top = 8;
-    for (const auto& t : texts) {
-        label(this, t[0], t[1], QRect(8, top, 304, 20), sans(9.75));
-        top += 22;
-    }
-    auto* l8 = label(this, "Label8", "LIMITATIONS: ", QRect(8, top + 4, 304, 20), sans(9.75, true, true));
-    auto* l9 = label(this, "Label9",
-                     "Can be used only with 3D Bishop or Janbu methods. Cannot be used with searches.",
-                     QRect(8, top + 24, 304, 36), sans(9, false, true));
-    for (QLabel* l : {l8, l9}) l->setStyleSheet("QLabel { color: rgb(255, 0, 0); }");
-    picture_ = new RotationPicture(this, *controller_);
-    picture_->setObjectName(kPicture);
-    picture_->setGeometry(0, 0, 320, 320);
-    picture_->lower();
-    label(this, "Label7", "Y", twips_rect(1800, 4160, 200, 260), sans(9.75, true), Qt::AlignLeft | Qt::AlignVCenter);
-    text_ = new QLineEdit(this);
-    text_->setObjectName(kText);
-    text_->setGeometry(twips_rect(2250, 3570, 900, 330));
-    text_->installEventFilter(this);
-    connect(text_, &QLineEdit::textEdited, this, [this](const QString& s) { controller_->text_changed(s.toStdString()); });
-    spin_ = new QScrollBar(Qt::Vertical, this);
-    spin_->setObjectName(kSpin);
-    spin_->setGeometry(twips_rect(3165, 3600, 180, 270));
-    // The bar's value is minus the spin value: its upper arrow adds a degree.
-    spin_->setRange(RotationAngleWindow::kSpinBottom, RotationAngleWindow::kSpinTop);
-    spin_->setSingleStep(RotationAngleWindow::kSpinStep);
-    spin_->setPageStep(RotationAngleWindow::kSpinStep);
-    connect(spin_, &QScrollBar::valueChanged, this, [this](int v) {
-        if (syncing_) return;
-        controller_->spin_changed(-v);
-        show_state();
+    switch_ = new QPushButton(kSwitchTo2d, client_);
+    switch_->setObjectName(kSwitch);
+    switch_->setGeometry(kCellLeft + kCellWidth + 12, kRowTop[kCellRows] - 2, 120, kRowHeight + 4);
+    switch_->setFocusPolicy(Qt::NoFocus);
+    connect(switch_, &QPushButton::clicked, this, [this] {
+        controller_->switch_clicked();
+        sync();
     });
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName(kOk);
-    ok->setGeometry(twips_rect(2250, 4000, 1100, 360));
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName(kCancel);
-    cancel->setGeometry(twips_rect(3450, 4000, 1100, 360));
-    connect(ok, &QPushButton::clicked, this, [this] {
-        controller_->ok();
-        close();
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        controller_->cancel();
-        close();
-    });
-    resize(twips_to_pixels(4800), twips_to_pixels(4600));
+
+    auto* picture = new QLabel(client_);
+    picture->setObjectName(kPicture);
+    picture->setGeometry(630, 8, 300, 230);
+    picture->setPixmap(slope_grid_picture(300, 230));
+    picture->setFrameStyle(QFrame::Box | QFrame::Plain);
+    auto* note_head = new QLabel("NOTE:", client_);
+    note_head->setObjectName("Label5");
+    note_head->setGeometry(630, 246, 60, 20);
+    note_head->setFont(sans(9.75, true, true));
+    note_head->setStyleSheet("QLabel { color: rgb(255, 0, 0); }");
+    auto* note_text = new QLabel("Each grid intersection represents the centre of a column.", client_);
+    note_text->setObjectName("Label3");
+    note_text->setGeometry(690, 246, 240, 40);
+    note_text->setWordWrap(true);
+    note_text->setFont(sans(9.75, false, true));
+
+    client_->setFixedSize(942, kRowTop[kCellBaseZ] + kRowHeight + 12);
+    table_->use_cells(cells_);
+    table_->attach(controller_->table());
+    controller_->changed = [this] { sync(); };
+    controller_->close_window = [this] { unload_window(this); };
+    adjustSize();
+    setFixedSize(sizeHint());
 }
 
-vek_rotation::~vek_rotation() = default;
+vek_control::~vek_control() {
+    delete table_;
+    table_ = nullptr;
+}
 
-void vek_rotation::load() {
+void vek_control::load() {
+    {
+        const QSignalBlocker quiet(unit_);
+        unit_->clear();
+        unit_->addItems({kWaterUnitItems[0], kWaterUnitItems[1]});
+    }
     controller_->load();
-    show_state();
-    centre_on_screen(*this);
+    const QSignalBlocker quiet(unit_);
+    unit_->setCurrentIndex(controller_->unit_index());
+    sync();
 }
 
-void vek_rotation::show_state() {
-    syncing_ = true;
-    if (text_->text().toStdString() != controller_->text()) text_->setText(QString::fromStdString(controller_->text()));
-    spin_->setValue(-controller_->spin_value());
-    syncing_ = false;
-    picture_->update();
+void vek_control::sync() {
+    switch_->setText(QString::fromStdString(controller_->switch_caption()));
+    note_->setVisible(controller_->two_dimensional_note());
+    if (note_->isVisible()) note_->raise();
+    table_->edit_box()->raise();
 }
 
-bool vek_rotation::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == text_) {
-        if (event->type() == QEvent::FocusIn) {
-            text_->selectAll();
-        } else if (event->type() == QEvent::FocusOut) {
-            controller_->limit_step();
-            show_state();
-        } else if (event->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                controller_->limit_step();
-                show_state();
-                return true;
-            }
-            const QString t = k->text();
-            if (!t.isEmpty() && t.at(0).isPrint()) {
-                const std::u32string text = text_->text().toStdU32String();
-                const int start = text_->hasSelectedText() ? text_->selectionStart() : text_->cursorPosition();
-                const int length = static_cast<int>(text_->selectedText().size());
-                if (!character_allowed(CharRule::Numeric, t.toStdU32String().at(0), text, start, length)) return true;
-            }
-        }
+bool vek_control::eventFilter(QObject* watched, QEvent* event) {
+    // Typing into the unit list is ignored: only the selection counts.
+    if (watched == unit_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty() && key->text().at(0).isPrint()) return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return ParamWindow::eventFilter(watched, event);
 }
 
-void vek_rotation::closeEvent(QCloseEvent* event) {
-    // The close box is Cancel.
-    if (!controller_->closed()) controller_->cancel();
-    event->accept();
+void vek_control::continue_clicked() { controller_->continue_clicked(); }
+
+void vek_control::cancel_clicked() { unload_window(this); }
+
+void vek_control::help_clicked() { controller_->help_clicked(); }
+
+// ---- the option windows --------------------------------------------------------------
+
+OptionWindow::OptionWindow(const char* name, const char* caption, const char* continue_name, const char* cancel_name,
+                           std::unique_ptr<TwoCellWindow> controller)
+    : ParamWindow(name, caption, continue_name, cancel_name, nullptr), controller_(std::move(controller)) {}
+
+OptionWindow::~OptionWindow() {
+    delete table_;
+    table_ = nullptr;
 }
 
-// ---- opening ------------------------------------------------------------------------
-
-vek_ext& show_external_forces(State& st) {
-    if (vek_ext* open = bring_to_front<vek_ext>()) return *open;
-    vek_ext& w = place_and_show(new vek_ext(st), 0, 0);
-    w.load();
-    return w;
+QRadioButton* OptionWindow::option(int n) const {
+    return n >= 1 && n <= static_cast<int>(options_.size()) ? options_[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
-vek_wedg& show_wedge_planes(State& st) {
-    if (vek_wedg* open = bring_to_front<vek_wedg>()) return *open;
-    vek_wedg& w = place_and_show(new vek_wedg(st), 0, 0);
-    w.load();
-    return w;
+void OptionWindow::load() {
+    controller_->load();
+    sync();
 }
 
-vek_Field& show_discontinuity_field(State& st) {
-    if (vek_Field* open = bring_to_front<vek_Field>()) return *open;
-    vek_Field& w = place_and_show(new vek_Field(st), 0, 0);
-    w.load();
-    return w;
+void OptionWindow::sync() {
+    TwoCellWindow& c = *controller_;
+    for (int n = 1; n <= static_cast<int>(options_.size()); ++n) {
+        const QSignalBlocker quiet(option(n));
+        option(n)->setChecked(n == c.selected_option());
+    }
+    const bool enabled = !c.cells_greyed();
+    for (int k = 1; k <= 2; ++k) {
+        if (QLabel* h = heading(k)) h->setEnabled(enabled);
+        if (QLabel* l = cell(k)) l->setEnabled(enabled);
+    }
+    if (note_) note_->setEnabled(enabled);
+    QLineEdit* ed = table_->edit_box();
+    table_->set_edit_box_shown(c.edit_box_visible());
+    ed->setVisible(c.edit_box_visible());
+    ed->setEnabled(c.edit_box_enabled());
+    if (ed->isVisible() && ed->isEnabled()) {
+        ed->setFocus();
+        ed->selectAll();
+    }
 }
 
-vek_rotation& show_rotation_angle(State& st) {
-    if (vek_rotation* open = windows().find<vek_rotation>()) {
-        open->show();
-        open->raise();
-        open->activateWindow();
+void OptionWindow::continue_clicked() { controller_->continue_clicked(); }
+
+void OptionWindow::cancel_clicked() { controller_->cancel_clicked(); }
+
+void OptionWindow::help_clicked() { controller_->help_clicked(); }
+
+namespace {
+
+QRadioButton* add_option(QWidget* frame, int n, const char* text, const QRect& place) {
+    auto* o = new QRadioButton(text, frame);
+    o->setObjectName(element("Option", n).remove('(').remove(')'));
+    o->setGeometry(place);
+    o->setFont(sans(9.75, true));
+    return o;
+}
+
+}  // namespace
+
+vek_interp::vek_interp(State& st)
+    : OptionWindow(kName, kInterpolationCaption, kContinue, kCancel, std::make_unique<InterpolationMethod>(st)) {
+    auto* frame = new QGroupBox(client_);
+    frame->setObjectName("Frame1");
+    frame->setGeometry(8, 4, 600, 300);
+    const char* options[3] = {"Orthogonal", "Oblique", "Axisymmetric"};
+    const char* texts[3] = {
+        "Interpolation between cross-sections is made in a direction parallel with the coordinate axes (Default)",
+        "Interpolation occurs between adjacent pairs of input points.  Each line must have the same number of input "
+        "points (good for corners)",
+        "The first input cross-section is rotated around a vertical axis, whose coordinates are entered below.  "
+        "Other cross-sections are ignored.  The axis should be located outside the mesh."};
+    const int image_heights[3] = {92, 85, 81};
+    for (int n = 1; n <= 3; ++n) {
+        const int top = 8 + (n - 1) * 97;
+        QRadioButton* o = add_option(frame, n, options[n - 1], QRect(10, top + 30, 120, 24));
+        options_.push_back(o);
+        connect(o, &QRadioButton::clicked, this, [this, n] {
+            controller_->option_clicked(n);
+            sync();
+        });
+        auto* l = new QLabel(texts[n - 1], frame);
+        l->setObjectName(QString("Label%1").arg(n + 2));
+        l->setGeometry(136, top + 4, 350, 84);
+        l->setWordWrap(true);
+        l->setFont(sans(9.75));
+        auto* img = new QLabel(frame);
+        img->setObjectName(QString("Image%1").arg(n));
+        img->setGeometry(500, top, 85, image_heights[n - 1]);
+        img->setPixmap(interpolation_picture(n, 85, image_heights[n - 1]));
+    }
+    options_[0]->setChecked(true);
+    note_ = new QLabel("Coordinates of the vertical axis of rotation:", client_);
+    note_->setObjectName("Label2");
+    note_->setGeometry(8, 312, 400, 22);
+    note_->setFont(sans(9.75, true));
+    const char* heads[2] = {"Y-coordinate", "X-coordinate"};
+    for (int k = 1; k <= 2; ++k) {
+        const int top = 340 + (k - 1) * 32;
+        make_heading(element("linum", k), heads[k - 1], QRect(8, top, 130, 26));
+        QLabel* c = make_cell(k, QRect(146, top, 130, 26), 12);
+        c->setAlignment(Qt::AlignCenter);
+    }
+    client_->setFixedSize(616, 408);
+    table_->use_cells(cells_);
+    table_->attach(controller_->table());
+    controller_->changed = [this] { sync(); };
+    controller_->close_window = [this] { unload_window(this); };
+    adjustSize();
+    setFixedSize(sizeHint());
+}
+
+InterpolationMethod& vek_interp::controller() { return static_cast<InterpolationMethod&>(*controller_); }
+
+vek_tencrack::vek_tencrack(State& st)
+    : OptionWindow(kName, kTensionCrackCaption, kContinueItem, kCancelItem, std::make_unique<TensionCrack>(st)) {
+    auto* frame = new QGroupBox(client_);
+    frame->setObjectName("Frame1");
+    frame->setGeometry(8, 4, 300, 96);
+    const char* options[3] = {"No tension crack", "Specified by Y-coordinate", "Specified by depth"};
+    for (int n = 1; n <= 3; ++n) {
+        QRadioButton* o = add_option(frame, n, options[n - 1], QRect(12, 8 + (n - 1) * 28, 260, 24));
+        options_.push_back(o);
+        connect(o, &QRadioButton::clicked, this, [this, n] {
+            controller_->option_clicked(n);
+            sync();
+        });
+    }
+    options_[0]->setChecked(true);
+    make_heading(element("linum", 1), kCrackYHeading, QRect(8, 112, 250, 26));
+    make_cell(1, QRect(264, 112, 110, 26), 12)->setAlignment(Qt::AlignCenter);
+    note_ = new QLabel(client_);
+    note_->setObjectName("Label2");
+    note_->setGeometry(8, 140, 366, 20);
+    note_->setFont(sans(8.25, false, true));
+    note_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    make_heading(element("linum", 2), kCrackWaterHeading, QRect(8, 164, 250, 26));
+    make_cell(2, QRect(264, 164, 110, 26), 12)->setAlignment(Qt::AlignCenter);
+    client_->setFixedSize(386, 202);
+    table_->use_cells(cells_);
+    table_->attach(controller_->table());
+    controller_->changed = [this] { sync(); };
+    controller_->close_window = [this] { unload_window(this); };
+    adjustSize();
+    setFixedSize(sizeHint());
+}
+
+TensionCrack& vek_tencrack::controller() { return static_cast<TensionCrack&>(*controller_); }
+
+void vek_tencrack::sync() {
+    heading(1)->setText(QString::fromStdString(controller().first_heading()));
+    heading(2)->setText(kCrackWaterHeading);
+    note_->setText(QString::fromStdString(controller().note()));
+    OptionWindow::sync();
+}
+
+// ---- opening -------------------------------------------------------------------------
+
+// A window kept open while its project was replaced starts again from the
+// project now held.
+vek_control& show_control_parameters(State& st) {
+    if (vek_control* open = bring_to_front<vek_control>()) {
+        if (open->controller().project_replaced()) open->load();
         return *open;
     }
-    auto* w = new vek_rotation(st);
-    windows().adopt(w);
-    w->setWindowFlag(Qt::Window, true);
-    w->load();
-    w->show();
-    return *w;
+    return make_and_load(new vek_control(st));
+}
+
+vek_interp& show_interpolation_method(State& st) {
+    if (vek_interp* open = bring_to_front<vek_interp>()) {
+        if (open->two_cells().project_replaced()) open->load();
+        return *open;
+    }
+    return make_and_load(new vek_interp(st));
+}
+
+vek_tencrack& show_tension_crack(State& st) {
+    if (vek_tencrack* open = bring_to_front<vek_tencrack>()) {
+        if (open->two_cells().project_replaced()) open->load();
+        return *open;
+    }
+    return make_and_load(new vek_tencrack(st));
 }
 
 void install_param_windows(State& st, vek_AMain& main) {
-    main.set_window_opener("vek_ext", [&st] { show_external_forces(st); });
-    main.set_window_opener("vek_wedg", [&st] { show_wedge_planes(st); });
-    main.set_window_opener("vek_Field", [&st] { show_discontinuity_field(st); });
-    main.set_window_opener("vek_rotation", [&st] { show_rotation_angle(st); });
+    main.set_window_opener("vek_control", [&st] { show_control_parameters(st); });
+    main.set_window_opener("vek_interp", [&st] { show_interpolation_method(st); });
+    main.set_window_opener("vek_tencrack", [&st] { show_tension_crack(st); });
 }
 
 }  // namespace vek

@@ -1,166 +1,155 @@
 #pragma once
-// The external forces (vek_ext), wedge planes (vek_wedg) and discontinuity field
-// (vek_Field) windows: child windows of the main window over their controllers
-// in params/, and the rotation angle window (vek_rotation), a window of its own.
+// The windows of the analysis parameters that hold a fixed list of cells:
+// vek_control (the control parameters), vek_interp (the interpolation method)
+// and vek_tencrack (the tension crack). Each is a child window of the main
+// window at the top left of its client area, pale yellow, with the menu bar
+// Continue, Cancel, Help, and shows its controller (params/control_parameters.h,
+// params/axis_windows.h) through a CellTable over its own laid-out cells. The
+// title bar's close box acts as Cancel.
+//
+//     show_control_parameters(st);        // made and loaded, or brought to the front
+//     install_param_windows(st, main);    // the Edit menu items and File > New
 #include <QWidget>
 #include <memory>
 
 #include "platform/ui/window_registry.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
-class QScrollBar;
+class QRadioButton;
 
 namespace vek {
 
 struct State;
 class CellTable;
-class DiscontinuityFieldTable;
-class ExternalForcesTable;
-class RotationAngleWindow;
-class RowList;
-class WedgePlanesTable;
+class ControlParameters;
+class TwoCellWindow;
+class InterpolationMethod;
+class TensionCrack;
 class vek_AMain;
 
-// What the two row-list windows share: the menu bar, the group and column
-// headings, the table and the footnote.
-class RowListWindow : public QWidget {
+// The frame all three share: the menu bar and the client area.
+class ParamWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kContinue = "continue";
-    static constexpr const char* kAdd = "add";
-    static constexpr const char* kDelete = "delete";
-    static constexpr const char* kCancel = "cancel";
+    static constexpr const char* kContinue = "Continue";
+    static constexpr const char* kCancel = "Cancel";
     static constexpr const char* kHelp = "help";
-    static constexpr const char* kFootnote = "Label2";
 
-    ~RowListWindow() override;
-    CellTable& table() { return *table_; }
+    ~ParamWindow() override;
     QAction* item(const char* name) const;
+    QWidget* client() const { return client_; }
+    CellTable& table() { return *table_; }
+    QLabel* cell(int k) const;
+    QLabel* heading(int k) const;
 
 protected:
-    struct Layout {
-        const char* caption;
-        const char* add_caption;
-        const char* delete_caption;
-        const char* columns[6];
-        int fields;
-        const char* group1;  // Label6, over columns 1..group1_span
-        int group1_span;
-        const char* group2;  // Label5, over the rest
-        const char* footnote;
-        const char* footnote_right;  // on the same line, further right, or null
-    };
-    explicit RowListWindow(const char* caption);
-    // Lays out the table over the controller's list (from the derived window's
-    // constructor, once its controller exists).
-    void build_table(const Layout& layout, RowList& list);
-    void connect_items(std::function<void()> cont, std::function<void()> add, std::function<void()> del,
-                       std::function<void()> cancel, std::function<void()> help);
+    ParamWindow(const char* name, const char* caption, const char* continue_name, const char* cancel_name,
+                QWidget* parent);
+    // The cells laid out by the window, then the controller's editor attached.
+    QLabel* make_cell(int k, const QRect& place, double points);
+    QLabel* make_heading(const QString& name, const QString& text, const QRect& place, double points = 9.75);
+    virtual void continue_clicked() = 0;
+    virtual void cancel_clicked() = 0;
+    virtual void help_clicked() = 0;
 
     QMenuBar* menu_;
     QWidget* client_;
     CellTable* table_ = nullptr;
+    std::vector<QLabel*> cells_;
 };
 
-class vek_ext : public RowListWindow {
+class vek_control : public ParamWindow {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_ext";
+    static constexpr const char* kName = "vek_control";
     static constexpr WindowRole kRole = WindowRole::MdiChild;
-    explicit vek_ext(State& st);
-    ~vek_ext() override;
+    static constexpr const char* kUnitList = "Combo1";
+    static constexpr const char* kSwitch = "Command1";
+    static constexpr const char* kTwoDimensional = "Label7";
+    static constexpr const char* kPicture = "Image1";
+
+    explicit vek_control(State& st);
+    ~vek_control() override;
     void load();
-    ExternalForcesTable& controller() { return *controller_; }
+    ControlParameters& controller() { return *controller_; }
+    QComboBox* unit_list() const { return unit_; }
+    QPushButton* switch_button() const { return switch_; }
+    QLabel* two_dimensional() const { return note_; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    std::unique_ptr<ExternalForcesTable> controller_;
-};
-
-class vek_wedg : public RowListWindow {
-    Q_OBJECT
-public:
-    static constexpr const char* kName = "vek_wedg";
-    static constexpr WindowRole kRole = WindowRole::MdiChild;
-    explicit vek_wedg(State& st);
-    ~vek_wedg() override;
-    void load();
-    WedgePlanesTable& controller() { return *controller_; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    std::unique_ptr<WedgePlanesTable> controller_;
-};
-
-class vek_Field : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr const char* kName = "vek_Field";
-    static constexpr WindowRole kRole = WindowRole::MdiChild;
-    static constexpr const char* kContinue = "continue";
-    static constexpr const char* kCancel = "cancel";
-    explicit vek_Field(State& st);
-    ~vek_Field() override;
-    void load();
-    DiscontinuityFieldTable& controller() { return *controller_; }
-    CellTable& table() { return *table_; }
-    QAction* item(const char* name) const;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    std::unique_ptr<DiscontinuityFieldTable> controller_;
-    QMenuBar* menu_;
-    QWidget* client_;
-    CellTable* table_ = nullptr;
-};
-
-class vek_rotation : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr const char* kName = "vek_rotation";
-    static constexpr const char* kText = "Text1";
-    static constexpr const char* kSpin = "VScroll1";
-    static constexpr const char* kOk = "Command1";
-    static constexpr const char* kCancel = "Command2";
-    static constexpr const char* kPicture = "Shape1";
-    explicit vek_rotation(State& st);
-    ~vek_rotation() override;
-    void load();
-    RotationAngleWindow& controller() { return *controller_; }
-    QLineEdit* text_box() const { return text_; }
-    QScrollBar* spin() const { return spin_; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    void continue_clicked() override;
+    void cancel_clicked() override;
+    void help_clicked() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void show_state();
+    void sync();
 
-    std::unique_ptr<RotationAngleWindow> controller_;
-    QLineEdit* text_;
-    QScrollBar* spin_;
-    QWidget* picture_;
-    bool syncing_ = false;
+    std::unique_ptr<ControlParameters> controller_;
+    QComboBox* unit_;
+    QPushButton* switch_;
+    QLabel* note_;
 };
 
-// Made and loaded (or, when open, brought to the front).
-vek_ext& show_external_forces(State& st);
-vek_wedg& show_wedge_planes(State& st);
-vek_Field& show_discontinuity_field(State& st);
-vek_rotation& show_rotation_angle(State& st);
+// The interpolation method and tension crack windows: three options in a
+// frame and two cells.
+class OptionWindow : public ParamWindow {
+    Q_OBJECT
+public:
+    ~OptionWindow() override;
+    void load();
+    QRadioButton* option(int n) const;
+    QLabel* note() const { return note_; }
+    TwoCellWindow& two_cells() { return *controller_; }
 
-// Gives the windows to the main window: its menu items open them.
+protected:
+    OptionWindow(const char* name, const char* caption, const char* continue_name, const char* cancel_name,
+                 std::unique_ptr<TwoCellWindow> controller);
+    void continue_clicked() override;
+    void cancel_clicked() override;
+    void help_clicked() override;
+    virtual void sync();
+
+    std::unique_ptr<TwoCellWindow> controller_;
+    std::vector<QRadioButton*> options_;
+    QLabel* note_ = nullptr;
+};
+
+class vek_interp : public OptionWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "vek_interp";
+    static constexpr WindowRole kRole = WindowRole::MdiChild;
+    explicit vek_interp(State& st);
+    InterpolationMethod& controller();
+};
+
+class vek_tencrack : public OptionWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "vek_tencrack";
+    static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr const char* kContinueItem = "continue";
+    static constexpr const char* kCancelItem = "cancel";
+    explicit vek_tencrack(State& st);
+    TensionCrack& controller();
+
+protected:
+    void sync() override;
+};
+
+vek_control& show_control_parameters(State& st);
+vek_interp& show_interpolation_method(State& st);
+vek_tencrack& show_tension_crack(State& st);
+
+// Gives the three windows to the main window: Edit > Control Parameters, Edit >
+// Geometry Options > Interpolation, Edit > Tension Crack, File > New and the
+// start window's "Create a New File".
 void install_param_windows(State& st, vek_AMain& main);
 
 }  // namespace vek

@@ -5,7 +5,7 @@
 
 namespace vek {
 
-vek_picser::vek_picser(State& st, QWidget* parent) : DrawingWindow(st, "vek_picser", parent) {}
+vek_picser::vek_picser(State& st, QWidget* parent) : DrawingWindow(st, kName, parent) {}
 
 void vek_picser::activated() { set_view_main_caption(st_, ""); }
 

@@ -10,6 +10,8 @@ namespace vek {
 class vek_picser : public DrawingWindow {
     Q_OBJECT
 public:
+    static constexpr WindowRole kRole = WindowRole::Drawing;
+    static constexpr const char* kName = "vek_picser";
     explicit vek_picser(State& st, QWidget* parent = nullptr);
     void activated() override;
 };

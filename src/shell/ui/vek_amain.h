@@ -37,7 +37,6 @@ namespace vek {
 
 struct State;
 class StartupWindows;
-class OptionsWindows;
 
 class vek_AMain : public MdiMainWindow, public MainWindowPort, public StartActions {
     Q_OBJECT
@@ -108,11 +107,11 @@ public:
     void set_printer(QPrinter* printer) { printer_ = printer; }
 
     StartupWindows& startup() { return *startup_; }
-    OptionsWindows& options_windows() { return *options_; }
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Follows the child windows of the client area (only those) for the Window menu.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -131,8 +130,6 @@ private:
 
     void select_method(const QString& item);
     void rebuild_window_menu();
-    void note_window(QObject* object);
-    QList<QWidget*> program_windows_in_load_order();
     QImage active_window_image();
     void copy_to_clipboard();
     void print_current_view();
@@ -152,10 +149,8 @@ private:
     QHash<QString, std::function<void()>> commands_;
     int isometry_items_loaded_ = 0;
     bool unloading_windows_ = false;
-    QList<QPointer<QWidget>> window_log_;  // frames of the program's windows, in load order
     std::function<void()> end_program_;
     std::unique_ptr<StartupWindows> startup_;
-    std::unique_ptr<OptionsWindows> options_;
 };
 
 }  // namespace vek

@@ -6,8 +6,9 @@
 
 #include "editors/ui/cell_table.h"
 #include "model/state.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_look.h"
 #include "shell/message_list.h"
-#include "shell/ui/twips.h"
 
 namespace vek {
 
@@ -26,10 +27,7 @@ vek_errors::vek_errors(State& st, QWidget* parent) : QDialog(parent), st_(st), t
     setObjectName(kName);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 192));  // &HC0FFFF
-    setPalette(pal);
-    setAutoFillBackground(true);
+    set_window_background(*this, QColor(255, 255, 192));  // &HC0FFFF
     const QSize client(twips_to_pixels(8070), twips_to_pixels(3675));
     setFixedSize(client);
     centre_on_screen(*this);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +29,7 @@
 #include "platform/ui/window_registry.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "shell/main_commands.h"
 #include "shell/ui/startup_windows.h"
 #include "shell/ui/vek_amain.h"
@@ -72,6 +74,7 @@ protected:
         registry.set_main_window(main.get());
         install_window_registry(&registry);
         views = std::make_unique<ProgramViews>(*st, main->mdi_area());
+        register_drawing_windows(*views);
         st->services.dialogs = &dialogs;
         st->services.pointer = &pointer;
         st->services.main_window = main.get();
@@ -221,8 +224,7 @@ TEST_F(MainWindow, OpeningAProjectEnablesTheDataMenusAndShowsTheIsometry) {
     settle();
     const QImage shot = main->grab().toImage();
     EXPECT_FALSE(shot.isNull());
-    const char* out = std::getenv("VEK_SCREENSHOT");
-    shot.save(out ? out : (fs::temp_directory_path() / "vek_main_window_open.png").string().c_str());
+    test::keep_screenshot(shot, "vek_main_window_open");
     // The isometry drew something other than white in the client area.
     const QImage picture = iso->picture()->picture();
     int coloured = 0;
@@ -664,6 +666,48 @@ TEST_F(MainWindow, ProjectCommandsAreRefusedWhileASolutionRuns) {
     // Views are not refused.
     ASSERT_TRUE(main->click("Graphics_plan"));
     st->solution_running = kFalse;
+}
+
+// Windows that note the order in which they are closed.
+std::vector<std::string> closed_order;
+template <const char* Name>
+struct NotingWindow : QWidget {
+    static constexpr const char* kName = Name;
+    void closeEvent(QCloseEvent* e) override {
+        closed_order.push_back(Name);
+        QWidget::closeEvent(e);
+    }
+};
+constexpr char kFirst[] = "vek_first";
+constexpr char kSecond[] = "vek_second";
+constexpr char kThird[] = "vek_third";
+constexpr char kNeverShown[] = "vek_never_shown";
+
+TEST_F(MainWindow, OtherWindowsCloseNewestFirstFromTheLoadOrder) {
+    start();
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        closed_order.clear();
+        windows().show<NotingWindow<kFirst>>();
+        views->show_window(ViewWindow::Pic);
+        windows().show<NotingWindow<kSecond>>();
+        windows().the<NotingWindow<kNeverShown>>();  // loaded, never on display
+        windows().show<NotingWindow<kThird>>();
+        settle();
+
+        main->unload_other_windows(keep);
+        settle();
+        const std::vector<std::string> expected =
+            keep ? std::vector<std::string>{"vek_second", "vek_first"}
+                 : std::vector<std::string>{"vek_third", "vek_second", "vek_first"};
+        EXPECT_EQ(closed_order, expected);
+        EXPECT_FALSE(views->window_loaded(ViewWindow::Pic));
+        EXPECT_EQ(windows().loaded<NotingWindow<kThird>>(), keep);
+        EXPECT_TRUE(windows().loaded<NotingWindow<kNeverShown>>());
+        windows().unload<NotingWindow<kThird>>();
+        windows().unload<NotingWindow<kNeverShown>>();
+        settle();
+    }
 }
 
 }  // namespace
