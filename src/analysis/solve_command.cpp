@@ -27,15 +27,16 @@ namespace vek {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vek-solve FILE [--method bishop|janbu|spencer|morgenstern-price] [--surface ellipsoid|file]\n";
+    "usage: vek-solve FILE [--method bishop|janbu|spencer|morgenstern-price] [--surface ellipsoid|file|wedge]\n";
 
 constexpr const char* kHelp =
     "Reads a project file (.VEK, or an older .BRV) as File > Open does, checks its input data as\n"
     "Solve does, builds its stored ellipsoid (or, with --surface file, the sliding surface the file\n"
-    "defines), solves it without windows and prints the results, one 'name value' line each.\n"
+    "defines; with --surface wedge, the surface of its wedge planes), solves it without windows and\n"
+    "prints the results, one 'name value' line each.\n"
     "\n"
     "  --method NAME    bishop (the default), janbu, spencer or morgenstern-price, in any case\n"
-    "  --surface KIND   ellipsoid (the default) or file\n"
+    "  --surface KIND   ellipsoid (the default), file or wedge\n"
     "  --help           this text\n"
     "\n"
     "Exit status: 0 a factor of safety was found; 1 the solution failed; 2 the file could not be\n"
@@ -55,6 +56,7 @@ struct Arguments {
     std::string file;
     std::int16_t method = 1;
     bool surface_from_file = false;
+    bool surface_wedge = false;  // the wedge planes the file holds
 };
 
 // Parses the arguments; an empty text means they are good, otherwise it says why not.
@@ -76,9 +78,9 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
                 value = argv[++k];
             }
             for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (value == "ellipsoid") a.surface_from_file = false;
-            else if (value == "file") a.surface_from_file = true;
-            else return "unknown surface " + value;
+            if (value != "ellipsoid" && value != "file" && value != "wedge") return "unknown surface " + value;
+            a.surface_from_file = value == "file";
+            a.surface_wedge = value == "wedge";
         } else if (arg == "--help" || arg == "-h") {
             a.help = true;
             return {};
@@ -178,7 +180,14 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
         // fatal one ends the command with nothing solved.
         if (!check_input_for_command(*st, args.file, "vek-solve", err)) return 2;
 
-        if (args.surface_from_file) {
+        if (args.surface_wedge) {
+            // As the wedge planes window's Continue for a plain wedge.
+            clear_sliding_surface(*st);
+            st->surface_type = 2;
+            build_wedge_surface(*st);
+            prepare_sliding_surface(*st);
+            compute_rotation_axis(*st);
+        } else if (args.surface_from_file) {
             const int method = st->surface_input_method(st->surface_count);
             if (method != 0 && method != 1) {
                 err << "vek-solve: " << args.file

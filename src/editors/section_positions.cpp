@@ -26,138 +26,93 @@ bool section_has_lines(const State& st, int s) {
 
 }  // namespace
 
-SectionPositionsTable::SectionPositionsTable(State& st) : st_(st), editor_(CellTableConfig{}, st.services.dialogs) {
-    CellTableConfig c;
-    c.axis = ItemAxis::Rows;
-    c.visible_items = kRows;
-    c.fields = 1;
-    c.max_items = kRows;
-    c.scrolls = true;
-    c.past_last = PastLast::Append;
-    c.keys = KeyMap{KeyAction::PreviousItem, KeyAction::NextItem, KeyAction::Stay,
-                    KeyAction::Stay,         KeyAction::NextItem, KeyAction::Ignore};
-    c.item_count = [this] { return count_; };
-    c.text = [this](int r, int) { return number_text(x_[static_cast<std::size_t>(r)]); };
-    c.commit = [this](int r, int, const std::string& text) {
-        x_[static_cast<std::size_t>(r)] = static_cast<float>(lenient_value(text));
-        return CommitResult::Stored;
-    };
-    c.item_heading = [](int r) { return "Section " + number_text(r); };
-    // Down and Tab from the last section the list may hold: refused.
-    c.key_hook = [this](TableKey key) {
-        if (key != TableKey::Down && key != TableKey::Tab) return false;
-        if (editor_.first_item() + editor_.cursor_row() <= st_.max_sections) return false;
-        dialogs(st_).message(limit_message());
-        return true;
-    };
-    c.add = [this](int item) {
-        if (count_ >= st_.max_sections || item != count_ + 1) return;
-        insert_at(item);
-    };
-    editor_.config() = std::move(c);
-}
+SectionPositionsTable::SectionPositionsTable(State& st)
+    : st_(st), list_([this, &st] {
+          RowListSpec s;
+          s.fields = 1;
+          s.visible_rows = kRows;
+          s.room = kListRoom;
+          s.heading_word = "Section ";
+          s.limit_noun = "sections";
+          // Up and Down the sections, Tab the next; Left and Right commit in
+          // place; Enter is left to the edit box.
+          s.keys = KeyMap{KeyAction::PreviousItem, KeyAction::NextItem, KeyAction::Stay,
+                          KeyAction::Stay,         KeyAction::NextItem, KeyAction::Ignore};
+          s.enter_on_last_field_stays = false;
+          s.limit = [&st] { return std::min<int>(st.max_sections, kSectionSlots - 1); };
+          s.dialogs = [&st] { return &dialogs(st); };
+          s.on_insert = [this](int p) { inserted(p); };
+          s.on_remove = [this](int p) { removed(p); };
+          return s;
+      }()) {}
 
 std::string SectionPositionsTable::extent_text() const {
     return "Mesh extent, X: " + number_text(st_.grid_xmin) + "  to " + number_text(st_.grid_xmax);
 }
 
-std::string SectionPositionsTable::limit_message() const {
-    return "Only " + number_text(st_.max_sections) + " sections allowed.";
-}
+std::string SectionPositionsTable::limit_message() const { return list_.limit_message(); }
 
 void SectionPositionsTable::load() {
-    editor_.set_dialogs(st_.services.dialogs);
-    count_ = std::clamp<int>(st_.section_count, 0, std::min(kSectionSlots - 1, kListRoom - 1));
-    x_.fill(0);
+    const int count = std::clamp<int>(st_.section_count, 0, std::min(kSectionSlots - 1, kListRoom - 1));
     stored_x_.fill(0);
     fresh_.fill(false);
-    for (int r = 1; r <= count_; ++r) x_[static_cast<std::size_t>(r)] = stored_x_[static_cast<std::size_t>(r)] = st_.section_x(r);
-    editor_.config().max_items = std::max(count_, kRows);
-    editor_.init();
-    editor_.start();
+    for (int r = 1; r <= count; ++r) stored_x_[static_cast<std::size_t>(r)] = st_.section_x(r);
+    list_.load(count, [this](int r, int) { return st_.section_x(r); });
 }
 
 void SectionPositionsTable::publish_structure() {
-    st_.section_count = static_cast<std::int16_t>(count_);
+    const int count = list_.count();
+    st_.section_count = static_cast<std::int16_t>(count);
     for (int r = 1; r <= kSectionSlots; ++r)
-        st_.section_x(r) = r <= count_ ? stored_x_[static_cast<std::size_t>(r)] : 0.0f;
-    editor_.config().max_items = std::max(count_, kRows);
+        st_.section_x(r) = r <= count ? stored_x_[static_cast<std::size_t>(r)] : 0.0f;
 }
 
-void SectionPositionsTable::insert_at(int p) {
-    insert_section_lines(st_, p, count_);
-    for (int i = count_ + 1; i >= p + 1; --i) {
+// A blank section now stands at p: the lines of every surface move with their
+// sections, at once.
+void SectionPositionsTable::inserted(int p) {
+    const int count = list_.count();
+    insert_section_lines(st_, p, count - 1);
+    for (int i = count; i >= p + 1; --i) {
         const auto at = static_cast<std::size_t>(i);
-        x_[at] = x_[at - 1];
         stored_x_[at] = stored_x_[at - 1];
         fresh_[at] = fresh_[at - 1];
     }
-    ++count_;
-    const auto at = static_cast<std::size_t>(p);
-    x_[at] = 0;
-    stored_x_[at] = 0;
-    fresh_[at] = true;
+    stored_x_[static_cast<std::size_t>(p)] = 0;
+    fresh_[static_cast<std::size_t>(p)] = true;
     publish_structure();
 }
 
-void SectionPositionsTable::remove_at(int p) {
-    delete_section_lines(st_, p, count_);
-    for (int i = p; i <= count_ - 1; ++i) {
+void SectionPositionsTable::removed(int p) {
+    const int count = list_.count();
+    delete_section_lines(st_, p, count + 1);
+    for (int i = p; i <= count; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        x_[at] = x_[at + 1];
         stored_x_[at] = stored_x_[at + 1];
         fresh_[at] = fresh_[at + 1];
     }
-    --count_;
     publish_structure();
-}
-
-void SectionPositionsTable::settle_on(int item) {
-    // The edit box's text becomes what its row now holds: the commit of the
-    // next move writes no value under another section's number.
-    editor_.refresh();
-    editor_.go_to(std::max(1, item), 1);
 }
 
 void SectionPositionsTable::add_section() {
     if (closed_ || refuse_while_running(st_)) return;
-    editor_.commit_current();
-    if (count_ >= st_.max_sections) {
-        dialogs(st_).message(limit_message());
-        return;
-    }
-    insert_at(count_ + 1);
-    settle_on(count_);
+    list_.append_and_go();
 }
 
 void SectionPositionsTable::insert_section() {
     if (closed_ || refuse_while_running(st_)) return;
-    editor_.commit_current();
-    if (count_ >= st_.max_sections) {
-        dialogs(st_).message(limit_message());
-        return;
-    }
-    const int p = std::clamp(editor_.current_item(), 1, count_ + 1);
-    insert_at(p);
-    settle_on(p);
+    list_.add_at_cursor();
 }
 
 void SectionPositionsTable::delete_section() {
     if (closed_ || refuse_while_running(st_)) return;
-    editor_.commit_current();
-    const int p = editor_.current_item();
-    if (p < 1 || p > count_) return;
-    remove_at(p);
-    // The cursor stays on the same number, or on the new last section when the
-    // last was deleted; with none left, a blank one is appended.
-    settle_on(std::min(p, std::max(count_, 1)));
+    list_.delete_at_cursor();
 }
 
 void SectionPositionsTable::continue_chain() {
     if (closed_) return;
-    editor_.commit_current();
-    const int n = count_;
-    auto x = [&](int r) { return x_[static_cast<std::size_t>(r)]; };
+    list_.commit();
+    const int n = list_.count();
+    auto x = [&](int r) { return list_.value(r, 1); };
     std::string refusal;
     if (st_.grid_rows > 1 && n < 2) {
         refusal = "Must have at least two sections in 3D configuration.";
@@ -197,10 +152,8 @@ void SectionPositionsTable::continue_chain() {
 }
 
 void SectionPositionsTable::take_back_blank_sections() {
-    const int before = count_;
-    for (int r = count_; r >= 1; --r)
-        if (fresh_[static_cast<std::size_t>(r)] && !section_has_lines(st_, r)) remove_at(r);
-    if (count_ != before) publish_structure();
+    for (int r = list_.count(); r >= 1; --r)
+        if (fresh_[static_cast<std::size_t>(r)] && !section_has_lines(st_, r)) list_.remove_at(r);
 }
 
 void SectionPositionsTable::close_window() {

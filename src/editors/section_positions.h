@@ -13,7 +13,7 @@
 #include <array>
 #include <string>
 
-#include "editors/cell_table_editor.h"
+#include "editors/row_list.h"
 
 namespace vek {
 
@@ -30,31 +30,31 @@ public:
 
     void load();
 
-    CellTableEditor& editor() { return editor_; }
-    const CellTableEditor& editor() const { return editor_; }
+    CellTableEditor& editor() { return list_.editor(); }
+    const CellTableEditor& editor() const { return list_.editor(); }
 
     // ---- what the window shows ----
-    std::string heading(int i) const { return editor_.item_heading_text(i); }  // 1..8
-    std::string cell(int i) const { return editor_.cell_text(i); }             // 1..8
+    std::string heading(int i) const { return editor().item_heading_text(i); }  // 1..8
+    std::string cell(int i) const { return editor().cell_text(i); }             // 1..8
     std::string extent_text() const;  // Label2
-    int cursor_row() const { return editor_.cursor_row(); }
-    int current_item() const { return editor_.current_item(); }
-    int first_shown() const { return editor_.first_item(); }
-    int count() const { return count_; }
-    float x(int r) const { return x_[static_cast<std::size_t>(r)]; }
-    const std::string& edit_text() const { return editor_.edit_text(); }
-    bool scroll_visible() const { return editor_.scroll_bar_visible(); }
-    int scroll_max() const { return editor_.scroll_maximum(); }
+    int cursor_row() const { return editor().cursor_row(); }
+    int current_item() const { return editor().current_item(); }
+    int first_shown() const { return editor().first_item(); }
+    int count() const { return list_.count(); }
+    float x(int r) const { return list_.value(r, 1); }
+    const std::string& edit_text() const { return editor().edit_text(); }
+    bool scroll_visible() const { return editor().scroll_bar_visible(); }
+    int scroll_max() const { return editor().scroll_maximum(); }
     bool closed() const { return closed_; }
 
     // ---- events the window forwards (its cell table forwards the rest) ----
-    void edit_changed(const std::string& text) { editor_.edit_changed(text); }
-    void key_up() { editor_.key_down(TableKey::Up); }
-    void key_down() { editor_.key_down(TableKey::Down); }
-    void key_tab() { editor_.key_down(TableKey::Tab); }
-    void key_side() { editor_.key_down(TableKey::Right); }
-    void click_row(int i) { editor_.click_cell(i); }
-    void scrolled(int value) { editor_.scroll_changed(value); }
+    void edit_changed(const std::string& text) { editor().edit_changed(text); }
+    void key_up() { editor().key_down(TableKey::Up); }
+    void key_down() { editor().key_down(TableKey::Down); }
+    void key_tab() { editor().key_down(TableKey::Tab); }
+    void key_side() { editor().key_down(TableKey::Right); }
+    void click_row(int i) { editor().click_cell(i); }
+    void scrolled(int value) { editor().scroll_changed(value); }
     void add_section();
     void insert_section();
     void delete_section();
@@ -67,19 +67,16 @@ public:
     std::string limit_message() const;
 
 private:
-    void insert_at(int p);
-    void remove_at(int p);
+    void inserted(int p);
+    void removed(int p);
     void publish_structure();
-    void settle_on(int item);
     void close_window();
     void take_back_blank_sections();
 
     State& st_;
-    CellTableEditor editor_;
-    std::array<float, kListRoom + 1> x_{};        // the working list, typed values included
+    RowList list_;  // the working list, typed values included
     std::array<float, kListRoom + 1> stored_x_{}; // the project's positions, moved with the sections
     std::array<bool, kListRoom + 1> fresh_{};     // sections this window added
-    int count_ = 0;
     bool closed_ = false;
 };
 

@@ -191,7 +191,7 @@ TEST(SolveCommand, BadFileOrArgumentExitsTwo) {
         {(dir / "cut.VEK").string()},
         {good.string(), "--method", "newton"},
         {good.string(), "--method"},
-        {good.string(), "--surface", "wedge"},
+        {good.string(), "--surface", "planes"},
         {good.string(), "--fast"},
         {good.string(), good.string()},
     };

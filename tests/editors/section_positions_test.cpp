@@ -288,3 +288,22 @@ TEST(SectionChain, WithoutTheCrossSectionEditorTheChainEndsWithTheModelDrawn) {
 
 }  // namespace
 }  // namespace vek
+
+namespace vek {
+namespace {
+
+TEST(SectionTable, DownFromTheEighthSectionScrollsOntoTheAppendedOne) {
+    Fixture f({0, 10, 20, 30, 40, 50, 60, 100});
+    SectionPositionsTable t(*f.st);
+    t.load();
+    t.click_row(8);
+    t.key_down();
+    EXPECT_EQ(t.count(), 9);
+    EXPECT_EQ(t.first_shown(), 2);
+    EXPECT_EQ(t.current_item(), 9);
+    EXPECT_EQ(t.heading(8), "Section  9");
+    EXPECT_EQ(f.st->section_count, 9);
+}
+
+}  // namespace
+}  // namespace vek

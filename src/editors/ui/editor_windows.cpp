@@ -3,6 +3,7 @@
 #include "editors/ui/surface_windows.h"
 #include "editors/ui/vek_mat.h"
 #include "params/ui/param_windows.h"
+#include "params/ui/surface_param_windows.h"
 #include "shell/ui/vek_amain.h"
 
 namespace vek {
@@ -11,6 +12,7 @@ void install_editor_windows(State& st, vek_AMain& main) {
     main.set_window_opener("VEK_MAT", [&st] { show_material_editor(st); });
     install_surface_windows(st, main);
     install_param_windows(st, main);
+    install_surface_param_windows(st, main);
 }
 
 }  // namespace vek

@@ -14,6 +14,7 @@
 #include "editors/section_positions.h"
 #include "editors/surface_tables.h"
 #include "editors/ui/cell_table.h"
+#include "editors/ui/window_placement.h"
 #include "model/state.h"
 #include "platform/ui/twips.h"
 #include "shell/ui/vek_amain.h"
@@ -56,39 +57,6 @@ void paint_window(QWidget* w) {
     pal.setColor(QPalette::Window, kEditorBackground);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
-}
-
-// Places a newly adopted child window at (left, top) of the client area, framed
-// with a title bar and a close box, of its own fixed size, and shows it.
-template <class W>
-W& place_and_show(W* w, int left, int top) {
-    WindowRegistry& reg = windows();
-    reg.adopt(w);
-    QWidget* frame = reg.frame_of(w);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        sub->adjustSize();
-        sub->setFixedSize(sub->sizeHint());
-        sub->move(left, top);
-    } else {
-        w->move(left, top);
-    }
-    frame->show();
-    frame->raise();
-    w->activateWindow();
-    return *w;
-}
-
-template <class W>
-W* bring_to_front() {
-    WindowRegistry& reg = windows();
-    W* open = reg.find<W>();
-    if (!open) return nullptr;
-    QWidget* frame = reg.frame_of(open);
-    frame->show();
-    frame->raise();
-    open->activateWindow();
-    return open;
 }
 
 // Columns of the surface windows, in pixels.

@@ -62,6 +62,7 @@ public:
     std::string caption() const override;
     void set_solve_menu_enabled(bool enabled) override;
     void set_solve_single_trial_enabled(bool enabled) override;
+    void set_menu_item_enabled(const std::string& name, bool enabled) override;
     void set_data_menus_enabled(bool enabled) override;
     void update_3d_menus() override;
     bool grid_checked() const override;

@@ -1,0 +1,159 @@
+#include "editors/row_list.h"
+
+#include <algorithm>
+
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+
+namespace vek {
+
+RowList::RowList(RowListSpec spec) : spec_(std::move(spec)), editor_(CellTableConfig{}) {
+    table_.assign(static_cast<std::size_t>(spec_.room + 1) * static_cast<std::size_t>(spec_.fields + 1), 0.0f);
+    CellTableConfig c;
+    c.axis = ItemAxis::Rows;
+    c.visible_items = spec_.visible_rows;
+    c.fields = spec_.fields;
+    c.max_items = spec_.visible_rows;
+    c.scrolls = true;
+    c.past_last = PastLast::Append;
+    c.keys = spec_.keys;
+    c.item_count = [this] { return count_; };
+    c.text = [this](int item, int field) { return number_text(value(item, field)); };
+    c.commit = [this](int item, int field, const std::string& text) {
+        set_value(item, field, static_cast<float>(lenient_value(text)));
+        return CommitResult::Stored;
+    };
+    c.item_heading = [this](int item) { return spec_.heading_word + number_text(item); };
+    c.key_hook = [this](TableKey key) { return refuse_key(key); };
+    c.click_hook = [this](int cell) { return refuse_click(cell); };
+    c.add = [this](int item) {
+        if (count_ >= limit() || item != count_ + 1) return;
+        insert_at(item);
+    };
+    editor_.config() = std::move(c);
+}
+
+int RowList::limit() const {
+    const int room_limit = spec_.room - 1;  // the blank row below a full list has room too
+    return std::min(spec_.limit ? spec_.limit() : room_limit, room_limit);
+}
+
+std::size_t RowList::at(int item, int field) const {
+    return static_cast<std::size_t>(item) * static_cast<std::size_t>(spec_.fields + 1) +
+           static_cast<std::size_t>(field);
+}
+
+float RowList::value(int item, int field) const {
+    if (item < 0 || item > spec_.room || field < 0 || field > spec_.fields) return 0.0f;
+    return table_[at(item, field)];
+}
+
+void RowList::set_value(int item, int field, float v) {
+    if (item < 0 || item > spec_.room || field < 0 || field > spec_.fields) return;
+    table_[at(item, field)] = v;
+}
+
+std::string RowList::limit_message() const {
+    return "Only " + number_text(limit()) + " " + spec_.limit_noun + " allowed.";
+}
+
+void RowList::load(int count, const std::function<float(int item, int field)>& value) {
+    std::fill(table_.begin(), table_.end(), 0.0f);
+    count_ = std::clamp(count, 0, spec_.room - 1);
+    for (int item = 1; item <= count_; ++item)
+        for (int field = 1; field <= spec_.fields; ++field) set_value(item, field, value(item, field));
+    fix_scroll_range();
+    editor_.init();
+    editor_.start();
+}
+
+void RowList::fix_scroll_range() { editor_.config().max_items = std::max(count_, spec_.visible_rows); }
+
+bool RowList::refuse_key(TableKey key) {
+    const int field = editor_.cursor_field();
+    const bool to_next_row = key == TableKey::Down || (key == TableKey::Tab && (field == spec_.fields ||
+                                                                                 spec_.keys.tab == KeyAction::NextItem));
+    if (key == TableKey::Enter && spec_.enter_on_last_field_stays && field == spec_.fields) return true;
+    if (!to_next_row) return false;
+    const int below = editor_.current_item() + 1;
+    if (below > limit()) {
+        if (DialogService* d = spec_.dialogs ? spec_.dialogs() : nullptr) d->message(limit_message());
+        return true;
+    }
+    // The blank row below the last may lie just below the view: the view
+    // scrolls onto it.
+    if (below == count_ + 1) editor_.config().max_items = std::max(count_ + 1, spec_.visible_rows);
+    return false;
+}
+
+bool RowList::refuse_click(int cell) {
+    const int item = editor_.item_of_cell(cell);
+    if (item > count_ + 1) return true;  // no row there: ignored
+    if (item == count_ + 1 && count_ >= limit()) {
+        if (DialogService* d = spec_.dialogs ? spec_.dialogs() : nullptr) d->message(limit_message());
+        return true;
+    }
+    return false;
+}
+
+void RowList::insert_at(int p) {
+    if (p < 1 || p > count_ + 1 || count_ + 1 > spec_.room - 1) return;
+    for (int item = count_ + 1; item >= p + 1; --item)
+        for (int field = 1; field <= spec_.fields; ++field) set_value(item, field, value(item - 1, field));
+    ++count_;
+    for (int field = 1; field <= spec_.fields; ++field) set_value(p, field, 0.0f);
+    if (spec_.on_insert) spec_.on_insert(p);
+    fix_scroll_range();
+}
+
+void RowList::remove_at(int p) {
+    if (p < 1 || p > count_) return;
+    // The old last row's values stay beyond the count.
+    for (int item = p; item <= count_ - 1; ++item)
+        for (int field = 1; field <= spec_.fields; ++field) set_value(item, field, value(item + 1, field));
+    --count_;
+    if (spec_.on_remove) spec_.on_remove(p);
+    fix_scroll_range();
+}
+
+void RowList::settle_on(int item, int field) {
+    // The edit box's text becomes what its row now holds: the next move commits
+    // no value under another row's number.
+    editor_.refresh();
+    editor_.go_to(std::max(1, item), std::clamp(field, 1, spec_.fields));
+}
+
+void RowList::add_at_cursor() {
+    editor_.commit_current();
+    if (count_ >= limit()) {
+        if (DialogService* d = spec_.dialogs ? spec_.dialogs() : nullptr) d->message(limit_message());
+        return;
+    }
+    const int p = std::clamp(editor_.current_item(), 1, count_ + 1);
+    const int field = editor_.cursor_field();
+    insert_at(p);
+    settle_on(p, field);
+}
+
+void RowList::append_and_go() {
+    editor_.commit_current();
+    if (count_ >= limit()) {
+        if (DialogService* d = spec_.dialogs ? spec_.dialogs() : nullptr) d->message(limit_message());
+        return;
+    }
+    insert_at(count_ + 1);
+    settle_on(count_, 1);
+}
+
+void RowList::delete_at_cursor() {
+    editor_.commit_current();
+    const int p = editor_.current_item();
+    if (p < 1 || p > count_) return;
+    const int field = editor_.cursor_field();
+    remove_at(p);
+    // The cursor stays on the same number, or on the new last row when the last
+    // was deleted; with none left, a blank one is appended.
+    settle_on(std::min(p, std::max(count_, 1)), field);
+}
+
+}  // namespace vek

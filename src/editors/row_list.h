@@ -1,0 +1,90 @@
+#pragma once
+// The row list: a scrolling table of numbered rows of numbers on the cell table
+// editor, eight rows on screen, a vertical scroll bar from eight rows on, and a
+// blank row appended by itself when the cursor steps onto the row after the
+// last. The external forces, the wedge planes and the cross-section positions
+// are row lists; each window gives the fields, the row heading, the limit and
+// its message, and handles its own Continue.
+//
+// The list keeps a working table of 4-byte floats (items 1..count, fields
+// 1..fields); cells show the signed number text and a commit reads the lenient
+// value. Rules every row list keeps:
+//   - nothing is ever added beyond the limit: Down, Tab from the last field, a
+//     click on the blank row below a full list and Add are refused with the
+//     limit message, and the list, cursor and edit box stay as they were;
+//   - Add, Insert and Delete commit the typed text first, then lay the edit box
+//     again on the cursor's row, so no typed value is lost or written into a
+//     moved row;
+//   - a click more than one row below the last row is ignored.
+// A window that keeps more per row than the table (the sections, with their
+// lines) is told of every insertion and removal by `on_insert` / `on_remove`.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editors/cell_table_editor.h"
+
+namespace vek {
+
+class DialogService;
+
+struct RowListSpec {
+    int fields = 1;
+    int visible_rows = 8;
+    int room = 111;                  // items 0..room in the working table
+    std::string heading_word;        // "Force " -> "Force  3"
+    std::string limit_noun;          // "forces" -> "Only  100 forces allowed."
+    KeyMap keys = kRowItemKeys;
+    bool enter_on_last_field_stays = true;  // Enter on the last field: nothing at all
+    std::function<int()> limit;             // the most rows (read when needed)
+    std::function<DialogService*()> dialogs;
+    std::function<void(int p)> on_insert;  // after a blank row was put at p
+    std::function<void(int p)> on_remove;  // after row p was taken out
+};
+
+class RowList {
+public:
+    explicit RowList(RowListSpec spec);
+
+    // Fills the working table with `count` rows from `value(item, field)` and
+    // makes the first move (which appends the blank row to an empty list).
+    void load(int count, const std::function<float(int item, int field)>& value);
+
+    CellTableEditor& editor() { return editor_; }
+    const CellTableEditor& editor() const { return editor_; }
+
+    int count() const { return count_; }
+    int limit() const;
+    float value(int item, int field) const;
+    void set_value(int item, int field, float v);
+    std::string limit_message() const;
+
+    // Menu commands.
+    // A blank row at the cursor's row (the rows from there move down one);
+    // refused with the message when the list is full.
+    void add_at_cursor();
+    // A blank row after the last, the cursor onto it.
+    void append_and_go();
+    // Deletes the cursor's row; deleting the only row appends a blank one again.
+    void delete_at_cursor();
+    // Continue: the typed text into the working table.
+    void commit() { editor_.commit_current(); }
+
+    // For windows that change the list themselves.
+    void insert_at(int p);
+    void remove_at(int p);
+    void settle_on(int item, int field);
+
+private:
+    std::size_t at(int item, int field) const;
+    void fix_scroll_range();
+    bool refuse_key(TableKey key);
+    bool refuse_click(int cell);
+
+    RowListSpec spec_;
+    CellTableEditor editor_;
+    std::vector<float> table_;
+    int count_ = 0;
+};
+
+}  // namespace vek

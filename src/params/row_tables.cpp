@@ -1,0 +1,203 @@
+#include "params/row_tables.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/sliding_surface.h"
+#include "model/main_window_port.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "render/force_arrows.h"
+#include "render/view_port.h"
+#include "shell/main_commands.h"
+
+namespace vek {
+
+namespace {
+
+DialogService& dialogs(State& st) { return dialogs_or_silent(st.services.dialogs); }
+
+// The five force arrays in the order of the window's columns.
+Fixed1<float, 100>& force_array(State& st, int field) {
+    switch (field) {
+        case 1: return st.external_force_horizontal_component;
+        case 2: return st.external_force_vertical_component;
+        case 3: return st.external_force_point_x;
+        case 4: return st.external_force_point_y;
+        default: return st.external_force_point_z;
+    }
+}
+
+// The six plane arrays in the order of the window's columns.
+Fixed1<float, 100>& plane_array(State& st, int field) {
+    switch (field) {
+        case 1: return st.plane_x;
+        case 2: return st.plane_y;
+        case 3: return st.plane_z;
+        case 4: return st.plane_dip;
+        case 5: return st.plane_dip_direction;
+        default: return st.plane_discontinuity;
+    }
+}
+
+constexpr int kArraySlots = 100;
+
+}  // namespace
+
+// ---- external forces ---------------------------------------------------------------
+
+ExternalForcesTable::ExternalForcesTable(State& st)
+    : st_(st), list_([&st] {
+          RowListSpec s;
+          s.fields = kFields;
+          s.room = 111;
+          s.heading_word = "Force ";
+          s.limit_noun = "forces";
+          s.limit = [&st] { return std::clamp<int>(st.max_external_forces, 0, kArraySlots); };
+          s.dialogs = [&st] { return &dialogs(st); };
+          return s;
+      }()) {}
+
+void ExternalForcesTable::load() {
+    closed_ = false;
+    const int n = std::clamp<int>(st_.external_force_count, 0, kArraySlots);
+    list_.load(n, [this](int item, int field) { return force_array(st_, field)(item); });
+}
+
+void ExternalForcesTable::continue_store() {
+    if (closed_ || refuse_while_running(st_)) return;
+    list_.commit();
+    const int n = std::min(list_.count(), kArraySlots);
+    st_.external_force_count = static_cast<std::int16_t>(n);
+    for (int k = 1; k <= n; ++k)
+        for (int field = 1; field <= kFields; ++field) force_array(st_, field)(k) = list_.value(k, field);
+    // The blank row the window always shows is no force.
+    if (n == 1 && st_.external_force_horizontal_component(1) == 0.0f &&
+        st_.external_force_vertical_component(1) == 0.0f)
+        st_.external_force_count = 0;
+    compute_max_force(st_);
+    closed_ = true;
+    views_or_silent(st_.services.views).unload_window(kName);
+}
+
+void ExternalForcesTable::close_box() {
+    if (closed_) return;
+    st_.pending_action = 0;
+    closed_ = true;
+}
+
+void ExternalForcesTable::cancel() {
+    if (closed_) return;
+    close_box();
+    views_or_silent(st_.services.views).unload_window(kName);
+}
+
+void ExternalForcesTable::help() { dialogs(st_).help(kHelpContext); }
+
+// ---- wedge planes ------------------------------------------------------------------
+
+WedgePlanesTable::WedgePlanesTable(State& st)
+    : st_(st), list_([&st] {
+          RowListSpec s;
+          s.fields = kFields;
+          s.room = 61;
+          s.heading_word = "Plane ";
+          s.limit_noun = "wedge surfaces";
+          s.limit = [&st] { return std::clamp<int>(st.max_wedge_planes, 0, kArraySlots); };
+          s.dialogs = [&st] { return &dialogs(st); };
+          return s;
+      }()) {}
+
+void WedgePlanesTable::load() {
+    closed_ = false;
+    const int n = std::clamp<int>(st_.plane_count, 0, 60);
+    list_.load(n, [this](int item, int field) { return plane_array(st_, field)(item); });
+}
+
+std::string WedgePlanesTable::code_refusal() const {
+    const int nd = st_.discontinuity_count;
+    for (int n = 1; n <= list_.count(); ++n) {
+        const float code = list_.value(n, kFields);
+        if (code >= 0.0f && code <= static_cast<float>(nd) && std::floor(code) == code) continue;
+        return "Plane " + number_text(n) + ": the discontinuity code must be a whole number from 0 to " +
+               number_text(nd) + " (the number of discontinuities).";
+    }
+    return {};
+}
+
+int WedgePlanesTable::help_context() const {
+    switch (st_.pending_action) {
+        case 3: case 5: case 6: return 49;
+        case 4: return 50;
+        default: return 47;
+    }
+}
+
+void WedgePlanesTable::help() { dialogs(st_).help(help_context()); }
+
+void WedgePlanesTable::continue_build() {
+    if (closed_ || refuse_while_running(st_)) return;
+    list_.commit();
+    if (const std::string refusal = code_refusal(); !refusal.empty()) {
+        dialogs(st_).message(refusal);
+        return;
+    }
+    st_.sliding_surface_defined = kTrue;
+    const int n = std::min(list_.count(), kArraySlots);
+    st_.plane_count = static_cast<std::int16_t>(n);
+    for (int k = 1; k <= n; ++k)
+        for (int field = 1; field <= kFields; ++field) plane_array(st_, field)(k) = list_.value(k, field);
+    closed_ = true;
+    auto& views = views_or_silent(st_.services.views);
+    views.unload_window(kName);
+
+    const int action = st_.pending_action;
+    const bool composite = action >= 3 && action <= 6;
+    if (!composite) clear_sliding_surface(st_);
+    switch (action) {
+        case 4: st_.surface_type = 5; break;
+        case 3: case 5: case 6: st_.surface_type = 3; break;
+        default: st_.surface_type = 2; break;
+    }
+    build_wedge_surface(st_);
+
+    auto& main = main_window_or_silent(st_.services.main_window);
+    main.set_solve_menu_enabled(true);
+    const bool single = !(action == 5 || action == 6);
+    main.set_solve_single_trial_enabled(single);
+    main.set_menu_item_enabled("gridsearchsolv", action == 5);
+    main.set_menu_item_enabled("autosearchsolv", action == 6);
+    if (action == 5 || action == 6) {
+        main.set_menu_item_enabled("Rotation_angle", false);
+        views.set_window_caption(ViewWindow::PicSer,
+                                 action == 5 ? "COMPOSITE GRID-SEARCH" : "COMPOSITE AUTO-SEARCH");
+    } else if (action != 4 && st_.grid_rows > 1) {
+        main.set_menu_item_enabled("Rotation_angle", true);
+    }
+
+    prepare_sliding_surface(st_);
+    compute_max_force(st_);
+    compute_rotation_axis(st_);
+    if (st_.grid_rows < 2) {
+        views.draw_longitudinal_section();
+        views.set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
+    } else {
+        views.draw_isometry(st_.surface_count);
+    }
+    st_.pending_action = 0;
+}
+
+void WedgePlanesTable::close_box() {
+    if (closed_) return;
+    st_.pending_action = 0;
+    closed_ = true;
+}
+
+void WedgePlanesTable::cancel() {
+    if (closed_) return;
+    close_box();
+    views_or_silent(st_.services.views).unload_window(kName);
+}
+
+}  // namespace vek

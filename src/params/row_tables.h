@@ -1,0 +1,77 @@
+#pragma once
+// The external forces window (vek_ext) and the wedge planes window (vek_wedg)
+// without their widgets: two row lists (editors/row_list.h) over the project's
+// force and plane arrays, with their Continue, Cancel and Help.
+//
+// External forces: Continue stores the list (a single force whose two
+// components are both zero is no force: the blank row the window always shows)
+// and recomputes the scale of the force arrows.
+// Wedge planes: Continue checks the discontinuity codes, stores every row as a
+// plane, and builds the sliding surface: the planes alone (the plain wedge), or
+// over the surface the window before it built (the composite chains, by
+// pending_action), then sets the surface type and the Solve menu and draws.
+#include <string>
+
+#include "editors/row_list.h"
+
+namespace vek {
+
+struct State;
+
+class ExternalForcesTable {
+public:
+    static constexpr const char* kName = "vek_ext";
+    static constexpr int kFields = 5;
+    static constexpr int kHelpContext = 38;
+
+    explicit ExternalForcesTable(State& st);
+    void load();
+
+    RowList& list() { return list_; }
+    CellTableEditor& editor() { return list_.editor(); }
+    bool closed() const { return closed_; }
+
+    void add_force() { if (!closed_) list_.add_at_cursor(); }
+    void delete_force() { if (!closed_) list_.delete_at_cursor(); }
+    void continue_store();
+    void cancel();
+    void close_box();
+    void help();
+
+private:
+    State& st_;
+    RowList list_;
+    bool closed_ = false;
+};
+
+class WedgePlanesTable {
+public:
+    static constexpr const char* kName = "vek_wedg";
+    static constexpr int kFields = 6;
+
+    explicit WedgePlanesTable(State& st);
+    void load();
+
+    RowList& list() { return list_; }
+    CellTableEditor& editor() { return list_.editor(); }
+    bool closed() const { return closed_; }
+
+    void add_plane() { if (!closed_) list_.add_at_cursor(); }
+    void delete_plane() { if (!closed_) list_.delete_at_cursor(); }
+    void continue_build();
+    void cancel();
+    void close_box();
+    void help();
+    int help_context() const;
+
+    // The refusal of a plane's discontinuity code, or "" when every code is a
+    // whole number from 0 to the number of discontinuities.
+    std::string code_refusal() const;
+
+private:
+    State& st_;
+    RowList list_;
+    bool closed_ = false;
+};
+
+}  // namespace vek

@@ -1,0 +1,476 @@
+// The external forces and wedge planes tables, driven as their windows drive
+// them: the row list (moves, scrolling, appending on the row after the last,
+// the limit), Add and Delete in the middle, the store rules, and the wedge's
+// Continue for every chain that ends in it.
+#include "params/row_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "params_fixture.h"
+#include "platform/numtext.h"
+
+namespace vek {
+namespace {
+
+using test::ParamsProject;
+
+// Puts n forces into the project: force k has the components (k, 10 k) and the
+// point (k, 2 k, 3 k).
+void put_forces(State& st, int n) {
+    st.external_force_count = static_cast<std::int16_t>(n);
+    for (int k = 1; k <= n; ++k) {
+        st.external_force_horizontal_component(k) = static_cast<float>(k);
+        st.external_force_vertical_component(k) = 10.0f * k;
+        st.external_force_point_x(k) = static_cast<float>(k);
+        st.external_force_point_y(k) = 2.0f * k;
+        st.external_force_point_z(k) = 3.0f * k;
+    }
+}
+
+std::vector<float> horizontals(ExternalForcesTable& t) {
+    std::vector<float> v;
+    for (int k = 1; k <= t.list().count(); ++k) v.push_back(t.list().value(k, 1));
+    return v;
+}
+
+TEST(ForcesTable, AProjectWithoutForcesShowsOneBlankForceAndStoresNone) {
+    ParamsProject p;
+    ExternalForcesTable t(*p.st);
+    t.load();
+    EXPECT_EQ(t.list().count(), 1);
+    EXPECT_EQ(t.editor().item_heading_text(1), "Force  1");
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(t.editor().cell_text(c), " 0");
+    EXPECT_EQ(t.editor().item_heading_text(2), "");
+    t.continue_store();
+    EXPECT_EQ(p.st->external_force_count, 0);
+    EXPECT_TRUE(t.closed());
+    for (const std::string& call : p.views.calls)
+        EXPECT_EQ(call.rfind("draw", 0), std::string::npos) << "Continue redraws nothing: " << call;
+}
+
+struct StoreCase {
+    const char* name;
+    std::vector<std::vector<float>> rows;  // h, v, x, y, z
+    int stored;
+};
+
+class ForcesStore : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(ForcesStore, ASingleForceWithoutComponentsIsNoForce) {
+    ParamsProject p;
+    const StoreCase& c = GetParam();
+    ExternalForcesTable t(*p.st);
+    t.load();
+    // Typed in, row by row, with Tab from cell to cell.
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+        for (float v : c.rows[r]) {
+            t.editor().edit_changed(plain_text(v));
+            t.editor().key_down(TableKey::Tab);
+        }
+    }
+    // The Tab after the last row's last value appended a blank row: the table
+    // holds it, Continue stores it as it is.
+    const int typed = static_cast<int>(c.rows.size());
+    ASSERT_EQ(t.list().count(), typed + 1);
+    t.delete_force();
+    ASSERT_EQ(t.list().count(), typed);
+    t.continue_store();
+    EXPECT_EQ(p.st->external_force_count, c.stored);
+    for (int k = 1; k <= typed; ++k) {
+        EXPECT_EQ(p.st->external_force_horizontal_component(k), c.rows[static_cast<std::size_t>(k - 1)][0]);
+        EXPECT_EQ(p.st->external_force_point_z(k), c.rows[static_cast<std::size_t>(k - 1)][4]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ForcesStore,
+    ::testing::Values(StoreCase{"ZeroComponentsWithAPoint", {{0, 0, 5, 6, 7}}, 0},
+                      StoreCase{"OnlyTheHorizontalZero", {{0, 3, 5, 6, 7}}, 1},
+                      StoreCase{"OnlyTheVerticalZero", {{-2, 0, 5, 6, 7}}, 1},
+                      StoreCase{"TwoZeroForces", {{0, 0, 1, 1, 1}, {0, 0, 2, 2, 2}}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ForcesTable, DeletingTheOnlyForceShowsABlankRowAgain) {
+    ParamsProject p;
+    put_forces(*p.st, 1);
+    ExternalForcesTable t(*p.st);
+    t.load();
+    t.delete_force();
+    EXPECT_EQ(t.list().count(), 1);
+    EXPECT_EQ(t.editor().cell_text(1), " 0");
+    EXPECT_EQ(t.editor().item_heading_text(1), "Force  1");
+    t.continue_store();
+    EXPECT_EQ(p.st->external_force_count, 0);
+}
+
+TEST(ForcesTable, AddAndDeleteInTheMiddle) {
+    ParamsProject p;
+    put_forces(*p.st, 5);
+    ExternalForcesTable t(*p.st);
+    t.load();
+    t.editor().click_cell(2 * 5 + 2);  // force 3, column 2
+    t.add_force();
+    EXPECT_EQ(horizontals(t), (std::vector<float>{1, 2, 0, 3, 4, 5}));
+    EXPECT_EQ(t.editor().current_item(), 3);
+    EXPECT_EQ(t.editor().cursor_field(), 2);
+    EXPECT_EQ(t.editor().edit_text(), " 0");
+    EXPECT_EQ(t.list().value(4, 2), 30.0f);
+    t.editor().click_cell(3 * 5 + 1);  // force 4 (the old 3)
+    t.delete_force();
+    EXPECT_EQ(horizontals(t), (std::vector<float>{1, 2, 0, 4, 5}));
+    EXPECT_EQ(t.editor().current_item(), 4);
+    EXPECT_EQ(t.editor().edit_text(), " 4");
+    // Deleting the last force puts the cursor on the new last one.
+    t.editor().click_cell(4 * 5 + 1);
+    t.delete_force();
+    EXPECT_EQ(horizontals(t), (std::vector<float>{1, 2, 0, 4}));
+    EXPECT_EQ(t.editor().current_item(), 4);
+}
+
+TEST(ForcesTable, AddAndDeleteCommitTheTypedValueFirst) {
+    ParamsProject p;
+    put_forces(*p.st, 3);
+    ExternalForcesTable t(*p.st);
+    t.load();
+    t.editor().click_cell(5 + 1);  // force 2
+    t.editor().edit_changed("77");
+    t.add_force();
+    EXPECT_EQ(horizontals(t), (std::vector<float>{1, 0, 77, 3}));
+    EXPECT_EQ(t.editor().edit_text(), " 0") << "the edit box lies again on the new blank force";
+    t.editor().edit_changed("-8");
+    t.delete_force();  // the typed -8 goes with the deleted force
+    EXPECT_EQ(horizontals(t), (std::vector<float>{1, 77, 3}));
+    EXPECT_EQ(t.editor().edit_text(), " 77");
+}
+
+TEST(ForcesTable, DownAndTabFromTheLastForceAppendEnterOnTheLastColumnDoesNothing) {
+    ParamsProject p;
+    put_forces(*p.st, 2);
+    ExternalForcesTable t(*p.st);
+    t.load();
+    t.editor().key_down(TableKey::Down);
+    EXPECT_EQ(t.list().count(), 2);
+    t.editor().key_down(TableKey::Down);  // onto the row after the last
+    EXPECT_EQ(t.list().count(), 3);
+    EXPECT_EQ(t.editor().current_item(), 3);
+    t.editor().go_to(3, 5);
+    t.editor().edit_changed("9");
+    EXPECT_TRUE(t.editor().key_down(TableKey::Enter));
+    EXPECT_EQ(t.editor().cursor_field(), 5);
+    EXPECT_EQ(t.list().value(3, 5), 0.0f) << "Enter on the last column commits nothing";
+    t.editor().key_down(TableKey::Tab);
+    EXPECT_EQ(t.list().value(3, 5), 9.0f);
+    EXPECT_EQ(t.list().count(), 4);
+    EXPECT_EQ(t.editor().current_item(), 4);
+    EXPECT_EQ(t.editor().cursor_field(), 1);
+}
+
+TEST(ForcesTable, DownFromTheEighthRowScrollsOntoTheAppendedForce) {
+    ParamsProject p;
+    put_forces(*p.st, 8);
+    ExternalForcesTable t(*p.st);
+    t.load();
+    t.editor().click_cell(7 * 5 + 1);
+    t.editor().key_down(TableKey::Down);
+    EXPECT_EQ(t.list().count(), 9);
+    EXPECT_EQ(t.editor().first_item(), 2);
+    EXPECT_EQ(t.editor().current_item(), 9);
+    EXPECT_EQ(t.editor().item_heading_text(8), "Force  9");
+}
+
+TEST(ForcesTable, AHundredForcesAreTheLimit) {
+    ParamsProject p;
+    put_forces(*p.st, 100);
+    ExternalForcesTable t(*p.st);
+    t.load();
+    t.editor().scroll_changed(93);
+    t.editor().click_cell(7 * 5 + 5);  // force 100, column 5
+    ASSERT_EQ(t.editor().current_item(), 100);
+    for (int i = 0; i < 3; ++i) p.dialogs.expect_message("Only  100 forces allowed.");
+    t.editor().key_down(TableKey::Down);
+    t.editor().key_down(TableKey::Tab);
+    t.add_force();
+    EXPECT_EQ(p.dialogs.verify(), "");
+    EXPECT_EQ(t.list().count(), 100);
+    EXPECT_EQ(t.editor().current_item(), 100);
+    EXPECT_EQ(t.editor().cursor_field(), 5);
+}
+
+TEST(ForcesTable, AClickOnTheBlankRowBelowAFullListIsRefused) {
+    ParamsProject p;
+    p.st->max_external_forces = 3;
+    put_forces(*p.st, 3);
+    ExternalForcesTable t(*p.st);
+    t.load();
+    p.dialogs.expect_message("Only  3 forces allowed.");
+    t.editor().click_cell(3 * 5 + 1);
+    EXPECT_EQ(p.dialogs.verify(), "");
+    EXPECT_EQ(t.list().count(), 3);
+    EXPECT_EQ(t.editor().current_item(), 1);
+}
+
+TEST(ForcesTable, TheBarShowsFromEightForcesAndScrollingNeverAppends) {
+    ParamsProject p;
+    put_forces(*p.st, 9);
+    ExternalForcesTable t(*p.st);
+    t.load();
+    EXPECT_TRUE(t.editor().scroll_bar_visible());
+    EXPECT_EQ(t.editor().scroll_maximum(), 2);
+    t.editor().click_cell(7 * 5 + 1);
+    t.editor().scroll_changed(2);  // row 8 shows force 9, the last
+    EXPECT_EQ(t.list().count(), 9);
+    t.delete_force();
+    EXPECT_TRUE(t.editor().scroll_bar_visible());
+    EXPECT_EQ(t.editor().scroll_maximum(), 1);
+    t.delete_force();
+    EXPECT_FALSE(t.editor().scroll_bar_visible());
+    EXPECT_EQ(t.editor().first_item(), 1);
+    EXPECT_EQ(t.editor().item_heading_text(1), "Force  1");
+}
+
+TEST(ForcesTable, AClickTwoRowsBelowTheLastIsIgnored) {
+    ParamsProject p;
+    put_forces(*p.st, 2);
+    ExternalForcesTable t(*p.st);
+    t.load();
+    t.editor().edit_changed("-5");
+    t.editor().click_cell(3 * 5 + 2);  // row 4: nothing there
+    EXPECT_EQ(t.editor().current_item(), 1);
+    EXPECT_EQ(t.editor().edit_text(), "-5");
+    EXPECT_EQ(t.list().count(), 2);
+    t.editor().click_cell(2 * 5 + 2);  // row 3, just below the last: appends
+    EXPECT_EQ(t.list().count(), 3);
+    EXPECT_EQ(t.list().value(1, 1), -5.0f);
+}
+
+TEST(ForcesTable, ContinueStoresAndScalesTheArrowsCancelKeepsTheProject) {
+    {
+        ParamsProject p;
+        put_forces(*p.st, 2);
+        p.st->pending_action = 2;
+        ExternalForcesTable t(*p.st);
+        t.load();
+        t.editor().edit_changed("-250");
+        t.continue_store();
+        EXPECT_EQ(p.st->external_force_count, 2);
+        EXPECT_EQ(p.st->external_force_horizontal_component(1), -250.0f);
+        EXPECT_EQ(p.st->largest_force, 250.0f);
+        EXPECT_EQ(p.st->pending_action, 2) << "Continue leaves the chain code alone";
+    }
+    {
+        ParamsProject p;
+        put_forces(*p.st, 2);
+        p.st->pending_action = 2;
+        ExternalForcesTable t(*p.st);
+        t.load();
+        t.editor().edit_changed("-250");
+        t.add_force();
+        t.cancel();
+        EXPECT_EQ(p.st->external_force_count, 2);
+        EXPECT_EQ(p.st->external_force_horizontal_component(1), 1.0f);
+        EXPECT_EQ(p.st->pending_action, 0);
+        p.dialogs.expect_help(38);
+        t.help();
+        EXPECT_EQ(p.dialogs.verify(), "");
+    }
+}
+
+// ---- wedge planes --------------------------------------------------------------
+
+// Types a plane's six values into the current row (from column 1), Tab after each.
+void type_plane(WedgePlanesTable& t, std::initializer_list<float> values) {
+    for (float v : values) {
+        t.editor().edit_changed(plain_text(v));
+        t.editor().key_down(TableKey::Tab);
+    }
+}
+
+TEST(WedgeTable, AProjectWithoutPlanesStoresOneHorizontalPlaneAtZero) {
+    ParamsProject p;
+    WedgePlanesTable t(*p.st);
+    t.load();
+    EXPECT_EQ(t.editor().item_heading_text(1), "Plane  1");
+    EXPECT_EQ(t.list().count(), 1);
+    t.continue_build();
+    EXPECT_EQ(p.st->plane_count, 1);
+    EXPECT_EQ(p.st->surface_type, 2);
+    const int ns = p.st->surface_count;
+    EXPECT_EQ(p.st->surface_elevation(2, 5, ns), 0.0f);
+}
+
+TEST(WedgeTable, TenPlanesAreTheLimit) {
+    ParamsProject p;
+    p.st->plane_count = 10;
+    WedgePlanesTable t(*p.st);
+    t.load();
+    t.editor().scroll_changed(3);
+    t.editor().click_cell(7 * 6 + 6);
+    ASSERT_EQ(t.editor().current_item(), 10);
+    for (int i = 0; i < 3; ++i) p.dialogs.expect_message("Only  10 wedge surfaces allowed.");
+    t.editor().key_down(TableKey::Down);
+    t.editor().key_down(TableKey::Tab);
+    t.add_plane();
+    EXPECT_EQ(p.dialogs.verify(), "");
+    EXPECT_EQ(t.list().count(), 10);
+}
+
+TEST(WedgeTable, EveryRowIsAPlaneZerosIncluded) {
+    ParamsProject p;
+    WedgePlanesTable t(*p.st);
+    t.load();
+    t.editor().key_down(TableKey::Down);  // appends plane 2
+    t.editor().key_down(TableKey::Down);  // appends plane 3
+    t.continue_build();
+    EXPECT_EQ(p.st->plane_count, 3);
+}
+
+struct CodeCase {
+    const char* name;
+    float code;
+    bool accepted;
+};
+
+class WedgeCodes : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(WedgeCodes, TheDiscontinuityCodeIsAWholeNumberUpToTheCount) {
+    ParamsProject p(test::GridSpec{3, 11, 0, 20, 0, 100}, 2);
+    p.st->plane_count = 1;
+    p.st->plane_dip(1) = 7;
+    p.st->pending_action = 3;
+    WedgePlanesTable t(*p.st);
+    t.load();
+    t.editor().go_to(1, 6);
+    t.editor().edit_changed(plain_text(GetParam().code));
+    if (!GetParam().accepted)
+        p.dialogs.expect_message(
+            "Plane  1: the discontinuity code must be a whole number from 0 to  2 (the number of discontinuities).");
+    t.continue_build();
+    EXPECT_EQ(p.dialogs.verify(), "");
+    EXPECT_EQ(t.closed(), GetParam().accepted);
+    EXPECT_EQ(p.st->plane_discontinuity(1), GetParam().accepted ? GetParam().code : 0.0f);
+    EXPECT_EQ(p.st->pending_action, GetParam().accepted ? 0 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, WedgeCodes,
+                         ::testing::Values(CodeCase{"None", 0, true}, CodeCase{"Last", 2, true},
+                                           CodeCase{"Fraction", 1.5f, false}, CodeCase{"Negative", -1, false},
+                                           CodeCase{"BeyondTheCount", 3, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two planes across the grid (Y 0..100, 10 apart): plane 1 through (0, 50, 10)
+// dipping 45 degrees toward -Y (Z = Y - 40) with discontinuity 1, plane 2
+// horizontal at Z 5 with none. They meet at Y 45.
+void two_planes(WedgePlanesTable& t) {
+    type_plane(t, {0, 50, 10, 45, 0, 1});
+    type_plane(t, {0, 0, 5, 0, 0, 0});
+    t.delete_plane();  // the blank row the last Tab appended
+}
+
+struct ChainCase {
+    const char* name;
+    std::int16_t pending_action;
+    int rows;
+    std::int16_t surface_type;
+    bool single_trial, grid, autos;
+    int rotation;  // 1 enabled, 0 disabled, -1 untouched
+    const char* picser_caption;
+    bool isometry;
+    int help;
+};
+
+class WedgeChains : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(WedgeChains, ContinueBuildsTheSurfaceAndSetsTheSolveMenu) {
+    const ChainCase& c = GetParam();
+    ParamsProject p(test::GridSpec{c.rows, 11, 0, c.rows > 1 ? 20.0f : 0.0f, 0, 100}, 1, 30);
+    const int ns = p.st->surface_count;
+    // What the window before it built (ellipsoid or general surface): Z 7 everywhere.
+    for (int i = 1; i <= c.rows; ++i)
+        for (int j = 1; j <= 11; ++j) p.st->surface_elevation(i, j, ns) = 7;
+    p.st->pending_action = c.pending_action;
+    WedgePlanesTable t(*p.st);
+    t.load();
+    p.dialogs.expect_help(c.help);
+    t.help();
+    two_planes(t);
+    t.continue_build();
+    EXPECT_EQ(p.dialogs.verify(), "");
+    EXPECT_EQ(p.st->surface_type, c.surface_type);
+    EXPECT_EQ(p.st->sliding_surface_defined, kTrue);
+    EXPECT_EQ(p.st->pending_action, 0);
+    EXPECT_TRUE(p.main.solve_menu_enabled);
+    EXPECT_EQ(p.main.solve_single_trial_enabled, c.single_trial);
+    EXPECT_EQ(p.main.menu_items["gridsearchsolv"], c.grid);
+    EXPECT_EQ(p.main.menu_items["autosearchsolv"], c.autos);
+    if (c.rotation < 0) {
+        EXPECT_EQ(p.main.menu_items.count("Rotation_angle"), 0u);
+    } else {
+        EXPECT_EQ(p.main.menu_items["Rotation_angle"], c.rotation == 1);
+    }
+    EXPECT_EQ(p.views.window_caption(ViewWindow::PicSer), c.picser_caption);
+    ASSERT_FALSE(p.views.calls.empty());
+    EXPECT_EQ(p.views.calls.back(),
+              c.isometry ? "draw_isometry " + std::to_string(ns) : std::string("draw_longitudinal_section"));
+    if (!c.isometry) {
+        EXPECT_EQ(p.views.window_caption(ViewWindow::Pic), "LONGITUDINAL SECTION");
+    }
+
+    // Both sides of the planes' intersection (Y 45): Y 40 lies on the
+    // horizontal plane (Z 5), Y 50 on the dipping one (Z 10) with its
+    // discontinuity; far up the dip the ground (30) caps it. Over a surface
+    // built before (Z 7) the composite keeps the higher of the two.
+    const bool over = c.surface_type != 2;
+    const float at40 = over ? 7.0f : 5.0f;
+    for (int i = 1; i <= c.rows; ++i) {
+        EXPECT_FLOAT_EQ(p.st->surface_elevation(i, 5, ns), at40) << "row " << i;
+        // Row by row the plane is level across X only to the program's value of
+        // pi (3.1415 for the strike): a few ten-thousandths.
+        EXPECT_NEAR(p.st->surface_elevation(i, 6, ns), 10.0f, 0.002);
+        EXPECT_FLOAT_EQ(p.st->surface_elevation(i, 11, ns), 30.0f);
+        EXPECT_EQ(p.st->col_discontinuity(i, 6), 1);
+        if (!over) {
+            EXPECT_EQ(p.st->col_discontinuity(i, 5), 0);
+        }
+        // Degrees become radians with pi taken as 3.14: 45 degrees is 0.785.
+        EXPECT_NEAR(p.st->col_base_inclination_y(i, 6), 0.785, 1e-6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, WedgeChains,
+    ::testing::Values(ChainCase{"PlainWedge3D", 0, 3, 2, true, false, false, 1, "", true, 47},
+                      ChainCase{"PlainWedge2D", 0, 1, 2, true, false, false, -1, "", false, 47},
+                      ChainCase{"CompositeSurface3D", 3, 3, 3, true, false, false, 1, "", true, 49},
+                      ChainCase{"CompositeSurface2D", 3, 1, 3, true, false, false, -1, "", false, 49},
+                      ChainCase{"CompositeGeneral", 4, 3, 5, true, false, false, -1, "", true, 50},
+                      ChainCase{"CompositeGridSearch", 5, 3, 3, false, true, false, 0, "COMPOSITE GRID-SEARCH",
+                                true, 49},
+                      ChainCase{"CompositeAutoSearch", 6, 1, 3, false, false, true, 0, "COMPOSITE AUTO-SEARCH",
+                                false, 49}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WedgeTable, CancelKeepsThePlanesAndTheSurface) {
+    ParamsProject p;
+    p.st->plane_count = 2;
+    p.st->plane_dip(2) = 30;
+    const int ns = p.st->surface_count;
+    p.st->surface_elevation(2, 2, ns) = 12;
+    p.st->pending_action = 5;
+    WedgePlanesTable t(*p.st);
+    t.load();
+    t.editor().go_to(2, 4);
+    t.editor().edit_changed("60");
+    t.delete_plane();
+    t.cancel();
+    EXPECT_EQ(p.st->plane_count, 2);
+    EXPECT_EQ(p.st->plane_dip(2), 30.0f);
+    EXPECT_EQ(p.st->surface_elevation(2, 2, ns), 12.0f);
+    EXPECT_EQ(p.st->pending_action, 0);
+}
+
+}  // namespace
+}  // namespace vek
