@@ -16,8 +16,6 @@ public:
     // The Solve menu title and its Single Trial Surface item.
     virtual void set_solve_menu_enabled(bool enabled) = 0;
     virtual void set_solve_single_trial_enabled(bool enabled) = 0;
-    // Any other menu item by its name ("gridsearchsolv", "Rotation_angle").
-    virtual void set_menu_item_enabled(const std::string& /*name*/, bool /*enabled*/) {}
     // Every menu item that needs a data set.
     virtual void set_data_menus_enabled(bool enabled) = 0;
     // The three-dimensional views: enabled when the grid has two rows or more.
@@ -46,7 +44,6 @@ public:
     void set_solve_menu_enabled(bool e) override { solve_menu_enabled = e; }
     void set_solve_single_trial_enabled(bool e) override { solve_single_trial_enabled = e; }
     void set_data_menus_enabled(bool e) override { data_menus_enabled = e; }
-    void set_menu_item_enabled(const std::string& name, bool e) override { menu_items[name] = e; }
     void update_3d_menus() override { ++update_3d_menus_calls; }
     bool grid_checked() const override { return grid_item_checked; }
     void set_recent_file_item(int index, const std::string& caption) override {
@@ -71,8 +68,7 @@ public:
     int unload_calls = 0;
     bool unload_kept_most_recent = false;
     std::vector<std::string> opened_windows;  // asked of show_data_window, in order
-    std::set<std::string> missing_windows;
-    std::map<std::string, bool> menu_items;  // set_menu_item_enabled, by name    // show_data_window answers false for these
+    std::set<std::string> missing_windows;  // show_data_window answers false for these
 
 private:
     std::string caption_;

@@ -345,8 +345,6 @@ void vek_AMain::set_menu_item_enabled(const std::string& item, bool enabled) { s
 
 void vek_AMain::set_solve_single_trial_enabled(bool enabled) { set_rule("Solve_single_trial", enabled); }
 
-void vek_AMain::set_menu_item_enabled(const std::string& name, bool enabled) { set_rule(q(name), enabled); }
-
 void vek_AMain::set_data_menus_enabled(bool enabled) {
     for (const char* name : kDataItems) set_rule(name, enabled);
 }
