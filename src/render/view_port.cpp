@@ -2,6 +2,7 @@
 
 #include "model/state.h"
 #include "platform/recording_canvas.h"
+#include "search/setup_marks.h"
 
 namespace vek {
 
@@ -20,6 +21,12 @@ const char* view_window_name(ViewWindow w) {
 
 RecordedViews::RecordedViews() = default;
 RecordedViews::~RecordedViews() = default;
+
+SetupMarks* RecordedViews::setup_marks() {
+    load(ViewWindow::PicSer);
+    if (!marks_) marks_ = std::make_unique<SetupMarks>();
+    return marks_.get();
+}
 
 std::string RecordedViews::key(ViewWindow w, const std::string& control) {
     return std::string(view_window_name(w)) + "." + control;

@@ -14,6 +14,7 @@ namespace vek {
 
 class Canvas;
 class RecordingCanvas;
+class SetupMarks;
 
 // The drawing windows, by the name each carries in the program.
 enum class ViewWindow {
@@ -71,6 +72,14 @@ public:
     // Brings a window that is not a drawing window ("vek_gridsearch", ...) to the
     // front when it is open; a closed window stays closed.
     virtual void bring_window_to_front(const std::string& /*name*/) {}
+    // The caption of a control of a window that is not a drawing window (a cell
+    // "Label1(3)" of "vek_ellipsoid", its edit box "ed"), set while that window
+    // is open; a closed window is not opened by it.
+    virtual void set_window_control_text(const std::string& /*window*/, const std::string& /*control*/,
+                                         const std::string& /*text*/) {}
+    // The set-up marks that lie over the search picture vek_picser (the window is
+    // made by this first use); null when there is no such window.
+    virtual SetupMarks* setup_marks() { return nullptr; }
 };
 
 // Records every call; gives each window a recording picture of a fixed pixel size
@@ -106,6 +115,11 @@ public:
     void set_timer_enabled(ViewWindow w, const std::string& timer, bool enabled) override;
     bool timer_enabled(ViewWindow w, const std::string& timer) override;
     void bring_window_to_front(const std::string& name) override { calls.push_back("front " + name); }
+    void set_window_control_text(const std::string& window, const std::string& control,
+                                 const std::string& text) override {
+        window_texts[window + "." + control] = text;
+    }
+    SetupMarks* setup_marks() override;
 
     // The recording picture of a window (created on first use, as canvas() does);
     // null when canvases are disabled.
@@ -119,6 +133,8 @@ public:
     const Scroll& scroll(ViewWindow w, const std::string& control) { return scrolls_[key(w, control)]; }
 
     std::vector<std::string> calls;
+    // Texts given to controls of other windows, by "window.control" ("vek_ellipsoid.Label1(3)").
+    std::map<std::string, std::string> window_texts;
     std::set<ViewWindow> hidden_windows;
     bool canvases_enabled = true;
     int picture_width = 1000;
@@ -134,6 +150,7 @@ private:
     std::map<std::string, std::string> texts_;
     std::map<std::string, Scroll> scrolls_;
     std::map<std::string, bool> timers_;
+    std::unique_ptr<SetupMarks> marks_;
 };
 
 // The port in force, or a silent stand-in that gives no pictures.

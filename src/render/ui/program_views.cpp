@@ -2,11 +2,13 @@
 
 #include <QAbstractSlider>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
 
 #include "model/state.h"
+#include "platform/ui/control_text_sink.h"
 #include "platform/ui/window_registry.h"
 #include "render/isometry.h"
 #include "render/plan_view.h"
@@ -241,6 +243,27 @@ void ProgramViews::bring_window_to_front(const std::string& name) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && area_) area_->setActiveSubWindow(sub);
         return;
     }
+}
+
+void ProgramViews::set_window_control_text(const std::string& window, const std::string& control,
+                                           const std::string& text) {
+    const QString wanted = QString::fromStdString(window);
+    for (QWidget* w : windows().loaded_windows()) {
+        if (w->objectName() != wanted) continue;
+        if (auto* sink = dynamic_cast<ControlTextSink*>(w)) {
+            sink->set_control_text(QString::fromStdString(control), QString::fromStdString(text));
+            return;
+        }
+        QWidget* c = w->findChild<QWidget*>(QString::fromStdString(control));
+        if (auto* l = qobject_cast<QLabel*>(c)) l->setText(QString::fromStdString(text));
+        else if (auto* e = qobject_cast<QLineEdit*>(c)) e->setText(QString::fromStdString(text));
+        return;
+    }
+}
+
+SetupMarks* ProgramViews::setup_marks() {
+    auto* w = qobject_cast<vek_picser*>(window(ViewWindow::PicSer));
+    return w ? &w->marks() : nullptr;
 }
 
 }  // namespace vek

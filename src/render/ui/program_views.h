@@ -62,6 +62,9 @@ public:
     void set_timer_enabled(ViewWindow w, const std::string& timer, bool enabled) override;
     bool timer_enabled(ViewWindow w, const std::string& timer) override;
     void bring_window_to_front(const std::string& name) override;
+    void set_window_control_text(const std::string& window, const std::string& control,
+                                 const std::string& text) override;
+    SetupMarks* setup_marks() override;
 
     // The window, made when it does not exist; null when no factory is known.
     DrawingWindow* window(ViewWindow w);

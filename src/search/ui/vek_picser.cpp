@@ -1,12 +1,135 @@
 #include "search/ui/vek_picser.h"
 
+#include <QEvent>
+#include <cmath>
+#include <QPainter>
+#include <QResizeEvent>
+
 #include "model/state.h"
 #include "render/fitting.h"
+#include "search/search_picture.h"
+#include "shell/ui/twips.h"
 
 namespace vek {
 
-vek_picser::vek_picser(State& st, QWidget* parent) : DrawingWindow(st, "vek_picser", parent) {}
+// Paints the set-up marks over the picture in the picture's current scale. It
+// takes no mouse input: the picture below gets the pointer.
+class MarksOverlay : public QWidget {
+public:
+    MarksOverlay(SetupMarks& marks, Canvas& canvas, QWidget* parent)
+        : QWidget(parent), marks_(marks), canvas_(canvas) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setObjectName(vek_picser::kMarks);
+    }
+
+    void paint_marks(QPainter& p) const {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const QColor magenta(255, 0, 255), blue(0, 0, 255), red(255, 0, 0), handle(0, 128, 128);
+        auto ellipse = [&](int n, const QColor& colour) {
+            const ShapeMark& m = marks_.shape(n);
+            if (!m.visible) return;
+            const double x = canvas_.to_pixel_x(m.left), y = canvas_.to_pixel_y(m.top);
+            const double w = std::fabs(canvas_.to_pixel_dx(m.width)), h = std::fabs(canvas_.to_pixel_dy(m.height));
+            p.setPen(QPen(colour, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QRectF(x, y, w, h));
+        };
+        auto line = [&](const LineMark& l, const QPen& pen) {
+            if (!l.visible) return;
+            p.setPen(pen);
+            p.drawLine(QPointF(canvas_.to_pixel_x(l.x1), canvas_.to_pixel_y(l.y1)),
+                       QPointF(canvas_.to_pixel_x(l.x2), canvas_.to_pixel_y(l.y2)));
+        };
+        ellipse(1, magenta);
+        ellipse(4, magenta);
+        ellipse(5, blue);
+        QPen dashed(Qt::black, 1, Qt::DashLine);
+        for (int k = 0; k < 4; ++k) line(marks_.box_edge(k), dashed);
+        for (int n : {8, 9, 2, 3}) line(marks_.line(n), QPen(red, 1));
+        p.setPen(QPen(handle, 1));
+        p.setBrush(handle);
+        for (int n = 6; n <= 15; ++n) {
+            const ShapeMark& m = marks_.shape(n);
+            if (!m.visible) continue;
+            const double x = canvas_.to_pixel_x(m.left), y = canvas_.to_pixel_y(m.top);
+            p.drawRect(QRectF(x, y, SetupMarks::kHandlePixels - 1, SetupMarks::kHandlePixels - 1));
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        paint_marks(p);
+    }
+
+private:
+    SetupMarks& marks_;
+    Canvas& canvas_;
+};
+
+namespace {
+
+QLabel* readout(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Box);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet("QLabel { background-color: white; border: 1px solid black; }");
+    l->resize(twips_to_pixels(1815), twips_to_pixels(255));
+    return l;
+}
+
+}  // namespace
+
+vek_picser::vek_picser(State& st, QWidget* parent) : DrawingWindow(st, "vek_picser", parent) {
+    setAutoFillBackground(true);
+    overlay_ = new MarksOverlay(marks_, canvas(), this);
+    overlay_->setGeometry(rect());
+    label3_ = readout(this, kLabel3);
+    label4_ = readout(this, kLabel4);
+    label3_->setText(" Y = ");
+    label4_->setText(" Z = ");
+    place_readouts();
+    overlay_->raise();
+    label3_->raise();
+    label4_->raise();
+    marks_.set_on_change([this] { overlay_->update(); });
+}
+
+QImage vek_picser::screen_image() {
+    QImage img = picture()->picture();
+    QPainter p(&img);
+    overlay_->paint_marks(p);
+    return img;
+}
+
+void vek_picser::place_readouts() {
+    const int w = label3_->width();
+    const int right = width() - twips_to_pixels(120);
+    label4_->move(right - w, 0);
+    label3_->move(right - 2 * w - twips_to_pixels(60), 0);
+}
+
+void vek_picser::resizeEvent(QResizeEvent* event) {
+    DrawingWindow::resizeEvent(event);
+    overlay_->setGeometry(0, 0, event->size().width(), event->size().height());
+    place_readouts();
+}
+
+bool vek_picser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picture() && event->type() == QEvent::MouseButtonDblClick) search_picture_clicked(st_);
+    return DrawingWindow::eventFilter(watched, event);
+}
 
 void vek_picser::activated() { set_view_main_caption(st_, ""); }
+
+void vek_picser::picture_mouse_move(const QPointF& world, Qt::MouseButtons) {
+    search_picture_pointer_moved(st_, static_cast<float>(world.x()), static_cast<float>(world.y()));
+}
+
+// A click is a press and a release over the picture.
+void vek_picser::picture_mouse_up(const QPointF&, Qt::MouseButton) { search_picture_clicked(st_); }
 
 }  // namespace vek

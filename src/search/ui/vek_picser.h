@@ -1,17 +1,52 @@
 #pragma once
-// vek_picser: the search picture window, on which the set-up windows and the
-// searches draw their longitudinal section. So far only the window and its
-// activation caption; the set-up marks, read-outs, clicks and drags come with the
-// search windows.
+// vek_picser: the search picture. The set-up windows draw on it the longitudinal
+// section of the model, and the searches their trial cells, profiles and legend,
+// into its persistent picture. Over the picture lie the set-up marks (ellipses,
+// lines and handles, search/setup_marks.h), painted by an overlay that follows
+// the picture's scale and is never part of the picture itself, and the pointer
+// read-outs Label3 and Label4 at the top right.
+//
+// Mouse: a move shows the pointer's Y and Z in the read-outs; a click brings the
+// open set-up or progress window of the current view to the front.
+#include <QLabel>
+
 #include "render/ui/drawing_window.h"
+#include "search/setup_marks.h"
 
 namespace vek {
+
+class MarksOverlay;
 
 class vek_picser : public DrawingWindow {
     Q_OBJECT
 public:
+    static constexpr const char* kLabel3 = "Label3";
+    static constexpr const char* kLabel4 = "Label4";
+    static constexpr const char* kMarks = "marks";
+
     explicit vek_picser(State& st, QWidget* parent = nullptr);
+
+    SetupMarks& marks() { return marks_; }
+    QLabel* label3() { return label3_; }
+    QLabel* label4() { return label4_; }
+    // The picture with the marks painted over it, as the screen shows it.
+    QImage screen_image();
+
     void activated() override;
+
+protected:
+    void picture_mouse_move(const QPointF& world, Qt::MouseButtons buttons) override;
+    void picture_mouse_up(const QPointF& world, Qt::MouseButton button) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place_readouts();
+
+    SetupMarks marks_;
+    MarksOverlay* overlay_;
+    QLabel* label3_;
+    QLabel* label4_;
 };
 
 }  // namespace vek

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_pointer.h"
+#include "params/ui/vek_ellipsoid.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
 #include "shell/ui/report_windows.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     reports.install(main);
     // The data-entry windows.
     vek::install_editor_windows(*st, main);
+    // The single-ellipsoid window of the Surface menu.
+    main.set_window_opener("vek_ellipsoid", [&st] { vek::open_ellipsoid_window(*st); });
     main.load();
     main.resize(1024, 768);
     main.show();

@@ -1,0 +1,135 @@
+#include "params/ellipsoid_setup.h"
+
+#include <cmath>
+
+#include "analysis/sliding_surface.h"
+#include "model/main_window_port.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "platform/pointer.h"
+#include "render/force_arrows.h"
+#include "render/sections.h"
+#include "render/view_port.h"
+#include "search/setup_drawings.h"
+
+namespace vek {
+
+std::int16_t ellipsoid_section_row(const State& st, double centre_x) {
+    const double dx = st.grid_dx;
+    double steps = 0.0;
+    if (dx != 0.0 && std::isfinite(dx)) steps = (centre_x - static_cast<double>(st.grid_xmin)) / dx;
+    if (!std::isfinite(steps)) steps = 0.0;
+    const double row = round_half_even(steps) + 1.0;
+    const double last = st.grid_rows >= 1 ? st.grid_rows : 1;
+    if (row < 1.0) return 1;
+    if (row > last) return static_cast<std::int16_t>(last);
+    return static_cast<std::int16_t>(row);
+}
+
+std::string ellipsoid_mesh_text(const State& st) {
+    return "Mesh X = " + pattern_text(st.grid_xmin, "####0.#") + " to " + pattern_text(st.grid_xmax, "####0.#");
+}
+
+void load_ellipsoid_record(State& st) {
+    st.ellipsoid_record(1) = st.ellipsoid_centre_x;
+    st.ellipsoid_record(2) = st.ellipsoid_centre_y;
+    st.ellipsoid_record(3) = st.ellipsoid_centre_z;
+    st.ellipsoid_record(4) = st.tangent_plane_elevation;
+    st.ellipsoid_record(5) = st.ellipsoid_aspect_ratio;
+}
+
+void redraw_ellipsoid_setup(State& st, const std::string& centre_x_caption) {
+    st.current_section = ellipsoid_section_row(st, lenient_value(centre_x_caption));
+    st.hide_sliding_surface = kTrue;
+    draw_search_longitudinal_section(st);
+    st.hide_sliding_surface = kFalse;
+
+    auto& r = st.ellipsoid_record;
+    if (r(2) == 0.0f && r(3) == 0.0f) {
+        const float v = st.vertical_exaggeration > 0.0f ? st.vertical_exaggeration : 1.0f;
+        const float height = st.view_top - st.view_bottom;
+        r(4) = (st.view_bottom + height / 5.0f) / v;
+        r(3) = (st.view_bottom + height / 2.0f) / v;
+        r(2) = st.grid_ymin + (st.grid_ymax - st.grid_ymin) / 2.0f;
+    }
+    draw_ellipsoid_setup(st);
+}
+
+bool continue_ellipsoid(State& st) {
+    const auto& r = st.ellipsoid_record;
+    st.ellipsoid_centre_x = r(1);
+    st.ellipsoid_centre_y = r(2);
+    st.ellipsoid_centre_z = r(3);
+    st.tangent_plane_elevation = r(4);
+    st.ellipsoid_aspect_ratio = r(5);
+    st.ellipsoid_radius = st.ellipsoid_centre_z - st.tangent_plane_elevation;
+
+    st.trial_centre_x = st.ellipsoid_centre_x;
+    st.trial_centre_y = st.ellipsoid_centre_y;
+    st.trial_centre_z = st.ellipsoid_centre_z;
+    st.trial_aspect_ratio = st.ellipsoid_aspect_ratio;
+    st.trial_radius = st.ellipsoid_radius;
+    clear_sliding_surface(st);
+    build_ellipsoid_surface(st);
+
+    MainWindowPort& main = main_window_or_silent(st.services.main_window);
+    if (st.pending_action == 3) {
+        if (main.open_window_by_name("vek_wedg")) return true;
+        dialogs_or_silent(st.services.dialogs)
+            .message(kWedgeWindowMissing, MessageButtons::Ok, MessageIcon::Information);
+        return false;
+    }
+
+    st.sliding_surface_defined = kTrue;
+    st.surface_type = 1;
+    prepare_sliding_surface(st);
+    compute_max_force(st);
+    ViewPort& views = views_or_silent(st.services.views);
+    if (st.grid_rows == 1) {
+        views.draw_longitudinal_section();
+        views.set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
+    } else {
+        views.draw_isometry(st.surface_count);
+    }
+    pointer_or_silent(st.services.pointer).restore();
+    main.set_solve_menu_enabled(true);
+    main.set_menu_item_enabled("autosearchsolv", false);
+    main.set_menu_item_enabled("gridsearchsolv", false);
+    main.set_solve_single_trial_enabled(true);
+    if (st.grid_rows > 1) main.set_menu_item_enabled("Rotation_angle", true);
+    return true;
+}
+
+void EllipsoidZoom::start(const ViewBox& fitted) {
+    boxes_[3] = fitted;
+    level_ = 3;
+}
+
+bool EllipsoidZoom::zoom_out() {
+    if (level_ < 1) return false;
+    const ViewBox& b = boxes_[static_cast<std::size_t>(level_)];
+    const double w = std::fabs(b.right - b.left);
+    const double h = std::fabs(b.top - b.bottom);
+    --level_;
+    boxes_[static_cast<std::size_t>(level_)] = {b.left - w / 4.0, b.bottom - h / 4.0, b.right + w / 4.0,
+                                                b.top + h / 4.0};
+    return true;
+}
+
+bool EllipsoidZoom::zoom_in() {
+    if (level_ >= 3) return false;
+    ++level_;
+    return true;
+}
+
+ViewBox current_view_box(const State& st) { return {st.view_left, st.view_bottom, st.view_right, st.view_top}; }
+
+void set_view_box(State& st, const ViewBox& box) {
+    st.view_left = static_cast<float>(box.left);
+    st.view_bottom = static_cast<float>(box.bottom);
+    st.view_right = static_cast<float>(box.right);
+    st.view_top = static_cast<float>(box.top);
+}
+
+}  // namespace vek

@@ -1,0 +1,255 @@
+#include "params/ui/vek_ellipsoid.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include "editors/ui/cell_table.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "render/view_port.h"
+#include "search/setup_drawings.h"
+#include "search/setup_marks.h"
+
+namespace vek {
+
+namespace {
+
+const char* const kRowLabels[vek_ellipsoid::kCells] = {
+    "X-coordinate:  ", "Y-coordinate:  ", "Z-coordinate:  ", "Tangent Plane Elevation:", "Ellipsoid Aspect Ratio:  ",
+};
+
+constexpr int kWidth = 340;
+constexpr int kContentHeight = 190;
+
+// The cell number of a control name "Label1(k)", 0 for any other name.
+int cell_of_name(const QString& name) {
+    if (!name.startsWith("Label1(") || !name.endsWith(")")) return 0;
+    bool ok = false;
+    const int k = name.mid(7, name.size() - 8).toInt(&ok);
+    return ok && k >= 1 && k <= vek_ellipsoid::kCells ? k : 0;
+}
+
+CellTableConfig ellipsoid_table_config(std::array<QString, vek_ellipsoid::kCells + 1>& captions, State& st) {
+    CellTableConfig c;
+    c.axis = ItemAxis::Rows;
+    c.visible_items = vek_ellipsoid::kCells;
+    c.fields = 1;
+    c.max_items = vek_ellipsoid::kCells;
+    c.scrolls = false;
+    c.past_last = PastLast::Stop;
+    c.keys = kFixedListKeys;
+    c.item_count = [] { return vek_ellipsoid::kCells; };
+    c.text = [&captions](int item, int) { return captions[static_cast<std::size_t>(item)].toStdString(); };
+    // A commit turns the caption into the record's value (lenient conversion).
+    c.commit = [&captions, &st](int item, int, const std::string& text) {
+        captions[static_cast<std::size_t>(item)] = QString::fromStdString(text);
+        st.ellipsoid_record(item) = static_cast<float>(lenient_value(text));
+        return CommitResult::Stored;
+    };
+    c.char_rule = [](int, int) { return CharRule::Numeric; };
+    return c;
+}
+
+}  // namespace
+
+vek_ellipsoid::vek_ellipsoid(State& st, QWidget* parent)
+    : QWidget(parent), st_(st), editor_(ellipsoid_table_config(captions_, st), st.services.dialogs) {
+    setObjectName(kName);
+    setWindowTitle(kCaption);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menu_bar_ = new QMenuBar(this);
+    menu_bar_->setObjectName("menu");
+    menu_bar_->setNativeMenuBar(false);
+    auto add = [this](const char* name, const char* text, void (vek_ellipsoid::*slot)()) {
+        QAction* a = menu_bar_->addAction(QString::fromLatin1(text));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add(kContinue, "&Continue", &vek_ellipsoid::continue_clicked);
+    add(kZoomIn, "Zoom &In", &vek_ellipsoid::zoom_in)->setEnabled(false);
+    add(kZoomOut, "Zoom &Out", &vek_ellipsoid::zoom_out);
+    add(kCancel, "Cance&l", &vek_ellipsoid::cancel);
+    add(kHelp, "&Help", &vek_ellipsoid::help);
+    layout->setMenuBar(menu_bar_);
+
+    auto* content = new QWidget(this);
+    content->setObjectName("content");
+    content->setFixedSize(kWidth, kContentHeight);
+    content->setAutoFillBackground(true);
+    QPalette pal = content->palette();
+    pal.setColor(QPalette::Window, kEditorBackground);
+    content->setPalette(pal);
+    layout->addWidget(content);
+
+    mesh_ = new QLabel(content);
+    mesh_->setObjectName(kMesh);
+    QFont small = mesh_->font();
+    small.setItalic(true);
+    small.setPointSizeF(7.5);
+    mesh_->setFont(small);
+    mesh_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mesh_->setGeometry(kWidth - 178, 4, 170, 16);
+
+    auto* centre = new QLabel("Centre of Rotation:", content);
+    centre->setObjectName(kCentreHeading);
+    centre->setGeometry(10, 24, 160, 20);
+
+    table_ = new CellTable(content);
+    table_->row_heading_template()->setGeometry(10, 48, 165, 22);
+    table_->row_heading_template()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table_->column_heading_template()->setGeometry(180, 24, 0, 0);
+    table_->cell_template()->setGeometry(180, 48, 120, 26);
+    table_->cell_template()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    table_->build(editor_.screen_rows(), editor_.screen_columns());
+    for (int i = 1; i <= kCells; ++i) table_->row_heading(i)->setText(kRowLabels[i - 1]);
+    // The centre's three rows stand under their heading, the plane and the ratio below.
+    table_->attach(editor_);
+    editor_.set_display(this);
+    setFixedSize(sizeHint());
+}
+
+vek_ellipsoid::~vek_ellipsoid() = default;
+
+QAction* vek_ellipsoid::action(const char* name) const { return menu_bar_->findChild<QAction*>(name); }
+
+void vek_ellipsoid::load() {
+    // In the bottom-right corner of the search picture, which fills the main
+    // window's inner area.
+    if (QWidget* frame = windows().frame_of(this); frame && frame != this && frame->parentWidget()) {
+        const QSize area = frame->parentWidget()->size();
+        frame->adjustSize();
+        frame->move(std::max(0, area.width() - frame->width()), std::max(0, area.height() - frame->height()));
+    }
+    st_.view_code = 3;
+    hide_search_annotations(st_);
+    mesh_->setText(QString::fromStdString(ellipsoid_mesh_text(st_)));
+    editor_.init();
+    load_ellipsoid_record(st_);
+    for (int i = 1; i <= kCells; ++i)
+        captions_[static_cast<std::size_t>(i)] = QString::fromStdString(setup_cell_text(st_.ellipsoid_record(i)));
+    QWidget* frame = windows().frame_of(this);
+    (frame ? frame : this)->show();
+    show();
+    redraw();
+    editor_.start();  // the first move: lays the edit box on cell 1 and redraws
+    zoom_.start(current_view_box(st_));
+    set_zoom_items();
+}
+
+void vek_ellipsoid::redraw() {
+    redraw_ellipsoid_setup(st_, captions_[1].toStdString());
+    // The set-up window stays in front of the picture it draws on, and the edit
+    // box keeps the keyboard: the section drawing has raised the picture.
+    QWidget* frame = windows().frame_of(this);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else if (frame)
+        frame->raise();
+    // Raising the picture took the focus for a moment, and the edit box dropped
+    // its selection: the next key types over the whole value again.
+    if (isVisible()) {
+        table_->edit_box()->setFocus(Qt::OtherFocusReason);
+        table_->edit_box()->selectAll();
+    }
+}
+
+void vek_ellipsoid::table_refreshed() { table_->table_refreshed(); }
+
+void vek_ellipsoid::edit_box_laid(int previous_cell) {
+    table_->edit_box_laid(previous_cell);
+    if (!unloading_) redraw();
+}
+
+void vek_ellipsoid::set_control_text(const QString& control, const QString& text) {
+    const int k = cell_of_name(control);
+    if (k == 0) return;
+    captions_[static_cast<std::size_t>(k)] = text;
+    if (QLabel* cell = table_->cell(k)) cell->setText(text);
+    // The cell under the edit box: the edit box shows the new value, which the
+    // next commit reads.
+    if (k == editor_.current_cell() && text.toStdString() != editor_.edit_text()) {
+        QLineEdit* ed = table_->edit_box();
+        ed->setText(text);
+        ed->selectAll();
+    }
+}
+
+void vek_ellipsoid::set_zoom_items() {
+    action(kZoomOut)->setEnabled(zoom_.can_zoom_out());
+    action(kZoomIn)->setEnabled(zoom_.can_zoom_in());
+}
+
+void vek_ellipsoid::zoom_out() {
+    st_.keep_scale = kTrue;
+    if (zoom_.zoom_out()) set_view_box(st_, zoom_.box(zoom_.level()));
+    redraw();
+    set_zoom_items();
+}
+
+void vek_ellipsoid::zoom_in() {
+    st_.keep_scale = kTrue;
+    if (zoom_.zoom_in()) set_view_box(st_, zoom_.box(zoom_.level()));
+    redraw();
+    if (!zoom_.can_zoom_in()) st_.keep_scale = kFalse;
+    set_zoom_items();
+}
+
+void vek_ellipsoid::continue_clicked() {
+    editor_.move();  // commits the cell under the edit box and redraws
+    if (!continue_ellipsoid(st_)) return;
+    unload();
+    st_.keep_scale = kFalse;
+}
+
+void vek_ellipsoid::cancel() {
+    unload();
+    views_or_silent(st_.services.views).bring_to_front(ViewWindow::Pic3);
+    hide_search_annotations(st_);
+    st_.keep_scale = kFalse;
+}
+
+void vek_ellipsoid::help() {
+    dialogs_or_silent(st_.services.dialogs)
+        .help(st_.pending_action == 3 ? kEllipsoidHelpComposite : kEllipsoidHelpSingle);
+}
+
+void vek_ellipsoid::unload() {
+    unloading_ = true;
+    if (!windows().unload(this)) unloading_ = false;
+}
+
+void vek_ellipsoid::closeEvent(QCloseEvent* event) {
+    // Form Unload: the tangent-plane line, the centre cross and their handles go;
+    // the outline of the ellipse stays.
+    unloading_ = true;
+    hide_ellipsoid_handles(st_);
+    QWidget::closeEvent(event);
+}
+
+void open_ellipsoid_window(State& st) {
+    if (auto* w = windows().find<vek_ellipsoid>()) {
+        QWidget* frame = windows().frame_of(w);
+        frame->show();
+        frame->raise();
+        w->activateWindow();
+        return;
+    }
+    QWidget* parent = nullptr;
+    auto* w = new vek_ellipsoid(st, parent);
+    windows().adopt(w);
+    // A fixed-size child: a caption and a close box, no sizing.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(windows().frame_of(w)))
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint);
+    w->load();
+}
+
+}  // namespace vek

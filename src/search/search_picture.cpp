@@ -1,0 +1,36 @@
+#include "search/search_picture.h"
+
+#include <cmath>
+
+#include "model/state.h"
+#include "platform/numtext.h"
+#include "render/section_window.h"
+#include "render/view_port.h"
+
+namespace vek {
+
+void search_picture_pointer_moved(State& st, float x, float y) {
+    ViewPort& views = views_or_silent(st.services.views);
+    views.set_control_text(ViewWindow::PicSer, "Label3", " Y = " + number_text(pointer_readout_value(x)));
+    const float vx = st.vertical_exaggeration;
+    if (vx > 0.0f && std::isfinite(vx))
+        views.set_control_text(ViewWindow::PicSer, "Label4", " Z = " + number_text(pointer_readout_value(y / vx)));
+}
+
+const char* search_picture_controller(int view_code) {
+    switch (view_code) {
+    case 3: return "vek_ellipsoid";
+    case 7: return "vek_gridsearch";
+    case 8: return "vek_autosearch";
+    case 9:
+    case 10: return "vek_searchinfo";
+    default: return nullptr;
+    }
+}
+
+void search_picture_clicked(State& st) {
+    if (const char* name = search_picture_controller(st.view_code))
+        views_or_silent(st.services.views).bring_window_to_front(name);
+}
+
+}  // namespace vek

@@ -1,0 +1,216 @@
+#include "search/setup_drawings.h"
+
+#include <cmath>
+
+#include "model/state.h"
+#include "platform/canvas.h"
+#include "platform/numtext.h"
+#include "render/view_port.h"
+#include "search/setup_marks.h"
+
+namespace vek {
+
+namespace {
+
+// What the drawings read of the picture at the moment they place the marks: its
+// left edge and width in world units, and the size of a handle in world units.
+struct PictureScale {
+    double left = 0;
+    double width = 1;
+    double handle_w = 0;
+    double handle_h = 0;
+};
+
+PictureScale picture_scale(ViewPort& views) {
+    PictureScale s;
+    if (Canvas* c = views.canvas(ViewWindow::PicSer)) {
+        s.left = c->scale_left();
+        s.width = c->scale_width();
+        s.handle_w = std::fabs(c->to_world_dx(SetupMarks::kHandlePixels));
+        s.handle_h = std::fabs(c->to_world_dy(SetupMarks::kHandlePixels));
+    }
+    return s;
+}
+
+void write_cell(ViewPort& views, const char* window, int cell, float value) {
+    views.set_window_control_text(window, "Label1(" + std::to_string(cell) + ")", setup_cell_text(value));
+}
+
+template <class Mark>
+void show(Mark& mark, const Mark& placed) {
+    mark = placed;
+    mark.visible = true;
+}
+
+// The handle of the tangent-plane line keeps its left edge; one that does not lie
+// in the visible width yet (never placed, or left behind by another view) starts
+// a twentieth of the width from the left edge.
+double tangent_handle_left(const ShapeMark& handle, const PictureScale& s) {
+    const double lo = std::min(s.left, s.left + s.width);
+    const double hi = std::max(s.left, s.left + s.width) - s.handle_w;
+    if (handle.left >= lo && handle.left <= hi) return handle.left;
+    return s.left + s.width / 20.0;
+}
+
+void place_tangent_plane(SetupMarks& marks, const PictureScale& s, float t, float v) {
+    show(marks.line(8), tangent_plane_line(s.left, s.width, t, v));
+    const ShapeMark& h = marks.shape(14);
+    show(marks.shape(14), handle_on_line(tangent_handle_left(h, s), marks.line(8).y1, s.handle_w, s.handle_h));
+}
+
+void place_common_point(SetupMarks& marks, const PictureScale& s, float yp, float zp, float v) {
+    const Cross c = common_point_cross(yp, zp, v, s.width);
+    show(marks.line(8), c.horizontal);
+    show(marks.line(9), c.vertical);
+    show(marks.shape(14), handle_centred_on(marks.line(9).x1, marks.line(8).y1, s.handle_w, s.handle_h));
+}
+
+void place_centre(SetupMarks& marks, const PictureScale& s, float y, float z, float v) {
+    const Cross c = centre_cross(y, z, v, s.width);
+    show(marks.line(2), c.horizontal);
+    show(marks.line(3), c.vertical);
+    show(marks.shape(15), handle_centred_on(marks.line(3).x1, marks.line(2).y1, s.handle_w, s.handle_h));
+}
+
+double distance(double y1, double z1, double y2, double z2) {
+    return std::sqrt((z1 - z2) * (z1 - z2) + (y1 - y2) * (y1 - y2));
+}
+
+void draw_grid_search_setup(State& st, bool common, bool lower, const float& y2, const float& z2) {
+    ViewPort& views = views_or_silent(st.services.views);
+    SetupMarks* marks = views.setup_marks();
+    auto& r = st.grid_search_record;
+
+    if (marks) {
+        marks->shape(4).visible = false;
+        marks->shape(5).visible = false;
+    }
+
+    // One rule a drawing; a second broken rule is put right by the next one.
+    if (r(2) > r(6))
+        r(2) = r(6);
+    else if (r(3) < r(7))
+        r(3) = r(7);
+    else if (!common && r(4) > r(7))
+        r(4) = r(7);
+
+    if (!common) {
+        for (int i = 1; i <= 10; ++i) write_cell(views, kGridSearchWindow, i, r(i));
+    } else {
+        for (int i : {1, 2, 3, 5, 6, 7, 9, 10}) write_cell(views, kGridSearchWindow, i, r(i));
+        write_cell(views, kGridSearchWindow, 4, r(11));
+        write_cell(views, kGridSearchWindow, 8, r(12));
+    }
+    if (!marks) return;
+
+    const PictureScale s = picture_scale(views);
+    const float v = st.vertical_exaggeration;
+    const float yul = r(2), zul = r(3), t = r(4), ylr = r(6), zlr = r(7), yp = r(11), zp = r(12);
+    const float z1 = lower ? zlr : zul;
+    // The second sample's radius comes from the record cells of its corner.
+    const float zc = lower ? zlr : zul;
+    const double r1 = common ? distance(yul, z1, yp, zp) : static_cast<double>(z1 - t);
+    const double r2 = common ? distance(ylr, zc, yp, zp) : static_cast<double>(z2 - t);
+    show(marks->shape(4), trial_ellipse(yul, z1, r1, v));
+    show(marks->shape(5), trial_ellipse(y2, z2, r2, v));
+
+    if (common)
+        place_common_point(*marks, s, yp, zp, v);
+    else
+        place_tangent_plane(*marks, s, t, v);
+
+    const auto edges = centre_box_edges(yul, zul, ylr, zlr, v);
+    for (int k = 0; k < 4; ++k) show(marks->box_edge(k), edges[static_cast<std::size_t>(k)]);
+    const auto handles = centre_box_handles(yul, zul, ylr, zlr, v, s.handle_w, s.handle_h);
+    for (int n = 6; n <= 13; ++n) show(marks->shape(n), handles[static_cast<std::size_t>(n - 6)]);
+    marks->changed();
+}
+
+void draw_auto_search(State& st, bool common) {
+    ViewPort& views = views_or_silent(st.services.views);
+    SetupMarks* marks = views.setup_marks();
+    auto& r = st.auto_search_record;
+
+    if (r(3) < r(5)) r(3) = r(5);
+
+    for (int i = 1; i <= 4; ++i) write_cell(views, kAutoSearchWindow, i, r(i));
+    write_cell(views, kAutoSearchWindow, 5, common ? r(8) : r(5));
+    write_cell(views, kAutoSearchWindow, 6, common ? r(9) : r(6));
+    write_cell(views, kAutoSearchWindow, 7, r(7));
+    if (!marks) return;
+
+    const PictureScale s = picture_scale(views);
+    const float v = st.vertical_exaggeration;
+    const double radius = common ? distance(r(2), r(3), r(8), r(9)) : static_cast<double>(r(3) - r(5));
+    show(marks->shape(1), trial_ellipse(r(2), r(3), radius, v));
+    if (common) {
+        place_centre(*marks, s, r(2), r(3), v);
+        place_common_point(*marks, s, r(8), r(9), v);
+    } else {
+        place_tangent_plane(*marks, s, r(5), v);
+        place_centre(*marks, s, r(2), r(3), v);
+    }
+    marks->changed();
+}
+
+}  // namespace
+
+std::string setup_cell_text(float value) { return pattern_text(value, "####0.00"); }
+
+void draw_ellipsoid_setup(State& st) {
+    ViewPort& views = views_or_silent(st.services.views);
+    SetupMarks* marks = views.setup_marks();
+    auto& r = st.ellipsoid_record;
+
+    if (marks) {
+        for (int n : {1, 14, 15}) marks->shape(n).visible = false;
+        for (int n : {8, 2, 3}) marks->line(n).visible = false;
+    }
+
+    // The centre never lies below the tangent plane: the radius is never negative.
+    if (r(3) < r(4)) r(3) = r(4);
+
+    for (int i = 1; i <= 5; ++i) write_cell(views, kEllipsoidWindow, i, r(i));
+    if (!marks) return;
+
+    const PictureScale s = picture_scale(views);
+    const float v = st.vertical_exaggeration;
+    const float radius = r(3) - r(4);
+    show(marks->shape(1), trial_ellipse(r(2), r(3), radius, v));
+    place_tangent_plane(*marks, s, r(4), v);
+    place_centre(*marks, s, r(2), r(3), v);
+    marks->changed();
+}
+
+void draw_grid_search_setup_upper(State& st, const float& y2, const float& z2) {
+    draw_grid_search_setup(st, false, false, y2, z2);
+}
+void draw_grid_search_setup_lower(State& st, const float& y2, const float& z2) {
+    draw_grid_search_setup(st, false, true, y2, z2);
+}
+void draw_grid_search_setup_common_upper(State& st, const float& y2, const float& z2) {
+    draw_grid_search_setup(st, true, false, y2, z2);
+}
+void draw_grid_search_setup_common_lower(State& st, const float& y2, const float& z2) {
+    draw_grid_search_setup(st, true, true, y2, z2);
+}
+
+void draw_auto_search_setup(State& st) { draw_auto_search(st, false); }
+void draw_auto_search_setup_common(State& st) { draw_auto_search(st, true); }
+
+void hide_ellipsoid_handles(State& st) {
+    SetupMarks* marks = views_or_silent(st.services.views).setup_marks();
+    if (!marks) return;
+    for (int n : {14, 15}) marks->shape(n).visible = false;
+    for (int n : {8, 2, 3}) marks->line(n).visible = false;
+    marks->changed();
+}
+
+void hide_search_annotations(State& st) {
+    SetupMarks* marks = views_or_silent(st.services.views).setup_marks();
+    if (!marks) return;
+    marks->hide_all();
+    marks->changed();
+}
+
+}  // namespace vek
