@@ -44,6 +44,24 @@ inline void mouse_click(QWidget* w, const QPoint& at, Qt::MouseButton button = Q
     QApplication::sendEvent(w, &release);
 }
 
+// A drag with the button held: a press at `from`, `steps` moves along the
+// straight line to `to`, and a release there.
+inline void mouse_drag(QWidget* w, const QPoint& from, const QPoint& to, int steps = 4,
+                       Qt::MouseButton button = Qt::LeftButton) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), QPointF(w->mapToGlobal(from)), button, button,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    for (int i = 1; i <= steps; ++i) {
+        const QPointF at(from.x() + (to.x() - from.x()) * i / double(steps),
+                         from.y() + (to.y() - from.y()) * i / double(steps));
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, button, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(w->mapToGlobal(to)), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
 // A press and a release of a key, with the text it types.
 inline void key_click(QWidget* w, int key, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);

@@ -8,6 +8,7 @@
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_pointer.h"
 #include "params/ui/vek_ellipsoid.h"
+#include "search/ui/search_setup_windows.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
 #include "shell/ui/report_windows.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     vek::install_editor_windows(*st, main);
     // The single-ellipsoid window of the Surface menu.
     main.set_window_opener("vek_ellipsoid", [&st] { vek::open_ellipsoid_window(*st); });
+    main.set_window_opener("vek_gridsearch", [&st] { vek::open_grid_search_window(*st); });
+    main.set_window_opener("vek_autosearch", [&st] { vek::open_auto_search_window(*st); });
     main.load();
     main.resize(1024, 768);
     main.show();
