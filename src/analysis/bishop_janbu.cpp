@@ -1,5 +1,6 @@
 #include "analysis/bishop_janbu.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -66,8 +67,9 @@ private:
     void walk_row(int i, RowSurfaces& rs, ColumnBase& b);
     void later_iteration();
     void strength_of(ActiveColumn& c, const ColumnStrength& s, int i, int j);
-    void column_terms(const ActiveColumn& c);
-    void warn_m_alpha(const ActiveColumn& c, double m_alpha);
+    double tan_of(int m, float phi, bool nonlinear);
+    void column_terms(const ActiveColumn& c, IterationSums& sums);
+    [[gnu::noinline, gnu::cold]] void warn_m_alpha(const ActiveColumn& c, double m_alpha);
     void finish(Ending ending);
 
     bool janbu_ = false;
@@ -81,6 +83,10 @@ private:
     double active_count_ = 0;
 
     std::vector<ActiveColumn>* columns_ = nullptr;  // in the workspace
+    // tan of the friction angle of each material whose angle is its own entered
+    // value (not anisotropic, not non-linear), once per solution.
+    std::array<double, 101> material_tan_{};
+    std::array<bool, 101> material_tan_known_{};
     float* normal_stress_ = nullptr;
 };
 
@@ -191,6 +197,7 @@ void BishopJanbuSolver::start() {
     st_.lateral_balancing = 0.0f;
     balancing_ = LateralBalancing{};
     n_total_ = 0;
+    material_tan_known_.fill(false);
     start_messages_ = st_.solution_message_count;
     if (!shown_) st_.rotation_angle = 0.0f;  // a search never turns the direction of sliding
 }
@@ -277,7 +284,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         if (type == kCoulomb) c.flags |= kCoulombBase;
         strength_of(c, strength, i, j);
         columns.push_back(c);
-        column_terms(columns.back());
+        column_terms(columns.back(), sums_);
     }
 }
 
@@ -287,6 +294,8 @@ void BishopJanbuSolver::later_iteration() {
     const std::vector<std::size_t>& row_start = ws_->row_start;
     const int cols1 = ctx_.cols + 1;
     active_count_ = static_cast<double>(columns.size());
+    // The sums stay local to the loop (nothing the loop calls can reach them).
+    IterationSums sums = sums_;
     for (int i = 1; i <= ctx_.rows; ++i) {
         const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
         for (std::size_t k = row_start[static_cast<std::size_t>(i)]; k < end; ++k) {
@@ -296,10 +305,23 @@ void BishopJanbuSolver::later_iteration() {
                     column_strength(st_, c.material, c.cos_delta, normal_stress_[static_cast<std::size_t>(c.index)]);
                 strength_of(c, s, c.index / cols1, c.index % cols1);
             }
-            column_terms(c);
+            column_terms(c, sums);
         }
         yield_to_events();
     }
+    sums_ = sums;
+}
+
+// tan(phi) of a column of material m: for a material whose angle depends on
+// nothing but the material, computed once per solution.
+inline double BishopJanbuSolver::tan_of(int m, float phi, bool nonlinear) {
+    if (nonlinear || st_.material_type(m) == kAnisotropic) return std::tan(static_cast<double>(phi));
+    const auto k = static_cast<std::size_t>(m);
+    if (!material_tan_known_[k]) {
+        material_tan_[k] = std::tan(static_cast<double>(phi));
+        material_tan_known_[k] = true;
+    }
+    return material_tan_[k];
 }
 
 // Keeps the strength of a column: the arrays, the iteration values and the
@@ -307,7 +329,7 @@ void BishopJanbuSolver::later_iteration() {
 void BishopJanbuSolver::strength_of(ActiveColumn& c, const ColumnStrength& s, int i, int j) {
     st_.col_friction_angle(i, j) = s.phi;
     st_.col_cohesion(i, j) = s.cohesion;
-    const double t = std::tan(static_cast<double>(s.phi));
+    const double t = tan_of(c.material, s.phi, (c.flags & kNonLinearBase) != 0);
     const double cf = static_cast<double>(s.cohesion) * c.area;
     c.tan_phi = static_cast<float>(t);
     c.cohesion_force = static_cast<float>(cf);
@@ -316,7 +338,7 @@ void BishopJanbuSolver::strength_of(ActiveColumn& c, const ColumnStrength& s, in
     st_.col_local_fs(i, j) = divisor == 0.0 ? 100.0f : static_cast<float>((w * c.cos_ay * t + cf) / divisor);
 }
 
-inline void BishopJanbuSolver::column_terms(const ActiveColumn& c) {
+inline void BishopJanbuSolver::column_terms(const ActiveColumn& c, IterationSums& sums) {
     const double f = f_;
     const double w = c.weight;
     const double wl = w * static_cast<double>(c.lateral_factor);
@@ -331,29 +353,29 @@ inline void BishopJanbuSolver::column_terms(const ActiveColumn& c) {
     const double n = (wl - cf * sin_ay / f + u * sin_ay * t / f) / guarded(m_alpha);
     const double p = n * static_cast<double>(c.normal_x);
     if (c.flags & kPositiveLateral) {
-        sums_.weighted_positive += wl;
-        sums_.deepest_thrust += p;
+        sums.weighted_positive += wl;
+        sums.deepest_thrust += p;
     }
-    sums_.lateral += p;
-    if (n < 0.0) sums_.negative_normal -= n;
+    sums.lateral += p;
+    if (n < 0.0) sums.negative_normal -= n;
     float& normal_stress = normal_stress_[static_cast<std::size_t>(c.index)];
     normal_stress = c.area != 0.0f ? static_cast<float>(n / c.area) : 0.0f;
-    sums_.resisting += ((n - u) * t + cf) * static_cast<double>(c.arm_s);
+    sums.resisting += ((n - u) * t + cf) * static_cast<double>(c.arm_s);
     const double weight_moment = wl * static_cast<double>(c.arm_y);
     const double normal_moment = (n * cos_delta / static_cast<double>(c.cos_ay)) * static_cast<double>(c.arm_n);
     const double quake_moment = ctx_.kh * w * static_cast<double>(c.arm_e);
-    sums_.driving += weight_moment - normal_moment + quake_moment;
-    sums_.driving_size += std::fabs(weight_moment) + std::fabs(normal_moment) + std::fabs(quake_moment);
+    sums.driving += weight_moment - normal_moment + quake_moment;
+    sums.driving_size += std::fabs(weight_moment) + std::fabs(normal_moment) + std::fabs(quake_moment);
     if (janbu_) {
         const double fj = fj_;
         const double m_alpha_j = cos_delta * (1.0 + (sin_ay * t / cos_delta) / fj);
         const double nj = (wl - cf * sin_ay / fj + u * sin_ay * t / fj) / guarded(m_alpha_j);
         normal_stress = c.area != 0.0f ? static_cast<float>(nj / c.area) : 0.0f;
-        sums_.janbu_resisting += ((nj - u) * t + cf) * static_cast<double>(c.cos_ay);
+        sums.janbu_resisting += ((nj - u) * t + cf) * static_cast<double>(c.cos_ay);
         const double slope_force = nj * cos_delta * static_cast<double>(c.tan_ay);
         const double quake_force = ctx_.kh * w;
-        sums_.janbu_driving += slope_force + quake_force;
-        sums_.janbu_driving_size += std::fabs(slope_force) + std::fabs(quake_force);
+        sums.janbu_driving += slope_force + quake_force;
+        sums.janbu_driving_size += std::fabs(slope_force) + std::fabs(quake_force);
     }
 }
 

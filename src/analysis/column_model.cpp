@@ -25,6 +25,14 @@ long colour_number(const std::string& text) {
     return static_cast<long>(v);
 }
 
+// Sets v to +0 unless its bits are all zero already (a read of a page never
+// written does not make the page).
+inline void clear_float(float& v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (bits != 0) v = 0.0f;
+}
+
 template <typename G>
 bool column_grid_fits(const G& g, int rows, int cols) {
     return !g.empty() && g.rows() == rows && g.cols() == cols;
@@ -152,7 +160,7 @@ void clear_solution_loads(State& st) {
 void begin_pass(State& st, PassSums& sums, const ColumnReach* reach) {
     sums = PassSums{};
     if (reach == nullptr) {
-        st.col_weight.fill(0.0f);
+        for (float& w : st.col_weight.raw()) clear_float(w);
     } else {
         for (int i = reach->first_row; i <= reach->last_row; ++i) {
             float* w = st.col_weight.row(i);
@@ -429,18 +437,6 @@ void convert_toe_water(State& st, const ColumnContext& ctx, const ColumnBase& b,
     st.row_toe_thrust_z(i) = static_cast<float>(static_cast<double>(b.zs) + h / 3.0);
     st.row_toe_thrust_y(i) = b.y;
 }
-
-namespace {
-
-// Sets v to +0 unless its bits are all zero already (a read of a page never
-// written does not make the page).
-inline void clear_float(float& v) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    if (bits != 0) v = 0.0f;
-}
-
-}  // namespace
 
 void clear_inactive_column(State& st, int i, int j) {
     clear_float(st.col_weight(i, j));

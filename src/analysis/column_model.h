@@ -129,7 +129,8 @@ struct PassSums {
 };
 
 // Zeroes the pass sums, col_weight at every node (only at the nodes of `reach`
-// when one is given) and the pass totals of the state (slide weight, volume and
+// when one is given; a value that is all zero bits is left unwritten) and the
+// pass totals of the state (slide weight, volume and
 // area, external force and water thrust totals).
 void begin_pass(State& st, PassSums& sums, const ColumnReach* reach = nullptr);
 

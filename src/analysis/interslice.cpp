@@ -4,36 +4,6 @@
 
 namespace vek {
 
-namespace {
-
-// A divisor of (nearly) 0 keeps its sign and a tiny size, so that no column
-// gives an infinite force.
-inline double guarded(double d) {
-    constexpr double kSmallest = 1e-9;
-    if (std::fabs(d) >= kSmallest) return d;
-    return d < 0.0 ? -kSmallest : kSmallest;
-}
-
-}  // namespace
-
-ColumnFactors column_factors(const ColumnTerms& c, double fs, double lambda_f, double kh) {
-    ColumnFactors e;
-    e.m_alpha = c.cos_delta + c.sin_ay * c.tan_phi / fs;
-    e.n_alpha = c.cos_delta * c.tan_ay - c.cos_ay * c.tan_phi / fs;
-    if (std::fabs(e.n_alpha) > kSmallNAlpha) {
-        const double q = e.m_alpha / e.n_alpha;
-        const double d = guarded(lambda_f + q);
-        e.e0 = (1.0 + kh * q) / d;
-        e.e1 = (c.tan_ay + q) / d;
-        e.e2 = (c.sin_ay + q * c.cos_ay) / d;
-    } else {
-        e.e0 = kh;
-        e.e1 = 1.0;
-        e.e2 = c.cos_ay;
-    }
-    return e;
-}
-
 double interslice_change(const ColumnTerms& c, const ColumnFactors& e, double fs, double k) {
     return -c.weight * e.e0 - k * c.weight * e.e1 - (c.pore_force * c.tan_phi - c.cohesion_force) * e.e2 / fs;
 }
@@ -43,7 +13,7 @@ double base_normal_force(const ColumnTerms& c, const ColumnFactors& e, double fs
     const double strength = c.cohesion_force - c.pore_force * c.tan_phi;  // cA - U tan phi
     if (std::fabs(e.n_alpha) > kSmallNAlpha)
         return (-delta_e - (kh + k) * c.weight + strength * c.cos_ay / fs) / e.n_alpha;
-    return (c.weight + k * c.weight * c.tan_ay + lambda_f * delta_e - strength * c.sin_ay / fs) / guarded(e.m_alpha);
+    return (c.weight + k * c.weight * c.tan_ay + lambda_f * delta_e - strength * c.sin_ay / fs) / interslice_guarded(e.m_alpha);
 }
 
 double thrust_line_moment(double e_left, double y_left, double e_right, double weight, double h, double kh, double k,

@@ -20,6 +20,8 @@
 // n_alpha = cos d tan ay - cos ay tan phi / F (d the true dip of the base).
 // Eliminating N gives dE = -W e0 - k W e1 - (U tan phi - cA) e2 / F.
 
+#include <cmath>
+
 namespace vek {
 
 // What the equilibrium of one active column needs; all forces of the column.
@@ -44,7 +46,32 @@ struct ColumnFactors {
 // e2 = cos ay (the column's Y equation no longer holds N).
 inline constexpr double kSmallNAlpha = 0.0001;
 
-ColumnFactors column_factors(const ColumnTerms& c, double fs, double lambda_f, double kh);
+// A divisor of (nearly) 0 keeps its sign and a tiny size, so that no column
+// gives an infinite force.
+inline double interslice_guarded(double d) {
+    constexpr double kSmallest = 1e-9;
+    if (std::fabs(d) >= kSmallest) return d;
+    return d < 0.0 ? -kSmallest : kSmallest;
+}
+
+// Inline: it runs for every column in every iteration.
+inline ColumnFactors column_factors(const ColumnTerms& c, double fs, double lambda_f, double kh) {
+    ColumnFactors e;
+    e.m_alpha = c.cos_delta + c.sin_ay * c.tan_phi / fs;
+    e.n_alpha = c.cos_delta * c.tan_ay - c.cos_ay * c.tan_phi / fs;
+    if (std::fabs(e.n_alpha) > kSmallNAlpha) {
+        const double q = e.m_alpha / e.n_alpha;
+        const double d = interslice_guarded(lambda_f + q);
+        e.e0 = (1.0 + kh * q) / d;
+        e.e1 = (c.tan_ay + q) / d;
+        e.e2 = (c.sin_ay + q * c.cos_ay) / d;
+    } else {
+        e.e0 = kh;
+        e.e1 = 1.0;
+        e.e2 = c.cos_ay;
+    }
+    return e;
+}
 
 // The change of the interslice force across the column: dE = E_R - E_L.
 double interslice_change(const ColumnTerms& c, const ColumnFactors& e, double fs, double k);

@@ -60,8 +60,8 @@ bool TurnedInclinations::turn(State& st, float theta, const ColumnReach& reach) 
         x_ = st.col_base_inclination_x.raw();
         y_ = st.col_base_inclination_y.raw();
     } catch (const std::bad_alloc&) {
-        x_.clear();
-        y_.clear();
+        x_ = ZeroedBuffer<float>{};
+        y_ = ZeroedBuffer<float>{};
         return false;
     }
     turned_ = true;
@@ -74,8 +74,8 @@ void TurnedInclinations::restore(State& st) {
     turned_ = false;
     if (st.col_base_inclination_x.raw().size() == x_.size()) st.col_base_inclination_x.raw().swap(x_);
     if (st.col_base_inclination_y.raw().size() == y_.size()) st.col_base_inclination_y.raw().swap(y_);
-    x_.clear();
-    y_.clear();
+    x_ = ZeroedBuffer<float>{};
+    y_ = ZeroedBuffer<float>{};
 }
 
 SolverBase::SolverBase(State& st)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/column_model.h"
+#include "model/arrays.h"
 
 namespace vek {
 
@@ -61,7 +62,7 @@ public:
     void restore(State& st);
 
 private:
-    std::vector<float> x_, y_;
+    ZeroedBuffer<float> x_, y_;
     bool turned_ = false;
 };
 

@@ -178,7 +178,10 @@ bool CellTableEditor::key_down(TableKey key) {
     if (config_.key_hook && config_.key_hook(key)) return true;
     const KeyAction action = config_.keys.action(key);
     if (action == KeyAction::Ignore) return false;
-    if (action != KeyAction::Consume) step(action);
+    if (action != KeyAction::Consume) {
+        step(action);
+        if (config_.after_key) config_.after_key(key);
+    }
     return true;
 }
 
@@ -294,7 +297,8 @@ void CellTableEditor::settle(bool scrolled) {
 }
 
 void CellTableEditor::apply_commit(bool checked) {
-    if (edited_item_ == 0 || !is_existing_item(edited_item_)) return;
+    if (edited_item_ == 0) return;
+    if (!is_existing_item(edited_item_) && !(config_.commit_past_last && edited_item_ == item_count() + 1)) return;
     const int item = edited_item_, field = edited_field_;
     const std::string text = edit_text_;
     if (!checked) {
@@ -369,6 +373,12 @@ void CellTableEditor::go_to(int item, int field) {
     vis_ = std::clamp(item - first_ + 1, 1, visible);
     field_ = field;
     move();
+}
+
+void CellTableEditor::show_item(int item, int field) {
+    edited_item_ = 0;  // nothing to commit
+    suppress_question_ = true;
+    go_to(item, field);
 }
 
 }  // namespace vek

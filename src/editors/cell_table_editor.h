@@ -168,6 +168,10 @@ struct CellTableConfig {
     // Stores a typed text of an existing item (the window's commit rules). Not
     // called for the place after the last item. Default: nothing stored.
     std::function<CommitResult(int item, int field, const std::string& text)> commit;
+    // Whether a text typed on the place after the last item is committed too
+    // (`commit` is then called with item count + 1): a table whose first item
+    // is made by typing into the empty place. Default: no.
+    bool commit_past_last = false;
     // Stores without the window's rules (Continue). Default: `commit`.
     std::function<void(int item, int field, const std::string& text)> commit_unchecked;
 
@@ -194,6 +198,10 @@ struct CellTableConfig {
     // A key the window handles itself (a limit message, ...): true = handled
     // and consumed, the key map is not used.
     std::function<bool(TableKey key)> key_hook;
+    // Runs after a key that the key map handled (moved or stayed), for what
+    // the window does after each such key (a redraw, ...). Not called for keys
+    // the key map ignores or consumes, nor for keys key_hook handled.
+    std::function<void(TableKey key)> after_key;
     // A click on cell k the window handles itself: true = handled.
     std::function<bool(int cell)> click_hook;
     // The heading of an item (column headings with items as columns, row
@@ -268,6 +276,11 @@ public:
     // Puts the cursor on an item and field, scrolling the view to show it when
     // need be, and moves there.
     void go_to(int item, int field);
+    // Shows an item chosen outside the table (by the mouse on a drawing, ...):
+    // scrolls the view to it and lays the edit box on it, without committing
+    // the cell being left (a text typed there is dropped) and without the add
+    // question.
+    void show_item(int item, int field);
     // The next landing on the place after the last item does not ask.
     void suppress_question() { suppress_question_ = true; }
 

@@ -6,7 +6,8 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstring>
+#include <utility>
 
 namespace vek {
 
@@ -60,13 +61,76 @@ struct Fixed3 {
     void fill(const T& x) { v.fill(x); }
 };
 
+// Raw storage of n zero bytes for a grid array, made without touching it: the
+// system hands out zero pages when they are first written, so an array costs
+// memory only where it is used. Large blocks are asked for on huge pages where
+// the system offers them. Throws std::bad_alloc when the memory cannot be had.
+void* allocate_zeroed(std::size_t bytes);
+void free_zeroed(void* p, std::size_t bytes) noexcept;
+
+// The elements of a grid array, all zero when made (T is a plain number type
+// whose zero is all zero bits).
+template <typename T>
+class ZeroedBuffer {
+public:
+    ZeroedBuffer() = default;
+    explicit ZeroedBuffer(std::size_t n) : data_(static_cast<T*>(allocate_zeroed(n * sizeof(T)))), size_(n) {}
+    ZeroedBuffer(const ZeroedBuffer& o) : ZeroedBuffer(o.size_) {
+        if (size_ != 0) std::memcpy(data_, o.data_, size_ * sizeof(T));
+    }
+    ZeroedBuffer(ZeroedBuffer&& o) noexcept : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)) {}
+    ZeroedBuffer& operator=(const ZeroedBuffer& o) {
+        if (this != &o) {
+            ZeroedBuffer copy(o);
+            swap(copy);
+        }
+        return *this;
+    }
+    ZeroedBuffer& operator=(ZeroedBuffer&& o) noexcept {
+        ZeroedBuffer gone(std::move(o));
+        swap(gone);
+        return *this;
+    }
+    ~ZeroedBuffer() {
+        if (data_ != nullptr) free_zeroed(data_, size_ * sizeof(T));
+    }
+    void swap(ZeroedBuffer& o) noexcept {
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+    }
+
+    using value_type = T;
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    // Same size and equal elements, as for a std::vector.
+    friend bool operator==(const ZeroedBuffer& a, const ZeroedBuffer& b) {
+        return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t k) { return data_[k]; }
+    const T& operator[](std::size_t k) const { return data_[k]; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+
+private:
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 // Per-column grid array, indices (0..rows, 0..cols); columns of one row are contiguous.
 template <typename T>
 class ColumnGrid {
 public:
     void recreate(int rows, int cols) {
-        std::vector<T> fresh;  // built first, so a failed allocation leaves the old array
-        fresh.assign(static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(cols + 1), T{});
+        // Built first, so a failed allocation leaves the old array.
+        ZeroedBuffer<T> fresh(static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(cols + 1));
         data_.swap(fresh);
         rows_ = rows;
         cols_ = cols;
@@ -79,15 +143,15 @@ public:
     int cols() const { return cols_; }
     bool empty() const { return data_.empty(); }
     void fill(const T& x) { std::fill(data_.begin(), data_.end(), x); }
-    std::vector<T>& raw() { return data_; }
-    const std::vector<T>& raw() const { return data_; }
+    ZeroedBuffer<T>& raw() { return data_; }
+    const ZeroedBuffer<T>& raw() const { return data_; }
 
 private:
     std::size_t at(int i, int j) const {
         assert(i >= 0 && i <= rows_ && j >= 0 && j <= cols_);
         return static_cast<std::size_t>(i) * static_cast<std::size_t>(cols_ + 1) + static_cast<std::size_t>(j);
     }
-    std::vector<T> data_;
+    ZeroedBuffer<T> data_;
     int rows_ = -1;
     int cols_ = -1;
 };
@@ -97,8 +161,7 @@ template <typename T>
 class RowGrid {
 public:
     void recreate(int rows) {
-        std::vector<T> fresh;
-        fresh.assign(static_cast<std::size_t>(rows + 1), T{});
+        ZeroedBuffer<T> fresh(static_cast<std::size_t>(rows + 1));
         data_.swap(fresh);
     }
     T& operator()(int i) {
@@ -113,7 +176,7 @@ public:
     void fill(const T& x) { std::fill(data_.begin(), data_.end(), x); }
 
 private:
-    std::vector<T> data_;
+    ZeroedBuffer<T> data_;
 };
 
 // Elevation of every surface at every node, indices (0..rows, 0..cols, 0..surfaces).
@@ -122,10 +185,8 @@ private:
 class SurfaceGrid {
 public:
     void recreate(int rows, int cols, int surfaces) {
-        std::vector<float> fresh;
-        fresh.assign(static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(cols + 1) *
-                         static_cast<std::size_t>(surfaces + 1),
-                     0.0f);
+        ZeroedBuffer<float> fresh(static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(cols + 1) *
+                                  static_cast<std::size_t>(surfaces + 1));
         data_.swap(fresh);
         rows_ = rows;
         cols_ = cols;
@@ -152,7 +213,7 @@ private:
         return static_cast<std::size_t>(k) * surface_stride() +
                static_cast<std::size_t>(i) * static_cast<std::size_t>(cols_ + 1) + static_cast<std::size_t>(j);
     }
-    std::vector<float> data_;
+    ZeroedBuffer<float> data_;
     int rows_ = -1;
     int cols_ = -1;
     int surfaces_ = -1;

@@ -13,15 +13,14 @@ namespace vek {
 
 namespace {
 
-constexpr int kIndependentColours = 15;
 constexpr int kMaxRecentFiles = 4;
 constexpr std::int32_t kMaxColourNumber = 16777215;  // RGB(255, 255, 255)
 
 template <typename Table>
 void repeat_colour(Table& table, int k) {
-    table(k + 15) = table(k);
-    table(k + 30) = table(k);
-    if (k <= 6) table(k + 45) = table(k);
+    table(k + kColourSlots) = table(k);
+    table(k + 2 * kColourSlots) = table(k);
+    if (k <= 6) table(k + 3 * kColourSlots) = table(k);
 }
 
 std::string colour_text(std::int32_t number) { return plain_text(number); }
@@ -83,11 +82,11 @@ void repeat_piezo_colour(State& st, int k) { repeat_colour(st.piezo_colours, k);
 void set_default_colours(State& st) {
     st.colour_selected_layer = colour_text(kDefaultSelectedLayerColour);
     st.colour_sliding_surface = colour_text(kDefaultSlidingSurfaceColour);
-    for (int k = 1; k <= kIndependentColours; ++k) {
+    for (int k = 1; k <= kColourSlots; ++k) {
         st.layer_colours(k) = colour_text(kDefaultLayerColours[static_cast<std::size_t>(k - 1)]);
         repeat_layer_colour(st, k);
     }
-    for (int k = 1; k <= kIndependentColours; ++k) {
+    for (int k = 1; k <= kColourSlots; ++k) {
         st.piezo_colours(k) = colour_text(kDefaultPiezoColours[static_cast<std::size_t>(k - 1)]);
         repeat_piezo_colour(st, k);
     }
@@ -135,11 +134,11 @@ ConfigReadResult read_config_file(State& st, const std::filesystem::path& path) 
     };
 
     bool reached = true;
-    for (int k = 1; reached && k <= kIndependentColours; ++k) {
+    for (int k = 1; reached && k <= kColourSlots; ++k) {
         reached = read_colour(st.layer_colours(k), "a layer colour");
         repeat_layer_colour(st, k);
     }
-    for (int k = 1; reached && k <= kIndependentColours; ++k) {
+    for (int k = 1; reached && k <= kColourSlots; ++k) {
         reached = read_colour(st.piezo_colours(k), "a piezometric colour");
         repeat_piezo_colour(st, k);
     }
@@ -191,11 +190,11 @@ ConfigReadResult read_config_file(State& st, const std::filesystem::path& path) 
 
 std::string write_config_file(State& st, const std::filesystem::path& path) {
     TextWriter w;
-    for (int k = 1; k <= kIndependentColours; ++k) {
+    for (int k = 1; k <= kColourSlots; ++k) {
         w.line(st.layer_colours(k));
         repeat_layer_colour(st, k);
     }
-    for (int k = 1; k <= kIndependentColours; ++k) {
+    for (int k = 1; k <= kColourSlots; ++k) {
         w.line(st.piezo_colours(k));
         repeat_piezo_colour(st, k);
     }

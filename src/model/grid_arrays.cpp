@@ -1,3 +1,6 @@
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -6,6 +9,39 @@
 #include "platform/dialogs.h"
 
 namespace vek {
+
+namespace {
+
+// Blocks from this size on are mapped from the system on their own; from the
+// huge-page size on they are offered huge pages.
+constexpr std::size_t kMappedBytes = std::size_t{1} << 20;
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+}  // namespace
+
+void* allocate_zeroed(std::size_t bytes) {
+    if (bytes == 0) return nullptr;
+    if (bytes < kMappedBytes) {
+        void* p = std::calloc(bytes, 1);
+        if (p == nullptr) throw std::bad_alloc();
+        return p;
+    }
+    // Fresh anonymous pages read as zero and are made when first written.
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    if (bytes >= kHugePageBytes) (void)madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    return p;
+}
+
+void free_zeroed(void* p, std::size_t bytes) noexcept {
+    if (p == nullptr) return;
+    if (bytes < kMappedBytes)
+        std::free(p);
+    else
+        (void)munmap(p, bytes);
+}
 
 namespace {
 

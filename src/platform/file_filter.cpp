@@ -88,4 +88,16 @@ std::string dialog_filter_text(const std::string& filter) {
     return text;
 }
 
+std::string filter_default_suffix(const std::string& name_filter) {
+    const std::size_t open = name_filter.rfind('(');
+    const std::size_t close = name_filter.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return {};
+    const std::string patterns = name_filter.substr(open + 1, close - open - 1);
+    const std::string first = trim(split(trim(patterns), ' ').front());
+    if (first.size() < 3 || first.compare(0, 2, "*.") != 0) return {};
+    const std::string ext = first.substr(2);
+    if (ext.find_first_of("*?[]. ") != std::string::npos) return {};
+    return ext;
+}
+
 }  // namespace vek

@@ -15,4 +15,9 @@ std::vector<std::string> dialog_name_filters(const std::string& filter);
 // The same joined with ";;".
 std::string dialog_filter_text(const std::string& filter);
 
+// The extension a name typed without one takes under a name filter of the
+// dialog ("Desc (*.VEK *.vek)" gives "VEK"): that of its first pattern "*.EXT";
+// "" when the filter takes every file or its first pattern is no plain extension.
+std::string filter_default_suffix(const std::string& name_filter);
+
 }  // namespace vek

@@ -7,6 +7,26 @@
 
 namespace vek {
 
+int external_forces_to_draw(const State& st) {
+    return std::min<int>(st.external_force_count, decltype(st.external_force_point_x)::upper());
+}
+
+bool force_in_row_band(const State& st, int force, int row) {
+    const float xi = st.grid_xmin + static_cast<float>(row - 1) * st.grid_dx;
+    const float lo = xi - st.grid_dx / 2.0f;
+    const float hi = xi + st.grid_dx / 2.0f;
+    const float x = std::fabs(st.external_force_point_x(force));
+    return lo < x && x <= hi;
+}
+
+float drawn_vertical_component(const State& st, int force) {
+    return st.external_force_vertical_skipped(force) == 1 ? 0.0f : st.external_force_vertical_component(force);
+}
+
+float drawn_horizontal_component(const State& st, int force) {
+    return st.external_force_horizontal_skipped(force) == 1 ? 0.0f : st.external_force_horizontal_component(force);
+}
+
 void draw_force_arrow(Canvas& canvas, float x, float y, float v, float h, double a, double b, Colour colour) {
     const float tail_x = x - h;
     const float tail_y = y + v;

@@ -1,11 +1,14 @@
 #include "render/plan_view.h"
 
+#include <string>
+
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"
 #include "render/colour_text.h"
 #include "render/fitting.h"
+#include "render/section_window.h"
 #include "render/view_port.h"
 
 namespace vek {
@@ -18,6 +21,21 @@ void set_plan_extents(State& st) {
     st.data_left = st.grid_ymin;
     st.data_bottom = st.grid_xmin;
     st.data_height = st.grid_xmax - st.grid_xmin;
+}
+
+// The defining cross-sections across the plan: at each section's X a line over the
+// grid in the selected layer's colour, with its label written from the line's right
+// end: "  Sctn.N,   X=x" when numbered, "  X=x" otherwise.
+void draw_section_lines(Canvas& canvas, const State& st, bool numbered) {
+    const Colour section_colour = colour_from_text(st.colour_selected_layer);
+    const int sections = st.section_count < 0 ? 0
+                         : st.section_count > decltype(st.section_x)::upper() ? decltype(st.section_x)::upper()
+                                                                              : st.section_count;
+    for (int s = 1; s <= sections; ++s) {
+        const float x = st.section_x(s);
+        canvas.line(st.grid_ymin, x, st.grid_ymax, x, section_colour);
+        canvas.print_line((numbered ? "  Sctn." + number_text(s) + ",   X=" : std::string("  X=")) + number_text(x));
+    }
 }
 
 }  // namespace
@@ -37,15 +55,7 @@ void draw_plan_view_on(Canvas& canvas, State& st) {
     // The defining cross-sections: thick lines with their number and X written
     // from the right end of each line.
     canvas.set_draw_width(5);
-    const Colour section_colour = colour_from_text(st.colour_selected_layer);
-    const int sections = st.section_count < 0 ? 0
-                         : st.section_count > decltype(st.section_x)::upper() ? decltype(st.section_x)::upper()
-                                                                              : st.section_count;
-    for (int s = 1; s <= sections; ++s) {
-        const float x = st.section_x(s);
-        canvas.line(st.grid_ymin, x, st.grid_ymax, x, section_colour);
-        canvas.print_line("  Sctn." + number_text(s) + ",   X=" + number_text(x));
-    }
+    draw_section_lines(canvas, st, true);
 
     // One line through every row and every column of grid nodes, in the fore colour.
     canvas.set_draw_width(1);
@@ -64,7 +74,7 @@ void draw_plan_view(State& st) {
     BusyPointer& pointer = pointer_or_silent(st.services.pointer);
     views.show_window(ViewWindow::Pic);
     pointer.show_busy();
-    for (const char* control : {"HScroll1", "Label1", "Label3", "Label4"})
+    for (const char* control : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ})
         views.set_control_visible(ViewWindow::Pic, control, false);
     if (Canvas* canvas = views.canvas(ViewWindow::Pic)) draw_plan_view_on(*canvas, st);
     views.set_window_caption(ViewWindow::Pic, "PLAN VIEW");
@@ -105,15 +115,7 @@ void draw_active_columns_frame_on(Canvas& canvas, State& st) {
     canvas.line(y_first, st.grid_xmin, y_first, st.grid_xmax);
     canvas.line(y_last, st.grid_xmin, y_last, st.grid_xmax);
 
-    const Colour section_colour = colour_from_text(st.colour_selected_layer);
-    const int sections = st.section_count < 0 ? 0
-                         : st.section_count > decltype(st.section_x)::upper() ? decltype(st.section_x)::upper()
-                                                                              : st.section_count;
-    for (int s = 1; s <= sections; ++s) {
-        const float x = st.section_x(s);
-        canvas.line(st.grid_ymin, x, st.grid_ymax, x, section_colour);
-        canvas.print_line("  X=" + number_text(x));
-    }
+    draw_section_lines(canvas, st, false);
     canvas.set_draw_width(1);
 }
 

@@ -12,7 +12,7 @@ namespace vek {
 void section_window_activated(State& st) {
     ViewPort& views = views_or_silent(st.services.views);
     const std::string caption = views.window_caption(ViewWindow::Pic);
-    if (views.control_visible(ViewWindow::Pic, "HScroll1")) {
+    if (views.control_visible(ViewWindow::Pic, kPicSectionScroll)) {
         if (caption == kPicLongitudinal) {
             set_view_main_caption(st, kSuffixLongitudinal);
             st.view_code = 1;
@@ -32,11 +32,11 @@ float pointer_readout_value(float v) {
 void section_pointer_moved(State& st, float x, float y) {
     if (st.view_code != 1 && st.view_code != 2) return;
     ViewPort& views = views_or_silent(st.services.views);
-    views.set_control_text(ViewWindow::Pic, "Label3",
+    views.set_control_text(ViewWindow::Pic, kPicReadoutAcross,
                            (st.view_code == 1 ? " Y = " : " X = ") + number_text(pointer_readout_value(x)));
     const float vx = st.vertical_exaggeration;
     if (vx > 0.0f && std::isfinite(vx))
-        views.set_control_text(ViewWindow::Pic, "Label4", " Z = " + number_text(pointer_readout_value(y / vx)));
+        views.set_control_text(ViewWindow::Pic, kPicReadoutZ, " Z = " + number_text(pointer_readout_value(y / vx)));
 }
 
 void section_scroll_changed(State& st, int value) {
@@ -57,7 +57,7 @@ void section_scroll_changed(State& st, int value) {
 
 void set_section_scroll_value(State& st, int value) {
     st.skip_scroll_change = kTrue;
-    views_or_silent(st.services.views).set_scroll_value(ViewWindow::Pic, "HScroll1", value);
+    views_or_silent(st.services.views).set_scroll_value(ViewWindow::Pic, kPicSectionScroll, value);
     // Whether or not the move raised a change event, the flag must not outlive it.
     st.skip_scroll_change = kFalse;
 }

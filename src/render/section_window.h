@@ -8,6 +8,13 @@ namespace vek {
 
 struct State;
 
+// Names of the controls of vek_pic: the scroll bar that steps the section and its
+// position label, and the pointer read-outs (across, then Z).
+inline constexpr const char* kPicSectionScroll = "HScroll1";
+inline constexpr const char* kPicSectionLabel = "Label1";
+inline constexpr const char* kPicReadoutAcross = "Label3";
+inline constexpr const char* kPicReadoutZ = "Label4";
+
 // Captions of vek_pic naming what is on display.
 inline constexpr const char* kPicLongitudinal = "LONGITUDINAL SECTION";
 inline constexpr const char* kPicLateral = "LATERAL SECTION";

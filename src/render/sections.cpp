@@ -14,6 +14,7 @@
 #include "render/fitting.h"
 #include "render/force_arrows.h"
 #include "render/polygon_fill.h"
+#include "render/section_window.h"
 #include "render/view_port.h"
 
 namespace vek {
@@ -194,20 +195,15 @@ void draw_row_loads(Canvas& canvas, State& st, int i) {
     const float H = st.view_top - st.view_bottom;
     const double a = W / 190.0f;
     const double b = H / 20.0f;
-    const float xi = st.grid_xmin + static_cast<float>(i - 1) * st.grid_dx;
 
-    const int forces = std::min<int>(st.external_force_count, decltype(st.external_force_point_x)::upper());
+    const int forces = external_forces_to_draw(st);
     if (forces > 0) {
         const float s = st.largest_force != 0.0f ? H / 4.0f / st.largest_force : 0.0f;
-        const float lo = xi - st.grid_dx / 2.0f;
-        const float hi = xi + st.grid_dx / 2.0f;
         for (int k = 1; k <= forces; ++k) {
-            const float x = std::fabs(st.external_force_point_x(k));
-            if (!(lo < x && x <= hi)) continue;
+            if (!force_in_row_band(st, k, i)) continue;
             canvas.set_draw_width(1);
-            const float v = st.external_force_vertical_skipped(k) == 1 ? 0.0f : st.external_force_vertical_component(k);
-            const float h =
-                st.external_force_horizontal_skipped(k) == 1 ? 0.0f : st.external_force_horizontal_component(k);
+            const float v = drawn_vertical_component(st, k);
+            const float h = drawn_horizontal_component(st, k);
             draw_force_arrow(canvas, st.external_force_point_y(k), st.external_force_point_z(k) * vx, v * s, h * s, a, b,
                              kForceColour);
         }
@@ -286,13 +282,13 @@ void draw_longitudinal_section(State& st) {
 
     if (st.view_code == 1) {
         const bool rows = st.grid_rows > 1;
-        if (rows) views.set_scroll_range(ViewWindow::Pic, "HScroll1", 1, st.grid_rows);
-        views.set_control_visible(ViewWindow::Pic, "HScroll1", rows);
-        views.set_control_visible(ViewWindow::Pic, "Label1", rows);
+        if (rows) views.set_scroll_range(ViewWindow::Pic, kPicSectionScroll, 1, st.grid_rows);
+        views.set_control_visible(ViewWindow::Pic, kPicSectionScroll, rows);
+        views.set_control_visible(ViewWindow::Pic, kPicSectionLabel, rows);
         const float xi = st.grid_xmin + static_cast<float>(i - 1) * st.grid_dx;
-        views.set_control_text(ViewWindow::Pic, "Label1", position_label("X=", xi));
-        views.set_control_visible(ViewWindow::Pic, "Label3", true);
-        views.set_control_visible(ViewWindow::Pic, "Label4", true);
+        views.set_control_text(ViewWindow::Pic, kPicSectionLabel, position_label("X=", xi));
+        views.set_control_visible(ViewWindow::Pic, kPicReadoutAcross, true);
+        views.set_control_visible(ViewWindow::Pic, kPicReadoutZ, true);
     }
 
     if (canvas) draw_section(*canvas, st, SectionKind::Longitudinal, i);
@@ -329,13 +325,13 @@ void draw_lateral_section(State& st) {
     st.fit_margin = 0.1f;
 
     if (st.view_code == 2) {
-        views.set_scroll_range(ViewWindow::Pic, "HScroll1", 1, st.grid_cols);
-        views.set_control_visible(ViewWindow::Pic, "HScroll1", true);
-        views.set_control_visible(ViewWindow::Pic, "Label1", true);
+        views.set_scroll_range(ViewWindow::Pic, kPicSectionScroll, 1, st.grid_cols);
+        views.set_control_visible(ViewWindow::Pic, kPicSectionScroll, true);
+        views.set_control_visible(ViewWindow::Pic, kPicSectionLabel, true);
         const float yj = st.grid_ymin + static_cast<float>(j - 1) * st.grid_dy;
-        views.set_control_text(ViewWindow::Pic, "Label1", position_label("Y=", yj));
-        views.set_control_visible(ViewWindow::Pic, "Label3", true);
-        views.set_control_visible(ViewWindow::Pic, "Label4", true);
+        views.set_control_text(ViewWindow::Pic, kPicSectionLabel, position_label("Y=", yj));
+        views.set_control_visible(ViewWindow::Pic, kPicReadoutAcross, true);
+        views.set_control_visible(ViewWindow::Pic, kPicReadoutZ, true);
     }
 
     if (canvas) draw_section(*canvas, st, SectionKind::Lateral, j);

@@ -129,7 +129,7 @@ Colour sampler_pick(double x, double y, int blue_step) {
 
 EditorColours editor_colours(const State& st) {
     EditorColours c;
-    for (int i = 1; i <= 15; ++i) {
+    for (int i = 1; i <= kColourSlots; ++i) {
         c.layer[static_cast<std::size_t>(i - 1)] = colour_from_text(st.layer_colours(i));
         c.piezo[static_cast<std::size_t>(i - 1)] = colour_from_text(st.piezo_colours(i));
     }
@@ -141,7 +141,7 @@ EditorColours editor_colours(const State& st) {
 std::string colour_number_text(Colour c) { return plain_text(static_cast<std::int32_t>(c & 0xFFFFFF)); }
 
 void store_editor_colours(State& st, const EditorColours& c) {
-    for (int i = 1; i <= 15; ++i) {
+    for (int i = 1; i <= kColourSlots; ++i) {
         st.layer_colours(i) = colour_number_text(c.layer[static_cast<std::size_t>(i - 1)]);
         repeat_layer_colour(st, i);
         st.piezo_colours(i) = colour_number_text(c.piezo[static_cast<std::size_t>(i - 1)]);

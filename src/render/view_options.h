@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/config_file.h"
 #include "platform/canvas.h"
 
 namespace vek {
@@ -96,8 +97,8 @@ Colour sampler_pick(double x, double y, int blue_step);
 // The colours the editor works on: layers and piezometric surfaces 1..15 (index 0
 // is number 1), the sliding surface and the selected line.
 struct EditorColours {
-    std::array<Colour, 15> layer{};
-    std::array<Colour, 15> piezo{};
+    std::array<Colour, kColourSlots> layer{};
+    std::array<Colour, kColourSlots> piezo{};
     Colour sliding_surface = kWhite;
     Colour selected_layer = kWhite;
 };

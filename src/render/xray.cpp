@@ -19,9 +19,9 @@ namespace {
 constexpr int kColourSlots = decltype(ModelState::layer_colours)::upper();
 
 void finish(ViewPort& views) {
-    views.set_timer_enabled(ViewWindow::PicXray, "Timer2", false);
-    views.set_control_visible(ViewWindow::PicXray, "Command1", false);
-    views.set_control_visible(ViewWindow::PicXray, "Command2", false);
+    views.set_timer_enabled(ViewWindow::PicXray, kXrayTimer, false);
+    views.set_control_visible(ViewWindow::PicXray, kXrayStop, false);
+    views.set_control_visible(ViewWindow::PicXray, kXrayContinue, false);
 }
 
 void draw_slice(Canvas& canvas, State& st, int i, float oy, float oz) {
@@ -55,16 +55,12 @@ void draw_slice(Canvas& canvas, State& st, int i, float oy, float oz) {
     const float s = st.largest_force != 0.0f ? std::fabs(sh / 6.0f / st.largest_force) : 0.0f;
     const double a = std::fabs(sw / 265.0f);
     const double b = std::fabs(sh / 40.0f);
-    const float xr = st.grid_xmin + static_cast<float>(i - 1) * st.grid_dx;
-    const float lo = xr - st.grid_dx / 2.0f;
-    const float hi = xr + st.grid_dx / 2.0f;
 
-    const int forces = std::min<int>(st.external_force_count, decltype(st.external_force_point_x)::upper());
+    const int forces = external_forces_to_draw(st);
     for (int f = 1; f <= forces; ++f) {
-        const float x = std::fabs(st.external_force_point_x(f));
-        if (!(lo < x && x <= hi)) continue;
-        const float v = st.external_force_vertical_skipped(f) == 1 ? 0.0f : st.external_force_vertical_component(f);
-        const float h = st.external_force_horizontal_skipped(f) == 1 ? 0.0f : st.external_force_horizontal_component(f);
+        if (!force_in_row_band(st, f, i)) continue;
+        const float v = drawn_vertical_component(st, f);
+        const float h = drawn_horizontal_component(st, f);
         draw_force_arrow(canvas, oy + st.external_force_point_y(f) - st.grid_ymin,
                          oz + st.external_force_point_z(f) * vx, s * v, s * h, a, b, kForceColour);
     }
@@ -122,8 +118,8 @@ void start_xray_view(State& st) {
     st.xray_offset_z = static_cast<float>(nx) * v;
     st.xray_row = static_cast<std::int16_t>(nx);
 
-    views.set_control_visible(ViewWindow::PicXray, "Command1", true);
-    views.set_timer_enabled(ViewWindow::PicXray, "Timer2", true);
+    views.set_control_visible(ViewWindow::PicXray, kXrayStop, true);
+    views.set_timer_enabled(ViewWindow::PicXray, kXrayTimer, true);
     set_view_main_caption(st, kSuffixXray);
 }
 
@@ -148,16 +144,16 @@ void xray_tick(State& st) {
 
 void xray_stop(State& st) {
     ViewPort& views = views_or_silent(st.services.views);
-    views.set_timer_enabled(ViewWindow::PicXray, "Timer2", false);
-    views.set_control_visible(ViewWindow::PicXray, "Command2", true);
-    views.set_control_visible(ViewWindow::PicXray, "Command1", false);
+    views.set_timer_enabled(ViewWindow::PicXray, kXrayTimer, false);
+    views.set_control_visible(ViewWindow::PicXray, kXrayContinue, true);
+    views.set_control_visible(ViewWindow::PicXray, kXrayStop, false);
 }
 
 void xray_continue(State& st) {
     ViewPort& views = views_or_silent(st.services.views);
-    views.set_timer_enabled(ViewWindow::PicXray, "Timer2", true);
-    views.set_control_visible(ViewWindow::PicXray, "Command1", true);
-    views.set_control_visible(ViewWindow::PicXray, "Command2", false);
+    views.set_timer_enabled(ViewWindow::PicXray, kXrayTimer, true);
+    views.set_control_visible(ViewWindow::PicXray, kXrayStop, true);
+    views.set_control_visible(ViewWindow::PicXray, kXrayContinue, false);
 }
 
 }  // namespace vek

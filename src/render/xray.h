@@ -11,6 +11,12 @@
 // running from any state.
 namespace vek {
 
+// Names of the controls of vek_picxray: Stop, Continue and the timer that draws a
+// row per tick.
+inline constexpr const char* kXrayStop = "Command1";
+inline constexpr const char* kXrayContinue = "Command2";
+inline constexpr const char* kXrayTimer = "Timer2";
+
 struct State;
 
 // Clears vek_picxray, fits the stack into it, stores the steps, offsets and the

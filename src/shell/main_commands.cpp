@@ -6,6 +6,7 @@
 #include "model/main_window_port.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
@@ -47,6 +48,14 @@ bool new_data_set(State& st) {
     clear_data_set(st);
     auto& window = main_window_or_silent(st.services.main_window);
     window.unload_other_windows(true);
+    // The drawing window kept shows nothing of the project that is gone.
+    ViewPort& views = views_or_silent(st.services.views);
+    for (const ViewWindow w : {ViewWindow::Pic, ViewWindow::Pic3, ViewWindow::PicXray, ViewWindow::PicSol,
+                               ViewWindow::PicSer, ViewWindow::Plot}) {
+        if (!views.window_loaded(w)) continue;
+        if (Canvas* canvas = views.canvas(w)) canvas->clear();
+        views.set_window_caption(w, "");
+    }
     window.set_caption(data_file_caption(st));
     return true;
 }
@@ -77,6 +86,8 @@ std::string surface_item_caption(const State& st, int j) {
     return caption;
 }
 
-std::string about_text() { return std::string(19, ' ') + "Version 1, compiled " + __DATE__; }
+const char* program_version() { return VEK_VERSION; }
+
+std::string about_text() { return std::string(19, ' ') + "Version 1, compiled from BREVA-W " + program_version(); }
 
 }  // namespace vek

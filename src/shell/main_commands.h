@@ -59,7 +59,9 @@ bool query_exit(State& st, const std::filesystem::path& config = kConfigFileName
 int surface_item_count(const State& st);
 std::string surface_item_caption(const State& st, int j);
 
-// The About box: 19 blanks, "Version 1, compiled " and the build date.
+// The program's version ("0.1"), as the build names it.
+const char* program_version();
+// The About box: 19 blanks, "Version 1, compiled from BREVA-W " and the version.
 std::string about_text();
 
 }  // namespace vek

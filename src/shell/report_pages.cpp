@@ -96,43 +96,13 @@ std::string printed_ratio(const State& st, int m) {
 
 // The fields of one printed row, in column order. Numbers unrounded.
 std::vector<std::string> printed_fields(const State& st, ReportList list, int n) {
-    auto nt = [](float v) { return number_text(v); };
-    if (list == ReportList::ExternalForces)
-        return {"Force " + number_text(static_cast<std::int16_t>(n)), nt(st.external_force_horizontal_component(n)),
-                nt(st.external_force_vertical_component(n)),      nt(st.external_force_point_x(n)),
-                nt(st.external_force_point_y(n)),                 nt(st.external_force_point_z(n))};
-    const int m = n;
-    switch (list) {
-    case ReportList::Materials:
-        return {st.material_names(m), nt(st.material_unit_weight(m)), nt(st.material_cohesion(m)),
-                nt(st.material_friction_angle(m)), printed_piezo(st, m), printed_ratio(st, m),
-                nt(st.material_bbar(m))};
-    case ReportList::Discontinuities:
-        return {st.material_names(m),    nt(st.material_cohesion(m)), nt(st.material_friction_angle(m)),
-                printed_piezo(st, m),    printed_ratio(st, m),         nt(st.material_bbar(m))};
-    case ReportList::Anisotropic:
-        return {st.material_names(m),
-                nt(st.material_unit_weight(m)),
-                nt(st.material_cohesion(m)),
-                nt(st.material_cohesion_vertical(m)),
-                nt(st.material_friction_angle(m)),
-                nt(st.material_friction_angle_vertical(m)),
-                printed_piezo(st, m),
-                printed_ratio(st, m),
-                nt(st.material_bbar(m))};
-    case ReportList::NonLinear:
-        return {st.material_names(m),
-                nt(st.material_unit_weight(m)),
-                printed_piezo(st, m),
-                printed_ratio(st, m),
-                nt(st.material_bbar(m)),
-                nt(st.material_coefficient_a(m)),
-                nt(st.material_coefficient_b(m)),
-                nt(st.material_uniaxial_strength(m)),
-                nt(st.material_coefficient_d(m))};
-    default:
-        return {};
+    std::vector<std::string> fields{report_row_name(st, list, n)};
+    for (ReportField f : report_list_fields(list)) {
+        if (f == ReportField::PiezoNumber) fields.push_back(printed_piezo(st, n));
+        else if (f == ReportField::PressureRatio) fields.push_back(printed_ratio(st, n));
+        else fields.push_back(number_text(report_field_value(st, f, n)));
     }
+    return fields;
 }
 
 // Drawing of one page: the target, the font scale and the state.

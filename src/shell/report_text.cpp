@@ -44,42 +44,11 @@ const char* list_heading(ReportList list) {
 // One row of a table list as the text file writes it: the fields joined by ","
 // with nothing between them, each number bringing only its own leading blank.
 std::string text_row(const State& st, ReportList list, int n) {
-    const std::string sep = ",";
-    std::string row;
-    if (list == ReportList::ExternalForces) {
-        row = "Force " + number_text(static_cast<std::int16_t>(n));
-        for (float v : {st.external_force_horizontal_component(n), st.external_force_vertical_component(n),
-                        st.external_force_point_x(n), st.external_force_point_y(n), st.external_force_point_z(n)})
-            row += sep + pn(v, "####0.00");
-        return row;
-    }
-    const int m = n;
-    const std::string piezo = number_text(report_piezo_number(st, m));
-    const std::string ratio = number_text(report_pressure_ratio(st, m));
-    const std::string bbar = number_text(st.material_bbar(m));
-    row = st.material_names(m);
-    switch (list) {
-    case ReportList::Materials:
-        row += sep + pn(st.material_unit_weight(m), "####0.00") + sep + pn(st.material_cohesion(m), "####0.00") +
-               sep + number_text(st.material_friction_angle(m)) + sep + piezo + sep + ratio + sep + bbar;
-        break;
-    case ReportList::Discontinuities:
-        row += sep + pn(st.material_cohesion(m), "####0.00") + sep + number_text(st.material_friction_angle(m)) +
-               sep + piezo + sep + ratio + sep + bbar;
-        break;
-    case ReportList::Anisotropic:
-        row += sep + pn(st.material_unit_weight(m), "####0.00") + sep + pn(st.material_cohesion(m), "####0.00") +
-               sep + pn(st.material_cohesion_vertical(m), "####0.00") + sep +
-               number_text(st.material_friction_angle(m)) + sep +
-               number_text(st.material_friction_angle_vertical(m)) + sep + piezo + sep + ratio + sep + bbar;
-        break;
-    case ReportList::NonLinear:
-        row += sep + pn(st.material_unit_weight(m), "####0.00") + sep + piezo + sep + ratio + sep + bbar + sep +
-               number_text(st.material_coefficient_a(m)) + sep + number_text(st.material_coefficient_b(m)) + sep +
-               number_text(st.material_uniaxial_strength(m)) + sep + number_text(st.material_coefficient_d(m));
-        break;
-    default:
-        break;
+    std::string row = report_row_name(st, list, n);
+    for (ReportField f : report_list_fields(list)) {
+        const float v = report_field_value(st, f, n);
+        row += ',';
+        row += report_field_two_decimals(f) ? pn(v, "####0.00") : number_text(v);
     }
     return row;
 }
@@ -184,6 +153,69 @@ std::string report_method_text(const State& st) {
     case 3: return "Spencer's Method";
     case 4: return "Morgenstern-Price Method";
     default: return "";
+    }
+}
+
+std::span<const ReportField> report_list_fields(ReportList list) {
+    using F = ReportField;
+    static constexpr F materials[] = {F::UnitWeight, F::Cohesion, F::FrictionAngle, F::PiezoNumber,
+                                      F::PressureRatio, F::Bbar};
+    static constexpr F discontinuities[] = {F::Cohesion, F::FrictionAngle, F::PiezoNumber, F::PressureRatio, F::Bbar};
+    static constexpr F anisotropic[] = {F::UnitWeight,    F::Cohesion,           F::CohesionVertical,
+                                        F::FrictionAngle, F::FrictionAngleVertical, F::PiezoNumber,
+                                        F::PressureRatio, F::Bbar};
+    static constexpr F nonlinear[] = {F::UnitWeight,   F::PiezoNumber,  F::PressureRatio,    F::Bbar,
+                                      F::CoefficientA, F::CoefficientB, F::UniaxialStrength, F::CoefficientD};
+    static constexpr F forces[] = {F::ForceHorizontal, F::ForceVertical, F::ForceX, F::ForceY, F::ForceZ};
+    switch (list) {
+    case ReportList::Materials: return materials;
+    case ReportList::Discontinuities: return discontinuities;
+    case ReportList::Anisotropic: return anisotropic;
+    case ReportList::NonLinear: return nonlinear;
+    case ReportList::ExternalForces: return forces;
+    default: return {};
+    }
+}
+
+std::string report_row_name(const State& st, ReportList list, int n) {
+    if (list == ReportList::ExternalForces) return "Force " + number_text(static_cast<std::int16_t>(n));
+    return st.material_names(n);
+}
+
+float report_field_value(const State& st, ReportField field, int n) {
+    switch (field) {
+    case ReportField::UnitWeight: return st.material_unit_weight(n);
+    case ReportField::Cohesion: return st.material_cohesion(n);
+    case ReportField::CohesionVertical: return st.material_cohesion_vertical(n);
+    case ReportField::FrictionAngle: return st.material_friction_angle(n);
+    case ReportField::FrictionAngleVertical: return st.material_friction_angle_vertical(n);
+    case ReportField::PiezoNumber: return report_piezo_number(st, n);
+    case ReportField::PressureRatio: return report_pressure_ratio(st, n);
+    case ReportField::Bbar: return st.material_bbar(n);
+    case ReportField::CoefficientA: return st.material_coefficient_a(n);
+    case ReportField::CoefficientB: return st.material_coefficient_b(n);
+    case ReportField::UniaxialStrength: return st.material_uniaxial_strength(n);
+    case ReportField::CoefficientD: return st.material_coefficient_d(n);
+    case ReportField::ForceHorizontal: return st.external_force_horizontal_component(n);
+    case ReportField::ForceVertical: return st.external_force_vertical_component(n);
+    case ReportField::ForceX: return st.external_force_point_x(n);
+    case ReportField::ForceY: return st.external_force_point_y(n);
+    case ReportField::ForceZ: return st.external_force_point_z(n);
+    }
+    return 0.0f;
+}
+
+bool report_field_two_decimals(ReportField field) {
+    switch (field) {
+    case ReportField::UnitWeight:
+    case ReportField::Cohesion:
+    case ReportField::CohesionVertical:
+    case ReportField::ForceHorizontal:
+    case ReportField::ForceVertical:
+    case ReportField::ForceX:
+    case ReportField::ForceY:
+    case ReportField::ForceZ: return true;
+    default: return false;
     }
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <span>
 #include <vector>
 
 namespace vek {
@@ -56,6 +57,35 @@ bool report_list_present(const State& st, ReportList list);
 // lists and the discontinuities, force numbers for the external forces. Empty for
 // the tension crack.
 std::vector<int> report_list_rows(const State& st, ReportList list);
+
+// The columns of a table list after the row's name, in order, as both forms of
+// the report (the text file and the printed pages) write them.
+enum class ReportField : std::int8_t {
+    UnitWeight,
+    Cohesion,
+    CohesionVertical,
+    FrictionAngle,
+    FrictionAngleVertical,
+    PiezoNumber,
+    PressureRatio,
+    Bbar,
+    CoefficientA,
+    CoefficientB,
+    UniaxialStrength,
+    CoefficientD,
+    ForceHorizontal,
+    ForceVertical,
+    ForceX,
+    ForceY,
+    ForceZ,
+};
+std::span<const ReportField> report_list_fields(ReportList list);
+// The name that begins row n: the material's name, or "Force n".
+std::string report_row_name(const State& st, ReportList list, int n);
+// The value of a field in row n (material or force number).
+float report_field_value(const State& st, ReportField field, int n);
+// Whether the text file writes the field to two decimals ("####0.00").
+bool report_field_two_decimals(ReportField field);
 
 // Line 6 and line 7 of the result block: the kind of sliding surface (by
 // solved_surface_origin and surface_type) and the method; "" where the report

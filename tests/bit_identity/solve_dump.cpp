@@ -267,6 +267,7 @@ int write_project(int n, const char* path) {
     st->material_unit_weight(2) = 19;
     st->material_cohesion(2) = 8;
     st->material_friction_angle(2) = 28;
+    st->interpolation_method = 1;
     st->section_count = 2;
     st->section_x(1) = 0;
     st->section_x(2) = 100;

@@ -400,6 +400,74 @@ TEST(CellTableEditor, KeyHookAndRefusedCharacters) {
     EXPECT_FALSE(fixed.key_down(TableKey::Left));
 }
 
+TEST(CellTableEditor, CommitOnTheEmptyPlaceAfterKeysAndShowItem) {
+    // A table of rows, 5 visible, 2 fields, made by typing into the empty place.
+    Sheet sheet(0, 2);
+    CellTableConfig c = sheet.wire({});
+    c.axis = ItemAxis::Rows;
+    c.visible_items = 5;
+    c.max_items = 20;
+    c.scrolls = true;
+    c.past_last = PastLast::Append;
+    c.keys = kRowItemKeys;
+    std::vector<std::string> stored;
+    c.commit_past_last = true;
+    c.commit = [&](int item, int field, const std::string& text) {
+        stored.push_back(std::to_string(item) + "," + std::to_string(field) + "=" + text);
+        if (item > sheet.count()) sheet.cells.push_back({"", ""});
+        sheet.at(item, field) = text;
+        return CommitResult::Stored;
+    };
+    std::vector<TableKey> after;
+    c.after_key = [&](TableKey k) { after.push_back(k); };
+    c.key_hook = [&](TableKey k) { return k == TableKey::Up && sheet.count() == 0; };
+    c.ask_add = [&] { return sheet.count() >= 1; };  // an empty table appends nothing
+    CellTableEditor e(c);
+    e.init();
+    e.start();
+    EXPECT_TRUE(e.key_down(TableKey::Up));  // the hook's: no after_key
+    EXPECT_TRUE(after.empty());
+    e.edit_changed("10");
+    EXPECT_TRUE(e.key_down(TableKey::Tab));
+    EXPECT_EQ(stored, (std::vector<std::string>{"1,1=10"}));
+    EXPECT_EQ(after, (std::vector<TableKey>{TableKey::Tab}));
+    // Without commit_past_last nothing is stored there.
+    Sheet empty(0, 2);
+    CellTableConfig plain = empty.wire({});
+    plain.axis = ItemAxis::Rows;
+    plain.visible_items = 5;
+    plain.max_items = 20;
+    plain.keys = kRowItemKeys;
+    CellTableEditor f(plain);
+    f.init();
+    f.start();
+    f.edit_changed("10");
+    f.key_down(TableKey::Tab);
+    EXPECT_TRUE(empty.commits.empty());
+
+    // show_item: the view scrolls to the item, the text typed is dropped, no append.
+    Sheet many(12, 2);
+    CellTableConfig m = many.wire(c);
+    m.commit_past_last = false;
+    m.after_key = nullptr;
+    m.key_hook = nullptr;
+    m.ask_add = nullptr;
+    CellTableEditor g(m);
+    g.init();
+    g.start();
+    g.edit_changed("99");
+    g.show_item(9, 2);
+    EXPECT_EQ(g.first_item(), 5);
+    EXPECT_EQ(g.cursor_row(), 5);
+    EXPECT_EQ(g.cursor_field(), 2);
+    EXPECT_EQ(g.edit_text(), "9.2");
+    EXPECT_TRUE(many.commits.empty());
+    g.show_item(13, 1);  // the place after the last item: shown, nothing appended
+    EXPECT_EQ(g.current_item(), 13);
+    EXPECT_EQ(many.adds, 0);
+    EXPECT_EQ(many.count(), 12);
+}
+
 struct CharCase {
     CharRule rule;
     char32_t ch;

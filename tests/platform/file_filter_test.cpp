@@ -1,5 +1,6 @@
 // The program's file dialog filters in the window system's form.
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,15 @@ TEST(FileFilter, ProgramFormToDialogForm) {
     };
     for (const Case& k : cases) EXPECT_EQ(dialog_filter_text(k.filter), k.expected) << k.filter;
     EXPECT_EQ(dialog_name_filters("A|*.a|B|*.b").size(), 2u);
+}
+
+TEST(FileFilter, DefaultSuffixOfANameFilter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Data Files (*.VEK *.vek)", "VEK"}, {"Text Files (*.txt *.TXT)", "txt"}, {"All Files (*)", ""},
+        {"(*.GRD *.grd)", "GRD"},           {"Odd (*.v?k)", ""},                   {"None", ""},
+        {"Pictures (*.bmp *.BMP)", "bmp"},
+    };
+    for (const auto& [filter, suffix] : cases) EXPECT_EQ(filter_default_suffix(filter), suffix) << filter;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/recording_canvas.h"
 #include "render/fitting.h"
 #include "render/plan_view.h"
+#include "render/section_window.h"
 #include "render_test_project.h"
 
 namespace vek {
@@ -32,7 +33,7 @@ protected:
         st->data_file_path = "C:\\SLOPE.VEK";
         st->view_code = 5;
         w.attach(*st);
-        for (const char* c : {"HScroll1", "Label1", "Label3", "Label4"}) w.views.set_control_visible(ViewWindow::Pic, c, true);
+        for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ}) w.views.set_control_visible(ViewWindow::Pic, c, true);
     }
     RecordingCanvas& pic() { return *w.views.recording(ViewWindow::Pic); }
     std::unique_ptr<State> st;
@@ -72,7 +73,7 @@ TEST_F(PlanViewTest, ShowsTheWindowHidesSectionControlsAndSetsCaptions) {
     draw_plan_view(*st);
     ASSERT_FALSE(w.views.calls.empty());
     EXPECT_EQ(w.views.calls.front(), "show vek_pic");
-    for (const char* c : {"HScroll1", "Label1", "Label3", "Label4"}) EXPECT_FALSE(w.views.control_visible(ViewWindow::Pic, c)) << c;
+    for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ}) EXPECT_FALSE(w.views.control_visible(ViewWindow::Pic, c)) << c;
     EXPECT_EQ(w.views.window_caption(ViewWindow::Pic), "PLAN VIEW");
     EXPECT_EQ(w.main.caption(), "BREVA_W          File C:\\SLOPE.VEK         PLAN, COLUMN ASSEMBLY");
     EXPECT_EQ(w.pointer.busy_calls, 1);

@@ -39,7 +39,7 @@ TEST_F(SectionWindowTest, ActivationCaptions) {
         w.main.set_caption("before");
         st->view_code = 5;  // after an isometry
         w.views.set_window_caption(ViewWindow::Pic, c.caption);
-        w.views.set_control_visible(ViewWindow::Pic, "HScroll1", c.scroll_visible);
+        w.views.set_control_visible(ViewWindow::Pic, kPicSectionScroll, c.scroll_visible);
         section_window_activated(*st);
         EXPECT_EQ(w.main.caption(), c.main_caption ? c.main_caption : "before");
         EXPECT_EQ(st->view_code, c.view_code);
@@ -57,15 +57,15 @@ TEST_F(SectionWindowTest, PointerLabelsByViewCode) {
     st->vertical_exaggeration = 2;
     st->view_code = 1;
     section_pointer_moved(*st, 12.30f, 20.0f);
-    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, "Label3"), " Y =  12.4");
-    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, "Label4"), " Z =  10.1");
+    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicReadoutAcross), " Y =  12.4");
+    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicReadoutZ), " Z =  10.1");
     st->view_code = 2;
     section_pointer_moved(*st, -0.05f, 20.0f);
-    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, "Label3"), " X =  0");
+    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicReadoutAcross), " X =  0");
     st->view_code = 6;  // the plan: the labels stay
     section_pointer_moved(*st, 99, 99);
-    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, "Label3"), " X =  0");
-    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, "Label4"), " Z =  10.1");
+    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicReadoutAcross), " X =  0");
+    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicReadoutZ), " Z =  10.1");
 }
 
 TEST_F(SectionWindowTest, ZeroExaggerationLeavesTheElevationReadout) {
@@ -74,8 +74,8 @@ TEST_F(SectionWindowTest, ZeroExaggerationLeavesTheElevationReadout) {
     section_pointer_moved(*st, 1, 5);
     st->vertical_exaggeration = 0;
     section_pointer_moved(*st, 2, 7);
-    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, "Label3"), " Y =  2.1");
-    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, "Label4"), " Z =  5.1");
+    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicReadoutAcross), " Y =  2.1");
+    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicReadoutZ), " Z =  5.1");
 }
 
 TEST_F(SectionWindowTest, ScrollChangeWhileSkippingOnlyClearsTheFlag) {
@@ -124,12 +124,12 @@ TEST_F(SectionWindowTest, ScrollChangeStepsTheSectionOfTheView) {
 
 TEST_F(SectionWindowTest, ProgramMoveOfTheScrollBarNeverSwallowsTheNextUserScroll) {
     st->view_code = 1;
-    w.views.set_scroll_range(ViewWindow::Pic, "HScroll1", 1, 5);
-    w.views.set_scroll_value(ViewWindow::Pic, "HScroll1", 1);
+    w.views.set_scroll_range(ViewWindow::Pic, kPicSectionScroll, 1, 5);
+    w.views.set_scroll_value(ViewWindow::Pic, kPicSectionScroll, 1);
     // The menu command moves the bar to where it already is: no change event comes.
     set_section_scroll_value(*st, 1);
     EXPECT_EQ(st->skip_scroll_change, kFalse);
-    EXPECT_EQ(w.views.scroll(ViewWindow::Pic, "HScroll1").value, 1);
+    EXPECT_EQ(w.views.scroll(ViewWindow::Pic, kPicSectionScroll).value, 1);
     w.views.calls.clear();
     section_scroll_changed(*st, 2);  // the user's scroll
     EXPECT_EQ(st->current_section, 2);

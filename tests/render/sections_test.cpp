@@ -13,6 +13,7 @@
 #include "render/force_arrows.h"
 #include "render/isometry.h"
 #include "render/plan_view.h"
+#include "render/section_window.h"
 #include "render/sections.h"
 #include "render/xray.h"
 
@@ -338,7 +339,7 @@ TEST_F(SectionTest, RowOfTheLongitudinalSection) {
         st->current_section = c.current;
         draw_longitudinal_section(*st);
         EXPECT_EQ(st->current_section, c.stored);
-        EXPECT_EQ(w.views.control_text(ViewWindow::Pic, "Label1"), c.label);
+        EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicSectionLabel), c.label);
         const std::vector<CanvasRecord> polys = pic().records_of(CanvasOp::Polygon);
         ASSERT_EQ(polys.size(), 2u);
         const PixelPoint top = polys[1].points[1];  // layer 2's top at the first column
@@ -365,19 +366,19 @@ TEST_F(SectionTest, ScrollBarAndLabels) {
         SCOPED_TRACE(c.name);
         st = test::make_plan_project(c.rows, 4, c.xmin, c.xmin + 20, 0, 30, 1, 0);
         w.attach(*st);
-        for (const char* ctl : {"HScroll1", "Label1", "Label3", "Label4"})
+        for (const char* ctl : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ})
             w.views.set_control_visible(ViewWindow::Pic, ctl, !c.scroll_shown);
         st->view_code = c.view_code;
         st->current_section = 2;
         draw_longitudinal_section(*st);
-        EXPECT_EQ(w.views.control_visible(ViewWindow::Pic, "HScroll1"), c.scroll_shown);
-        EXPECT_EQ(w.views.control_visible(ViewWindow::Pic, "Label1"), c.scroll_shown);
-        EXPECT_TRUE(w.views.control_visible(ViewWindow::Pic, "Label3"));
-        EXPECT_TRUE(w.views.control_visible(ViewWindow::Pic, "Label4"));
-        EXPECT_EQ(w.views.control_text(ViewWindow::Pic, "Label1"), c.label);
+        EXPECT_EQ(w.views.control_visible(ViewWindow::Pic, kPicSectionScroll), c.scroll_shown);
+        EXPECT_EQ(w.views.control_visible(ViewWindow::Pic, kPicSectionLabel), c.scroll_shown);
+        EXPECT_TRUE(w.views.control_visible(ViewWindow::Pic, kPicReadoutAcross));
+        EXPECT_TRUE(w.views.control_visible(ViewWindow::Pic, kPicReadoutZ));
+        EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicSectionLabel), c.label);
         if (c.scroll_shown) {
-            EXPECT_EQ(w.views.scroll(ViewWindow::Pic, "HScroll1").min, 1);
-            EXPECT_EQ(w.views.scroll(ViewWindow::Pic, "HScroll1").max, c.rows);
+            EXPECT_EQ(w.views.scroll(ViewWindow::Pic, kPicSectionScroll).min, 1);
+            EXPECT_EQ(w.views.scroll(ViewWindow::Pic, kPicSectionScroll).max, c.rows);
         }
     }
 }
@@ -386,8 +387,8 @@ TEST_F(SectionTest, OtherViewCodesLeaveTheControlsAndShowDependsOnTheFlag) {
     st->view_code = 5;
     st->redraw_without_show = kTrue;
     draw_longitudinal_section(*st);
-    for (const char* c : {"HScroll1", "Label1", "Label3", "Label4"}) EXPECT_FALSE(w.views.control_visible(ViewWindow::Pic, c));
-    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, "Label1"), "");
+    for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ}) EXPECT_FALSE(w.views.control_visible(ViewWindow::Pic, c));
+    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicSectionLabel), "");
     for (const std::string& call : w.views.calls) EXPECT_NE(call, "show vek_pic");
 
     st->redraw_without_show = kFalse;
@@ -506,10 +507,10 @@ TEST_F(SectionTest, LateralSection) {
     expect_surface_line(rec, 3, {{0, 5}, {10, 6}, {20, 7}}, kSliding);
     expect_surface_line(rec, 6, {{0, 5}, {10, 5}, {20, 5}}, kPiezo1);
 
-    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, "Label1"), "Y=10.00");
-    EXPECT_TRUE(w.views.control_visible(ViewWindow::Pic, "HScroll1"));
-    EXPECT_EQ(w.views.scroll(ViewWindow::Pic, "HScroll1").max, 4);
-    EXPECT_TRUE(w.views.control_visible(ViewWindow::Pic, "Label3"));
+    EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicSectionLabel), "Y=10.00");
+    EXPECT_TRUE(w.views.control_visible(ViewWindow::Pic, kPicSectionScroll));
+    EXPECT_EQ(w.views.scroll(ViewWindow::Pic, kPicSectionScroll).max, 4);
+    EXPECT_TRUE(w.views.control_visible(ViewWindow::Pic, kPicReadoutAcross));
     EXPECT_EQ(w.main.caption(), "BREVA_W          File C:\\SLOPE.VEK         LATERAL CROSS-SECTION");
     EXPECT_EQ(st->view_box_kind, kViewBoxLateral);
     EXPECT_EQ(pic().draw_width(), 1);
@@ -528,7 +529,7 @@ TEST_F(SectionTest, LateralSectionOfTwoRowsAndColumnsOutsideTheGrid) {
         st->current_lateral_section = c.column;
         draw_lateral_section(*st);
         EXPECT_EQ(st->current_lateral_section, c.column);  // left as the caller keeps it
-        EXPECT_EQ(w.views.control_text(ViewWindow::Pic, "Label1"), c.label);
+        EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicSectionLabel), c.label);
         // One layer of two rows: six polygon points, five handed to the fill.
         EXPECT_EQ(st->polygon_last_point, 5);
         EXPECT_EQ(pic().records_of(CanvasOp::Polygon).back().points.size(), 5u);

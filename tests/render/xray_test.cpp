@@ -31,7 +31,7 @@ protected:
         xray().forget();
     }
     RecordingCanvas& xray() { return *w.views.recording(ViewWindow::PicXray); }
-    bool running() { return w.views.timer_enabled(ViewWindow::PicXray, "Timer2"); }
+    bool running() { return w.views.timer_enabled(ViewWindow::PicXray, kXrayTimer); }
     bool shown(const char* button) { return w.views.control_visible(ViewWindow::PicXray, button); }
     // The records the next tick adds.
     std::vector<CanvasRecord> tick() {
@@ -79,7 +79,7 @@ TEST_F(XrayTest, SetUpOfFiftyRows) {
         EXPECT_FLOAT_EQ(st->fit_margin, 0.1f);
         EXPECT_EQ(st->view_box_kind, kViewBoxXray);
         EXPECT_TRUE(running());
-        EXPECT_TRUE(shown("Command1"));
+        EXPECT_TRUE(shown(kXrayStop));
         EXPECT_EQ(xray().draw_width(), 1);
         EXPECT_EQ(w.main.caption(), "BREVA_W          File C:\\SLOPE.VEK         X-RAY VIEW");
         // The global box holds the x-ray fit, and the window shows it.
@@ -99,8 +99,8 @@ TEST_F(XrayTest, SetUpOfFiftyRows) {
         EXPECT_NEAR(rec[0].y1, 10 * c.exaggeration, 1e-3);
         EXPECT_EQ(st->xray_row, 0);
         EXPECT_FALSE(running());
-        EXPECT_FALSE(shown("Command1"));
-        EXPECT_FALSE(shown("Command2"));
+        EXPECT_FALSE(shown(kXrayStop));
+        EXPECT_FALSE(shown(kXrayContinue));
     }
 }
 
@@ -135,8 +135,8 @@ TEST_F(XrayTest, TicksDrawOneRowEachFromTheBack) {
         EXPECT_EQ(running(), row > 1);
     }
     for (const CanvasRecord& r : xray().records()) EXPECT_NE(r.colour, kPiezo1);
-    EXPECT_FALSE(shown("Command1"));
-    EXPECT_FALSE(shown("Command2"));
+    EXPECT_FALSE(shown(kXrayStop));
+    EXPECT_FALSE(shown(kXrayContinue));
     // A tick after the end draws nothing.
     EXPECT_TRUE(tick().empty());
 }
@@ -225,12 +225,12 @@ TEST_F(XrayTest, StopAndContinueGoOnWithTheNextRow) {
     tick();
     xray_stop(*st);
     EXPECT_FALSE(running());
-    EXPECT_TRUE(shown("Command2"));
-    EXPECT_FALSE(shown("Command1"));
+    EXPECT_TRUE(shown(kXrayContinue));
+    EXPECT_FALSE(shown(kXrayStop));
     xray_continue(*st);
     EXPECT_TRUE(running());
-    EXPECT_TRUE(shown("Command1"));
-    EXPECT_FALSE(shown("Command2"));
+    EXPECT_TRUE(shown(kXrayStop));
+    EXPECT_FALSE(shown(kXrayContinue));
     const std::vector<CanvasRecord> rec = tick();
     ASSERT_FALSE(rec.empty());
     EXPECT_NEAR(rec[0].x1, 1, 1e-5);  // row 2: one step right, one step down
@@ -242,8 +242,8 @@ TEST_F(XrayTest, StopAndContinueGoOnWithTheNextRow) {
     start_xray_view(*st);
     EXPECT_EQ(st->xray_row, 3);
     EXPECT_TRUE(running());
-    EXPECT_TRUE(shown("Command1"));
-    EXPECT_TRUE(shown("Command2"));
+    EXPECT_TRUE(shown(kXrayStop));
+    EXPECT_TRUE(shown(kXrayContinue));
     EXPECT_EQ(xray().records().back().op, CanvasOp::Clear);
 }
 
@@ -267,8 +267,8 @@ TEST_F(XrayTest, ARowTheGridNoLongerHoldsEndsTheAnimation) {
         c.change(*st);
         EXPECT_TRUE(tick().empty());
         EXPECT_FALSE(running());
-        EXPECT_FALSE(shown("Command1"));
-        EXPECT_FALSE(shown("Command2"));
+        EXPECT_FALSE(shown(kXrayStop));
+        EXPECT_FALSE(shown(kXrayContinue));
     }
 }
 

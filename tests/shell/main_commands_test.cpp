@@ -364,6 +364,13 @@ TEST(AboutText, BeginsWithNineteenBlanksAndTheVersion) {
     EXPECT_GT(text.size(), 39u);
 }
 
+TEST(AboutText, ShowsTheVersionNotTheBuildDate) {
+    const std::string version = program_version();
+    ASSERT_FALSE(version.empty());
+    EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+    EXPECT_EQ(about_text(), std::string(19, ' ') + "Version 1, compiled from BREVA-W " + version);
+}
+
 TEST_F(MainCommands, CommandsAreRefusedWhileASolutionRuns) {
     EXPECT_FALSE(refuse_while_running(*st));
     st->solution_running = kTrue;

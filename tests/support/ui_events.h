@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QRect>
 #include <QScrollBar>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdlib>
 #include <set>
 
 namespace vek::test {
@@ -35,6 +37,13 @@ inline std::size_t colours_in(const QImage& img) {
     return seen.size();
 }
 
+// Keeps a picture for a person to look at, as NAME.png in the folder that the
+// environment variable VEK_SCREENSHOT_DIR names; without it nothing is written.
+inline void keep_screenshot(const QImage& image, const QString& name) {
+    if (const char* dir = std::getenv("VEK_SCREENSHOT_DIR")) image.save(QString("%1/%2.png").arg(dir, name));
+}
+inline void keep_screenshot(const QPixmap& shot, const QString& name) { keep_screenshot(shot.toImage(), name); }
+
 // A press and a release of a mouse button at a point of the widget.
 inline void mouse_click(QWidget* w, const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
     const QPointF local(at), global(w->mapToGlobal(at));
@@ -44,22 +53,26 @@ inline void mouse_click(QWidget* w, const QPoint& at, Qt::MouseButton button = Q
     QApplication::sendEvent(w, &release);
 }
 
+// One mouse event (press, move or release) at a point of the widget.
+inline void mouse_event(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+                        Qt::MouseButtons held, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const QPointF local(at), global(w->mapToGlobal(at));
+    QMouseEvent e(type, local, global, button, held, mods);
+    QApplication::sendEvent(w, &e);
+}
+
 // A drag with the button held: a press at `from`, `steps` moves along the
 // straight line to `to`, and a release there.
 inline void mouse_drag(QWidget* w, const QPoint& from, const QPoint& to, int steps = 4,
                        Qt::MouseButton button = Qt::LeftButton) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), QPointF(w->mapToGlobal(from)), button, button,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
+    mouse_event(w, QEvent::MouseButtonPress, from, button, button);
     for (int i = 1; i <= steps; ++i) {
         const QPointF at(from.x() + (to.x() - from.x()) * i / double(steps),
                          from.y() + (to.y() - from.y()) * i / double(steps));
         QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, button, Qt::NoModifier);
         QApplication::sendEvent(w, &move);
     }
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(w->mapToGlobal(to)), button, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
+    mouse_event(w, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
 }
 
 // A press and a release of a key, with the text it types.
@@ -85,5 +98,9 @@ inline QRect scroll_bar_part(QScrollBar* bar, QStyle::SubControl part) {
     opt.upsideDown = bar->invertedAppearance();
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
 }
+
+// Saves a picture of the widget as NAME.png in the folder VEK_SCREENSHOT_DIR
+// names, when it is set (to look at; tests never leave files otherwise).
+inline void save_screenshot(QWidget* w, const char* name) { keep_screenshot(w->grab(), name); }
 
 }  // namespace vek::test

@@ -7,12 +7,11 @@
 #include <optional>
 
 #include "platform/numtext.h"
+#include "platform/ui/window_look.h"
 
 namespace vek {
 
 namespace {
-
-QString element_name(const char* array, int index) { return QString("%1(%2)").arg(array).arg(index); }
 
 QLabel* make_template(QWidget* host, const char* array) {
     auto* l = new QLabel(host);

@@ -2,6 +2,7 @@
 
 #include "editors/ui/surface_windows.h"
 #include "editors/ui/vek_mat.h"
+#include "params/ui/param_windows.h"
 #include "shell/ui/vek_amain.h"
 
 namespace vek {
@@ -9,6 +10,7 @@ namespace vek {
 void install_editor_windows(State& st, vek_AMain& main) {
     main.set_window_opener("VEK_MAT", [&st] { show_material_editor(st); });
     install_surface_windows(st, main);
+    install_param_windows(st, main);
 }
 
 }  // namespace vek

@@ -15,7 +15,7 @@
 #include "editors/surface_tables.h"
 #include "editors/ui/cell_table.h"
 #include "model/state.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 #include "shell/ui/vek_amain.h"
 
 namespace vek {

@@ -11,8 +11,8 @@
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
 #include "model/state.h"
+#include "platform/ui/twips.h"
 #include "render/colour_text.h"
-#include "shell/ui/twips.h"
 #include "shell/ui/vek_amain.h"
 
 namespace vek {

@@ -1,16 +1,16 @@
 #include "platform/ui/qt_dialogs.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QUrl>
 
 #include "platform/file_filter.h"
+#include "platform/ui/help_window.h"
+#include "platform/ui/window_registry.h"
 
 namespace vek {
 
@@ -95,6 +95,15 @@ std::optional<std::string> QtDialogs::file_dialog(const FileDialogRequest& reque
     QStringList filters;
     for (const std::string& f : dialog_name_filters(request.filter)) filters << q(f);
     if (!filters.isEmpty()) dlg.setNameFilters(filters);
+    if (save) {
+        // A name typed without an extension takes that of the chosen filter
+        // (before the question about replacing a file is asked).
+        auto take_suffix = [&dlg](const QString& filter) {
+            dlg.setDefaultSuffix(q(filter_default_suffix(filter.toStdString())));
+        };
+        if (!filters.isEmpty()) take_suffix(filters.front());
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, take_suffix);
+    }
     if (!request.initial_name.empty()) {
         const QFileInfo initial(q(request.initial_name));
         if (initial.isDir()) {
@@ -132,14 +141,24 @@ QStringList QtDialogs::help_file_candidates() const {
 }
 
 void QtDialogs::help(int context) {
-    for (const QString& path : help_file_candidates()) {
-        if (!QFileInfo::exists(path)) continue;
-        QUrl url = QUrl::fromLocalFile(path);
-        url.setFragment(QString("context-%1").arg(context));
-        if (QDesktopServices::openUrl(url)) return;
+    const QStringList candidates = help_file_candidates();
+    for (const QString& path : candidates) {
+        if (!QFileInfo(path).isFile()) continue;
+        // The program's own help window: no web browser is needed.
+        HelpWindow& window = windows().the<HelpWindow>();
+        window.show_topic(QFileInfo(path).absoluteFilePath(), context);
+        window.show();
+        window.raise();
+        window.activateWindow();
+        return;
     }
-    message("Help topic " + std::to_string(context) + " cannot be shown: the help file " + kHelpFileName +
-                " was not found.",
+    std::string looked;
+    for (const QString& path : candidates) {
+        looked += '\n';
+        looked += path.toStdString();
+    }
+    message("Help topic " + std::to_string(context) + " cannot be shown: the help page " + kHelpFileName +
+                " was not found. It was looked for at:" + looked,
             MessageButtons::Ok, MessageIcon::Information, "VEK Help");
 }
 

@@ -32,8 +32,9 @@ public:
     std::optional<std::string> save_file(const FileDialogRequest& request) override;
     // The printer dialog on the program's printer; false when cancelled.
     bool choose_printer() override;
-    // Opens the local help file (VEK-HELP.html in the working folder or beside
-    // the program) at the anchor "context-N"; without one, a box names the topic.
+    // Shows the local help page (VEK-HELP.html in the working folder or beside
+    // the program) in the program's help window at the anchor "context-N";
+    // without one, a box names the topic and the paths the page was looked for at.
     void help(int context) override;
     void beep() override;
 

@@ -11,6 +11,11 @@ namespace vek {
 
 MdiMainWindow::MdiMainWindow(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)) {
     setCentralWidget(area_);
+    windows().set_main_window(this);
+}
+
+MdiMainWindow::~MdiMainWindow() {
+    if (windows().main_window() == this) windows().set_main_window(nullptr);
 }
 
 WindowRegistry::WindowRegistry(QObject* parent) : QObject(parent) {}
@@ -111,6 +116,32 @@ bool WindowRegistry::unload_all_except(QWidget* keep) {
     for (QWidget* w : loaded_windows())
         if (w != keep && !unload(w)) all = false;
     return all;
+}
+
+QWidget* WindowRegistry::find(const QString& name) const {
+    for (const Entry& e : entries_)
+        if (live(e) && e.window->objectName() == name) return e.window;
+    return nullptr;
+}
+
+void WindowRegistry::show(QWidget* window) {
+    QWidget* frame = frame_of(window);
+    if (frame && frame != window) frame->show();
+    window->show();
+    bring_to_front(window);
+}
+
+void WindowRegistry::bring_to_front(QWidget* window) {
+    QWidget* frame = frame_of(window);
+    if (!frame) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+        if (!sub->isVisible()) sub->show();
+        sub->raise();
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    } else {
+        frame->raise();
+        frame->activateWindow();
+    }
 }
 
 QList<QWidget*> WindowRegistry::loaded_windows() const {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/ui/picture_widget.h"
+#include "platform/ui/window_registry.h"
 
 namespace vek {
 

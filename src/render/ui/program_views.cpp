@@ -1,69 +1,100 @@
 #include "render/ui/program_views.h"
 
 #include <QAbstractSlider>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <vector>
 
 #include "model/state.h"
 #include "platform/ui/control_text_sink.h"
 #include "platform/ui/window_registry.h"
 #include "render/isometry.h"
 #include "render/plan_view.h"
+#include "render/section_window.h"
 #include "render/sections.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/vek_pic.h"
-#include "render/ui/vek_pic3.h"
-#include "render/ui/vek_picxray.h"
-#include "render/ui/vek_plot.h"
-#include "search/ui/vek_picser.h"
-#include "shell/ui/vek_picsol.h"
 
 namespace vek {
 
 ProgramViews::ProgramViews(State& st, QMdiArea* area) : st_(st), area_(area) {
-    register_window(ViewWindow::Pic, [](State& s) { return new vek_pic(s); });
-    register_window(ViewWindow::PicSol, [](State& s) { return new vek_picsol(s); });
-    register_window(ViewWindow::PicSer, [](State& s) { return new vek_picser(s); });
-    register_window(ViewWindow::Pic3, [](State& s) { return new vek_pic3(s); });
-    register_window(ViewWindow::PicXray, [](State& s) { return new vek_picxray(s); });
-    register_window(ViewWindow::Plot, [](State& s) { return new vek_plot(s); });
     longitudinal_section = [this] { vek::draw_longitudinal_section(st_); };
     lateral_section = [this] { vek::draw_lateral_section(st_); };
     isometry = [this](int surface) { vek::draw_isometry(st_, surface); };
-    if (area_) connect(area_, &QMdiArea::subWindowActivated, this, &ProgramViews::on_activated);
+    if (area_) {
+        connect(area_, &QMdiArea::subWindowActivated, this, &ProgramViews::on_activated);
+        // The drawing windows follow the area when the main window is resized.
+        area_->viewport()->installEventFilter(this);
+    }
+}
+
+bool ProgramViews::eventFilter(QObject* watched, QEvent* event) {
+    if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize && !fit_pending_) {
+        // Once the resizing of this turn of the event loop is over.
+        fit_pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fit_pending_ = false;
+            fit_to_area();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ProgramViews::fit_to_area() {
+    if (!area_) return;
+    const QRect area(QPoint(0, 0), area_->viewport()->size());
+    std::vector<ViewWindow> resized;
+    for (auto& [w, kind] : kinds_) {
+        DrawingWindow* d = kind.find();
+        QMdiSubWindow* sub = frame_of(d);
+        if (!d || !sub || w == ViewWindow::Plot) continue;
+        if (sub->geometry() == area) continue;
+        sub->setGeometry(area);
+        d->sync_picture_size();
+        resized.push_back(w);
+    }
+    // Nothing is drawn while a solution or a search works with the drawings.
+    if (st_.solution_running != kFalse) return;
+    for (const ViewWindow w : resized) redraw(w);
+}
+
+void ProgramViews::redraw(ViewWindow w) {
+    DrawingWindow* d = existing(w);
+    if (!d) return;
+    const std::string caption = d->caption().toStdString();
+    const Flag keep_scale = st_.keep_scale;
+    st_.keep_scale = kFalse;  // fitted to the new size
+    st_.redraw_without_show = kTrue;
+    if (w == ViewWindow::Pic) {
+        if (caption == kPicLongitudinal) draw_longitudinal_section();
+        else if (caption == kPicLateral) draw_lateral_section();
+        else if (caption == kPicPlan) draw_plan_view();
+    } else if (w == ViewWindow::Pic3 && !caption.empty() && st_.grid_rows >= 2) {
+        draw_isometry(st_.isometry_surface);
+    }
+    st_.redraw_without_show = kFalse;
+    st_.keep_scale = keep_scale;
 }
 
 ProgramViews::~ProgramViews() = default;
 
-void ProgramViews::register_window(ViewWindow w, Factory factory) { factories_[w] = std::move(factory); }
-
 DrawingWindow* ProgramViews::existing(ViewWindow w) const {
-    auto it = windows_.find(w);
-    return it == windows_.end() ? nullptr : it->second.data();
+    auto it = kinds_.find(w);
+    return it == kinds_.end() ? nullptr : it->second.find();
 }
 
 DrawingWindow* ProgramViews::window(ViewWindow w) {
-    if (DrawingWindow* d = existing(w)) return d;
-    auto f = factories_.find(w);
-    if (f == factories_.end() || !area_) return nullptr;
-    DrawingWindow* d = f->second(st_);
-    if (w == ViewWindow::Plot) {
-        // A separate window of its own size over the main window.
-        d->setParent(area_->window(), Qt::Window | Qt::MSWindowsFixedSizeDialogHint);
-        windows_[w] = d;
-        d->sync_picture_size();
-        return d;
-    }
-    // Load: the window fills the main window's inner area.
-    QMdiSubWindow* sub = area_->addSubWindow(d, Qt::FramelessWindowHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setGeometry(QRect(QPoint(0, 0), area_->viewport()->size()));
-    windows_[w] = d;
-    // A child of the main window is on display as soon as it exists.
-    sub->show();
+    auto it = kinds_.find(w);
+    if (it == kinds_.end()) return nullptr;
+    if (DrawingWindow* d = it->second.find()) return d;
+    // Load: a child fills the main window's inner area and is on display as soon
+    // as it exists; a window of its own (vek_plot) waits to be shown.
+    DrawingWindow* d = it->second.make();
+    if (QMdiSubWindow* sub = frame_of(d)) sub->show();
     d->sync_picture_size();
     return d;
 }
@@ -71,7 +102,7 @@ DrawingWindow* ProgramViews::window(ViewWindow w) {
 vek_pic* ProgramViews::pic() { return static_cast<vek_pic*>(window(ViewWindow::Pic)); }
 
 QMdiSubWindow* ProgramViews::frame_of(DrawingWindow* window) const {
-    return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    return window ? qobject_cast<QMdiSubWindow*>(windows().frame_of(window)) : nullptr;
 }
 
 void ProgramViews::on_activated(QMdiSubWindow* sub) {
@@ -102,23 +133,7 @@ void ProgramViews::draw_isometry(int surface) {
 }
 
 void ProgramViews::unload_window(const std::string& name) {
-    for (auto it = windows_.begin(); it != windows_.end(); ++it) {
-        if (name != view_window_name(it->first)) continue;
-        if (DrawingWindow* d = it->second) {
-            // Closed and gone: the next use makes the window again from its layout.
-            QMdiSubWindow* sub = frame_of(d);
-            if (sub) {
-                sub->close();
-                sub->deleteLater();
-            } else {
-                d->close();
-                d->deleteLater();
-            }
-        }
-        windows_.erase(it);
-        return;
-    }
-    // Any other window of the program.
+    // Closed and gone: the next use makes the window again from its layout.
     windows().unload(QString::fromStdString(name));
 }
 
@@ -141,37 +156,25 @@ Canvas* ProgramViews::canvas(ViewWindow w) {
 }
 
 void ProgramViews::show_window(ViewWindow w) {
-    DrawingWindow* d = window(w);
-    if (!d) return;
-    QMdiSubWindow* sub = frame_of(d);
-    if (sub) sub->show();
-    d->show();
-    bring_to_front(w);
+    if (DrawingWindow* d = window(w)) windows().show(d);
 }
 
 void ProgramViews::bring_to_front(ViewWindow w) {
-    DrawingWindow* d = window(w);
-    if (!d) return;
-    if (QMdiSubWindow* sub = frame_of(d)) {
-        if (!sub->isVisible()) sub->show();
-        sub->raise();
-        if (area_) area_->setActiveSubWindow(sub);
-    } else {
-        d->raise();
-    }
+    if (DrawingWindow* d = window(w)) windows().bring_to_front(d);
 }
 
 void ProgramViews::set_window_caption(ViewWindow w, const std::string& caption) {
     if (DrawingWindow* d = window(w)) d->set_caption(QString::fromStdString(caption));
 }
 
+// Reading never loads a window: a window that is not open has no caption.
 std::string ProgramViews::window_caption(ViewWindow w) {
-    DrawingWindow* d = window(w);
+    DrawingWindow* d = existing(w);
     return d ? d->caption().toStdString() : std::string();
 }
 
-QWidget* ProgramViews::control(ViewWindow w, const std::string& name) {
-    DrawingWindow* d = window(w);
+QWidget* ProgramViews::control(ViewWindow w, const std::string& name, bool load) {
+    DrawingWindow* d = load ? window(w) : existing(w);
     return d ? d->findChild<QWidget*>(QString::fromStdString(name)) : nullptr;
 }
 
@@ -183,7 +186,7 @@ void ProgramViews::set_control_visible(ViewWindow w, const std::string& name, bo
 }
 
 bool ProgramViews::control_visible(ViewWindow w, const std::string& name) {
-    QWidget* c = control(w, name);
+    QWidget* c = control(w, name, false);
     return c && !c->isHidden();
 }
 
@@ -192,7 +195,7 @@ void ProgramViews::set_control_text(ViewWindow w, const std::string& name, const
 }
 
 std::string ProgramViews::control_text(ViewWindow w, const std::string& name) {
-    auto* l = qobject_cast<QLabel*>(control(w, name));
+    auto* l = qobject_cast<QLabel*>(control(w, name, false));
     return l ? l->text().toStdString() : std::string();
 }
 
@@ -215,7 +218,7 @@ void ProgramViews::set_scroll_value(ViewWindow w, const std::string& name, int v
 }
 
 int ProgramViews::scroll_value(ViewWindow w, const std::string& name) {
-    auto* s = qobject_cast<QAbstractSlider*>(control(w, name));
+    auto* s = qobject_cast<QAbstractSlider*>(control(w, name, false));
     return s ? s->value() : 0;
 }
 
@@ -235,14 +238,8 @@ bool ProgramViews::timer_enabled(ViewWindow w, const std::string& name) {
 }
 
 void ProgramViews::bring_window_to_front(const std::string& name) {
-    const QString wanted = QString::fromStdString(name);
-    for (QWidget* window : windows().loaded_windows()) {
-        if (window->objectName() != wanted) continue;
-        QWidget* frame = windows().frame_of(window);
-        frame->raise();
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && area_) area_->setActiveSubWindow(sub);
-        return;
-    }
+    // A window that is not open stays closed.
+    if (QWidget* w = windows().find(QString::fromStdString(name))) windows().bring_to_front(w);
 }
 
 void ProgramViews::set_window_control_text(const std::string& window, const std::string& control,

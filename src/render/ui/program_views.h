@@ -1,13 +1,19 @@
 #pragma once
-// The drawing windows of the running program behind the views port: each window
-// has one instance, made on its first use (a picture asked for, a caption or a
-// control read or set, shown, raised) as a frameless child of the main window's
-// area that fills the area, and made again after it was closed.
+// The drawing windows of the running program behind the views port. Each window
+// is a class of its own that the window registry makes on its first use (a
+// picture asked for, a caption or a control set, shown, raised) as a frameless
+// child of the main window's area that fills the area, and makes again after it
+// was closed. Reading a caption or a control never makes the window.
+//
+// The port knows a window by the class registered for it at start-up:
+//     ProgramViews views(*st, main.mdi_area());
+//     register_drawing_windows(views);     // shell/ui/program_windows.h
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <map>
 
+#include "platform/ui/window_registry.h"
 #include "render/view_port.h"
 
 class QMdiArea;
@@ -22,15 +28,16 @@ class vek_pic;
 class ProgramViews : public QObject, public ViewPort {
     Q_OBJECT
 public:
-    using Factory = std::function<DrawingWindow*(State&)>;
-
     ProgramViews(State& st, QMdiArea* area);
     ~ProgramViews() override;
 
-    // How a window is made; vek_pic, vek_pic3, vek_picxray, vek_plot, vek_picsol and
-    // vek_picser are known from the start. vek_plot is a separate window; the others
-    // are frameless children of the main window's area.
-    void register_window(ViewWindow w, Factory factory);
+    // The window class W (a DrawingWindow with kName and kRole) stands for `w`:
+    // the registry makes it, with this project, on first use.
+    template <class W>
+    void register_window(ViewWindow w) {
+        kinds_[w] = Kind{[this]() -> DrawingWindow* { return &windows().the<W>(st_); },
+                         []() -> DrawingWindow* { return windows().find<W>(); }};
+    }
 
     // The drawings behind the redraw requests of the port: the plan, and by default
     // the section and isometry routines of the drawing core (which the program may
@@ -66,21 +73,37 @@ public:
                                  const std::string& text) override;
     SetupMarks* setup_marks() override;
 
-    // The window, made when it does not exist; null when no factory is known.
+    // The window, made when it does not exist; null when no class is registered.
     DrawingWindow* window(ViewWindow w);
     // The window when it exists, without making it.
     DrawingWindow* existing(ViewWindow w) const;
     vek_pic* pic();
 
+    // Lays every drawing window of the main window's area over the whole area
+    // again, and draws again at the new size what can be drawn again (the
+    // sections, the plan, the isometry); a picture that only a solution or a
+    // search draws keeps what it holds.
+    void fit_to_area();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    struct Kind {
+        std::function<DrawingWindow*()> make;  // the instance, loaded if need be
+        std::function<DrawingWindow*()> find;  // the loaded instance, or null
+    };
+
     QMdiSubWindow* frame_of(DrawingWindow* window) const;
-    QWidget* control(ViewWindow w, const std::string& name);
+    void redraw(ViewWindow w);
+    // A control of the window; `load` makes the window when it is not open.
+    QWidget* control(ViewWindow w, const std::string& name, bool load = true);
     void on_activated(QMdiSubWindow* sub);
 
     State& st_;
     QPointer<QMdiArea> area_;
-    std::map<ViewWindow, Factory> factories_;
-    std::map<ViewWindow, QPointer<DrawingWindow>> windows_;
+    std::map<ViewWindow, Kind> kinds_;
+    bool fit_pending_ = false;
 };
 
 }  // namespace vek

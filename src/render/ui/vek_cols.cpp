@@ -11,8 +11,9 @@
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/ui/painter_backend.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_look.h"
 #include "render/view_options.h"
-#include "shell/ui/twips.h"
 
 namespace vek {
 
@@ -26,9 +27,6 @@ QLabel* caption_label(QWidget* parent, const QString& name, const QString& text,
     l->setGeometry(place);
     return l;
 }
-
-// Element i of a control array is named like "Label3(2)".
-QString element(const char* array, int i) { return QString("%1(%2)").arg(array).arg(i); }
 
 constexpr int kRowTop = 360;
 constexpr int kRowHeight = 375;
@@ -51,12 +49,7 @@ void ColourBox::mousePressEvent(QMouseEvent* event) {
 
 // ---- ColourSampler ------------------------------------------------------------------
 
-ColourSampler::ColourSampler(QWidget* parent) : QWidget(parent) {
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
-}
+ColourSampler::ColourSampler(QWidget* parent) : QWidget(parent) { set_window_background(*this, Qt::white); }
 
 void ColourSampler::set_blue_step(int b) {
     blue_ = b;
@@ -105,15 +98,15 @@ vek_cols::vek_cols(State& st, QWidget* parent) : QWidget(parent, Qt::Window), st
 
     caption_label(this, "Label11", "Layers:", twips_rect(480, 120, 900, 240));
     caption_label(this, "Label12", "Piezo:", twips_rect(1440, 120, 900, 240));
-    for (int i = 1; i <= 15; ++i) {
+    for (int i = 1; i <= kColourSlots; ++i) {
         const int top = kRowTop + (i - 1) * kRowHeight;
-        caption_label(this, element("Label9", i), QString::fromStdString(number_text(i)), twips_rect(120, top + 60, 330, 255));
+        caption_label(this, element_name("Label9", i), QString::fromStdString(number_text(i)), twips_rect(120, top + 60, 330, 255));
         auto* layer = new ColourBox(this);
-        layer->setObjectName(element("Label3", i));
+        layer->setObjectName(element_name("Label3", i));
         layer->setGeometry(twips_rect(480, top, 735, kRowHeight));
         layer_boxes_[static_cast<std::size_t>(i - 1)] = layer;
         auto* piezo = new ColourBox(this);
-        piezo->setObjectName(element("Label10", i));
+        piezo->setObjectName(element_name("Label10", i));
         piezo->setGeometry(twips_rect(1440, top, 735, kRowHeight));
         piezo_boxes_[static_cast<std::size_t>(i - 1)] = piezo;
     }
@@ -179,7 +172,7 @@ void vek_cols::load() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().topLeft() + QPoint(500 / 15, 500 / 15));
     const EditorColours c = editor_colours(st_);
-    for (int i = 1; i <= 15; ++i) {
+    for (int i = 1; i <= kColourSlots; ++i) {
         layer_box(i)->set_colour(c.layer[static_cast<std::size_t>(i - 1)]);
         piezo_box(i)->set_colour(c.piezo[static_cast<std::size_t>(i - 1)]);
     }
@@ -198,7 +191,7 @@ void vek_cols::choose(Colour c) {
 
 void vek_cols::save_and_exit() {
     EditorColours c;
-    for (int i = 1; i <= 15; ++i) {
+    for (int i = 1; i <= kColourSlots; ++i) {
         c.layer[static_cast<std::size_t>(i - 1)] = layer_box(i)->colour();
         c.piezo[static_cast<std::size_t>(i - 1)] = piezo_box(i)->colour();
     }

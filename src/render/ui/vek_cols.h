@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <array>
 
+#include "model/config_file.h"
 #include "platform/canvas.h"
 
 namespace vek {
@@ -99,8 +100,8 @@ private:
     void revert();
 
     State& st_;
-    std::array<ColourBox*, 15> layer_boxes_{};
-    std::array<ColourBox*, 15> piezo_boxes_{};
+    std::array<ColourBox*, kColourSlots> layer_boxes_{};
+    std::array<ColourBox*, kColourSlots> piezo_boxes_{};
     ColourBox* label13_;
     ColourBox* label15_;
     ColourBox* label1_;

@@ -9,7 +9,8 @@
 
 #include "model/state.h"
 #include "platform/dialogs.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_look.h"
 
 namespace vek {
 
@@ -61,10 +62,7 @@ void SpinBar::set_spin_value(int v) {
 // ---- IsometrySamplePicture -----------------------------------------------------------
 
 IsometrySamplePicture::IsometrySamplePicture(QWidget* parent) : QWidget(parent), sample_(design_sample()) {
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    set_window_background(*this, Qt::white);
 }
 
 void IsometrySamplePicture::set_sample(const IsometrySample& s) {

@@ -3,37 +3,21 @@
 #include <QFont>
 
 #include "model/state.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_look.h"
 #include "render/section_window.h"
-#include "shell/ui/twips.h"
 
 namespace vek {
 
-namespace {
-
-QLabel* readout_label(QWidget* parent, const char* name, const QRect& place, const char* background) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::Box);
-    l->setAutoFillBackground(true);
-    if (background) l->setStyleSheet(QString("QLabel { background-color: %1; border: 1px solid black; }").arg(background));
-    else l->setStyleSheet("QLabel { border: 1px solid black; }");
-    l->hide();
-    return l;
-}
-
-}  // namespace
-
-vek_pic::vek_pic(State& st, QWidget* parent) : DrawingWindow(st, "vek_pic", parent) {
-    label1_ = readout_label(this, "Label1", twips_rect(120, 120, 1455, 375), "#FFFFC0");  // &HC0FFFF
+vek_pic::vek_pic(State& st, QWidget* parent) : DrawingWindow(st, kName, parent) {
+    label1_ = readout_label(this, kPicSectionLabel, twips_rect(120, 120, 1455, 375), "#FFFFC0");  // &HC0FFFF
     QFont italic = label1_->font();
     italic.setItalic(true);
     italic.setPointSizeF(9.75);
     label1_->setFont(italic);
 
     hscroll1_ = new QScrollBar(Qt::Horizontal, this);
-    hscroll1_->setObjectName("HScroll1");
+    hscroll1_->setObjectName(kPicSectionScroll);
     hscroll1_->setGeometry(twips_rect(120, 480, 1455, 255));
     hscroll1_->setRange(0, 32767);
     hscroll1_->setPageStep(5);
@@ -43,8 +27,8 @@ vek_pic::vek_pic(State& st, QWidget* parent) : DrawingWindow(st, "vek_pic", pare
     hscroll1_->hide();
     connect(hscroll1_, &QScrollBar::valueChanged, this, [this](int value) { section_scroll_changed(st_, value); });
 
-    label3_ = readout_label(this, "Label3", twips_rect(7920, 0, 1815, 255), nullptr);
-    label4_ = readout_label(this, "Label4", twips_rect(9720, 0, 1815, 255), "white");
+    label3_ = readout_label(this, kPicReadoutAcross, twips_rect(7920, 0, 1815, 255));
+    label4_ = readout_label(this, kPicReadoutZ, twips_rect(9720, 0, 1815, 255), "white");
 }
 
 void vek_pic::activated() { section_window_activated(st_); }

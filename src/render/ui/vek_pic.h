@@ -14,6 +14,8 @@ namespace vek {
 class vek_pic : public DrawingWindow {
     Q_OBJECT
 public:
+    static constexpr WindowRole kRole = WindowRole::Drawing;
+    static constexpr const char* kName = "vek_pic";
     explicit vek_pic(State& st, QWidget* parent = nullptr);
 
     QLabel* label1() { return label1_; }

@@ -10,7 +10,7 @@ namespace vek {
 
 // Made, it carries the caption of its layout, its own name: not empty, so the
 // graphics options and the colour editor redraw it.
-vek_pic3::vek_pic3(State& st, QWidget* parent) : DrawingWindow(st, "vek_pic3", parent) { set_caption("vek_pic3"); }
+vek_pic3::vek_pic3(State& st, QWidget* parent) : DrawingWindow(st, kName, parent) { set_caption(kName); }
 
 void vek_pic3::activated() { set_view_main_caption(st_, std::string(kSuffixIsometry) + number_text(st_.isometry_surface)); }
 

@@ -9,6 +9,8 @@ namespace vek {
 class vek_pic3 : public DrawingWindow {
     Q_OBJECT
 public:
+    static constexpr WindowRole kRole = WindowRole::Drawing;
+    static constexpr const char* kName = "vek_pic3";
     explicit vek_pic3(State& st, QWidget* parent = nullptr);
     void activated() override;
 };

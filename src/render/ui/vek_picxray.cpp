@@ -3,24 +3,24 @@
 #include <QCloseEvent>
 
 #include "model/state.h"
+#include "platform/ui/twips.h"
 #include "render/fitting.h"
 #include "render/xray.h"
-#include "shell/ui/twips.h"
 
 namespace vek {
 
-vek_picxray::vek_picxray(State& st, QWidget* parent) : DrawingWindow(st, "vek_picxray", parent) {
+vek_picxray::vek_picxray(State& st, QWidget* parent) : DrawingWindow(st, kName, parent) {
     command1_ = new QPushButton("Stop", this);
-    command1_->setObjectName("Command1");
+    command1_->setObjectName(kXrayStop);
     command1_->setGeometry(twips_rect(240, 240, 1575, 375));
     command2_ = new QPushButton("Continue", this);
-    command2_->setObjectName("Command2");
+    command2_->setObjectName(kXrayContinue);
     command2_->setGeometry(twips_rect(240, 240, 1575, 375));
     command2_->hide();
     command1_->raise();
 
     timer2_ = new QTimer(this);
-    timer2_->setObjectName("Timer2");
+    timer2_->setObjectName(kXrayTimer);
     timer2_->setInterval(100);
 
     connect(command1_, &QPushButton::clicked, this, [this] { xray_stop(st_); });

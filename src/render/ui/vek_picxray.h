@@ -13,6 +13,8 @@ namespace vek {
 class vek_picxray : public DrawingWindow {
     Q_OBJECT
 public:
+    static constexpr WindowRole kRole = WindowRole::Drawing;
+    static constexpr const char* kName = "vek_picxray";
     explicit vek_picxray(State& st, QWidget* parent = nullptr);
     ~vek_picxray() override;
 

@@ -4,8 +4,9 @@
 
 namespace vek {
 
-vek_plot::vek_plot(State& st, QWidget* parent) : DrawingWindow(st, "vek_plot", parent) {
+vek_plot::vek_plot(State& st, QWidget* parent) : DrawingWindow(st, kName, parent) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
 }
 

@@ -11,19 +11,22 @@
 #include "search/ui/search_setup_windows.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "shell/ui/report_windows.h"
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_amain.h"
+#include "xsedit/ui/vek_graphic.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The main window decides when the program ends (the exit question).
     app.setQuitOnLastWindowClosed(false);
     auto st = std::make_unique<vek::State>();
-    vek::vek_AMain main(*st);
+    // Every window of the program is made, found and unloaded through the one
+    // registry; the main window, once made, is the parent of the others.
     vek::WindowRegistry registry;
-    registry.set_main_window(&main);
     vek::install_window_registry(&registry);
+<<<<<<< HEAD
     vek::ProgramViews views(*st, main.mdi_area());
     vek::QtDialogs dialogs(&main);
     vek::QtBusyPointer pointer;
@@ -53,6 +56,40 @@ int main(int argc, char** argv) {
     main.activateWindow();
     const int status = app.exec();
     st->services = vek::Services{};
+=======
+    int status = 0;
+    {
+        vek::vek_AMain main(*st);
+        vek::ProgramViews views(*st, main.mdi_area());
+        vek::register_drawing_windows(views);
+        vek::QtDialogs dialogs(&main);
+        vek::QtBusyPointer pointer;
+        st->services.dialogs = &dialogs;
+        st->services.pointer = &pointer;
+        st->services.main_window = &main;
+        st->services.views = &views;
+        // The solvers let the window system run at most every 20 ms.
+        vek::SteadyTicker ticker;
+        st->services.ticker = &ticker;
+        // The solution picture's panels, the warning list and the solution printout,
+        // for the single-trial solution and the solvers.
+        vek::ResultWindows results(*st, views, &main);
+        results.install();
+        // The report: chooser, preview, printing and the text file of the Results menu.
+        vek::ReportWindows reports(*st, &main);
+        reports.install(main);
+        // The data-entry windows.
+        vek::install_editor_windows(*st, main);
+        // Edit > Cross-sections and the end of the new-project chain.
+        main.set_window_opener("vek_graphic", [&st] { vek::open_cross_section_editor(*st); });
+        main.load();
+        main.resize(1024, 768);
+        main.show();
+        main.activateWindow();
+        status = app.exec();
+        st->services = vek::Services{};
+    }
+>>>>>>> main
     vek::install_window_registry(nullptr);
     return status;
 }

@@ -8,6 +8,7 @@
 #include "platform/pointer.h"
 #include "platform/ui/printer_canvas.h"
 #include "platform/ui/qt_dialogs.h"
+#include "platform/ui/window_registry.h"
 #include "shell/report_commands.h"
 #include "shell/ui/vek_amain.h"
 #include "shell/ui/vek_prntpreview.h"
@@ -20,13 +21,13 @@ ReportWindows::ReportWindows(State& st, QWidget* owner, QObject* parent)
 
 ReportWindows::~ReportWindows() {
     // The windows act on this object: they go with it.
-    delete chooser_.data();
-    delete preview_.data();
+    delete chooser();
+    delete preview();
 }
 
-vek_reportmess* ReportWindows::chooser() const { return chooser_; }
+vek_reportmess* ReportWindows::chooser() const { return windows().find<vek_reportmess>(); }
 
-vek_prntpreview* ReportWindows::preview() const { return preview_; }
+vek_prntpreview* ReportWindows::preview() const { return windows().find<vek_prntpreview>(); }
 
 void ReportWindows::install(vek_AMain& main) {
     main.set_window_opener("preview_report", [this] { preview_report(); });
@@ -46,20 +47,10 @@ void ReportWindows::print_report() {
 
 bool ReportWindows::save_report() { return vek::save_report(st_); }
 
-vek_reportmess* ReportWindows::show_chooser() {
-    if (!chooser_) chooser_ = new vek_reportmess(st_, *this, owner_);
-    chooser_->show();
-    chooser_->raise();
-    chooser_->activateWindow();
-    return chooser_;
-}
+vek_reportmess* ReportWindows::show_chooser() { return &windows().show<vek_reportmess>(st_, *this, owner_.data()); }
 
 vek_prntpreview* ReportWindows::show_preview() {
-    if (!preview_) preview_ = new vek_prntpreview(st_, *this, owner_);
-    preview_->show();
-    preview_->raise();
-    preview_->activateWindow();
-    return preview_;
+    return &windows().show<vek_prntpreview>(st_, *this, owner_.data());
 }
 
 QPrinter* ReportWindows::printer() const {

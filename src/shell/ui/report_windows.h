@@ -1,6 +1,6 @@
 #pragma once
 // The report windows of a run and the Results commands that open them. One
-// instance of each window at a time, made on first use; closing a window unloads
+// instance of each window at a time, made on first use through the window registry; closing a window unloads
 // it, and its next use makes it again.
 //
 // The main window runs the three Results items through:
@@ -61,8 +61,6 @@ public:
 private:
     State& st_;
     QPointer<QWidget> owner_;
-    QPointer<vek_reportmess> chooser_;
-    QPointer<vek_prntpreview> preview_;
     QPrinter* printer_ = nullptr;
 };
 

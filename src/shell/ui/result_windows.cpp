@@ -20,8 +20,8 @@ ResultWindows::~ResultWindows() {
     if (st_.services.solution == &solution_) st_.services.solution = nullptr;
     // Windows of their own without an owner go with this object.
     if (!owner_) {
-        delete errors_.data();
-        delete printout_.data();
+        delete errors();
+        delete printout();
     }
 }
 
@@ -30,8 +30,8 @@ void ResultWindows::install() {
     st_.services.solution = &solution_;
 }
 
-vek_errors* ResultWindows::errors() const { return errors_.data(); }
-vek_solprintout* ResultWindows::printout() const { return printout_.data(); }
+vek_errors* ResultWindows::errors() const { return windows().find<vek_errors>(); }
+vek_solprintout* ResultWindows::printout() const { return windows().find<vek_solprintout>(); }
 
 vek_picsol* ResultWindows::picsol() { return qobject_cast<vek_picsol*>(views_.window(ViewWindow::PicSol)); }
 
@@ -46,45 +46,28 @@ Canvas* ResultWindows::column_panel() {
 }
 
 void ResultWindows::show_message_list(bool modal) {
-    if (errors_) {
-        errors_->close();  // unloaded: deleted at the next turn of the event loop
-        errors_ = nullptr;
-    }
-    auto* w = new vek_errors(st_, owner_);
-    if (owner_) windows().adopt(w);
-    errors_ = w;
+    // A list loaded before is unloaded (deleted at the next turn of the event loop).
+    windows().unload<vek_errors>();
+    vek_errors& w = windows().the<vek_errors>(st_, owner_.data());
     if (modal) {
-        w->exec();  // until the user closes it
+        w.exec();  // until the user closes it
     } else {
-        w->show();
-        w->raise();
-        w->activateWindow();
+        windows().show(&w);
     }
 }
 
-vek_solprintout* ResultWindows::make_printout() {
-    if (!printout_) {
-        auto* w = new vek_solprintout(st_, owner_);
-        if (owner_) windows().adopt(w);
-        printout_ = w;
-    }
-    return printout_;
-}
+vek_solprintout& ResultWindows::make_printout() { return windows().the<vek_solprintout>(st_, owner_.data()); }
 
 void ResultWindows::show_solution_printout() {
-    vek_solprintout* w = make_printout();
-    w->show();
-    w->raise();
-    w->activateWindow();
-    w->write_text();
+    vek_solprintout& w = windows().show<vek_solprintout>(st_, owner_.data());
+    w.write_text();
 }
 
 void ResultWindows::bring_solution_printout_to_front() {
-    vek_solprintout* w = make_printout();  // a window just made stays hidden
-    if (!w->isVisible()) return;
-    w->raise();
-    w->activateWindow();
-    w->write_text();
+    vek_solprintout& w = make_printout();  // a window just made stays hidden
+    if (!w.isVisible()) return;
+    windows().bring_to_front(&w);
+    w.write_text();
 }
 
 void ResultWindows::process_events() { QCoreApplication::processEvents(); }

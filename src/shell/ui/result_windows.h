@@ -3,7 +3,7 @@
 // the solution port: the panels of vek_picsol (reached through the drawing
 // windows of ProgramViews), the warning and error list vek_errors and the
 // solution printout vek_solprintout, each one instance made on its first use
-// and known to the window registry; and the event-loop turn that a solution
+// and found through the window registry; and the event-loop turn that a solution
 // takes once per grid row.
 //
 //     ResultWindows results(*st, views, &main);
@@ -50,14 +50,12 @@ public:
     vek_solprintout* printout() const;
 
 private:
-    vek_solprintout* make_printout();
+    vek_solprintout& make_printout();
 
     State& st_;
     ProgramViews& views_;
     QPointer<QWidget> owner_;
     SolutionWindow solution_;
-    QPointer<vek_errors> errors_;
-    QPointer<vek_solprintout> printout_;
 };
 
 }  // namespace vek

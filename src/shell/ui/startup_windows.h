@@ -1,6 +1,6 @@
 #pragma once
 // The title and start windows of a run, for the main window: one instance of
-// each at a time, made on first use. The main window calls
+// each at a time, made on first use through the window registry. The main window calls
 // main_window_activated() from its activation handler; the first call shows the
 // title window, and dismissing the title opens the start window.
 #include <QObject>
@@ -29,15 +29,13 @@ public:
     vek_start* show_start();
 
     // The windows while they exist (null once unloaded).
-    VEK_Title* title() const { return title_; }
-    vek_start* start() const { return start_; }
+    VEK_Title* title() const;
+    vek_start* start() const;
 
 private:
     State& st_;
     QPointer<QWidget> main_window_;
     StartActions& actions_;
-    QPointer<VEK_Title> title_;
-    QPointer<vek_start> start_;
 };
 
 }  // namespace vek

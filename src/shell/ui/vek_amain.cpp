@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -20,10 +22,12 @@
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "platform/ui/qt_dialogs.h"
+#include "platform/ui/window_look.h"
 #include "render/exports.h"
 #include "render/force_arrows.h"
+#include "render/section_window.h"
 #include "render/ui/drawing_window.h"
-#include "render/ui/options_windows.h"
 #include "render/ui/vek_cols.h"
 #include "render/ui/vek_graphops.h"
 #include "render/view_port.h"
@@ -41,8 +45,6 @@ namespace vek {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-QString element(const char* array, int index) { return QString("%1(%2)").arg(array).arg(index); }
 
 // The items that need a data set, in the order set_data_menus_enabled sets them.
 const char* const kDataItems[] = {
@@ -106,10 +108,6 @@ bool is_project_command(const QString& name) {
     return fixed.contains(name) || name.startsWith("FileName(");
 }
 
-bool is_program_window_name(const QString& name) {
-    return name.startsWith("vek_", Qt::CaseInsensitive) && name != "vek_AMain";
-}
-
 const char* const kControlWindowMissing =
     "The Control Parameters window is not part of this version of the program: the new project keeps its "
     "default values.";
@@ -122,16 +120,18 @@ vek_AMain::vek_AMain(State& st, QWidget* parent) : MdiMainWindow(parent), st_(st
     mdi_area()->setObjectName("mdi_area");
     mdi_area()->setBackground(Qt::white);
     startup_ = std::make_unique<StartupWindows>(st_, this, *this);
-    options_ = std::make_unique<OptionsWindows>(st_, this);
     end_program_ = [] { QCoreApplication::exit(0); };
     for (const Need& n : kNeeds) needs_.insert(n.item, n.window);
     build_menus();
     define_commands();
-    qApp->installEventFilter(this);
 }
 
 vek_AMain::~vek_AMain() {
-    if (qApp) qApp->removeEventFilter(this);
+    // The child windows are closed after this object's own parts are gone: the
+    // Window menu no longer follows them.
+    disconnect(mdi_area(), nullptr, this, nullptr);
+    mdi_area()->viewport()->removeEventFilter(this);
+    for (QMdiSubWindow* sub : mdi_area()->subWindowList()) sub->removeEventFilter(this);
 }
 
 // ---- menu bar -------------------------------------------------------------------------
@@ -178,7 +178,7 @@ void vek_AMain::build_menus() {
     QMenu* recent = add_menu(file, "RecentFiles", "Recent Files");
     const char* const laid_out[] = {"[None]", "None2", "None3", "None4"};
     for (int i = 0; i < 4; ++i) {
-        QAction* a = add_item(recent, element("FileName", i), laid_out[i]);
+        QAction* a = add_item(recent, element_name("FileName", i), laid_out[i]);
         a->setEnabled(false);
         a->setVisible(i == 0);
     }
@@ -255,6 +255,11 @@ void vek_AMain::build_menus() {
 
     QMenu* window = add_menu(nullptr, "window", "&Window");
     connect(window, &QMenu::aboutToShow, this, &vek_AMain::rebuild_window_menu);
+    // The list follows the windows as they come, go and take turns, so that the
+    // menu holds it before it opens: a menu bar may not open a menu that is
+    // empty, and then would never ask for its items.
+    connect(mdi_area(), &QMdiArea::subWindowActivated, this, &vek_AMain::rebuild_window_menu);
+    mdi_area()->viewport()->installEventFilter(this);
 
     QMenu* help = add_menu(nullptr, "help_screen", "&Help");
     add_item(help, "help", "&Help");
@@ -365,32 +370,16 @@ void vek_AMain::set_grid_checked(bool checked) {
 }
 
 void vek_AMain::set_recent_file_item(int index, const std::string& caption) {
-    QAction* a = item(element("FileName", index));
+    QAction* a = item(element_name("FileName", index));
     if (!a) return;
     a->setText(q(caption));
     a->setVisible(true);
     set_rule(a->objectName(), true);
 }
 
-// The program's windows in the order they were loaded: those seen as they
-// appeared, then any that exist without having been seen (counted as older).
-QList<QWidget*> vek_AMain::program_windows_in_load_order() {
-    QList<QWidget*> frames;
-    auto add = [&](QWidget* frame) {
-        if (frame && frame != this && !frames.contains(frame)) frames << frame;
-    };
-    for (QMdiSubWindow* sub : mdi_area()->subWindowList(QMdiArea::CreationOrder))
-        if (sub->widget() && is_program_window_name(sub->widget()->objectName()) &&
-            !window_log_.contains(QPointer<QWidget>(sub)))
-            add(sub);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && is_program_window_name(w->objectName()) && !window_log_.contains(QPointer<QWidget>(w)))
-            add(w);
-    for (const QPointer<QWidget>& f : window_log_)
-        if (f) add(f.data());
-    return frames;
-}
-
+// Closes the program's other windows from the most recently loaded down, in the
+// registry's load order; a window on its way out (closed, not yet deleted) or
+// loaded but never shown is not counted.
 void vek_AMain::unload_other_windows(bool keep_most_recent) {
     const bool was = unloading_windows_;
     unloading_windows_ = true;
@@ -399,21 +388,12 @@ void vek_AMain::unload_other_windows(bool keep_most_recent) {
         bool value;
         ~Restore() { flag = value; }
     } restore{unloading_windows_, was};
-    QList<QWidget*> frames = program_windows_in_load_order();
-    // A window on its way out (closed, not yet deleted) is not counted.
-    frames.erase(std::remove_if(frames.begin(), frames.end(), [](QWidget* f) { return !f->isVisible(); }),
-                 frames.end());
-    if (keep_most_recent && !frames.isEmpty()) frames.removeLast();
-    ViewPort& views = views_or_silent(st_.services.views);
-    for (int i = static_cast<int>(frames.size()) - 1; i >= 0; --i) {
-        QPointer<QWidget> frame = frames[i];
-        auto* sub = qobject_cast<QMdiSubWindow*>(frame.data());
-        const QString name = sub && sub->widget() ? sub->widget()->objectName() : frame->objectName();
-        // The drawing windows and the registry's windows are closed by their
-        // keepers, so that the next use makes them anew.
-        views.unload_window(name.toStdString());
-        if (frame && frame->isVisible()) frame->close();
-    }
+    QList<QPointer<QWidget>> open;
+    for (QWidget* w : windows().loaded_windows())
+        if (w != this && windows().frame_of(w)->isVisible()) open << QPointer<QWidget>(w);
+    if (keep_most_recent && !open.isEmpty()) open.removeLast();
+    for (auto it = open.crbegin(); it != open.crend(); ++it)
+        if (*it) windows().unload(it->data());
 }
 
 // ---- start window -----------------------------------------------------------------------
@@ -450,7 +430,7 @@ void vek_AMain::define_commands() {
     c["BRVfile_Open"] = [&st] { open_brv_file(st); };
     c["BRVfile_saveas"] = [&st] { save_data_file_as_brv(st); };
     c["print_this"] = [this] { print_current_view(); };
-    for (int i = 0; i < 4; ++i) c[element("FileName", i)] = [&st, i] { open_recent_data_file(st, i); };
+    for (int i = 0; i < 4; ++i) c[element_name("FileName", i)] = [&st, i] { open_recent_data_file(st, i); };
     c["File_exit"] = [this] { close(); };
 
     c["Edit_control_parameters"] = [this] {
@@ -535,7 +515,7 @@ void vek_AMain::define_commands() {
         st.current_section = 1;
         st.view_code = 1;
         st.skip_scroll_change = kTrue;
-        views().set_scroll_value(ViewWindow::Pic, "HScroll1", 1);
+        views().set_scroll_value(ViewWindow::Pic, kPicSectionScroll, 1);
         views().set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
         compute_max_force(st);
         views().draw_longitudinal_section();
@@ -545,7 +525,7 @@ void vek_AMain::define_commands() {
         st.current_lateral_section = 1;
         st.view_code = 2;
         st.skip_scroll_change = kTrue;
-        views().set_scroll_value(ViewWindow::Pic, "HScroll1", 1);
+        views().set_scroll_value(ViewWindow::Pic, kPicSectionScroll, 1);
         views().set_window_caption(ViewWindow::Pic, "LATERAL SECTION");
         views().draw_lateral_section();
     };
@@ -568,8 +548,8 @@ void vek_AMain::define_commands() {
     c["Export_Graphics_Longitudinal_Sections"] = [&st] { export_longitudinal_section_command(st); };
     c["Export_Graphics_Lateral_Sections"] = [&st] { export_lateral_section_command(st); };
 
-    c["Graphics_Options"] = [this] { options_->show_graphics_options(); };
-    c["colors"] = [this] { options_->show_colour_editor(); };
+    c["Graphics_Options"] = [this] { windows().show<vek_graphops>(st_); };
+    c["colors"] = [this] { windows().show<vek_cols>(st_); };
 
     c["help"] = [&st] { dialogs_or_silent(st.services.dialogs).help(0); };
     c["Help_About"] = [&st] {
@@ -609,7 +589,7 @@ void vek_AMain::rebuild_surface_menus() {
     QMenu* grd = menu("Export_Graphics_Isometry");
     for (int i = 1; i <= isometry_items_loaded_; ++i) {
         for (const char* array : {"Graphics_Isometry_Layer", "grd_layer1"}) {
-            const QString name = element(array, i);
+            const QString name = element_name(array, i);
             if (QAction* a = items_.take(name)) delete a;
             commands_.remove(name);
         }
@@ -619,10 +599,10 @@ void vek_AMain::rebuild_surface_menus() {
     QAction* grd0 = item("grd_layer1(0)");
     for (int i = 1; i <= count; ++i) {
         const QString caption = q(surface_item_caption(st_, i + 1));
-        QAction* a = add_item(iso, element("Graphics_Isometry_Layer", i), caption);
+        QAction* a = add_item(iso, element_name("Graphics_Isometry_Layer", i), caption);
         a->setEnabled(iso0->isEnabled());
         commands_[a->objectName()] = [this, i] { show_isometry(i); };
-        QAction* g = add_item(grd, element("grd_layer1", i), caption);
+        QAction* g = add_item(grd, element_name("grd_layer1", i), caption);
         g->setEnabled(grd0->isEnabled());
         commands_[g->objectName()] = [this, i] { export_surface(i); };
     }
@@ -630,7 +610,7 @@ void vek_AMain::rebuild_surface_menus() {
     iso0->setChecked(false);
     iso0->setCheckable(false);
     if (st_.isometry_surface > 0) {
-        if (QAction* a = item(element("Graphics_Isometry_Layer", st_.isometry_surface - 1))) {
+        if (QAction* a = item(element_name("Graphics_Isometry_Layer", st_.isometry_surface - 1))) {
             a->setCheckable(true);
             a->setChecked(true);
         }
@@ -641,6 +621,7 @@ void vek_AMain::rebuild_surface_menus() {
 // The Window menu: the open child windows, the active one checked.
 void vek_AMain::rebuild_window_menu() {
     QMenu* m = menu("window");
+    if (!m) return;
     m->clear();
     int n = 0;
     for (QMdiSubWindow* sub : mdi_area()->subWindowList(QMdiArea::CreationOrder)) {
@@ -655,6 +636,9 @@ void vek_AMain::rebuild_window_menu() {
             if (target) mdi_area()->setActiveSubWindow(target);
         });
     }
+    // Never empty: a menu bar that was asked to open an empty menu may not open
+    // that menu again, even once it has items.
+    if (n == 0) m->addAction(kNoWindowOpen)->setEnabled(false);
 }
 
 // The picture of the active drawing window (what was drawn), or the look of the
@@ -685,11 +669,16 @@ void vek_AMain::print_current_view() {
         dialogs.message("There is no drawing on display to print.", MessageButtons::Ok, MessageIcon::Information);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
+    // The printer dialog, as for the report: it offers a PDF file where no
+    // printer is installed.
+    if (!dialogs.choose_printer()) return;
+    QPrinter* printer = printer_;
+    if (!printer)
+        if (auto* qt = dynamic_cast<QtDialogs*>(st_.services.dialogs)) printer = &qt->printer();
     QPainter painter;
-    if (!printer.isValid() || !painter.begin(&printer)) {
-        dialogs.message("The current view could not be printed: no printer is available.", MessageButtons::Ok,
-                        MessageIcon::Exclamation);
+    if (!printer || !printer->isValid() || !painter.begin(printer)) {
+        dialogs.message("The current view could not be printed: the printer chosen cannot be used.",
+                        MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
     const QRect page = painter.viewport();
@@ -722,26 +711,29 @@ void vek_AMain::closeEvent(QCloseEvent* e) {
     if (end_program_) end_program_();
 }
 
-// Every window of the program is noted as it first appears, so that the file
-// commands can close them from the most recently loaded down.
+// The child windows of the client area are children of its viewport: each one is
+// followed as it comes, goes and is captioned anew, and the Window menu follows
+// once the command at work is done.
 bool vek_AMain::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::Show) note_window(watched);
-    return MdiMainWindow::eventFilter(watched, e);
-}
-
-void vek_AMain::note_window(QObject* object) {
-    auto* w = qobject_cast<QWidget*>(object);
-    if (!w || w == this) return;
-    QWidget* inner = w;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-        if (sub->mdiArea() != mdi_area()) return;
-        inner = sub->widget();
-    } else if (!w->isWindow()) {
-        return;
+    const QEvent::Type t = e->type();
+    bool changed = false;
+    if (watched == mdi_area()->viewport()) {
+        if (t == QEvent::ChildAdded || t == QEvent::ChildRemoved) {
+            auto* child = static_cast<QChildEvent*>(e)->child();
+            if (t == QEvent::ChildAdded && qobject_cast<QMdiSubWindow*>(child)) child->installEventFilter(this);
+            changed = true;
+        }
+    } else if (qobject_cast<QMdiSubWindow*>(watched)) {
+        changed = t == QEvent::Show || t == QEvent::Hide || t == QEvent::WindowTitleChange;
     }
-    if (!inner || !is_program_window_name(inner->objectName())) return;
-    window_log_.removeAll(QPointer<QWidget>());
-    if (!window_log_.contains(QPointer<QWidget>(w))) window_log_ << QPointer<QWidget>(w);
+    if (changed && !window_menu_pending_) {
+        window_menu_pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            window_menu_pending_ = false;
+            rebuild_window_menu();
+        });
+    }
+    return MdiMainWindow::eventFilter(watched, e);
 }
 
 }  // namespace vek

@@ -31,15 +31,19 @@
 class QAction;
 class QMenu;
 
+class QPrinter;
+
 namespace vek {
 
 struct State;
 class StartupWindows;
-class OptionsWindows;
 
 class vek_AMain : public MdiMainWindow, public MainWindowPort, public StartActions {
     Q_OBJECT
 public:
+    // The one item of the Window menu while no child window is open (disabled).
+    static constexpr const char* kNoWindowOpen = "(no window open)";
+
     explicit vek_AMain(State& st, QWidget* parent = nullptr);
     ~vek_AMain() override;
 
@@ -98,13 +102,17 @@ public:
     // How the program ends once the exit question said so (by default the event
     // loop is left at once).
     void set_end_program(std::function<void()> end) { end_program_ = std::move(end); }
+    // The printer File > Print > Current view prints on once the printer dialog
+    // is answered: the program's printer (that of its dialogs) unless one is set
+    // here (tests).
+    void set_printer(QPrinter* printer) { printer_ = printer; }
 
     StartupWindows& startup() { return *startup_; }
-    OptionsWindows& options_windows() { return *options_; }
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Follows the child windows of the client area (only those) for the Window menu.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -123,8 +131,6 @@ private:
 
     void select_method(const QString& item);
     void rebuild_window_menu();
-    void note_window(QObject* object);
-    QList<QWidget*> program_windows_in_load_order();
     QImage active_window_image();
     void copy_to_clipboard();
     void print_current_view();
@@ -133,6 +139,8 @@ private:
 
     State& st_;
     std::filesystem::path config_path_ = kConfigFileName;
+    bool window_menu_pending_ = false;  // a rebuild of the Window menu is on its way
+    QPrinter* printer_ = nullptr;
     bool loaded_ = false;
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
@@ -142,10 +150,8 @@ private:
     QHash<QString, std::function<void()>> commands_;
     int isometry_items_loaded_ = 0;
     bool unloading_windows_ = false;
-    QList<QPointer<QWidget>> window_log_;  // frames of the program's windows, in load order
     std::function<void()> end_program_;
     std::unique_ptr<StartupWindows> startup_;
-    std::unique_ptr<OptionsWindows> options_;
 };
 
 }  // namespace vek

@@ -1,11 +1,14 @@
 #include "shell/ui/vek_errors.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QScrollBar>
 
 #include "editors/ui/cell_table.h"
 #include "model/state.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_look.h"
 #include "shell/message_list.h"
-#include "shell/ui/twips.h"
 
 namespace vek {
 
@@ -24,10 +27,7 @@ vek_errors::vek_errors(State& st, QWidget* parent) : QDialog(parent), st_(st), t
     setObjectName(kName);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 192));  // &HC0FFFF
-    setPalette(pal);
-    setAutoFillBackground(true);
+    set_window_background(*this, QColor(255, 255, 192));  // &HC0FFFF
     const QSize client(twips_to_pixels(8070), twips_to_pixels(3675));
     setFixedSize(client);
     centre_on_screen(*this);
@@ -61,6 +61,8 @@ vek_errors::vek_errors(State& st, QWidget* parent) : QDialog(parent), st_(st), t
     load_message_table();
     fill_message_rows();
     move_message_cursor();
+    // The wheel over a row or a heading scrolls the list.
+    for (QLabel* label : findChildren<QLabel*>()) label->installEventFilter(this);
 }
 
 void vek_errors::init_message_table() { count_ = message_list_count(st_); }
@@ -82,5 +84,21 @@ void vek_errors::fill_message_rows() { table_->fill_rows(); }
 
 // The edit box stays hidden; it is only laid over the current cell.
 void vek_errors::move_message_cursor() { table_->lay_edit_box(1, false); }
+
+bool vek_errors::scroll_by_wheel(QWheelEvent* event) {
+    QScrollBar* bar = table_->scroll_bar();
+    if (!bar || bar->isHidden() || !bar->isEnabled()) return false;
+    QCoreApplication::sendEvent(bar, event);
+    return true;
+}
+
+bool vek_errors::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && scroll_by_wheel(static_cast<QWheelEvent*>(event))) return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void vek_errors::wheelEvent(QWheelEvent* event) {
+    if (!scroll_by_wheel(event)) QDialog::wheelEvent(event);
+}
 
 }  // namespace vek

@@ -8,6 +8,7 @@
 // without blocking with show().
 #include <QDialog>
 #include <QString>
+#include <QWheelEvent>
 #include <vector>
 
 namespace vek {
@@ -25,7 +26,16 @@ public:
     ReadOnlyTable& table() { return *table_; }
     const std::vector<QString>& entries() const { return entries_; }
 
+protected:
+    // The wheel turned over the list (its rows and headings pass it on here)
+    // scrolls the list as the scroll bar would.
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Passes the wheel to the scroll bar; false when the list has none to scroll.
+    bool scroll_by_wheel(QWheelEvent* event);
+
     // Load, in this order.
     void init_message_table();
     void build_message_cells();

@@ -8,25 +8,15 @@
 
 #include "model/state.h"
 #include "platform/numtext.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_look.h"
 #include "render/fitting.h"
 #include "shell/solution_summary.h"
 #include "shell/solution_window.h"
-#include "shell/ui/twips.h"
 
 namespace vek {
 
 namespace {
-
-QLabel* readout_label(QWidget* parent, const char* name, const QRect& place) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet("QLabel { border: 1px solid black; }");
-    l->setAutoFillBackground(true);
-    l->hide();
-    return l;
-}
 
 PictureWidget* panel(QWidget* parent, const char* name, Colour background, const QSize& size) {
     auto* p = new PictureWidget(parent);
@@ -42,7 +32,7 @@ PictureWidget* panel(QWidget* parent, const char* name, Colour background, const
 
 }  // namespace
 
-vek_picsol::vek_picsol(State& st, QWidget* parent) : DrawingWindow(st, "vek_picsol", parent) {
+vek_picsol::vek_picsol(State& st, QWidget* parent) : DrawingWindow(st, kName, parent) {
     // Background: the system's window colour.
     canvas().set_back_colour(rgb_colour(240, 240, 240));
     canvas().clear();

@@ -15,6 +15,8 @@ namespace vek {
 class vek_picsol : public DrawingWindow {
     Q_OBJECT
 public:
+    static constexpr WindowRole kRole = WindowRole::Drawing;
+    static constexpr const char* kName = "vek_picsol";
     explicit vek_picsol(State& st, QWidget* parent = nullptr);
     void activated() override;
 

@@ -9,9 +9,9 @@
 #include "model/state.h"
 #include "platform/pointer.h"
 #include "platform/ui/picture_widget.h"
+#include "platform/ui/twips.h"
 #include "shell/report_pages.h"
 #include "shell/ui/report_windows.h"
-#include "shell/ui/twips.h"
 
 namespace vek {
 
@@ -36,7 +36,7 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
 
 vek_prntpreview::vek_prntpreview(State& st, ReportWindows& windows, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), st_(st), windows_(windows) {
-    setObjectName("vek_prntpreview");
+    setObjectName(kName);
     setWindowTitle("Print Preview");
     setAttribute(Qt::WA_DeleteOnClose);
     QFont font("Times New Roman");

@@ -17,6 +17,7 @@ class Canvas;
 class vek_prntpreview : public QWidget {
     Q_OBJECT
 public:
+    static constexpr const char* kName = "vek_prntpreview";
     // Load: page 1 drawn with the busy pointer showing.
     vek_prntpreview(State& st, ReportWindows& windows, QWidget* parent = nullptr);
 

@@ -9,8 +9,8 @@
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
+#include "platform/ui/twips.h"
 #include "shell/ui/report_windows.h"
-#include "shell/ui/twips.h"
 
 namespace vek {
 
@@ -26,7 +26,7 @@ void fit_width(QWidget* w, int window_width) {
 
 vek_reportmess::vek_reportmess(State& st, ReportWindows& windows, QWidget* parent)
     : QDialog(parent), st_(st), windows_(windows) {
-    setObjectName("vek_reportmess");
+    setObjectName(kName);
     setWindowTitle("Report Graphics");
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);

@@ -19,6 +19,7 @@ class ReportWindows;
 class vek_reportmess : public QDialog {
     Q_OBJECT
 public:
+    static constexpr const char* kName = "vek_reportmess";
     // Load: centred on the screen; on a one-row grid Option1 reads "2-d Sliding
     // Surface" and Option5 (the x-ray view) is hidden.
     vek_reportmess(State& st, ReportWindows& windows, QWidget* parent = nullptr);

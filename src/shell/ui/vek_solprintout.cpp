@@ -6,8 +6,8 @@
 
 #include "model/state.h"
 #include "platform/ui/picture_widget.h"
+#include "platform/ui/twips.h"
 #include "shell/solution_printout.h"
-#include "shell/ui/twips.h"
 
 namespace vek {
 

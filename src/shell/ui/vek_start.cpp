@@ -4,8 +4,9 @@
 #include <QFont>
 #include <QPushButton>
 
+#include "platform/ui/twips.h"
+#include "platform/ui/window_look.h"
 #include "shell/start_actions.h"
-#include "shell/ui/twips.h"
 
 namespace vek {
 
@@ -26,13 +27,10 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
 
 vek_start::vek_start(State& st, StartActions& actions, QWidget* parent)
     : QWidget(parent, Qt::Window), st_(st), actions_(actions) {
-    setObjectName("vek_start");
+    setObjectName(kName);
     setWindowTitle("VEK Start");
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 255, 255));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    set_window_background(*this, QColor(0, 255, 255));
     const QSize size(twips_to_pixels(3150), twips_to_pixels(2505));
     setFixedSize(size);
     centre_on_screen(*this);

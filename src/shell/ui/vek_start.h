@@ -16,6 +16,7 @@ class StartActions;
 class vek_start : public QWidget {
     Q_OBJECT
 public:
+    static constexpr const char* kName = "vek_start";
     // Load: centred on the screen.
     vek_start(State& st, StartActions& actions, QWidget* parent = nullptr);
 

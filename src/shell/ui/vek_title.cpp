@@ -11,8 +11,9 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "platform/ui/twips.h"
+#include "platform/ui/window_look.h"
 #include "shell/ui/title_artwork.h"
-#include "shell/ui/twips.h"
 
 namespace vek {
 
@@ -65,13 +66,10 @@ void TitlePicture::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 VEK_Title::VEK_Title(QWidget* main_window) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
-    setObjectName("VEK_Title");
+    setObjectName(kName);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kCyan);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    set_window_background(*this, kCyan);
     const QSize size(twips_to_pixels(10470), twips_to_pixels(8475));
     setFixedSize(size);
 

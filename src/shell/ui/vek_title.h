@@ -30,6 +30,7 @@ private:
 class VEK_Title : public QWidget {
     Q_OBJECT
 public:
+    static constexpr const char* kName = "VEK_Title";
     // Load: sized and centred on `main_window` (the screen when there is none).
     explicit VEK_Title(QWidget* main_window = nullptr);
 

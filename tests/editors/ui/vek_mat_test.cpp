@@ -17,9 +17,11 @@
 #include "editors/ui/cell_table.h"
 #include "editors/ui/editor_windows.h"
 #include "model/state.h"
+#include "params/ui/param_windows.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "support/test_support.h"
 #include "support/ui_events.h"
@@ -73,6 +75,7 @@ protected:
         registry.set_main_window(main.get());
         install_window_registry(&registry);
         views = std::make_unique<ProgramViews>(*st, main->mdi_area());
+        register_drawing_windows(*views);
         st->services.dialogs = &dialogs;
         st->services.main_window = main.get();
         st->services.views = views.get();
@@ -339,9 +342,11 @@ TEST_F(VekMat, FileNewWhileOpenEndsNoChainAndWritesNothingBack) {
     click_cell(1, 3);
     type("66");
     dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
-    dialogs.expect_message("Control Parameters window is not part");
     ASSERT_TRUE(main->click("file_new"));
     settle();
+    // The new project's chain starts with the control parameters.
+    EXPECT_TRUE(registry.loaded<vek_control>());
+    EXPECT_EQ(st->pending_action, 2);
     const auto fresh = std::make_unique<State>(*st);
     if (registry.loaded<VEK_MAT>()) {
         // Kept open as the window loaded last: its Continue stores nothing.

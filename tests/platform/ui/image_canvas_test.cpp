@@ -9,6 +9,8 @@
 
 #include "platform/ui/image_canvas.h"
 #include "platform/ui/picture_widget.h"
+#include "support/test_support.h"
+#include "support/ui_events.h"
 
 namespace vek {
 namespace {
@@ -190,8 +192,9 @@ TEST(ImageCanvas, SamplePicture) {
     c.set_current(30, 55);
     c.print_line("  Sctn. 1,   X= 37.5");
     c.print_text("next line");
-    const QString path = "/tmp/vek_image_canvas_sample.png";
-    EXPECT_TRUE(c.image().save(path));
+    const test::TempDir dir;
+    EXPECT_TRUE(c.image().save(QString::fromStdString((dir / "vek_image_canvas_sample.png").string())));
+    test::keep_screenshot(c.image(), "vek_image_canvas_sample");
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -13,8 +16,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/qt_dialogs.h"
+#include "platform/ui/help_window.h"
 #include "platform/ui/qt_pointer.h"
+#include "platform/ui/window_registry.h"
 #include "support/test_support.h"
+#include "support/ui_events.h"
 
 namespace vek {
 namespace {
@@ -193,6 +199,32 @@ TEST(QtDialogs, SaveFileAsksBeforeOverwriting) {
     EXPECT_EQ(dialogs.save_file(r), std::optional<std::string>(existing));
 }
 
+// A name typed without an extension takes that of the chosen filter; one with
+// an extension keeps it; under a filter for every file nothing is added.
+TEST(QtDialogs, SaveAddsTheFiltersExtensionToANameWithoutOne) {
+    test::TempDir dir;
+    QtDialogs dialogs;
+    FileDialogRequest r;
+    r.filter = "BREVA-W Files|*.VEK|All Files|*.*";
+    r.initial_name = (dir / "x").string();
+    struct Case {
+        const char* typed;
+        int filter;  // the index of the name filter chosen
+        const char* saved;
+    };
+    const Case cases[] = {{"slope", 0, "slope.VEK"}, {"slope.txt", 0, "slope.txt"}, {"plain", 1, "plain"}};
+    for (const Case& c : cases) {
+        when_shown<QFileDialog>([&](QFileDialog* d) {
+            const QStringList filters = d->nameFilters();
+            d->selectNameFilter(filters.at(c.filter));
+            emit d->filterSelected(filters.at(c.filter));
+            d->selectFile(c.typed);
+            accept(d);
+        });
+        EXPECT_EQ(dialogs.save_file(r), std::optional<std::string>((dir / c.saved).string())) << c.typed;
+    }
+}
+
 TEST(QtDialogs, HelpWithoutAHelpFileNamesTheTopic) {
     QtDialogs dialogs;
     // The program's own help page is copied beside the test programs: look elsewhere.
@@ -203,12 +235,75 @@ TEST(QtDialogs, HelpWithoutAHelpFileNamesTheTopic) {
     when_shown<QMessageBox>([&](QMessageBox* box) {
         seen = true;
         EXPECT_TRUE(box->text().contains("Help topic 1203"));
+        // It names the page and where it was looked for.
+        EXPECT_TRUE(box->text().contains(dialogs.help_file_candidates().front())) << box->text().toStdString();
         EXPECT_EQ(box->windowTitle(), "VEK Help");
         click(box, QMessageBox::Ok);
     });
     dialogs.help(1203);
     EXPECT_TRUE(seen);
     dialogs.beep();  // harmless without a sound device
+}
+
+// Help shows the page in the program's own help window, at the topic of the
+// context number; its links lead between topics; Back and Contents work; a
+// number without a topic shows the contents and says so.
+TEST(HelpWindow, ShowsTheTopicFollowsLinksAndGoesBack) {
+    test::TempDir dir;
+    const auto page = dir / "VEK-HELP.html";
+    std::string html = "<html><body><h1 id=\"context-0\">Help</h1><p><a href=\"#context-30\">Piezometric surfaces</a></p>";
+    for (int k : {27, 30}) {
+        html += "<h2 id=\"context-" + std::to_string(k) + "\">Topic " + std::to_string(k) + "</h2>";
+        for (int line = 0; line < 80; ++line) html += "<p>Text of topic " + std::to_string(k) + ".</p>";
+    }
+    html += "</body></html>";
+    test::write_file(page, html);
+    WindowRegistry registry;
+    install_window_registry(&registry);
+    {
+        QtDialogs dialogs;
+        dialogs.set_help_file_candidates({QString::fromStdString((dir / "missing" / "VEK-HELP.html").string()),
+                                          QString::fromStdString(page.string())});
+        dialogs.help(27);
+        HelpWindow* w = registry.find<HelpWindow>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->windowTitle(), "BREVA-W Help");
+        EXPECT_EQ(w->browser()->source().fragment(), "context-27");
+        EXPECT_TRUE(w->has_anchor("context-30"));
+        const int at_27 = w->browser()->verticalScrollBar()->value();
+        EXPECT_GT(at_27, 0);  // scrolled to the topic
+
+        // Help again with another number: the same window, at that topic.
+        dialogs.help(30);
+        EXPECT_EQ(registry.find<HelpWindow>(), w);
+        EXPECT_GT(w->browser()->verticalScrollBar()->value(), at_27);
+        EXPECT_TRUE(w->back_button()->isEnabled());
+        w->back_button()->click();
+        EXPECT_EQ(w->browser()->source().fragment(), "context-27");
+
+        // The contents, then the link to topic 30, clicked where it stands.
+        w->contents_button()->click();
+        EXPECT_EQ(w->browser()->source().fragment(), "context-0");
+        test::settle();
+        QTextCursor link = w->browser()->document()->find("Piezometric surfaces");
+        ASSERT_FALSE(link.isNull());
+        QTextCursor middle(link);
+        middle.setPosition(link.selectionStart() + 3);
+        const QPoint at = w->browser()->cursorRect(middle).center();
+        test::mouse_click(w->browser()->viewport(), at);
+        test::settle();
+        EXPECT_EQ(w->browser()->source().fragment(), "context-30");
+        w->grab().save("/tmp/vek_i18_help.png");
+
+        // A number the page has no topic for: the contents, with a note.
+        dialogs.help(9999);
+        EXPECT_EQ(w->browser()->source().fragment(), "context-0");
+        EXPECT_TRUE(w->note()->text().contains("9999"));
+    }
+    registry.unload<HelpWindow>();
+    test::settle();
+    install_window_registry(nullptr);
 }
 
 TEST(QtBusyPointer, ShowingTwiceNeedsOneRestore) {

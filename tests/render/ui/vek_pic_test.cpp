@@ -92,7 +92,7 @@ TEST_F(VekPicTest, PlanAppearsInAFramelessChildFillingTheMainArea) {
     EXPECT_EQ(main->mdi_area()->activeSubWindow(), sub);
     EXPECT_EQ(pic->caption(), "PLAN VIEW");
     EXPECT_EQ(main->windowTitle(), "BREVA_W          File C:\\SLOPES\\DAM.VEK         PLAN, COLUMN ASSEMBLY");
-    for (const char* c : {"HScroll1", "Label1", "Label3", "Label4"}) {
+    for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ}) {
         QWidget* w = pic->findChild<QWidget*>(c);
         ASSERT_NE(w, nullptr) << c;
         EXPECT_FALSE(w->isVisible()) << c;
@@ -102,8 +102,8 @@ TEST_F(VekPicTest, PlanAppearsInAFramelessChildFillingTheMainArea) {
     // The picture in pixels: the plan fitted with margin 0.17 (60 x 40 in the area:
     // width fitted when 40/60 is not above the area's ratio).
     const QImage img = static_cast<vek_pic*>(pic)->picture()->picture();
-    img.save("/tmp/vek_plan_view.png");
-    main->grab().save("/tmp/vek_main_with_plan.png");
+    test::keep_screenshot(img, "vek_plan_view");
+    test::keep_screenshot(main->grab(), "vek_main_with_plan");
     const Canvas& c = pic->canvas();
     // A grid row line (X = 10) in black half-way between two column lines.
     const int px = static_cast<int>(c.to_pixel_x(15)), py = static_cast<int>(c.to_pixel_y(10));
@@ -132,16 +132,20 @@ TEST_F(VekPicTest, OneInstanceMadeOnFirstUseAndAgainAfterClosing) {
     EXPECT_EQ(views->canvas(ViewWindow::Pic), first);
     EXPECT_EQ(main->mdi_area()->subWindowList().size(), 1);
     views->set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
-    views->set_control_visible(ViewWindow::Pic, "HScroll1", true);
+    views->set_control_visible(ViewWindow::Pic, kPicSectionScroll, true);
     QPointer<DrawingWindow> old = views->existing(ViewWindow::Pic);
 
     views->unload_window("vek_pic");
     settle();
     EXPECT_TRUE(old.isNull());
     EXPECT_EQ(views->existing(ViewWindow::Pic), nullptr);
-    // The next use makes it again from its layout: controls hidden, no caption.
+    // A caption read of the closed window gives an empty caption and leaves it closed.
     EXPECT_EQ(views->window_caption(ViewWindow::Pic), "");
-    EXPECT_FALSE(views->control_visible(ViewWindow::Pic, "HScroll1"));
+    EXPECT_EQ(views->existing(ViewWindow::Pic), nullptr);
+    // The next use makes it again from its layout: controls hidden, no caption.
+    ASSERT_NE(views->canvas(ViewWindow::Pic), nullptr);
+    EXPECT_EQ(views->window_caption(ViewWindow::Pic), "");
+    EXPECT_FALSE(views->control_visible(ViewWindow::Pic, kPicSectionScroll));
     EXPECT_EQ(main->mdi_area()->subWindowList().size(), 1);
 }
 
@@ -151,7 +155,7 @@ TEST_F(VekPicTest, ActivationPutsTheViewBackIntoTheMainCaption) {
     views->show_window(ViewWindow::PicSol);
     settle();
     EXPECT_EQ(main->windowTitle(), "BREVA_W          File C:\\SLOPES\\DAM.VEK         PLAN OF ACTIVE COLUMNS");
-    views->existing(ViewWindow::PicSol)->picture()->picture().save("/tmp/vek_active_columns_frame.png");
+    test::keep_screenshot(views->existing(ViewWindow::PicSol)->picture()->picture(), "vek_active_columns_frame");
 
     // Back to the plan, after an isometry (view code 5): the plan's caption, code kept.
     st->view_code = 5;
@@ -162,7 +166,7 @@ TEST_F(VekPicTest, ActivationPutsTheViewBackIntoTheMainCaption) {
 
     // A longitudinal section with its scroll bar: code 1 and its caption.
     views->set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
-    views->set_control_visible(ViewWindow::Pic, "HScroll1", true);
+    views->set_control_visible(ViewWindow::Pic, kPicSectionScroll, true);
     views->bring_to_front(ViewWindow::PicSol);
     settle();
     views->bring_to_front(ViewWindow::Pic);
@@ -171,7 +175,7 @@ TEST_F(VekPicTest, ActivationPutsTheViewBackIntoTheMainCaption) {
     EXPECT_EQ(st->view_code, 1);
 
     // Without its scroll bar (a one-row grid) the section changes nothing.
-    views->set_control_visible(ViewWindow::Pic, "HScroll1", false);
+    views->set_control_visible(ViewWindow::Pic, kPicSectionScroll, false);
     views->bring_to_front(ViewWindow::PicSol);
     settle();
     st->view_code = 4;
@@ -192,8 +196,8 @@ protected:
         st->current_section = 1;
         views->show_window(ViewWindow::Pic);
         views->set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
-        views->set_scroll_range(ViewWindow::Pic, "HScroll1", 1, st->grid_rows);
-        views->set_control_visible(ViewWindow::Pic, "HScroll1", true);
+        views->set_scroll_range(ViewWindow::Pic, kPicSectionScroll, 1, st->grid_rows);
+        views->set_control_visible(ViewWindow::Pic, kPicSectionScroll, true);
         settle();
         bar = views->pic()->hscroll1();
     }
@@ -211,7 +215,7 @@ protected:
 TEST_F(ScrollTest, UserStepsTheRowAfterTheMenuSetTheBarToWhereItWas) {
     // The menu command: skip the change its own move of the bar raises; here the bar
     // is already at 1, so the move raises none.
-    views->set_scroll_value(ViewWindow::Pic, "HScroll1", 1);
+    views->set_scroll_value(ViewWindow::Pic, kPicSectionScroll, 1);
     st->skip_scroll_change = kTrue;
     set_section_scroll_value(*st, 1);
     EXPECT_EQ(st->skip_scroll_change, kFalse);
@@ -227,8 +231,8 @@ TEST_F(ScrollTest, UserStepsTheRowAfterTheMenuSetTheBarToWhereItWas) {
 }
 
 TEST_F(ScrollTest, ProgramMovesOfTheBarRedrawNothing) {
-    views->set_scroll_value(ViewWindow::Pic, "HScroll1", 4);
-    views->set_scroll_range(ViewWindow::Pic, "HScroll1", 1, 2);  // value held to 2 by the bar
+    views->set_scroll_value(ViewWindow::Pic, kPicSectionScroll, 4);
+    views->set_scroll_range(ViewWindow::Pic, kPicSectionScroll, 1, 2);  // value held to 2 by the bar
     settle();
     EXPECT_TRUE(rows_drawn.empty());
     EXPECT_EQ(st->current_section, 1);
@@ -238,8 +242,8 @@ TEST_F(ScrollTest, ProgramMovesOfTheBarRedrawNothing) {
 TEST_F(ScrollTest, LateralSectionStepsTheColumn) {
     st->view_code = 2;
     views->set_window_caption(ViewWindow::Pic, "LATERAL SECTION");
-    views->set_scroll_range(ViewWindow::Pic, "HScroll1", 1, st->grid_cols);
-    views->set_scroll_value(ViewWindow::Pic, "HScroll1", 3);
+    views->set_scroll_range(ViewWindow::Pic, kPicSectionScroll, 1, st->grid_cols);
+    views->set_scroll_value(ViewWindow::Pic, kPicSectionScroll, 3);
     click(QStyle::SC_ScrollBarSubLine);
     EXPECT_EQ(st->current_lateral_section, 2);
     EXPECT_EQ(columns_drawn, std::vector<int>{2});
@@ -248,8 +252,8 @@ TEST_F(ScrollTest, LateralSectionStepsTheColumn) {
 
 TEST_F(ScrollTest, PointerReadoutInTrueElevation) {
     vek_pic* pic = views->pic();
-    views->set_control_visible(ViewWindow::Pic, "Label3", true);
-    views->set_control_visible(ViewWindow::Pic, "Label4", true);
+    views->set_control_visible(ViewWindow::Pic, kPicReadoutAcross, true);
+    views->set_control_visible(ViewWindow::Pic, kPicReadoutZ, true);
     // Ten pixels a world unit; world y = 100 - pixel row / 10.
     Canvas& c = pic->canvas();
     ASSERT_TRUE(c.set_scale(0, 100, c.pixel_width() / 10.0, 100 - c.pixel_height() / 10.0));
@@ -273,13 +277,13 @@ TEST_F(ScrollTest, SectionControlsOverThePicture) {
     // The layout of the controls, as a section shows them, over a drawing.
     draw_plan_view(*st);
     views->set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
-    for (const char* c : {"HScroll1", "Label1", "Label3", "Label4"}) views->set_control_visible(ViewWindow::Pic, c, true);
-    views->set_control_text(ViewWindow::Pic, "Label1", "X=10.00");
-    views->set_control_text(ViewWindow::Pic, "Label3", " Y =  12.4");
-    views->set_control_text(ViewWindow::Pic, "Label4", " Z =  20.1");
+    for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ}) views->set_control_visible(ViewWindow::Pic, c, true);
+    views->set_control_text(ViewWindow::Pic, kPicSectionLabel, "X=10.00");
+    views->set_control_text(ViewWindow::Pic, kPicReadoutAcross, " Y =  12.4");
+    views->set_control_text(ViewWindow::Pic, kPicReadoutZ, " Z =  20.1");
     settle();
     vek_pic* pic = views->pic();
-    pic->grab().save("/tmp/vek_pic_section_controls.png");
+    test::keep_screenshot(pic->grab(), "vek_pic_section_controls");
     EXPECT_EQ(pic->label1()->geometry(), QRect(8, 8, 97, 25));
     EXPECT_EQ(pic->hscroll1()->geometry(), QRect(8, 32, 97, 17));
     EXPECT_EQ(pic->label3()->geometry(), QRect(528, 0, 121, 17));
@@ -330,7 +334,7 @@ TEST(PolygonFillPixels, TriangleFilledInItsColourWithRedInTheLowByte) {
         canvas.line(10, 10, 90, 10, kBlack);
         EXPECT_EQ(pixel_of(canvas.image(), 100, 80), kBlack);
         EXPECT_EQ(QColor(canvas.image().pixel(100, 78)).red(), k.red);
-        if (std::string(k.colour_text) == "255") canvas.image().save("/tmp/vek_polygon_fill.png");
+        if (std::string(k.colour_text) == "255") test::keep_screenshot(canvas.image(), "vek_polygon_fill");
     }
 }
 
@@ -402,7 +406,7 @@ TEST(AxesPixels, GreyTicksAndTrueElevationLabelsOverASection) {
     const float ys[] = {0, 30, 60, 100}, zs[] = {90, 90, 40, 40};
     canvas.polyline(ys, zs, 4, 0x008000);
     draw_axes(*st, canvas, kFalse);
-    canvas.image().save("/tmp/vek_axes.png");
+    test::keep_screenshot(canvas.image(), "vek_axes");
 
     // The axis line along the bottom: grey, a thirty-eighth of the height up.
     const double H = (st->view_top - st->view_bottom) / 2.0;  // true elevations

@@ -25,7 +25,7 @@
 #include "platform/scripted_dialogs.h"
 #include "render/render_test_project.h"
 #include "render/sections.h"
-#include "render/ui/options_windows.h"
+#include "platform/ui/window_registry.h"
 #include "render/ui/vek_cols.h"
 #include "render/ui/vek_graphops.h"
 #include "render/view_port.h"
@@ -36,6 +36,7 @@ namespace {
 
 using test::key_click;
 using test::settle;
+using test::save_screenshot;
 
 // ---- a user's hands -------------------------------------------------------------------
 
@@ -74,10 +75,6 @@ void focus(QWidget* w) {
     QApplication::setActiveWindow(w->window());
     w->setFocus(Qt::OtherFocusReason);
     settle();
-}
-
-void save_screenshot(QWidget* w, const char* name) {
-    if (const char* dir = std::getenv("VEK_SCREENSHOT_DIR")) w->grab().save(QString("%1/%2.png").arg(dir, name));
 }
 
 // ---- views whose longitudinal section is really drawn -------------------------------------
@@ -120,23 +117,22 @@ protected:
         st->services.dialogs = &dialogs;
         st->services.main_window = &main;
         st->services.pointer = &pointer;
-        windows = std::make_unique<OptionsWindows>(*st, nullptr);
     }
     void TearDown() override {
-        if (auto* g = windows->graphics_options()) g->close();
-        if (auto* c = windows->colour_editor()) c->close();
+        if (auto* g = vek::windows().find<vek_graphops>()) g->close();
+        if (auto* c = vek::windows().find<vek_cols>()) c->close();
         settle();
         EXPECT_EQ(dialogs.verify(), "");
         st->services = Services{};
     }
 
     vek_graphops& graphops() {
-        vek_graphops& g = windows->show_graphics_options();
+        vek_graphops& g = vek::windows().show<vek_graphops>(*st);
         settle();
         return g;
     }
     vek_cols& cols() {
-        vek_cols& c = windows->show_colour_editor();
+        vek_cols& c = vek::windows().show<vek_cols>(*st);
         settle();
         return c;
     }
@@ -146,7 +142,6 @@ protected:
     ScriptedDialogs dialogs;
     RecordedMainWindow main;
     RecordedPointer pointer;
-    std::unique_ptr<OptionsWindows> windows;
 };
 
 // ---- graphics options ---------------------------------------------------------------------
@@ -204,7 +199,7 @@ TEST_F(OptionsWindowsTest, TypedExaggerationIsCappedAndRoundedOnEnter) {
     EXPECT_EQ(g.text1()->text(), "1.23");
     click(g.ok_button());
     EXPECT_EQ(st->vertical_exaggeration, 1.23f);
-    EXPECT_EQ(windows->graphics_options(), nullptr);
+    EXPECT_EQ(vek::windows().find<vek_graphops>(), nullptr);
 }
 
 TEST_F(OptionsWindowsTest, KeyFilterKeepsSignsLettersAndSecondPointsOut) {
@@ -317,7 +312,7 @@ TEST_F(OptionsWindowsTest, ZeroExaggerationIsRefusedWithAMessage) {
     dialogs.expect_message("The vertical exaggeration ratio must be greater than 0.");
     click(g.ok_button());
     EXPECT_EQ(st->vertical_exaggeration, 1.0f);
-    EXPECT_NE(windows->graphics_options(), nullptr);  // still open for a correction
+    EXPECT_NE(vek::windows().find<vek_graphops>(), nullptr);  // still open for a correction
     EXPECT_TRUE(views->calls.empty());
 }
 
@@ -431,7 +426,7 @@ TEST_F(OptionsWindowsTest, PickFollowsThePointerAndABoxStoresIt) {
     EXPECT_EQ(st->colour_sliding_surface, t);
     EXPECT_EQ(st->colour_selected_layer, colour_number_text(rgb_colour(0, 255, 127)));
     EXPECT_EQ(st->layer_colours(1), "46888");
-    EXPECT_EQ(windows->colour_editor(), nullptr);
+    EXPECT_EQ(vek::windows().find<vek_cols>(), nullptr);
 }
 
 TEST_F(OptionsWindowsTest, ABoxClickedBeforeAnyPickTurnsWhite) {
@@ -476,7 +471,7 @@ TEST_F(OptionsWindowsTest, RevertSetsTheDefaultsAtOnceAndCancelKeepsThem) {
     EXPECT_EQ(st->layer_colours(1), "46888");
     EXPECT_EQ(st->layer_colours(16), "46888");
     EXPECT_EQ(st->colour_sliding_surface, "16711935");
-    vek_cols* shown = windows->colour_editor();
+    vek_cols* shown = vek::windows().find<vek_cols>();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->layer_box(1)->colour(), 46888u);

@@ -1,6 +1,7 @@
 // The section, isometry, plot and x-ray windows in the running program's frame,
 // driven headless: the drawings reach them through the program's views port, and
-// their pictures are checked in pixels and saved as screenshots in /tmp.
+// their pictures are checked in pixels (screenshots kept when VEK_SCREENSHOT_DIR
+// names a folder).
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QImage>
@@ -88,8 +89,8 @@ TEST_F(ViewsWindowsTest, LongitudinalSectionThroughThePortAndItsScrollBar) {
     settle();
     vek_pic* pic = views->pic();
     const QImage img = picture(ViewWindow::Pic);
-    img.save("/tmp/vek_longitudinal_section.png");
-    main->grab().save("/tmp/vek_main_with_longitudinal_section.png");
+    test::keep_screenshot(img, "vek_longitudinal_section");
+    test::keep_screenshot(main->grab(), "vek_main_with_longitudinal_section");
     const Canvas& c = pic->canvas();
     // Inside layer 1 (below its top at 2..5, above the baseline) and inside layer 2.
     EXPECT_EQ(pixel_at(img, c, 15, 0), kLayer1);
@@ -118,7 +119,7 @@ TEST_F(ViewsWindowsTest, HatchedAndLinesOnlySections) {
         std::int16_t style;
         const char* file;
     };
-    for (const Case& k : {Case{1, "/tmp/vek_section_hatched.png"}, Case{2, "/tmp/vek_section_lines_only.png"}}) {
+    for (const Case& k : {Case{1, "vek_section_hatched"}, Case{2, "vek_section_lines_only"}}) {
         SCOPED_TRACE(k.style);
         st->section_fill_style = k.style;
         st->view_code = 1;
@@ -126,7 +127,7 @@ TEST_F(ViewsWindowsTest, HatchedAndLinesOnlySections) {
         draw_longitudinal_section(*st);
         settle();
         const QImage img = picture(ViewWindow::Pic);
-        img.save(k.file);
+        test::keep_screenshot(img, k.file);
         const Canvas& c = views->existing(ViewWindow::Pic)->canvas();
         // Between the columns the layers are not filled.
         EXPECT_EQ(pixel_at(img, c, 15, 0), kWhite);
@@ -145,7 +146,7 @@ TEST_F(ViewsWindowsTest, LateralSection) {
     views->draw_lateral_section();
     settle();
     const QImage img = picture(ViewWindow::Pic);
-    img.save("/tmp/vek_lateral_section.png");
+    test::keep_screenshot(img, "vek_lateral_section");
     const Canvas& c = views->existing(ViewWindow::Pic)->canvas();
     EXPECT_EQ(pixel_at(img, c, 5, 1), kLayer1);   // below layer 1's top at 3
     EXPECT_EQ(pixel_at(img, c, 5, 6), kLayer2);   // between 3 and the ground at 8..10
@@ -155,6 +156,9 @@ TEST_F(ViewsWindowsTest, LateralSection) {
 }
 
 TEST_F(ViewsWindowsTest, IsometryWindow) {
+    EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "");  // not open: reading does not open it
+    EXPECT_FALSE(views->window_loaded(ViewWindow::Pic3));
+    ASSERT_NE(views->canvas(ViewWindow::Pic3), nullptr);     // its first use makes it
     EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "vek_pic3");  // as made, before any drawing
     views->draw_isometry(4);
     settle();
@@ -168,8 +172,8 @@ TEST_F(ViewsWindowsTest, IsometryWindow) {
     EXPECT_EQ(main->mdi_area()->activeSubWindow(), sub);
     EXPECT_EQ(pic3->caption(), "SLIDING SURFACE");
     const QImage img = pic3->picture()->picture();
-    img.save("/tmp/vek_isometry_sliding_surface.png");
-    main->grab().save("/tmp/vek_main_with_isometry.png");
+    test::keep_screenshot(img, "vek_isometry_sliding_surface");
+    test::keep_screenshot(main->grab(), "vek_main_with_isometry");
     EXPECT_GT(count_pixels(img, kSliding), 50);
     EXPECT_GT(count_pixels(img, kLayer2), 50);
     EXPECT_FALSE(pointer.is_busy());
@@ -186,7 +190,7 @@ TEST_F(ViewsWindowsTest, IsometryWindow) {
 
     draw_isometry(*st, 2);
     settle();
-    pic3->picture()->picture().save("/tmp/vek_isometry_ground.png");
+    test::keep_screenshot(pic3->picture()->picture(), "vek_isometry_ground");
 }
 
 TEST_F(ViewsWindowsTest, PlotWindowOfTheCriticalSurface) {
@@ -202,7 +206,7 @@ TEST_F(ViewsWindowsTest, PlotWindowOfTheCriticalSurface) {
     EXPECT_EQ(plot->windowTitle(), "SLIDING SURFACE, FS= 1.2");
     EXPECT_TRUE(plot->isVisible());
     const QImage img = plot->picture()->picture();
-    img.save("/tmp/vek_plot_critical_surface.png");
+    test::keep_screenshot(img, "vek_plot_critical_surface");
     EXPECT_EQ(img.size(), plot->size());
     EXPECT_GT(count_pixels(img, kSliding), 30);
     // The isometry window was brought up to date without coming to the front.
@@ -250,15 +254,15 @@ TEST_F(ViewsWindowsTest, XrayWindowRunsStopsContinuesAndFinishes) {
     // The ticks, as the timer gives them: three rows, then finished.
     xray_tick(*st);
     settle();
-    main->grab().save("/tmp/vek_main_with_xray_running.png");
+    test::keep_screenshot(main->grab(), "vek_main_with_xray_running");
     for (int n = 0; n < 2; ++n) xray_tick(*st);
     settle();
     EXPECT_FALSE(xray->timer2()->isActive());
     EXPECT_FALSE(xray->command1()->isVisible());
     EXPECT_FALSE(xray->command2()->isVisible());
     const QImage img = xray->picture()->picture();
-    img.save("/tmp/vek_xray_view.png");
-    main->grab().save("/tmp/vek_main_with_xray.png");
+    test::keep_screenshot(img, "vek_xray_view");
+    test::keep_screenshot(main->grab(), "vek_main_with_xray");
     EXPECT_GT(count_pixels(img, kSliding), 50);
     EXPECT_GT(count_pixels(img, 255), 10);  // the force on row 2
 }
@@ -278,7 +282,7 @@ TEST_F(ViewsWindowsTest, ClosingTheXrayWindowStopsTheAnimation) {
     settle();
     EXPECT_TRUE(timer.isNull());
     EXPECT_EQ(views->existing(ViewWindow::PicXray), nullptr);
-    EXPECT_FALSE(views->timer_enabled(ViewWindow::PicXray, "Timer2"));
+    EXPECT_FALSE(views->timer_enabled(ViewWindow::PicXray, kXrayTimer));
     EXPECT_EQ(views->existing(ViewWindow::PicXray), nullptr);  // asking did not make it again
 }
 

@@ -8,6 +8,7 @@
 #include "model/state.h"
 #include "platform/pointer.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "support/ui_events.h"
 
@@ -20,6 +21,7 @@ protected:
     void open_windows() {
         main = std::make_unique<vek_AMain>(*st);
         views = std::make_unique<ProgramViews>(*st, main->mdi_area());
+        register_drawing_windows(*views);
         st->services.main_window = main.get();
         st->services.views = views.get();
         st->services.pointer = &pointer;

@@ -6,11 +6,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,9 +25,11 @@
 #include "model/state.h"
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
+#include "platform/ui/printer_canvas.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "shell/main_commands.h"
 #include "shell/ui/startup_windows.h"
 #include "shell/ui/vek_amain.h"
@@ -70,6 +74,7 @@ protected:
         registry.set_main_window(main.get());
         install_window_registry(&registry);
         views = std::make_unique<ProgramViews>(*st, main->mdi_area());
+        register_drawing_windows(*views);
         st->services.dialogs = &dialogs;
         st->services.pointer = &pointer;
         st->services.main_window = main.get();
@@ -219,8 +224,7 @@ TEST_F(MainWindow, OpeningAProjectEnablesTheDataMenusAndShowsTheIsometry) {
     settle();
     const QImage shot = main->grab().toImage();
     EXPECT_FALSE(shot.isNull());
-    const char* out = std::getenv("VEK_SCREENSHOT");
-    shot.save(out ? out : (fs::temp_directory_path() / "vek_main_window_open.png").string().c_str());
+    test::keep_screenshot(shot, "vek_main_window_open");
     // The isometry drew something other than white in the client area.
     const QImage picture = iso->picture()->picture();
     int coloured = 0;
@@ -393,6 +397,26 @@ TEST_F(MainWindow, NothingOnDisplayToPrintOrCopyIsSaid) {
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
 }
 
+// The current view goes through the printer dialog, as the report does: where
+// no printer is installed the dialog offers a PDF file, and the view is printed
+// into it. A cancelled dialog prints nothing and says nothing.
+TEST_F(MainWindow, CurrentViewPrintsThroughThePrinterDialog) {
+    start();
+    open_through_menu(project("Printed"));
+    QPrinter printer(QPrinter::HighResolution);
+    const fs::path pdf = dir / "view.pdf";
+    set_up_pdf_printer(printer, QString::fromStdString(pdf.string()));
+    main->set_printer(&printer);
+    dialogs.expect_printer(false);
+    ASSERT_TRUE(main->click("print_this"));
+    EXPECT_FALSE(fs::exists(pdf));
+    dialogs.expect_printer(true);
+    ASSERT_TRUE(main->click("print_this"));
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(test::read_file(pdf).rfind("%PDF", 0), 0u);
+    EXPECT_GT(fs::file_size(pdf), 1000u);
+}
+
 TEST_F(MainWindow, CopyToClipboardTakesTheActiveDrawing) {
     start();
     open_through_menu(project("Copied"));
@@ -421,6 +445,42 @@ TEST_F(MainWindow, WindowMenuListsTheOpenChildWindows) {
     EXPECT_EQ(main->mdi_area()->activeSubWindow()->widget(), views->existing(ViewWindow::Pic3));
     emit window->aboutToShow();  // made anew, not doubled
     EXPECT_EQ(window->actions().size(), 2);
+}
+
+// The menu holds the open windows before it is opened, and again each time it
+// is opened from the bar; it is never empty (a menu bar asked to open an empty
+// menu may not open it again).
+TEST_F(MainWindow, WindowMenuFollowsTheWindowsEachTimeItIsOpened) {
+    start();
+    QMenuBar* bar = main->menuBar();
+    QMenu* window = main->menu("window");
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (QAction* a : window->actions()) out.push_back(a->text().toStdString());
+        return out;
+    };
+    const QPoint at = bar->actionGeometry(window->menuAction()).center();
+    auto open_from_bar = [&] {
+        test::mouse_click(bar, at);
+        settle();
+        const auto shown = texts();
+        window->hide();
+        settle();
+        return shown;
+    };
+    // Nothing open yet: one disabled item, never an empty menu.
+    EXPECT_EQ(open_from_bar(), (std::vector<std::string>{vek_AMain::kNoWindowOpen}));
+    ASSERT_EQ(window->actions().size(), 1);
+    EXPECT_FALSE(window->actions()[0]->isEnabled());
+    open_through_menu(project("Listed"));
+    ASSERT_EQ(texts().size(), 1u);  // before the menu is opened
+    const std::string isometry = texts()[0];
+    EXPECT_EQ(isometry.rfind("&1 ", 0), 0u) << isometry;
+    EXPECT_EQ(open_from_bar(), (std::vector<std::string>{isometry}));
+    ASSERT_TRUE(main->click("Graphics_plan"));
+    settle();
+    EXPECT_EQ(texts(), (std::vector<std::string>{isometry, "&2 PLAN VIEW"}));
+    EXPECT_EQ(open_from_bar(), (std::vector<std::string>{isometry, "&2 PLAN VIEW"}));
 }
 
 // ---- windows of other parts ---------------------------------------------------------------
@@ -512,6 +572,42 @@ TEST_F(MainWindow, NewKeepsTheWindowLoadedLast) {
     EXPECT_EQ(views->existing(ViewWindow::Pic3), nullptr);
     ASSERT_NE(views->existing(ViewWindow::Pic), nullptr);
     EXPECT_EQ(st->pending_action, 0);
+    // It no longer shows the plan of the old project.
+    EXPECT_EQ(test::colours_in(views->existing(ViewWindow::Pic)->picture()->picture()), 1u);
+    EXPECT_EQ(views->existing(ViewWindow::Pic)->caption(), "");
+}
+
+// The drawing windows follow the main window's area when it is resized, and
+// what they show is drawn again at the new size.
+TEST_F(MainWindow, DrawingWindowsFollowTheMainWindowsArea) {
+    start();
+    open_through_menu(project("Resized"));
+    ASSERT_TRUE(main->click("Graphics_plan"));
+    settle();
+    auto* plan = views->existing(ViewWindow::Pic);
+    auto* iso = views->existing(ViewWindow::Pic3);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(iso, nullptr);
+    const QImage plan_before = plan->picture()->picture();
+    const QImage iso_before = iso->picture()->picture();
+    main->resize(1400, 1000);
+    settle();
+    const QSize area = main->mdi_area()->viewport()->size();
+    ASSERT_GT(area.width(), 1300);
+    for (DrawingWindow* d : {plan, iso}) {
+        EXPECT_EQ(d->parentWidget()->geometry(), QRect(QPoint(0, 0), area)) << d->objectName().toStdString();
+        const QImage picture = d->picture()->picture();
+        EXPECT_EQ(picture.size(), area) << d->objectName().toStdString();
+        // Drawn again at the new size, not the old picture in a corner.
+        const QImage& before = d == plan ? plan_before : iso_before;
+        EXPECT_NE(picture.copy(QRect(QPoint(0, 0), before.size())).convertToFormat(before.format()), before)
+            << d->objectName().toStdString();
+    }
+    iso->picture()->picture().save("/tmp/vek_i18_resized_iso.png");
+    EXPECT_EQ(plan->caption(), "PLAN VIEW");
+    EXPECT_EQ(main->mdi_area()->activeSubWindow()->widget(), plan);  // nothing changed places
+    main->grab().save(QString::fromStdString((dir / "resized.png").string()));
+    main->grab().save("/tmp/vek_i18_resized.png");
 }
 
 TEST_F(MainWindow, NewCancelledChangesNothing) {
@@ -570,6 +666,48 @@ TEST_F(MainWindow, ProjectCommandsAreRefusedWhileASolutionRuns) {
     // Views are not refused.
     ASSERT_TRUE(main->click("Graphics_plan"));
     st->solution_running = kFalse;
+}
+
+// Windows that note the order in which they are closed.
+std::vector<std::string> closed_order;
+template <const char* Name>
+struct NotingWindow : QWidget {
+    static constexpr const char* kName = Name;
+    void closeEvent(QCloseEvent* e) override {
+        closed_order.push_back(Name);
+        QWidget::closeEvent(e);
+    }
+};
+constexpr char kFirst[] = "vek_first";
+constexpr char kSecond[] = "vek_second";
+constexpr char kThird[] = "vek_third";
+constexpr char kNeverShown[] = "vek_never_shown";
+
+TEST_F(MainWindow, OtherWindowsCloseNewestFirstFromTheLoadOrder) {
+    start();
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        closed_order.clear();
+        windows().show<NotingWindow<kFirst>>();
+        views->show_window(ViewWindow::Pic);
+        windows().show<NotingWindow<kSecond>>();
+        windows().the<NotingWindow<kNeverShown>>();  // loaded, never on display
+        windows().show<NotingWindow<kThird>>();
+        settle();
+
+        main->unload_other_windows(keep);
+        settle();
+        const std::vector<std::string> expected =
+            keep ? std::vector<std::string>{"vek_second", "vek_first"}
+                 : std::vector<std::string>{"vek_third", "vek_second", "vek_first"};
+        EXPECT_EQ(closed_order, expected);
+        EXPECT_FALSE(views->window_loaded(ViewWindow::Pic));
+        EXPECT_EQ(windows().loaded<NotingWindow<kThird>>(), keep);
+        EXPECT_TRUE(windows().loaded<NotingWindow<kNeverShown>>());
+        windows().unload<NotingWindow<kThird>>();
+        windows().unload<NotingWindow<kNeverShown>>();
+        settle();
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "render/isometry.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "shell/report_commands.h"
 #include "shell/report_fixture.h"
 #include "shell/report_pages.h"
@@ -50,8 +51,7 @@ namespace fs = std::filesystem;
 
 // Saves a picture for a person to look at when VEK_SCREENSHOT_DIR is set.
 void keep_for_viewing(const QImage& image, const std::string& name) {
-    if (const char* dir = std::getenv("VEK_SCREENSHOT_DIR"))
-        image.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+    test::keep_screenshot(image, QString::fromStdString(name));
 }
 
 // The drawing windows with a real picture for the isometry window, so that the
@@ -405,6 +405,7 @@ TEST(ReportWithProgramWindows, GraphicsAndTheSolutionAreFoundWithoutMakingWindow
     st->grid_rows = 5;
     MdiMainWindow main;
     ProgramViews views(*st, main.mdi_area());
+    register_drawing_windows(views);
     st->services.views = &views;
     main.resize(800, 600);
     main.show();
@@ -455,6 +456,7 @@ TEST(ReportFromTheMainWindow, ResultsItemsRunTheReportCommands) {
     {
         vek_AMain main(*st);
         ProgramViews views(*st, main.mdi_area());
+        register_drawing_windows(views);
         st->services.dialogs = &dialogs;
         st->services.pointer = &pointer;
         st->services.clock = &clock;

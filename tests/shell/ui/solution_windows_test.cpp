@@ -2,8 +2,8 @@
 // panels, read-outs, column click, right click and Esc; the modal warning list
 // during the command; the warning list's table with seven, eight and twenty
 // messages; the solution printout in its two forms; and the cell table's
-// clones. Screenshots go to /tmp (vek_picsol_*.png, vek_errors_*.png,
-// vek_solprintout_*.png).
+// clones. Screenshots (vek_picsol_*.png, vek_errors_*.png, vek_solprintout_*.png)
+// go to VEK_SCREENSHOT_DIR when it is set.
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,6 +34,7 @@
 #include "platform/ui/picture_widget.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "shell/solve_command.h"
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_errors.h"
@@ -96,6 +98,7 @@ protected:
         State& s = *project;
         st = &s;
         views = std::make_unique<ProgramViews>(s, main->mdi_area());
+        register_drawing_windows(*views);
         results = std::make_unique<ResultWindows>(s, *views, main.get());
         s.services.views = views.get();
         s.services.pointer = &pointer;
@@ -157,7 +160,7 @@ TEST_F(SolutionWindowsTest, SingleTrialOnTheWindows) {
     int list_rows = 0;
     ModalWatcher modal([&](QWidget* m) {
         if (auto* e = qobject_cast<vek_errors*>(m)) list_rows = e->table().item_count();
-        m->grab().save("/tmp/vek_errors_after_solution.png");
+        test::keep_screenshot(m->grab(), "vek_errors_after_solution");
     });
     solve_single_trial(*st);
     settle();
@@ -183,7 +186,7 @@ TEST_F(SolutionWindowsTest, SingleTrialOnTheWindows) {
     ASSERT_NE(results->printout(), nullptr);
     EXPECT_FALSE(results->printout()->isVisible());
     EXPECT_EQ(st->solution_running, kFalse);
-    main->grab().save("/tmp/vek_picsol_summary.png");
+    test::keep_screenshot(main->grab(), "vek_picsol_summary");
 
     // The pointer over the model point X = 25, Y = 30.3.
     mouse_move(w->picture(), pixel_of(w, 30.3, 25));
@@ -196,7 +199,7 @@ TEST_F(SolutionWindowsTest, SingleTrialOnTheWindows) {
     EXPECT_NEAR(w->pointer_y(), 0.0, 0.2);
     EXPECT_FALSE(w->column_hint()->isVisibleTo(w));
     EXPECT_GT(colours_in(w->column_panel()->picture()), 1u);
-    main->grab().save("/tmp/vek_picsol_column.png");
+    test::keep_screenshot(main->grab(), "vek_picsol_column");
 
     // Right click hides the panel; the next column output shows it again.
     mouse_click(w->column_panel(), QPoint(10, 10), Qt::RightButton);
@@ -240,7 +243,7 @@ TEST_F(SolutionWindowsTest, EscOnTheColumnPanelAbortsASpencerSolution) {
     EXPECT_EQ(st->factor_of_safety, 0.0f);
     EXPECT_EQ(st->solution_abort_requested, kFalse);
     EXPECT_EQ(st->solution_running, kFalse);
-    main->grab().save("/tmp/vek_picsol_aborted.png");
+    test::keep_screenshot(main->grab(), "vek_picsol_aborted");
 }
 
 TEST_F(SolutionWindowsTest, EscStillAbortsWithTheColumnPanelHidden) {
@@ -296,7 +299,7 @@ TEST_P(WarningList, RowsNumbersAndScrollBar) {
         EXPECT_EQ(t.row_heading(i)->text().toStdString(), used ? " " + std::to_string(i) : "") << i;
         EXPECT_EQ(t.cell(i, 1)->text().toStdString(), used ? "MESSAGE NUMBER " + std::to_string(i) : "") << i;
     }
-    e->grab().save(QString("/tmp/vek_errors_%1.png").arg(k.messages));
+    test::keep_screenshot(e->grab(), QString("vek_errors_%1").arg(k.messages));
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, WarningList,
@@ -328,7 +331,34 @@ TEST_F(SolutionWindowsTest, WarningListScrollsByEntryNumbers) {
     mouse_click(t.cell(3, 1), QPoint(5, 5), Qt::LeftButton);
     EXPECT_EQ(t.cell(3, 1)->text().toStdString(), "Layer 15 error");
     EXPECT_FALSE(t.edit_box()->isVisible());
-    e->grab().save("/tmp/vek_errors_scrolled.png");
+    test::keep_screenshot(e->grab(), "vek_errors_scrolled");
+}
+
+// The mouse wheel turned over the rows scrolls the list, down and back up.
+TEST_F(SolutionWindowsTest, WarningListScrollsWithTheMouseWheel) {
+    attach(std::make_unique<State>());
+    st->errors_show_input = kTrue;
+    st->input_error_count = 20;
+    for (int n = 1; n <= 20; ++n) st->input_error_messages(n) = "Layer " + std::to_string(n) + " error";
+    results->show_message_list(false);
+    vek_errors* e = results->errors();
+    ASSERT_NE(e, nullptr);
+    ReadOnlyTable& t = e->table();
+    settle();
+    auto wheel = [&](int notches) {
+        QLabel* over = t.cell(4, 1);
+        const QPointF local(10, 5);
+        QWheelEvent event(local, over->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &event);
+        settle();
+    };
+    ASSERT_EQ(t.top_row(), 1);
+    wheel(-1);  // towards the user: down the list
+    EXPECT_GT(t.top_row(), 1);
+    EXPECT_EQ(t.row_heading(1)->text().toStdString(), " " + std::to_string(t.top_row()));
+    wheel(1);
+    EXPECT_EQ(t.top_row(), 1);
 }
 
 TEST_F(SolutionWindowsTest, AListShownAgainIsReadAgain) {
@@ -376,7 +406,7 @@ TEST_F(SolutionWindowsTest, PrintoutInItsTwoForms) {
     // corner point.
     for (int y = 1; y < indices.height(); ++y)
         for (int x = 0; x < 454 * 8 / 100 - 1; ++x) ASSERT_EQ(indices.pixel(x, y), QColor(Qt::white).rgb()) << x << "," << y;
-    p->grab().save("/tmp/vek_solprintout_indices.png");
+    test::keep_screenshot(p->grab(), "vek_solprintout_indices");
 
     st->lateral_balancing = 1.0f;
     st->slide_weight = 5000;
@@ -388,7 +418,7 @@ TEST_F(SolutionWindowsTest, PrintoutInItsTwoForms) {
     results->bring_solution_printout_to_front();
     EXPECT_EQ(p->windowTitle().toStdString(), "LATERAL EQUILIBRIUM ESTABLISHED");
     EXPECT_NE(p->picture()->picture(), indices);
-    p->grab().save("/tmp/vek_solprintout_lateral.png");
+    test::keep_screenshot(p->grab(), "vek_solprintout_lateral");
 }
 
 TEST_F(SolutionWindowsTest, PrintoutBroughtToFrontIsMadeHiddenWhenNotLoaded) {

@@ -1,7 +1,7 @@
 // Solve > Single Trial Surface clicked on the main window of the program: the
 // solution picture fills the main window's area with the plan and the summary,
 // and the menus refuse a second start while the solver lets the window system
-// run. Screenshot: /tmp/vek_main_single_trial.png.
+// run. Screenshot: vek_main_single_trial.png in VEK_SCREENSHOT_DIR.
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
@@ -21,6 +21,7 @@
 #include "platform/ui/picture_widget.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "shell/main_commands.h"
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_amain.h"
@@ -49,6 +50,7 @@ TEST(SolveFromTheMenu, SingleTrialSurfaceItem) {
         vek_AMain main(*st);
         registry.set_main_window(&main);
         ProgramViews views(*st, main.mdi_area());
+        register_drawing_windows(views);
         ScriptedDialogs dialogs;
         RecordedPointer pointer;
         st->services.dialogs = &dialogs;
@@ -84,7 +86,7 @@ TEST(SolveFromTheMenu, SingleTrialSurfaceItem) {
         EXPECT_EQ(main.caption(), "BREVA_W          File /tmp/circle.VEK         PLAN OF ACTIVE COLUMNS");
         EXPECT_GT(colours_in(w->summary_panel()->picture()), 1u);
         EXPECT_GT(colours_in(w->picture()->picture()), 2u);
-        main.grab().save("/tmp/vek_main_single_trial.png");
+        test::keep_screenshot(main.grab(), "vek_main_single_trial");
         EXPECT_EQ(dialogs.verify(), "");
         st->services = Services{};
     }

@@ -162,7 +162,7 @@ TEST_F(StartupTest, TitleLayout) {
 TEST_F(StartupTest, TitlePictureIsASlopeUnderACyanSky) {
     windows->main_window_activated();
     const QImage shot = windows->title()->grab().toImage();
-    if (const char* dir = std::getenv("VEK_SCREENSHOT_DIR")) shot.save(QString(dir) + "/vek_title.png");
+    test::keep_screenshot(shot, "vek_title");
     ASSERT_EQ(shot.size(), QSize(698, 565));
     // Sky in the top corners, ground in the bottom ones.
     EXPECT_EQ(pixel(shot, 3, 3), QColor(0, 255, 255));
@@ -273,7 +273,7 @@ TEST_F(StartupTest, StartWindowLayout) {
         EXPECT_DOUBLE_EQ(b.button->font().pointSizeF(), 9.75);
     }
     EXPECT_EQ(start->command3()->toolTip(), "Enable Menu");
-    if (const char* dir = std::getenv("VEK_SCREENSHOT_DIR")) start->grab().save(QString(dir) + "/vek_start.png");
+    test::keep_screenshot(start->grab(), "vek_start");
 }
 
 struct ButtonCase {

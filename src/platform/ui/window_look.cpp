@@ -1,0 +1,31 @@
+#include "platform/ui/window_look.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+namespace vek {
+
+QString element_name(const char* array, int index) { return QString("%1(%2)").arg(array).arg(index); }
+
+void set_window_background(QWidget& window, const QColor& colour) {
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, colour);
+    window.setPalette(pal);
+    window.setAutoFillBackground(true);
+}
+
+QLabel* readout_label(QWidget* parent, const char* name, const QRect& place, const char* background) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setGeometry(place);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Box);
+    l->setAutoFillBackground(true);
+    if (background) l->setStyleSheet(QString("QLabel { background-color: %1; border: 1px solid black; }").arg(background));
+    else l->setStyleSheet("QLabel { border: 1px solid black; }");
+    l->hide();
+    return l;
+}
+
+}  // namespace vek

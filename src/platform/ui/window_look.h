@@ -1,0 +1,24 @@
+#pragma once
+// Small pieces of look shared by the windows: the names of control-array
+// elements, a window's background colour and the boxed read-out labels.
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace vek {
+
+// Element `index` of a control array or menu-item array is named like "Label3(2)".
+QString element_name(const char* array, int index);
+
+// The window (or control) painted in `colour` behind its children.
+void set_window_background(QWidget& window, const QColor& colour);
+
+// A read-out label over a picture: centred text in a thin black box, hidden until
+// a drawing shows it; `background` is a style-sheet colour ("white", "#FFFFC0"),
+// or null for the window's own.
+QLabel* readout_label(QWidget* parent, const char* name, const QRect& place, const char* background = nullptr);
+
+}  // namespace vek

@@ -1,0 +1,105 @@
+#pragma once
+// The cross-section editor: one cross-section at a time, the lines that the
+// cross-section based surfaces have on it (line k is surface k: the layer tops
+// from the bottom up, the piezometric surfaces, the sliding surface), edited in
+// a working copy that reaches the project only when the section is stored.
+// Surfaces taken from grid files or constant depths are shown as orange
+// reference profiles along the section's grid row.
+//
+// The window (GraphicPort) is thin: each of its events calls one routine here.
+// Drawing units: Y across, elevation x vertical_exaggeration up.
+//
+// Life of the window:
+//   xsedit_form_load      when the window is made (current_section set by the opener)
+//   ... menu, table and mouse events ...
+//   xsedit_form_unload    when it closes (the main window's caption is put back)
+// A change of section stores the section, closes the window and makes it again.
+#include <string>
+
+namespace vek {
+
+struct State;
+class GraphicPort;
+
+// Mouse buttons and the SHIFT state of the window's mouse and key events.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kMiddleButton = 4;
+inline constexpr int kShiftOnly = 1;
+
+// The window's load, in its order: line count, modes, zoom level 3, the current
+// line, the per-project menu item arrays, the first view fitted to the project,
+// the working copy, captions, the reference profiles, the point table, the
+// drawing, the menu states and the main window's caption.
+void xsedit_form_load(State& st, GraphicPort& w);
+// The window closes: the pointer back to the default, the main window's caption
+// back to what it was before the editor opened.
+void xsedit_form_unload(State& st, GraphicPort& w);
+
+// Section current_section of the project into the working copy (lines
+// 1..line_total), and the point table back to its first row.
+void xsedit_load_section(State& st);
+// The working copy back into section current_section, every line, also an
+// empty one; the Solve menu is disabled (the geometry has changed).
+void xsedit_store_section(State& st);
+
+// Draws every cross-section based line of the working copy, the reference
+// profiles and the axes, in the current view (cleared first when
+// clear_on_redraw is set).
+void xsedit_redraw(State& st, GraphicPort& w);
+// Clears the window's picture.
+void xsedit_clear(GraphicPort& w);
+
+// The current line is a line of the section that can be edited: 1..line_total
+// and cross-section based. Without one, editing, table and line commands do nothing.
+bool xsedit_line_editable(const State& st);
+// The number of points of the current line (0 without an editable line).
+int xsedit_current_count(const State& st);
+
+// Captions of the line button (Command1) and the line label (Label5) for line k.
+std::string xsedit_line_button_caption(const State& st, int k);
+std::string xsedit_line_label_caption(const State& st, int k);
+
+// The grid row of section s: the distance from grid_xmin rounded, divided by
+// grid_dx, plus 1, rounded (halves to even), limited to 1..grid_rows.
+int xsedit_section_row(const State& st, int s);
+
+// ---- zoom ----
+// Zoom In arms the next press (zoom_pending); the press zooms.
+void xsedit_zoom_in(State& st, GraphicPort& w);
+void xsedit_zoom_click(State& st, GraphicPort& w, double x, double y);
+void xsedit_zoom_out(State& st, GraphicPort& w);
+void xsedit_fit_to_screen(State& st, GraphicPort& w);
+// Makes zoom level L the view: the scale box and the marker sizes.
+void xsedit_show_level(State& st, GraphicPort& w, int level);
+
+// ---- change of section and closing ----
+// Stores the section (the value being typed in the point table first) and opens
+// the window again on section s (1..section_count; another s does nothing).
+void xsedit_goto_section(State& st, GraphicPort& w, int s);
+// The section button: the next section, after the last the first.
+void xsedit_next_section(State& st, GraphicPort& w);
+// Cancel: nothing stored, the chain ends (pending_action 0), the window closes.
+void xsedit_cancel(State& st, GraphicPort& w);
+
+// ---- mouse (drawing units) ----
+// What the window's press, move and release do so far: the zoom click, the
+// point-table panel shown and hidden by the right button, and the panel dragged.
+void xsedit_mouse_press(State& st, GraphicPort& w, int button, int shift, double x, double y);
+void xsedit_mouse_move(State& st, GraphicPort& w, int buttons, int shift, double x, double y);
+void xsedit_mouse_release(State& st, GraphicPort& w, int button, int shift, double x, double y);
+// A press on the point-table panel, (x, y) from its top-left corner in drawing
+// units (y downward): the right button hides it, another starts a drag.
+void xsedit_frame_press(State& st, GraphicPort& w, int button, double x, double y);
+
+// Insert Point and Delete Point: the next click (on the drawing or on a cell of
+// the point table) inserts or deletes a point; the prompt bar says so.
+void xsedit_arm_insert(State& st, GraphicPort& w);
+void xsedit_arm_delete(State& st, GraphicPort& w);
+inline constexpr const char* kInsertPrompt = "Click where you want to insert point";
+inline constexpr const char* kDeletePrompt = "Click on the point to be deleted";
+
+// The prompt bar's Cancel: the armed modes and a pending zoom are dropped.
+void xsedit_prompt_cancel(State& st, GraphicPort& w);
+
+}  // namespace vek

@@ -1,0 +1,103 @@
+// The solvers' workspace outlives a solution: a repeated solution of the same
+// project allocates nothing. Every allocation of this test program is counted
+// by the replaced operator new below (the count is all it adds).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "analysis/bishop_janbu.h"
+#include "analysis/column_model.h"
+#include "analysis/spencer.h"
+#include "column_fixture.h"
+#include "slope_fixtures.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace vek {
+namespace {
+
+// A 61 x 61 grid over 0..120 with a planar slope falling toward -Y, two
+// materials and a water table, and a sphere inside it: more than 400 active
+// columns, so that no warning (and no message text) is made.
+std::unique_ptr<State> sphere_project(std::int16_t method) {
+    test::Grid g;
+    g.rows = 61;
+    g.cols = 61;
+    g.xmin = 0;
+    g.xmax = 120;
+    g.ymin = 0;
+    g.ymax = 120;
+    g.layers = 2;
+    g.piezos = 1;
+    auto st = test::make_project(g);
+    test::set_surface(*st, 2, [](double, double y) { return 0.5 * y + 10; });
+    test::set_surface(*st, 1, [](double, double y) { return 0.5 * y + 2; });
+    test::set_surface(*st, 3, [](double, double y) { return 0.5 * y + 7; });
+    test::set_material(*st, 1, 20, 15, 32);
+    test::set_material(*st, 2, 19, 8, 28);
+    st->material_pore_pressure(1) = -1;
+    st->material_pore_pressure(2) = -1;
+    st->analysis_method = method;
+    st->trial_centre_x = 60;
+    st->trial_centre_y = 60;
+    st->trial_centre_z = 82;
+    st->trial_radius = 50;
+    st->trial_aspect_ratio = 1;
+    clear_sliding_surface(*st);
+    build_ellipsoid_surface(*st);
+    return st;
+}
+
+long allocations_of(State& st, const ColumnReach* reach) {
+    st.solution_message_count = 0;
+    const long before = g_allocations.load();
+    const bool rigorous = st.analysis_method >= 3;
+    if (reach == nullptr && rigorous) solve_spencer_morgenstern_price(st);
+    if (reach == nullptr && !rigorous) solve_bishop_janbu(st);
+    if (reach != nullptr && rigorous) solve_spencer_morgenstern_price(st, *reach);
+    if (reach != nullptr && !rigorous) solve_bishop_janbu(st, *reach);
+    return g_allocations.load() - before;
+}
+
+TEST(SolverWorkspace, ARepeatedSolutionAllocatesNothing) {
+    for (std::int16_t method = 1; method <= 4; ++method) {
+        SCOPED_TRACE(method);
+        auto st = sphere_project(method);
+        const long first = allocations_of(*st, nullptr);
+        ASSERT_GT(st->factor_of_safety, 0.0f);
+        ASSERT_EQ(st->solution_message_count, 0);
+        EXPECT_GT(first, 0);  // the workspace is made by the first solution
+        const float fs = st->factor_of_safety;
+        EXPECT_EQ(allocations_of(*st, nullptr), 0);
+        EXPECT_EQ(st->factor_of_safety, fs);
+        const ColumnReach reach = find_column_reach(*st);
+        EXPECT_EQ(allocations_of(*st, &reach), 0);
+        EXPECT_EQ(st->factor_of_safety, fs);
+    }
+}
+
+TEST(SolverWorkspace, ACopyOfTheStateStartsWithoutOne) {
+    auto st = sphere_project(1);
+    (void)allocations_of(*st, nullptr);
+    State copy(*st);
+    EXPECT_GT(allocations_of(copy, nullptr), 0);  // its own workspace
+    EXPECT_EQ(copy.factor_of_safety, st->factor_of_safety);
+    EXPECT_EQ(allocations_of(*st, nullptr), 0);  // the original keeps its own
+}
+
+}  // namespace
+}  // namespace vek

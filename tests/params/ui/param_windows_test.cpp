@@ -1,0 +1,506 @@
+// The control parameters, interpolation method and tension crack windows
+// driven as a user drives them, and the chain of a new project from File > New
+// to the drawn ground; the project entered so is saved, opened again and
+// solved with vek-solve, against the same project written by hand.
+#include "params/ui/param_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+#include "editors/material_editor.h"
+#include "editors/ui/cell_table.h"
+#include "editors/ui/editor_windows.h"
+#include "editors/ui/surface_windows.h"
+#include "editors/ui/vek_mat.h"
+#include "model/reset.h"
+#include "model/state.h"
+#include "params/axis_windows.h"
+#include "params/control_parameters.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/ui/window_registry.h"
+#include "render/ui/program_views.h"
+#include "shell/ui/vek_amain.h"
+#include "support/test_support.h"
+#include "support/ui_events.h"
+
+namespace vek {
+namespace {
+
+using test::key_click;
+using test::mouse_click;
+using test::settle;
+
+class ParamWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        st = std::make_unique<State>();
+        st->title_shown = 1;
+        set_default_data(*st);
+        main = std::make_unique<vek_AMain>(*st);
+        registry.set_main_window(main.get());
+        install_window_registry(&registry);
+        views = std::make_unique<ProgramViews>(*st, main->mdi_area());
+        st->services.dialogs = &dialogs;
+        st->services.main_window = main.get();
+        st->services.views = views.get();
+        install_editor_windows(*st, *main);
+        main->resize(1100, 800);
+        main->show();
+        settle();
+    }
+    void TearDown() override {
+        EXPECT_EQ(dialogs.verify(), "");
+        registry.unload_all_except();
+        settle();
+        st->services = Services{};
+        views.reset();
+        main.reset();
+        settle();
+        install_window_registry(nullptr);
+    }
+
+    // A project loaded from a file: the data menus are enabled.
+    void loaded_project() {
+        st->data_set_loaded = kTrue;
+        main->set_data_menus_enabled(true);
+        main->update_3d_menus();
+    }
+    template <class W>
+    W* open(const char* item) {
+        EXPECT_TRUE(main->click(item));
+        settle();
+        return registry.find<W>();
+    }
+    // A click on the cell, then the text typed over the selected caption.
+    static void fill(CellTable& t, int k, const QString& text) {
+        mouse_click(t.cell(k), QPoint(4, 4));
+        QLineEdit* ed = t.edit_box();
+        ed->selectAll();
+        key_click(ed, Qt::Key_Backspace);
+        for (QChar c : text) key_click(ed, 0, QString(c));
+    }
+    static void choose(QComboBox* list, int index) {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        settle();
+    }
+    void save_shot(const QString& name) {
+        settle();
+        main->grab().save(QString::fromStdString((dir / name.toStdString()).string()));
+        if (const char* keep = std::getenv("VEK_SCREENSHOT_DIR")) main->grab().save(QString(keep) + "/" + name);
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<State> st;
+    ScriptedDialogs dialogs;
+    WindowRegistry registry;
+    std::unique_ptr<vek_AMain> main;
+    std::unique_ptr<ProgramViews> views;
+};
+
+TEST_F(ParamWindows, ControlParametersFromTheEditMenuLockTheCounts) {
+    loaded_project();
+    st->water_unit_weight = 62.4f;
+    vek_control* w = open<vek_control>("Edit_control_parameters");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(st->pending_action, 1);
+    EXPECT_EQ(w->windowTitle(), "Control Parameters");
+    EXPECT_EQ(registry.frame_of(w)->pos(), QPoint(0, 0));
+    EXPECT_EQ(w->unit_list()->currentText(), "62.4  (pcf)");
+    EXPECT_EQ(w->heading(7)->text(), "No.  Piezo Surfaces:");
+    QLineEdit* ed = w->table().edit_box();
+    EXPECT_EQ(ed->geometry(), w->cell(1)->geometry());
+    // Typing into the unit list changes nothing.
+    key_click(w->unit_list(), 0, "9");
+    EXPECT_EQ(w->unit_list()->currentIndex(), 1);
+    save_shot("control_edit.png");
+    // The counts cannot be typed here.
+    mouse_click(w->cell(kCellLayers), QPoint(4, 4));
+    dialogs.expect_message(kLayersLocked);
+    key_click(ed, 0, "3");
+    EXPECT_EQ(ed->text(), "1");
+    mouse_click(w->cell(kCellDiscontinuities), QPoint(4, 4));
+    dialogs.expect_message(kDiscontinuitiesLocked);
+    key_click(ed, 0, "3");
+    // Enter moves on; the 2-D note follows the committed row count.
+    fill(w->table(), kCellRows, "1");
+    key_click(ed, Qt::Key_Return);
+    EXPECT_EQ(w->table().editor()->current_cell(), kCellYmin);
+    EXPECT_TRUE(w->two_dimensional()->isVisible());
+    EXPECT_EQ(w->cell(kCellRows)->text(), "1");
+    // Change to 3D from a one-row grid: 50 x 50.
+    mouse_click(w->switch_button(), QPoint(5, 5));
+    settle();
+    EXPECT_EQ(w->switch_button()->text(), "Change to 2D");
+    EXPECT_EQ(w->cell(kCellRows)->text(), "50");
+    EXPECT_EQ(w->cell(kCellColumns)->text(), "50");
+    EXPECT_FALSE(w->two_dimensional()->isVisible());
+    EXPECT_EQ(ed->geometry(), w->cell(kCellXmin)->geometry());
+    mouse_click(w->switch_button(), QPoint(5, 5));
+    settle();
+    EXPECT_EQ(w->cell(kCellColumns)->text(), "300");
+    EXPECT_TRUE(w->two_dimensional()->isVisible());
+    save_shot("control_2d.png");
+    dialogs.expect_help(25);
+    w->item(vek_control::kHelp)->trigger();
+    w->item(vek_control::kContinue)->trigger();
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_control>());
+    EXPECT_EQ(st->grid_rows, 1);
+    EXPECT_EQ(st->grid_cols, 300);
+    EXPECT_EQ(st->water_unit_weight, 62.4f);
+    EXPECT_EQ(st->layer_count, 1);
+    EXPECT_FALSE(main->item("Graphics_Isometry")->isEnabled());
+    EXPECT_FALSE(registry.loaded<vek_interp>());  // no chain
+}
+
+TEST_F(ParamWindows, FileNewWhileTheWindowIsOpenStartsItAgainForTheNewProject) {
+    loaded_project();
+    st->project_title = "Old";
+    vek_control* w = open<vek_control>("Edit_control_parameters");
+    ASSERT_NE(w, nullptr);
+    fill(w->table(), kCellDataSet, "typed for the old one");
+    dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
+    ASSERT_TRUE(main->click("file_new"));
+    settle();
+    // Kept as the window loaded last, and loaded again from the new project,
+    // its counts open to typing.
+    ASSERT_EQ(registry.find<vek_control>(), w);
+    EXPECT_EQ(w->cell(kCellProject)->text(), "Project Title");
+    EXPECT_EQ(w->cell(kCellDataSet)->text(), "Data Set Title");
+    fill(w->table(), kCellLayers, "3");
+    EXPECT_EQ(w->table().edit_box()->text(), "3");
+    w->item(vek_control::kContinue)->trigger();
+    settle();
+    EXPECT_EQ(st->layer_count, 3);
+    EXPECT_TRUE(registry.loaded<vek_interp>());
+}
+
+TEST_F(ParamWindows, TheStartWindowsCreateANewFileOpensTheControlParameters) {
+    st->pending_action = 2;  // as the start window leaves it
+    main->new_project();
+    settle();
+    vek_control* w = registry.find<vek_control>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->table().edit_box()->text(), "Project Title");
+    // A new project: the counts take digits.
+    fill(w->table(), kCellPiezos, "2");
+    EXPECT_EQ(w->table().edit_box()->text(), "2");
+}
+
+TEST_F(ParamWindows, CancelAndTheCloseBoxStoreNothingAndKeepTheChainCode) {
+    ASSERT_TRUE(main->click("file_new"));
+    settle();
+    vek_control* w = registry.find<vek_control>();
+    ASSERT_NE(w, nullptr);
+    fill(w->table(), kCellLayers, "4");
+    w->item(vek_control::kCancel)->trigger();
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_control>());
+    EXPECT_EQ(st->pending_action, 2);
+    EXPECT_EQ(st->layer_count, 1);
+    // The close box of the title bar closes the window as Cancel does.
+    w = &show_control_parameters(*st);
+    fill(w->table(), kCellLayers, "4");
+    registry.frame_of(w)->close();
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_control>());
+    EXPECT_EQ(st->layer_count, 1);
+    vek_tencrack& t = show_tension_crack(*st);
+    mouse_click(t.option(2), QPoint(5, 5));
+    registry.frame_of(&t)->close();
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_tencrack>());
+    EXPECT_EQ(st->tension_crack_mode, 1);  // the option was stored when clicked
+}
+
+TEST_F(ParamWindows, InterpolationWindowOptionsAndAxis) {
+    loaded_project();
+    st->interpolation_method = 3;
+    st->axisymmetric_axis_x = -30;
+    st->axisymmetric_axis_y = 45;
+    vek_interp* w = open<vek_interp>("Edit_GeomOptions_Interp");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Interpolation Method");
+    EXPECT_TRUE(w->option(3)->isChecked());
+    QLineEdit* ed = w->table().edit_box();
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_EQ(ed->text(), "45");
+    EXPECT_EQ(ed->selectedText(), "45");
+    save_shot("interp_axisymmetric.png");
+    fill(w->table(), 2, "-35.5");
+    key_click(ed, Qt::Key_Up);
+    mouse_click(w->option(1), QPoint(5, 5));
+    settle();
+    EXPECT_EQ(st->interpolation_method, 1);
+    EXPECT_FALSE(ed->isVisible());
+    EXPECT_FALSE(w->cell(1)->isEnabled());
+    EXPECT_EQ(w->cell(1)->text(), "0");
+    EXPECT_EQ(w->cell(2)->text(), "0");
+    save_shot("interp_orthogonal.png");
+    w->item(vek_interp::kContinue)->trigger();
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_interp>());
+    EXPECT_EQ(st->axisymmetric_axis_y, 45.0f);
+    EXPECT_EQ(st->axisymmetric_axis_x, -35.5f);
+    EXPECT_EQ(st->view_code, 5);
+    EXPECT_NE(views->existing(ViewWindow::Pic3), nullptr);
+}
+
+TEST_F(ParamWindows, TensionCrackWindowModes) {
+    loaded_project();
+    st->tension_crack_mode = 2;
+    st->tension_crack_depth = 3.5f;
+    st->tension_crack_water_percent = 50;
+    vek_tencrack* w = open<vek_tencrack>("tension_crack");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Tension Crack");
+    EXPECT_TRUE(w->option(3)->isChecked());
+    EXPECT_EQ(w->heading(1)->text(), "Tension crack depth:");
+    EXPECT_EQ(w->note()->text(), "(Measured at centre-line of mesh)");
+    QLineEdit* ed = w->table().edit_box();
+    EXPECT_EQ(ed->text(), "3.5");
+    save_shot("tencrack_depth.png");
+    fill(w->table(), 1, "4.25");
+    key_click(ed, Qt::Key_Tab);
+    EXPECT_EQ(ed->geometry(), w->cell(2)->geometry());
+    mouse_click(w->option(1), QPoint(5, 5));
+    settle();
+    EXPECT_EQ(st->tension_crack_mode, 0);
+    EXPECT_FALSE(ed->isVisible());
+    EXPECT_EQ(w->cell(1)->text(), "");
+    save_shot("tencrack_none.png");
+    mouse_click(w->option(2), QPoint(5, 5));
+    settle();
+    EXPECT_EQ(w->heading(1)->text(), "Y-coordinate of Tension Crack:");
+    fill(w->table(), 1, "62");
+    w->item(vek_tencrack::kContinueItem)->trigger();
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_tencrack>());
+    EXPECT_EQ(st->tension_crack_mode, 1);
+    EXPECT_EQ(st->tension_crack_y, 62.0f);
+    EXPECT_EQ(st->tension_crack_depth, 3.5f);
+}
+
+// ---- the chain of a new project -------------------------------------------------------
+
+// A Surfer grid of 21 rows (X 0..100) by 41 columns (Y 0..80).
+template <class F>
+void write_grid(const std::filesystem::path& path, F z) {
+    std::ofstream o(path);
+    double lo = 1e30, hi = -1e30;
+    for (int i = 0; i <= 20; ++i)
+        for (int j = 0; j <= 40; ++j) {
+            lo = std::min(lo, z(2.0 * j));
+            hi = std::max(hi, z(2.0 * j));
+        }
+    o << "DSAA\n41 21\n0 80\n0 100\n" << lo << " " << hi << "\n";
+    for (int i = 0; i <= 20; ++i) {
+        for (int j = 0; j <= 40; ++j) o << z(2.0 * j) << (j == 40 ? "\n" : " ");
+        o << "\n";
+    }
+}
+
+// The ground: a slope from 30 at the back (Y 80) down to 10 (Y 0).
+double ground(double y) {
+    const double from_back = 80 - y;
+    return from_back <= 20 ? 30 : from_back >= 60 ? 10 : 30 - (from_back - 20) * 0.5;
+}
+double rock(double y) { return 4 + 0.05 * y; }
+double water(double y) {
+    const double from_back = 80 - y;
+    return from_back <= 20 ? 22 : std::max(8.0, 22 - (from_back - 20) * 0.35);
+}
+
+// The factor of safety vek-solve prints for a project file.
+std::string solved_fs(const std::filesystem::path& file) {
+    std::array<char, 4096> self{};
+    const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
+    EXPECT_GT(n, 0);
+    const std::filesystem::path solver = std::filesystem::path(std::string(self.data())).parent_path() / "vek-solve";
+    const std::string command = "\"" + solver.string() + "\" \"" + file.string() + "\"";
+    FILE* pipe = popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    if (!pipe) return {};
+    std::string out;
+    std::array<char, 256> buf{};
+    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe)) out += buf.data();
+    EXPECT_EQ(pclose(pipe), 0) << out;
+    const auto at = out.find("factor_of_safety ");
+    if (at == std::string::npos) return "no factor of safety in: " + out;
+    return out.substr(at, out.find('\n', at) - at);
+}
+
+struct ChainProject {
+    bool constant_depth_layer = false;  // (b): layer 1 at a constant depth, one piezometric surface
+};
+
+class NewProjectChain : public ParamWindows, public ::testing::WithParamInterface<ChainProject> {};
+
+TEST_P(NewProjectChain, FromFileNewToTheDrawnGroundThenSavedReopenedAndSolved) {
+    const bool b = GetParam().constant_depth_layer;
+    const std::string tag = b ? "b" : "a";
+    const auto ground_file = dir / "ground.grd", rock_file = dir / "rock.grd", water_file = dir / "water.grd";
+    write_grid(ground_file, ground);
+    write_grid(rock_file, rock);
+    write_grid(water_file, water);
+
+    // File > New: the control parameters of a new project.
+    ASSERT_TRUE(main->click("file_new"));
+    settle();
+    vek_control* control = registry.find<vek_control>();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(st->pending_action, 2);
+    CellTable& ct = control->table();
+    fill(ct, kCellProject, "Chain " + QString::fromStdString(tag));
+    fill(ct, kCellDataSet, "Entered");
+    fill(ct, kCellInputBy, "Tester");
+    fill(ct, kCellLayers, "2");
+    fill(ct, kCellPiezos, b ? "1" : "0");
+    fill(ct, kCellXmin, "0");
+    fill(ct, kCellXmax, "100");
+    fill(ct, kCellRows, "21");
+    fill(ct, kCellYmin, "0");
+    fill(ct, kCellYmax, "80");
+    fill(ct, kCellColumns, "41");
+    save_shot(QString::fromStdString("chain_" + tag + "_control.png"));
+    control->item(vek_control::kContinue)->trigger();
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_control>());
+    EXPECT_EQ(st->grid_dx, 5.0f);
+    EXPECT_EQ(st->grid_dy, 2.0f);
+
+    // The interpolation method: as it is.
+    vek_interp* interp = registry.find<vek_interp>();
+    ASSERT_NE(interp, nullptr);
+    EXPECT_TRUE(interp->option(1)->isChecked());
+    save_shot(QString::fromStdString("chain_" + tag + "_interp.png"));
+    interp->item(vek_interp::kContinue)->trigger();
+    settle();
+
+    // The materials: layer 1 (bottom) rock, layer 2 sand under water when
+    // there is a piezometric surface.
+    VEK_MAT* mat = registry.find<VEK_MAT>();
+    ASSERT_NE(mat, nullptr);
+    CellTable& mt = mat->table();
+    const auto cell = [](int row, int column) { return (row - 1) * kMaterialColumns + column; };
+    fill(mt, cell(kRowName, 1), "Rock");
+    fill(mt, cell(kRowUnitWeight, 1), "20");
+    fill(mt, cell(kRowCohesion, 1), "10");
+    fill(mt, cell(kRowFriction, 1), "30");
+    fill(mt, cell(kRowName, 2), "Sand");
+    fill(mt, cell(kRowUnitWeight, 2), "19");
+    fill(mt, cell(kRowCohesion, 2), "5");
+    fill(mt, cell(kRowFriction, 2), "28");
+    if (b) fill(mt, cell(kRowPiezoSurface, 2), "1");
+    save_shot(QString::fromStdString("chain_" + tag + "_materials.png"));
+    mat->item(VEK_MAT::kContinue)->trigger();
+    settle();
+    ASSERT_FALSE(registry.loaded<VEK_MAT>());
+
+    // The layer surfaces: the ground from its grid file; layer 1 from its
+    // grid file, or at a constant depth of 12 below the ground.
+    vek_inputm* layers = registry.find<vek_inputm>();
+    ASSERT_NE(layers, nullptr);
+    dialogs.expect_open_file(ground_file.string());
+    choose(layers->method_list(2), 1);
+    if (b) {
+        dialogs.expect_input("Enter value of constant depth beneath the next higher surface", "12");
+        choose(layers->method_list(1), 2);
+    } else {
+        dialogs.expect_open_file(rock_file.string());
+        choose(layers->method_list(1), 1);
+    }
+    save_shot(QString::fromStdString("chain_" + tag + "_layers.png"));
+    layers->item(vek_inputm::kContinue)->trigger();
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_inputm>());
+    if (b) {
+        vek_piezom* piezo = registry.find<vek_piezom>();
+        ASSERT_NE(piezo, nullptr);
+        EXPECT_EQ(st->pending_action, 2);
+        dialogs.expect_open_file(water_file.string());
+        choose(piezo->method_list(1), 1);
+        save_shot("chain_b_piezo.png");
+        piezo->item(vek_piezom::kContinue)->trigger();
+        settle();
+        EXPECT_FALSE(registry.loaded<vek_piezom>());
+    }
+
+    // The end of the chain: the ground drawn, the data menus on.
+    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->view_code, 5);
+    EXPECT_NE(views->existing(ViewWindow::Pic3), nullptr);
+    EXPECT_TRUE(main->item("Edit_control_parameters")->isEnabled());
+    EXPECT_TRUE(main->item("Graphics_Isometry")->isEnabled());
+    // Grid nodes count from 1: column 1 is Y 0, column 21 Y 40, column 41 Y 80.
+    EXPECT_FLOAT_EQ(st->surface_elevation(11, 1, 2), 10.0f);
+    EXPECT_FLOAT_EQ(st->surface_elevation(11, 41, 2), 30.0f);
+    EXPECT_FLOAT_EQ(st->surface_elevation(11, 21, 1), b ? 8.0f : 6.0f);
+    save_shot(QString::fromStdString("chain_" + tag + "_ground.png"));
+
+    // The single ellipsoid (its window is not part of this program yet).
+    st->ellipsoid_centre_x = 50;
+    st->ellipsoid_centre_y = 40;
+    st->ellipsoid_centre_z = 50;
+    st->tangent_plane_elevation = 12;
+    st->ellipsoid_aspect_ratio = 1.5f;
+    st->ellipsoid_radius = 38;
+
+    // Saved, opened again, solved; against the project written by hand.
+    const auto saved = dir / ("entered_" + tag + ".VEK");
+    dialogs.expect_save_file(saved.string());
+    ASSERT_TRUE(main->click("File_save_as"));
+    settle();
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    st->project_title = "changed since";  // the opened file holds what was saved
+    dialogs.expect_message("Do you want to save changes", MessageAnswer::No).expect_open_file(saved.string());
+    ASSERT_TRUE(main->click("File_open"));
+    settle();
+    EXPECT_EQ(st->project_title, "Chain " + tag);
+    EXPECT_EQ(st->layer_count, 2);
+    EXPECT_EQ(st->piezo_surface_count, b ? 1 : 0);
+    EXPECT_FLOAT_EQ(st->surface_elevation(11, 41, 2), 30.0f);
+
+    const auto by_hand = dir / ("by_hand_" + tag + ".VEK");
+    {
+        std::ofstream o(by_hand, std::ios::binary);
+        o << "Chain " << tag << "\r\nEntered\r\nTester\r\n";
+        o << " 9.81 2 " << (b ? 1 : 0) << " 0\r\n";
+        o << " 0 80 0 100\r\n 41 21 2\r\n 1 0 0\r\n";
+        o << "Rock\r\n 20 1 10 0 30 0\r\n 0 0 0 0 0 0 0 0\r\n";
+        o << "Sand\r\n 19 1 5 0 28 0\r\n 0 0 0 0 " << (b ? "-1" : "0") << " 0 " << (b ? "-1" : "0") << " 0\r\n";
+        if (b) o << " 2 12 *.GRD\r\n";
+        else o << " 1 0 " << rock_file.string() << "\r\n";
+        o << " 1 0 " << ground_file.string() << "\r\n";
+        if (b) o << " 1 0 " << water_file.string() << "\r\n";
+        o << " 0 0 *.GRD\r\n";
+        const int surfaces = b ? 4 : 3;
+        for (double x : {0.0, 100.0}) {
+            o << " " << x << "\r\n";
+            for (int k = 0; k < surfaces; ++k) o << " 0\r\n";
+        }
+        o << " 0\r\n 50 40 50 12 1.5 38\r\n 0 0 0 0 0 0 0 0 0\r\n 0 0 0 0\r\n 0\r\n 0\r\n 0 0 0 0\r\n 0\r\n";
+    }
+    const std::string fs = solved_fs(saved);
+    EXPECT_EQ(fs, solved_fs(by_hand));
+    EXPECT_NE(fs.find("factor_of_safety 1."), std::string::npos) << fs;
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoProjects, NewProjectChain,
+                         ::testing::Values(ChainProject{false}, ChainProject{true}),
+                         [](const auto& info) { return info.param.constant_depth_layer ? "ConstantDepthAndWater" : "GridFiles"; });
+
+}  // namespace
+}  // namespace vek

@@ -1,0 +1,419 @@
+// The cross-section editor window driven as a user drives it: opened from
+// Edit > Cross-sections of the main window, zoomed with its menu and a click,
+// its point table typed into with keys and clicked, its panel hidden, shown and
+// dragged, the section changed by its button, and closed by Cancel.
+#include "xsedit/ui/vek_graphic.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editors/ui/cell_table.h"
+#include "model/reset.h"
+#include "model/state.h"
+#include "platform/canvas.h"
+#include "platform/pointer.h"
+#include "render/ui/program_views.h"
+#include "shell/ui/vek_amain.h"
+#include "support/message_recorder.h"
+#include "support/ui_events.h"
+#include "xsedit/editor.h"
+#include "xsedit/point_table.h"
+
+namespace vek {
+namespace {
+
+using test::key_click;
+using test::mouse_click;
+using test::mouse_event;
+using test::save_screenshot;
+using test::settle;
+
+// ---- the project: a slope in section ------------------------------------------------
+//
+// Grid 5 rows (X 0..40) by 21 columns (Y 0..100, every 5). Three layers and the
+// first piezometric surface are given by sections, the second piezometric
+// surface at a constant depth (2 below the first) and the sliding surface by a
+// grid file: those two show as orange reference profiles. Every section holds
+// the same lines.
+struct Line {
+    std::vector<std::pair<float, float>> points;
+};
+
+const Line kLines[] = {
+    {{{0, 20}, {40, 22}, {70, 28}, {100, 30}}},             // 1 bedrock
+    {{{0, 30}, {35, 33}, {60, 42}, {100, 46}}},             // 2 clay
+    {{{0, 35}, {30, 36}, {55, 52}, {75, 60}, {100, 61}}},   // 3 ground
+    {{{0, 33}, {40, 38}, {70, 50}, {100, 55}}},             // 4 piezometric 1
+};
+
+float along(const Line& l, float y) {
+    const auto& p = l.points;
+    if (y <= p.front().first) return p.front().second;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        if (y <= p[i].first)
+            return p[i - 1].second + (y - p[i - 1].first) * (p[i].second - p[i - 1].second) / (p[i].first - p[i - 1].first);
+    return p.back().second;
+}
+
+float sliding_at(float y) {
+    const float g = along(kLines[2], y);
+    if (y < 20 || y > 90) return g;
+    return g - 18.0f * std::sin(3.1415f * (y - 20.0f) / 70.0f);
+}
+
+std::unique_ptr<State> slope_project() {
+    auto st = std::make_unique<State>();
+    State& s = *st;
+    s.layer_count = 3;
+    s.piezo_surface_count = 2;
+    s.material_count = 3;
+    s.layer_piezo_count = 5;
+    s.surface_count = 6;
+    s.max_line_points = 50;
+    s.grid_rows = 5;
+    s.grid_cols = 21;
+    s.grid_xmin = 0;
+    s.grid_xmax = 40;
+    s.grid_ymin = 0;
+    s.grid_ymax = 100;
+    s.grid_dx = 10;
+    s.grid_dy = 5;
+    s.base_z = 0;
+    s.vertical_exaggeration = 1;
+    s.interpolation_method = 1;
+    allocate_grid_arrays(s);
+    s.surface_input_method(5) = 2;
+    s.surface_depth(5) = 2;
+    s.surface_input_method(6) = 1;
+    for (int i = 1; i <= 5; ++i)
+        for (int j = 1; j <= 21; ++j) {
+            const float y = 5.0f * static_cast<float>(j - 1);
+            for (int k = 1; k <= 4; ++k) s.surface_elevation(i, j, k) = along(kLines[k - 1], y);
+            s.surface_elevation(i, j, 5) = along(kLines[3], y) - 2.0f;
+            s.surface_elevation(i, j, 6) = sliding_at(y);
+        }
+    s.sliding_surface_defined = kTrue;
+    s.section_count = 3;
+    for (int sec = 1; sec <= 3; ++sec) {
+        s.section_x(sec) = 20.0f * static_cast<float>(sec - 1);
+        for (int k = 1; k <= 4; ++k) {
+            const auto& p = kLines[k - 1].points;
+            s.section_point_count(sec, k) = static_cast<std::int16_t>(p.size());
+            for (std::size_t m = 0; m < p.size(); ++m) {
+                s.section_point_y(sec, static_cast<int>(m + 1), k) = p[m].first;
+                s.section_point_z(sec, static_cast<int>(m + 1), k) = p[m].second + static_cast<float>(sec - 1);
+            }
+        }
+    }
+    s.material_names(1) = "Bedrock";
+    s.material_names(2) = "Clay";
+    s.material_names(3) = "Fill";
+    for (int k = 1; k <= 3; ++k) s.material_type(k) = 1;
+    s.layer_colours(1) = std::to_string(0x004080);   // brown
+    s.layer_colours(2) = std::to_string(0x008080);   // olive
+    s.layer_colours(3) = std::to_string(0x008000);   // green
+    s.piezo_colours(1) = std::to_string(0xFF0000);   // blue
+    s.piezo_colours(2) = std::to_string(0xFF8000);
+    s.colour_sliding_surface = std::to_string(0xFF00FF);
+    s.colour_selected_layer = "255";                 // red
+    s.data_file_path = "/tmp/slope.VEK";
+    s.data_set_loaded = kTrue;
+    return st;
+}
+
+// ---- the windows ---------------------------------------------------------------------
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        st = slope_project();
+        main = std::make_unique<vek_AMain>(*st);
+        registry.set_main_window(main.get());
+        install_window_registry(&registry);
+        views = std::make_unique<ProgramViews>(*st, main->mdi_area());
+        st->services.main_window = main.get();
+        st->services.views = views.get();
+        st->services.pointer = &pointer;
+        st->services.dialogs = &messages;
+        main->set_window_opener("vek_graphic", [this] { open_cross_section_editor(*st); });
+        main->set_data_menus_enabled(true);
+        main->set_caption("BREVA_W          File /tmp/slope.VEK         PLAN, COLUMN ASSEMBLY");
+        main->resize(1024, 768);
+        main->show();
+        settle();
+    }
+    void TearDown() override {
+        registry.unload_all_except();
+        settle();
+        st->services = Services{};
+        views.reset();
+        install_window_registry(nullptr);
+        main.reset();
+    }
+    // Opens the editor from the Edit menu.
+    vek_graphic* open() {
+        st->pending_action = 2;
+        EXPECT_TRUE(main->click("Edit_Crosssections"));
+        settle();
+        return registry.find<vek_graphic>();
+    }
+    QWidget* picture(vek_graphic* w) { return w->picture(); }
+    QLabel* cell(vek_graphic* w, int k) { return w->table()->cell(k); }
+    QLineEdit* ed(vek_graphic* w) { return w->table()->edit_box(); }
+    // Pixels of a colour in the picture.
+    static int count_colour(const QImage& img, QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+        return n;
+    }
+    void type(QWidget* w, const QString& text) {
+        for (QChar c : text) key_click(w, c.unicode(), QString(c));
+    }
+
+    std::unique_ptr<State> st;
+    WindowRegistry registry;
+    std::unique_ptr<vek_AMain> main;
+    std::unique_ptr<ProgramViews> views;
+    RecordedPointer pointer;
+    test::MessageRecorder messages;
+};
+
+TEST_F(EditorWindowTest, OpensFromTheEditMenuOnSectionOne) {
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->current_section, 1);
+    EXPECT_EQ(main->caption(), "BREVA_W          File /tmp/slope.VEK         EDITING CROSS-SECTION 1");
+    // It fills the main window's inner area.
+    EXPECT_EQ(registry.frame_of(w)->size(), main->mdi_area()->viewport()->size());
+    // The per-project menus.
+    QStringList layers;
+    for (QAction* a : w->menu("layer")->actions()) layers << a->text();
+    EXPECT_EQ(layers, (QStringList{"Go To Layer 1", "Go to Layer  2", "Go to Ground", "Go to Piezo  1",
+                                   "Go to Piezo  2", "Go to Sl. Surface "}));
+    EXPECT_FALSE(w->item("goto_line(5)")->isEnabled());  // a constant depth
+    EXPECT_FALSE(w->item("goto_line(6)")->isEnabled());  // a grid file
+    QStringList sections;
+    for (QAction* a : w->menu("section")->actions()) sections << a->text();
+    EXPECT_EQ(sections, (QStringList{"Go To Section 1", "Go To Section  2", "Go To Section  3"}));
+    EXPECT_EQ(static_cast<QPushButton*>(w->control("Command3"))->text(), "Section  1 at X = 0.00");
+    EXPECT_EQ(static_cast<QPushButton*>(w->control("Command1"))->text(), "  Layer  1");
+    EXPECT_EQ(static_cast<QLabel*>(w->control("Label5"))->text(), " Bedrock");
+    EXPECT_EQ(w->item("snap")->text(), "S&napping On");
+    EXPECT_EQ(w->item("clusters")->text(), "Cl&usters On");
+    // The table shows line 1 with the edit box on its first Y.
+    EXPECT_EQ(cell(w, 1)->text(), "0.00");
+    EXPECT_EQ(cell(w, 8)->text(), "30.00");
+    EXPECT_EQ(w->table()->row_heading(4)->text(), "  Point  4");
+    EXPECT_EQ(w->table()->row_heading(5)->text(), "");
+    EXPECT_EQ(w->table()->column_heading(1)->text(), "Y-coordinate");
+    EXPECT_EQ(cell(w, 1)->objectName(), "gridlab(1)");
+    EXPECT_TRUE(ed(w)->isVisible());
+    EXPECT_EQ(ed(w)->text(), "0.00");
+    // Drawn: the current line in the selected colour (red), the reference
+    // profiles in orange, the axes' magenta limits.
+    const QImage img = w->picture()->picture();
+    EXPECT_GT(count_colour(img, qRgb(255, 0, 0)), 200);
+    EXPECT_GT(count_colour(img, qRgb(255, 128, 0)), 200);
+    EXPECT_GT(count_colour(img, qRgb(0, 0, 255)), 100);   // the piezometric line
+    EXPECT_GT(count_colour(img, qRgb(255, 0, 255)), 100);  // Y limits
+    save_screenshot(main.get(), "vek_graphic_section");
+}
+
+TEST_F(EditorWindowTest, DrawnAgainWhenResized) {
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    registry.frame_of(w)->resize(800, 500);
+    settle();
+    ASSERT_EQ(w->size(), QSize(800, 500));
+    // The first point of line 1 (0, 20) is drawn where the view puts it now.
+    const QPoint p = w->pixel_at(0, 20);
+    const QImage img = w->picture()->picture();
+    ASSERT_TRUE(img.rect().contains(p));
+    int red = 0;
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy)
+            if (img.rect().contains(p + QPoint(dx, dy)) && (img.pixel(p + QPoint(dx, dy)) & 0xFFFFFF) == 0xFF0000) ++red;
+    EXPECT_GT(red, 0);
+}
+
+TEST_F(EditorWindowTest, TheItemNeedsADataSet) {
+    main->set_data_menus_enabled(false);
+    EXPECT_FALSE(main->item("Edit_Crosssections")->isEnabled());
+    main->set_data_menus_enabled(true);
+    EXPECT_TRUE(main->item("Edit_Crosssections")->isEnabled());
+}
+
+TEST_F(EditorWindowTest, ZoomInByMenuAndClickThenBack) {
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    Canvas& c = w->picture()->canvas();
+    const double width3 = c.scale_width();
+    // A click on the ground's middle point (Y 55, Z 52).
+    const QPoint at = w->pixel_at(55, 52);
+    const QPointF clicked = w->world_at(at);
+    ASSERT_TRUE(w->click("zoomin"));
+    EXPECT_EQ(st->zoom_pending, 1);
+    mouse_click(picture(w), at);
+    settle();
+    EXPECT_EQ(st->zoom_level, 4);
+    EXPECT_EQ(st->zoom_pending, 0);
+    EXPECT_NEAR(c.scale_width(), width3 / 2, 1e-6 * width3);
+    const QPointF centre = w->world_at(QPoint(c.pixel_width() / 2, c.pixel_height() / 2));
+    EXPECT_NEAR(centre.x(), clicked.x(), width3 / 500);  // centred on the click
+    EXPECT_NEAR(centre.y(), clicked.y(), width3 / 500);
+    save_screenshot(main.get(), "vek_graphic_zoomed");
+    // The reference profiles follow the view.
+    EXPECT_GT(count_colour(w->picture()->picture(), qRgb(255, 128, 0)), 100);
+    ASSERT_TRUE(w->click("zoomout"));
+    EXPECT_EQ(st->zoom_level, 3);
+    EXPECT_NEAR(c.scale_width(), width3, 1e-9 * width3);
+    ASSERT_TRUE(w->click("zoomout"));
+    ASSERT_TRUE(w->click("zoomout"));
+    ASSERT_TRUE(w->click("zoomout"));
+    EXPECT_FALSE(w->item("zoomout")->isEnabled());
+    save_screenshot(main.get(), "vek_graphic_zoomed_out");
+    ASSERT_TRUE(w->click("fittoscreen"));
+    EXPECT_TRUE(w->item("zoomout")->isEnabled());
+    EXPECT_NEAR(c.scale_width(), width3, 1e-9 * width3);
+}
+
+TEST_F(EditorWindowTest, PointTableTypedWithKeysAndClicked) {
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    QLineEdit* box = ed(w);
+    // Z of point 2 of line 1: a click on its cell, a value typed, Tab.
+    mouse_click(cell(w, 4), QPoint(5, 5));
+    EXPECT_EQ(box->geometry(), cell(w, 4)->geometry());
+    EXPECT_EQ(box->text(), "22.00");
+    type(box, "x2-4.5.7");  // the filter lets "24.57" through
+    EXPECT_EQ(box->text(), "24.57");
+    key_click(box, Qt::Key_Tab);
+    EXPECT_FLOAT_EQ(st->line_point_z(1, 2), 24.57f);
+    EXPECT_EQ(box->geometry(), cell(w, 5)->geometry());  // Y of point 3
+    // Down twice: onto point 4, then the empty row: a point appended.
+    key_click(box, Qt::Key_Down);
+    key_click(box, Qt::Key_Down);
+    EXPECT_EQ(st->line_point_count(1), 5);
+    EXPECT_EQ(w->table()->row_heading(5)->text(), "  Point  5");
+    EXPECT_EQ(cell(w, 10)->text(), "0.00");
+    type(box, "100");
+    key_click(box, Qt::Key_Right);
+    type(box, "31");
+    key_click(box, Qt::Key_Return);
+    EXPECT_EQ(st->line_point_y(1, 5), 100.0f);
+    EXPECT_EQ(st->line_point_z(1, 5), 31.0f);
+    // Insert Point, then a click on the row of point 2: a new point 2.
+    ASSERT_TRUE(w->click("insert_point"));
+    EXPECT_TRUE(w->control("Picture2")->isVisible());
+    EXPECT_EQ(static_cast<QLabel*>(w->control("Label1"))->text(), "Click where you want to insert point");
+    mouse_click(cell(w, 3), QPoint(5, 5));
+    EXPECT_EQ(st->line_point_count(1), 6);
+    EXPECT_EQ(st->line_point_y(1, 2), 0.0f);
+    EXPECT_EQ(st->line_point_y(1, 3), 40.0f);
+    EXPECT_EQ(cell(w, 3)->text(), "0.00");  // shown at once
+    EXPECT_EQ(cell(w, 5)->text(), "40.00");
+    EXPECT_EQ(w->table()->row_heading(5)->text(), "  Point  5");
+    EXPECT_FALSE(w->control("Picture2")->isVisible());
+    // Delete Point, then a click on it: gone again.
+    ASSERT_TRUE(w->click("delete_point"));
+    mouse_click(cell(w, 3), QPoint(5, 5));
+    EXPECT_EQ(st->line_point_count(1), 5);
+    EXPECT_EQ(st->line_point_y(1, 2), 40.0f);
+    EXPECT_EQ(cell(w, 3)->text(), "40.00");
+    // The scroll bar: one step down shows points 2 to 6 (6 is the empty row).
+    QScrollBar* bar = w->table()->scroll_bar();
+    EXPECT_EQ(bar->maximum(), 16);  // 6 points at most so far, + 10
+    mouse_click(bar, test::scroll_bar_part(bar, QStyle::SC_ScrollBarAddLine).center());
+    settle();
+    EXPECT_EQ(w->table()->row_heading(1)->text(), "  Point  2");
+    EXPECT_EQ(st->line_point_count(1), 5);
+    save_screenshot(w, "vek_graphic_table");
+}
+
+TEST_F(EditorWindowTest, PanelHiddenShownAndDragged) {
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    QFrame* frame = w->frame();
+    const QPoint start = frame->pos();
+    mouse_click(frame, QPoint(300, 150), Qt::RightButton);
+    EXPECT_FALSE(frame->isVisible());
+    mouse_click(picture(w), QPoint(500, 300), Qt::RightButton);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->pos(), start);
+    // Dragged by its background: 200 pixels right, 100 down (the panel follows
+    // the pointer, so the release comes where the grab point now is).
+    const QPoint grab(300, 150);
+    mouse_event(frame, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    mouse_event(frame, QEvent::MouseMove, grab + QPoint(200, 100), Qt::NoButton, Qt::LeftButton);
+    EXPECT_NEAR(frame->x(), start.x() + 200, 2);
+    mouse_event(frame, QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
+    settle();
+    EXPECT_NEAR(frame->x(), start.x() + 200, 2);
+    EXPECT_NEAR(frame->y(), start.y() + 100, 2);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(st->frame_dragging, 0.0f);
+}
+
+TEST_F(EditorWindowTest, SectionButtonStoresAndLoadsTheNextSectionCancelEnds) {
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    mouse_click(cell(w, 2), QPoint(5, 5));
+    type(ed(w), "19");
+    mouse_click(static_cast<QPushButton*>(w->control("Command3")), QPoint(5, 5));
+    settle();
+    EXPECT_EQ(st->section_point_z(1, 1, 1), 19.0f);
+    EXPECT_EQ(st->current_section, 2);
+    vek_graphic* again = registry.find<vek_graphic>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, w);
+    EXPECT_EQ(static_cast<QPushButton*>(again->control("Command3"))->text(), "Section  2 at X = 20.00");
+    EXPECT_EQ(again->table()->cell(2)->text(), "21.00");
+    EXPECT_EQ(main->caption(), "BREVA_W          File /tmp/slope.VEK         EDITING CROSS-SECTION 2");
+    EXPECT_FALSE(again->item("copy_section(2)")->isEnabled());
+    // Cancel: closed, nothing of section 2 stored, the main caption back.
+    mouse_click(again->table()->cell(2), QPoint(5, 5));
+    type(ed(again), "5");
+    st->pending_action = 2;
+    ASSERT_TRUE(again->click("cancel"));
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_graphic>());
+    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->section_point_z(2, 1, 1), 21.0f);
+    EXPECT_EQ(main->caption(), "BREVA_W          File /tmp/slope.VEK         PLAN, COLUMN ASSEMBLY");
+}
+
+TEST_F(EditorWindowTest, NoLineBySectionsOpensWithoutAnEditableLine) {
+    for (int k = 1; k <= 4; ++k) st->surface_input_method(k) = 1;
+    st->surface_input_method(6) = 1;
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(st->current_line, 0);
+    EXPECT_EQ(cell(w, 1)->text(), "");
+    key_click(ed(w), Qt::Key_Down);
+    type(ed(w), "5");
+    key_click(ed(w), Qt::Key_Tab);
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(st->line_point_count(k), k <= 4 ? 4 + (k == 3) : 0) << k;
+    // Every surface is a reference profile.
+    EXPECT_GT(count_colour(w->picture()->picture(), qRgb(255, 128, 0)), 400);
+    save_screenshot(main.get(), "vek_graphic_no_line");
+}
+
+}  // namespace
+}  // namespace vek
