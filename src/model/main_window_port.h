@@ -1,8 +1,8 @@
 #pragma once
 // What the project model and the solvers ask of the main window: its caption and
 // the enabled state of its menus. The main window implements it; tests record it.
-#include <set>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,9 +34,6 @@ public:
     // One menu item by its name ("gridsearchsolv", "Rotation_angle"): enabled or
     // disabled by the program's rules (an item whose window is missing stays off).
     virtual void set_menu_item_enabled(const std::string& /*item*/, bool /*enabled*/) {}
-    // Opens (loads and shows) a window of the program by its name ("vek_wedg");
-    // false when the program has no such window.
-    virtual bool open_window_by_name(const std::string& /*name*/) { return false; }
 };
 
 // Remembers what was asked of it; the stand-in when no main window exists.
@@ -62,10 +59,6 @@ public:
     }
     void set_menu_item_enabled(const std::string& item, bool enabled) override { menu_items[item] = enabled; }
     std::map<std::string, bool> menu_items;  // what set_menu_item_enabled was told, by item
-    bool open_window_by_name(const std::string& name) override {
-        opened_windows.push_back(name);
-        return missing_windows.count(name) == 0;
-    }
     bool solve_menu_enabled = false;
     bool solve_single_trial_enabled = false;
     bool data_menus_enabled = false;

@@ -75,7 +75,7 @@ bool continue_ellipsoid(State& st) {
 
     MainWindowPort& main = main_window_or_silent(st.services.main_window);
     if (st.pending_action == 3) {
-        if (main.open_window_by_name("vek_wedg")) return true;
+        if (main.show_data_window("vek_wedg")) return true;
         dialogs_or_silent(st.services.dialogs)
             .message(kWedgeWindowMissing, MessageButtons::Ok, MessageIcon::Information);
         return false;

@@ -38,7 +38,7 @@ bool finish_setup(State& st, std::int16_t chain, const char* search_item, const 
     build_ellipsoid_surface(st);
     MainWindowPort& main = main_window_or_silent(st.services.main_window);
     if (st.pending_action == chain) {
-        if (main.open_window_by_name("vek_wedg")) return true;
+        if (main.show_data_window("vek_wedg")) return true;
         if (message) *message = kWedgeWindowMissing;
         return false;
     }

@@ -343,12 +343,6 @@ void vek_AMain::set_solve_menu_enabled(bool enabled) { set_rule("Solve", enabled
 
 void vek_AMain::set_menu_item_enabled(const std::string& item, bool enabled) { set_rule(q(item), enabled); }
 
-bool vek_AMain::open_window_by_name(const std::string& name) {
-    if (!has_window(q(name))) return false;
-    open_window(q(name));
-    return true;
-}
-
 void vek_AMain::set_solve_single_trial_enabled(bool enabled) { set_rule("Solve_single_trial", enabled); }
 
 void vek_AMain::set_data_menus_enabled(bool enabled) {

@@ -73,7 +73,6 @@ public:
     // has not been closed by its user).
     bool unloading_windows() const { return unloading_windows_; }
     void set_menu_item_enabled(const std::string& item, bool enabled) override;
-    bool open_window_by_name(const std::string& name) override;
 
     // ---- StartActions (the start window's buttons) ----
     void new_project() override;
