@@ -12,6 +12,8 @@
 
 namespace vek {
 
+class SetupMarks;
+
 struct State;
 
 class DrawingWindow : public QWidget {
@@ -31,6 +33,8 @@ public:
 
     // The window has become the active child of the main window.
     virtual void activated() {}
+    // The set-up marks painted over the picture (the search picture's), or null.
+    virtual SetupMarks* setup_marks() { return nullptr; }
 
 protected:
     // Pointer events over the picture, in the world units of its current scale.

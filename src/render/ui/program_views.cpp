@@ -259,8 +259,8 @@ void ProgramViews::set_window_control_text(const std::string& window, const std:
 }
 
 SetupMarks* ProgramViews::setup_marks() {
-    auto* w = qobject_cast<vek_picser*>(window(ViewWindow::PicSer));
-    return w ? &w->marks() : nullptr;
+    DrawingWindow* w = window(ViewWindow::PicSer);
+    return w ? w->setup_marks() : nullptr;
 }
 
 }  // namespace vek

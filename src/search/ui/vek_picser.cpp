@@ -14,7 +14,6 @@
 
 namespace vek {
 
-<<<<<<< HEAD
 // Paints the set-up marks over the picture in the picture's current scale. It
 // takes no mouse input: the picture below gets the pointer.
 class MarksOverlay : public QWidget {
@@ -86,7 +85,7 @@ QLabel* readout(QWidget* parent, const char* name) {
 
 }  // namespace
 
-vek_picser::vek_picser(State& st, QWidget* parent) : DrawingWindow(st, "vek_picser", parent) {
+vek_picser::vek_picser(State& st, QWidget* parent) : DrawingWindow(st, kName, parent) {
     setAutoFillBackground(true);
     overlay_ = new MarksOverlay(marks_, canvas(), this);
     overlay_->setGeometry(rect());
@@ -125,9 +124,6 @@ bool vek_picser::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picture() && event->type() == QEvent::MouseButtonDblClick) search_picture_clicked(st_);
     return DrawingWindow::eventFilter(watched, event);
 }
-=======
-vek_picser::vek_picser(State& st, QWidget* parent) : DrawingWindow(st, kName, parent) {}
->>>>>>> main
 
 void vek_picser::activated() { set_view_main_caption(st_, ""); }
 

@@ -23,18 +23,16 @@ class MarksOverlay;
 class vek_picser : public DrawingWindow {
     Q_OBJECT
 public:
-<<<<<<< HEAD
+    static constexpr WindowRole kRole = WindowRole::Drawing;
+    static constexpr const char* kName = "vek_picser";
     static constexpr const char* kLabel3 = "Label3";
     static constexpr const char* kLabel4 = "Label4";
     static constexpr const char* kMarks = "marks";
 
-=======
-    static constexpr WindowRole kRole = WindowRole::Drawing;
-    static constexpr const char* kName = "vek_picser";
->>>>>>> main
     explicit vek_picser(State& st, QWidget* parent = nullptr);
 
     SetupMarks& marks() { return marks_; }
+    SetupMarks* setup_marks() override { return &marks_; }
     const SetupDrag& drag() const { return drag_; }
     QLabel* label3() { return label3_; }
     QLabel* label4() { return label4_; }

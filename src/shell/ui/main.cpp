@@ -26,37 +26,6 @@ int main(int argc, char** argv) {
     // registry; the main window, once made, is the parent of the others.
     vek::WindowRegistry registry;
     vek::install_window_registry(&registry);
-<<<<<<< HEAD
-    vek::ProgramViews views(*st, main.mdi_area());
-    vek::QtDialogs dialogs(&main);
-    vek::QtBusyPointer pointer;
-    st->services.dialogs = &dialogs;
-    st->services.pointer = &pointer;
-    st->services.main_window = &main;
-    st->services.views = &views;
-    // The solvers let the window system run at most every 20 ms.
-    vek::SteadyTicker ticker;
-    st->services.ticker = &ticker;
-    // The solution picture's panels, the warning list and the solution printout,
-    // for the single-trial solution and the solvers.
-    vek::ResultWindows results(*st, views, &main);
-    results.install();
-    // The report: chooser, preview, printing and the text file of the Results menu.
-    vek::ReportWindows reports(*st, &main);
-    reports.install(main);
-    // The data-entry windows.
-    vek::install_editor_windows(*st, main);
-    // The single-ellipsoid window of the Surface menu.
-    main.set_window_opener("vek_ellipsoid", [&st] { vek::open_ellipsoid_window(*st); });
-    main.set_window_opener("vek_gridsearch", [&st] { vek::open_grid_search_window(*st); });
-    main.set_window_opener("vek_autosearch", [&st] { vek::open_auto_search_window(*st); });
-    main.load();
-    main.resize(1024, 768);
-    main.show();
-    main.activateWindow();
-    const int status = app.exec();
-    st->services = vek::Services{};
-=======
     int status = 0;
     {
         vek::vek_AMain main(*st);
@@ -82,6 +51,10 @@ int main(int argc, char** argv) {
         vek::install_editor_windows(*st, main);
         // Edit > Cross-sections and the end of the new-project chain.
         main.set_window_opener("vek_graphic", [&st] { vek::open_cross_section_editor(*st); });
+        // The single-ellipsoid and search set-up windows of the Surface menu.
+        main.set_window_opener("vek_ellipsoid", [&st] { vek::open_ellipsoid_window(*st); });
+        main.set_window_opener("vek_gridsearch", [&st] { vek::open_grid_search_window(*st); });
+        main.set_window_opener("vek_autosearch", [&st] { vek::open_auto_search_window(*st); });
         main.load();
         main.resize(1024, 768);
         main.show();
@@ -89,7 +62,6 @@ int main(int argc, char** argv) {
         status = app.exec();
         st->services = vek::Services{};
     }
->>>>>>> main
     vek::install_window_registry(nullptr);
     return status;
 }

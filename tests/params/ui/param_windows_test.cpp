@@ -30,6 +30,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "support/test_support.h"
 #include "support/ui_events.h"
@@ -51,6 +52,7 @@ protected:
         registry.set_main_window(main.get());
         install_window_registry(&registry);
         views = std::make_unique<ProgramViews>(*st, main->mdi_area());
+        register_drawing_windows(*views);
         st->services.dialogs = &dialogs;
         st->services.main_window = main.get();
         st->services.views = views.get();

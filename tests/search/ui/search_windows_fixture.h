@@ -22,6 +22,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
 #include "search/ui/vek_picser.h"
 #include "shell/ui/vek_amain.h"
 #include "support/test_support.h"
@@ -68,6 +69,7 @@ protected:
         main = std::make_unique<vek_AMain>(*st);
         registry.set_main_window(main.get());
         views = std::make_unique<ProgramViews>(*st, main->mdi_area());
+        register_drawing_windows(*views);
         st->services.main_window = main.get();
         st->services.views = views.get();
         st->services.pointer = &pointer;
