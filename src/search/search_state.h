@@ -20,6 +20,10 @@ enum class SearchEnd : std::int16_t {
 };
 
 struct SearchState {
+    // Grid-search set-up: the second sample ellipse drawn for the lowest centres
+    // (true) or the highest (false).
+    Flag lower_extremity_shown = kFalse;
+
     // True while the search progress window vek_searchinfo exists; the main
     // window's exit closes it first.
     Flag search_info_loaded = kFalse;

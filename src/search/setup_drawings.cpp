@@ -12,15 +12,6 @@ namespace vek {
 
 namespace {
 
-// What the drawings read of the picture at the moment they place the marks: its
-// left edge and width in world units, and the size of a handle in world units.
-struct PictureScale {
-    double left = 0;
-    double width = 1;
-    double handle_w = 0;
-    double handle_h = 0;
-};
-
 PictureScale picture_scale(ViewPort& views) {
     PictureScale s;
     if (Canvas* c = views.canvas(ViewWindow::PicSer)) {
@@ -154,6 +145,9 @@ void draw_auto_search(State& st, bool common) {
 }
 
 }  // namespace
+
+
+PictureScale search_picture_scale(State& st) { return picture_scale(views_or_silent(st.services.views)); }
 
 std::string setup_cell_text(float value) { return pattern_text(value, "####0.00"); }
 

@@ -19,6 +19,16 @@ inline constexpr const char* kEllipsoidWindow = "vek_ellipsoid";
 inline constexpr const char* kGridSearchWindow = "vek_gridsearch";
 inline constexpr const char* kAutoSearchWindow = "vek_autosearch";
 
+// What the drawings read of the search picture when they place the marks: its
+// left edge and width in world units, and the size of a handle in world units.
+struct PictureScale {
+    double left = 0;
+    double width = 1;
+    double handle_w = 0;
+    double handle_h = 0;
+};
+PictureScale search_picture_scale(State& st);
+
 // A record value as its cell shows it: "####0.00".
 std::string setup_cell_text(float value);
 

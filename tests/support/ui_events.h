@@ -61,6 +61,20 @@ inline void mouse_event(QWidget* w, QEvent::Type type, const QPoint& at, Qt::Mou
     QApplication::sendEvent(w, &e);
 }
 
+// A drag with the button held: a press at `from`, `steps` moves along the
+// straight line to `to`, and a release there.
+inline void mouse_drag(QWidget* w, const QPoint& from, const QPoint& to, int steps = 4,
+                       Qt::MouseButton button = Qt::LeftButton) {
+    mouse_event(w, QEvent::MouseButtonPress, from, button, button);
+    for (int i = 1; i <= steps; ++i) {
+        const QPointF at(from.x() + (to.x() - from.x()) * i / double(steps),
+                         from.y() + (to.y() - from.y()) * i / double(steps));
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, button, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    }
+    mouse_event(w, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+}
+
 // A press and a release of a key, with the text it types.
 inline void key_click(QWidget* w, int key, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);

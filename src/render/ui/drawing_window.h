@@ -12,6 +12,7 @@
 
 namespace vek {
 
+
 struct State;
 class SetupMarks;
 
@@ -24,9 +25,6 @@ public:
     Canvas& canvas() { return picture_->canvas(); }
 
     QString caption() const { return windowTitle(); }
-
-    // The movable set-up marks over the picture, for the window that has them.
-    virtual SetupMarks* setup_marks() { return nullptr; }
     void set_caption(const QString& caption) { setWindowTitle(caption); }
 
     // Makes the picture as large as the window now, also while the window's own
@@ -35,6 +33,8 @@ public:
 
     // The window has become the active child of the main window.
     virtual void activated() {}
+    // The set-up marks painted over the picture (the search picture's), or null.
+    virtual SetupMarks* setup_marks() { return nullptr; }
 
 protected:
     // Pointer events over the picture, in the world units of its current scale.

@@ -1,5 +1,7 @@
 #include "search/ui/vek_picser.h"
 
+#include "platform/ui/window_registry.h"
+
 #include <QEvent>
 #include <cmath>
 #include <QPainter>
@@ -125,11 +127,40 @@ bool vek_picser::eventFilter(QObject* watched, QEvent* event) {
 
 void vek_picser::activated() { set_view_main_caption(st_, ""); }
 
+namespace {
+
+Qt::CursorShape cursor_of(DragPointer p) {
+    switch (p) {
+        case DragPointer::Move: return Qt::SizeAllCursor;
+        case DragPointer::NorthSouth: return Qt::SizeVerCursor;
+        case DragPointer::WestEast: return Qt::SizeHorCursor;
+        case DragPointer::NorthWestSouthEast: return Qt::SizeFDiagCursor;
+        case DragPointer::NorthEastSouthWest: return Qt::SizeBDiagCursor;
+        default: return Qt::ArrowCursor;
+    }
+}
+
+}  // namespace
+
 void vek_picser::picture_mouse_move(const QPointF& world, Qt::MouseButtons) {
     search_picture_pointer_moved(st_, static_cast<float>(world.x()), static_cast<float>(world.y()));
+    const int view = st_.view_code;
+    if (view != 3 && view != 7 && view != 8 && !drag_.any()) return;
+    const SetupDrag::Move m = drag_.move(st_, marks_, world.x(), world.y());
+    picture()->setCursor(cursor_of(m.pointer));
+}
+
+void vek_picser::picture_mouse_down(const QPointF& world, Qt::MouseButton) {
+    const char* name = search_picture_controller(st_.view_code);
+    const bool open = name && windows().loaded_names().contains(QString::fromLatin1(name));
+    drag_.press(st_, marks_, world.x(), world.y(), open);
 }
 
 // A click is a press and a release over the picture.
-void vek_picser::picture_mouse_up(const QPointF&, Qt::MouseButton) { search_picture_clicked(st_); }
+void vek_picser::picture_mouse_up(const QPointF&, Qt::MouseButton) {
+    drag_.release(st_);
+    picture()->setCursor(Qt::ArrowCursor);
+    search_picture_clicked(st_);
+}
 
 }  // namespace vek

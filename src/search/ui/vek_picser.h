@@ -7,10 +7,13 @@
 // read-outs Label3 and Label4 at the top right.
 //
 // Mouse: a move shows the pointer's Y and Z in the read-outs; a click brings the
-// open set-up or progress window of the current view to the front.
+// open set-up or progress window of the current view to the front. While the
+// set-up window of the view is open, the marks are dragged (search/setup_drag.h):
+// a move places only the marks over the kept picture; the release draws again.
 #include <QLabel>
 
 #include "render/ui/drawing_window.h"
+#include "search/setup_drag.h"
 #include "search/setup_marks.h"
 
 namespace vek {
@@ -30,6 +33,7 @@ public:
 
     SetupMarks& marks() { return marks_; }
     SetupMarks* setup_marks() override { return &marks_; }
+    const SetupDrag& drag() const { return drag_; }
     QLabel* label3() { return label3_; }
     QLabel* label4() { return label4_; }
     // The picture with the marks painted over it, as the screen shows it.
@@ -39,6 +43,7 @@ public:
 
 protected:
     void picture_mouse_move(const QPointF& world, Qt::MouseButtons buttons) override;
+    void picture_mouse_down(const QPointF& world, Qt::MouseButton button) override;
     void picture_mouse_up(const QPointF& world, Qt::MouseButton button) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +52,7 @@ private:
     void place_readouts();
 
     SetupMarks marks_;
+    SetupDrag drag_;
     MarksOverlay* overlay_;
     QLabel* label3_;
     QLabel* label4_;

@@ -8,6 +8,7 @@
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_pointer.h"
 #include "params/ui/vek_ellipsoid.h"
+#include "search/ui/search_setup_windows.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
 #include "shell/ui/program_windows.h"
@@ -50,8 +51,10 @@ int main(int argc, char** argv) {
         vek::install_editor_windows(*st, main);
         // Edit > Cross-sections and the end of the new-project chain.
         main.set_window_opener("vek_graphic", [&st] { vek::open_cross_section_editor(*st); });
-        // The single-ellipsoid window of the Surface menu.
+        // The single-ellipsoid and search set-up windows of the Surface menu.
         main.set_window_opener("vek_ellipsoid", [&st] { vek::open_ellipsoid_window(*st); });
+        main.set_window_opener("vek_gridsearch", [&st] { vek::open_grid_search_window(*st); });
+        main.set_window_opener("vek_autosearch", [&st] { vek::open_auto_search_window(*st); });
         main.load();
         main.resize(1024, 768);
         main.show();

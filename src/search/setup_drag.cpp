@@ -1,0 +1,296 @@
+#include "search/setup_drag.h"
+
+#include <cmath>
+
+#include "model/state.h"
+#include "search/search_setup.h"
+#include "search/setup_drawings.h"
+
+namespace vek {
+
+namespace {
+
+double exaggeration(const State& st) { return st.vertical_exaggeration > 0.0f ? st.vertical_exaggeration : 1.0; }
+
+void hold_left(Fixed1<float, 12>& r) {
+    if (r(2) >= r(6)) r(2) = r(6);
+}
+void hold_right(Fixed1<float, 12>& r) {
+    if (r(6) <= r(2)) r(6) = r(2);
+}
+void hold_top(Fixed1<float, 12>& r) {
+    if (r(3) <= r(7)) r(3) = r(7);
+}
+void hold_bottom(Fixed1<float, 12>& r) {
+    if (r(7) >= r(3)) r(7) = r(3);
+}
+
+constexpr DragItem kBoxDrags[] = {DragItem::LeftEdge,   DragItem::RightEdge,  DragItem::TopEdge,
+                                  DragItem::BottomEdge, DragItem::UpperLeft,  DragItem::UpperRight,
+                                  DragItem::LowerRight, DragItem::LowerLeft,  DragItem::WholeBox};
+
+// The grid drags in the order a move serves them.
+constexpr DragItem kGridMoveOrder[] = {DragItem::LeftEdge,   DragItem::RightEdge,  DragItem::TopEdge,
+                                       DragItem::BottomEdge, DragItem::UpperLeft,  DragItem::UpperRight,
+                                       DragItem::LowerRight, DragItem::LowerLeft,  DragItem::GridTangent,
+                                       DragItem::GridCommonPoint, DragItem::WholeBox};
+
+DragPointer grid_pointer(DragItem item) {
+    switch (item) {
+        case DragItem::LeftEdge:
+        case DragItem::RightEdge:
+            return DragPointer::WestEast;
+        case DragItem::TopEdge:
+        case DragItem::BottomEdge:
+        case DragItem::GridTangent:
+            return DragPointer::NorthSouth;
+        case DragItem::UpperLeft:
+        case DragItem::LowerRight:
+            return DragPointer::NorthWestSouthEast;
+        case DragItem::UpperRight:
+        case DragItem::LowerLeft:
+            return DragPointer::NorthEastSouthWest;
+        default:
+            return DragPointer::Move;
+    }
+}
+
+}  // namespace
+
+DragItem handle_drag(int shape_number) {
+    switch (shape_number) {
+        case 6: return DragItem::UpperLeft;
+        case 7: return DragItem::TopEdge;
+        case 8: return DragItem::UpperRight;
+        case 9: return DragItem::RightEdge;
+        case 10: return DragItem::LowerRight;
+        case 11: return DragItem::BottomEdge;
+        case 12: return DragItem::LowerLeft;
+        case 13: return DragItem::LeftEdge;
+        default: return DragItem::Count;
+    }
+}
+
+bool point_hit(double x, double y, double py, double pz, double tol, double v) {
+    return std::fabs(x - py) < tol && std::fabs(y / v - pz) < tol / v;
+}
+
+bool handle_hit(const ShapeMark& handle, double x, double y, double tol, double v) {
+    const double cx = handle.left + handle.width / 2.0;
+    const double cy = handle.top - handle.height / 2.0;
+    return std::fabs(x - cx) < tol && std::fabs(y - cy) / v < tol / v;
+}
+
+bool tangent_line_hit(double x, double y, double line_y, const ShapeMark& grip, double tol, double v) {
+    return std::fabs(y - line_y) / v < tol / v && grip.left <= x && x <= grip.left + std::fabs(grip.width);
+}
+
+void move_grid_record(Fixed1<float, 12>& r, DragItem item, float y, float z, DragAnchor& anchor) {
+    switch (item) {
+        case DragItem::LeftEdge: r(2) = y; hold_left(r); break;
+        case DragItem::RightEdge: r(6) = y; hold_right(r); break;
+        case DragItem::TopEdge: r(3) = z; hold_top(r); break;
+        case DragItem::BottomEdge: r(7) = z; hold_bottom(r); break;
+        case DragItem::UpperLeft: r(2) = y; r(3) = z; hold_left(r); hold_top(r); break;
+        case DragItem::UpperRight: r(6) = y; r(3) = z; hold_right(r); hold_top(r); break;
+        case DragItem::LowerRight: r(6) = y; r(7) = z; hold_right(r); hold_bottom(r); break;
+        case DragItem::LowerLeft: r(2) = y; r(7) = z; hold_left(r); hold_bottom(r); break;
+        case DragItem::GridTangent: r(4) = z; break;
+        case DragItem::GridCommonPoint: r(11) = y; r(12) = z; break;
+        case DragItem::WholeBox: {
+            const float dy = y - anchor.y;
+            const float dz = z - anchor.z;
+            r(2) += dy;
+            r(6) += dy;
+            r(3) += dz;
+            r(7) += dz;
+            anchor = {y, z};
+            break;
+        }
+        default: break;
+    }
+}
+
+void place_grid_drag_marks(State& st, SetupMarks& marks, bool tangent, bool common_point) {
+    const PictureScale s = search_picture_scale(st);
+    const double v = st.vertical_exaggeration;
+    const auto& r = st.grid_search_record;
+    auto show = [](auto& mark, const auto& placed) {
+        mark = placed;
+        mark.visible = true;
+    };
+    if (tangent) {
+        show(marks.line(8), tangent_plane_line(s.left, s.width, r(4), v));
+        ShapeMark grip = marks.shape(14);
+        show(marks.shape(14), handle_on_line(grip.left, marks.line(8).y1, s.handle_w, s.handle_h));
+    } else if (common_point) {
+        const Cross c = common_point_cross(r(11), r(12), v, s.width);
+        show(marks.line(8), c.horizontal);
+        show(marks.line(9), c.vertical);
+        show(marks.shape(14), handle_centred_on(c.vertical.x1, c.horizontal.y1, s.handle_w, s.handle_h));
+    } else {
+        const auto edges = centre_box_edges(r(2), r(3), r(6), r(7), v);
+        for (int k = 0; k < 4; ++k) show(marks.box_edge(k), edges[static_cast<std::size_t>(k)]);
+        const auto handles = centre_box_handles(r(2), r(3), r(6), r(7), v, s.handle_w, s.handle_h);
+        for (int n = 6; n <= 13; ++n) show(marks.shape(n), handles[static_cast<std::size_t>(n - 6)]);
+    }
+    marks.changed();
+}
+
+bool SetupDrag::grid_box_drag() const {
+    for (DragItem item : kBoxDrags)
+        if (dragging(item)) return true;
+    return false;
+}
+
+bool SetupDrag::press(State& st, const SetupMarks& marks, double x, double y, bool setup_open) {
+    const int view = st.view_code;
+    if (!setup_open || (view != 3 && view != 7 && view != 8)) return false;
+    const double tol = st.pick_tolerance;
+    const double v = exaggeration(st);
+    if (view == 3) {
+        const auto& r = st.ellipsoid_record;
+        if (point_hit(x, y, r(2), r(3), tol, v))
+            set(DragItem::EllipsoidCentre);
+        else if (marks.line(8).visible && tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
+            set(DragItem::EllipsoidTangent);
+    } else if (view == 7) {
+        const auto& r = st.grid_search_record;
+        const bool common = st.grid_search_common_point == 1;
+        if (common && point_hit(x, y, r(11), r(12), tol, v)) {
+            set(DragItem::GridCommonPoint);
+        } else {
+            for (int n : kHandlePressOrder) {
+                if (handle_hit(marks.shape(n), x, y, tol, v)) {
+                    set(handle_drag(n));
+                    break;
+                }
+            }
+            if (!any()) {
+                if (st.grid_search_common_point == 0 &&
+                    tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
+                    set(DragItem::GridTangent);
+                const double z = y / v;
+                if (r(2) <= x && x <= r(6) && r(7) <= z && z <= r(3)) {
+                    set(DragItem::WholeBox);
+                    anchor_ = {static_cast<float>(x), static_cast<float>(z)};
+                }
+            }
+        }
+    } else {
+        const auto& r = st.auto_search_record;
+        const bool common = st.auto_search_common_point == 1;
+        if (common && point_hit(x, y, r(8), r(9), tol, v))
+            set(DragItem::AutoCommonPoint);
+        else if (point_hit(x, y, r(2), r(3), tol, v))
+            set(DragItem::StartCentre);
+        else if (st.auto_search_common_point == 0 && tangent_line_hit(x, y, v * r(5), marks.shape(14), tol, v))
+            set(DragItem::AutoTangent);
+    }
+    return any();
+}
+
+DragPointer SetupDrag::hover(const State& st, const SetupMarks& marks, double x, double y) const {
+    const double tol = st.pick_tolerance;
+    const double v = exaggeration(st);
+    switch (st.view_code) {
+        case 3: {
+            const auto& r = st.ellipsoid_record;
+            if (marks.line(8).visible && tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
+                return DragPointer::NorthSouth;
+            if (point_hit(x, y, r(2), r(3), tol, v)) return DragPointer::Move;
+            return DragPointer::Default;
+        }
+        case 8: {
+            const auto& r = st.auto_search_record;
+            const int common = st.auto_search_common_point;
+            if (common == 0 && tangent_line_hit(x, y, v * r(5), marks.shape(14), tol, v)) return DragPointer::NorthSouth;
+            if (common == 1 && point_hit(x, y, r(8), r(9), tol, v)) return DragPointer::Move;
+            if (point_hit(x, y, r(2), r(3), tol, v)) return DragPointer::Move;
+            return DragPointer::Default;
+        }
+        case 7: {
+            for (int n : kHandlePressOrder)
+                if (handle_hit(marks.shape(n), x, y, tol, v)) return grid_pointer(handle_drag(n));
+            const int common = st.grid_search_common_point;
+            if (common == 0 && tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
+                return DragPointer::NorthSouth;
+            if (common == 1) {
+                const LineMark& h = marks.line(8);
+                const LineMark& vl = marks.line(9);
+                const bool on_arm = std::fabs(y - h.y1) / v < tol / v && h.x1 <= x && x <= h.x2;
+                const bool on_upright =
+                    std::fabs(x - vl.x1) < tol && vl.y2 / v <= y / v && y / v <= vl.y1 / v;
+                if (on_arm || on_upright) return DragPointer::Move;
+            }
+            return DragPointer::Default;
+        }
+        default:
+            return DragPointer::Default;
+    }
+}
+
+SetupDrag::Move SetupDrag::move(State& st, SetupMarks& marks, double x, double y) {
+    Move m;
+    const double v = exaggeration(st);
+    const float fy = static_cast<float>(x);
+    const float fz = static_cast<float>(y / v);
+    if (dragging(DragItem::EllipsoidCentre)) {
+        st.ellipsoid_record(2) = fy;
+        st.ellipsoid_record(3) = fz;
+        draw_ellipsoid_setup(st);
+        return {DragPointer::Move, true};
+    }
+    if (dragging(DragItem::EllipsoidTangent)) {
+        st.ellipsoid_record(4) = fz;
+        draw_ellipsoid_setup(st);
+        return {DragPointer::NorthSouth, true};
+    }
+    if (dragging(DragItem::StartCentre)) {
+        st.auto_search_record(2) = fy;
+        st.auto_search_record(3) = fz;
+        if (st.auto_search_common_point == 1)
+            draw_auto_search_setup_common(st);
+        else
+            draw_auto_search_setup(st);
+        return {DragPointer::Move, true};
+    }
+    if (dragging(DragItem::AutoTangent)) {
+        st.auto_search_record(5) = fz;
+        draw_auto_search_setup(st);
+        return {DragPointer::NorthSouth, true};
+    }
+    if (dragging(DragItem::AutoCommonPoint)) {
+        st.auto_search_record(8) = fy;
+        st.auto_search_record(9) = fz;
+        draw_auto_search_setup_common(st);
+        return {DragPointer::Move, true};
+    }
+    m.pointer = hover(st, marks, x, y);
+    for (DragItem item : kGridMoveOrder) {
+        if (!dragging(item)) continue;
+        move_grid_record(st.grid_search_record, item, fy, fz, anchor_);
+        place_grid_drag_marks(st, marks, item == DragItem::GridTangent, item == DragItem::GridCommonPoint);
+        return {grid_pointer(item), true};
+    }
+    return m;
+}
+
+bool SetupDrag::release(State& st) {
+    bool redrawn = false;
+    if (st.view_code == 7 && any()) {
+        auto& r = st.grid_search_record;
+        const bool box = grid_box_drag();
+        if (st.grid_search_common_point == 0 && !box && dragging(DragItem::GridTangent)) {
+            const float reference = st.lower_extremity_shown != kFalse ? r(7) : r(3);
+            if (!(r(4) < reference)) r(4) = reference;
+        }
+        // The section, the set-up and the centres from the record.
+        redraw_grid_search_setup(st, setup_cell_text(r(1)));
+        redrawn = true;
+    }
+    flags_ = 0;
+    return redrawn;
+}
+
+}  // namespace vek
