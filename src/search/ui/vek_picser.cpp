@@ -10,7 +10,7 @@
 #include "model/state.h"
 #include "render/fitting.h"
 #include "search/search_picture.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 
 namespace vek {
 

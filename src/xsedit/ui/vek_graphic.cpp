@@ -17,7 +17,7 @@
 #include "editors/ui/cell_table.h"
 #include "model/state.h"
 #include "platform/canvas.h"
-#include "shell/ui/twips.h"
+#include "platform/ui/twips.h"
 #include "xsedit/editor.h"
 #include "xsedit/point_table.h"
 
