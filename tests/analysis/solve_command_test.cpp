@@ -14,6 +14,7 @@
 #include "model/reset.h"
 #include "model/state.h"
 #include "slope_fixtures.h"
+#include "support/command_project.h"
 #include "support/test_support.h"
 
 namespace vek {
@@ -25,50 +26,10 @@ using test::fk_ground;
 // surface's own lines follow the circle of radius 80 about (50, 90), clipped to
 // the ground; the single ellipsoid stored is that circle (tangent plane at 10).
 void write_fk_project(const std::filesystem::path& path, float ru, float tangent_plane = 10) {
-    auto st = std::make_unique<State>();
-    set_default_data(*st);
-    clear_data_set(*st);
-    set_default_data(*st);
-    st->project_title = "Fredlund and Krahn";
-    st->data_set_title = "2:1 slope";
-    st->input_by = "test";
-    st->water_unit_weight = 62.4f;
-    st->layer_count = 1;
-    st->piezo_surface_count = 0;
-    st->discontinuity_count = 0;
-    st->material_count = 1;
-    st->layer_piezo_count = 1;
-    st->surface_count = 2;
-    st->grid_rows = 1;
-    st->grid_cols = 171;
-    st->grid_xmin = 0;
-    st->grid_xmax = 0;
-    st->grid_ymin = 0;
-    st->grid_ymax = 170;
-    st->grid_dx = 1;
-    st->grid_dy = 1;
-    st->interpolation_method = 1;
-    allocate_grid_arrays(*st);
-    st->material_names(1) = "Soil";
-    st->material_type(1) = 1;
-    st->material_unit_weight(1) = 120;
-    st->material_cohesion(1) = 600;
-    st->material_cohesion_vertical(1) = 600;
-    st->material_friction_angle(1) = 20;
-    st->material_friction_angle_vertical(1) = 20;
+    auto st = test::one_soil_project({"Fredlund and Krahn", "2:1 slope", 62.4f, 171, 0, 170, 1, 120, 600, 20},
+                                     {{0, 20}, {30, 20}, {110, 60}, {170, 60}});
     st->material_pore_pressure(1) = ru;
-    st->surface_input_method(1) = 0;
-    st->surface_input_method(2) = 0;
-    st->section_count = 2;
-    st->section_x(1) = 0;
-    st->section_x(2) = 1;
     for (int s = 1; s <= 2; ++s) {
-        const double ground[][2] = {{0, 20}, {30, 20}, {110, 60}, {170, 60}};
-        st->section_point_count(s, 1) = 4;
-        for (int m = 1; m <= 4; ++m) {
-            st->section_point_y(s, m, 1) = static_cast<float>(ground[m - 1][0]);
-            st->section_point_z(s, m, 1) = static_cast<float>(ground[m - 1][1]);
-        }
         st->section_point_count(s, 2) = 86;
         for (int m = 1; m <= 86; ++m) {
             const double y = 2.0 * (m - 1), dy = y - 50;
@@ -87,29 +48,9 @@ void write_fk_project(const std::filesystem::path& path, float ru, float tangent
     ASSERT_TRUE(status.ok()) << status.message();
 }
 
-struct Outcome {
-    int status;
-    std::map<std::string, std::string> values;
-    std::vector<std::string> lines;
-    std::string err;
-};
+using Outcome = test::ToolRun;
 
-Outcome run(const std::vector<std::string>& args) {
-    std::vector<const char*> argv{"vek-solve"};
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    Outcome r;
-    r.status = run_solve_command(static_cast<int>(argv.size()), argv.data(), out, err);
-    r.err = err.str();
-    std::istringstream in(out.str());
-    std::string line;
-    while (std::getline(in, line)) {
-        r.lines.push_back(line);
-        const auto blank = line.find(' ');
-        if (blank != std::string::npos && blank > 0) r.values.emplace(line.substr(0, blank), line.substr(blank + 1));
-    }
-    return r;
-}
+Outcome run(const std::vector<std::string>& args) { return test::run_tool(run_solve_command, "vek-solve", args); }
 
 TEST(SolveCommand, StoredEllipsoidOfThePublishedSlope) {
     test::TempDir dir;

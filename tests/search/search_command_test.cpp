@@ -13,55 +13,16 @@
 #include "model/data_file.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "support/command_project.h"
 #include "support/test_support.h"
 
 namespace vek {
 namespace {
 
 void write_acads_project(const std::filesystem::path& path, float auto_start_z = 55) {
-    auto st = std::make_unique<State>();
-    set_default_data(*st);
-    clear_data_set(*st);
-    set_default_data(*st);
-    st->project_title = "ACADS 1(a)";
-    st->data_set_title = "simple slope";
-    st->input_by = "test";
-    st->water_unit_weight = 9.81f;
-    st->layer_count = 1;
-    st->piezo_surface_count = 0;
-    st->discontinuity_count = 0;
-    st->material_count = 1;
-    st->layer_piezo_count = 1;
-    st->surface_count = 2;
-    st->grid_rows = 1;
-    st->grid_cols = 201;
-    st->grid_xmin = 0;
-    st->grid_xmax = 0;
-    st->grid_ymin = 20;
-    st->grid_ymax = 70;
-    st->grid_dx = 1;
-    st->grid_dy = 0.25f;
-    st->interpolation_method = 1;
-    allocate_grid_arrays(*st);
-    st->material_names(1) = "Soil";
-    st->material_type(1) = 1;
-    st->material_unit_weight(1) = 20;
-    st->material_cohesion(1) = 3;
-    st->material_cohesion_vertical(1) = 3;
-    st->material_friction_angle(1) = 19.6f;
-    st->material_friction_angle_vertical(1) = 19.6f;
-    st->surface_input_method(1) = 0;
-    st->surface_input_method(2) = 0;
-    st->section_count = 2;
-    st->section_x(1) = 0;
-    st->section_x(2) = 1;
+    auto st = test::one_soil_project({"ACADS 1(a)", "simple slope", 9.81f, 201, 20, 70, 0.25f, 20, 3, 19.6f},
+                                     {{20, 25}, {30, 25}, {50, 35}, {70, 35}});
     for (int s = 1; s <= 2; ++s) {
-        const float ground[][2] = {{20, 25}, {30, 25}, {50, 35}, {70, 35}};
-        st->section_point_count(s, 1) = 4;
-        for (int m = 1; m <= 4; ++m) {
-            st->section_point_y(s, m, 1) = ground[m - 1][0];
-            st->section_point_z(s, m, 1) = ground[m - 1][1];
-        }
         st->section_point_count(s, 2) = 2;
         st->section_point_y(s, 1, 2) = 20;
         st->section_point_z(s, 1, 2) = 20;
@@ -90,32 +51,14 @@ void write_acads_project(const std::filesystem::path& path, float auto_start_z =
     ASSERT_TRUE(write_data_file(*st, path).ok());
 }
 
-struct ToolRun {
-    int status;
-    std::map<std::string, std::string> values;
-    std::string out, err;
-};
-
-ToolRun run(const std::vector<std::string>& args) {
-    std::vector<const char*> argv = {"vek-search"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    ToolRun r;
-    r.status = run_search_command(static_cast<int>(argv.size()), argv.data(), out, err);
-    r.out = out.str();
-    r.err = err.str();
-    std::istringstream lines(r.out);
-    std::string name, value;
-    while (lines >> name && std::getline(lines, value)) r.values[name] = value.empty() ? value : value.substr(1);
-    return r;
-}
+test::ToolRun run(const std::vector<std::string>& args) { return test::run_tool(run_search_command, "vek-search", args); }
 
 TEST(SearchCommand, BothSearchesOfTheStoredSetUp) {
     test::TempDir dir;
     const auto file = dir / "ACADS.VEK";
     write_acads_project(file);
     for (const std::string kind : {"--grid", "--auto"}) {
-        const ToolRun r = run({file.string(), kind});
+        const test::ToolRun r = run({file.string(), kind});
         SCOPED_TRACE(kind + "\n" + r.out + r.err);
         ASSERT_EQ(r.status, 0);
         for (const char* name : {"best_factor_of_safety", "best_centre_x", "best_centre_y", "best_centre_z",
@@ -128,7 +71,7 @@ TEST(SearchCommand, BothSearchesOfTheStoredSetUp) {
         EXPECT_GT(std::stoi(r.values.at("trial_count")), 10);
     }
     // With the common point (30, 25): one trial per centre, every circle through the toe.
-    const ToolRun cp = run({file.string(), "--grid", "--common-point", "--method", "spencer"});
+    const test::ToolRun cp = run({file.string(), "--grid", "--common-point", "--method", "spencer"});
     ASSERT_EQ(cp.status, 0) << cp.out << cp.err;
     EXPECT_EQ(cp.values.at("trial_count"), cp.values.at("solved_trial_count"));
 }
@@ -137,13 +80,13 @@ TEST(SearchCommand, NoResultExitsOneAndBadInputTwo) {
     test::TempDir dir;
     const auto file = dir / "HIGH.VEK";
     write_acads_project(file, 500);  // the start circle leaves the slope's ends
-    const ToolRun none = run({file.string(), "--auto"});
+    const test::ToolRun none = run({file.string(), "--auto"});
     EXPECT_EQ(none.status, 1) << none.out << none.err;
     EXPECT_EQ(none.values.at("end_reason"), "no-result");
     EXPECT_EQ(none.values.at("best_factor_of_safety"), "0");
 
     EXPECT_EQ(run({}).status, 2);
-    const ToolRun help = run({"--help"});
+    const test::ToolRun help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: vek-search FILE"), std::string::npos);
     EXPECT_EQ(run({file.string(), "--method", "fellenius"}).status, 2);

@@ -23,6 +23,7 @@
 #include "render/ui/program_views.h"
 #include "shell/ui/program_windows.h"
 #include "shell/ui/vek_amain.h"
+#include "support/program_fixture.h"
 #include "support/test_support.h"
 #include "support/ui_events.h"
 
@@ -65,35 +66,15 @@ void fill_project(State& st, int layers, int discs) {
     st.data_set_loaded = kTrue;
 }
 
-class VekMat : public ::testing::Test {
+class VekMat : public test::ProgramFixture {
 protected:
     void SetUp() override {
-        st = std::make_unique<State>();
         st->title_shown = 1;
         fill_project(*st, 5, 2);
-        main = std::make_unique<vek_AMain>(*st);
-        registry.set_main_window(main.get());
-        install_window_registry(&registry);
-        views = std::make_unique<ProgramViews>(*st, main->mdi_area());
-        register_drawing_windows(*views);
-        st->services.dialogs = &dialogs;
-        st->services.main_window = main.get();
-        st->services.views = views.get();
+        start_program();
         install_editor_windows(*st, *main);
         main->set_data_menus_enabled(true);
-        main->resize(1024, 768);
-        main->show();
-        settle();
-    }
-    void TearDown() override {
-        EXPECT_EQ(dialogs.verify(), "");
-        registry.unload_all_except();
-        settle();
-        st->services = Services{};
-        views.reset();
-        main.reset();
-        settle();
-        install_window_registry(nullptr);
+        show_program(1024, 768);
     }
 
     VEK_MAT* open() {
@@ -118,19 +99,7 @@ protected:
         emit c->activated(index);
     }
     QString cell(int column, int row) { return mat->table().cell(row, column)->text(); }
-    void save_shot(const QString& name) {
-        settle();
-        main->grab().save(QString::fromStdString((dir / name.toStdString()).string()));
-        const char* keep = std::getenv("VEK_SCREENSHOT_DIR");
-        if (keep) main->grab().save(QString(keep) + "/" + name);
-    }
 
-    test::TempDir dir;
-    WindowRegistry registry;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<State> st;
-    std::unique_ptr<vek_AMain> main;
-    std::unique_ptr<ProgramViews> views;
     VEK_MAT* mat = nullptr;
 };
 

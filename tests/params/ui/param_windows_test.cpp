@@ -32,6 +32,7 @@
 #include "render/ui/program_views.h"
 #include "shell/ui/program_windows.h"
 #include "shell/ui/vek_amain.h"
+#include "support/program_fixture.h"
 #include "support/test_support.h"
 #include "support/ui_events.h"
 
@@ -42,34 +43,14 @@ using test::key_click;
 using test::mouse_click;
 using test::settle;
 
-class ParamWindows : public ::testing::Test {
+class ParamWindows : public test::ProgramFixture {
 protected:
     void SetUp() override {
-        st = std::make_unique<State>();
         st->title_shown = 1;
         set_default_data(*st);
-        main = std::make_unique<vek_AMain>(*st);
-        registry.set_main_window(main.get());
-        install_window_registry(&registry);
-        views = std::make_unique<ProgramViews>(*st, main->mdi_area());
-        register_drawing_windows(*views);
-        st->services.dialogs = &dialogs;
-        st->services.main_window = main.get();
-        st->services.views = views.get();
+        start_program();
         install_editor_windows(*st, *main);
-        main->resize(1100, 800);
-        main->show();
-        settle();
-    }
-    void TearDown() override {
-        EXPECT_EQ(dialogs.verify(), "");
-        registry.unload_all_except();
-        settle();
-        st->services = Services{};
-        views.reset();
-        main.reset();
-        settle();
-        install_window_registry(nullptr);
+        show_program(1100, 800);
     }
 
     // A project loaded from a file: the data menus are enabled.
@@ -77,12 +58,6 @@ protected:
         st->data_set_loaded = kTrue;
         main->set_data_menus_enabled(true);
         main->update_3d_menus();
-    }
-    template <class W>
-    W* open(const char* item) {
-        EXPECT_TRUE(main->click(item));
-        settle();
-        return registry.find<W>();
     }
     // A click on the cell, then the text typed over the selected caption.
     static void fill(CellTable& t, int k, const QString& text) {
@@ -92,23 +67,6 @@ protected:
         key_click(ed, Qt::Key_Backspace);
         for (QChar c : text) key_click(ed, 0, QString(c));
     }
-    static void choose(QComboBox* list, int index) {
-        list->setCurrentIndex(index);
-        emit list->activated(index);
-        settle();
-    }
-    void save_shot(const QString& name) {
-        settle();
-        main->grab().save(QString::fromStdString((dir / name.toStdString()).string()));
-        if (const char* keep = std::getenv("VEK_SCREENSHOT_DIR")) main->grab().save(QString(keep) + "/" + name);
-    }
-
-    test::TempDir dir;
-    std::unique_ptr<State> st;
-    ScriptedDialogs dialogs;
-    WindowRegistry registry;
-    std::unique_ptr<vek_AMain> main;
-    std::unique_ptr<ProgramViews> views;
 };
 
 TEST_F(ParamWindows, ControlParametersFromTheEditMenuLockTheCounts) {

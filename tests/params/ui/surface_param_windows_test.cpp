@@ -23,6 +23,7 @@
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
 #include "shell/ui/vek_amain.h"
+#include "support/program_fixture.h"
 #include "support/test_support.h"
 #include "support/ui_events.h"
 
@@ -33,10 +34,9 @@ using test::key_click;
 using test::mouse_click;
 using test::settle;
 
-class SurfaceParamWindows : public ::testing::Test {
+class SurfaceParamWindows : public test::ProgramFixture {
 protected:
     void SetUp() override {
-        st = std::make_unique<State>();
         st->title_shown = 1;
         set_default_data(*st);
         st->layer_count = 1;
@@ -48,38 +48,18 @@ protected:
         for (int i = 1; i <= 3; ++i)
             for (int j = 1; j <= 11; ++j) st->surface_elevation(i, j, 1) = 30;
         st->data_set_loaded = kTrue;
-        main = std::make_unique<vek_AMain>(*st);
-        registry.set_main_window(main.get());
-        install_window_registry(&registry);
-        views = std::make_unique<ProgramViews>(*st, main->mdi_area());
-        st->services.dialogs = &dialogs;
-        st->services.main_window = main.get();
-        st->services.views = views.get();
+        start_program(false);
         install_surface_param_windows(*st, *main);
         main->set_data_menus_enabled(true);
-        main->resize(1024, 768);
-        main->show();
-        settle();
+        show_program(1024, 768);
     }
-    void TearDown() override {
-        EXPECT_EQ(dialogs.verify(), "");
-        registry.unload_all_except();
-        settle();
-        st->services = Services{};
-        views.reset();
-        main.reset();
-        settle();
-        install_window_registry(nullptr);
-    }
+
     template <class W>
     W* open(const char* item) {
         EXPECT_TRUE(main->item(item)->isEnabled()) << item;
         EXPECT_TRUE(main->click(item));
         settle();
         return registry.find<W>();
-    }
-    static void type(QLineEdit* ed, const QString& text) {
-        for (QChar c : text) key_click(ed, 0, QString(c));
     }
     // Types each value and Tab after it.
     static void type_row(QLineEdit* ed, std::initializer_list<const char*> values) {
@@ -88,18 +68,6 @@ protected:
             key_click(ed, Qt::Key_Tab);
         }
     }
-    void save_shot(QWidget* w, const QString& name) {
-        settle();
-        w->grab().save(QString::fromStdString((dir / name.toStdString()).string()));
-        if (const char* keep = std::getenv("VEK_SCREENSHOT_DIR")) w->grab().save(QString(keep) + "/" + name);
-    }
-
-    test::TempDir dir;
-    std::unique_ptr<State> st;
-    ScriptedDialogs dialogs;
-    WindowRegistry registry;
-    std::unique_ptr<vek_AMain> main;
-    std::unique_ptr<ProgramViews> views;
 };
 
 TEST_F(SurfaceParamWindows, ExternalForcesAreTypedAddedAndStored) {

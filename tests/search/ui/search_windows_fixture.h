@@ -25,6 +25,7 @@
 #include "shell/ui/program_windows.h"
 #include "search/ui/vek_picser.h"
 #include "shell/ui/vek_amain.h"
+#include "support/program_fixture.h"
 #include "support/test_support.h"
 #include "support/ui_events.h"
 
@@ -61,51 +62,24 @@ inline std::unique_ptr<State> search_slope_project() {
     return st;
 }
 
-class SearchWindowsTest : public ::testing::Test {
+class SearchWindowsTest : public ProgramFixture {
 protected:
     void SetUp() override {
-        install_window_registry(&registry);
-        st = std::make_unique<State>();
-        main = std::make_unique<vek_AMain>(*st);
-        registry.set_main_window(main.get());
-        views = std::make_unique<ProgramViews>(*st, main->mdi_area());
-        register_drawing_windows(*views);
-        st->services.main_window = main.get();
-        st->services.views = views.get();
+        start_program();
         st->services.pointer = &pointer;
-        st->services.dialogs = &dialogs;
         main->load();
-        main->resize(1024, 768);
-        main->show();
-        settle();
+        show_program(1024, 768);
         path = (dir / "slope.VEK").string();
         auto project = search_slope_project();
         ASSERT_TRUE(write_data_file(*project, path).ok());
         ASSERT_TRUE(open_project_path(*st, path, false));
         settle();
     }
-    void TearDown() override {
-        EXPECT_EQ(dialogs.verify(), "");
-        registry.unload_all_except();
-        settle();
-        st->services = Services{};
-        views.reset();
-        registry.set_main_window(nullptr);
-        main.reset();
-        install_window_registry(nullptr);
-        settle();
-    }
     vek_picser* picser() { return qobject_cast<vek_picser*>(views->window(ViewWindow::PicSer)); }
     // Saves a picture for a look (never in the source tree).
     static void save_shot(const QImage& img, const std::string& name) { img.save(QString::fromStdString("/tmp/" + name)); }
 
-    TempDir dir;
     std::string path;
-    WindowRegistry registry;
-    std::unique_ptr<State> st;
-    std::unique_ptr<vek_AMain> main;
-    std::unique_ptr<ProgramViews> views;
-    ScriptedDialogs dialogs;
     RecordedPointer pointer;
 };
 

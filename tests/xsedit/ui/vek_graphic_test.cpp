@@ -30,6 +30,7 @@
 #include "shell/ui/program_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "support/message_recorder.h"
+#include "support/program_fixture.h"
 #include "support/ui_events.h"
 #include "xsedit/editor.h"
 #include "xsedit/point_table.h"
@@ -138,33 +139,17 @@ std::unique_ptr<State> slope_project() {
 
 // ---- the windows ---------------------------------------------------------------------
 
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public test::ProgramFixture {
 protected:
     void SetUp() override {
         st = slope_project();
-        main = std::make_unique<vek_AMain>(*st);
-        registry.set_main_window(main.get());
-        install_window_registry(&registry);
-        views = std::make_unique<ProgramViews>(*st, main->mdi_area());
-        register_drawing_windows(*views);
-        st->services.main_window = main.get();
-        st->services.views = views.get();
+        start_program();
         st->services.pointer = &pointer;
         st->services.dialogs = &messages;
         main->set_window_opener("vek_graphic", [this] { open_cross_section_editor(*st); });
         main->set_data_menus_enabled(true);
         main->set_caption("BREVA_W          File /tmp/slope.VEK         PLAN, COLUMN ASSEMBLY");
-        main->resize(1024, 768);
-        main->show();
-        settle();
-    }
-    void TearDown() override {
-        registry.unload_all_except();
-        settle();
-        st->services = Services{};
-        views.reset();
-        install_window_registry(nullptr);
-        main.reset();
+        show_program(1024, 768);
     }
     // Opens the editor from the Edit menu.
     vek_graphic* open() {
@@ -188,10 +173,6 @@ protected:
         for (QChar c : text) key_click(w, c.unicode(), QString(c));
     }
 
-    std::unique_ptr<State> st;
-    WindowRegistry registry;
-    std::unique_ptr<vek_AMain> main;
-    std::unique_ptr<ProgramViews> views;
     RecordedPointer pointer;
     test::MessageRecorder messages;
 };

@@ -1,0 +1,89 @@
+#pragma once
+// The program's main window with its drawing windows, window registry and
+// scripted dialogs, for the tests that drive the data windows as a user does.
+// A test fills `st`, calls start_program(), installs the windows it drives and
+// calls show_program(); TearDown checks that every expected dialog was shown.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+#include <cstdlib>
+#include <memory>
+
+#include "model/state.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/ui/window_registry.h"
+#include "render/ui/program_views.h"
+#include "shell/ui/program_windows.h"
+#include "shell/ui/vek_amain.h"
+#include "support/test_support.h"
+#include "support/ui_events.h"
+
+namespace vek::test {
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    // The main window over `st`, the registry and the views installed, and the
+    // dialogs, main window and views given to the program's services.
+    void start_program(bool drawing_windows = true) {
+        main = std::make_unique<vek_AMain>(*st);
+        registry.set_main_window(main.get());
+        install_window_registry(&registry);
+        views = std::make_unique<ProgramViews>(*st, main->mdi_area());
+        if (drawing_windows) register_drawing_windows(*views);
+        st->services.dialogs = &dialogs;
+        st->services.main_window = main.get();
+        st->services.views = views.get();
+    }
+    void show_program(int width, int height) {
+        main->resize(width, height);
+        main->show();
+        settle();
+    }
+    void TearDown() override {
+        EXPECT_EQ(dialogs.verify(), "");
+        registry.unload_all_except();
+        settle();
+        st->services = Services{};
+        views.reset();
+        registry.set_main_window(nullptr);
+        main.reset();
+        settle();
+        install_window_registry(nullptr);
+    }
+
+    // The window of type W opened by a click on the menu item.
+    template <class W>
+    W* open(const char* item) {
+        EXPECT_TRUE(main->click(item));
+        settle();
+        return registry.find<W>();
+    }
+    static void type(QLineEdit* ed, const QString& text) {
+        for (QChar c : text) key_click(ed, 0, QString(c));
+    }
+    static void choose(QComboBox* list, int index) {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        settle();
+    }
+    // Saves a picture of the widget in the test's directory, and in
+    // VEK_SCREENSHOT_DIR when that is set.
+    void save_shot(QWidget* w, const QString& name) {
+        settle();
+        w->grab().save(QString::fromStdString((dir / name.toStdString()).string()));
+        if (const char* keep = std::getenv("VEK_SCREENSHOT_DIR")) w->grab().save(QString(keep) + "/" + name);
+    }
+    void save_shot(const QString& name) { save_shot(main.get(), name); }
+
+    TempDir dir;
+    std::unique_ptr<State> st = std::make_unique<State>();
+    ScriptedDialogs dialogs;
+    WindowRegistry registry;
+    std::unique_ptr<vek_AMain> main;
+    std::unique_ptr<ProgramViews> views;
+};
+
+}  // namespace vek::test
