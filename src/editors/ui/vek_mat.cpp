@@ -211,8 +211,7 @@ void VEK_MAT::help_clicked() { editor_->help_clicked(); }
 
 void VEK_MAT::close_window() {
     closing_by_command_ = true;
-    if (windows().find<VEK_MAT>() == this) windows().unload<VEK_MAT>();
-    else close();
+    unload_window(this);
 }
 
 void VEK_MAT::closeEvent(QCloseEvent* event) {

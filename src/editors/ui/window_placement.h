@@ -67,6 +67,14 @@ W& place_and_show(W* w, int left, int top, bool system_menu = false) {
     return *w;
 }
 
+// A window closed by its own command: unloaded through the registry when it is
+// the registered one, else closed.
+template <class W>
+void unload_window(W* w) {
+    if (windows().find<W>() == w) windows().unload<W>();
+    else w->close();
+}
+
 template <class W>
 W* bring_to_front() {
     WindowRegistry& reg = windows();

@@ -38,12 +38,6 @@ W& make_and_load(W* w) {
     return *w;
 }
 
-template <class W>
-void unload_window(W* w) {
-    if (windows().find<W>() == w) windows().unload<W>();
-    else w->close();
-}
-
 }  // namespace
 
 // ---- the frame ---------------------------------------------------------------------
