@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -151,6 +152,19 @@ bool open_project_for_command(State& st, const std::string& file, std::int16_t m
     return true;
 }
 
+std::optional<int> answer_arguments(const std::string& why, bool help, const char* tool, const char* usage,
+                                    const char* help_text, std::ostream& out, std::ostream& err) {
+    if (!why.empty()) {
+        err << tool << ": " << why << '\n' << usage;
+        return 2;
+    }
+    if (help) {
+        out << usage << '\n' << help_text;
+        return 0;
+    }
+    return std::nullopt;
+}
+
 bool check_input_for_command(State& st, const std::string& file, const char* tool, std::ostream& err) {
     check_input_data(st);
     for (int k = 1; k <= st.input_error_count; ++k) err << st.input_error_messages(k) << '\n';
@@ -163,14 +177,8 @@ bool check_input_for_command(State& st, const std::string& file, const char* too
 
 int run_solve_command(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     Arguments args;
-    if (const std::string why = parse(argc, argv, args); !why.empty()) {
-        err << "vek-solve: " << why << '\n' << kUsage;
-        return 2;
-    }
-    if (args.help) {
-        out << kUsage << '\n' << kHelp;
-        return 0;
-    }
+    const std::string why = parse(argc, argv, args);
+    if (const auto code = answer_arguments(why, args.help, "vek-solve", kUsage, kHelp, out, err)) return *code;
     auto st = std::make_unique<State>();
     StreamDialogs dialogs(err);
     st->services.dialogs = &dialogs;

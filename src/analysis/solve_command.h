@@ -58,6 +58,13 @@ private:
 bool open_project_for_command(State& st, const std::string& file, std::int16_t method, const char* tool,
                               std::ostream& err);
 
+// A command's start once its arguments are parsed: a problem with them (`why`
+// not empty) written as "<tool>: why" and the usage, exit code 2; --help
+// answered with the usage and the help, exit code 0; nothing when the command
+// goes on.
+std::optional<int> answer_arguments(const std::string& why, bool help, const char* tool, const char* usage,
+                                    const char* help_text, std::ostream& out, std::ostream& err);
+
 // As Solve: the input data check; its findings are written to `err`, and a
 // fatal one ("<tool>: FILE: ...") makes the result false.
 bool check_input_for_command(State& st, const std::string& file, const char* tool, std::ostream& err);

@@ -162,14 +162,9 @@ std::string fixed_text(double v) {
 
 int run_search_command(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     Arguments args;
-    if (const std::string why = parse(argc, argv, args); !why.empty()) {
-        err << "vek-search: " << why << '\n' << kUsage;
-        return 2;
-    }
-    if (args.help) {
-        out << kUsage << '\n' << kHelp;
-        return 0;
-    }
+    const std::string parse_problem = parse(argc, argv, args);
+    if (const auto code = answer_arguments(parse_problem, args.help, "vek-search", kUsage, kHelp, out, err))
+        return *code;
     auto st = std::make_unique<State>();
     StreamDialogs dialogs(err);
     st->services.dialogs = &dialogs;

@@ -25,14 +25,6 @@ namespace {
 
 QString element(const char* array, int index) { return QString("%1(%2)").arg(array).arg(index); }
 
-QFont sans(double points, bool bold = false) {
-    QFont f("MS Sans Serif");
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 QString rgb(const QColor& c) { return QString("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
 
 // A cell that applies to its surface is teal; one that does not, pale yellow.
@@ -45,18 +37,11 @@ QLabel* heading(QWidget* parent, const char* name, const char* caption, const QR
     auto* l = new QLabel(caption, parent);
     l->setObjectName(name);
     l->setGeometry(place);
-    l->setFont(sans(9.75, true));
+    l->setFont(sans_font(9.75, true));
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignCenter);
     if (cyan) l->setStyleSheet("QLabel { background-color: rgb(192, 255, 255); border: 1px solid black; }");
     return l;
-}
-
-void paint_window(QWidget* w) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, kEditorBackground);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
 }
 
 // Columns of the surface windows, in pixels.
@@ -75,14 +60,9 @@ SurfaceWindow::SurfaceWindow(State& st, std::unique_ptr<SurfaceTable> controller
     : st_(st), owned_(std::move(controller)), controller_(*owned_), layout_(layout), menu_(new QMenuBar(this)),
       client_(new QWidget(this)) {
     setWindowTitle(layout.caption);
-    paint_window(this);
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    box->setMenuBar(menu_);
-    box->addWidget(client_);
-    client_->setObjectName("client");
-    paint_window(client_);
+    paint_editor_background(this);
+    lay_menu_over_client(this, menu_, client_);
+    paint_editor_background(client_);
 }
 
 SurfaceWindow::~SurfaceWindow() {
@@ -121,16 +101,16 @@ void SurfaceWindow::build_table() {
     // The templates lie on the top row of the grid.
     if (layout_.names) {
         cell->setGeometry(name_left, kFirstRowTop, kNameWidth, kRowHeight);
-        cell->setFont(sans(9.75));
+        cell->setFont(sans_font(9.75));
         cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         cell->setIndent(4);
         linum->setGeometry(kHeadingLeft, kFirstRowTop, kHeadingWidth, kRowHeight);
-        linum->setFont(sans(9.75, true));
+        linum->setFont(sans_font(9.75, true));
         linum->setAlignment(Qt::AlignCenter);
     } else {
         // The edit box lies on the heading: the value cell is the heading.
         cell->setGeometry(kHeadingLeft, kFirstRowTop, kHeadingWidth + kPiezoExtra, kRowHeight);
-        cell->setFont(sans(9.75, true));
+        cell->setFont(sans_font(9.75, true));
         cell->setAlignment(Qt::AlignCenter);
         linum->setGeometry(0, kFirstRowTop, 1, kRowHeight);
     }
@@ -143,7 +123,7 @@ void SurfaceWindow::build_table() {
         list->setObjectName(element(kMethodList, i));
         for (const char* text : input_method::kMethodTexts) list->addItem(text);
         list->setGeometry(method_left, top, kMethodWidth, kRowHeight);
-        list->setFont(sans(8.25));
+        list->setFont(sans_font(8.25));
         connect(list, &QComboBox::activated, this, [this, i](int index) {
             controller_.method_chosen(i, index);
             if (!controller_.closed()) table_->edit_box()->setFocus();
@@ -153,20 +133,20 @@ void SurfaceWindow::build_table() {
         auto* file = new QLabel(client_);
         file->setObjectName(element(kFileCell, i));
         file->setGeometry(file_left, top, kFileWidth, kRowHeight);
-        file->setFont(sans(8.25));
+        file->setFont(sans_font(8.25));
         file->setIndent(4);
         files_.push_back(file);
         auto* depth = new QLabel(client_);
         depth->setObjectName(element(kDepthCell, i));
         depth->setGeometry(depth_left, top, kDepthWidth, kRowHeight);
-        depth->setFont(sans(9.75));
+        depth->setFont(sans_font(9.75));
         depth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         depth->setIndent(4);
         depths_.push_back(depth);
         auto* change = new QPushButton("Change", client_);
         change->setObjectName(element(kChangeButton, i));
         change->setGeometry(change_left, top + 2, kChangeWidth, kRowHeight - 4);
-        change->setFont(sans(8.25));
+        change->setFont(sans_font(8.25));
         change->setFocusPolicy(Qt::NoFocus);
         connect(change, &QPushButton::clicked, this, [this, i] {
             controller_.change_clicked(i);
@@ -278,7 +258,7 @@ vek_inputm::vek_inputm(State& st)
     build_table();
     auto* note = new QLabel("* NOTE: Layers are numbered from the bottom up.  ", client_);
     note->setObjectName("Label10");
-    QFont italic = sans(9.75);
+    QFont italic = sans_font(9.75);
     italic.setItalic(true);
     note->setFont(italic);
     note->setStyleSheet("QLabel { color: rgb(128, 0, 0); }");
@@ -332,7 +312,7 @@ vek_piezom::vek_piezom(State& st)
         client_);
     note->setObjectName("Label5");
     note->setWordWrap(true);
-    note->setFont(sans(8.25, true));
+    note->setFont(sans_font(8.25, true));
     note->setGeometry(kHeadingLeft, kFirstRowTop + PiezoSurfacesTable::kRows * kRowHeight + 6, client_->width() - 16, 40);
 }
 
@@ -355,7 +335,7 @@ vek_sections::vek_sections(State& st)
       client_(new QWidget(this)) {
     setObjectName(kName);
     setWindowTitle("Input cross-section locations");
-    paint_window(this);
+    paint_editor_background(this);
     struct Item {
         const char* name;
         const char* caption;
@@ -372,28 +352,23 @@ vek_sections::vek_sections(State& st)
         a->setObjectName(i.name);
         connect(a, &QAction::triggered, this, [this, run = i.run] { ((*controller_).*run)(); });
     }
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    box->setMenuBar(menu_);
-    box->addWidget(client_);
-    client_->setObjectName("client");
-    paint_window(client_);
+    lay_menu_over_client(this, menu_, client_);
+    paint_editor_background(client_);
 
     table_ = new CellTable(client_);
     QLabel* cell = table_->cell_template();
     cell->setGeometry(112, 40, 120, kRowHeight);
-    cell->setFont(sans(12));
+    cell->setFont(sans_font(12));
     cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cell->setIndent(4);
     QLabel* linum = table_->row_heading_template();
     linum->setGeometry(8, 40, 100, kRowHeight);
-    linum->setFont(sans(9.75, true));
+    linum->setFont(sans_font(9.75, true));
     linum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QLabel* colnum = table_->column_heading_template();
     colnum->setText("X-Coordinate");
     colnum->setGeometry(112, 12, 120, 22);
-    colnum->setFont(sans(9.75, true));
+    colnum->setFont(sans_font(9.75, true));
     colnum->setAlignment(Qt::AlignCenter);
     CellTableEditor& grid = controller_->editor();
     table_->build(grid.screen_rows(), grid.screen_columns());
@@ -401,7 +376,7 @@ vek_sections::vek_sections(State& st)
     const int bottom = 40 + SectionPositionsTable::kRows * kRowHeight;
     auto* extent = new QLabel(client_);
     extent->setObjectName(kExtent);
-    QFont italic = sans(9.75);
+    QFont italic = sans_font(9.75);
     italic.setItalic(true);
     extent->setFont(italic);
     extent->setAlignment(Qt::AlignCenter);

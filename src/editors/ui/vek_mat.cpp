@@ -10,6 +10,7 @@
 
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
+#include "editors/ui/window_placement.h"
 #include "model/state.h"
 #include "platform/ui/twips.h"
 #include "render/colour_text.h"
@@ -25,14 +26,6 @@ constexpr int kClientWidth = kL + kMaterialColumns * kW + 120;
 constexpr int kClientHeight = kT + kMaterialRows * kH + 255 + 120;
 
 QString element(const char* array, int index) { return QString("%1(%2)").arg(array).arg(index); }
-
-QFont sans(double points, bool bold = false) {
-    QFont f("MS Sans Serif");
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 QColor qt_colour(const std::string& text) {
     const Colour c = colour_from_text(text);
@@ -67,12 +60,7 @@ VEK_MAT::VEK_MAT(State& st, QWidget* parent)
         a->setObjectName(i.name);
         connect(a, &QAction::triggered, this, i.run);
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menu_);
-    layout->addWidget(client_);
-    client_->setObjectName("client");
+    lay_menu_over_client(this, menu_, client_);
     client_->setFixedSize(twips_to_pixels(kClientWidth), twips_to_pixels(kClientHeight));
     client_->setPalette(pal);
     client_->setAutoFillBackground(true);
@@ -81,7 +69,7 @@ VEK_MAT::VEK_MAT(State& st, QWidget* parent)
     auto* label4 = new QLabel("Materials numbered from the  bottom up", client_);
     label4->setObjectName("Label4");
     label4->setGeometry(twips_rect(120, 60, 4200, 300));
-    QFont italic = sans(8.25);
+    QFont italic = sans_font(8.25);
     italic.setItalic(true);
     label4->setFont(italic);
     label4->setStyleSheet("QLabel { color: rgb(255, 0, 0); border: 1px solid black; }");
@@ -89,12 +77,12 @@ VEK_MAT::VEK_MAT(State& st, QWidget* parent)
     auto* label3 = new QLabel("Colour:", client_);
     label3->setObjectName("Label3");
     label3->setGeometry(twips_rect(120, 450, 2640, 285));
-    label3->setFont(sans(9.75, true));
+    label3->setFont(sans_font(9.75, true));
     label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* label2 = new QLabel("Material Type >", client_);
     label2->setObjectName("Label2");
     label2->setGeometry(twips_rect(120, 1110, 2640, 315));
-    label2->setFont(sans(9.75, true));
+    label2->setFont(sans_font(9.75, true));
     label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label2->setStyleSheet("QLabel { background-color: rgb(192, 255, 255); border: 1px solid black; }");
 
@@ -102,16 +90,16 @@ VEK_MAT::VEK_MAT(State& st, QWidget* parent)
     table_ = new CellTable(client_);
     QLabel* cell = table_->cell_template();
     cell->setGeometry(twips_rect(kL, kT, kW, kH));
-    cell->setFont(sans(12));
+    cell->setFont(sans_font(12));
     cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cell->setIndent(4);
     QLabel* linum = table_->row_heading_template();
     linum->setGeometry(twips_rect(120, kT, 2640, 285));
-    linum->setFont(sans(9.75, true));
+    linum->setFont(sans_font(9.75, true));
     linum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QLabel* colnum = table_->column_heading_template();
     colnum->setGeometry(twips_rect(kL, 780, 1440, 285));
-    colnum->setFont(sans(9.75, true));
+    colnum->setFont(sans_font(9.75, true));
     colnum->setAlignment(Qt::AlignCenter);
     // The colour swatches' and type lists' templates.
     auto* swatch0 = new QLabel(client_);
@@ -137,7 +125,7 @@ VEK_MAT::VEK_MAT(State& st, QWidget* parent)
         auto* c = new QComboBox(client_);
         c->setObjectName(element("Combo1", i));
         c->setGeometry(table_->column_left(i), list0->y(), list0->width(), list0->height());
-        c->setFont(sans(8.25));
+        c->setFont(sans_font(8.25));
         c->setStyleSheet(
             "QComboBox { background-color: rgb(0, 0, 128); color: white; }"
             "QComboBox QAbstractItemView { background-color: rgb(0, 0, 128); color: white; }");
@@ -149,7 +137,7 @@ VEK_MAT::VEK_MAT(State& st, QWidget* parent)
     }
     for (int j = 1; j <= kMaterialRows; ++j) table_->row_heading(j)->setText(kMaterialRowCaptions[j - 1]);
     // The name row in a smaller font.
-    for (int i = 1; i <= kMaterialColumns; ++i) table_->cell(1, i)->setFont(sans(8));
+    for (int i = 1; i <= kMaterialColumns; ++i) table_->cell(1, i)->setFont(sans_font(8));
     table_->attach(grid);
     connect(table_, &CellTable::refreshed, this, &VEK_MAT::refresh_columns);
     adjustSize();
@@ -223,8 +211,7 @@ void VEK_MAT::help_clicked() { editor_->help_clicked(); }
 
 void VEK_MAT::close_window() {
     closing_by_command_ = true;
-    if (windows().find<VEK_MAT>() == this) windows().unload<VEK_MAT>();
-    else close();
+    unload_window(this);
 }
 
 void VEK_MAT::closeEvent(QCloseEvent* event) {
@@ -237,28 +224,9 @@ void VEK_MAT::closeEvent(QCloseEvent* event) {
 }
 
 VEK_MAT& show_material_editor(State& st) {
-    WindowRegistry& reg = windows();
-    if (VEK_MAT* open = reg.find<VEK_MAT>()) {
-        QWidget* frame = reg.frame_of(open);
-        frame->show();
-        frame->raise();
-        open->activateWindow();
-        return *open;
-    }
+    if (VEK_MAT* open = bring_to_front<VEK_MAT>()) return *open;
     auto* w = new VEK_MAT(st);
-    reg.adopt(w);
-    QWidget* frame = reg.frame_of(w);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        sub->adjustSize();
-        sub->setFixedSize(sub->sizeHint());
-        sub->move(0, 0);
-    } else {
-        w->move(0, 0);
-    }
-    frame->show();
-    frame->raise();
-    w->activateWindow();
+    place_and_show(w, 0, 0, true);
     w->load();
     return *w;
 }

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "editors/ui/cell_table.h"
+#include "editors/ui/window_placement.h"
 #include "model/state.h"
 #include "params/axis_windows.h"
 #include "params/control_parameters.h"
@@ -28,60 +29,13 @@ namespace {
 
 QString element(const char* array, int index) { return QString("%1(%2)").arg(array).arg(index); }
 
-QFont sans(double points, bool bold = false, bool italic = false) {
-    QFont f("MS Sans Serif");
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
-void set_background(QWidget* w) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, kEditorBackground);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-template <class W>
-W* bring_to_front() {
-    WindowRegistry& reg = windows();
-    W* open = reg.find<W>();
-    if (!open) return nullptr;
-    QWidget* frame = reg.frame_of(open);
-    frame->show();
-    frame->raise();
-    open->activateWindow();
-    return open;
-}
-
 // Made through the registry, placed at the top left of the main window's
 // client area, shown and loaded.
 template <class W>
 W& make_and_load(W* w) {
-    WindowRegistry& reg = windows();
-    reg.adopt(w);
-    QWidget* frame = reg.frame_of(w);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        sub->adjustSize();
-        sub->setFixedSize(sub->sizeHint());
-        sub->move(0, 0);
-    } else {
-        w->move(0, 0);
-    }
-    frame->show();
-    frame->raise();
-    w->activateWindow();
+    place_and_show(w, 0, 0, true);
     w->load();
     return *w;
-}
-
-template <class W>
-void unload_window(W* w) {
-    if (windows().find<W>() == w) windows().unload<W>();
-    else w->close();
 }
 
 }  // namespace
@@ -93,7 +47,7 @@ ParamWindow::ParamWindow(const char* name, const char* caption, const char* cont
     : QWidget(parent), menu_(new QMenuBar(this)), client_(new QWidget(this)) {
     setObjectName(name);
     setWindowTitle(caption);
-    set_background(this);
+    paint_editor_background(this);
     QAction* c = menu_->addAction("&Continue");
     c->setObjectName(continue_name);
     connect(c, &QAction::triggered, this, [this] { continue_clicked(); });
@@ -103,13 +57,8 @@ ParamWindow::ParamWindow(const char* name, const char* caption, const char* cont
     QAction* h = menu_->addAction("&Help");
     h->setObjectName(kHelp);
     connect(h, &QAction::triggered, this, [this] { help_clicked(); });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menu_);
-    layout->addWidget(client_);
-    client_->setObjectName("client");
-    set_background(client_);
+    lay_menu_over_client(this, menu_, client_);
+    paint_editor_background(client_);
     table_ = new CellTable(client_);
 }
 
@@ -129,7 +78,7 @@ QLabel* ParamWindow::make_cell(int k, const QRect& place, double points) {
     auto* c = new QLabel(client_);
     c->setObjectName(element("Label1", k));
     c->setGeometry(place);
-    c->setFont(sans(points));
+    c->setFont(sans_font(points));
     c->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     c->setIndent(4);
     cells_.push_back(c);
@@ -140,7 +89,7 @@ QLabel* ParamWindow::make_heading(const QString& name, const QString& text, cons
     auto* h = new QLabel(text, client_);
     h->setObjectName(name);
     h->setGeometry(place);
-    h->setFont(sans(points, true));
+    h->setFont(sans_font(points, true));
     h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return h;
 }
@@ -172,13 +121,13 @@ vek_control::vek_control(State& st)
     auto* units = new QLabel("Unit Weight of Water:   ", client_);
     units->setObjectName(element("linum", 5));
     units->setGeometry(kHeadLeft, kUnitTop, kHeadWidth, kRowHeight);
-    units->setFont(sans(9.75, true));
+    units->setFont(sans_font(9.75, true));
     units->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     units->setStyleSheet("QLabel { background-color: rgb(0, 0, 128); color: white; }");
     unit_ = new QComboBox(client_);
     unit_->setObjectName(kUnitList);
     unit_->setGeometry(kCellLeft, kUnitTop, 170, kRowHeight);
-    unit_->setFont(sans(9.75));
+    unit_->setFont(sans_font(9.75));
     unit_->installEventFilter(this);
     connect(unit_, &QComboBox::currentIndexChanged, this, [this](int i) { controller_->choose_unit(i); });
 
@@ -189,12 +138,12 @@ vek_control::vek_control(State& st)
     auto* grid = new QLabel("Grid extent and density:", client_);
     grid->setObjectName("Label4");
     grid->setGeometry(kHeadLeft, kGridLabelTop, 300, kRowHeight);
-    grid->setFont(sans(9.75, true));
+    grid->setFont(sans_font(9.75, true));
 
     note_ = new QLabel("Two-dimensional ", client_);
     note_->setObjectName(kTwoDimensional);
     note_->setGeometry(kHeadLeft, kRowTop[kCellXmax], kHeadWidth + kCellWidth + 6, kRowHeight);
-    note_->setFont(sans(9.75, true));
+    note_->setFont(sans_font(9.75, true));
     note_->setAlignment(Qt::AlignCenter);
     note_->setStyleSheet("QLabel { background-color: rgb(0, 0, 128); color: white; }");
     note_->setToolTip("For 3D, make Number of Rows > 1");
@@ -217,13 +166,13 @@ vek_control::vek_control(State& st)
     auto* note_head = new QLabel("NOTE:", client_);
     note_head->setObjectName("Label5");
     note_head->setGeometry(630, 246, 60, 20);
-    note_head->setFont(sans(9.75, true, true));
+    note_head->setFont(sans_font(9.75, true, true));
     note_head->setStyleSheet("QLabel { color: rgb(255, 0, 0); }");
     auto* note_text = new QLabel("Each grid intersection represents the centre of a column.", client_);
     note_text->setObjectName("Label3");
     note_text->setGeometry(690, 246, 240, 40);
     note_text->setWordWrap(true);
-    note_text->setFont(sans(9.75, false, true));
+    note_text->setFont(sans_font(9.75, false, true));
 
     client_->setFixedSize(942, kRowTop[kCellBaseZ] + kRowHeight + 12);
     table_->use_cells(cells_);
@@ -327,7 +276,7 @@ QRadioButton* add_option(QWidget* frame, int n, const char* text, const QRect& p
     auto* o = new QRadioButton(text, frame);
     o->setObjectName(element("Option", n).remove('(').remove(')'));
     o->setGeometry(place);
-    o->setFont(sans(9.75, true));
+    o->setFont(sans_font(9.75, true));
     return o;
 }
 
@@ -358,7 +307,7 @@ vek_interp::vek_interp(State& st)
         l->setObjectName(QString("Label%1").arg(n + 2));
         l->setGeometry(136, top + 4, 350, 84);
         l->setWordWrap(true);
-        l->setFont(sans(9.75));
+        l->setFont(sans_font(9.75));
         auto* img = new QLabel(frame);
         img->setObjectName(QString("Image%1").arg(n));
         img->setGeometry(500, top, 85, image_heights[n - 1]);
@@ -368,7 +317,7 @@ vek_interp::vek_interp(State& st)
     note_ = new QLabel("Coordinates of the vertical axis of rotation:", client_);
     note_->setObjectName("Label2");
     note_->setGeometry(8, 312, 400, 22);
-    note_->setFont(sans(9.75, true));
+    note_->setFont(sans_font(9.75, true));
     const char* heads[2] = {"Y-coordinate", "X-coordinate"};
     for (int k = 1; k <= 2; ++k) {
         const int top = 340 + (k - 1) * 32;
@@ -407,7 +356,7 @@ vek_tencrack::vek_tencrack(State& st)
     note_ = new QLabel(client_);
     note_->setObjectName("Label2");
     note_->setGeometry(8, 140, 366, 20);
-    note_->setFont(sans(8.25, false, true));
+    note_->setFont(sans_font(8.25, false, true));
     note_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     make_heading(element("linum", 2), kCrackWaterHeading, QRect(8, 164, 250, 26));
     make_cell(2, QRect(264, 164, 110, 26), 12)->setAlignment(Qt::AlignCenter);

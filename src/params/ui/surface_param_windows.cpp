@@ -24,22 +24,6 @@ namespace vek {
 
 namespace {
 
-QFont sans(double points, bool bold = false, bool italic = false) {
-    QFont f("MS Sans Serif");
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
-void paint_window(QWidget* w) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, kEditorBackground);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
 QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place, const QFont& font,
               Qt::Alignment align = Qt::AlignCenter) {
     auto* l = new QLabel(text, parent);
@@ -62,12 +46,8 @@ QAction* menu_item(QMenuBar* menu, const char* name, const char* caption, QObjec
 QWidget* framed_client(QWidget* window, QMenuBar* menu) {
     auto* client = new QWidget(window);
     client->setObjectName("client");
-    paint_window(client);
-    auto* box = new QVBoxLayout(window);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    box->setMenuBar(menu);
-    box->addWidget(client);
+    paint_editor_background(client);
+    lay_menu_over_client(window, menu, client);
     return client;
 }
 
@@ -79,7 +59,7 @@ constexpr int kCellWidth = 104, kCellHeight = 26, kTableLeft = 96, kHeadingTop =
 
 RowListWindow::RowListWindow(const char* caption) : menu_(new QMenuBar(this)), client_(nullptr) {
     setWindowTitle(caption);
-    paint_window(this);
+    paint_editor_background(this);
     client_ = framed_client(this, menu_);
 }
 
@@ -87,23 +67,23 @@ void RowListWindow::build_table(const Layout& layout, RowList& list) {
     table_ = new CellTable(client_);
     QLabel* cell = table_->cell_template();
     cell->setGeometry(kTableLeft, kFirstTop, kCellWidth, kCellHeight);
-    cell->setFont(sans(11));
+    cell->setFont(sans_font(11));
     cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cell->setIndent(4);
     QLabel* linum = table_->row_heading_template();
     linum->setGeometry(4, kFirstTop, kTableLeft - 8, kCellHeight);
-    linum->setFont(sans(9.75, true));
+    linum->setFont(sans_font(9.75, true));
     linum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QLabel* colnum = table_->column_heading_template();
     colnum->setGeometry(kTableLeft, kHeadingTop, kCellWidth, 34);
-    colnum->setFont(sans(9, true));
+    colnum->setFont(sans_font(9, true));
     colnum->setAlignment(Qt::AlignCenter);
     colnum->setWordWrap(true);
     CellTableEditor& grid = list.editor();
     table_->build(grid.screen_rows(), grid.screen_columns());
     for (int j = 1; j <= layout.fields; ++j) table_->column_heading(j)->setText(layout.columns[j - 1]);
     table_->attach(grid);
-    const QFont group = sans(9.75, true);
+    const QFont group = sans_font(9.75, true);
     label(client_, "Label6", layout.group1, QRect(kTableLeft, 6, layout.group1_span * kCellWidth, 24), group);
     label(client_, "Label5", layout.group2,
           QRect(kTableLeft + layout.group1_span * kCellWidth, 6, (layout.fields - layout.group1_span) * kCellWidth, 24),
@@ -112,12 +92,12 @@ void RowListWindow::build_table(const Layout& layout, RowList& list) {
     const int width = kTableLeft + layout.fields * kCellWidth + 30;
     if (layout.footnote_right) {
         label(client_, kFootnote, layout.footnote, QRect(kTableLeft, bottom + 6, 2 * kCellWidth + 40, 22),
-              sans(9, false, true), Qt::AlignLeft | Qt::AlignVCenter);
+              sans_font(9, false, true), Qt::AlignLeft | Qt::AlignVCenter);
         label(client_, "Label2b", layout.footnote_right,
-              QRect(kTableLeft + 3 * kCellWidth, bottom + 6, 2 * kCellWidth, 22), sans(9, false, true),
+              QRect(kTableLeft + 3 * kCellWidth, bottom + 6, 2 * kCellWidth, 22), sans_font(9, false, true),
               Qt::AlignLeft | Qt::AlignVCenter);
     } else {
-        label(client_, kFootnote, layout.footnote, QRect(8, bottom + 6, width - 16, 40), sans(9, false, true));
+        label(client_, kFootnote, layout.footnote, QRect(8, bottom + 6, width - 16, 40), sans_font(9, false, true));
     }
     client_->setFixedSize(width, bottom + 50);
 }
@@ -211,7 +191,7 @@ vek_Field::vek_Field(State& st)
     : controller_(std::make_unique<DiscontinuityFieldTable>(st)), menu_(new QMenuBar(this)) {
     setObjectName(kName);
     setWindowTitle("Discontinuity Field on General Sliding Surface");
-    paint_window(this);
+    paint_editor_background(this);
     menu_item(menu_, kContinue, "&Continue", this, [this] { controller_->continue_field(); });
     menu_item(menu_, kCancel, "Cance&l", this, [this] { controller_->cancel(); });
     client_ = framed_client(this, menu_);
@@ -222,16 +202,16 @@ vek_Field::vek_Field(State& st)
                        "is not recorded in the data file and the field must be re-set every time the general surface "
                        "is assembled or the file is read.  Check detailed column output to ensure field is defined "
                        "correctly.  X-low and x-high are ignored in 2D.",
-                       QRect(8, 6, 400, 150), sans(9, false, true), Qt::AlignLeft | Qt::AlignTop);
+                       QRect(8, 6, 400, 150), sans_font(9, false, true), Qt::AlignLeft | Qt::AlignTop);
     note->setStyleSheet("QLabel { color: rgb(255, 0, 0); }");
-    label(client_, "Label3", "Discontinuity Code Number", QRect(8, 164, 200, 22), sans(9.75, true),
+    label(client_, "Label3", "Discontinuity Code Number", QRect(8, 164, 200, 22), sans_font(9.75, true),
           Qt::AlignRight | Qt::AlignVCenter)
         ->setWordWrap(false);
-    label(client_, "Label4", "1", QRect(216, 164, 40, 22), sans(9.75, true), Qt::AlignLeft | Qt::AlignVCenter);
+    label(client_, "Label4", "1", QRect(216, 164, 40, 22), sans_font(9.75, true), Qt::AlignLeft | Qt::AlignVCenter);
     table_ = new CellTable(client_);
     QLabel* cell = table_->cell_template();
     cell->setGeometry(216, 196, 120, kCellHeight);
-    cell->setFont(sans(11));
+    cell->setFont(sans_font(11));
     cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cell->setIndent(4);
     CellTableEditor& grid = controller_->editor();
@@ -240,7 +220,7 @@ vek_Field::vek_Field(State& st)
     const char* const headings[] = {"X-Coord. Low", "X-Coord.-High", "Y-Coord.-Low", "Y-Coord.-High"};
     for (int i = 1; i <= 4; ++i)
         label(client_, QString("Label5(%1)").arg(i), headings[i - 1],
-              QRect(8, table_->row_top(i), 200, kCellHeight), sans(9.75, true), Qt::AlignRight | Qt::AlignVCenter);
+              QRect(8, table_->row_top(i), 200, kCellHeight), sans_font(9.75, true), Qt::AlignRight | Qt::AlignVCenter);
     client_->setFixedSize(416, 196 + 4 * kCellHeight + 16);
 }
 
@@ -306,19 +286,19 @@ vek_rotation::vek_rotation(State& st) : controller_(std::make_unique<RotationAng
                                     {"Label5", "then re-set to zero.  "}};
     int top = 8;
     for (const auto& t : texts) {
-        label(this, t[0], t[1], QRect(8, top, 304, 20), sans(9.75));
+        label(this, t[0], t[1], QRect(8, top, 304, 20), sans_font(9.75));
         top += 22;
     }
-    auto* l8 = label(this, "Label8", "LIMITATIONS: ", QRect(8, top + 4, 304, 20), sans(9.75, true, true));
+    auto* l8 = label(this, "Label8", "LIMITATIONS: ", QRect(8, top + 4, 304, 20), sans_font(9.75, true, true));
     auto* l9 = label(this, "Label9",
                      "Can be used only with 3D Bishop or Janbu methods. Cannot be used with searches.",
-                     QRect(8, top + 24, 304, 36), sans(9, false, true));
+                     QRect(8, top + 24, 304, 36), sans_font(9, false, true));
     for (QLabel* l : {l8, l9}) l->setStyleSheet("QLabel { color: rgb(255, 0, 0); }");
     picture_ = new RotationPicture(this, *controller_);
     picture_->setObjectName(kPicture);
     picture_->setGeometry(0, 0, 320, 320);
     picture_->lower();
-    label(this, "Label7", "Y", twips_rect(1800, 4160, 200, 260), sans(9.75, true), Qt::AlignLeft | Qt::AlignVCenter);
+    label(this, "Label7", "Y", twips_rect(1800, 4160, 200, 260), sans_font(9.75, true), Qt::AlignLeft | Qt::AlignVCenter);
     text_ = new QLineEdit(this);
     text_->setObjectName(kText);
     text_->setGeometry(twips_rect(2250, 3570, 900, 330));

@@ -1,12 +1,11 @@
 #include "params/ui/vek_ellipsoid.h"
 
 #include <QCloseEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
 #include "editors/ui/cell_table.h"
+#include "params/ui/setup_window_parts.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -25,33 +24,11 @@ const char* const kRowLabels[vek_ellipsoid::kCells] = {
 constexpr int kWidth = 340;
 constexpr int kContentHeight = 190;
 
-// The cell number of a control name "Label1(k)", 0 for any other name.
-int cell_of_name(const QString& name) {
-    if (!name.startsWith("Label1(") || !name.endsWith(")")) return 0;
-    bool ok = false;
-    const int k = name.mid(7, name.size() - 8).toInt(&ok);
-    return ok && k >= 1 && k <= vek_ellipsoid::kCells ? k : 0;
-}
-
 CellTableConfig ellipsoid_table_config(std::array<QString, vek_ellipsoid::kCells + 1>& captions, State& st) {
-    CellTableConfig c;
-    c.axis = ItemAxis::Rows;
-    c.visible_items = vek_ellipsoid::kCells;
-    c.fields = 1;
-    c.max_items = vek_ellipsoid::kCells;
-    c.scrolls = false;
-    c.past_last = PastLast::Stop;
-    c.keys = kFixedListKeys;
-    c.item_count = [] { return vek_ellipsoid::kCells; };
-    c.text = [&captions](int item, int) { return captions[static_cast<std::size_t>(item)].toStdString(); };
     // A commit turns the caption into the record's value (lenient conversion).
-    c.commit = [&captions, &st](int item, int, const std::string& text) {
-        captions[static_cast<std::size_t>(item)] = QString::fromStdString(text);
-        st.ellipsoid_record(item) = static_cast<float>(lenient_value(text));
-        return CommitResult::Stored;
-    };
-    c.char_rule = [](int, int) { return CharRule::Numeric; };
-    return c;
+    return setup_table_config(
+        [&captions](int k) -> QString& { return captions[static_cast<std::size_t>(k)]; }, vek_ellipsoid::kCells,
+        [&st](int item, const std::string& text) { st.ellipsoid_record(item) = static_cast<float>(lenient_value(text)); });
 }
 
 }  // namespace
@@ -80,23 +57,10 @@ vek_ellipsoid::vek_ellipsoid(State& st, QWidget* parent)
     add(kHelp, "&Help", &vek_ellipsoid::help);
     layout->setMenuBar(menu_bar_);
 
-    auto* content = new QWidget(this);
-    content->setObjectName("content");
-    content->setFixedSize(kWidth, kContentHeight);
-    content->setAutoFillBackground(true);
-    QPalette pal = content->palette();
-    pal.setColor(QPalette::Window, kEditorBackground);
-    content->setPalette(pal);
+    auto* content = make_setup_content(this, kWidth, kContentHeight);
     layout->addWidget(content);
 
-    mesh_ = new QLabel(content);
-    mesh_->setObjectName(kMesh);
-    QFont small = mesh_->font();
-    small.setItalic(true);
-    small.setPointSizeF(7.5);
-    mesh_->setFont(small);
-    mesh_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mesh_->setGeometry(kWidth - 178, 4, 170, 16);
+    mesh_ = make_mesh_label(content, kMesh, QRect(kWidth - 178, 4, 170, 16));
 
     auto* centre = new QLabel("Centre of Rotation:", content);
     centre->setObjectName(kCentreHeading);
@@ -123,11 +87,7 @@ QAction* vek_ellipsoid::action(const char* name) const { return menu_bar_->findC
 void vek_ellipsoid::load() {
     // In the bottom-right corner of the search picture, which fills the main
     // window's inner area.
-    if (QWidget* frame = windows().frame_of(this); frame && frame != this && frame->parentWidget()) {
-        const QSize area = frame->parentWidget()->size();
-        frame->adjustSize();
-        frame->move(std::max(0, area.width() - frame->width()), std::max(0, area.height() - frame->height()));
-    }
+    place_bottom_right(this);
     st_.view_code = 3;
     hide_search_annotations(st_);
     mesh_->setText(QString::fromStdString(ellipsoid_mesh_text(st_)));
@@ -148,17 +108,7 @@ void vek_ellipsoid::redraw() {
     redraw_ellipsoid_setup(st_, captions_[1].toStdString());
     // The set-up window stays in front of the picture it draws on, and the edit
     // box keeps the keyboard: the section drawing has raised the picture.
-    QWidget* frame = windows().frame_of(this);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
-    else if (frame)
-        frame->raise();
-    // Raising the picture took the focus for a moment, and the edit box dropped
-    // its selection: the next key types over the whole value again.
-    if (isVisible()) {
-        table_->edit_box()->setFocus(Qt::OtherFocusReason);
-        table_->edit_box()->selectAll();
-    }
+    keep_setup_in_front(this, *table_);
 }
 
 void vek_ellipsoid::table_refreshed() { table_->table_refreshed(); }
@@ -169,7 +119,7 @@ void vek_ellipsoid::edit_box_laid(int previous_cell) {
 }
 
 void vek_ellipsoid::set_control_text(const QString& control, const QString& text) {
-    const int k = cell_of_name(control);
+    const int k = setup_cell_of_name(control, kCells);
     if (k == 0) return;
     captions_[static_cast<std::size_t>(k)] = text;
     if (QLabel* cell = table_->cell(k)) cell->setText(text);
@@ -182,23 +132,15 @@ void vek_ellipsoid::set_control_text(const QString& control, const QString& text
     }
 }
 
-void vek_ellipsoid::set_zoom_items() {
-    action(kZoomOut)->setEnabled(zoom_.can_zoom_out());
-    action(kZoomIn)->setEnabled(zoom_.can_zoom_in());
-}
+void vek_ellipsoid::set_zoom_items() { set_setup_zoom_items(zoom_, action(kZoomIn), action(kZoomOut)); }
 
 void vek_ellipsoid::zoom_out() {
-    st_.keep_scale = kTrue;
-    if (zoom_.zoom_out()) set_view_box(st_, zoom_.box(zoom_.level()));
-    redraw();
+    setup_zoom_out(st_, zoom_, [this] { redraw(); });
     set_zoom_items();
 }
 
 void vek_ellipsoid::zoom_in() {
-    st_.keep_scale = kTrue;
-    if (zoom_.zoom_in()) set_view_box(st_, zoom_.box(zoom_.level()));
-    redraw();
-    if (!zoom_.can_zoom_in()) st_.keep_scale = kFalse;
+    setup_zoom_in(st_, zoom_, [this] { redraw(); });
     set_zoom_items();
 }
 
@@ -235,20 +177,10 @@ void vek_ellipsoid::closeEvent(QCloseEvent* event) {
 }
 
 void open_ellipsoid_window(State& st) {
-    if (auto* w = windows().find<vek_ellipsoid>()) {
-        QWidget* frame = windows().frame_of(w);
-        frame->show();
-        frame->raise();
-        w->activateWindow();
-        return;
-    }
-    QWidget* parent = nullptr;
-    auto* w = new vek_ellipsoid(st, parent);
+    if (raise_open_setup_window(windows().find<vek_ellipsoid>())) return;
+    auto* w = new vek_ellipsoid(st, nullptr);
     windows().adopt(w);
-    // A fixed-size child: a caption and a close box, no sizing.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(windows().frame_of(w)))
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint);
+    fix_setup_frame(w);
     w->load();
 }
 

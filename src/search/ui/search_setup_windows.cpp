@@ -1,12 +1,11 @@
 #include "search/ui/search_setup_windows.h"
 
 #include <QCloseEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
 #include "editors/ui/cell_table.h"
+#include "params/ui/setup_window_parts.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "render/view_port.h"
@@ -21,32 +20,10 @@ namespace {
 constexpr int kWidth = 400;
 constexpr int kRowHeight = 26;
 
-int cell_of_name(const QString& name, int cells) {
-    if (!name.startsWith("Label1(") || !name.endsWith(")")) return 0;
-    bool ok = false;
-    const int k = name.mid(7, name.size() - 8).toInt(&ok);
-    return ok && k >= 1 && k <= cells ? k : 0;
-}
-
-CellTableConfig setup_table_config(std::array<QString, SearchSetupWindow::kMaxCells + 1>& captions, State& st,
-                                   int cells, std::function<void(State&, int, const std::string&)> commit) {
-    CellTableConfig c;
-    c.axis = ItemAxis::Rows;
-    c.visible_items = cells;
-    c.fields = 1;
-    c.max_items = cells;
-    c.scrolls = false;
-    c.past_last = PastLast::Stop;
-    c.keys = kFixedListKeys;
-    c.item_count = [cells] { return cells; };
-    c.text = [&captions](int item, int) { return captions[static_cast<std::size_t>(item)].toStdString(); };
-    c.commit = [&captions, &st, commit](int item, int, const std::string& text) {
-        captions[static_cast<std::size_t>(item)] = QString::fromStdString(text);
-        commit(st, item, text);
-        return CommitResult::Stored;
-    };
-    c.char_rule = [](int, int) { return CharRule::Numeric; };
-    return c;
+CellTableConfig search_table_config(std::array<QString, SearchSetupWindow::kMaxCells + 1>& captions, State& st,
+                                    int cells, std::function<void(State&, int, const std::string&)> commit) {
+    return setup_table_config([&captions](int k) -> QString& { return captions[static_cast<std::size_t>(k)]; },
+                              cells, [&st, commit](int item, const std::string& text) { commit(st, item, text); });
 }
 
 void show_common_point_upright(State& st, bool shown) {
@@ -62,7 +39,7 @@ SearchSetupWindow::SearchSetupWindow(State& st, Kind kind, QWidget* parent)
     : QWidget(parent),
       st_(st),
       kind_(std::move(kind)),
-      editor_(setup_table_config(captions_, st, kind_.cells, kind_.commit), st.services.dialogs) {
+      editor_(search_table_config(captions_, st, kind_.cells, kind_.commit), st.services.dialogs) {
     setObjectName(kind_.name);
     setWindowTitle(kind_.caption);
 
@@ -87,23 +64,10 @@ SearchSetupWindow::SearchSetupWindow(State& st, Kind kind, QWidget* parent)
     layout->setMenuBar(menu_bar_);
 
     const int content_height = 56 + kind_.cells * kRowHeight + 40;
-    auto* content = new QWidget(this);
-    content->setObjectName("content");
-    content->setFixedSize(kWidth, content_height);
-    content->setAutoFillBackground(true);
-    QPalette pal = content->palette();
-    pal.setColor(QPalette::Window, kEditorBackground);
-    content->setPalette(pal);
+    auto* content = make_setup_content(this, kWidth, content_height);
     layout->addWidget(content);
 
-    mesh_ = new QLabel(content);
-    mesh_->setObjectName(kMesh);
-    QFont small = mesh_->font();
-    small.setItalic(true);
-    small.setPointSizeF(7.5);
-    mesh_->setFont(small);
-    mesh_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mesh_->setGeometry(kWidth - 208, 4, 200, 16);
+    mesh_ = make_mesh_label(content, kMesh, QRect(kWidth - 208, 4, 200, 16));
 
     auto* centre = new QLabel(kind_.extremities ? "Centres of Rotation:" : "Centre of Rotation:", content);
     centre->setObjectName("linum_centre");
@@ -150,11 +114,7 @@ void SearchSetupWindow::set_option_texts() {
 }
 
 void SearchSetupWindow::load() {
-    if (QWidget* frame = windows().frame_of(this); frame && frame != this && frame->parentWidget()) {
-        const QSize area = frame->parentWidget()->size();
-        frame->adjustSize();
-        frame->move(std::max(0, area.width() - frame->width()), std::max(0, area.height() - frame->height()));
-    }
+    place_bottom_right(this);
     st_.keep_scale = kFalse;
     st_.view_code = kind_.view_code;
     hide_search_annotations(st_);
@@ -176,15 +136,7 @@ void SearchSetupWindow::load() {
 
 void SearchSetupWindow::redraw() {
     kind_.redraw(st_, captions_[1].toStdString());
-    QWidget* frame = windows().frame_of(this);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
-    else if (frame)
-        frame->raise();
-    if (isVisible()) {
-        table_->edit_box()->setFocus(Qt::OtherFocusReason);
-        table_->edit_box()->selectAll();
-    }
+    keep_setup_in_front(this, *table_);
 }
 
 void SearchSetupWindow::table_refreshed() { table_->table_refreshed(); }
@@ -195,7 +147,7 @@ void SearchSetupWindow::edit_box_laid(int previous_cell) {
 }
 
 void SearchSetupWindow::set_control_text(const QString& control, const QString& text) {
-    const int k = cell_of_name(control, kind_.cells);
+    const int k = setup_cell_of_name(control, kind_.cells);
     if (k == 0) return;
     captions_[static_cast<std::size_t>(k)] = text;
     if (QLabel* cell = table_->cell(k)) cell->setText(text);
@@ -214,23 +166,15 @@ void SearchSetupWindow::extremities() {
     draw_grid_search_setup_chosen(st_);
 }
 
-void SearchSetupWindow::set_zoom_items() {
-    action(kZoomOut)->setEnabled(zoom_.can_zoom_out());
-    action(kZoomIn)->setEnabled(zoom_.can_zoom_in());
-}
+void SearchSetupWindow::set_zoom_items() { set_setup_zoom_items(zoom_, action(kZoomIn), action(kZoomOut)); }
 
 void SearchSetupWindow::zoom_out() {
-    st_.keep_scale = kTrue;
-    if (zoom_.zoom_out()) set_view_box(st_, zoom_.box(zoom_.level()));
-    redraw();
+    setup_zoom_out(st_, zoom_, [this] { redraw(); });
     set_zoom_items();
 }
 
 void SearchSetupWindow::zoom_in() {
-    st_.keep_scale = kTrue;
-    if (zoom_.zoom_in()) set_view_box(st_, zoom_.box(zoom_.level()));
-    redraw();
-    if (!zoom_.can_zoom_in()) st_.keep_scale = kFalse;
+    setup_zoom_in(st_, zoom_, [this] { redraw(); });
     set_zoom_items();
 }
 
@@ -324,18 +268,10 @@ namespace {
 
 template <class W>
 void open_setup_window(State& st) {
-    if (auto* w = windows().find<W>()) {
-        QWidget* frame = windows().frame_of(w);
-        frame->show();
-        frame->raise();
-        w->activateWindow();
-        return;
-    }
+    if (raise_open_setup_window(windows().find<W>())) return;
     auto* w = new W(st, nullptr);
     windows().adopt(w);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(windows().frame_of(w)))
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint);
+    fix_setup_frame(w);
     w->load();
 }
 

@@ -1,0 +1,121 @@
+#include "params/ui/setup_window_parts.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
+
+#include "editors/ui/cell_table.h"
+#include "model/state.h"
+#include "platform/ui/window_registry.h"
+#include "render/view_port.h"
+
+namespace vek {
+
+int setup_cell_of_name(const QString& name, int cells) {
+    if (!name.startsWith("Label1(") || !name.endsWith(")")) return 0;
+    bool ok = false;
+    const int k = name.mid(7, name.size() - 8).toInt(&ok);
+    return ok && k >= 1 && k <= cells ? k : 0;
+}
+
+CellTableConfig setup_table_config(std::function<QString&(int)> caption, int cells,
+                                   std::function<void(int, const std::string&)> store) {
+    CellTableConfig c;
+    c.axis = ItemAxis::Rows;
+    c.visible_items = cells;
+    c.fields = 1;
+    c.max_items = cells;
+    c.scrolls = false;
+    c.past_last = PastLast::Stop;
+    c.keys = kFixedListKeys;
+    c.item_count = [cells] { return cells; };
+    c.text = [caption](int item, int) { return caption(item).toStdString(); };
+    c.commit = [caption, store = std::move(store)](int item, int, const std::string& text) {
+        caption(item) = QString::fromStdString(text);
+        store(item, text);
+        return CommitResult::Stored;
+    };
+    c.char_rule = [](int, int) { return CharRule::Numeric; };
+    return c;
+}
+
+QWidget* make_setup_content(QWidget* parent, int width, int height) {
+    auto* content = new QWidget(parent);
+    content->setObjectName("content");
+    content->setFixedSize(width, height);
+    content->setAutoFillBackground(true);
+    QPalette pal = content->palette();
+    pal.setColor(QPalette::Window, kEditorBackground);
+    content->setPalette(pal);
+    return content;
+}
+
+QLabel* make_mesh_label(QWidget* content, const char* name, const QRect& geometry) {
+    auto* mesh = new QLabel(content);
+    mesh->setObjectName(name);
+    QFont small = mesh->font();
+    small.setItalic(true);
+    small.setPointSizeF(7.5);
+    mesh->setFont(small);
+    mesh->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mesh->setGeometry(geometry);
+    return mesh;
+}
+
+void place_bottom_right(QWidget* window) {
+    if (QWidget* frame = windows().frame_of(window); frame && frame != window && frame->parentWidget()) {
+        const QSize area = frame->parentWidget()->size();
+        frame->adjustSize();
+        frame->move(std::max(0, area.width() - frame->width()), std::max(0, area.height() - frame->height()));
+    }
+}
+
+void keep_setup_in_front(QWidget* window, CellTable& table) {
+    QWidget* frame = windows().frame_of(window);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else if (frame)
+        frame->raise();
+    // Raising the picture took the focus for a moment, and the edit box dropped
+    // its selection: the next key types over the whole value again.
+    if (window->isVisible()) {
+        table.edit_box()->setFocus(Qt::OtherFocusReason);
+        table.edit_box()->selectAll();
+    }
+}
+
+void set_setup_zoom_items(const EllipsoidZoom& zoom, QAction* zoom_in, QAction* zoom_out) {
+    zoom_out->setEnabled(zoom.can_zoom_out());
+    zoom_in->setEnabled(zoom.can_zoom_in());
+}
+
+void setup_zoom_out(State& st, EllipsoidZoom& zoom, const std::function<void()>& redraw) {
+    st.keep_scale = kTrue;
+    if (zoom.zoom_out()) set_view_box(st, zoom.box(zoom.level()));
+    redraw();
+}
+
+void setup_zoom_in(State& st, EllipsoidZoom& zoom, const std::function<void()>& redraw) {
+    st.keep_scale = kTrue;
+    if (zoom.zoom_in()) set_view_box(st, zoom.box(zoom.level()));
+    redraw();
+    if (!zoom.can_zoom_in()) st.keep_scale = kFalse;
+}
+
+bool raise_open_setup_window(QWidget* window) {
+    if (!window) return false;
+    QWidget* frame = windows().frame_of(window);
+    frame->show();
+    frame->raise();
+    window->activateWindow();
+    return true;
+}
+
+void fix_setup_frame(QWidget* window) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(windows().frame_of(window)))
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint);
+}
+
+}  // namespace vek

@@ -1,0 +1,57 @@
+#pragma once
+// The pieces the ellipsoid window and the grid-search and automatic-search
+// set-up windows share: the cell table of captions, the placing in the
+// bottom-right corner of the search picture, keeping the window in front after a
+// redraw, the zoom commands and the opening of the window in a fixed frame.
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "editors/cell_table_editor.h"
+#include "params/ellipsoid_setup.h"
+
+class QAction;
+
+namespace vek {
+
+struct State;
+class CellTable;
+
+// The cell number of a control name "Label1(k)" with 1 <= k <= cells, 0 for any
+// other name.
+int setup_cell_of_name(const QString& name, int cells);
+
+// A fixed list of `cells` numeric rows showing the captions caption(1) to
+// caption(cells); a commit stores the text as the caption and hands it to `store`.
+CellTableConfig setup_table_config(std::function<QString&(int)> caption, int cells,
+                                   std::function<void(int, const std::string&)> store);
+
+// The content area under the menu bar, of the editor background colour.
+QWidget* make_setup_content(QWidget* parent, int width, int height);
+
+// The small italic mesh label, right-aligned, at the given place.
+QLabel* make_mesh_label(QWidget* content, const char* name, const QRect& geometry);
+
+// The window's frame in the bottom-right corner of the area it stands in.
+void place_bottom_right(QWidget* window);
+
+// After a redraw: the window in front of the picture it draws on, and the edit
+// box with the keyboard and its whole value selected.
+void keep_setup_in_front(QWidget* window, CellTable& table);
+
+// The menu's zoom items enabled as the zoom allows.
+void set_setup_zoom_items(const EllipsoidZoom& zoom, QAction* zoom_in, QAction* zoom_out);
+
+// Zoom Out and Zoom In on the search picture; `redraw` draws the set-up again.
+void setup_zoom_out(State& st, EllipsoidZoom& zoom, const std::function<void()>& redraw);
+void setup_zoom_in(State& st, EllipsoidZoom& zoom, const std::function<void()>& redraw);
+
+// An open set-up window shown and brought to the front; false when `window` is null.
+bool raise_open_setup_window(QWidget* window);
+
+// A fixed-size child: a caption and a close box, no sizing.
+void fix_setup_frame(QWidget* window);
+
+}  // namespace vek
