@@ -294,7 +294,7 @@ TEST(HelpWindow, ShowsTheTopicFollowsLinksAndGoesBack) {
         test::mouse_click(w->browser()->viewport(), at);
         test::settle();
         EXPECT_EQ(w->browser()->source().fragment(), "context-30");
-        w->grab().save("/tmp/vek_i18_help.png");
+        test::keep_screenshot(w->grab(), "help_window");
 
         // A number the page has no topic for: the contents, with a note.
         dialogs.help(9999);

@@ -77,7 +77,9 @@ protected:
     }
     vek_picser* picser() { return qobject_cast<vek_picser*>(views->window(ViewWindow::PicSer)); }
     // Saves a picture for a look (never in the source tree).
-    static void save_shot(const QImage& img, const std::string& name) { img.save(QString::fromStdString("/tmp/" + name)); }
+    static void save_shot(const QImage& img, const std::string& name) {
+        test::keep_screenshot(img, QString::fromStdString(name).remove(".png"));
+    }
 
     std::string path;
     RecordedPointer pointer;

@@ -603,11 +603,11 @@ TEST_F(MainWindow, DrawingWindowsFollowTheMainWindowsArea) {
         EXPECT_NE(picture.copy(QRect(QPoint(0, 0), before.size())).convertToFormat(before.format()), before)
             << d->objectName().toStdString();
     }
-    iso->picture()->picture().save("/tmp/vek_i18_resized_iso.png");
+    test::keep_screenshot(iso->picture()->picture(), "resized_isometry");
     EXPECT_EQ(plan->caption(), "PLAN VIEW");
     EXPECT_EQ(main->mdi_area()->activeSubWindow()->widget(), plan);  // nothing changed places
     main->grab().save(QString::fromStdString((dir / "resized.png").string()));
-    main->grab().save("/tmp/vek_i18_resized.png");
+    test::keep_screenshot(main->grab(), "resized_main_window");
 }
 
 TEST_F(MainWindow, NewCancelledChangesNothing) {

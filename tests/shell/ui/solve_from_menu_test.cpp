@@ -26,6 +26,7 @@
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "shell/ui/vek_picsol.h"
+#include "support/test_support.h"
 #include "support/ui_events.h"
 
 namespace vek {
@@ -41,7 +42,8 @@ TEST(SolveFromTheMenu, SingleTrialSurfaceItem) {
     st->surface_input_method(1) = 1;
     st->layer_colours(1) = "16744448";  // &HFF8000
     st->colour_selected_layer = "255";
-    st->data_file_path = "/tmp/circle.VEK";
+    test::TempDir dir;
+    st->data_file_path = (dir / "circle.VEK").string();
     st->sliding_surface_defined = kTrue;
 
     WindowRegistry registry;
@@ -83,7 +85,7 @@ TEST(SolveFromTheMenu, SingleTrialSurfaceItem) {
 
         auto* w = qobject_cast<vek_picsol*>(views.existing(ViewWindow::PicSol));
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(main.caption(), "BREVA_W          File /tmp/circle.VEK         PLAN OF ACTIVE COLUMNS");
+        EXPECT_EQ(main.caption(), "BREVA_W          File " + st->data_file_path + "         PLAN OF ACTIVE COLUMNS");
         EXPECT_GT(colours_in(w->summary_panel()->picture()), 1u);
         EXPECT_GT(colours_in(w->picture()->picture()), 2u);
         test::keep_screenshot(main.grab(), "vek_main_single_trial");

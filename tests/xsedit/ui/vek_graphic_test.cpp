@@ -132,7 +132,6 @@ std::unique_ptr<State> slope_project() {
     s.piezo_colours(2) = std::to_string(0xFF8000);
     s.colour_sliding_surface = std::to_string(0xFF00FF);
     s.colour_selected_layer = "255";                 // red
-    s.data_file_path = "/tmp/slope.VEK";
     s.data_set_loaded = kTrue;
     return st;
 }
@@ -141,14 +140,19 @@ std::unique_ptr<State> slope_project() {
 
 class EditorWindowTest : public test::ProgramFixture {
 protected:
+    // The main window's caption while the project is open and `view` is on display.
+    std::string main_caption(const std::string& view) const {
+        return "BREVA_W          File " + st->data_file_path + "         " + view;
+    }
     void SetUp() override {
         st = slope_project();
+        st->data_file_path = (dir / "slope.VEK").string();
         start_program();
         st->services.pointer = &pointer;
         st->services.dialogs = &messages;
         main->set_window_opener("vek_graphic", [this] { open_cross_section_editor(*st); });
         main->set_data_menus_enabled(true);
-        main->set_caption("BREVA_W          File /tmp/slope.VEK         PLAN, COLUMN ASSEMBLY");
+        main->set_caption(main_caption("PLAN, COLUMN ASSEMBLY"));
         show_program(1024, 768);
     }
     // Opens the editor from the Edit menu.
@@ -182,7 +186,7 @@ TEST_F(EditorWindowTest, OpensFromTheEditMenuOnSectionOne) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(st->pending_action, 0);
     EXPECT_EQ(st->current_section, 1);
-    EXPECT_EQ(main->caption(), "BREVA_W          File /tmp/slope.VEK         EDITING CROSS-SECTION 1");
+    EXPECT_EQ(main->caption(), main_caption("EDITING CROSS-SECTION 1"));
     // It fills the main window's inner area.
     EXPECT_EQ(registry.frame_of(w)->size(), main->mdi_area()->viewport()->size());
     // The per-project menus.
@@ -368,7 +372,7 @@ TEST_F(EditorWindowTest, SectionButtonStoresAndLoadsTheNextSectionCancelEnds) {
     EXPECT_NE(again, w);
     EXPECT_EQ(static_cast<QPushButton*>(again->control("Command3"))->text(), "Section  2 at X = 20.00");
     EXPECT_EQ(again->table()->cell(2)->text(), "21.00");
-    EXPECT_EQ(main->caption(), "BREVA_W          File /tmp/slope.VEK         EDITING CROSS-SECTION 2");
+    EXPECT_EQ(main->caption(), main_caption("EDITING CROSS-SECTION 2"));
     EXPECT_FALSE(again->item("copy_section(2)")->isEnabled());
     // Cancel: closed, nothing of section 2 stored, the main caption back.
     mouse_click(again->table()->cell(2), QPoint(5, 5));
@@ -379,7 +383,7 @@ TEST_F(EditorWindowTest, SectionButtonStoresAndLoadsTheNextSectionCancelEnds) {
     EXPECT_FALSE(registry.loaded<vek_graphic>());
     EXPECT_EQ(st->pending_action, 0);
     EXPECT_EQ(st->section_point_z(2, 1, 1), 21.0f);
-    EXPECT_EQ(main->caption(), "BREVA_W          File /tmp/slope.VEK         PLAN, COLUMN ASSEMBLY");
+    EXPECT_EQ(main->caption(), main_caption("PLAN, COLUMN ASSEMBLY"));
 }
 
 TEST_F(EditorWindowTest, NoLineBySectionsOpensWithoutAnEditableLine) {
