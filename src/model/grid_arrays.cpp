@@ -1,6 +1,7 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -105,5 +106,20 @@ bool allocate_grid_arrays_checked(State& st, bool show_message) {
 }
 
 void allocate_grid_arrays(State& st) { (void)allocate_grid_arrays_checked(st); }
+
+std::unique_ptr<State> copy_without_grid_arrays(State& st) {
+    GridArrays held;
+    GridArrays& grid = st;
+    std::swap(grid, held);
+    std::unique_ptr<State> copy;
+    try {
+        copy = std::make_unique<State>(st);
+    } catch (...) {
+        std::swap(grid, held);
+        throw;
+    }
+    std::swap(grid, held);
+    return copy;
+}
 
 }  // namespace vek

@@ -1,5 +1,7 @@
 #pragma once
 // Reset, defaults and the sizing of the grid arrays.
+#include <memory>
+
 namespace vek {
 
 struct State;
@@ -21,6 +23,11 @@ void allocate_grid_arrays(State& st);
 // (when one is set and show_message is true), and the caller must put the counts
 // back.
 bool allocate_grid_arrays_checked(State& st, bool show_message = true);
+
+// A copy of the whole state but its grid arrays, which are left empty (for a
+// copy that makes its own). The state's arrays are set aside while it is
+// copied and put back, also when the copy throws.
+std::unique_ptr<State> copy_without_grid_arrays(State& st);
 
 // Reset of the project before a file is read or a new project is started: clears
 // the project values within the current counts (every strength value of every
