@@ -26,6 +26,12 @@ bool same_trial(float y1, float z1, float r1, float y2, float z2, float r2) {
            std::bit_cast<std::uint32_t>(r1) == std::bit_cast<std::uint32_t>(r2);
 }
 
+// The radius of descent step n (2, 3, ...) at a centre, as the search takes it.
+float descent_radius(const ExpectedCentre& c, int step, int direction) {
+    const auto nd = static_cast<std::int16_t>(step * direction);
+    return c.descent_origin + static_cast<float>(nd) * c.spacing;
+}
+
 // The first column at or behind a tension crack placed at its Y, as the
 // preparation finds it; 0 when nothing is cut.
 int crack_column(const State& st) {
@@ -178,8 +184,9 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     : project_(project), main_(project, yield_interval), yield_interval_(yield_interval) {
     threads = std::clamp(threads, 1, kMaxSearchThreads);
     section_row_ = std::clamp(static_cast<int>(project.current_section), 1, static_cast<int>(project.grid_rows));
-    window_ = 2 * threads;
-    descent_depth_ = 2;
+    window_ = 4 * threads + 4;
+    descent_depth_ = 1;
+    idle_descent_depth_ = threads;
     drawn_first_col_ = 1;
     drawn_last_col_ = project.grid_cols;
     for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project));
@@ -321,9 +328,7 @@ void ParallelTrialEvaluator::advance_descent(int centre) {
     }
     while (c.laid_out < c.confirmed + descent_depth_ && c.laid_out < kLastDescentStep) {
         const int step = c.laid_out + 1;
-        const auto nd = static_cast<std::int16_t>(step * c.direction);
-        const float r = plan.descent_origin + static_cast<float>(nd) * plan.spacing;
-        new_job(centre, step + 1, plan.centre_y, plan.centre_z, r);
+        new_job(centre, step + 1, plan.centre_y, plan.centre_z, descent_radius(plan, step, c.direction));
         c.laid_out = step;
     }
 }
@@ -334,7 +339,18 @@ ParallelTrialEvaluator::Job* ParallelTrialEvaluator::pick_job() {
     Job* best = nullptr;
     for (Job* job : live_jobs_)
         if (job->stage == Job::Stage::Pending && (best == nullptr || job->before(*best))) best = job;
-    return best;
+    if (best != nullptr) return best;
+    // Nothing else to do: a descent further ahead, the earliest first.
+    for (int centre = current_centre_; centre < next_centre_; ++centre) {
+        const ExpectedCentre& plan = plan_[static_cast<std::size_t>(centre)];
+        Centre& c = centres_[static_cast<std::size_t>(centre)];
+        if (!plan.descends || c.ended || (c.direction != 1 && c.direction != -1)) continue;
+        if (c.laid_out >= kLastDescentStep || c.laid_out >= c.confirmed + idle_descent_depth_) continue;
+        const int step = c.laid_out + 1;
+        c.laid_out = step;
+        return new_job(centre, step + 1, plan.centre_y, plan.centre_z, descent_radius(plan, step, c.direction));
+    }
+    return nullptr;
 }
 
 ParallelTrialEvaluator::Job* ParallelTrialEvaluator::find_job(float y, float z, float r) {

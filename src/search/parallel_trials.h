@@ -120,6 +120,7 @@ private:
     int next_centre_ = 0;      // the first centre whose trials are not yet laid out
     int window_ = 0;           // how many centres past the current one are laid out
     int descent_depth_ = 0;    // descent steps evaluated ahead of the last known to improve
+    int idle_descent_depth_ = 0;  // and as far as that when there is nothing else to do
     std::vector<std::unique_ptr<Job>> jobs_;
     std::vector<Job*> free_jobs_;
     std::vector<Job*> live_jobs_;

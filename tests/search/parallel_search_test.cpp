@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -368,6 +369,19 @@ TEST(ParallelSearch, ThreadCountsFromText) {
         int threads;
     } cases[] = {{"1", 1}, {"8", 8}, {"256", 256}, {"0", 0}, {"257", 0}, {"-2", 0}, {"4x", 0}, {"", 0}, {nullptr, 0}};
     for (const auto& c : cases) EXPECT_EQ(parse_search_threads(c.text), c.threads) << (c.text ? c.text : "null");
+}
+
+TEST(ParallelSearch, TheEnvironmentSetsTheDefaultThreadCount) {
+    const char* old = std::getenv("VEK_SEARCH_THREADS");
+    const std::string kept = old != nullptr ? old : "";
+    setenv("VEK_SEARCH_THREADS", "3", 1);
+    EXPECT_EQ(default_search_threads(), 3);
+    setenv("VEK_SEARCH_THREADS", "many", 1);  // not a number: the machine's
+    const int machine = default_search_threads();
+    unsetenv("VEK_SEARCH_THREADS");
+    EXPECT_EQ(default_search_threads(), machine);
+    EXPECT_GE(machine, 1);
+    if (old != nullptr) setenv("VEK_SEARCH_THREADS", kept.c_str(), 1);
 }
 
 // Composite surfaces and hard layers reach the whole grid, and a crack placed
