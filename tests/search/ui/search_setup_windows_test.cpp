@@ -326,6 +326,49 @@ TEST_F(SetupWindowsTest, AutoSearchLayout) {
     EXPECT_EQ(w->label("linum(8)")->text(), "Spacing");
 }
 
+// Opened with the common-point option on, each window shows the common
+// point's texts and values from the start.
+TEST_F(SetupWindowsTest, OpenedWithTheCommonPoint) {
+    // Set-ups stored before (so no defaults replace them), with the common point.
+    st->grid_search_upper_left_y = 120;
+    st->grid_search_upper_left_z = 50;
+    st->grid_search_lower_right_y = 140;
+    st->grid_search_lower_right_z = 40;
+    st->tangent_plane_elevation = 5;
+    st->auto_search_start_y = 120;
+    st->auto_search_start_z = 50;
+    st->auto_search_centre_spacing = 2;
+    st->common_point_y = 150;
+    st->common_point_z = 12.5;
+    const struct {
+        bool grid;
+        int cell;  // the cell of the common point's Y; Z is in `z_cell`
+        int z_cell;
+        const char* heading;  // the group's heading
+        const char* y_label;
+        const char* z_label;
+    } cases[] = {
+        {true, 4, 8, "linum(5)", vek_gridsearch::kFirstPlane, vek_gridsearch::kSecondPlane},
+        {false, 5, 6, "linum(6)", "linum(7)", "linum(8)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid ? "grid" : "auto");
+        if (c.grid) st->grid_search_common_point = 1;
+        else st->auto_search_common_point = 1;
+        SearchSetupWindow* w = c.grid ? static_cast<SearchSetupWindow*>(open<vek_gridsearch>("Solve_grid_search"))
+                                      : open<vek_autosearch>("Solve_auto_search");
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->toggle_button()->text(), "Change to Common Tangent");
+        EXPECT_EQ(w->label(c.heading)->text(), "Common Point Coordinates:");
+        EXPECT_EQ(w->label(c.y_label)->text(), "Y-Coordinate");
+        EXPECT_EQ(w->label(c.z_label)->text(), "Z-Coordinate");
+        EXPECT_EQ(w->caption_of(c.cell), "150.00");
+        EXPECT_EQ(w->caption_of(c.z_cell), "12.50");
+        EXPECT_TRUE(picser()->marks().line(9).visible);
+        menu(w, SearchSetupWindow::kCancel);
+    }
+}
+
 // A value typed and not yet committed reaches the record before the option
 // toggle, Extremities or a zoom step draws the cells again; the edit box then
 // shows its cell's value, so a following Enter stores nothing else.
