@@ -276,6 +276,17 @@ TEST_F(SetupWindowsTest, GridSearchLayout) {
     EXPECT_EQ(w->editor().current_cell(), 7);
     EXPECT_EQ(w->table().edit_box()->geometry(), w->table().cell(7)->geometry());
 
+    // The filter holds in the new places: letters, a second point and a minus
+    // after the start are dropped; the value commits into its own record cell.
+    test::mouse_click(w->table().cell(8), QPoint(10, 10));
+    settle();
+    type(w, "1a2.3.4-");
+    EXPECT_EQ(w->table().edit_box()->text(), "12.34");
+    key_click(w->table().edit_box(), Qt::Key_Up);
+    EXPECT_EQ(w->editor().current_cell(), 7);
+    EXPECT_FLOAT_EQ(st->grid_search_record(8), 12.34f);
+    EXPECT_EQ(w->caption_of(8), "12.34");
+
     // The option's texts: the common point's, then the tangent planes' again.
     test::mouse_click(w->toggle_button(), QPoint(5, 5));
     settle();
