@@ -66,7 +66,6 @@ public:
     // A label of the layout by its name ("linum(5)", "Label4"); null when the
     // window has none of that name.
     QLabel* label(const QString& name) const;
-    QLabel* mesh_label() const { return mesh_; }
 
     void continue_clicked();
     void toggle_common_point();
