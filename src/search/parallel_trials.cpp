@@ -32,6 +32,21 @@ float descent_radius(const ExpectedCentre& c, int step, int direction) {
     return c.descent_origin + static_cast<float>(nd) * c.spacing;
 }
 
+// Waits until `done`, yielding to the event loop through the project's
+// solution window (as a trial's solver does) whenever `interval` passes
+// without news.
+template <typename Done>
+void wait_yielding(std::condition_variable& news, std::unique_lock<std::mutex>& lock,
+                   std::chrono::milliseconds interval, State& project, Done done) {
+    while (!done()) {
+        if (news.wait_for(lock, interval) == std::cv_status::timeout) {
+            lock.unlock();
+            solution_or_silent(project.services.solution).process_events();
+            lock.lock();
+        }
+    }
+}
+
 // The first column at or behind a tension crack placed at its Y, as the
 // preparation finds it; 0 when nothing is cut.
 int crack_column(const State& st) {
@@ -89,6 +104,7 @@ public:
         st_->services = Services{};
         st_->services.pointer = &pointer_;
         if (!allocate_grid_arrays_checked(*st_, false)) throw std::bad_alloc();
+        use_small_pages(*st_);
         evaluator_ = std::make_unique<StateTrialEvaluator>(*st_);
         evaluator_->assume_ground_outside();
         // A crack placed at its Y reads the surface in the column before it
@@ -463,7 +479,7 @@ void ParallelTrialEvaluator::forget_expected() {
     next_centre_ = 0;
     // The workers finish what they are evaluating before the project is
     // touched again.
-    job_done_.wait(lock, [&] { return live_jobs_.empty(); });
+    wait_yielding(job_done_, lock, yield_interval_, project_, [&] { return live_jobs_.empty(); });
 }
 
 TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) {
@@ -475,14 +491,7 @@ TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, flo
         current_centre_ = job->centre;
     }
     work_ready_.notify_all();
-    while (job->stage != Job::Stage::Done) {
-        if (job_done_.wait_for(lock, yield_interval_) == std::cv_status::timeout) {
-            lock.unlock();
-            // Through the project's solution window, as a trial's solver yields.
-            solution_or_silent(project_.services.solution).process_events();
-            lock.lock();
-        }
-    }
+    wait_yielding(job_done_, lock, yield_interval_, project_, [&] { return job->stage == Job::Stage::Done; });
     const TrialStatus status = job->status;
     out = job->solution;
     const bool error = job->error;
