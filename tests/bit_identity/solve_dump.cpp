@@ -290,10 +290,10 @@ int write_project(int n, const char* path) {
     st->tangent_plane_elevation = 23;
     st->ellipsoid_aspect_ratio = 1;
     st->ellipsoid_radius = 48;
-    st->grid_search_upper_left_y = 40;
-    st->grid_search_upper_left_z = 80;
-    st->grid_search_lower_right_y = 60;
-    st->grid_search_lower_right_z = 65;
+    st->grid_search_upper_left_y = 5;
+    st->grid_search_upper_left_z = 115;
+    st->grid_search_lower_right_y = 45;
+    st->grid_search_lower_right_z = 75;
     st->grid_search_points_y = 8;
     st->grid_search_points_z = 8;
     st->grid_search_tangent_spacing = 2;
