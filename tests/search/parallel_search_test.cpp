@@ -294,6 +294,45 @@ TEST(ParallelSearch, EveryThreadCountGivesWhatOneThreadGives) {
     }
 }
 
+// A search that reaches the largest trial number ends at the same trial, with
+// the same best, on any number of threads; what the workers evaluated beyond it
+// is never recorded.
+TEST(ParallelSearch, TheTrialLimitFallsOnTheSameTrial) {
+    const auto search = [](int threads) {
+        auto st = slope(1, 31);
+        st->ellipsoid_centre_x = 0;
+        auto& r = st->grid_search_record;
+        r(4) = 16;
+        r(8) = 0.25f;
+        EXPECT_TRUE(build_grid_search_centres(*st, 20, 70, 44, 46, 120, 90));  // 10,800 centres
+        begin_search(*st, SearchKind::Grid);
+        Recorder rec(*st);
+        Outcome out;
+        {
+            std::unique_ptr<TrialEvaluator> ev;
+            if (threads == 1)
+                ev = std::make_unique<StateTrialEvaluator>(*st);
+            else
+                ev = std::make_unique<ParallelTrialEvaluator>(*st, threads);
+            SearchEngine engine(*st, *ev, rec);
+            engine.run_grid_search();
+        }
+        out.log = std::move(rec.log);
+        out.state = describe(*st);
+        EXPECT_EQ(st->search_end_reason, SearchEnd::TrialLimit);
+        EXPECT_EQ(st->search_trial_count, kMaxSearchTrials);
+        EXPECT_LT(st->search_centre_index, st->search_centre_last);
+        return out;
+    };
+    const Outcome one = search(1);
+    for (const int threads : {2, 8}) {
+        SCOPED_TRACE(threads);
+        const Outcome many = search(threads);
+        EXPECT_EQ(first_difference(many.log, one.log), "");
+        EXPECT_EQ(first_difference(many.state, one.state), "");
+    }
+}
+
 // Counts what the trials came to.
 struct Counting final : TrialEvaluator {
     explicit Counting(TrialEvaluator& inner) : inner_(inner) {}
