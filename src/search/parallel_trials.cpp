@@ -399,7 +399,12 @@ void ParallelTrialEvaluator::work(Context& ctx) {
     std::unique_lock lock(mutex_);
     for (;;) {
         if (stopping_) return;
-        Job* job = pick_job();
+        Job* job = nullptr;
+        try {
+            job = pick_job();
+        } catch (const std::bad_alloc&) {
+            job = nullptr;  // no room to lay out more: the search asks for what it needs
+        }
         if (job == nullptr) {
             work_ready_.wait(lock);
             continue;
@@ -449,7 +454,10 @@ void ParallelTrialEvaluator::work(Context& ctx) {
                 c.fs[job->slot] = solution.factor_of_safety;
             }
             const std::size_t before = live_jobs_.size();
-            advance_descent(job->centre);
+            try {
+                advance_descent(job->centre);
+            } catch (const std::bad_alloc&) {
+            }
             if (live_jobs_.size() > before) work_ready_.notify_all();
         }
         job_done_.notify_all();
@@ -554,6 +562,9 @@ void ParallelTrialEvaluator::commit(const Job& job) {
 
 void ParallelTrialEvaluator::build(float centre_y, float centre_z, float radius) {
     main_.build(centre_y, centre_z, radius);
+    // The section row holds that surface now.
+    drawn_first_col_ = 1;
+    drawn_last_col_ = project_.grid_cols;
 }
 
 void ParallelTrialEvaluator::finish_trials() {
@@ -561,6 +572,13 @@ void ParallelTrialEvaluator::finish_trials() {
     if (settled_) return;
     settled_ = true;
     if (!any_evaluated_) return;
+    // The section row back as the project had it where the trials were not
+    // drawn: the ground outside the surface built in it last.
+    const float* zg = project_.surface_elevation.row(project_.layer_count, section_row_);
+    float* zs = project_.surface_elevation.row(project_.surface_count, section_row_);
+    for (int j = drawn_first_col_; j <= drawn_last_col_; ++j) zs[j] = zg[j];
+    drawn_first_col_ = 1;
+    drawn_last_col_ = project_.grid_cols;
     main_.settle(any_solved_ ? &last_solved_ : nullptr, last_evaluated_, solved_reach_);
     solved_reach_ = ColumnReach{};
     any_solved_ = false;

@@ -333,6 +333,47 @@ TEST(ParallelSearch, TheTrialLimitFallsOnTheSameTrial) {
     }
 }
 
+// One evaluator for several searches, as the benchmarks use it: small
+// surfaces at the toe, then at the crest, then an automatic search.
+TEST(ParallelSearch, SearchesOneAfterAnotherWithOneEvaluator) {
+    const auto searches = [](int threads) {
+        auto st = project_for(kCases[0]);
+        std::unique_ptr<TrialEvaluator> ev;
+        if (threads == 1)
+            ev = std::make_unique<StateTrialEvaluator>(*st);
+        else
+            ev = std::make_unique<ParallelTrialEvaluator>(*st, threads);
+        Recorder rec(*st);
+        SearchEngine engine(*st, *ev, rec);
+        std::vector<std::string> all;
+        const float setups[2][6] = {{14, 30, 30, 26, 17, 1}, {56, 50, 72, 46, 37, 1}};
+        for (int n = 0; n < 3; ++n) {
+            if (n < 2) {
+                const float* s = setups[n];
+                st->grid_search_record(4) = s[4];
+                st->grid_search_record(8) = s[5];
+                EXPECT_TRUE(build_grid_search_centres(*st, s[0], s[1], s[2], s[3], 4, 3));
+                begin_search(*st, SearchKind::Grid);
+                engine.run_grid_search();
+            } else {
+                begin_search(*st, SearchKind::Automatic);
+                st->auto_search_record(2) = 30;
+                st->auto_search_record(3) = 56;
+                st->auto_search_record(4) = 3;
+                st->auto_search_record(5) = 16;
+                st->auto_search_record(6) = 1.5f;
+                engine.run_auto_search();
+            }
+            EXPECT_EQ(st->search_best_kept, kTrue) << n;
+            const auto d = describe(*st);
+            all.insert(all.end(), d.begin(), d.end());
+        }
+        all.insert(all.end(), rec.log.begin(), rec.log.end());
+        return all;
+    };
+    EXPECT_EQ(first_difference(searches(4), searches(1)), "");
+}
+
 // Counts what the trials came to.
 struct Counting final : TrialEvaluator {
     explicit Counting(TrialEvaluator& inner) : inner_(inner) {}
