@@ -459,9 +459,7 @@ void xsedit_fit_to_screen(State& st, GraphicPort& w) {
 void xsedit_goto_section(State& st, GraphicPort& w, int s) {
     if (s < 1 || s > st.section_count || s > kSectionSlots) return;
     // The value being typed into the point table is stored, nothing appended.
-    CellTableEditor& table = xsedit_table(st);
-    table.suppress_question();
-    table.move();
+    xsedit_table_store_typed(st);
     xsedit_store_section(st);
     st.current_section = static_cast<std::int16_t>(s);
     w.reload();

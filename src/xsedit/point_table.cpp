@@ -165,6 +165,12 @@ void xsedit_table_apply_edit(State& st) {
     st.current_point = static_cast<std::int16_t>(std::min(t.current_item(), 32767));
 }
 
+void xsedit_table_store_typed(State& st) {
+    CellTableEditor& t = xsedit_table(st);
+    t.suppress_question();
+    t.move();
+}
+
 void xsedit_table_place_editbox(State& st) {
     widen_scroll_range(st);
     CellTableEditor& t = xsedit_table(st);

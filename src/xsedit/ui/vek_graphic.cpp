@@ -18,6 +18,7 @@
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/ui/twips.h"
+#include "xsedit/commands.h"
 #include "xsedit/editor.h"
 #include "xsedit/point_table.h"
 
@@ -108,27 +109,35 @@ void vek_graphic::apply_enabled(const QString& name) {
 std::function<void()> vek_graphic::element_command(const QString& array, int index) {
     if (array == QLatin1String(xs::kGotoSectionArray))
         return [this, index] { xsedit_goto_section(st_, *this, index); };
+    if (array == QLatin1String(xs::kGotoLineArray)) return [this, index] { xsedit_goto_line(st_, *this, index); };
+    if (array == QLatin1String(xs::kCopyLayerArray)) return [this, index] { xsedit_copy_layer(st_, *this, index); };
+    if (array == QLatin1String(xs::kCopySectionArray))
+        return [this, index] { xsedit_copy_section(st_, *this, index); };
     return {};
 }
 
 void vek_graphic::build_menus() {
     State& st = st_;
-    add_item(nullptr, xs::kContinue, "&Continue");
+    add_item(nullptr, xs::kContinue, "&Continue", [this, &st] { xsedit_continue(st, *this); });
     add_item(nullptr, xs::kInsertPoint, "&Insert Point", [this, &st] { xsedit_arm_insert(st, *this); });
     add_item(nullptr, xs::kDeletePoint, "&Delete Point", [this, &st] { xsedit_arm_delete(st, *this); });
     QMenu* copy = add_menu(xs::kCopy, "Co&py");
-    add_item(copy, xs::kCopyAbove, "Copy &Above", {}, QKeySequence("Ctrl+A"));
-    add_item(copy, xs::kCopyBelow, "Copy &Below", {}, QKeySequence("Ctrl+B"));
+    add_item(copy, xs::kCopyAbove, "Copy &Above", [this, &st] { xsedit_copy_above(st, *this); },
+             QKeySequence("Ctrl+A"));
+    add_item(copy, xs::kCopyBelow, "Copy &Below", [this, &st] { xsedit_copy_below(st, *this); },
+             QKeySequence("Ctrl+B"));
     copy->addSeparator();
     QMenu* copy_layer = add_menu(xs::kCopyLayer, "Copy &Layer", copy);
-    add_item(copy_layer, q(xs::element(xs::kCopyLayerArray, 1)), xs::kCopyLayer1);
+    add_item(copy_layer, q(xs::element(xs::kCopyLayerArray, 1)), xs::kCopyLayer1,
+             element_command(xs::kCopyLayerArray, 1));
     QAction* sep3 = copy->addSeparator();
     sep3->setObjectName(xs::kSep3);
     items_.insert(xs::kSep3, sep3);
     QMenu* copy_section = add_menu(xs::kCopySection, "Copy &Section", copy);
-    add_item(copy_section, q(xs::element(xs::kCopySectionArray, 1)), xs::kCopySection1);
+    add_item(copy_section, q(xs::element(xs::kCopySectionArray, 1)), xs::kCopySection1,
+             element_command(xs::kCopySectionArray, 1));
     QMenu* layer = add_menu(xs::kLayer, "La&yer");
-    add_item(layer, q(xs::element(xs::kGotoLineArray, 1)), xs::kGotoLine1);
+    add_item(layer, q(xs::element(xs::kGotoLineArray, 1)), xs::kGotoLine1, element_command(xs::kGotoLineArray, 1));
     QMenu* section = add_menu(xs::kSection, "&Section");
     add_item(section, q(xs::element(xs::kGotoSectionArray, 1)), xs::kGotoSection1,
              element_command(xs::kGotoSectionArray, 1));
@@ -144,9 +153,9 @@ void vek_graphic::build_menus() {
     rules_.insert(xs::kRescaleImage, false);
     apply_enabled(xs::kRescaleImage);
     add_item(nullptr, xs::kCancel, "Cance&l", [this, &st] { xsedit_cancel(st, *this); });
-    add_item(nullptr, xs::kHelp, "&Help");
+    add_item(nullptr, xs::kHelp, "&Help", [&st] { xsedit_help(st); });
     add_item(nullptr, xs::kSpacer, QString(29, QLatin1Char(' ')));
-    add_item(nullptr, xs::kClusters, xs::kClustersOn);
+    add_item(nullptr, xs::kClusters, xs::kClustersOn, [this, &st] { xsedit_toggle_clusters(st, *this); });
     add_item(nullptr, xs::kSnap, xs::kSnappingOn);
 }
 
@@ -173,7 +182,10 @@ void vek_graphic::build_controls() {
     line->setObjectName(xs::kLineButton);
     line->setToolTip("Toggle between layers and piezos");
     line->setGeometry(8, 36, 90, 26);
-    line->setEnabled(false);  // the line commands are not part of the program yet
+    connect(line, &QPushButton::clicked, this, [this, &st] {
+        xsedit_next_line(st, *this);
+        if (table_ && table_->edit_box()->isVisible()) table_->edit_box()->setFocus();
+    });
     controls_.insert(xs::kLineButton, line);
 
     QLabel* name = make_label(frame_, xs::kLineLabel);
