@@ -185,5 +185,191 @@ TEST_F(CommandFixture, HelpTopicFollowsTheChain) {
     }
 }
 
+// ---- lines -------------------------------------------------------------------------------
+
+TEST_F(CommandFixture, NextLineVisitsOnlyCrossSectionLinesAndWrapsAround) {
+    st.surface_input_method(2) = 1;  // layer 2 from a grid file
+    load();
+    ASSERT_EQ(st.current_line, 1);
+    struct Step {
+        int line;
+        const char* button;
+        const char* label;
+        bool copy_above;
+    };
+    const Step steps[] = {{3, "Ground", " Fill", true},
+                          {4, "  Piezo  1", "  Piezometric Surface  1", true},
+                          {5, "S.Surf.", "  Sliding Surface", false},
+                          {1, "  Layer  1", " Bedrock", true},
+                          {3, "Ground", " Fill", true}};
+    int before = 1;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.line);
+        xsedit_next_line(st, w);
+        EXPECT_EQ(st.current_line, step.line);
+        EXPECT_EQ(w.text(xs::kLineButton), step.button);
+        EXPECT_EQ(w.text(xs::kLineLabel), step.label);
+        EXPECT_EQ(st.current_point, 1);
+        EXPECT_EQ(xsedit_table(st).current_item(), 1);
+        EXPECT_FALSE(w.item(xs::element(xs::kCopyLayerArray, step.line)).enabled);
+        EXPECT_TRUE(w.item(xs::element(xs::kCopyLayerArray, before)).enabled);
+        EXPECT_TRUE(w.item(xs::kCopyBelow).enabled);
+        EXPECT_EQ(w.item(xs::kCopyAbove).enabled, step.copy_above);
+        before = step.line;
+    }
+}
+
+TEST_F(CommandFixture, NextLineWithoutACrossSectionLineStopsAfterOneRound) {
+    for (int k = 1; k <= 5; ++k) st.surface_input_method(k) = 1;
+    load();
+    ASSERT_EQ(st.current_line, 0);
+    xsedit_next_line(st, w);  // returns
+    EXPECT_EQ(st.current_line, 0);
+    // One line left: the button stays on it.
+    st.surface_input_method(4) = 0;
+    load();
+    ASSERT_EQ(st.current_line, 4);
+    xsedit_next_line(st, w);
+    EXPECT_EQ(st.current_line, 4);
+}
+
+TEST_F(CommandFixture, GoToLineSetsCaptionsAndCopyItems) {
+    load();
+    xsedit_goto_line(st, w, 5);
+    EXPECT_EQ(st.current_line, 5);
+    EXPECT_EQ(w.text(xs::kLineButton), "S.Surf");  // no full stop from the menu
+    EXPECT_FALSE(w.item(xs::kCopyAbove).enabled);
+    EXPECT_TRUE(w.item(xs::kCopyBelow).enabled);
+    EXPECT_FALSE(w.item(xs::element(xs::kCopyLayerArray, 5)).enabled);
+    xsedit_goto_line(st, w, 1);
+    EXPECT_TRUE(w.item(xs::kCopyAbove).enabled);
+    EXPECT_TRUE(w.item(xs::kCopyBelow).enabled);  // kept from before on line 1
+    EXPECT_TRUE(w.item(xs::element(xs::kCopyLayerArray, 5)).enabled);
+    // A line from a grid file, or none at all, is not gone to.
+    st.surface_input_method(3) = 1;
+    xsedit_goto_line(st, w, 3);
+    xsedit_goto_line(st, w, 9);
+    EXPECT_EQ(st.current_line, 1);
+}
+
+// ---- copies --------------------------------------------------------------------------------
+
+TEST_F(CommandFixture, CopyLayerAsksOnlyOverPointsAndNoKeepsTheLine) {
+    load();
+    set_line(1, {});
+    xsedit_copy_layer(st, w, 3);  // empty line: no question
+    EXPECT_EQ(line(1), (Points{{10, 31}, {50, 31}, {90, 31}}));
+    dialogs.expect_message(kReplaceLayerQuestion, MessageButtons::YesNo, MessageAnswer::No);
+    xsedit_copy_layer(st, w, 2);
+    EXPECT_EQ(line(1), (Points{{10, 31}, {50, 31}, {90, 31}}));
+    set_line(4, {{0, 40}, {100, 45}});
+    dialogs.expect_message(kReplaceLayerQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
+    xsedit_copy_layer(st, w, 4);
+    EXPECT_EQ(line(1), (Points{{0, 40}, {100, 45}}));
+    EXPECT_EQ(dialogs.shown().back().title, kCopyCaution);
+}
+
+TEST_F(CommandFixture, CopySectionReplacesEveryLineFromTheStoredSection) {
+    load();
+    set_line(2, {{5, 1}});
+    dialogs.expect_message(kReplaceSectionQuestion, MessageButtons::YesNo, MessageAnswer::No);
+    xsedit_copy_section(st, w, 3);
+    EXPECT_EQ(line(2), (Points{{5, 1}}));
+    dialogs.expect_message(kReplaceSectionQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
+    xsedit_copy_section(st, w, 3);
+    for (int k = 1; k <= 5; ++k) {
+        const float z = static_cast<float>(10 * k + 3);
+        EXPECT_EQ(line(k), (Points{{10, z}, {50, z}, {90, z}})) << k;
+    }
+    // Section 1 is not stored by it.
+    EXPECT_EQ(st.section_point_z(1, 1, 1), 11.0f);
+}
+
+TEST_F(CommandFixture, CopySectionInSlidingSurfaceOnlyModeTakesOnlyTheSlidingSurface) {
+    st.edit_sliding_surface_only = kTrue;
+    st.pending_action = 7;
+    load();
+    // Only layer lines have points: the question is asked all the same.
+    set_line(5, {});
+    dialogs.expect_message(kReplaceSectionQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
+    xsedit_copy_section(st, w, 2);
+    EXPECT_EQ(line(5), (Points{{10, 52}, {50, 52}, {90, 52}}));
+    EXPECT_EQ(line(1), (Points{{10, 11}, {50, 11}, {90, 11}}));
+}
+
+struct NeighbourCase {
+    const char* name;
+    bool above;
+    int line;
+    Points current, neighbour;
+    Points after;
+};
+
+class CopyNeighbour : public CommandFixture, public ::testing::WithParamInterface<NeighbourCase> {};
+
+TEST_P(CopyNeighbour, AppendsTheNextPointOfTheNeighbouringLine) {
+    const NeighbourCase& c = GetParam();
+    load();
+    xsedit_goto_line(st, w, c.line);
+    ASSERT_EQ(st.current_line, c.line);
+    set_line(c.line, c.current);
+    const int other = c.above ? c.line + 1 : c.line - 1;
+    if (other >= 1 && other <= 5) set_line(other, c.neighbour);
+    if (c.above) xsedit_copy_above(st, w);
+    else xsedit_copy_below(st, w);
+    EXPECT_EQ(line(c.line), c.after);
+    if (c.after.size() > c.current.size()) {
+        EXPECT_EQ(st.current_point, static_cast<int>(c.after.size()));
+        EXPECT_EQ(xsedit_table(st).current_item(), static_cast<int>(c.after.size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyNeighbour,
+    ::testing::Values(
+        NeighbourCase{"AboveFirstPastTheLast", true, 2, {{0, 20}, {30, 22}}, {{0, 30}, {20, 31}, {40, 35}, {80, 36}},
+                      {{0, 20}, {30, 22}, {40, 35}}},
+        // The last point lies exactly on a point of the line above: the next one.
+        NeighbourCase{"AboveOnAPointTakesTheNext", true, 2, {{0, 20}, {20, 31}}, {{0, 30}, {20, 31}, {40, 35}},
+                      {{0, 20}, {20, 31}, {40, 35}}},
+        // Same Y, other Z: that point.
+        NeighbourCase{"AboveSameYOtherZ", true, 2, {{0, 20}, {20, 25}}, {{0, 30}, {20, 31}, {40, 35}},
+                      {{0, 20}, {20, 25}, {20, 31}}},
+        NeighbourCase{"AboveEndingAtTheSameY", true, 2, {{0, 20}, {40, 22}}, {{0, 30}, {40, 35}},
+                      {{0, 20}, {40, 22}}},
+        NeighbourCase{"AboveEndingFurtherLeft", true, 2, {{0, 20}, {50, 22}}, {{0, 30}, {40, 35}},
+                      {{0, 20}, {50, 22}}},
+        NeighbourCase{"EmptyLineTakesTheFirstPoint", true, 2, {}, {{5, 30}, {40, 35}}, {{5, 30}}},
+        // An empty neighbour has nothing to give.
+        NeighbourCase{"EmptyNeighbourGivesNothing", true, 2, {}, {}, {}},
+        NeighbourCase{"EmptyNeighbourBelowGivesNothing", false, 2, {{0, 20}}, {}, {{0, 20}}},
+        NeighbourCase{"BelowFirstPastTheLast", false, 3, {{0, 40}}, {{0, 20}, {10, 21}}, {{0, 40}, {10, 21}}},
+        NeighbourCase{"NoLineBelowLineOne", false, 1, {{0, 20}}, {}, {{0, 20}}},
+        NeighbourCase{"NoLineAboveTheTop", true, 5, {{0, 50}}, {}, {{0, 50}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandFixture, RepeatedCopyAboveWalksOutAlongTheLineAboveUpToTheLimit) {
+    st.max_line_points = 4;
+    load();
+    set_line(1, {{0, 5}});
+    set_line(2, {{0, 5}, {10, 6}, {20, 7}, {30, 8}, {40, 9}});
+    for (int n = 0; n < 3; ++n) xsedit_copy_above(st, w);
+    EXPECT_EQ(line(1), (Points{{0, 5}, {10, 6}, {20, 7}, {30, 8}}));
+    dialogs.expect_message("Only  4 points allowed.");
+    xsedit_copy_above(st, w);
+    EXPECT_EQ(line(1).size(), 4u);
+}
+
+TEST_F(CommandFixture, ClustersCaptionNamesTheStateInForce) {
+    load();
+    ASSERT_TRUE(st.clusters_on);
+    xsedit_toggle_clusters(st, w);
+    EXPECT_FALSE(st.clusters_on);
+    EXPECT_EQ(w.item(xs::kClusters).caption, xs::kClustersOff);
+    xsedit_toggle_clusters(st, w);
+    EXPECT_TRUE(st.clusters_on);
+    EXPECT_EQ(w.item(xs::kClusters).caption, xs::kClustersOn);
+}
+
 }  // namespace
 }  // namespace vek
