@@ -9,10 +9,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 #include "editors/ui/cell_table.h"
 #include "model/state.h"
@@ -37,6 +40,15 @@ int shift_state(Qt::KeyboardModifiers mods) {
     return mods == Qt::ShiftModifier ? kShiftOnly : (mods == Qt::NoModifier ? 0 : -1);
 }
 
+// The copy item a key stands for: Ctrl+A Copy Above, Ctrl+B Copy Below.
+const char* copy_item_of(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods != Qt::ControlModifier) return nullptr;
+    if (e->key() == Qt::Key_A) return xs::kCopyAbove;
+    if (e->key() == Qt::Key_B) return xs::kCopyBelow;
+    return nullptr;
+}
+
 int button_code(Qt::MouseButton b) {
     switch (b) {
     case Qt::LeftButton: return kLeftButton;
@@ -49,6 +61,31 @@ int button_code(Qt::MouseButton b) {
 int buttons_code(Qt::MouseButtons b) {
     return (b & Qt::LeftButton ? kLeftButton : 0) | (b & Qt::RightButton ? kRightButton : 0) |
            (b & Qt::MiddleButton ? kMiddleButton : 0);
+}
+
+// The pan pointer: a hand drawn over a four-way arrow, 32 x 32 with its hot
+// spot in the middle. Should the image not be made, the window system's move
+// pointer stands in.
+QCursor pan_cursor() {
+    QPixmap pix(32, 32);
+    if (pix.isNull()) return QCursor(Qt::SizeAllCursor);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPolygonF arrow({{16, 1}, {21, 7}, {18, 7}, {18, 14}, {25, 14}, {25, 11}, {31, 16}, {25, 21},
+                           {25, 18}, {18, 18}, {18, 25}, {21, 25}, {16, 31}, {11, 25}, {14, 25},
+                           {14, 18}, {7, 18},  {7, 21},  {1, 16},  {7, 11},  {7, 14},  {14, 14},
+                           {14, 7},  {11, 7}});
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(Qt::black);
+    p.drawPolygon(arrow);
+    // A small open hand in the middle.
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(11.5, 12.5, 9, 8), 2.5, 2.5);
+    for (int f = 0; f < 4; ++f) p.drawLine(QPointF(13 + 2 * f, 12.5), QPointF(13 + 2 * f, 15.5));
+    p.end();
+    return QCursor(pix, 16, 16);
 }
 
 QLabel* make_label(QWidget* parent, const char* name, const QString& text = {}) {
@@ -230,6 +267,8 @@ void vek_graphic::build_controls() {
     controls_.insert(xs::kPrompt, label1);
 
     QLabel* slope = make_label(this, xs::kSlope);
+    slope->setStyleSheet("QLabel { background-color: rgb(255, 255, 192); border: 1px solid black; padding: 1px; }");
+    slope->setAttribute(Qt::WA_TransparentForMouseEvents);
     slope->hide();
     controls_.insert(xs::kSlope, slope);
     QLabel* image = make_label(this, xs::kImageControl);
@@ -251,6 +290,16 @@ void vek_graphic::lay_out() {
     // where it was put.
     if (frame_ && !frame_moved_) frame_->move(8, top + 8);
     if (QWidget* p = controls_.value(xs::kPromptBar)) p->setGeometry(0, height() - 32, width(), 32);
+}
+
+void vek_graphic::keyPressEvent(QKeyEvent* event) {
+    xsedit_key_down(st_, *this, shift_state(event->modifiers()));
+    DrawingWindow::keyPressEvent(event);
+}
+
+void vek_graphic::keyReleaseEvent(QKeyEvent* event) {
+    xsedit_key_up(st_, *this);
+    DrawingWindow::keyReleaseEvent(event);
 }
 
 void vek_graphic::resizeEvent(QResizeEvent* event) {
@@ -367,7 +416,10 @@ void vek_graphic::set_menu_caption(const std::string& item, const std::string& c
 
 void vek_graphic::set_control_text(const std::string& control, const std::string& text) {
     QWidget* w = controls_.value(q(control));
-    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(q(text));
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(q(text));
+        if (control == xs::kSlope) l->adjustSize();
+    }
     else if (auto* b = qobject_cast<QPushButton*>(w)) b->setText(q(text));
 }
 
@@ -395,11 +447,25 @@ void vek_graphic::move_control(const std::string& control, double left, double t
     if (w == frame_) frame_moved_ = true;
 }
 
+double vek_graphic::control_width(const std::string& control) {
+    QWidget* w = controls_.value(q(control));
+    Canvas& c = picture()->canvas();
+    if (!w || c.pixel_width() <= 0) return 0;
+    return w->width() * std::fabs(c.scale_width()) / c.pixel_width();
+}
+
+double vek_graphic::control_height(const std::string& control) {
+    QWidget* w = controls_.value(q(control));
+    Canvas& c = picture()->canvas();
+    if (!w || c.pixel_height() <= 0) return 0;
+    return w->height() * std::fabs(c.scale_height()) / c.pixel_height();
+}
+
 void vek_graphic::set_pointer(int pointer) {
     switch (pointer) {
     case 2: picture()->setCursor(Qt::CrossCursor); break;
     case 5: picture()->setCursor(Qt::SizeAllCursor); break;
-    case 99: picture()->setCursor(Qt::OpenHandCursor); break;
+    case 99: picture()->setCursor(pan_cursor()); break;
     default: picture()->unsetCursor(); break;
     }
 }
@@ -486,10 +552,18 @@ bool vek_graphic::eventFilter(QObject* watched, QEvent* event) {
     if (table_ && watched == table_->edit_box()) {
         if (type == QEvent::MouseButtonPress) {
             xsedit_table_edit_click(st_, *this);
-        } else if (type == QEvent::KeyPress) {
-            if (shift_state(static_cast<QKeyEvent*>(event)->modifiers()) == kShiftOnly) set_pointer(99);
+        } else if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            // Ctrl+A and Ctrl+B are the copy commands here, not the edit box's
+            // own select-all: the key is taken as a key press and run.
+            if (const char* copy = copy_item_of(k)) {
+                if (type == QEvent::KeyPress) click(copy);
+                event->accept();
+                return true;
+            }
+            if (type == QEvent::KeyPress) xsedit_key_down(st_, *this, shift_state(k->modifiers()));
         } else if (type == QEvent::KeyRelease) {
-            set_pointer(2);
+            xsedit_key_up(st_, *this);
         }
     }
     return DrawingWindow::eventFilter(watched, event);
