@@ -87,6 +87,7 @@ bool ask_to_replace(State& st, const char* question) {
 
 void copy_neighbour(State& st, GraphicPort& w, int from) {
     if (!xsedit_line_editable(st)) return;
+    xsedit_table_store_typed(st);
     const int k = st.current_line;
     const int n = count_of(st, k);
     if (n >= st.max_line_points) {
@@ -171,6 +172,8 @@ void xsedit_next_line(State& st, GraphicPort& w) {
     const int total = lines_held(st);
     if (total < 1) return;
     int n = std::clamp<int>(st.current_line, 0, total);
+    // The value being typed belongs to the line being left.
+    xsedit_table_store_typed(st);
     // One round at most: a section without a cross-section based line keeps
     // its current line.
     for (int step = 0; step < total; ++step) {
@@ -185,6 +188,7 @@ void xsedit_next_line(State& st, GraphicPort& w) {
 
 void xsedit_goto_line(State& st, GraphicPort& w, int n) {
     if (n < 1 || n > lines_held(st) || !from_sections(st, n)) return;
+    xsedit_table_store_typed(st);
     enter_line(st, w, n, false);
 }
 
@@ -192,6 +196,7 @@ void xsedit_copy_layer(State& st, GraphicPort& w, int n) {
     if (!xsedit_line_editable(st)) return;
     const int k = st.current_line;
     if (n < 1 || n > lines_held(st) || n == k) return;
+    xsedit_table_store_typed(st);
     if (count_of(st, k) > 0 && !ask_to_replace(st, kReplaceLayerQuestion)) return;
     const int m = count_of(st, n);
     st.line_point_count(k) = static_cast<std::int16_t>(m);
@@ -205,6 +210,7 @@ void xsedit_copy_layer(State& st, GraphicPort& w, int n) {
 
 void xsedit_copy_section(State& st, GraphicPort& w, int s) {
     if (s < 1 || s > st.section_count || s > kSectionSlots || s == st.current_section) return;
+    xsedit_table_store_typed(st);
     const int total = lines_held(st);
     bool any = false;
     for (int k = 1; k <= total; ++k) any = any || count_of(st, k) > 0;

@@ -4,7 +4,9 @@
 // by the chain that opened the editor), moving from line to line, the four
 // copies, the Clusters item, Help and the keys that announce a pan.
 //
-// Lines are numbered as surfaces: the line above line n is line n + 1.
+// Lines are numbered as surfaces: the line above line n is line n + 1. A value
+// typed into the point table and not yet stored is stored (nothing appended)
+// before a command changes the line or its points.
 #include <string>
 
 namespace vek {

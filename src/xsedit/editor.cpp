@@ -632,6 +632,8 @@ void xsedit_mouse_press(State& st, GraphicPort& w, int button, int shift, double
     if (button != kLeftButton && button != kMiddleButton) return;
     // Nothing to edit without a cross-section based current line.
     if (!xsedit_line_editable(st)) return;
+    // A value typed into the point table is kept before the mouse edits.
+    xsedit_table_store_typed(st);
     edit_press(st, w, x, y);
 }
 

@@ -252,6 +252,28 @@ TEST_F(CommandFixture, GoToLineSetsCaptionsAndCopyItems) {
     EXPECT_EQ(st.current_line, 1);
 }
 
+TEST_F(CommandFixture, AValueBeingTypedIsKeptWhenTheLineChanges) {
+    load();
+    // Z of line 1's first point typed, not yet stored; then the line button.
+    xsedit_table(st).click_cell(2);
+    xsedit_table(st).edit_changed("7.5");
+    xsedit_next_line(st, w);
+    EXPECT_EQ(st.line_point_z(1, 1), 7.5f);
+    EXPECT_EQ(st.line_point_count(1), 3);  // nothing appended
+    EXPECT_EQ(st.line_point_z(2, 1), 21.0f);
+    // The same before Go To and before a copy.
+    xsedit_table(st).click_cell(1);
+    xsedit_table(st).edit_changed("12");
+    xsedit_goto_line(st, w, 4);
+    EXPECT_EQ(st.line_point_y(2, 1), 12.0f);
+    set_line(5, {{10, 51}, {50, 51}, {90, 51}, {95, 52}});
+    xsedit_table(st).click_cell(5);
+    xsedit_table(st).edit_changed("91");
+    xsedit_copy_above(st, w);
+    // Point 3 of line 4 now at Y 91: the next point of line 5 past it is (95, 52).
+    EXPECT_EQ(line(4), (Points{{10, 41}, {50, 41}, {91, 41}, {95, 52}}));
+}
+
 // ---- copies --------------------------------------------------------------------------------
 
 TEST_F(CommandFixture, CopyLayerAsksOnlyOverPointsAndNoKeepsTheLine) {
@@ -343,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty neighbour has nothing to give.
         NeighbourCase{"EmptyNeighbourGivesNothing", true, 2, {}, {}, {}},
         NeighbourCase{"EmptyNeighbourBelowGivesNothing", false, 2, {{0, 20}}, {}, {{0, 20}}},
-        NeighbourCase{"BelowFirstPastTheLast", false, 3, {{0, 40}}, {{0, 20}, {10, 21}}, {{0, 40}, {10, 21}}},
+        NeighbourCase{"BelowFirstPastTheLast", false, 3, {{5, 40}}, {{0, 20}, {10, 21}}, {{5, 40}, {10, 21}}},
         NeighbourCase{"NoLineBelowLineOne", false, 1, {{0, 20}}, {}, {{0, 20}}},
         NeighbourCase{"NoLineAboveTheTop", true, 5, {{0, 50}}, {}, {{0, 50}}}),
     [](const auto& info) { return std::string(info.param.name); });
