@@ -41,7 +41,8 @@ void xsedit_table_fill(State& st);
 // append on the empty row after the last point.
 void xsedit_table_apply_edit(State& st);
 // Stores the value being typed into the point table, appending no point (before
-// the section is written back).
+// the section is written back). When nothing was typed the point is left as it
+// is, not rounded to what its cell shows.
 void xsedit_table_store_typed(State& st);
 // Shows current_point in the table after another part of the editor chose it:
 // no commit, nothing appended.

@@ -129,6 +129,18 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"DeleteMissAddsNothing", 2, 95, 15, {{10, 11}, {50, 11}, {90, 11}}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Mouse, APointPlacedByTheMouseKeepsItsPrecisionThroughTheTable) {
+    // The table shows the new point rounded to two decimals; leaving the
+    // section, Continue or another mouse edit stores nothing from it.
+    click(95.123, 15.456);
+    ASSERT_EQ(xsedit_table(st).current_item(), 4);
+    click(99.987, 15.5);
+    xsedit_goto_section(st, w, 2);
+    EXPECT_EQ(st.section_point_y(1, 4, 1), 95.123f);
+    EXPECT_EQ(st.section_point_z(1, 4, 1), 15.456f);
+    EXPECT_EQ(st.section_point_y(1, 5, 1), 99.987f);
+}
+
 TEST_F(Mouse, AnEmptyLineTakesItsFirstPointAnywhere) {
     set_line({});
     click(40, 3);
