@@ -705,6 +705,10 @@ void xsedit_mouse_release(State& st, GraphicPort& w, int button, int shift, doub
     st.delete_mode = 0;
     w.set_pointer(2);
     xsedit_redraw(st, w);
+    // A press that placed nothing leaves the point table where it was (not on
+    // the empty row after the last point).
+    if (st.current_point < 1 || st.current_point > xsedit_current_count(st))
+        st.current_point = static_cast<std::int16_t>(std::min(xsedit_table(st).current_item(), 32767));
     xsedit_table_place_editbox(st);
     xsedit_table_fill(st);
 }

@@ -96,6 +96,7 @@ TEST_P(MouseClicks, OneClickOnLineOne) {
     click(c.y, c.z);
     EXPECT_EQ(line(), c.after);
     EXPECT_EQ(st.current_point, c.current_point);
+    EXPECT_EQ(xsedit_table(st).current_item(), c.current_point);
     // Every editing release ends both modes and hides the prompt bar.
     EXPECT_EQ(st.insert_mode, 0);
     EXPECT_EQ(st.delete_mode, 0);
@@ -112,13 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClickCase{"AppendRightOfTheLast", 0, 95, 15, {{10, 11}, {50, 11}, {90, 11}, {95, 15}}, 4},
         ClickCase{"AppendExactlyAtTheLastY", 0, 90, 16, {{10, 11}, {50, 11}, {90, 11}, {90, 16}}, 4},
-        // Off every point and left of the last: nothing.
-        ClickCase{"LeftOfTheLastDoesNothing", 0, 60, 16, {{10, 11}, {50, 11}, {90, 11}}, 4},
+        // Off every point and left of the last: nothing, and the point table
+        // stays on its point.
+        ClickCase{"LeftOfTheLastDoesNothing", 0, 60, 16, {{10, 11}, {50, 11}, {90, 11}}, 1},
         // Within half a marker (0.625) of point 2 both ways: picked, and put
         // back where the release is.
         ClickCase{"PickAndPutBack", 0, 50.5, 11.5, {{10, 11}, {50.5, 11.5}, {90, 11}}, 2},
         // 0.7 off in Z: not picked; left of the last: nothing.
-        ClickCase{"JustOutsideThePickTolerance", 0, 50, 11.7, {{10, 11}, {50, 11}, {90, 11}}, 4},
+        ClickCase{"JustOutsideThePickTolerance", 0, 50, 11.7, {{10, 11}, {50, 11}, {90, 11}}, 1},
         ClickCase{"InsertBetween", 1, 30, 5, {{10, 11}, {30, 5}, {50, 11}, {90, 11}}, 2},
         ClickCase{"InsertBeforeTheFirst", 1, 2, 12, {{2, 12}, {10, 11}, {50, 11}, {90, 11}}, 1},
         ClickCase{"InsertRightOfEveryPointAppends", 1, 99, 12, {{10, 11}, {50, 11}, {90, 11}, {99, 12}}, 4},

@@ -63,27 +63,25 @@ int buttons_code(Qt::MouseButtons b) {
            (b & Qt::MiddleButton ? kMiddleButton : 0);
 }
 
-// The pan pointer: a hand drawn over a four-way arrow, 32 x 32 with its hot
-// spot in the middle. Should the image not be made, the window system's move
-// pointer stands in.
+// The pan pointer: a four-way arrow, black edged in white, 32 x 32 with its
+// hot spot in the middle, and a small open square at its centre. Should the
+// image not be made, the window system's move pointer stands in.
 QCursor pan_cursor() {
     QPixmap pix(32, 32);
     if (pix.isNull()) return QCursor(Qt::SizeAllCursor);
     pix.fill(Qt::transparent);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPolygonF arrow({{16, 1}, {21, 7}, {18, 7}, {18, 14}, {25, 14}, {25, 11}, {31, 16}, {25, 21},
-                           {25, 18}, {18, 18}, {18, 25}, {21, 25}, {16, 31}, {11, 25}, {14, 25},
-                           {14, 18}, {7, 18},  {7, 21},  {1, 16},  {7, 11},  {7, 14},  {14, 14},
-                           {14, 7},  {11, 7}});
+    const QPolygonF arrow({{16, 1}, {22, 8}, {18, 8}, {18, 14}, {24, 14}, {24, 10}, {31, 16}, {24, 22},
+                           {24, 18}, {18, 18}, {18, 24}, {22, 24}, {16, 31}, {10, 24}, {14, 24},
+                           {14, 18}, {8, 18},  {8, 22},  {1, 16},  {8, 10},  {8, 14},  {14, 14},
+                           {14, 8},  {10, 8}});
     p.setPen(QPen(Qt::white, 1.5));
     p.setBrush(Qt::black);
     p.drawPolygon(arrow);
-    // A small open hand in the middle.
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(11.5, 12.5, 9, 8), 2.5, 2.5);
-    for (int f = 0; f < 4; ++f) p.drawLine(QPointF(13 + 2 * f, 12.5), QPointF(13 + 2 * f, 15.5));
+    p.drawRect(QRectF(13.5, 13.5, 5, 5));
     p.end();
     return QCursor(pix, 16, 16);
 }

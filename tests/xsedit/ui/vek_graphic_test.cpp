@@ -496,6 +496,7 @@ TEST_F(EditorWindowTest, ShiftDragPansWithThePanPointer) {
     mouse_event(pic, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(pic->cursor().shape(), Qt::BitmapCursor);  // the program's own pan pointer
     EXPECT_FALSE(pic->cursor().pixmap().isNull());
+    test::keep_screenshot(pic->cursor().pixmap().scaled(128, 128), "vek_graphic_pan_pointer");
     mouse_event(pic, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);  // SHIFT let go
     // The point grabbed is under the pointer: the view moved by the difference.
     EXPECT_NEAR(c.scale_left(), left + grabbed.x() - over.x(), 1e-9);
