@@ -12,6 +12,7 @@
 #include "render/axes.h"
 #include "render/colour_text.h"
 #include "render/fitting.h"
+#include "shell/main_commands.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit/point_table.h"
 
@@ -459,6 +460,8 @@ void xsedit_fit_to_screen(State& st, GraphicPort& w) {
 
 void xsedit_goto_section(State& st, GraphicPort& w, int s) {
     if (s < 1 || s > st.section_count || s > kSectionSlots) return;
+    // Storing the section changes the project: not while a solution runs.
+    if (refuse_while_running(st)) return;
     // The value being typed into the point table is stored, nothing appended.
     xsedit_table_store_typed(st);
     xsedit_store_section(st);

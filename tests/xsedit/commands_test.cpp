@@ -11,6 +11,7 @@
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
+#include "shell/main_commands.h"
 #include "xsedit/editor.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit/point_table.h"
@@ -168,6 +169,21 @@ TEST_F(CommandFixture, CompositeWithoutTheWedgeWindowBuildsTheGeneralSurfaceAndS
     EXPECT_EQ(st.pending_action, 0);
     EXPECT_TRUE(p.main.solve_menu_enabled);
     EXPECT_EQ(views.calls, std::vector<std::string>{"draw_isometry 5"});
+}
+
+TEST_F(CommandFixture, ContinueAndAChangeOfSectionWaitWhileASolutionRuns) {
+    st.pending_action = 2;
+    load();
+    st.line_point_count(1) = 1;
+    st.solution_running = kTrue;
+    dialogs.expect_message(kRefusedWhileRunning).expect_message(kRefusedWhileRunning);
+    xsedit_continue(st, w);
+    xsedit_next_section(st, w);
+    EXPECT_EQ(w.unloads, 0);
+    EXPECT_EQ(w.reloads, 0);
+    EXPECT_EQ(st.pending_action, 2);
+    EXPECT_EQ(st.section_point_count(1, 1), 3);
+    EXPECT_TRUE(views.calls.empty());
 }
 
 TEST_F(CommandFixture, HelpTopicFollowsTheChain) {
