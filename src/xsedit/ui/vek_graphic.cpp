@@ -508,11 +508,13 @@ void vek_graphic::table_build() {
 bool vek_graphic::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == picture()) {
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+        // The second press of a quick double click is a press like any other.
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove ||
+            type == QEvent::MouseButtonRelease) {
             auto* e = static_cast<QMouseEvent*>(event);
             const QPointF at = picture()->world_at(e->position());
             const int shift = shift_state(e->modifiers());
-            if (type == QEvent::MouseButtonPress)
+            if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
                 xsedit_mouse_press(st_, *this, button_code(e->button()), shift, at.x(), at.y());
             else if (type == QEvent::MouseMove)
                 xsedit_mouse_move(st_, *this, buttons_code(e->buttons()), shift, at.x(), at.y());

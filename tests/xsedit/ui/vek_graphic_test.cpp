@@ -459,6 +459,17 @@ TEST_F(EditorWindowTest, PointsAppendedInsertedDraggedAndDeletedWithTheMouse) {
     EXPECT_FLOAT_EQ(st->line_point_y(3, 3), static_cast<float>(b.x()));
     EXPECT_FLOAT_EQ(st->line_point_z(3, 3), static_cast<float>(b.y()));
 
+    // A quick double click right of the last point: two points, the second
+    // press coming as the window system's double click.
+    const QPointF d1 = world(110, 66), d2 = world(111, 68);
+    mouse_click(pic, w->pixel_at(110, 66));
+    mouse_event(pic, QEvent::MouseButtonDblClick, w->pixel_at(111, 68), Qt::LeftButton, Qt::LeftButton);
+    mouse_event(pic, QEvent::MouseButtonRelease, w->pixel_at(111, 68), Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(st->line_point_count(3), 8);
+    EXPECT_FLOAT_EQ(st->line_point_y(3, 7), static_cast<float>(d1.x()));
+    EXPECT_FLOAT_EQ(st->line_point_z(3, 8), static_cast<float>(d2.y()));
+    st->line_point_count(3) = 6;  // taken back
+
     // Insert Point, a click between points 1 and 2: a new point 2.
     ASSERT_TRUE(w->click("insert_point"));
     EXPECT_TRUE(w->control("Picture2")->isVisible());
