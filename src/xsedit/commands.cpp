@@ -133,7 +133,7 @@ void xsedit_continue(State& st, GraphicPort& w) {
     if (refuse_while_running(st)) return;
     xsedit_table_store_typed(st);
     xsedit_store_section(st);
-    EditorFinish finish = xsedit_finish_of(st);
+    const EditorFinish finish = xsedit_finish_of(st);
     st.edit_sliding_surface_only = kFalse;
     MainWindowPort& main = main_window_or_silent(st.services.main_window);
     const int ns = st.surface_count;
