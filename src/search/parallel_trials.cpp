@@ -138,7 +138,10 @@ public:
     }
 
 private:
-    // Every surface of the project at the nodes, the ground as the sliding surface.
+    // The surfaces of the project at the nodes, the ground as the sliding
+    // surface. Only the surfaces below the sliding surface are read from the
+    // project (nothing writes them while a search runs); the sliding surface
+    // and the slot above it are the context's own.
     void copy_nodes(int first_row, int last_row, int first_col, int last_col) {
         const int ns = st_->surface_count;
         const int nl = st_->layer_count;
@@ -150,7 +153,7 @@ private:
         const std::size_t bytes = static_cast<std::size_t>(last_col - first_col + 1) * sizeof(float);
         const auto& from = project_.surface_elevation;
         auto& to = st_->surface_elevation;
-        for (int k = 0; k <= to.surfaces(); ++k)
+        for (int k = 0; k <= ns && k <= to.surfaces(); ++k)
             for (int i = first_row; i <= last_row; ++i)
                 std::memcpy(to.row(k, i) + first_col, from.row(k == ns ? nl : k, i) + first_col, bytes);
     }
@@ -479,15 +482,14 @@ void ParallelTrialEvaluator::expect_centres(const ExpectedCentre* centres, int c
 }
 
 void ParallelTrialEvaluator::forget_expected() {
-    std::unique_lock lock(mutex_);
+    // What the workers are evaluating is thrown away when it is done; they
+    // touch nothing of the project that the search goes on to change.
+    std::lock_guard lock(mutex_);
     drop_all_jobs();
     plan_.clear();
     centres_.clear();
     current_centre_ = 0;
     next_centre_ = 0;
-    // The workers finish what they are evaluating before the project is
-    // touched again.
-    wait_yielding(job_done_, lock, yield_interval_, project_, [&] { return live_jobs_.empty(); });
 }
 
 TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) {
