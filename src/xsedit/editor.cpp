@@ -11,6 +11,7 @@
 #include "render/axes.h"
 #include "render/colour_text.h"
 #include "render/fitting.h"
+#include "xsedit/background_image.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit/point_table.h"
 
@@ -297,6 +298,8 @@ void xsedit_form_load(State& st, GraphicPort& w) {
     // 20 to 22. The point table, the edit box on the first point.
     xsedit_table_build(st, w);
     remember_view_size(st, 3);
+    // The background image, when one is registered.
+    image_form_load(st, w);
     // 23.
     xsedit_redraw(st, w);
     // 24. Menu states.
@@ -316,6 +319,7 @@ void xsedit_form_load(State& st, GraphicPort& w) {
 }
 
 void xsedit_form_unload(State& st, GraphicPort& w) {
+    image_form_unload(st, w);
     w.set_pointer(0);
     st.point_table.editor.reset();  // it works on this window
     if (st.caption_taken) {
@@ -338,6 +342,7 @@ void xsedit_redraw(State& st, GraphicPort& w) {
         return;
     }
     if (st.clear_on_redraw) c->clear();
+    image_draw(w, *c, false);  // the background image behind the lines
     const float vex = exaggeration(st);
     const int old_width = c->draw_width();
     for (int k = 1; k <= lines_held(st); ++k) {
@@ -363,6 +368,7 @@ void xsedit_redraw(State& st, GraphicPort& w) {
                     xs::kReferenceColour);
     c->set_draw_width(old_width);
     draw_axes(st, *c, kTrue);
+    image_draw(w, *c, true);  // in front while its reference points are located
     st.clear_on_redraw = false;
 }
 
@@ -482,6 +488,8 @@ void xsedit_cancel(State& st, GraphicPort& w) {
 // ---- mouse ---------------------------------------------------------------------
 
 void xsedit_mouse_press(State& st, GraphicPort& w, int button, int shift, double x, double y) {
+    // While the background image is registered, a press sets the next reference point.
+    if (image_mouse_press(st, w, button, x, y)) return;
     (void)shift;
     if (st.frame_dragging == 1.0f) return;
     if (st.zoom_pending != 0) {
@@ -495,6 +503,7 @@ void xsedit_mouse_press(State& st, GraphicPort& w, int button, int shift, double
 }
 
 void xsedit_mouse_move(State& st, GraphicPort& w, int buttons, int shift, double x, double y) {
+    if (image_mouse_move(st)) return;  // a registration of the background image under way
     (void)buttons;
     (void)shift;
     if (st.frame_dragging == 1.0f) {
@@ -508,6 +517,7 @@ void xsedit_mouse_move(State& st, GraphicPort& w, int buttons, int shift, double
 }
 
 void xsedit_mouse_release(State& st, GraphicPort& w, int button, int shift, double x, double y) {
+    if (image_mouse_release(st)) return;  // the press set a reference point of the background image
     (void)shift;
     if (st.zoom_pending != 0) {
         st.zoom_pending = 0;
