@@ -504,7 +504,9 @@ void vek_graphic::close_scale_window() { windows().unload<vek_scale>(); }
 void vek_graphic::show_scale_prompt(const std::string& text) {
     vek_scale2& prompt = windows().the<vek_scale2>();
     prompt.set_text(q(text));
-    windows().show(&prompt);
+    // Shown in front without taking the focus: the clicks it asks for are the editor's.
+    prompt.show();
+    prompt.raise();
 }
 
 void vek_graphic::close_scale_prompt() { windows().unload<vek_scale2>(); }

@@ -1,5 +1,6 @@
 #include "xsedit/ui/vek_scale.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "editors/ui/cell_table.h"
@@ -32,6 +33,12 @@ vek_scale::vek_scale(State& st, QWidget* parent)
     auto* intro2 = new QLabel("in the table below and click Continue:", this);
     intro2->setObjectName(kIntro2);
     intro2->setGeometry(10, 22, kWidth - 20, 18);
+    // The first line fills the window's width: its font is made to fit.
+    QFont small = intro1->font();
+    while (small.pointSizeF() > 6 && QFontMetrics(small).horizontalAdvance(intro1->text()) > kWidth - 20)
+        small.setPointSizeF(small.pointSizeF() - 0.5);
+    intro1->setFont(small);
+    intro2->setFont(small);
 
     table_ = new CellTable(this);
     QLabel* cell = table_->cell_template();

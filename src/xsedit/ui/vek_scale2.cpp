@@ -20,7 +20,7 @@ vek_scale2::vek_scale2(QWidget* parent)
     f.setPointSizeF(9.75);
     label_->setFont(f);
     label_->setGeometry(0, 0, size.width(), size.height());
-    setStyleSheet("QWidget#vek_scale2 { border: 1px solid black; }");
+    label_->setStyleSheet("QLabel { border: 1px solid black; }");
     setFixedSize(size);
     centre_on_screen(*this);
 }
