@@ -321,6 +321,39 @@ TEST_F(BackgroundImage, ContinueRefusesPointsNotUpAndToTheRight) {
     EXPECT_EQ(texts, (ScaleTexts{"-3", "10", "12.5", "20"}));
 }
 
+TEST(BackgroundImageScaleTable, KeysAndClicksWalkTheFourCells) {
+    ScaleTexts texts{"1", "2", "3", "4"};
+    CellTableEditor table(scale_table_config(texts));
+    table.init();
+    table.start();
+    ASSERT_EQ(table.current_cell(), 1);
+    EXPECT_EQ(table.edit_text(), "1");
+    // Tab and Enter go on to the next cell, from column 2 to the next row.
+    struct Step {
+        TableKey key;
+        int cell;
+    };
+    for (const Step& s : {Step{TableKey::Tab, 2}, Step{TableKey::Enter, 3}, Step{TableKey::Right, 4},
+                          Step{TableKey::Right, 4}, Step{TableKey::Up, 2}, Step{TableKey::Left, 1},
+                          Step{TableKey::Left, 1}, Step{TableKey::Down, 3}, Step{TableKey::Down, 3},
+                          Step{TableKey::Up, 1}, Step{TableKey::Up, 1}}) {
+        EXPECT_TRUE(table.key_down(s.key));
+        EXPECT_EQ(table.current_cell(), s.cell);
+    }
+    // Typing changes the cell under the edit box; the move commits it.
+    table.edit_changed("-7.5");
+    table.click_cell(4);
+    EXPECT_EQ(texts[0], "-7.5");
+    EXPECT_EQ(table.current_cell(), 4);
+    table.edit_changed("60");
+    table.move();
+    EXPECT_EQ(texts, (ScaleTexts{"-7.5", "2", "3", "60"}));
+    // The cells take numbers only.
+    EXPECT_FALSE(table.key_press(U'a', U"", 0, 0));
+    EXPECT_TRUE(table.key_press(U'-', U"", 0, 0));
+    EXPECT_TRUE(table.key_press(U'.', U"5", 1, 0));
+}
+
 TEST_F(BackgroundImage, CancelInTheReferenceWindowRemovesThePicture) {
     load("/scans/dam.bmp");
     scale_cancel(st, &w);
