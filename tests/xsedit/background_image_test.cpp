@@ -123,7 +123,7 @@ protected:
         xsedit_mouse_press(st, w, kLeftButton, 0, x, y);
         xsedit_mouse_release(st, w, kLeftButton, 0, x, y);
     }
-    // A whole registration of the picture on show: the spec of case 1.
+    // A whole registration of the picture on show: the worked case 1 above.
     void register_case_1() {
         ASSERT_TRUE(type_points({"0", "0", "100", "50"}));
         press(10, 20);
