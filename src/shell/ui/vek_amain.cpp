@@ -35,6 +35,7 @@
 #include "shell/main_commands.h"
 #include "shell/mirror.h"
 #include "shell/report_commands.h"
+#include "search/search_progress.h"
 #include "shell/solve_command.h"
 #include "shell/ui/startup_windows.h"
 #include "shell/ui/vek_start.h"
@@ -104,7 +105,7 @@ bool is_project_command(const QString& name) {
         "Solve_grid_search", "Solve_auto_search", "Edit_Sliding_surface_wedge", "Edit_Sliding_surface_general",
         "Edit_Sliding_surface_composite", "Solve_grid_search_comp", "Solve_auto_search_comp",
         "Edit_Sliding_surface_comp_general", "Solve_single_trial", "gridsearchsolv", "autosearchsolv",
-        "Rotation_angle", "meth2", "meth3", "meth4"};
+        "Rotation_angle", "meth2", "meth3", "meth4", "Graphics_Options", "colors"};
     return fixed.contains(name) || name.startsWith("FileName(");
 }
 
@@ -697,6 +698,11 @@ bool vek_AMain::event(QEvent* e) {
 }
 
 void vek_AMain::closeEvent(QCloseEvent* e) {
+    // A running search stops first; its command closes the window again.
+    if (stop_search_for_exit(st_)) {
+        e->ignore();
+        return;
+    }
     if (refuse_while_running(st_) || !query_exit(st_, config_path_)) {
         e->ignore();
         return;
