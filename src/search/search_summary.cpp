@@ -140,10 +140,9 @@ void print_search_summary(const State& st, Canvas& d) {
 
     d.set_current(kPageWidth / 4 + 1.25, kTop);
     const std::string title = summary_title(st);
-    if (!title.empty()) {
-        d.print_line(title);
-        d.print_line();
-    }
+    // Without a search's title the empty line stays, as in the file.
+    if (!title.empty()) d.print_line(title);
+    d.print_line();
     d.set_current_x(kLeft);
     d.print_text("PROJECT:");
     d.set_current_x(2.25);
