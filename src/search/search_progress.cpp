@@ -8,6 +8,7 @@
 #include "model/data_check.h"
 #include "model/main_window_port.h"
 #include "model/state.h"
+#include "analysis/solution_port.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -45,6 +46,53 @@ private:
     SearchInfoControls controls_;
 };
 
+// While a search runs, its silent trials answer the solvers' questions
+// themselves (their dialogs stand in the state's services); whenever the window
+// system runs, the program's own dialogs stand there again, so that the
+// commands the user gives meanwhile can say why they are refused.
+class ProgramDialogs {
+public:
+    ProgramDialogs(State& st, DialogService* program) : st_(st), saved_(st.services.dialogs) {
+        st_.services.dialogs = program;
+    }
+    ~ProgramDialogs() { st_.services.dialogs = saved_; }
+    ProgramDialogs(const ProgramDialogs&) = delete;
+    ProgramDialogs& operator=(const ProgramDialogs&) = delete;
+
+private:
+    State& st_;
+    DialogService* saved_;
+};
+
+// The solution window as a search's trials reach it: every call goes to the
+// program's solution window; its yields to the window system run with the
+// program's dialogs.
+class SearchYieldPort final : public SolutionPort {
+public:
+    SearchYieldPort(State& st, SolutionPort* window, DialogService* dialogs)
+        : st_(st), window_(solution_or_silent(window)), dialogs_(dialogs) {}
+    void clear_solution_window() override { window_.clear_solution_window(); }
+    void draw_active_columns_frame() override { window_.draw_active_columns_frame(); }
+    double scale_height() const override { return window_.scale_height(); }
+    void draw_column(double y1, double x1, double y2, double x2, long colour) override {
+        window_.draw_column(y1, x1, y2, x2, colour);
+    }
+    void print_iteration(const std::vector<std::string>& lines) override { window_.print_iteration(lines); }
+    bool ask_balance_lateral_forces(const std::string& text) override {
+        return window_.ask_balance_lateral_forces(text);
+    }
+    void show_solution_printout() override { window_.show_solution_printout(); }
+    void process_events() override {
+        ProgramDialogs program(st_, dialogs_);
+        window_.process_events();
+    }
+
+private:
+    State& st_;
+    SolutionPort& window_;
+    DialogService* dialogs_;
+};
+
 void set_readouts_visible(State& st, bool visible) {
     ViewPort& views = views_or_silent(st.services.views);
     views.set_control_visible(ViewWindow::PicSer, "Label3", visible);
@@ -55,12 +103,15 @@ void set_readouts_visible(State& st, bool visible) {
 // window, the cells, profiles and legend on the search picture, and the pause.
 class MenuSearchObserver final : public SearchObserver {
 public:
-    MenuSearchObserver(State& st, SearchInfoPort& info) : st_(st), info_(info) {}
+    MenuSearchObserver(State& st, SearchInfoPort& info, DialogService* dialogs)
+        : st_(st), info_(info), dialogs_(dialogs) {}
 
     void show_trial_record(float fs, std::int16_t n, float y, float z, float r, float volume, float columns,
                            float messages, float unbalanced, float weight) override {
         vek::show_trial_record(info_.controls(), fs, n, y, z, r, volume, columns, messages, unbalanced, weight);
         info_.controls_changed();
+        ProgramDialogs program(st_, dialogs_);
+        info_.let_events_run();
     }
     void draw_trial_profile(const State& context) override {
         if (&context == &st_)
@@ -85,19 +136,38 @@ public:
             st_.search_pause_requested = kFalse;
             return;
         }
+        ProgramDialogs program(st_, dialogs_);
         info_.show_modal();
     }
     void resume_after_pause() override { info_.show(); }
     void search_finished(SearchEnd end, int failed_trials) override {
         if (st_.search_close_requested != kFalse) return;
         const std::string text = search_end_message(end, failed_trials);
-        if (!text.empty())
-            dialogs_or_silent(st_.services.dialogs).message(text, MessageButtons::Ok, MessageIcon::Information);
+        if (!text.empty()) dialogs_or_silent(dialogs_).message(text, MessageButtons::Ok, MessageIcon::Information);
     }
 
 private:
     State& st_;
     SearchInfoPort& info_;
+    DialogService* dialogs_;  // the program's
+};
+
+// The state's solution window replaced by the search's yield port for the
+// length of the search.
+class YieldPortScope {
+public:
+    explicit YieldPortScope(State& st)
+        : st_(st), saved_(st.services.solution), port_(st, st.services.solution, st.services.dialogs) {
+        st_.services.solution = &port_;
+    }
+    ~YieldPortScope() { st_.services.solution = saved_; }
+    YieldPortScope(const YieldPortScope&) = delete;
+    YieldPortScope& operator=(const YieldPortScope&) = delete;
+
+private:
+    State& st_;
+    SolutionPort* saved_;
+    SearchYieldPort port_;
 };
 
 // search_running for the length of the command, whatever the way out.
@@ -248,9 +318,12 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
     st.hide_sliding_surface = kFalse;
     // 11, 12: the search.
     info.bring_to_front();
-    MenuSearchObserver observer(st, info);
+    MenuSearchObserver observer(st, info, st.services.dialogs);
     try {
-        if (evaluator) {
+        YieldPortScope yields(st);
+        if (st.search_close_requested != kFalse) {
+            st.search_end_reason = SearchEnd::Stopped;  // closed before the first trial
+        } else if (evaluator) {
             run_engine(st, kind, *evaluator, observer);
         } else {
             StateTrialEvaluator own(st);

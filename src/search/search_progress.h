@@ -63,6 +63,9 @@ public:
     virtual SearchInfoControls& controls() = 0;
     // The window shows its controls as they stand now.
     virtual void controls_changed() = 0;
+    // After each trial shown: the window system may run (so that Pause is seen
+    // even when the trials are too quick for the solver to yield).
+    virtual void let_events_run() {}
     // Loaded when it is not, shown without blocking, brought to the front.
     virtual void show() = 0;
     // Loaded when it is not and shown modally: returns once it has been

@@ -1,9 +1,11 @@
 #include "search/ui/search_windows.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
 
 #include "model/state.h"
+#include "platform/clock.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "search/ui/vek_searchinfo.h"
@@ -34,6 +36,16 @@ SearchInfoControls& SearchWindows::controls() { return window().controls(); }
 
 void SearchWindows::controls_changed() {
     if (vek_searchinfo* w = windows().find<vek_searchinfo>()) w->show_controls();
+}
+
+// At most every 20 ms on the program's ticker; every time without one.
+void SearchWindows::let_events_run() {
+    if (const Ticker* ticker = st_.services.ticker) {
+        const long long now = ticker->milliseconds();
+        if (now - last_events_ < kEventsInterval) return;
+        last_events_ = now;
+    }
+    QCoreApplication::processEvents();
 }
 
 void SearchWindows::show() {

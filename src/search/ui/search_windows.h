@@ -27,6 +27,7 @@ public:
     bool loaded() const override;
     SearchInfoControls& controls() override;
     void controls_changed() override;
+    void let_events_run() override;
     void show() override;
     void show_modal() override;
     void bring_to_front() override;
@@ -42,8 +43,11 @@ public:
 private:
     vek_searchinfo& window();
 
+    static constexpr long long kEventsInterval = 20;  // ms
+
     State& st_;
     QPrinter* printer_ = nullptr;
+    long long last_events_ = -kEventsInterval;
 };
 
 }  // namespace vek
