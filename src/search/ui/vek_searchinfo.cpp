@@ -37,6 +37,9 @@ vek_searchinfo::vek_searchinfo(State& st, QWidget* parent) : QDialog(parent), st
         auto* caption = new QLabel(kCaptions[k], this);
         caption->setObjectName(QString("Label%1").arg(kFirstCaption - k));
         caption->setGeometry(twips_rect(120, top, k == 4 ? 735 : 1440, 255));
+        QFont small = caption->font();
+        small.setPointSizeF(7.5);
+        caption->setFont(small);
         auto* v = new QLabel(this);
         v->setObjectName(QString("Label%1").arg(kFirstValue + k));
         v->setAlignment(Qt::AlignCenter);

@@ -193,7 +193,7 @@ TEST_F(SearchRunTest, PauseThenContinue) {
             paused_as_laid_out = button(vek_searchinfo::kContinue)->isVisible() &&
                                  button(vek_searchinfo::kExit)->isVisible() &&
                                  !button(vek_searchinfo::kCommand1)->isVisible() && info()->value(0)->text().isEmpty();
-            test::keep_screenshot(main->grab(), "vek_search_paused");
+            test::keep_screenshot(info()->grab(), "vek_search_paused");
             press(vek_searchinfo::kContinue);
         });
     });
