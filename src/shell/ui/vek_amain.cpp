@@ -406,7 +406,10 @@ void vek_AMain::open_existing() { run("File_open"); }
 bool vek_AMain::changes_project(const QString& name) const { return is_project_command(name); }
 
 void vek_AMain::run(const QString& name) {
-    if (changes_project(name) && refuse_while_running(st_)) return;
+    // File > Exit during a search closes the window as its close box does: the
+    // search stops first.
+    const bool exit_stops_search = name == "File_exit" && st_.search_running != kFalse;
+    if (changes_project(name) && !exit_stops_search && refuse_while_running(st_)) return;
     auto it = commands_.constFind(name);
     if (it != commands_.cend()) (*it)();
 }

@@ -180,7 +180,7 @@ TEST_F(SearchRunTest, PauseThenContinue) {
 
     set_up_grid_search();
     int trials_at_pause = -1;
-    bool paused_as_laid_out = false;
+    bool paused_as_laid_out = false, still_paused = false;
     when([this] { return searching(); }, [&] {
         // Inside the search, after its first trial: a command that would
         // change the project is refused; Pause.
@@ -194,6 +194,12 @@ TEST_F(SearchRunTest, PauseThenContinue) {
                                  button(vek_searchinfo::kExit)->isVisible() &&
                                  !button(vek_searchinfo::kCommand1)->isVisible() && info()->value(0)->text().isEmpty();
             test::keep_screenshot(info()->grab(), "vek_search_paused");
+            // A second pause (a request the search met while the pause is on
+            // display) and a Pause while paused do nothing.
+            vek_searchinfo* shown = info();
+            searches->show_modal();
+            search_info_command1(*st);
+            still_paused = info() == shown && at_pause() && st->search_pause_requested != kFalse;
             press(vek_searchinfo::kContinue);
         });
     });
@@ -204,6 +210,7 @@ TEST_F(SearchRunTest, PauseThenContinue) {
     EXPECT_GE(trials_at_pause, 1);
     EXPECT_LT(trials_at_pause, static_cast<int>(plain.size()));
     EXPECT_TRUE(paused_as_laid_out);
+    EXPECT_TRUE(still_paused);
     EXPECT_EQ(history(), plain);
     EXPECT_EQ(st->best_trial_fs, plain_best);
     ASSERT_TRUE(info());
@@ -231,20 +238,30 @@ TEST_F(SearchRunTest, PauseThenExit) {
     test::keep_screenshot(main->grab(), "vek_search_exit");
 }
 
-// Closing the main window during the search stops the search, then closes as
-// usual (the save question, answered No, ends the program).
+// Closing the main window (its close box, or File > Exit) during the search
+// stops the search, then closes as usual (the save question, answered No, ends
+// the program).
 TEST_F(SearchRunTest, ClosingTheMainWindowDuringTheSearch) {
-    set_up_grid_search();
-    bool ended = false;
-    main->set_end_program([&] { ended = true; });
-    dialogs.expect_message("", MessageButtons::YesNoCancel, MessageAnswer::No);
-    when([this] { return searching(); }, [&] { main->close(); });
-    ASSERT_TRUE(main->click("gridsearchsolv"));
-    settle();
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(st->search_end_reason, SearchEnd::Stopped);
-    EXPECT_EQ(st->search_running, kFalse);
-    EXPECT_FALSE(info());
+    for (const bool by_menu : {false, true}) {
+        set_up_grid_search();
+        bool ended = false;
+        main->set_end_program([&] { ended = true; });
+        dialogs.expect_message("", MessageButtons::YesNoCancel, MessageAnswer::No);
+        when([this] { return searching(); }, [&] {
+            if (by_menu)
+                EXPECT_TRUE(main->click("File_exit"));
+            else
+                main->close();
+        });
+        ASSERT_TRUE(main->click("gridsearchsolv"));
+        settle();
+        EXPECT_TRUE(ended) << by_menu;
+        EXPECT_EQ(st->search_end_reason, SearchEnd::Stopped) << by_menu;
+        EXPECT_EQ(st->search_running, kFalse) << by_menu;
+        EXPECT_FALSE(info()) << by_menu;
+        EXPECT_EQ(dialogs.verify(), "") << by_menu;
+        st->search_history_count = 0;  // so that the next search is waited for afresh
+    }
 }
 
 TEST_F(SearchRunTest, SummaryListedSavedAndPrinted) {
