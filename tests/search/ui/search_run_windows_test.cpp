@@ -102,6 +102,7 @@ protected:
         return w && w->modal() && w->isVisible();
     }
     bool solve_menu_enabled() { return main->item("Solve")->isEnabled(); }
+    QPoint picture_origin() { return picser()->mapToGlobal(QPoint(0, 0)); }
     bool yellow_on_picture() {
         const QImage img = picser()->screen_image();
         for (int y = 0; y < img.height(); ++y)
@@ -181,15 +182,19 @@ TEST_F(SearchRunTest, PauseThenContinue) {
     set_up_grid_search();
     int trials_at_pause = -1;
     bool paused_as_laid_out = false, still_paused = false;
+    QPoint place_at_pause;
     when([this] { return searching(); }, [&] {
         // Inside the search, after its first trial: a command that would
         // change the project is refused; Pause.
         dialogs.expect_message(kRefusedWhileSearching);
         EXPECT_TRUE(main->click("File_save"));
+        // The window moved by the user reopens at the pause where it was.
+        info()->move(picture_origin() + QPoint(100, 50));
         press(vek_searchinfo::kCommand1);
         when([this] { return at_pause(); }, [&] {
             // The search stopped at its next check and shows the pause, modally.
             trials_at_pause = st->search_history_count;
+            place_at_pause = info()->pos() - picture_origin();
             paused_as_laid_out = button(vek_searchinfo::kContinue)->isVisible() &&
                                  button(vek_searchinfo::kExit)->isVisible() &&
                                  !button(vek_searchinfo::kCommand1)->isVisible() && info()->value(0)->text().isEmpty();
@@ -211,6 +216,8 @@ TEST_F(SearchRunTest, PauseThenContinue) {
     EXPECT_LT(trials_at_pause, static_cast<int>(plain.size()));
     EXPECT_TRUE(paused_as_laid_out);
     EXPECT_TRUE(still_paused);
+    EXPECT_NEAR(place_at_pause.x(), 100, 1);
+    EXPECT_NEAR(place_at_pause.y(), 50, 1);
     EXPECT_EQ(history(), plain);
     EXPECT_EQ(st->best_trial_fs, plain_best);
     ASSERT_TRUE(info());
