@@ -143,7 +143,9 @@ public:
     void search_finished(SearchEnd end, int failed_trials) override {
         if (st_.search_close_requested != kFalse) return;
         const std::string text = search_end_message(end, failed_trials);
-        if (!text.empty()) dialogs_or_silent(dialogs_).message(text, MessageButtons::Ok, MessageIcon::Information);
+        if (text.empty()) return;
+        ProgramDialogs program(st_, dialogs_);
+        dialogs_or_silent(dialogs_).message(text, MessageButtons::Ok, MessageIcon::Information);
     }
 
 private:

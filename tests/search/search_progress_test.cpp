@@ -440,6 +440,19 @@ TEST(SearchFromMenu, OneRowModelAndSearchWithoutResult) {
     }
 }
 
+// Trials solved without a factor of safety are counted and said once, at the
+// end, in the program's dialogs.
+TEST(SearchFromMenu, FailedTrialsAreSaidAtTheEnd) {
+    Fixture f;
+    const auto fs = f.fs;
+    f.fs = [fs](float y, float z, float r) { return y == 20 && z == 60 ? test::kSolutionFails : fs(y, z, r); };
+    f.dialogs.expect_message("1 TRIAL OF THIS SEARCH GAVE NO FACTOR OF SAFETY");
+    f.run();
+    EXPECT_EQ(f.dialogs.verify(), "");
+    EXPECT_EQ(f.st->search_failed_trial_count, 1);
+    EXPECT_EQ(f.st->best_trial_number, 5);
+}
+
 TEST(SearchFromMenu, TrialValuesInTheProgressWindow) {
     SearchInfoControls c;
     show_trial_record(c, 1.23456f, 5, 120.005f, -3.5f, 12, 1234.567f, 40, 2, 3, 0);
