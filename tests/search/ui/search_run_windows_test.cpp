@@ -16,8 +16,10 @@
 #include <memory>
 #include <vector>
 
+#include "editors/ui/cell_table.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
+#include "platform/ui/image_canvas.h"
 #include "platform/ui/printer_canvas.h"
 #include "search/search_progress.h"
 #include "search/search_summary.h"
@@ -317,10 +319,45 @@ TEST_F(SearchRunTest, SummaryListedSavedAndPrinted) {
     mouse_click(w->button(vek_searchsummary::kPrint), QPoint(5, 5));
     searches->set_printer(nullptr);
     EXPECT_EQ(dialogs.verify(), "");
+    // The first page as paper shows it (a page of 8.5 x 11 inches at 96 dpi).
+    ImageCanvas page(816, 1056);
+    page.clear();
+    print_search_summary(*st, page);
+    EXPECT_GT(test::colours_in(page.image()), 2u) << "black text and the red label of the best trial";
+    test::keep_screenshot(page.image(), "vek_searchsummary_printed");
 
     mouse_click(w->button(vek_searchsummary::kClose), QPoint(5, 5));
     settle();
     EXPECT_FALSE(registry.loaded<vek_searchsummary>());
+}
+
+// Solve > Auto Search from the menu after Surface > Ellipsoid > Auto Search,
+// started at (Y 135, Z 50) in steps of 2 on the section at X 20.
+TEST_F(SearchRunTest, AutoSearchFromTheMenu) {
+    ASSERT_TRUE(main->click("Solve_auto_search"));
+    settle();
+    auto* w = registry.find<vek_autosearch>();
+    ASSERT_TRUE(w);
+    for (const char* value : {"20", "135", "50", "2"}) {
+        for (QChar c : QString(value)) test::key_click(w->table().edit_box(), 0, QString(c));
+        test::key_click(w->table().edit_box(), Qt::Key_Return);
+    }
+    QMenuBar* bar = w->findChild<QMenuBar*>("menu");
+    mouse_click(bar, bar->actionGeometry(w->action(SearchSetupWindow::kContinue)).center());
+    settle();
+    ASSERT_EQ(st->auto_search_start_y, 135.0f);
+    ASSERT_EQ(st->auto_search_centre_spacing, 2.0f);
+    ASSERT_TRUE(main->click("autosearchsolv"));
+    settle();
+    EXPECT_EQ(views->window_caption(ViewWindow::PicSer), "AUTO SEARCH RESULT");
+    EXPECT_EQ(st->view_code, 10);
+    ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
+    ASSERT_TRUE(info());
+    EXPECT_EQ(button(vek_searchinfo::kCommand1)->text(), kTentativeCaption);
+    EXPECT_TRUE(yellow_on_picture());
+    EXPECT_EQ(summary_title(*st), "AUTO SEARCH SUMMARY");
+    EXPECT_FALSE(solve_menu_enabled());
+    test::keep_screenshot(main->grab(), "vek_auto_search_end");
 }
 
 // The whole history of the longest search, 32767 trials, in the table.
