@@ -12,6 +12,7 @@
 #include "model/state.h"
 #include "platform/numtext.h"
 #include "search/parallel_trials.h"
+#include "search/search_summary.h"
 #include "search/trial_evaluator.h"
 
 namespace vek {
@@ -102,7 +103,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vek-search FILE [--grid|--auto] [--method bishop|janbu|spencer|morgenstern-price] [--common-point]\n"
-    "                  [--threads N]\n";
+    "                  [--threads N] [--summary SUMMARY_FILE]\n";
 
 constexpr const char* kHelp =
     "Reads a project file (.VEK, or an older .BRV) as File > Open does, checks its input data as\n"
@@ -115,10 +116,13 @@ constexpr const char* kHelp =
     "  --common-point   radii through the stored common point instead of tangent planes\n"
     "  --threads N      evaluate the trials on N threads (1 to 256; the results are the same\n"
     "                   on any number); by default VEK_SEARCH_THREADS, or every processor\n"
+    "  --summary FILE   also writes the search summary text file (every trial), as the\n"
+    "                   search summary window's Save As does\n"
     "  --help           this text\n"
     "\n"
     "Exit status: 0 a best surface was found; 1 the search found none; 2 a bad argument, an\n"
-    "unreadable file, a fatal input data error or a grid of too many centres.\n";
+    "unreadable file, a fatal input data error, a grid of too many centres or a summary file\n"
+    "that could not be written.\n";
 
 struct Arguments {
     bool help = false;
@@ -127,6 +131,7 @@ struct Arguments {
     std::int16_t method = 1;
     bool common_point = false;
     int threads = 0;  // 0: the default
+    std::string summary;  // --summary FILE, or ""
 };
 
 std::string parse(int argc, const char* const* argv, Arguments& a) {
@@ -156,6 +161,10 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
             if (a.threads == 0)
                 return "--threads takes a whole number from 1 to " + std::to_string(kMaxSearchThreads) + ", not " +
                        value;
+        } else if (arg == "--summary") {
+            if (k + 1 >= argc || argv[k + 1] == nullptr || std::string(argv[k + 1]).empty())
+                return "--summary needs a file name";
+            a.summary = argv[++k];
         } else if (arg == "--help" || arg == "-h") {
             a.help = true;
             return {};
@@ -246,6 +255,15 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     const std::string said = search_end_message(st->search_end_reason, st->search_failed_trial_count);
     if (!said.empty()) out << said << '\n';
     out.flush();
+    if (!args.summary.empty()) {
+        try {
+            write_search_summary(*st, args.summary);
+        } catch (const RunTimeError& e) {
+            err << "vek-search: " << args.summary << ": Error #" << number_text(e.number()) << " occured: " << e.what()
+                << '\n';
+            return 2;
+        }
+    }
     return kept ? 0 : 1;
 }
 
