@@ -6,6 +6,7 @@
 // iteration of Bishop's solution alone (to be set against BM_TextbookBishop).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -94,6 +95,9 @@ void BM_MorgensternPrice(benchmark::State& state) { solve(state, 4); }
 void grids(benchmark::internal::Benchmark* b) {
     b->Args({100, 100})->Args({300, 300})->Args({1000, 1000})->Args({1, 3000});
     b->Unit(benchmark::kMillisecond);
+    // With --benchmark_repetitions, the fastest run too (the least disturbed
+    // on a busy machine).
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 BENCHMARK(BM_Bishop)->Apply(grids);

@@ -8,6 +8,7 @@
 // columns (to be set against a whole vek-solve run).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -108,6 +109,9 @@ void BM_TextbookBishopWhole(benchmark::State& state) {
 void grids(benchmark::internal::Benchmark* b) {
     b->Args({100, 100})->Args({300, 300})->Args({1000, 1000})->Args({1, 3000});
     b->Unit(benchmark::kMillisecond);
+    // With --benchmark_repetitions, the fastest run too (the least disturbed
+    // on a busy machine).
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 BENCHMARK(BM_TextbookBishop)->Apply(grids);

@@ -96,6 +96,7 @@ public:
     T& operator[](std::size_t k) { return v_[k]; }
     const T& operator[](std::size_t k) const { return v_[k]; }
     void fill(const T& x) { v_.fill(x); }
+    friend bool operator==(const FixedStorage& a, const FixedStorage& b) { return a.v_ == b.v_; }
 
 private:
     std::array<T, N> v_{};
@@ -117,6 +118,7 @@ public:
     T& operator[](std::size_t k) { return v_[k]; }
     const T& operator[](std::size_t k) const { return v_[k]; }
     void fill(const T& x) { std::fill(v_.begin(), v_.end(), x); }
+    friend bool operator==(const FixedStorage& a, const FixedStorage& b) { return a.v_ == b.v_; }
 
 private:
     ZeroedBuffer<T> v_;

@@ -27,11 +27,13 @@ TEST(FixedStorage, LargeArraysAreZeroCopiedAndMovedAsSmallOnes) {
     a(99999) = -2.0f;
 
     Large copy(a);
+    EXPECT_TRUE(copy.v == a.v);
     EXPECT_EQ(copy(7), 1.5f);
     EXPECT_EQ(copy(99999), -2.0f);
     EXPECT_EQ(copy(8), 0.0f);
     copy(7) = 3.0f;
     EXPECT_EQ(a(7), 1.5f) << "a copy has elements of its own";
+    EXPECT_FALSE(copy.v == a.v);
 
     Large assigned;
     assigned(5) = 9.0f;
