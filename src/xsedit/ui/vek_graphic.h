@@ -15,11 +15,14 @@
 //     open_cross_section_editor(st);   // on st.current_section (set by the opener)
 //
 // Menu items and controls carry the names of xsedit/graphic_port.h (xs::...).
-// Items whose commands are not part of the program yet stay disabled.
+// Items whose commands are not part of the program yet stay disabled. Ctrl+A
+// and Ctrl+B run the copy commands also while the point table's edit box has
+// the keyboard focus.
 #include <QHash>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "platform/ui/window_registry.h"
 #include "render/ui/drawing_window.h"
@@ -77,14 +80,33 @@ public:
     bool control_visible(const std::string& control) override;
     void set_control_enabled(const std::string& control, bool enabled) override;
     void move_control(const std::string& control, double left, double top) override;
+    double control_width(const std::string& control) override;
+    double control_height(const std::string& control) override;
     void set_pointer(int pointer) override;
     void table_build() override;
     void unload() override;
     void reload() override;
+    // The background image (Image1): drawn by the editor on the picture.
+    bool image_loaded() override { return image_picture_ != nullptr; }
+    DrawingRect image_rect() override { return image_rect_; }
+    void set_image_rect(const DrawingRect& r) override { image_rect_ = r; }
+    void set_image_visible(bool v) override { image_visible_ = v; }
+    void set_image_picture(std::shared_ptr<const RasterImage> p) override { image_picture_ = std::move(p); }
+    std::shared_ptr<const RasterImage> image_picture() override { return image_picture_; }
+    bool image_shown() override { return image_visible_; }
+    void set_image_in_front(bool front) override { image_front_ = front; }
+    bool image_in_front() override { return image_front_; }
+    RasterImage read_picture(const std::string& path) override;
+    void show_scale_window() override;
+    void close_scale_window() override;
+    void show_scale_prompt(const std::string& text) override;
+    void close_scale_prompt() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -109,6 +131,11 @@ private:
     bool loaded_ = false;
     bool unloaded_ = false;
     bool frame_moved_ = false;
+    // Image1.
+    std::shared_ptr<const RasterImage> image_picture_;
+    DrawingRect image_rect_;
+    bool image_visible_ = false;
+    bool image_front_ = false;
 };
 
 // Opens the cross-section editor on current_section: an open editor is closed
