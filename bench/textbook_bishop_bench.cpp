@@ -8,6 +8,7 @@
 // columns (to be set against a whole vek-solve run).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,10 +52,13 @@ std::vector<Column> build_columns(int rows, int cols) {
     return out;
 }
 
-// Bishop's iteration from F = 1 to a change of at most 0.002.
-double solve(const std::vector<Column>& columns, std::vector<float>& stress) {
+// Bishop's iteration from F = 1 to a change of at most 0.002; `iterations`
+// counts them.
+double solve(const std::vector<Column>& columns, std::vector<float>& stress, int& iterations) {
     double f = 1.0;
+    iterations = 0;
     for (int n = 1; n <= 50; ++n) {
+        ++iterations;
         double mr = 0.0, md = 0.0;
         for (std::size_t k = 0; k < columns.size(); ++k) {
             const Column& c = columns[k];
@@ -76,12 +80,18 @@ void BM_TextbookBishop(benchmark::State& state) {
     const auto columns = build_columns(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::vector<float> stress(columns.size());
     double f = 0.0;
+    int iterations = 0;
     for (auto _ : state) {
-        f = solve(columns, stress);
+        f = solve(columns, stress, iterations);
         benchmark::DoNotOptimize(f);
     }
     state.counters["active_columns"] = static_cast<double>(columns.size());
     state.counters["factor_of_safety"] = f;
+    state.counters["iterations"] = iterations;
+    // Time of one iteration per column.
+    state.counters["ns_per_column"] =
+        benchmark::Counter(static_cast<double>(columns.size()) * iterations * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_TextbookBishopWhole(benchmark::State& state) {
@@ -89,7 +99,8 @@ void BM_TextbookBishopWhole(benchmark::State& state) {
     for (auto _ : state) {
         const auto columns = build_columns(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
         std::vector<float> stress(columns.size());
-        f = solve(columns, stress);
+        int iterations = 0;
+        f = solve(columns, stress, iterations);
         benchmark::DoNotOptimize(f);
     }
     state.counters["factor_of_safety"] = f;
@@ -98,6 +109,9 @@ void BM_TextbookBishopWhole(benchmark::State& state) {
 void grids(benchmark::internal::Benchmark* b) {
     b->Args({100, 100})->Args({300, 300})->Args({1000, 1000})->Args({1, 3000});
     b->Unit(benchmark::kMillisecond);
+    // With --benchmark_repetitions, the fastest run too (the least disturbed
+    // on a busy machine).
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 BENCHMARK(BM_TextbookBishop)->Apply(grids);

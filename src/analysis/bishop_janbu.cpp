@@ -24,12 +24,10 @@ IterationOutcome iteration_outcome(int iteration, float previous, float current)
 
 namespace {
 
-using ActiveColumn = BishopColumn;
-
 enum : std::uint8_t {
     kPositiveLateral = 1,  // tan(ax) > 0
     kNonLinearBase = 2,    // strength follows the normal stress
-    kCoulombBase = 4,      // small moment factors are reported
+    kWatchMAlpha = 4,      // a Coulomb base with friction: small moment factors are reported
 };
 
 struct IterationSums {
@@ -66,10 +64,16 @@ private:
     void first_iteration();
     void walk_row(int i, RowSurfaces& rs, ColumnBase& b);
     void later_iteration();
-    void strength_of(ActiveColumn& c, const ColumnStrength& s, int i, int j);
-    double tan_of(int m, float phi, bool nonlinear);
-    void column_terms(const ActiveColumn& c, IterationSums& sums);
-    [[gnu::noinline, gnu::cold]] void warn_m_alpha(const ActiveColumn& c, double m_alpha);
+    template <bool kJanbu, bool kQuake>
+    void later_columns(IterationSums& sums);
+    void keep(const ColumnBase& b, const LeverArms& arms, std::int32_t index, double lateral_factor,
+              std::uint8_t flags);
+    void strength_of(std::size_t k, const ColumnStrength& s, float weight, int i, int j);
+    void update_nonlinear_strengths();
+    template <bool kJanbu, bool kQuake>
+    void column_terms(std::size_t k, IterationSums& sums, double quake_force = 0, double quake_moment = 0);
+    void store_normal_stresses();
+    [[gnu::noinline, gnu::cold]] void warn_m_alpha(std::size_t k, double m_alpha);
     void finish(Ending ending);
 
     bool janbu_ = false;
@@ -82,11 +86,13 @@ private:
     int start_messages_ = 0;
     double active_count_ = 0;
 
-    std::vector<ActiveColumn>* columns_ = nullptr;  // in the workspace
-    // tan of the friction angle of each material whose angle is its own entered
-    // value (not anisotropic, not non-linear), once per solution.
-    std::array<double, 101> material_tan_{};
-    std::array<bool, 101> material_tan_known_{};
+    BishopColumns* columns_ = nullptr;  // in the workspace
+    // The solution has an earthquake load. Without one, the earthquake terms
+    // kh W aE and kh W of a column are +0 or -0, or NaN when W or aE is not
+    // finite; a NaN ends the pass in its first iteration (its driving sum is
+    // NaN), so a later iteration meets only zeros, and leaves them out: adding
+    // a zero to a sum that starts at +0 leaves the sum as it is.
+    bool quake_ = false;
     float* normal_stress_ = nullptr;
 };
 
@@ -178,6 +184,7 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
             }
             converged = outcome == IterationOutcome::Converged;
         }
+        store_normal_stresses();
         if (ending != Ending::Normal) {
             finish(ending);
             return;
@@ -197,7 +204,6 @@ void BishopJanbuSolver::start() {
     st_.lateral_balancing = 0.0f;
     balancing_ = LateralBalancing{};
     n_total_ = 0;
-    material_tan_known_.fill(false);
     start_messages_ = st_.solution_message_count;
     if (!shown_) st_.rotation_angle = 0.0f;  // a search never turns the direction of sliding
 }
@@ -218,34 +224,38 @@ void BishopJanbuSolver::start_pass() {
 // safety, turns toe water into row thrusts, and collects the pass totals and the
 // row warnings, in the order the columns are met.
 void BishopJanbuSolver::first_iteration() {
-    std::vector<ActiveColumn>& columns = *columns_;
+    BishopColumns& columns = *columns_;
     std::vector<std::size_t>& row_start = ws_->row_start;
-    columns.clear();
+    columns.count = 0;
+    columns.nonlinear_count = 0;
+    quake_ = ctx_.kh != 0.0;
     active_count_ = 0;
     RowSurfaces rs;
     ColumnBase b;
     for (int i = 1; i <= ctx_.rows; ++i) {
-        row_start[static_cast<std::size_t>(i)] = columns.size();
+        row_start[static_cast<std::size_t>(i)] = columns.count;
         if (reach_.holds_row(i)) walk_row(i, rs, b);
         yield_to_events();
         add_row_water_thrusts(st_, ctx_, variant_, i, pass_);
     }
-    row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.size();
+    row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.count;
     store_pass_totals(st_, pass_, variant_);
 }
 
 // The columns of row i within the reach box, in the first iteration.
 void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
-    std::vector<ActiveColumn>& columns = *columns_;
+    BishopColumns& columns = *columns_;
     load_row_surfaces(st_, ctx_, i, rs);
     const float* zs_row = rs.z[static_cast<std::size_t>(ctx_.ns)];
     const float* zg_row = rs.z[static_cast<std::size_t>(ctx_.nl)];
     const float x = node_x_of(ctx_, i);
     RowMass mass;
     bool soil_before = false;
+    // The inactive columns met since the last kept one (cleared in one go when
+    // the whole grid is solved).
+    int inactive_from = reach_.first_col;
     for (int j = reach_.first_col; j <= reach_.last_col; ++j) {
         if (!column_is_active(zs_row[j], zg_row[j])) {
-            if (whole_grid_) clear_inactive_column(st_, i, j);
             mass.gap();
             continue;
         }
@@ -268,121 +278,189 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
             // Water standing against the slide: a thrust on the row, and the
             // column, now level with the ground, is met again as inactive.
             convert_toe_water(st_, ctx_, b, i, j, m, soil_before, true, ws_->raised);
-            if (whole_grid_) clear_inactive_column(st_, i, j);
             mass.gap();
             continue;
         }
+        if (whole_grid_) clear_inactive_columns(st_, i, inactive_from, j - 1);
+        inactive_from = j + 1;
         soil_before = true;
         if (mass.enters_again()) warn_discontinuous_mass(i);
 
-        ActiveColumn c;
-        keep_column(c, b, arms, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - normal_stress_), m);
-        c.lateral_factor = static_cast<float>(lateral_factor);
-        c.flags = 0;
-        if (b.tan_ax > 0.0) c.flags |= kPositiveLateral;
-        if (type == kNonLinear) c.flags |= kNonLinearBase;
-        if (type == kCoulomb) c.flags |= kCoulombBase;
-        strength_of(c, strength, i, j);
-        columns.push_back(c);
-        column_terms(columns.back(), sums_);
+        std::uint8_t flags = 0;
+        if (b.tan_ax > 0.0) flags |= kPositiveLateral;
+        if (type == kNonLinear) flags |= kNonLinearBase;
+        const std::size_t k = columns.count;
+        keep(b, arms, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - normal_stress_), lateral_factor, flags);
+        strength_of(k, strength, b.weight, i, j);
+        if (type == kCoulomb && columns.tan_phi[k] > 0.0f) columns.flags[k] |= kWatchMAlpha;
+        if (type == kNonLinear) columns.nonlinear[columns.nonlinear_count++] = static_cast<std::uint32_t>(k);
+        // The first iteration has its earthquake terms whatever they are.
+        const double quake_force = ctx_.kh * static_cast<double>(b.weight);
+        const double quake_moment = quake_force * static_cast<double>(static_cast<float>(arms.earthquake));
+        if (janbu_)
+            column_terms<true, true>(k, sums_, quake_force, quake_moment);
+        else
+            column_terms<false, true>(k, sums_, quake_force, quake_moment);
     }
+    if (whole_grid_) clear_inactive_columns(st_, i, inactive_from, reach_.last_col);
+}
+
+// Keeps active column b as the next column of the workspace (its strength
+// follows with strength_of).
+void BishopJanbuSolver::keep(const ColumnBase& b, const LeverArms& arms, std::int32_t index, double lateral_factor,
+                             std::uint8_t flags) {
+    BishopColumns& c = *columns_;
+    const std::size_t k = c.count++;
+    // The weight and the earthquake lever arm are read again only with an
+    // earthquake load, and the weight by a non-linear base.
+    if (quake_ || (flags & kNonLinearBase)) c.weight[k] = b.weight;
+    if (quake_) c.arm_e[k] = static_cast<float>(arms.earthquake);
+    c.area[k] = b.area;
+    c.pore_force[k] = static_cast<float>(static_cast<double>(b.pore_pressure) * b.area);
+    c.cos_delta[k] = b.cos_delta;
+    c.sin_ay[k] = static_cast<float>(b.sin_ay);
+    c.cos_ay[k] = static_cast<float>(b.cos_ay);
+    if (janbu_) c.tan_ay[k] = static_cast<float>(b.tan_ay);
+    c.normal_x[k] = b.normal_x;
+    c.arm_y[k] = b.arm_y;
+    c.arm_n[k] = static_cast<float>(arms.normal);
+    c.arm_s[k] = static_cast<float>(arms.shear);
+    c.index[k] = index;
+    c.material[k] = static_cast<std::int16_t>(b.material);
+    c.flags[k] = flags;
+    c.loaded_weight[k] = static_cast<double>(b.weight) * static_cast<double>(static_cast<float>(lateral_factor));
 }
 
 // Later iterations touch only the kept active columns.
 void BishopJanbuSolver::later_iteration() {
-    std::vector<ActiveColumn>& columns = *columns_;
-    const std::vector<std::size_t>& row_start = ws_->row_start;
-    const int cols1 = ctx_.cols + 1;
-    active_count_ = static_cast<double>(columns.size());
+    active_count_ = static_cast<double>(columns_->count);
+    // A non-linear base takes its strength from the normal stress of the
+    // iteration before; no other column reads it.
+    update_nonlinear_strengths();
     // The sums stay local to the loop (nothing the loop calls can reach them).
     IterationSums sums = sums_;
-    for (int i = 1; i <= ctx_.rows; ++i) {
-        const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
-        for (std::size_t k = row_start[static_cast<std::size_t>(i)]; k < end; ++k) {
-            ActiveColumn& c = columns[k];
-            if (c.flags & kNonLinearBase) {
-                const ColumnStrength s =
-                    column_strength(st_, c.material, c.cos_delta, normal_stress_[static_cast<std::size_t>(c.index)]);
-                strength_of(c, s, c.index / cols1, c.index % cols1);
-            }
-            column_terms(c, sums);
-        }
-        yield_to_events();
-    }
+    if (janbu_)
+        quake_ ? later_columns<true, true>(sums) : later_columns<true, false>(sums);
+    else
+        quake_ ? later_columns<false, true>(sums) : later_columns<false, false>(sums);
     sums_ = sums;
 }
 
-// tan(phi) of a column of material m: for a material whose angle depends on
-// nothing but the material, computed once per solution.
-inline double BishopJanbuSolver::tan_of(int m, float phi, bool nonlinear) {
-    if (nonlinear || st_.material_type(m) == kAnisotropic) return std::tan(static_cast<double>(phi));
-    const auto k = static_cast<std::size_t>(m);
-    if (!material_tan_known_[k]) {
-        material_tan_[k] = std::tan(static_cast<double>(phi));
-        material_tan_known_[k] = true;
+template <bool kJanbu, bool kQuake>
+void BishopJanbuSolver::later_columns(IterationSums& sums) {
+    const std::vector<std::size_t>& row_start = ws_->row_start;
+    for (int i = 1; i <= ctx_.rows; ++i) {
+        const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
+        for (std::size_t k = row_start[static_cast<std::size_t>(i)]; k < end; ++k) {
+            if (kQuake) {
+                const double quake_force = ctx_.kh * static_cast<double>(columns_->weight[k]);
+                column_terms<kJanbu, kQuake>(k, sums, quake_force,
+                                             quake_force * static_cast<double>(columns_->arm_e[k]));
+            } else {
+                column_terms<kJanbu, kQuake>(k, sums);
+            }
+        }
+        yield_to_events();
     }
-    return material_tan_[k];
+}
+
+void BishopJanbuSolver::update_nonlinear_strengths() {
+    BishopColumns& c = *columns_;
+    const int cols1 = ctx_.cols + 1;
+    for (std::size_t q = 0; q < c.nonlinear_count; ++q) {
+        const std::size_t k = c.nonlinear[q];
+        const float stress = c.area[k] != 0.0f ? static_cast<float>(c.normal_force[k] / c.area[k]) : 0.0f;
+        const ColumnStrength s = column_strength(st_, c.material[k], c.cos_delta[k], stress);
+        strength_of(k, s, c.weight[k], c.index[k] / cols1, c.index[k] % cols1);
+    }
+}
+
+// The normal stress of the last iteration at every kept column.
+void BishopJanbuSolver::store_normal_stresses() {
+    const BishopColumns& c = *columns_;
+    for (std::size_t k = 0; k < c.count; ++k)
+        normal_stress_[static_cast<std::size_t>(c.index[k])] =
+            c.area[k] != 0.0f ? static_cast<float>(c.normal_force[k] / c.area[k]) : 0.0f;
 }
 
 // Keeps the strength of a column: the arrays, the iteration values and the
 // column's local factor of safety (which does not depend on F).
-void BishopJanbuSolver::strength_of(ActiveColumn& c, const ColumnStrength& s, int i, int j) {
+void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& s, float weight, int i, int j) {
+    BishopColumns& c = *columns_;
     st_.col_friction_angle(i, j) = s.phi;
     st_.col_cohesion(i, j) = s.cohesion;
-    const double t = tan_of(c.material, s.phi, (c.flags & kNonLinearBase) != 0);
-    const double cf = static_cast<double>(s.cohesion) * c.area;
-    c.tan_phi = static_cast<float>(t);
-    c.cohesion_force = static_cast<float>(cf);
-    const double w = c.weight;
-    const double divisor = w * (static_cast<double>(c.sin_ay) + ctx_.kh / c.cos_ay);
-    st_.col_local_fs(i, j) = divisor == 0.0 ? 100.0f : static_cast<float>((w * c.cos_ay * t + cf) / divisor);
+    const double t = friction_tangent(c.material[k], s.phi);
+    const double cf = static_cast<double>(s.cohesion) * c.area[k];
+    c.tan_phi[k] = static_cast<float>(t);
+    c.cohesion_force[k] = static_cast<float>(cf);
+    const double w = weight;
+    const double divisor = w * (static_cast<double>(c.sin_ay[k]) + ctx_.kh / c.cos_ay[k]);
+    st_.col_local_fs(i, j) = divisor == 0.0 ? 100.0f : static_cast<float>((w * c.cos_ay[k] * t + cf) / divisor);
+    // The iteration's share of the friction, from the kept (4-byte) values.
+    c.friction_share[k] =
+        static_cast<double>(c.sin_ay[k]) * static_cast<double>(c.tan_phi[k]) / static_cast<double>(c.cos_delta[k]);
 }
 
-inline void BishopJanbuSolver::column_terms(const ActiveColumn& c, IterationSums& sums) {
+// The sums of column k at the factors of safety of the iteration. Without
+// kQuake the earthquake terms (each exactly 0) are left out; with it the caller
+// hands over kh W and kh W aE.
+template <bool kJanbu, bool kQuake>
+inline void BishopJanbuSolver::column_terms(std::size_t k, IterationSums& sums, double quake_force,
+                                            double quake_moment) {
+    BishopColumns& c = *columns_;
     const double f = f_;
-    const double w = c.weight;
-    const double wl = w * static_cast<double>(c.lateral_factor);
-    const double u = c.pore_force;
-    const double cf = c.cohesion_force;
-    const double t = c.tan_phi;
-    const double sin_ay = c.sin_ay;
-    const double cos_delta = c.cos_delta;
+    const double wl = c.loaded_weight[k];
+    const double u = c.pore_force[k];
+    const double cf = c.cohesion_force[k];
+    const double t = c.tan_phi[k];
+    const double cos_delta = c.cos_delta[k];
+    const double sin_ay = c.sin_ay[k];
+    const double share = c.friction_share[k];
+    const std::uint8_t flags = c.flags[k];
 
-    const double m_alpha = cos_delta * (1.0 + (sin_ay * t / cos_delta) / f);
-    if ((c.flags & kCoulombBase) && t > 0.0 && std::fabs(m_alpha) < 0.1) warn_m_alpha(c, m_alpha);
+    const double m_alpha = cos_delta * (1.0 + share / f);
+    if ((flags & kWatchMAlpha) && std::fabs(m_alpha) < 0.1) warn_m_alpha(k, m_alpha);
     const double n = (wl - cf * sin_ay / f + u * sin_ay * t / f) / guarded(m_alpha);
-    const double p = n * static_cast<double>(c.normal_x);
-    if (c.flags & kPositiveLateral) {
+    const double p = n * static_cast<double>(c.normal_x[k]);
+    if (flags & kPositiveLateral) {
         sums.weighted_positive += wl;
         sums.deepest_thrust += p;
     }
     sums.lateral += p;
     if (n < 0.0) sums.negative_normal -= n;
-    float& normal_stress = normal_stress_[static_cast<std::size_t>(c.index)];
-    normal_stress = c.area != 0.0f ? static_cast<float>(n / c.area) : 0.0f;
-    sums.resisting += ((n - u) * t + cf) * static_cast<double>(c.arm_s);
-    const double weight_moment = wl * static_cast<double>(c.arm_y);
-    const double normal_moment = (n * cos_delta / static_cast<double>(c.cos_ay)) * static_cast<double>(c.arm_n);
-    const double quake_moment = ctx_.kh * w * static_cast<double>(c.arm_e);
-    sums.driving += weight_moment - normal_moment + quake_moment;
-    sums.driving_size += std::fabs(weight_moment) + std::fabs(normal_moment) + std::fabs(quake_moment);
-    if (janbu_) {
+    if (!kJanbu) c.normal_force[k] = n;
+    sums.resisting += ((n - u) * t + cf) * static_cast<double>(c.arm_s[k]);
+    const double weight_moment = wl * static_cast<double>(c.arm_y[k]);
+    const double normal_moment = (n * cos_delta / static_cast<double>(c.cos_ay[k])) * static_cast<double>(c.arm_n[k]);
+    if (kQuake) {
+        sums.driving += weight_moment - normal_moment + quake_moment;
+        sums.driving_size += std::fabs(weight_moment) + std::fabs(normal_moment) + std::fabs(quake_moment);
+    } else {
+        sums.driving += weight_moment - normal_moment;
+        sums.driving_size += std::fabs(weight_moment) + std::fabs(normal_moment);
+    }
+    if (kJanbu) {
         const double fj = fj_;
-        const double m_alpha_j = cos_delta * (1.0 + (sin_ay * t / cos_delta) / fj);
+        const double m_alpha_j = cos_delta * (1.0 + share / fj);
         const double nj = (wl - cf * sin_ay / fj + u * sin_ay * t / fj) / guarded(m_alpha_j);
-        normal_stress = c.area != 0.0f ? static_cast<float>(nj / c.area) : 0.0f;
-        sums.janbu_resisting += ((nj - u) * t + cf) * static_cast<double>(c.cos_ay);
-        const double slope_force = nj * cos_delta * static_cast<double>(c.tan_ay);
-        const double quake_force = ctx_.kh * w;
-        sums.janbu_driving += slope_force + quake_force;
-        sums.janbu_driving_size += std::fabs(slope_force) + std::fabs(quake_force);
+        c.normal_force[k] = nj;
+        sums.janbu_resisting += ((nj - u) * t + cf) * static_cast<double>(c.cos_ay[k]);
+        const double slope_force = nj * cos_delta * static_cast<double>(c.tan_ay[k]);
+        if (kQuake) {
+            sums.janbu_driving += slope_force + quake_force;
+            sums.janbu_driving_size += std::fabs(slope_force) + std::fabs(quake_force);
+        } else {
+            sums.janbu_driving += slope_force;
+            sums.janbu_driving_size += std::fabs(slope_force);
+        }
     }
 }
 
-void BishopJanbuSolver::warn_m_alpha(const ActiveColumn& c, double m_alpha) {
+void BishopJanbuSolver::warn_m_alpha(std::size_t k, double m_alpha) {
+    const BishopColumns& c = *columns_;
     const int cols1 = ctx_.cols + 1;
     dialogs_.beep();
-    add_m_alpha_message(m_alpha, c.index / cols1, c.index % cols1, c.material);
+    add_m_alpha_message(m_alpha, c.index[k] / cols1, c.index[k] % cols1, c.material[k]);
 }
 
 void BishopJanbuSolver::finish(Ending ending) {

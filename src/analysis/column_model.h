@@ -239,6 +239,9 @@ void convert_toe_water(State& st, const ColumnContext& ctx, const ColumnBase& b,
 // its value). A value whose bits are all zero already is left unwritten, so
 // that the pages of arrays never written stay untouched.
 void clear_inactive_column(State& st, int i, int j);
+// The same for columns first..last of row i, with the same result: each array's
+// stretch is looked at first and written only when it holds something.
+void clear_inactive_columns(State& st, int i, int first, int last);
 
 // Adds the toe and tension-crack water thrusts of row i to the pass sums.
 void add_row_water_thrusts(const State& st, const ColumnContext& ctx, const ColumnModelVariant& v, int i,

@@ -31,6 +31,30 @@ void keep_column(KeptColumn& c, const ColumnBase& b, const LeverArms& arms, std:
     c.material = static_cast<std::int16_t>(m);
 }
 
+void BishopColumns::reserve(std::size_t n) {
+    loaded_weight.reserve(n);
+    friction_share.reserve(n);
+    cos_delta.reserve(n);
+    sin_ay.reserve(n);
+    cos_ay.reserve(n);
+    normal_x.reserve(n);
+    pore_force.reserve(n);
+    cohesion_force.reserve(n);
+    tan_phi.reserve(n);
+    arm_y.reserve(n);
+    arm_n.reserve(n);
+    arm_s.reserve(n);
+    flags.reserve(n);
+    normal_force.reserve(n);
+    area.reserve(n);
+    tan_ay.reserve(n);
+    weight.reserve(n);
+    arm_e.reserve(n);
+    index.reserve(n);
+    material.reserve(n);
+    nonlinear.reserve(n);
+}
+
 SolverWorkspaceSlot::SolverWorkspaceSlot() = default;
 SolverWorkspaceSlot::~SolverWorkspaceSlot() = default;
 SolverWorkspaceSlot::SolverWorkspaceSlot(const SolverWorkspaceSlot&) {}
@@ -85,7 +109,10 @@ SolverBase::SolverBase(State& st)
       pointer_(pointer_or_silent(st.services.pointer)),
       ticker_(st.services.ticker) {}
 
+std::int16_t SolverBase::material_type_of(int m) const { return st_.material_type(m); }
+
 void SolverBase::begin_solution() {
+    material_tan_known_.fill(false);
     if (!pointer_.is_busy()) pointer_.show_busy();
     st_.solution_abort_requested = kFalse;
     shown_ = st_.show_solution != kFalse;

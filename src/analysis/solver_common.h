@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -82,14 +83,60 @@ struct KeptColumn {
 // place `index` in the per-column arrays and its strength material m.
 void keep_column(KeptColumn& c, const ColumnBase& b, const LeverArms& arms, std::int32_t index, int m);
 
-// What an iteration of the Bishop/Janbu solver needs of an active column, kept
-// from the first iteration of the pass (only a non-linear base changes its
-// strength between iterations).
-struct BishopColumn : KeptColumn {
-    float lateral_factor;  // L = 1 + kappa tan(ax)
-    float cohesion_force;  // C = c A
-    float tan_phi;         // t
-    std::uint8_t flags;
+// Room for values of a plain number type, made without being filled: every
+// value is written before it is read. It grows only when asked for more than it
+// holds, and then keeps nothing of what it held.
+template <typename T>
+class FieldArray {
+public:
+    // Room for at least n values; throws std::bad_alloc when it cannot be had.
+    void reserve(std::size_t n) {
+        if (n <= capacity_) return;
+        data_.reset();
+        capacity_ = 0;
+        data_ = std::make_unique_for_overwrite<T[]>(n);
+        capacity_ = n;
+    }
+    T* data() { return data_.get(); }
+    const T* data() const { return data_.get(); }
+    T& operator[](std::size_t k) { return data_[k]; }
+    const T& operator[](std::size_t k) const { return data_[k]; }
+
+private:
+    std::unique_ptr<T[]> data_;
+    std::size_t capacity_ = 0;
+};
+
+// What an iteration of the Bishop/Janbu solver reads of the active columns,
+// field by field, kept from the first iteration of the pass, with two of its
+// terms that do not depend on the factor of safety kept as the iteration would
+// compute them (W L, and the friction share, which saves a division a column).
+// Only a non-linear base changes its strength, and with it its share, between
+// iterations.
+struct BishopColumns {
+    // Room for n columns (nothing held is kept); throws std::bad_alloc.
+    void reserve(std::size_t n);
+
+    std::size_t count = 0;
+    FieldArray<double> loaded_weight;   // W L
+    FieldArray<double> friction_share;  // sin ay tan phi / cos d
+    FieldArray<float> cos_delta, sin_ay, cos_ay, normal_x;
+    FieldArray<float> pore_force, cohesion_force, tan_phi;  // U, C = c A, t
+    FieldArray<float> arm_y, arm_n, arm_s;
+    FieldArray<std::uint8_t> flags;
+    // The base normal force of the last iteration (Janbu's under Janbu's
+    // method): the normal stress N / A goes to col_normal_stress at the end of
+    // the pass, and a non-linear base takes its strength from it.
+    FieldArray<double> normal_force;
+    FieldArray<float> area;
+    FieldArray<float> tan_ay;  // Janbu's method only
+    // Kept only with an earthquake load (both) and for a non-linear base (W).
+    FieldArray<float> weight, arm_e;
+    FieldArray<std::int32_t> index;  // (i, j) in the per-column arrays
+    FieldArray<std::int16_t> material;
+    // The columns with a non-linear base.
+    FieldArray<std::uint32_t> nonlinear;
+    std::size_t nonlinear_count = 0;
 };
 
 // What an iteration of the Spencer/Morgenstern-Price solver needs of an active
@@ -112,7 +159,7 @@ struct SpencerColumn : KeptColumn {
 // columns, or the grid more rows, than any solution before.
 class SolverWorkspace {
 public:
-    std::vector<BishopColumn> bishop_columns;
+    BishopColumns bishop_columns;
     std::vector<SpencerColumn> spencer_columns;
     std::vector<std::size_t> row_start;  // first kept column of each row, and the end
     std::vector<double> row_weight;      // weight of the kept columns of each row
@@ -174,8 +221,8 @@ protected:
     // Room for every active column of the built surface in the workspace, for
     // the row starts and for the nodes raised by toe water, so that no
     // iteration allocates; false when the memory cannot be had.
-    template <typename Column>
-    bool reserve_columns(std::vector<Column> SolverWorkspace::*columns) {
+    template <typename Columns>
+    bool reserve_columns(Columns SolverWorkspace::*columns) {
         try {
             ws_ = &workspace();
             (ws_->*columns).reserve(count_active_columns());
@@ -196,6 +243,20 @@ protected:
     // Draws the box of active column b at grid X x, in the colour of its base
     // layer or of its discontinuity.
     void draw_column(const ColumnBase& b, float x, int discontinuity);
+
+    // tan(phi) of a base of material m whose friction angle is phi: for a
+    // material whose angle is its own entered value (neither anisotropic nor
+    // non-linear, so the same at every base) computed once per solution.
+    double friction_tangent(int m, float phi) {
+        const std::int16_t type = material_type_of(m);
+        if (type == kNonLinear || type == kAnisotropic) return std::tan(static_cast<double>(phi));
+        const auto k = static_cast<std::size_t>(m);
+        if (!material_tan_known_[k]) {
+            material_tan_[k] = std::tan(static_cast<double>(phi));
+            material_tan_known_[k] = true;
+        }
+        return material_tan_[k];
+    }
 
     // Forgets which materials were warned of (see warn_bad_piezo).
     void forget_piezo_warnings() { piezo_warned_.fill(false); }
@@ -240,7 +301,11 @@ private:
     std::size_t count_active_columns() const;
     SolverWorkspace& workspace();
 
+    std::int16_t material_type_of(int m) const;
+
     std::array<bool, 101> piezo_warned_{};
+    std::array<double, 101> material_tan_{};
+    std::array<bool, 101> material_tan_known_{};
     const Ticker* ticker_ = nullptr;
     long long last_yield_ = 0;
 };

@@ -482,7 +482,7 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
         keep_column(c, b, arms, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - stress_base), m);
         c.pore_pressure = b.pore_pressure;
         c.cohesion_force = static_cast<float>(static_cast<double>(strength.cohesion) * b.area);
-        c.tan_phi = static_cast<float>(std::tan(static_cast<double>(strength.phi)));
+        c.tan_phi = static_cast<float>(friction_tangent(m, strength.phi));
         c.f = f_row[j];
         c.h = b.h;
         c.zs = b.zs;

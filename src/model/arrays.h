@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace vek {
@@ -16,57 +17,15 @@ using Flag = std::int16_t;
 inline constexpr Flag kTrue = -1;
 inline constexpr Flag kFalse = 0;
 
-// Fixed array with indices 0..Upper (entry 0 is unused where counting starts at 1).
-template <typename T, int Upper>
-struct Fixed1 {
-    std::array<T, static_cast<std::size_t>(Upper) + 1> v{};
-    T& operator()(int i) {
-        assert(i >= 0 && i <= Upper);
-        return v[static_cast<std::size_t>(i)];
-    }
-    const T& operator()(int i) const {
-        assert(i >= 0 && i <= Upper);
-        return v[static_cast<std::size_t>(i)];
-    }
-    static constexpr int upper() { return Upper; }
-    void fill(const T& x) { v.fill(x); }
-};
-
-// Fixed array with indices (0..U1, 0..U2).
-template <typename T, int U1, int U2>
-struct Fixed2 {
-    std::array<T, static_cast<std::size_t>(U1 + 1) * (U2 + 1)> v{};
-    T& operator()(int a, int b) {
-        assert(a >= 0 && a <= U1 && b >= 0 && b <= U2);
-        return v[static_cast<std::size_t>(a) * (U2 + 1) + static_cast<std::size_t>(b)];
-    }
-    const T& operator()(int a, int b) const {
-        assert(a >= 0 && a <= U1 && b >= 0 && b <= U2);
-        return v[static_cast<std::size_t>(a) * (U2 + 1) + static_cast<std::size_t>(b)];
-    }
-    void fill(const T& x) { v.fill(x); }
-};
-
-// Fixed array with indices (0..U1, 0..U2, 0..U3).
-template <typename T, int U1, int U2, int U3>
-struct Fixed3 {
-    std::array<T, static_cast<std::size_t>(U1 + 1) * (U2 + 1) * (U3 + 1)> v{};
-    static std::size_t index(int a, int b, int c) {
-        assert(a >= 0 && a <= U1 && b >= 0 && b <= U2 && c >= 0 && c <= U3);
-        return (static_cast<std::size_t>(a) * (U2 + 1) + static_cast<std::size_t>(b)) * (U3 + 1) +
-               static_cast<std::size_t>(c);
-    }
-    T& operator()(int a, int b, int c) { return v[index(a, b, c)]; }
-    const T& operator()(int a, int b, int c) const { return v[index(a, b, c)]; }
-    void fill(const T& x) { v.fill(x); }
-};
-
 // Raw storage of n zero bytes for a grid array, made without touching it: the
 // system hands out zero pages when they are first written, so an array costs
 // memory only where it is used. Large blocks are asked for on huge pages where
 // the system offers them. Throws std::bad_alloc when the memory cannot be had.
 void* allocate_zeroed(std::size_t bytes);
 void free_zeroed(void* p, std::size_t bytes) noexcept;
+// Copies n bytes from `from` to `to`, which holds zeros, leaving out the pages'
+// worth of bytes that are all zero.
+void copy_nonzero_bytes(void* to, const void* from, std::size_t n) noexcept;
 
 // The elements of a grid array, all zero when made (T is a plain number type
 // whose zero is all zero bits).
@@ -75,8 +34,10 @@ class ZeroedBuffer {
 public:
     ZeroedBuffer() = default;
     explicit ZeroedBuffer(std::size_t n) : data_(static_cast<T*>(allocate_zeroed(n * sizeof(T)))), size_(n) {}
+    // A copy writes only the pages of o that hold something: the rest stay
+    // zero pages the copy never touches.
     ZeroedBuffer(const ZeroedBuffer& o) : ZeroedBuffer(o.size_) {
-        if (size_ != 0) std::memcpy(data_, o.data_, size_ * sizeof(T));
+        if (size_ != 0) copy_nonzero_bytes(data_, o.data_, size_ * sizeof(T));
     }
     ZeroedBuffer(ZeroedBuffer&& o) noexcept : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)) {}
     ZeroedBuffer& operator=(const ZeroedBuffer& o) {
@@ -122,6 +83,90 @@ public:
 private:
     T* data_ = nullptr;
     std::size_t size_ = 0;
+};
+
+// The elements of a fixed array, all zero (or empty) when made. Large arrays
+// of plain numbers live in zero pages of their own, made without touching them
+// (see ZeroedBuffer), so that making a state, or the copy a file is read into,
+// writes no megabytes of zeros; the others are held in place.
+template <typename T, std::size_t N,
+          bool kOwnPages = std::is_arithmetic_v<T> && (N * sizeof(T) >= (std::size_t{64} << 10))>
+class FixedStorage {
+public:
+    T& operator[](std::size_t k) { return v_[k]; }
+    const T& operator[](std::size_t k) const { return v_[k]; }
+    void fill(const T& x) { v_.fill(x); }
+    friend bool operator==(const FixedStorage& a, const FixedStorage& b) { return a.v_ == b.v_; }
+
+private:
+    std::array<T, N> v_{};
+};
+
+template <typename T, std::size_t N>
+class FixedStorage<T, N, true> {
+public:
+    FixedStorage() : v_(N) {}
+    FixedStorage(const FixedStorage&) = default;
+    FixedStorage& operator=(const FixedStorage&) = default;
+    // A move trades elements: the array moved from keeps a full set (zeros, or
+    // the elements it was assigned over), never none.
+    FixedStorage(FixedStorage&& o) : v_(N) { v_.swap(o.v_); }
+    FixedStorage& operator=(FixedStorage&& o) noexcept {
+        v_.swap(o.v_);
+        return *this;
+    }
+    T& operator[](std::size_t k) { return v_[k]; }
+    const T& operator[](std::size_t k) const { return v_[k]; }
+    void fill(const T& x) { std::fill(v_.begin(), v_.end(), x); }
+    friend bool operator==(const FixedStorage& a, const FixedStorage& b) { return a.v_ == b.v_; }
+
+private:
+    ZeroedBuffer<T> v_;
+};
+
+// Fixed array with indices 0..Upper (entry 0 is unused where counting starts at 1).
+template <typename T, int Upper>
+struct Fixed1 {
+    FixedStorage<T, static_cast<std::size_t>(Upper) + 1> v;
+    T& operator()(int i) {
+        assert(i >= 0 && i <= Upper);
+        return v[static_cast<std::size_t>(i)];
+    }
+    const T& operator()(int i) const {
+        assert(i >= 0 && i <= Upper);
+        return v[static_cast<std::size_t>(i)];
+    }
+    static constexpr int upper() { return Upper; }
+    void fill(const T& x) { v.fill(x); }
+};
+
+// Fixed array with indices (0..U1, 0..U2).
+template <typename T, int U1, int U2>
+struct Fixed2 {
+    FixedStorage<T, static_cast<std::size_t>(U1 + 1) * (U2 + 1)> v;
+    T& operator()(int a, int b) {
+        assert(a >= 0 && a <= U1 && b >= 0 && b <= U2);
+        return v[static_cast<std::size_t>(a) * (U2 + 1) + static_cast<std::size_t>(b)];
+    }
+    const T& operator()(int a, int b) const {
+        assert(a >= 0 && a <= U1 && b >= 0 && b <= U2);
+        return v[static_cast<std::size_t>(a) * (U2 + 1) + static_cast<std::size_t>(b)];
+    }
+    void fill(const T& x) { v.fill(x); }
+};
+
+// Fixed array with indices (0..U1, 0..U2, 0..U3).
+template <typename T, int U1, int U2, int U3>
+struct Fixed3 {
+    FixedStorage<T, static_cast<std::size_t>(U1 + 1) * (U2 + 1) * (U3 + 1)> v;
+    static std::size_t index(int a, int b, int c) {
+        assert(a >= 0 && a <= U1 && b >= 0 && b <= U2 && c >= 0 && c <= U3);
+        return (static_cast<std::size_t>(a) * (U2 + 1) + static_cast<std::size_t>(b)) * (U3 + 1) +
+               static_cast<std::size_t>(c);
+    }
+    T& operator()(int a, int b, int c) { return v[index(a, b, c)]; }
+    const T& operator()(int a, int b, int c) const { return v[index(a, b, c)]; }
+    void fill(const T& x) { v.fill(x); }
 };
 
 // Per-column grid array, indices (0..rows, 0..cols); columns of one row are contiguous.

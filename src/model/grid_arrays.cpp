@@ -1,6 +1,9 @@
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -42,6 +45,25 @@ void free_zeroed(void* p, std::size_t bytes) noexcept {
         std::free(p);
     else
         (void)munmap(p, bytes);
+}
+
+void copy_nonzero_bytes(void* to, const void* from, std::size_t n) noexcept {
+    constexpr std::size_t kChunk = 4096;
+    auto* out = static_cast<unsigned char*>(to);
+    const auto* in = static_cast<const unsigned char*>(from);
+    for (std::size_t at = 0; at < n; at += kChunk) {
+        const std::size_t len = std::min(kChunk, n - at);
+        // Whole words OR-ed together, then the bytes left over.
+        std::uint64_t any = 0;
+        std::size_t k = 0;
+        for (; k + sizeof any <= len; k += sizeof any) {
+            std::uint64_t word;
+            std::memcpy(&word, in + at + k, sizeof word);
+            any |= word;
+        }
+        for (; k < len; ++k) any |= in[at + k];
+        if (any != 0) std::memcpy(out + at, in + at, len);
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
@@ -271,6 +272,55 @@ INSTANTIATE_TEST_SUITE_P(
         // Above the ground: the weight is applied, but no column holds the point.
         ForceCase{"above_ground", 2.0f, 2.0f, 12, 50, 100, 0, 1, 3, 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Clearing a stretch of inactive columns gives what clearing them one by one
+// gives: every per-column result +0 (a -0 too), col_base_material kept, and the
+// columns outside the stretch untouched.
+TEST(ColumnModel, ClearingAStretchOfInactiveColumns) {
+    struct Case {
+        const char* name;
+        int first, last;
+        float value;  // written into every per-column result of columns 2..6
+    };
+    const Case cases[] = {
+        {"values", 2, 6, 3.5f},
+        {"negative zeros", 2, 6, -0.0f},
+        {"zeros", 2, 6, 0.0f},
+        {"part of the row", 3, 5, -1.0f},
+        {"one column", 4, 4, 7.0f},
+        {"none", 5, 4, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid g;
+        g.rows = 2;
+        g.cols = 7;
+        g.xmax = 1;
+        auto st = make_project(g);
+        ColumnGrid<float>* results[] = {&st->col_weight,          &st->col_cohesion,         &st->col_base_area,
+                                        &st->col_pore_pressure,   &st->col_friction_angle,   &st->col_base_dip_cosine,
+                                        &st->col_normal_stress,   &st->col_moment_arm_y,     &st->col_normal_component_x,
+                                        &st->col_local_fs};
+        for (int j = 2; j <= 6; ++j) {
+            for (ColumnGrid<float>* r : results) (*r)(2, j) = c.value;
+            st->col_base_material(2, j) = 2.0f;
+        }
+        clear_inactive_columns(*st, 2, c.first, c.last);
+        for (int j = 2; j <= 6; ++j) {
+            const bool cleared = j >= c.first && j <= c.last;
+            for (ColumnGrid<float>* r : results) {
+                const float v = (*r)(2, j);
+                if (cleared) {
+                    EXPECT_EQ(v, 0.0f) << "column " << j;
+                    EXPECT_FALSE(std::signbit(v)) << "column " << j;
+                } else {
+                    EXPECT_EQ(std::memcmp(&v, &c.value, sizeof v), 0) << "column " << j;
+                }
+            }
+            EXPECT_EQ(st->col_base_material(2, j), 2.0f);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace vek
