@@ -28,6 +28,7 @@ class CellTable;
 class SurfaceTable;
 class LayerSurfacesTable;
 class PiezoSurfacesTable;
+class GeneralSurfaceTable;
 class SectionPositionsTable;
 class vek_AMain;
 
@@ -66,10 +67,14 @@ protected:
         bool bottom_up;  // row 1 lowest on screen
         bool names;      // a name column
         const char* caption;
+        int methods = 3;     // the methods the lists offer, from the first
+        bool depths = true;  // a depth column
     };
     SurfaceWindow(State& st, std::unique_ptr<SurfaceTable> controller, const Layout& layout);
     QAction* add_menu_item(const char* name, const char* caption);
     void build_table();
+    // Moves the row controls right by dx, past a wider heading column.
+    void widen_heading_column(int dx);
     void sync_rows();
     void closeEvent(QCloseEvent* event) override;
 
@@ -124,6 +129,22 @@ private:
     void delete_clicked();
 };
 
+// The general sliding surface: one row, the surface cell under the edit box,
+// two methods and no depth; the Field item opens the discontinuity field.
+class vek_general : public SurfaceWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "vek_general";
+    static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr const char* kAdd = "add";
+    static constexpr const char* kDelete = "delete";
+    static constexpr const char* kSpace = "space";
+    static constexpr const char* kField = "Field";
+
+    explicit vek_general(State& st);
+    GeneralSurfaceTable& controller();
+};
+
 class vek_sections : public QWidget {
     Q_OBJECT
 public:
@@ -160,9 +181,10 @@ private:
 // Made and loaded (or, when open, brought to the front).
 vek_inputm& show_layer_surfaces(State& st);
 vek_piezom& show_piezo_surfaces(State& st);
+vek_general& show_general_surface(State& st);
 vek_sections& show_section_positions(State& st);
 
-// Gives the three windows to the main window: its Edit menu items open them,
+// Gives the four windows to the main window: its Edit menu items open them,
 // and the windows of a new project's chain find each other through it.
 void install_surface_windows(State& st, vek_AMain& main);
 
