@@ -323,7 +323,11 @@ TEST_F(SlidingSurfaceChains, GeneralChainAGridFileChosenInTheWindowEndsTheChain)
     EXPECT_TRUE(enabled("Solve"));
     EXPECT_TRUE(enabled("Solve_single_trial"));
     EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "SLIDING SURFACE");
-    EXPECT_NE(st->moment_centre_y, 999.0f);
+    // Its own axis of rotation: the centre of the circle through its crest, toe
+    // and lowest point, all on the bowl's circle about (Y 140, Z 60) up to the
+    // grid's spacing where it meets the ground.
+    EXPECT_NEAR(st->moment_centre_y, 140.0f, 0.5f);
+    EXPECT_NEAR(st->moment_centre_z, 60.0f, 0.6f);
     // The bottom of the bowl on the middle row, the ground where it lies above.
     EXPECT_NEAR(sliding(3, 17), bowl(20, 140), 1e-4);
     EXPECT_NEAR(sliding(3, 1), 10.0, 1e-4);
