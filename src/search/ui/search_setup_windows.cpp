@@ -8,6 +8,7 @@
 #include "params/ui/setup_window_parts.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
+#include "platform/ui/window_look.h"
 #include "render/view_port.h"
 #include "search/search_setup.h"
 #include "search/setup_drawings.h"
@@ -16,9 +17,6 @@
 namespace vek {
 
 namespace {
-
-constexpr int kWidth = 400;
-constexpr int kRowHeight = 26;
 
 CellTableConfig search_table_config(std::array<QString, SearchSetupWindow::kMaxCells + 1>& captions, State& st,
                                     int cells, std::function<void(State&, int, const std::string&)> commit) {
@@ -63,23 +61,38 @@ SearchSetupWindow::SearchSetupWindow(State& st, Kind kind, QWidget* parent)
     add(kHelp, "&Help", &SearchSetupWindow::help);
     layout->setMenuBar(menu_bar_);
 
-    const int content_height = 56 + kind_.cells * kRowHeight + 40;
-    auto* content = make_setup_content(this, kWidth, content_height);
+    auto* content = make_setup_content(this, kind_.width, kind_.height);
     layout->addWidget(content);
 
-    mesh_ = make_mesh_label(content, kMesh, QRect(kWidth - 208, 4, 200, 16));
+    mesh_ = make_mesh_label(content, kind_.mesh_name, QRect(8, 4, kind_.width - 16, 16));
 
-    auto* centre = new QLabel(kind_.extremities ? "Centres of Rotation:" : "Centre of Rotation:", content);
-    centre->setObjectName("linum_centre");
-    centre->setGeometry(10, 24, 200, 20);
+    for (const LabelSpec& spec : kind_.labels) {
+        auto* l = new QLabel(QString::fromLatin1(spec.text), content);
+        l->setObjectName(spec.name);
+        l->setGeometry(spec.place);
+        l->setAlignment(spec.align | Qt::AlignVCenter);
+        if (spec.bold) {
+            QFont f = l->font();
+            f.setBold(true);
+            l->setFont(f);
+        }
+        labels_.push_back(l);
+    }
 
+    // The cells, 12-point and centred, each where the layout puts it.
     table_ = new CellTable(content);
-    table_->row_heading_template()->setGeometry(10, 48, 225, 22);
-    table_->row_heading_template()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    table_->column_heading_template()->setGeometry(240, 24, 0, 0);
-    table_->cell_template()->setGeometry(240, 48, 120, kRowHeight);
-    table_->cell_template()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    table_->build(editor_.screen_rows(), editor_.screen_columns());
+    std::vector<QLabel*> cells;
+    for (int k = 1; k <= kind_.cells; ++k) {
+        auto* c = new QLabel(content);
+        c->setObjectName(element_name("Label1", k));
+        c->setGeometry(kind_.cell_places[static_cast<std::size_t>(k - 1)]);
+        QFont f = c->font();
+        f.setPointSizeF(12);
+        c->setFont(f);
+        c->setAlignment(Qt::AlignCenter);
+        cells.push_back(c);
+    }
+    table_->use_cells(cells);
     table_->attach(editor_);
     editor_.set_display(this);
 
@@ -88,10 +101,10 @@ SearchSetupWindow::SearchSetupWindow(State& st, Kind kind, QWidget* parent)
     QFont italic = toggle_->font();
     italic.setItalic(true);
     toggle_->setFont(italic);
-    toggle_->setGeometry(60, content_height - 34, kWidth - 120, 28);
+    toggle_->setGeometry(60, kind_.height - 34, kind_.width - 120, 28);
     toggle_->setFocusPolicy(Qt::NoFocus);
     connect(toggle_, &QPushButton::clicked, this, &SearchSetupWindow::toggle_common_point);
-    set_option_texts();
+    toggle_->setText(QString::fromLatin1(kind_.toggle.laid_out));
     setFixedSize(sizeHint());
 }
 
@@ -99,18 +112,25 @@ SearchSetupWindow::~SearchSetupWindow() = default;
 
 QAction* SearchSetupWindow::action(const char* name) const { return menu_bar_->findChild<QAction*>(name); }
 
-QString SearchSetupWindow::row_heading_text(int cell) const {
-    QLabel* h = table_->row_heading(cell);
-    return h ? h->text() : QString();
+QLabel* SearchSetupWindow::label(const QString& name) const {
+    for (QLabel* l : labels_)
+        if (l->objectName() == name) return l;
+    return nullptr;
 }
 
-void SearchSetupWindow::set_option_texts() {
+// The texts that follow the option: the common point's with it on; switched
+// back off, the tangent planes' (at Load with the option off the laid-out
+// texts stand).
+void SearchSetupWindow::set_option_texts(bool switched) {
     const bool common = kind_.common_point(st_) == 1;
-    toggle_->setText(common ? "Change to Common Tangent" : "Change to Common Point");
-    for (int i = 1; i <= kind_.cells; ++i)
-        if (QLabel* h = table_->row_heading(i))
-            h->setText(QString::fromLatin1(common ? kind_.common_labels[static_cast<std::size_t>(i - 1)]
-                                                  : kind_.labels[static_cast<std::size_t>(i - 1)]));
+    if (!common && !switched) return;
+    toggle_->setText(QString::fromLatin1(common ? kind_.toggle.common : kind_.toggle.tangent));
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const LabelSpec& spec = kind_.labels[i];
+        if (!spec.common) continue;
+        const char* text = common ? spec.common : spec.tangent ? spec.tangent : spec.text;
+        labels_[i]->setText(QString::fromLatin1(text));
+    }
 }
 
 void SearchSetupWindow::load() {
@@ -118,7 +138,7 @@ void SearchSetupWindow::load() {
     st_.keep_scale = kFalse;
     st_.view_code = kind_.view_code;
     hide_search_annotations(st_);
-    set_option_texts();
+    set_option_texts(false);
     mesh_->setText(QString::fromStdString(ellipsoid_mesh_text(st_)));
     editor_.init();
     kind_.load_record(st_);
@@ -143,7 +163,21 @@ void SearchSetupWindow::table_refreshed() { table_->table_refreshed(); }
 
 void SearchSetupWindow::edit_box_laid(int previous_cell) {
     table_->edit_box_laid(previous_cell);
-    if (!unloading_) redraw();
+    if (!unloading_ && !relaying_) redraw();
+}
+
+void SearchSetupWindow::keep_typed_value(const std::function<void(bool committed)>& command) {
+    const int k = editor_.current_cell();
+    const bool typed =
+        k >= 1 && k <= kind_.cells && editor_.edit_text() != captions_[static_cast<std::size_t>(k)].toStdString();
+    if (typed) editor_.commit_current();
+    command(typed);
+    // The edit box takes its cell's text again (the record's value, or the
+    // other option's value after the toggle), so that the next commit stores
+    // what the cell shows.
+    relaying_ = true;
+    editor_.refresh();
+    relaying_ = false;
 }
 
 void SearchSetupWindow::set_control_text(const QString& control, const QString& text) {
@@ -154,27 +188,34 @@ void SearchSetupWindow::set_control_text(const QString& control, const QString& 
 }
 
 void SearchSetupWindow::toggle_common_point() {
-    std::int16_t& option = kind_.common_point(st_);
-    option = option == 0 ? 1 : 0;
-    set_option_texts();
-    show_common_point_upright(st_, option == 1);
-    redraw();
+    keep_typed_value([this](bool) {
+        std::int16_t& option = kind_.common_point(st_);
+        option = option == 0 ? 1 : 0;
+        set_option_texts(true);
+        show_common_point_upright(st_, option == 1);
+        redraw();
+    });
 }
 
 void SearchSetupWindow::extremities() {
-    st_.lower_extremity_shown = st_.lower_extremity_shown != kFalse ? kFalse : kTrue;
-    draw_grid_search_setup_chosen(st_);
+    keep_typed_value([this](bool committed) {
+        st_.lower_extremity_shown = st_.lower_extremity_shown != kFalse ? kFalse : kTrue;
+        // A committed value may have moved the box: the section and the
+        // centres are drawn again with it.
+        if (committed) redraw();
+        else draw_grid_search_setup_chosen(st_);
+    });
 }
 
 void SearchSetupWindow::set_zoom_items() { set_setup_zoom_items(zoom_, action(kZoomIn), action(kZoomOut)); }
 
 void SearchSetupWindow::zoom_out() {
-    setup_zoom_out(st_, zoom_, [this] { redraw(); });
+    keep_typed_value([this](bool) { setup_zoom_out(st_, zoom_, [this] { redraw(); }); });
     set_zoom_items();
 }
 
 void SearchSetupWindow::zoom_in() {
-    setup_zoom_in(st_, zoom_, [this] { redraw(); });
+    keep_typed_value([this](bool) { setup_zoom_in(st_, zoom_, [this] { redraw(); }); });
     set_zoom_items();
 }
 
@@ -215,6 +256,37 @@ void SearchSetupWindow::closeEvent(QCloseEvent* event) {
 
 // ---- the two windows ----
 
+namespace {
+
+constexpr int kCellHeight = 25;
+constexpr Qt::Alignment kRight = Qt::AlignRight;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
+
+// The grid search: row headings to the left of three value columns.
+constexpr int kGridWidth = 566, kGridHeight = 252;
+constexpr int kGridHeadingWidth = 246;  // from the left margin to just before the first column
+constexpr int kGridColumn[4] = {0, 260, 360, 460};
+constexpr int kGridCellWidth = 96;
+// The tops of the rows: centre X, the headings of the box, its Y and Z, the
+// headings of the planes, the planes' row, the aspect ratio.
+constexpr int kGridX = 26, kGridBoxHeads = 56, kGridY = 74, kGridZ = 101, kGridPlaneHeads = 132, kGridPlanes = 150,
+              kGridAspect = 181;
+
+QRect grid_cell(int column, int top) { return QRect(kGridColumn[column], top, kGridCellWidth, kCellHeight); }
+QRect grid_column_heading(int column, int top) { return QRect(kGridColumn[column], top, kGridCellWidth, 18); }
+QRect grid_row_heading(int top) { return QRect(10, top, kGridHeadingWidth, kCellHeight); }
+
+// The automatic search: one column of cells under nine row headings.
+constexpr int kAutoWidth = 320, kAutoHeight = 308;
+constexpr int kAutoHeadingRight = 180, kAutoCellLeft = 184, kAutoCellWidth = 113, kAutoPitch = 27;
+
+int auto_row_top(int row) { return 26 + (row - 1) * kAutoPitch; }
+QRect auto_row_heading(int row) { return QRect(10, auto_row_top(row), kAutoHeadingRight - 10, kCellHeight); }
+QRect auto_cell(int row) { return QRect(kAutoCellLeft, auto_row_top(row), kAutoCellWidth, kCellHeight); }
+
+}  // namespace
+
 vek_gridsearch::vek_gridsearch(State& st, QWidget* parent)
     : SearchSetupWindow(
           st,
@@ -223,14 +295,29 @@ vek_gridsearch::vek_gridsearch(State& st, QWidget* parent)
                kGridSearchCells,
                7,
                true,
-               {"X-coordinate:  ", "Upper Left Y-coordinate:  ", "Upper Left Z-coordinate:  ",
-                "Tangent Planes Initial Elevation", "Aspect Ratio:  ", "Lower Right Y-coordinate:  ",
-                "Lower Right Z-coordinate:  ", "Tangent Planes Spacing", "No. of Points Y-coordinate:  ",
-                "No. of Points Z-coordinate:  "},
-               {"X-coordinate:  ", "Upper Left Y-coordinate:  ", "Upper Left Z-coordinate:  ",
-                "Common Point Y-Coordinate", "Aspect Ratio:  ", "Lower Right Y-coordinate:  ",
-                "Lower Right Z-coordinate:  ", "Common Point Z-Coordinate", "No. of Points Y-coordinate:  ",
-                "No. of Points Z-coordinate:  "},
+               kGridWidth,
+               kGridHeight,
+               kMesh,
+               // Cells 1..10: the cursor visits them in this order.
+               {grid_cell(1, kGridX), grid_cell(1, kGridY), grid_cell(1, kGridZ), grid_cell(1, kGridPlanes),
+                grid_cell(1, kGridAspect), grid_cell(2, kGridY), grid_cell(2, kGridZ), grid_cell(2, kGridPlanes),
+                grid_cell(3, kGridY), grid_cell(3, kGridZ)},
+               {{"linum(1)", "Centres of Rotation:", nullptr, nullptr, QRect(10, kGridX, 150, kCellHeight), kLeft, true},
+                {"linum(2)", "X-coordinate:  ", nullptr, nullptr,
+                 QRect(160, kGridX, kGridColumn[1] - 4 - 160, kCellHeight), kRight, false},
+                {kUpperLeft, "Upper Left", nullptr, nullptr, grid_column_heading(1, kGridBoxHeads), kCentre, false},
+                {kLowerRight, "Lower Right", nullptr, nullptr, grid_column_heading(2, kGridBoxHeads), kCentre, false},
+                {kPoints, "No. of Points", nullptr, nullptr, grid_column_heading(3, kGridBoxHeads), kCentre, false},
+                {"linum(3)", "Y-coordinate:  ", nullptr, nullptr, grid_row_heading(kGridY), kRight, false},
+                {"linum(4)", "Z-coordinate:  ", nullptr, nullptr, grid_row_heading(kGridZ), kRight, false},
+                {kFirstPlane, "Initial Elevation", "Y-Coordinate", "Initial Elevation",
+                 grid_column_heading(1, kGridPlaneHeads), kCentre, false},
+                {kSecondPlane, "Spacing", "Z-Coordinate", "Spacing", grid_column_heading(2, kGridPlaneHeads), kCentre,
+                 false},
+                {"linum(5)", "Common Tangent Planes:", "Common Point Coordinates:", "Common Tangent Planes:",
+                 grid_row_heading(kGridPlanes), kLeft, true},
+                {"linum(6)", "Aspect Ratio:  ", nullptr, nullptr, grid_row_heading(kGridAspect), kRight, false}},
+               {"Change to Common Point Option", "Change to Common Tangent", "Change to Common Point"},
                load_grid_search_setup,
                [](State& s, int k) { return s.grid_search_record(grid_setup_record_cell(k, s.grid_search_common_point == 1)); },
                commit_grid_search_cell,
@@ -249,11 +336,24 @@ vek_autosearch::vek_autosearch(State& st, QWidget* parent)
                kAutoSearchCells,
                8,
                false,
-               {"X-coordinate:  ", "Y-coordinate:  ", "Z-coordinate:  ", "Spacing:  ",
-                "Tangent Planes Initial Elevation:  ", "Tangent Planes Spacing:  ", "Ellipsoid Aspect Ratio:  ",
-                nullptr, nullptr, nullptr},
-               {"X-coordinate:  ", "Y-coordinate:  ", "Z-coordinate:  ", "Spacing:  ", "Common Point Y-Coordinate",
-                "Common Point Z-Coordinate", "Ellipsoid Aspect Ratio:  ", nullptr, nullptr, nullptr},
+               kAutoWidth,
+               kAutoHeight,
+               kMesh,
+               // Rows 1..4 under "Centre of Rotation:", 5..7 under the planes' heading.
+               {auto_cell(2), auto_cell(3), auto_cell(4), auto_cell(5), auto_cell(7), auto_cell(8), auto_cell(9)},
+               {{"linum(1)", "Centre of Rotation:", nullptr, nullptr,
+                 QRect(10, auto_row_top(1), kAutoWidth - 20, kCellHeight), kLeft, true},
+                {"linum(2)", "X-coordinate:  ", nullptr, nullptr, auto_row_heading(2), kRight, false},
+                {"linum(3)", "Y-coordinate:  ", nullptr, nullptr, auto_row_heading(3), kRight, false},
+                {"linum(4)", "Z-coordinate:  ", nullptr, nullptr, auto_row_heading(4), kRight, false},
+                {"linum(5)", "Spacing:  ", nullptr, nullptr, auto_row_heading(5), kRight, false},
+                {"linum(6)", "Common Tangent Planes:  ", "Common Point Coordinates:", "Common Tangent Planes:",
+                 QRect(10, auto_row_top(6), kAutoWidth - 20, kCellHeight), kLeft, true},
+                {"linum(7)", "Initial Elevation:  ", "Y-Coordinate", "Initial Elevation", auto_row_heading(7), kRight,
+                 false},
+                {"linum(8)", "Spacing:  ", "Z-Coordinate", "Spacing", auto_row_heading(8), kRight, false},
+                {"linum(9)", "Ellipsoid Aspect Ratio:  ", nullptr, nullptr, auto_row_heading(9), kRight, false}},
+               {"Change to Common Point", "Change to Common Tangent", "Change to Common Point"},
                load_auto_search_setup,
                [](State& s, int k) { return s.auto_search_record(auto_setup_record_cell(k, s.auto_search_common_point == 1)); },
                commit_auto_search_cell,

@@ -7,13 +7,26 @@
 // (Extremities,) Zoom In, Zoom Out, Cancel, Help; the button Command2 switches
 // between the common tangent planes and the common point. The logic is
 // search/search_setup.h; these are the windows.
+//
+// Each window lays its cells out itself (the cell table takes them as a fixed
+// list, so the cursor visits them in the order of their numbers whatever their
+// place): the grid search in two value columns headed "Upper Left" and "Lower
+// Right" with the numbers of points beside them, the tangent planes (or the
+// common point) under headings of their own and the aspect ratio at the foot;
+// the automatic search in one column under its row headings.
+//
+// A value typed into the cell under the edit box and not yet committed reaches
+// the record before the option toggle, Extremities or a zoom step draws the
+// cells again from it; the edit box then shows what its cell holds.
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "editors/cell_table_editor.h"
 #include "params/ellipsoid_setup.h"
@@ -37,7 +50,6 @@ public:
     static constexpr const char* kCancel = "cancel";
     static constexpr const char* kHelp = "help";
     static constexpr const char* kToggle = "Command2";
-    static constexpr const char* kMesh = "Label2";
     static constexpr int kMaxCells = 10;
 
     ~SearchSetupWindow() override;
@@ -51,7 +63,9 @@ public:
     QPushButton* toggle_button() const { return toggle_; }
     const EllipsoidZoom& zoom() const { return zoom_; }
     QString caption_of(int cell) const { return captions_[static_cast<std::size_t>(cell)]; }
-    QString row_heading_text(int cell) const;
+    // A label of the layout by its name ("linum(5)", "Label4"); null when the
+    // window has none of that name.
+    QLabel* label(const QString& name) const;
 
     void continue_clicked();
     void toggle_common_point();
@@ -63,6 +77,25 @@ public:
     void set_control_text(const QString& control, const QString& text) override;
 
 protected:
+    // A label of the layout: a row heading, a heading over a column or a
+    // section heading. Its text follows the common-point option where `common`
+    // is given: `common` with the option on; `tangent` once switched back off
+    // (null: the text as laid out).
+    struct LabelSpec {
+        const char* name;
+        const char* text;  // as laid out
+        const char* common;
+        const char* tangent;
+        QRect place;
+        Qt::Alignment align;
+        bool bold;
+    };
+    // The button's caption as laid out, with the option on, and switched back off.
+    struct ToggleTexts {
+        const char* laid_out;
+        const char* common;
+        const char* tangent;
+    };
     // What tells the two windows apart.
     struct Kind {
         const char* name;
@@ -70,8 +103,12 @@ protected:
         int cells;
         std::int16_t view_code;
         bool extremities;
-        std::array<const char*, kMaxCells> labels;         // common tangent planes
-        std::array<const char*, kMaxCells> common_labels;  // common point
+        int width;   // of the client area under the menu bar
+        int height;
+        const char* mesh_name;
+        std::vector<QRect> cell_places;  // cells 1..cells
+        std::vector<LabelSpec> labels;
+        ToggleTexts toggle;
         std::function<void(State&)> load_record;
         std::function<float(State&, int)> record_value;  // the value cell k shows
         std::function<void(State&, int, const std::string&)> commit;
@@ -89,7 +126,11 @@ private:
     void edit_box_laid(int previous_cell) override;
 
     void redraw();
-    void set_option_texts();
+    void set_option_texts(bool switched);
+    // Runs a command that draws the cells again from the record, keeping a
+    // value typed and not yet committed (see the top of this file). The
+    // command is told whether a value was committed.
+    void keep_typed_value(const std::function<void(bool committed)>& command);
     void set_zoom_items();
     void unload();
     void extremities();
@@ -99,11 +140,13 @@ private:
     std::array<QString, kMaxCells + 1> captions_;
     CellTableEditor editor_;
     CellTable* table_;
+    std::vector<QLabel*> labels_;  // as kind_.labels
     QMenuBar* menu_bar_;
     QLabel* mesh_;
     QPushButton* toggle_;
     EllipsoidZoom zoom_;
     bool unloading_ = false;
+    bool relaying_ = false;  // the edit box laid again after a redraw: no second redraw
 };
 
 class vek_gridsearch : public SearchSetupWindow {
@@ -112,6 +155,13 @@ public:
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = "vek_gridsearch";
     static constexpr const char* kCaption = "Grid Search, Ellipsoidal Sliding Surface";
+    // The headings over the value columns, and the strip with the mesh's extent.
+    static constexpr const char* kUpperLeft = "Label2";
+    static constexpr const char* kLowerRight = "Label3";
+    static constexpr const char* kPoints = "Label4";
+    static constexpr const char* kFirstPlane = "Label5";   // "Initial Elevation" / "Y-Coordinate"
+    static constexpr const char* kSecondPlane = "Label6";  // "Spacing" / "Z-Coordinate"
+    static constexpr const char* kMesh = "Label7";
     explicit vek_gridsearch(State& st, QWidget* parent = nullptr);
 };
 
@@ -121,6 +171,7 @@ public:
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = "vek_autosearch";
     static constexpr const char* kCaption = "Automatic Search";
+    static constexpr const char* kMesh = "Label2";
     explicit vek_autosearch(State& st, QWidget* parent = nullptr);
 };
 
