@@ -452,6 +452,46 @@ INSTANTIATE_TEST_SUITE_P(
                       SectionsCase{"GeneralWithoutLines", "Edit_Sliding_surface_general", 7, false, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Continue in the editor finishes the chain: the general surface built from
+// the lines as they stand, or handed to the wedge planes.
+TEST_P(GeneralSurfaceBySections, ContinueInTheEditorFinishesTheChain) {
+    const SectionsCase& c = GetParam();
+    if (!c.lines) GTEST_SKIP() << "no line to build";
+    open_slope([&c](State& p) {
+        if (c.rows == 1) test::set_grid(p, test::GridSpec{1, 41, 20, 20, 100, 200});
+        for (int s = 1; s <= 2; ++s) test::set_line(p, s, 3, {{100, 20}, {110, 10}, {140, 7}, {165, 25}, {185, 50}});
+    });
+    vek_general* w = open_from<vek_general>(c.item);
+    ASSERT_TRUE(w);
+    click_menu(w, vek_general::kContinue);
+    vek_graphic* editor = registry.find<vek_graphic>();
+    ASSERT_TRUE(editor);
+    QAction* go_on = editor->item(xs::kContinue);
+    ASSERT_TRUE(go_on);
+    if (!go_on->isEnabled()) GTEST_SKIP() << "the cross-section editor's Continue is not part of this build";
+    go_on->trigger();
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_graphic>());
+    EXPECT_EQ(st->edit_sliding_surface_only, kFalse);
+    if (c.pending_action == 4) {
+        vek_wedg* wedge = registry.find<vek_wedg>();
+        ASSERT_TRUE(wedge);
+        EXPECT_EQ(st->pending_action, 4);
+        type_plane(wedge);
+        wedge->item(vek_wedg::kContinue)->trigger();
+        settle();
+    }
+    expect_chain_ended();
+    EXPECT_EQ(st->surface_type, c.pending_action == 4 ? 5 : 4);
+    EXPECT_EQ(st->sliding_surface_defined, kTrue);
+    EXPECT_TRUE(enabled("Solve_single_trial"));
+    if (c.rows > 1)
+        EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "SLIDING SURFACE");
+    else
+        EXPECT_EQ(views->window_caption(ViewWindow::Pic), "LONGITUDINAL SECTION");
+    expect_as_vek_solve(c.pending_action == 4 ? "file-wedge" : "file");
+}
+
 // ---- pending_action 4 ---------------------------------------------------------------
 
 TEST_F(SlidingSurfaceChains, CompositeGeneralChainGoesOnToTheWedgePlanes) {
