@@ -7,10 +7,12 @@
 #include "model/main_window_port.h"
 #include "model/state.h"
 #include "platform/canvas.h"
+#include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/axes.h"
 #include "render/colour_text.h"
 #include "render/fitting.h"
+#include "shell/main_commands.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit/point_table.h"
 
@@ -458,10 +460,10 @@ void xsedit_fit_to_screen(State& st, GraphicPort& w) {
 
 void xsedit_goto_section(State& st, GraphicPort& w, int s) {
     if (s < 1 || s > st.section_count || s > kSectionSlots) return;
+    // Storing the section changes the project: not while a solution runs.
+    if (refuse_while_running(st)) return;
     // The value being typed into the point table is stored, nothing appended.
-    CellTableEditor& table = xsedit_table(st);
-    table.suppress_question();
-    table.move();
+    xsedit_table_store_typed(st);
     xsedit_store_section(st);
     st.current_section = static_cast<std::int16_t>(s);
     w.reload();
@@ -481,9 +483,146 @@ void xsedit_cancel(State& st, GraphicPort& w) {
 
 // ---- mouse ---------------------------------------------------------------------
 
+namespace {
+
+void limit_message(State& st) { dialogs_or_silent(st.services.dialogs).message(xsedit_points_limit_text(st)); }
+
+// The slope label beside the held point: the run per unit of height of the
+// segment from the point before it to the cursor, "1 : 2.50"; hidden for the
+// first point and for segments flatter than 1 : 99. `lift` is how many label
+// heights its top stands above the cursor.
+void show_slope(State& st, GraphicPort& w, double x, double y, double lift) {
+    const int i = st.current_point;
+    const int k = st.current_line;
+    const float vex = exaggeration(st);
+    double s = 99;
+    if (i > 1 && i <= kPointSlots + 1 && k >= 1 && k <= kLineSlots) {
+        const double dz = (vex != 0.0f ? y / vex : y) - st.line_point_z(k, i - 1);
+        if (dz != 0) s = std::fabs((x - st.line_point_y(k, i - 1)) / dz);
+    }
+    if (!(std::fabs(s) < 99)) {
+        w.set_control_visible(xs::kSlope, false);
+        return;
+    }
+    w.set_control_text(xs::kSlope, "1 : " + pattern_text(static_cast<float>(s), "#0.00"));
+    const double width = w.control_width(xs::kSlope), height = w.control_height(xs::kSlope);
+    w.move_control(xs::kSlope, x - width - st.marker_size, y + height * lift + st.marker_size);
+    w.set_control_visible(xs::kSlope, true);
+}
+
+// The first point of line k within `tolerance` of (y, z) both ways, or 0.
+int point_near(const State& st, int k, double y, double z, double tolerance) {
+    if (k < 1 || k > kLineSlots) return 0;
+    const int n = points_held(st.line_point_count(k));
+    for (int i = 1; i <= n; ++i)
+        if (std::fabs(st.line_point_y(k, i) - y) < tolerance && std::fabs(st.line_point_z(k, i) - z) < tolerance)
+            return i;
+    return 0;
+}
+
+// The editing press: pick, delete, append or insert on the current line.
+void edit_press(State& st, GraphicPort& w, double x, double y) {
+    const int k = st.current_line;
+    const float vex = exaggeration(st);
+    const double z = vex != 0.0f ? y / vex : y;
+    st.point_picked = 0;
+    w.set_control_visible(xs::kPromptBar, false);
+    const int n = points_held(st.line_point_count(k));
+    if (const int picked = point_near(st, k, x, z, st.marker_size / 2.0)) {
+        st.current_point = static_cast<std::int16_t>(picked);
+        st.point_picked = 1;
+        w.set_pointer(5);
+        show_slope(st, w, x, y, 0.5);
+        if (st.delete_mode == 1) xsedit_delete_point(st, w);
+        // Otherwise the point is held: the release places it.
+        return;
+    }
+    // A delete-mode press that misses every point adds nothing; the release
+    // ends delete mode.
+    if (st.delete_mode == 1) return;
+    if (st.insert_mode != 1) {
+        st.current_point = static_cast<std::int16_t>(n + 1);
+        // Points are appended only at or right of the last one.
+        if (n > 0 && x < st.line_point_y(k, n)) return;
+        if (n >= st.max_line_points) {
+            limit_message(st);
+            return;
+        }
+    } else {
+        if (n >= st.max_line_points) {
+            limit_message(st);
+            return;
+        }
+        int at = n + 1;
+        for (int i = 1; i <= n; ++i)
+            if (st.line_point_y(k, i) > x) {
+                at = i;
+                break;
+            }
+        st.current_point = static_cast<std::int16_t>(at);
+        for (int i = n; i >= at; --i) {
+            st.line_point_y(k, i + 1) = st.line_point_y(k, i);
+            st.line_point_z(k, i + 1) = st.line_point_z(k, i);
+        }
+    }
+    if (n >= kPointSlots) return;
+    st.line_point_count(k) = static_cast<std::int16_t>(n + 1);
+    st.line_point_y(k, st.current_point) = static_cast<float>(x);
+    st.line_point_z(k, st.current_point) = static_cast<float>(z);
+}
+
+// The release places point current_point of the current line: snapped to the
+// lines above and below, kept between its neighbours, and with clusters on the
+// coincident points of the other layer lines moved with it.
+void place_point(State& st, double x, double y) {
+    const int k = st.current_line;
+    const int n = points_held(st.line_point_count(k));
+    const int i = st.current_point;
+    const float vex = exaggeration(st);
+    if (!st.snapping_off) {
+        const double tol = st.snap_tolerance;
+        for (int m : {k + 1, k - 1}) {
+            if (m < 1 || m > st.line_total) continue;
+            if (const int j = point_near(st, m, x, vex != 0.0f ? y / vex : y, tol)) {
+                x = st.line_point_y(m, j);
+                y = static_cast<double>(st.line_point_z(m, j)) * vex;
+            }
+        }
+    }
+    // A press that neither picked nor added a point leaves current_point past
+    // the line: there is nothing to place.
+    if (i < 1 || i > n) return;
+    if (i > 1 && x < st.line_point_y(k, i - 1)) x = st.line_point_y(k, i - 1);
+    if (i < n && x > st.line_point_y(k, i + 1)) x = st.line_point_y(k, i + 1);
+    const float old_y = st.line_point_y(k, i), old_z = st.line_point_z(k, i);
+    st.line_point_y(k, i) = static_cast<float>(x);
+    st.line_point_z(k, i) = static_cast<float>(vex != 0.0f ? y / vex : y);
+    if (!st.clusters_on || k > st.layer_count || st.point_picked != 1) return;
+    for (int m = 1; m <= st.layer_count && m <= kLineSlots; ++m) {
+        if (m == k) continue;
+        const int c = points_held(st.line_point_count(m));
+        for (int j = 1; j <= c; ++j) {
+            if (st.line_point_y(m, j) == old_y && st.line_point_z(m, j) == old_z) {
+                st.line_point_y(m, j) = st.line_point_y(k, i);
+                st.line_point_z(m, j) = st.line_point_z(k, i);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void xsedit_mouse_press(State& st, GraphicPort& w, int button, int shift, double x, double y) {
-    (void)shift;
     if (st.frame_dragging == 1.0f) return;
+    if (button == kLeftButton && shift == kShiftOnly) {
+        w.set_pointer(99);
+        st.pan_active = true;
+        st.pan_start_x = static_cast<float>(x);
+        st.pan_start_y = static_cast<float>(y);
+        save_image(st, w, true);
+        return;
+    }
     if (st.zoom_pending != 0) {
         xsedit_zoom_click(st, w, x, y);
         return;
@@ -491,12 +630,29 @@ void xsedit_mouse_press(State& st, GraphicPort& w, int button, int shift, double
     if (button == kRightButton) {
         w.set_control_visible(xs::kFrame, !w.control_visible(xs::kFrame));
         xsedit_redraw(st, w);
+        return;
     }
+    if (button != kLeftButton && button != kMiddleButton) return;
+    // Nothing to edit without a cross-section based current line.
+    if (!xsedit_line_editable(st)) return;
+    // A value typed into the point table is kept before the mouse edits.
+    xsedit_table_store_typed(st);
+    edit_press(st, w, x, y);
 }
 
 void xsedit_mouse_move(State& st, GraphicPort& w, int buttons, int shift, double x, double y) {
-    (void)buttons;
-    (void)shift;
+    if (shift == kShiftOnly && !st.pan_active) return;
+    if (st.pan_active) {
+        if (Canvas* c = w.canvas()) {
+            const double left = c->scale_left() + st.pan_start_x - x;
+            const double top = c->scale_top() + st.pan_start_y - y;
+            c->set_scale(left, top, left + c->scale_width(), top + c->scale_height());
+        }
+        w.set_control_visible(xs::kPromptBar, false);
+        st.clear_on_redraw = true;
+        xsedit_redraw(st, w);
+        return;
+    }
     if (st.frame_dragging == 1.0f) {
         w.move_control(xs::kFrame, x - st.frame_grab_x, y + st.frame_grab_y);
         return;
@@ -505,10 +661,22 @@ void xsedit_mouse_move(State& st, GraphicPort& w, int buttons, int shift, double
     w.set_control_text(xs::kReadoutY, " Y = " + pattern_text(static_cast<float>(x), "###0.0"));
     w.set_control_text(xs::kReadoutZ,
                        " Z = " + pattern_text(static_cast<float>(vex != 0.0f ? y / vex : y), "###0.0"));
+    if (st.point_picked == 1 && xsedit_line_editable(st) && (buttons & kLeftButton) != 0) show_slope(st, w, x, y, 1.0);
 }
 
 void xsedit_mouse_release(State& st, GraphicPort& w, int button, int shift, double x, double y) {
     (void)shift;
+    if (st.pan_active) {
+        st.pan_active = false;
+        w.set_pointer(2);
+        w.set_control_visible(xs::kReadoutY, true);
+        w.set_control_visible(xs::kReadoutZ, true);
+        w.set_control_visible(xs::kFrame, true);
+        restore_image(st, w);
+        st.clear_on_redraw = true;
+        xsedit_redraw(st, w);
+        return;
+    }
     if (st.zoom_pending != 0) {
         st.zoom_pending = 0;
         return;
@@ -524,7 +692,28 @@ void xsedit_mouse_release(State& st, GraphicPort& w, int button, int shift, doub
         st.frame_dragging = 0;
         st.clear_on_redraw = true;
         xsedit_redraw(st, w);
+        return;
     }
+    if (button != kLeftButton && button != kMiddleButton) return;
+    // Nothing to edit without a cross-section based current line.
+    if (!xsedit_line_editable(st)) return;
+    if (st.insert_mode != 1 && st.delete_mode != 1) place_point(st, x, y);
+    if (st.point_picked == 1) {
+        w.set_control_visible(xs::kSlope, false);
+        xsedit_clear(w);
+    }
+    if (st.insert_mode == 1 || st.delete_mode == 1) xsedit_clear(w);
+    st.point_picked = 0;
+    st.insert_mode = 0;
+    st.delete_mode = 0;
+    w.set_pointer(2);
+    xsedit_redraw(st, w);
+    // A press that placed nothing leaves the point table where it was (not on
+    // the empty row after the last point).
+    if (st.current_point < 1 || st.current_point > xsedit_current_count(st))
+        st.current_point = static_cast<std::int16_t>(std::min(xsedit_table(st).current_item(), 32767));
+    xsedit_table_place_editbox(st);
+    xsedit_table_fill(st);
 }
 
 void xsedit_frame_press(State& st, GraphicPort& w, int button, double x, double y) {

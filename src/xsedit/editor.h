@@ -83,8 +83,18 @@ void xsedit_next_section(State& st, GraphicPort& w);
 void xsedit_cancel(State& st, GraphicPort& w);
 
 // ---- mouse (drawing units) ----
-// What the window's press, move and release do so far: the zoom click, the
-// point-table panel shown and hidden by the right button, and the panel dragged.
+// The window's press, move and release, tried in this order: a drag of the
+// point-table panel; SHIFT with the left button pans the view until the
+// release; a pending Zoom In zooms at the press; the right button hides or
+// shows the panel; otherwise (left or middle button, on a cross-section based
+// current line) the press picks the first point of the current line within
+// half a marker, deletes it in delete mode, or appends a point (at or right of
+// the last one) or inserts one in insert mode; a delete-mode press that picks
+// nothing adds nothing. The move shows the cursor position and, while a point
+// is held, the slope label. The release places the point: snapped to the line
+// above, then the line below (within snap_tolerance, unless snapping_off),
+// kept between its neighbours, coincident points of the other layer lines
+// moved along when clusters are on; then both modes end.
 void xsedit_mouse_press(State& st, GraphicPort& w, int button, int shift, double x, double y);
 void xsedit_mouse_move(State& st, GraphicPort& w, int buttons, int shift, double x, double y);
 void xsedit_mouse_release(State& st, GraphicPort& w, int button, int shift, double x, double y);

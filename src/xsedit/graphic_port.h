@@ -122,6 +122,9 @@ public:
     virtual void set_control_enabled(const std::string& /*control*/, bool) {}
     // Puts a control's top-left corner at (left, top) in drawing units.
     virtual void move_control(const std::string& /*control*/, double /*left*/, double /*top*/) {}
+    // A control's width and height in drawing units (0 when unknown).
+    virtual double control_width(const std::string& /*control*/) { return 0; }
+    virtual double control_height(const std::string& /*control*/) { return 0; }
     // The window's mouse pointer: 0 default, 2 cross, 5 four-way arrow, 99 the pan pointer.
     virtual void set_pointer(int /*pointer*/) {}
 
@@ -171,6 +174,8 @@ public:
     void move_control(const std::string& control, double left, double top) override {
         places[control] = DrawingRect{left, top, 0, 0};
     }
+    double control_width(const std::string& control) override { return sizes[control].width; }
+    double control_height(const std::string& control) override { return sizes[control].height; }
     void set_pointer(int p) override { pointer = p; }
 
     void table_build() override { ++table_builds; }
@@ -202,6 +207,7 @@ public:
     bool image_visible = false;
     DrawingRect image;
     std::map<std::string, DrawingRect> places;
+    std::map<std::string, DrawingRect> sizes;  // what control_width / control_height answer
 
 private:
     std::unique_ptr<RecordingCanvas> canvas_;

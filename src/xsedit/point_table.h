@@ -40,6 +40,10 @@ void xsedit_table_fill(State& st);
 // The move: commit the cell being left, settle the cursor, lay the edit box,
 // append on the empty row after the last point.
 void xsedit_table_apply_edit(State& st);
+// Stores the value being typed into the point table, appending no point (before
+// the section is written back). When nothing was typed the point is left as it
+// is, not rounded to what its cell shows.
+void xsedit_table_store_typed(State& st);
 // Shows current_point in the table after another part of the editor chose it:
 // no commit, nothing appended.
 void xsedit_table_place_editbox(State& st);

@@ -9,15 +9,19 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 #include "editors/ui/cell_table.h"
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/ui/twips.h"
+#include "xsedit/commands.h"
 #include "xsedit/editor.h"
 #include "xsedit/point_table.h"
 
@@ -36,6 +40,15 @@ int shift_state(Qt::KeyboardModifiers mods) {
     return mods == Qt::ShiftModifier ? kShiftOnly : (mods == Qt::NoModifier ? 0 : -1);
 }
 
+// The copy item a key stands for: Ctrl+A Copy Above, Ctrl+B Copy Below.
+const char* copy_item_of(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods != Qt::ControlModifier) return nullptr;
+    if (e->key() == Qt::Key_A) return xs::kCopyAbove;
+    if (e->key() == Qt::Key_B) return xs::kCopyBelow;
+    return nullptr;
+}
+
 int button_code(Qt::MouseButton b) {
     switch (b) {
     case Qt::LeftButton: return kLeftButton;
@@ -48,6 +61,29 @@ int button_code(Qt::MouseButton b) {
 int buttons_code(Qt::MouseButtons b) {
     return (b & Qt::LeftButton ? kLeftButton : 0) | (b & Qt::RightButton ? kRightButton : 0) |
            (b & Qt::MiddleButton ? kMiddleButton : 0);
+}
+
+// The pan pointer: a four-way arrow, black edged in white, 32 x 32 with its
+// hot spot in the middle, and a small open square at its centre. Should the
+// image not be made, the window system's move pointer stands in.
+QCursor pan_cursor() {
+    QPixmap pix(32, 32);
+    if (pix.isNull()) return QCursor(Qt::SizeAllCursor);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPolygonF arrow({{16, 1}, {22, 8}, {18, 8}, {18, 14}, {24, 14}, {24, 10}, {31, 16}, {24, 22},
+                           {24, 18}, {18, 18}, {18, 24}, {22, 24}, {16, 31}, {10, 24}, {14, 24},
+                           {14, 18}, {8, 18},  {8, 22},  {1, 16},  {8, 10},  {8, 14},  {14, 14},
+                           {14, 8},  {10, 8}});
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(Qt::black);
+    p.drawPolygon(arrow);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(13.5, 13.5, 5, 5));
+    p.end();
+    return QCursor(pix, 16, 16);
 }
 
 QLabel* make_label(QWidget* parent, const char* name, const QString& text = {}) {
@@ -108,27 +144,35 @@ void vek_graphic::apply_enabled(const QString& name) {
 std::function<void()> vek_graphic::element_command(const QString& array, int index) {
     if (array == QLatin1String(xs::kGotoSectionArray))
         return [this, index] { xsedit_goto_section(st_, *this, index); };
+    if (array == QLatin1String(xs::kGotoLineArray)) return [this, index] { xsedit_goto_line(st_, *this, index); };
+    if (array == QLatin1String(xs::kCopyLayerArray)) return [this, index] { xsedit_copy_layer(st_, *this, index); };
+    if (array == QLatin1String(xs::kCopySectionArray))
+        return [this, index] { xsedit_copy_section(st_, *this, index); };
     return {};
 }
 
 void vek_graphic::build_menus() {
     State& st = st_;
-    add_item(nullptr, xs::kContinue, "&Continue");
+    add_item(nullptr, xs::kContinue, "&Continue", [this, &st] { xsedit_continue(st, *this); });
     add_item(nullptr, xs::kInsertPoint, "&Insert Point", [this, &st] { xsedit_arm_insert(st, *this); });
     add_item(nullptr, xs::kDeletePoint, "&Delete Point", [this, &st] { xsedit_arm_delete(st, *this); });
     QMenu* copy = add_menu(xs::kCopy, "Co&py");
-    add_item(copy, xs::kCopyAbove, "Copy &Above", {}, QKeySequence("Ctrl+A"));
-    add_item(copy, xs::kCopyBelow, "Copy &Below", {}, QKeySequence("Ctrl+B"));
+    add_item(copy, xs::kCopyAbove, "Copy &Above", [this, &st] { xsedit_copy_above(st, *this); },
+             QKeySequence("Ctrl+A"));
+    add_item(copy, xs::kCopyBelow, "Copy &Below", [this, &st] { xsedit_copy_below(st, *this); },
+             QKeySequence("Ctrl+B"));
     copy->addSeparator();
     QMenu* copy_layer = add_menu(xs::kCopyLayer, "Copy &Layer", copy);
-    add_item(copy_layer, q(xs::element(xs::kCopyLayerArray, 1)), xs::kCopyLayer1);
+    add_item(copy_layer, q(xs::element(xs::kCopyLayerArray, 1)), xs::kCopyLayer1,
+             element_command(xs::kCopyLayerArray, 1));
     QAction* sep3 = copy->addSeparator();
     sep3->setObjectName(xs::kSep3);
     items_.insert(xs::kSep3, sep3);
     QMenu* copy_section = add_menu(xs::kCopySection, "Copy &Section", copy);
-    add_item(copy_section, q(xs::element(xs::kCopySectionArray, 1)), xs::kCopySection1);
+    add_item(copy_section, q(xs::element(xs::kCopySectionArray, 1)), xs::kCopySection1,
+             element_command(xs::kCopySectionArray, 1));
     QMenu* layer = add_menu(xs::kLayer, "La&yer");
-    add_item(layer, q(xs::element(xs::kGotoLineArray, 1)), xs::kGotoLine1);
+    add_item(layer, q(xs::element(xs::kGotoLineArray, 1)), xs::kGotoLine1, element_command(xs::kGotoLineArray, 1));
     QMenu* section = add_menu(xs::kSection, "&Section");
     add_item(section, q(xs::element(xs::kGotoSectionArray, 1)), xs::kGotoSection1,
              element_command(xs::kGotoSectionArray, 1));
@@ -144,9 +188,9 @@ void vek_graphic::build_menus() {
     rules_.insert(xs::kRescaleImage, false);
     apply_enabled(xs::kRescaleImage);
     add_item(nullptr, xs::kCancel, "Cance&l", [this, &st] { xsedit_cancel(st, *this); });
-    add_item(nullptr, xs::kHelp, "&Help");
+    add_item(nullptr, xs::kHelp, "&Help", [&st] { xsedit_help(st); });
     add_item(nullptr, xs::kSpacer, QString(29, QLatin1Char(' ')));
-    add_item(nullptr, xs::kClusters, xs::kClustersOn);
+    add_item(nullptr, xs::kClusters, xs::kClustersOn, [this, &st] { xsedit_toggle_clusters(st, *this); });
     add_item(nullptr, xs::kSnap, xs::kSnappingOn);
 }
 
@@ -173,7 +217,10 @@ void vek_graphic::build_controls() {
     line->setObjectName(xs::kLineButton);
     line->setToolTip("Toggle between layers and piezos");
     line->setGeometry(8, 36, 90, 26);
-    line->setEnabled(false);  // the line commands are not part of the program yet
+    connect(line, &QPushButton::clicked, this, [this, &st] {
+        xsedit_next_line(st, *this);
+        if (table_ && table_->edit_box()->isVisible()) table_->edit_box()->setFocus();
+    });
     controls_.insert(xs::kLineButton, line);
 
     QLabel* name = make_label(frame_, xs::kLineLabel);
@@ -218,6 +265,8 @@ void vek_graphic::build_controls() {
     controls_.insert(xs::kPrompt, label1);
 
     QLabel* slope = make_label(this, xs::kSlope);
+    slope->setStyleSheet("QLabel { background-color: rgb(255, 255, 192); border: 1px solid black; padding: 1px; }");
+    slope->setAttribute(Qt::WA_TransparentForMouseEvents);
     slope->hide();
     controls_.insert(xs::kSlope, slope);
     QLabel* image = make_label(this, xs::kImageControl);
@@ -239,6 +288,16 @@ void vek_graphic::lay_out() {
     // where it was put.
     if (frame_ && !frame_moved_) frame_->move(8, top + 8);
     if (QWidget* p = controls_.value(xs::kPromptBar)) p->setGeometry(0, height() - 32, width(), 32);
+}
+
+void vek_graphic::keyPressEvent(QKeyEvent* event) {
+    xsedit_key_down(st_, *this, shift_state(event->modifiers()));
+    DrawingWindow::keyPressEvent(event);
+}
+
+void vek_graphic::keyReleaseEvent(QKeyEvent* event) {
+    xsedit_key_up(st_, *this);
+    DrawingWindow::keyReleaseEvent(event);
 }
 
 void vek_graphic::resizeEvent(QResizeEvent* event) {
@@ -355,7 +414,10 @@ void vek_graphic::set_menu_caption(const std::string& item, const std::string& c
 
 void vek_graphic::set_control_text(const std::string& control, const std::string& text) {
     QWidget* w = controls_.value(q(control));
-    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(q(text));
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(q(text));
+        if (control == xs::kSlope) l->adjustSize();
+    }
     else if (auto* b = qobject_cast<QPushButton*>(w)) b->setText(q(text));
 }
 
@@ -383,11 +445,25 @@ void vek_graphic::move_control(const std::string& control, double left, double t
     if (w == frame_) frame_moved_ = true;
 }
 
+double vek_graphic::control_width(const std::string& control) {
+    QWidget* w = controls_.value(q(control));
+    Canvas& c = picture()->canvas();
+    if (!w || c.pixel_width() <= 0) return 0;
+    return w->width() * std::fabs(c.scale_width()) / c.pixel_width();
+}
+
+double vek_graphic::control_height(const std::string& control) {
+    QWidget* w = controls_.value(q(control));
+    Canvas& c = picture()->canvas();
+    if (!w || c.pixel_height() <= 0) return 0;
+    return w->height() * std::fabs(c.scale_height()) / c.pixel_height();
+}
+
 void vek_graphic::set_pointer(int pointer) {
     switch (pointer) {
     case 2: picture()->setCursor(Qt::CrossCursor); break;
     case 5: picture()->setCursor(Qt::SizeAllCursor); break;
-    case 99: picture()->setCursor(Qt::OpenHandCursor); break;
+    case 99: picture()->setCursor(pan_cursor()); break;
     default: picture()->unsetCursor(); break;
     }
 }
@@ -432,11 +508,13 @@ void vek_graphic::table_build() {
 bool vek_graphic::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == picture()) {
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+        // The second press of a quick double click is a press like any other.
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove ||
+            type == QEvent::MouseButtonRelease) {
             auto* e = static_cast<QMouseEvent*>(event);
             const QPointF at = picture()->world_at(e->position());
             const int shift = shift_state(e->modifiers());
-            if (type == QEvent::MouseButtonPress)
+            if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
                 xsedit_mouse_press(st_, *this, button_code(e->button()), shift, at.x(), at.y());
             else if (type == QEvent::MouseMove)
                 xsedit_mouse_move(st_, *this, buttons_code(e->buttons()), shift, at.x(), at.y());
@@ -474,10 +552,18 @@ bool vek_graphic::eventFilter(QObject* watched, QEvent* event) {
     if (table_ && watched == table_->edit_box()) {
         if (type == QEvent::MouseButtonPress) {
             xsedit_table_edit_click(st_, *this);
-        } else if (type == QEvent::KeyPress) {
-            if (shift_state(static_cast<QKeyEvent*>(event)->modifiers()) == kShiftOnly) set_pointer(99);
+        } else if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            // Ctrl+A and Ctrl+B are the copy commands here, not the edit box's
+            // own select-all: the key is taken as a key press and run.
+            if (const char* copy = copy_item_of(k)) {
+                if (type == QEvent::KeyPress) click(copy);
+                event->accept();
+                return true;
+            }
+            if (type == QEvent::KeyPress) xsedit_key_down(st_, *this, shift_state(k->modifiers()));
         } else if (type == QEvent::KeyRelease) {
-            set_pointer(2);
+            xsedit_key_up(st_, *this);
         }
     }
     return DrawingWindow::eventFilter(watched, event);

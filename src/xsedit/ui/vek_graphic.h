@@ -15,7 +15,9 @@
 //     open_cross_section_editor(st);   // on st.current_section (set by the opener)
 //
 // Menu items and controls carry the names of xsedit/graphic_port.h (xs::...).
-// Items whose commands are not part of the program yet stay disabled.
+// Items whose commands are not part of the program yet stay disabled. Ctrl+A
+// and Ctrl+B run the copy commands also while the point table's edit box has
+// the keyboard focus.
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -77,6 +79,8 @@ public:
     bool control_visible(const std::string& control) override;
     void set_control_enabled(const std::string& control, bool enabled) override;
     void move_control(const std::string& control, double left, double top) override;
+    double control_width(const std::string& control) override;
+    double control_height(const std::string& control) override;
     void set_pointer(int pointer) override;
     void table_build() override;
     void unload() override;
@@ -85,6 +89,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

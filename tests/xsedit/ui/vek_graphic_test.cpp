@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -400,6 +402,224 @@ TEST_F(EditorWindowTest, NoLineBySectionsOpensWithoutAnEditableLine) {
     // Every surface is a reference profile.
     EXPECT_GT(count_colour(w->picture()->picture(), qRgb(255, 128, 0)), 400);
     save_screenshot(main.get(), "vek_graphic_no_line");
+}
+
+// ---- mouse editing and the commands ------------------------------------------------------
+
+// The points of line k of the working copy.
+std::vector<std::pair<float, float>> points_of(const State& st, int k) {
+    std::vector<std::pair<float, float>> out;
+    for (int i = 1; i <= st.line_point_count(k); ++i) out.emplace_back(st.line_point_y(k, i), st.line_point_z(k, i));
+    return out;
+}
+
+TEST_F(EditorWindowTest, PointsAppendedInsertedDraggedAndDeletedWithTheMouse) {
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->click("goto_line(3)"));
+    EXPECT_EQ(st->current_line, 3);
+    EXPECT_EQ(static_cast<QLabel*>(w->control("Label5"))->text(), " Fill");
+    EXPECT_EQ(static_cast<QPushButton*>(w->control("Command1"))->text(), "Ground");
+    QWidget* pic = picture(w);
+    // Each stored point is the drawing position of the pixel clicked (the
+    // vertical exaggeration is 1).
+    const auto world = [&](double y, double z) { return w->world_at(w->pixel_at(y, z)); };
+
+    // Appended right of the last point (100, 61).
+    const QPointF a = world(108, 64);
+    mouse_click(pic, w->pixel_at(108, 64));
+    ASSERT_EQ(st->line_point_count(3), 6);
+    EXPECT_FLOAT_EQ(st->line_point_y(3, 6), static_cast<float>(a.x()));
+    EXPECT_FLOAT_EQ(st->line_point_z(3, 6), static_cast<float>(a.y()));
+    EXPECT_EQ(ed(w)->text(), QString::number(a.x(), 'f', 2));  // the table on the new point
+    // The read-out follows the pointer.
+    mouse_event(pic, QEvent::MouseMove, w->pixel_at(20, 30), Qt::NoButton, Qt::NoButton);
+    const QPointF r = world(20, 30);
+    EXPECT_EQ(static_cast<QLabel*>(w->control("Label2"))->text(), " Y = " + QString::number(r.x(), 'f', 1));
+    EXPECT_EQ(static_cast<QLabel*>(w->control("Label3"))->text(), " Z = " + QString::number(r.y(), 'f', 1));
+
+    // Point 3 (55, 52) dragged to (60, 49): the slope label on the way.
+    const QPoint from = w->pixel_at(55, 52), to = w->pixel_at(60, 49);
+    mouse_event(pic, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(pic->cursor().shape(), Qt::SizeAllCursor);
+    mouse_event(pic, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    auto* slope = static_cast<QLabel*>(w->control("Label6"));
+    const QPointF b = world(60, 49);
+    // From the point before it (30, 36): the run per unit of height.
+    const double run = std::fabs((b.x() - 30) / (b.y() - 36));
+    EXPECT_TRUE(slope->isVisible());
+    EXPECT_EQ(slope->text(), "1 : " + QString::number(run, 'f', 2));
+    EXPECT_LT(slope->geometry().right(), to.x() + pic->x());   // left of the cursor
+    EXPECT_LT(slope->geometry().bottom(), to.y() + pic->y());  // above it
+    save_screenshot(main.get(), "vek_graphic_dragging");
+    mouse_event(pic, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    settle();
+    EXPECT_FALSE(slope->isVisible());
+    EXPECT_EQ(pic->cursor().shape(), Qt::CrossCursor);
+    EXPECT_FLOAT_EQ(st->line_point_y(3, 3), static_cast<float>(b.x()));
+    EXPECT_FLOAT_EQ(st->line_point_z(3, 3), static_cast<float>(b.y()));
+
+    // A quick double click right of the last point: two points, the second
+    // press coming as the window system's double click.
+    const QPointF d1 = world(110, 66), d2 = world(111, 68);
+    mouse_click(pic, w->pixel_at(110, 66));
+    mouse_event(pic, QEvent::MouseButtonDblClick, w->pixel_at(111, 68), Qt::LeftButton, Qt::LeftButton);
+    mouse_event(pic, QEvent::MouseButtonRelease, w->pixel_at(111, 68), Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(st->line_point_count(3), 8);
+    EXPECT_FLOAT_EQ(st->line_point_y(3, 7), static_cast<float>(d1.x()));
+    EXPECT_FLOAT_EQ(st->line_point_z(3, 8), static_cast<float>(d2.y()));
+    st->line_point_count(3) = 6;  // taken back
+
+    // Insert Point, a click between points 1 and 2: a new point 2.
+    ASSERT_TRUE(w->click("insert_point"));
+    EXPECT_TRUE(w->control("Picture2")->isVisible());
+    const QPointF c = world(15, 30);
+    mouse_click(pic, w->pixel_at(15, 30));
+    ASSERT_EQ(st->line_point_count(3), 7);
+    EXPECT_FLOAT_EQ(st->line_point_y(3, 2), static_cast<float>(c.x()));
+    EXPECT_EQ(st->line_point_y(3, 3), 30.0f);
+    EXPECT_FALSE(w->control("Picture2")->isVisible());
+    EXPECT_EQ(st->insert_mode, 0);
+
+    // Delete Point: a click that misses adds nothing and ends the mode; the
+    // next, on point 2, deletes it.
+    const auto before = points_of(*st, 3);
+    ASSERT_TRUE(w->click("delete_point"));
+    mouse_click(pic, w->pixel_at(110, 40));
+    EXPECT_EQ(points_of(*st, 3), before);
+    EXPECT_EQ(st->delete_mode, 0);
+    ASSERT_TRUE(w->click("delete_point"));
+    mouse_click(pic, w->pixel_at(c.x(), c.y()));
+    ASSERT_EQ(st->line_point_count(3), 6);
+    EXPECT_EQ(st->line_point_y(3, 2), 30.0f);
+    save_screenshot(main.get(), "vek_graphic_edited");
+}
+
+TEST_F(EditorWindowTest, ShiftDragPansWithThePanPointer) {
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    QWidget* pic = picture(w);
+    Canvas& c = w->picture()->canvas();
+    const double left = c.scale_left(), top = c.scale_top();
+    const QPoint from(400, 300), to(520, 360);
+    const QPointF grabbed = w->world_at(from);
+    const QPointF over = w->world_at(to);  // what lay under `to` before the pan
+    mouse_event(pic, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(pic->cursor().shape(), Qt::BitmapCursor);  // the program's own pan pointer
+    EXPECT_FALSE(pic->cursor().pixmap().isNull());
+    test::keep_screenshot(pic->cursor().pixmap().scaled(128, 128), "vek_graphic_pan_pointer");
+    mouse_event(pic, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);  // SHIFT let go
+    // The point grabbed is under the pointer: the view moved by the difference.
+    EXPECT_NEAR(c.scale_left(), left + grabbed.x() - over.x(), 1e-9);
+    EXPECT_NEAR(c.scale_top(), top + grabbed.y() - over.y(), 1e-9);
+    const QPointF now = w->world_at(to);
+    EXPECT_NEAR(now.x(), grabbed.x(), 1e-6);
+    EXPECT_NEAR(now.y(), grabbed.y(), 1e-6);
+    mouse_event(pic, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    settle();
+    EXPECT_EQ(pic->cursor().shape(), Qt::CrossCursor);
+    EXPECT_FALSE(st->pan_active);
+    save_screenshot(main.get(), "vek_graphic_panned");
+    // Nothing was edited, and Fit to Screen brings the first view back.
+    EXPECT_EQ(st->line_point_count(1), 4);
+    ASSERT_TRUE(w->click("fittoscreen"));
+    EXPECT_DOUBLE_EQ(c.scale_left(), left);
+}
+
+// A key as the window system hands it to the focus widget: first offered as a
+// shortcut override, then pressed there when the widget takes it.
+bool key_to_focus(QWidget* focus, int key, Qt::KeyboardModifiers mods) {
+    QKeyEvent offer(QEvent::ShortcutOverride, key, mods);
+    offer.ignore();
+    QApplication::sendEvent(focus, &offer);
+    if (!offer.isAccepted()) return false;  // the shortcut map would have it
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(focus, &release);
+    return true;
+}
+
+TEST_F(EditorWindowTest, CtrlAAndCtrlBCopyAlsoFromTheEditBox) {
+    st->section_point_count(1, 1) = 3;  // line 1: (0, 20) (40, 22) (70, 28)
+    st->section_point_count(1, 3) = 2;  // ground: (0, 35) (30, 36)
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->item("copyabove")->shortcut(), QKeySequence("Ctrl+A"));
+    EXPECT_EQ(w->item("copybelow")->shortcut(), QKeySequence("Ctrl+B"));
+    QLineEdit* box = ed(w);
+    ASSERT_TRUE(box->isVisible());
+    // Ctrl+A: the first point of line 2 (0, 30) (35, 33) (60, 42) (100, 46)
+    // past Y 70.
+    EXPECT_TRUE(key_to_focus(box, Qt::Key_A, Qt::ControlModifier));
+    EXPECT_EQ(points_of(*st, 1), (std::vector<std::pair<float, float>>{{0, 20}, {40, 22}, {70, 28}, {100, 46}}));
+    // Ctrl+B on line 1: no line below.
+    EXPECT_TRUE(key_to_focus(box, Qt::Key_B, Qt::ControlModifier));
+    EXPECT_EQ(st->line_point_count(1), 4);
+    // On the ground, Ctrl+B twice walks out along line 2: (35, 33), (60, 42).
+    ASSERT_TRUE(w->click("goto_line(3)"));
+    EXPECT_TRUE(key_to_focus(box, Qt::Key_B, Qt::ControlModifier));
+    EXPECT_TRUE(key_to_focus(box, Qt::Key_B, Qt::ControlModifier));
+    EXPECT_EQ(points_of(*st, 3), (std::vector<std::pair<float, float>>{{0, 35}, {30, 36}, {35, 33}, {60, 42}}));
+    // The edit box follows the new point.
+    EXPECT_EQ(box->text(), "60.00");
+    // Other keys with Ctrl are the edit box's own: nothing copied.
+    key_to_focus(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(st->line_point_count(3), 4);
+}
+
+TEST_F(EditorWindowTest, LineButtonMenusAndClusters) {
+    st->surface_input_method(2) = 1;  // layer 2 from a grid file
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* button = static_cast<QPushButton*>(w->control("Command1"));
+    EXPECT_TRUE(button->isEnabled());
+    QStringList visited;
+    for (int n = 0; n < 4; ++n) {
+        mouse_click(button, QPoint(5, 5));
+        visited << button->text();
+    }
+    // Lines 3 (ground) and 4 (piezometric 1); 5 and 6 are not given by
+    // sections; back to 1, then 3.
+    EXPECT_EQ(visited, (QStringList{"Ground", "  Piezo  1", "  Layer  1", "Ground"}));
+    EXPECT_FALSE(w->item("copy_layer(3)")->isEnabled());
+    EXPECT_TRUE(w->item("copy_layer(1)")->isEnabled());
+    ASSERT_TRUE(w->click("clusters"));
+    EXPECT_EQ(w->item("clusters")->text(), "Cl&usters Off");
+    EXPECT_FALSE(st->clusters_on);
+    ASSERT_TRUE(w->click("clusters"));
+    EXPECT_EQ(w->item("clusters")->text(), "Cl&usters On");
+    // Copy Layer 1 onto the ground, answered by the recorder (Ok: not Yes).
+    ASSERT_TRUE(w->click("copy_layer(1)"));
+    EXPECT_EQ(messages.texts.back(), "Are you sure you want to replace the existing data in this layer?");
+    EXPECT_EQ(st->line_point_count(3), 5);
+}
+
+TEST_F(EditorWindowTest, ContinueStoresRebuildsAndDrawsTheGround) {
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(st->pending_action, 0);
+    ASSERT_TRUE(w->click("goto_line(3)"));
+    // The ground's first point typed to 45 (from 35).
+    mouse_click(cell(w, 2), QPoint(5, 5));
+    QLineEdit* box = ed(w);
+    box->selectAll();
+    key_click(box, Qt::Key_Backspace);
+    type(box, "45");
+    ASSERT_TRUE(w->click("continue"));
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_graphic>());
+    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->view_code, 5);
+    EXPECT_EQ(st->section_point_z(1, 1, 3), 45.0f);
+    // Row 1 lies on section 1 (X 0): the ground at Y 0 is 45, at Y 15 half
+    // way to (30, 36): 40.5. Row 3 (X 20) lies on section 2, untouched: 36.
+    EXPECT_FLOAT_EQ(st->surface_elevation(1, 1, 3), 45.0f);
+    EXPECT_FLOAT_EQ(st->surface_elevation(1, 4, 3), 40.5f);
+    EXPECT_FLOAT_EQ(st->surface_elevation(3, 1, 3), 36.0f);
+    EXPECT_NE(views->existing(ViewWindow::Pic3), nullptr);
+    EXPECT_EQ(main->caption().find("EDITING"), std::string::npos);
+    save_screenshot(main.get(), "vek_graphic_continued");
 }
 
 }  // namespace

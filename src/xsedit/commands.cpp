@@ -1,0 +1,256 @@
+#include "xsedit/commands.h"
+
+#include <algorithm>
+
+#include "analysis/sliding_surface.h"
+#include "model/interpolation.h"
+#include "model/main_window_port.h"
+#include "model/rebuild.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+#include "render/force_arrows.h"
+#include "render/view_port.h"
+#include "shell/main_commands.h"
+#include "xsedit/editor.h"
+#include "xsedit/graphic_port.h"
+#include "xsedit/point_table.h"
+
+namespace vek {
+
+namespace {
+
+constexpr int kLineSlots = 51;
+constexpr int kPointSlots = 301;
+constexpr int kSectionSlots = decltype(ModelState::section_x)::upper();
+constexpr int kMethodSlots = decltype(ModelState::surface_input_method)::upper();
+constexpr const char* kLongitudinalCaption = "LONGITUDINAL SECTION";
+
+bool from_sections(const State& st, int k) {
+    return k >= 1 && k <= kMethodSlots && st.surface_input_method(k) == 0;
+}
+
+int lines_held(const State& st) { return std::clamp<int>(st.line_total, 0, kLineSlots); }
+
+int count_of(const State& st, int k) {
+    return k >= 1 && k <= kLineSlots ? std::clamp<int>(st.line_point_count(k), 0, kPointSlots) : 0;
+}
+
+// The picture of the ground (or the surface k) after the editor: the isometry,
+// or on a one-row grid the longitudinal section.
+void draw_result(State& st, int k) {
+    ViewPort& views = views_or_silent(st.services.views);
+    if (st.grid_rows > 1) {
+        views.draw_isometry(k);
+    } else {
+        views.draw_longitudinal_section();
+        views.set_window_caption(ViewWindow::Pic, kLongitudinalCaption);
+    }
+}
+
+// The section drawn again after its lines changed, and the point table shown
+// afresh on current_point.
+void show_lines_again(State& st, GraphicPort& w) {
+    xsedit_clear(w);
+    xsedit_redraw(st, w);
+    xsedit_table_place_editbox(st);
+    xsedit_table_fill(st);
+}
+
+// The current line became line n: captions, the table on its first point, the
+// picture and the copy items.
+void enter_line(State& st, GraphicPort& w, int n, bool from_button) {
+    const int left = st.current_line;
+    if (left >= 1) w.set_menu_enabled(xs::element(xs::kCopyLayerArray, left), true);
+    st.current_line = static_cast<std::int16_t>(n);
+    std::string button = xsedit_line_button_caption(st, n);
+    if (!from_button && n == st.surface_count) button = "S.Surf";
+    w.set_control_text(xs::kLineButton, button);
+    w.set_control_text(xs::kLineLabel, xsedit_line_label_caption(st, n));
+    st.current_point = 1;
+    CellTableEditor& t = xsedit_table(st);
+    t.init();
+    t.suppress_question();
+    xsedit_clear(w);
+    xsedit_redraw(st, w);
+    xsedit_table_place_editbox(st);
+    xsedit_table_fill(st);
+    w.set_menu_enabled(xs::element(xs::kCopyLayerArray, n), false);
+    if (from_button || n != 1) w.set_menu_enabled(xs::kCopyBelow, true);
+    const int top = from_button ? st.line_total : st.surface_count;
+    w.set_menu_enabled(xs::kCopyAbove, n != top);
+}
+
+bool ask_to_replace(State& st, const char* question) {
+    return dialogs_or_silent(st.services.dialogs).message(question, MessageButtons::YesNo, MessageIcon::None,
+                                                          kCopyCaution) == MessageAnswer::Yes;
+}
+
+void copy_neighbour(State& st, GraphicPort& w, int from) {
+    if (!xsedit_line_editable(st)) return;
+    xsedit_table_store_typed(st);
+    const int k = st.current_line;
+    const int n = count_of(st, k);
+    if (n >= st.max_line_points) {
+        dialogs_or_silent(st.services.dialogs).message(xsedit_points_limit_text(st));
+        return;
+    }
+    if (from < 1 || from > st.line_total || from > kLineSlots || n >= kPointSlots) return;
+    const int m = count_of(st, from);
+    // A neighbour without points has nothing to give.
+    if (m == 0) return;
+    if (n == 0) {
+        st.line_point_y(k, 1) = st.line_point_y(from, 1);
+        st.line_point_z(k, 1) = st.line_point_z(from, 1);
+        st.line_point_count(k) = 1;
+        st.current_point = 1;
+    } else {
+        const float last_y = st.line_point_y(k, n), last_z = st.line_point_z(k, n);
+        if (!(st.line_point_y(from, m) > last_y)) return;
+        int i = 1;
+        while (st.line_point_y(from, i) < last_y) ++i;
+        if (st.line_point_y(from, i) == last_y && st.line_point_z(from, i) == last_z) ++i;
+        st.current_point = static_cast<std::int16_t>(n + 1);
+        st.line_point_y(k, n + 1) = st.line_point_y(from, i);
+        st.line_point_z(k, n + 1) = st.line_point_z(from, i);
+        st.line_point_count(k) = static_cast<std::int16_t>(n + 1);
+    }
+    xsedit_redraw(st, w);
+    xsedit_table_place_editbox(st);
+    xsedit_table_fill(st);
+}
+
+}  // namespace
+
+EditorFinish xsedit_finish_of(const State& st) {
+    if (st.edit_sliding_surface_only != kFalse)
+        return st.pending_action == 4 ? EditorFinish::Composite : EditorFinish::General;
+    if (st.pending_action == 7) return EditorFinish::General;
+    if (st.pending_action == 4) return EditorFinish::Composite;
+    return EditorFinish::Layers;
+}
+
+void xsedit_continue(State& st, GraphicPort& w) {
+    if (refuse_while_running(st)) return;
+    xsedit_table_store_typed(st);
+    xsedit_store_section(st);
+    const EditorFinish finish = xsedit_finish_of(st);
+    st.edit_sliding_surface_only = kFalse;
+    MainWindowPort& main = main_window_or_silent(st.services.main_window);
+    const int ns = st.surface_count;
+    if (finish == EditorFinish::Layers) {
+        // The edited lines always reach the surfaces, whatever chain code
+        // another window left: the ground drawn and solved is the one edited.
+        rebuild_all_surfaces(st);
+        w.unload();
+        st.view_code = 5;
+        draw_result(st, st.layer_count);
+        st.pending_action = 0;
+        return;
+    }
+    w.unload();
+    st.surface_type = 4;
+    st.sliding_surface_defined = kTrue;
+    interpolate_surface_from_sections(st, ns);
+    if (finish == EditorFinish::Composite) {
+        compute_base_inclinations(st);
+        // pending_action stays 4: the wedge planes window goes on with the chain.
+        if (main.show_data_window("vek_wedg")) return;
+        dialogs_or_silent(st.services.dialogs)
+            .message(kWedgeWindowMissingForGeneral, MessageButtons::Ok, MessageIcon::Information);
+    }
+    prepare_sliding_surface(st);
+    compute_max_force(st);
+    compute_base_inclinations(st);
+    compute_rotation_axis(st);
+    main.set_solve_menu_enabled(true);
+    main.set_solve_single_trial_enabled(true);
+    draw_result(st, ns);
+    st.pending_action = 0;
+}
+
+void xsedit_next_line(State& st, GraphicPort& w) {
+    const int total = lines_held(st);
+    if (total < 1) return;
+    int n = std::clamp<int>(st.current_line, 0, total);
+    // The value being typed belongs to the line being left.
+    xsedit_table_store_typed(st);
+    // One round at most: a section without a cross-section based line keeps
+    // its current line.
+    for (int step = 0; step < total; ++step) {
+        n = n >= total ? 1 : n + 1;
+        if (from_sections(st, n)) {
+            enter_line(st, w, n, true);
+            xsedit_table_apply_edit(st);
+            return;
+        }
+    }
+}
+
+void xsedit_goto_line(State& st, GraphicPort& w, int n) {
+    if (n < 1 || n > lines_held(st) || !from_sections(st, n)) return;
+    xsedit_table_store_typed(st);
+    enter_line(st, w, n, false);
+}
+
+void xsedit_copy_layer(State& st, GraphicPort& w, int n) {
+    if (!xsedit_line_editable(st)) return;
+    const int k = st.current_line;
+    if (n < 1 || n > lines_held(st) || n == k) return;
+    xsedit_table_store_typed(st);
+    if (count_of(st, k) > 0 && !ask_to_replace(st, kReplaceLayerQuestion)) return;
+    const int m = count_of(st, n);
+    st.line_point_count(k) = static_cast<std::int16_t>(m);
+    for (int i = 1; i <= m; ++i) {
+        st.line_point_y(k, i) = st.line_point_y(n, i);
+        st.line_point_z(k, i) = st.line_point_z(n, i);
+    }
+    st.current_point = 1;
+    show_lines_again(st, w);
+}
+
+void xsedit_copy_section(State& st, GraphicPort& w, int s) {
+    if (s < 1 || s > st.section_count || s > kSectionSlots || s == st.current_section) return;
+    xsedit_table_store_typed(st);
+    const int total = lines_held(st);
+    bool any = false;
+    for (int k = 1; k <= total; ++k) any = any || count_of(st, k) > 0;
+    if (any && !ask_to_replace(st, kReplaceSectionQuestion)) return;
+    const int first = st.edit_sliding_surface_only != kFalse ? st.surface_count : 1;
+    for (int k = std::max(first, 1); k <= total; ++k) {
+        const int m = std::clamp<int>(st.section_point_count(s, k), 0, kPointSlots);
+        st.line_point_count(k) = static_cast<std::int16_t>(m);
+        for (int i = 1; i <= m; ++i) {
+            st.line_point_y(k, i) = st.section_point_y(s, i, k);
+            st.line_point_z(k, i) = st.section_point_z(s, i, k);
+        }
+    }
+    st.current_point = 1;
+    show_lines_again(st, w);
+}
+
+void xsedit_copy_above(State& st, GraphicPort& w) { copy_neighbour(st, w, st.current_line + 1); }
+
+void xsedit_copy_below(State& st, GraphicPort& w) { copy_neighbour(st, w, st.current_line - 1); }
+
+void xsedit_toggle_clusters(State& st, GraphicPort& w) {
+    st.clusters_on = !st.clusters_on;
+    w.set_menu_caption(xs::kClusters, st.clusters_on ? xs::kClustersOn : xs::kClustersOff);
+}
+
+int xsedit_help_context(const State& st) {
+    switch (xsedit_finish_of(st)) {
+    case EditorFinish::Composite: return kEditorHelpComposite;
+    case EditorFinish::General: return kEditorHelpGeneral;
+    default: return kEditorHelpLayers;
+    }
+}
+
+void xsedit_help(State& st) { dialogs_or_silent(st.services.dialogs).help(xsedit_help_context(st)); }
+
+void xsedit_key_down(State&, GraphicPort& w, int shift) {
+    if (shift == kShiftOnly) w.set_pointer(99);
+}
+
+void xsedit_key_up(State&, GraphicPort& w) { w.set_pointer(2); }
+
+}  // namespace vek
