@@ -2,7 +2,8 @@
 // a user drives them: from the Surface menu item through every window of the
 // chain to its end (or to a Cancel), with the project's state checked at the
 // end and the surface solved by Solve > Single Trial Surface against vek-solve
-// on the project saved to a file.
+// on the project saved to a file. A general surface given by cross-sections
+// goes through the cross-section editor, left by Continue or by Cancel.
 //
 // The slope (search_slope_project): 5 grid rows X 10..30, 41 columns Y
 // 100..200, rock below Z 0..5, the ground flat at 10 up to Y 130, rising to 40
@@ -454,9 +455,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Continue in the editor finishes the chain: the general surface built from
 // the lines as they stand, or handed to the wedge planes.
-TEST_P(GeneralSurfaceBySections, ContinueInTheEditorFinishesTheChain) {
+class GeneralSurfaceThroughTheEditor : public GeneralSurfaceBySections {};
+
+TEST_P(GeneralSurfaceThroughTheEditor, ContinueInTheEditorFinishesTheChain) {
     const SectionsCase& c = GetParam();
-    if (!c.lines) GTEST_SKIP() << "no line to build";
     open_slope([&c](State& p) {
         if (c.rows == 1) test::set_grid(p, test::GridSpec{1, 41, 20, 20, 100, 200});
         for (int s = 1; s <= 2; ++s) test::set_line(p, s, 3, {{100, 20}, {110, 10}, {140, 7}, {165, 25}, {185, 50}});
@@ -468,7 +470,7 @@ TEST_P(GeneralSurfaceBySections, ContinueInTheEditorFinishesTheChain) {
     ASSERT_TRUE(editor);
     QAction* go_on = editor->item(xs::kContinue);
     ASSERT_TRUE(go_on);
-    if (!go_on->isEnabled()) GTEST_SKIP() << "the cross-section editor's Continue is not part of this build";
+    ASSERT_TRUE(go_on->isEnabled());
     go_on->trigger();
     settle();
     EXPECT_FALSE(registry.loaded<vek_graphic>());
@@ -491,6 +493,13 @@ TEST_P(GeneralSurfaceBySections, ContinueInTheEditorFinishesTheChain) {
         EXPECT_EQ(views->window_caption(ViewWindow::Pic), "LONGITUDINAL SECTION");
     expect_as_vek_solve(c.pending_action == 4 ? "file-wedge" : "file");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, GeneralSurfaceThroughTheEditor,
+    ::testing::Values(SectionsCase{"General", "Edit_Sliding_surface_general", 7, true, 5},
+                      SectionsCase{"CompositeGeneral", "Edit_Sliding_surface_comp_general", 4, true, 5},
+                      SectionsCase{"GeneralOnOneRow", "Edit_Sliding_surface_general", 7, true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- pending_action 4 ---------------------------------------------------------------
 
