@@ -1,11 +1,12 @@
 #pragma once
 // The windows of the layer surfaces (vek_inputm), the piezometric surfaces
-// (vek_piezom) and the cross-section positions (vek_sections): child windows of
-// the main window, pale yellow, each a cell table over its table controller
-// (editors/surface_tables.h, editors/section_positions.h) with the menu bar of
+// (vek_piezom), the general sliding surface (vek_general) and the cross-section
+// positions (vek_sections): child windows of the main window, pale yellow, each
+// a cell table over its table controller (editors/surface_tables.h,
+// editors/general_surface.h, editors/section_positions.h) with the menu bar of
 // its commands. The surface windows add to each row a method list Combo1(i),
-// the grid file cell Label3(i), the depth cell Label4(i) and the Change button
-// Command1(i). The title bar's close box acts as Cancel.
+// the grid file cell Label3(i), the depth cell Label4(i) (not in vek_general)
+// and the Change button Command1(i). The title bar's close box acts as Cancel.
 //
 //     show_layer_surfaces(st);      // made and loaded, or brought to the front
 //     install_surface_windows(st, main);   // the Edit menu items and the chain
