@@ -6,6 +6,7 @@ set -euo pipefail
 VEK_PACKAGES=(
   g++ make cmake
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins libgl-dev
+  qt6-image-formats-plugins
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-liberation
   gdal-bin

@@ -13,6 +13,7 @@
 #include "render/colour_text.h"
 #include "render/fitting.h"
 #include "shell/main_commands.h"
+#include "xsedit/background_image.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit/point_table.h"
 
@@ -299,6 +300,8 @@ void xsedit_form_load(State& st, GraphicPort& w) {
     // 20 to 22. The point table, the edit box on the first point.
     xsedit_table_build(st, w);
     remember_view_size(st, 3);
+    // The background image, when one is registered.
+    image_form_load(st, w);
     // 23.
     xsedit_redraw(st, w);
     // 24. Menu states.
@@ -318,6 +321,7 @@ void xsedit_form_load(State& st, GraphicPort& w) {
 }
 
 void xsedit_form_unload(State& st, GraphicPort& w) {
+    image_form_unload(st, w);
     w.set_pointer(0);
     st.point_table.editor.reset();  // it works on this window
     if (st.caption_taken) {
@@ -340,6 +344,7 @@ void xsedit_redraw(State& st, GraphicPort& w) {
         return;
     }
     if (st.clear_on_redraw) c->clear();
+    image_draw(w, *c, false);  // the background image behind the lines
     const float vex = exaggeration(st);
     const int old_width = c->draw_width();
     for (int k = 1; k <= lines_held(st); ++k) {
@@ -365,6 +370,7 @@ void xsedit_redraw(State& st, GraphicPort& w) {
                     xs::kReferenceColour);
     c->set_draw_width(old_width);
     draw_axes(st, *c, kTrue);
+    image_draw(w, *c, true);  // in front while its reference points are located
     st.clear_on_redraw = false;
 }
 
@@ -614,6 +620,8 @@ void place_point(State& st, double x, double y) {
 }  // namespace
 
 void xsedit_mouse_press(State& st, GraphicPort& w, int button, int shift, double x, double y) {
+    // While the background image is registered, a press sets the next reference point.
+    if (image_mouse_press(st, w, button, x, y)) return;
     if (st.frame_dragging == 1.0f) return;
     if (button == kLeftButton && shift == kShiftOnly) {
         w.set_pointer(99);
@@ -641,6 +649,7 @@ void xsedit_mouse_press(State& st, GraphicPort& w, int button, int shift, double
 }
 
 void xsedit_mouse_move(State& st, GraphicPort& w, int buttons, int shift, double x, double y) {
+    if (image_mouse_move(st)) return;  // a registration of the background image under way
     if (shift == kShiftOnly && !st.pan_active) return;
     if (st.pan_active) {
         if (Canvas* c = w.canvas()) {
@@ -665,6 +674,7 @@ void xsedit_mouse_move(State& st, GraphicPort& w, int buttons, int shift, double
 }
 
 void xsedit_mouse_release(State& st, GraphicPort& w, int button, int shift, double x, double y) {
+    if (image_mouse_release(st)) return;  // the press set a reference point of the background image
     (void)shift;
     if (st.pan_active) {
         st.pan_active = false;

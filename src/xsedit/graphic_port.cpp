@@ -1,11 +1,16 @@
 #include "xsedit/graphic_port.h"
 
+#include "platform/numtext.h"
 #include "platform/recording_canvas.h"
 
 namespace vek {
 
 std::string xs::element(const char* array, int index) {
     return std::string(array) + "(" + std::to_string(index) + ")";
+}
+
+RasterImage GraphicPort::read_picture(const std::string&) {
+    throw RunTimeError(481, "Invalid picture");
 }
 
 RecordedGraphic::RecordedGraphic(int picture_width, int picture_height)
@@ -55,6 +60,17 @@ std::vector<std::string> RecordedGraphic::array_captions(const std::string& arra
     if (n == array_size_.end()) return out;
     for (int i = 1; i <= n->second; ++i) out.push_back(item(array + "(" + std::to_string(i) + ")").caption);
     return out;
+}
+
+void RecordedGraphic::set_image_picture(std::shared_ptr<const RasterImage> p) {
+    picture = std::move(p);
+    image_is_loaded = picture != nullptr;
+}
+
+RasterImage RecordedGraphic::read_picture(const std::string& path) {
+    auto it = picture_files.find(path);
+    if (it == picture_files.end()) return GraphicPort::read_picture(path);
+    return it->second;
 }
 
 std::string RecordedGraphic::text(const std::string& control) const {

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
+
 namespace vek {
 
-class Canvas;
 class RecordingCanvas;
 
 // Names of the window's menu items, controls and item arrays, shared by the
@@ -138,6 +139,22 @@ public:
     virtual DrawingRect image_rect() { return {}; }
     virtual void set_image_rect(const DrawingRect&) {}
     virtual void set_image_visible(bool) {}
+    // The picture shown (null: none, the image is unloaded), whether it is shown
+    // and whether it lies in front of the section's lines or behind them.
+    virtual void set_image_picture(std::shared_ptr<const RasterImage>) {}
+    virtual std::shared_ptr<const RasterImage> image_picture() { return {}; }
+    virtual bool image_shown() { return false; }
+    virtual void set_image_in_front(bool) {}
+    virtual bool image_in_front() { return false; }
+    // Reads a picture file (BMP, GIF, JPEG, TIFF); throws RunTimeError with the
+    // classic error number and description when it cannot.
+    virtual RasterImage read_picture(const std::string& path);
+    // The reference-point window (vek_scale): loaded, or brought to the front
+    // when it is; closed. The prompt (vek_scale2): shown with a text; closed.
+    virtual void show_scale_window() {}
+    virtual void close_scale_window() {}
+    virtual void show_scale_prompt(const std::string& /*text*/) {}
+    virtual void close_scale_prompt() {}
 
     // Closes the window (the editor's own unload runs from its close).
     virtual void unload() = 0;
@@ -184,6 +201,17 @@ public:
     DrawingRect image_rect() override { return image; }
     void set_image_rect(const DrawingRect& r) override { image = r; }
     void set_image_visible(bool v) override { image_visible = v; }
+    void set_image_picture(std::shared_ptr<const RasterImage> p) override;
+    std::shared_ptr<const RasterImage> image_picture() override { return picture; }
+    bool image_shown() override { return image_visible; }
+    void set_image_in_front(bool front) override { image_front = front; }
+    bool image_in_front() override { return image_front; }
+    // The pictures of picture_files by path; any other path is an invalid picture.
+    RasterImage read_picture(const std::string& path) override;
+    void show_scale_window() override { ++scale_window_shows; scale_window_open = true; }
+    void close_scale_window() override { scale_window_open = false; }
+    void show_scale_prompt(const std::string& text) override { prompt = text; prompt_open = true; ++prompt_shows; }
+    void close_scale_prompt() override { prompt_open = false; }
 
     void unload() override { ++unloads; }
     void reload() override { ++reloads; }
@@ -206,6 +234,12 @@ public:
     bool image_is_loaded = false;
     bool image_visible = false;
     DrawingRect image;
+    std::shared_ptr<const RasterImage> picture;
+    bool image_front = false;
+    std::map<std::string, RasterImage> picture_files;
+    int scale_window_shows = 0, prompt_shows = 0;
+    bool scale_window_open = false, prompt_open = false;
+    std::string prompt;
     std::map<std::string, DrawingRect> places;
     std::map<std::string, DrawingRect> sizes;  // what control_width / control_height answer
 

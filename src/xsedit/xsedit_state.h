@@ -17,6 +17,8 @@
 
 namespace vek {
 
+struct RasterImage;
+
 // The point table's editor. It works on the open editor window: a copy of the
 // state (a file read into a copy of the project) starts without one.
 struct PointTableSlot {
@@ -69,6 +71,18 @@ struct XseditState {
 
     // Editor settings kept for the run.
     bool snapping_off = false;
+
+    // ---- background image (xsedit/background_image.h): kept for the run,
+    // saved in no file ----
+    float image_point1_y = 0, image_point1_z = 0;  // typed reference points
+    float image_point2_y = 0, image_point2_z = 0;
+    float image_click1_x = 0, image_click1_y = 0;  // where they were clicked
+    float image_click2_x = 0, image_click2_y = 0;
+    // -1 the reference window is open; 1, 2 the next click is that point; 0 none.
+    std::int16_t image_locate_step = 0;
+    bool image_click_taken = false;  // the press took the click: its move and release do nothing
+    std::shared_ptr<const RasterImage> image_picture;  // null: no picture
+    bool image_registered = false;  // the picture lies on the section's coordinates
 };
 
 }  // namespace vek

@@ -20,10 +20,14 @@
 #include "editors/ui/cell_table.h"
 #include "model/state.h"
 #include "platform/canvas.h"
+#include "platform/ui/picture_file.h"
 #include "platform/ui/twips.h"
+#include "xsedit/background_image.h"
 #include "xsedit/commands.h"
 #include "xsedit/editor.h"
 #include "xsedit/point_table.h"
+#include "xsedit/ui/vek_scale.h"
+#include "xsedit/ui/vek_scale2.h"
 
 namespace vek {
 
@@ -182,16 +186,16 @@ void vek_graphic::build_menus() {
     zoom->addSeparator();
     add_item(zoom, xs::kFitToScreen, "Fit to &Screen", [this, &st] { xsedit_fit_to_screen(st, *this); });
     QMenu* image = add_menu(xs::kImage, "I&mage");
-    add_item(image, xs::kLoadImage, "&Load Image...");
-    add_item(image, xs::kUnloadImage, "&Unload Image");
-    add_item(image, xs::kRescaleImage, "&Re-scale image");
+    add_item(image, xs::kLoadImage, "&Load Image...", [this, &st] { xsedit_load_image(st, *this); });
+    add_item(image, xs::kUnloadImage, "&Unload Image", [this, &st] { xsedit_unload_image(st, *this); });
+    add_item(image, xs::kRescaleImage, "&Re-scale image", [this, &st] { xsedit_rescale_image(st, *this); });
     rules_.insert(xs::kRescaleImage, false);
     apply_enabled(xs::kRescaleImage);
     add_item(nullptr, xs::kCancel, "Cance&l", [this, &st] { xsedit_cancel(st, *this); });
     add_item(nullptr, xs::kHelp, "&Help", [&st] { xsedit_help(st); });
     add_item(nullptr, xs::kSpacer, QString(29, QLatin1Char(' ')));
     add_item(nullptr, xs::kClusters, xs::kClustersOn, [this, &st] { xsedit_toggle_clusters(st, *this); });
-    add_item(nullptr, xs::kSnap, xs::kSnappingOn);
+    add_item(nullptr, xs::kSnap, xs::kSnappingOn, [this, &st] { xsedit_toggle_snapping(st, *this); });
 }
 
 void vek_graphic::build_controls() {
@@ -568,5 +572,29 @@ bool vek_graphic::eventFilter(QObject* watched, QEvent* event) {
     }
     return DrawingWindow::eventFilter(watched, event);
 }
+
+// ---- background image -------------------------------------------------------------------
+
+RasterImage vek_graphic::read_picture(const std::string& path) {
+    return read_picture_file(path);
+}
+
+void vek_graphic::show_scale_window() {
+    WindowRegistry& reg = windows();
+    if (reg.bring_to_front<vek_scale>()) return;
+    reg.show<vek_scale>(st_).load();
+}
+
+void vek_graphic::close_scale_window() { windows().unload<vek_scale>(); }
+
+void vek_graphic::show_scale_prompt(const std::string& text) {
+    vek_scale2& prompt = windows().the<vek_scale2>();
+    prompt.set_text(q(text));
+    // Shown in front without taking the focus: the clicks it asks for are the editor's.
+    prompt.show();
+    prompt.raise();
+}
+
+void vek_graphic::close_scale_prompt() { windows().unload<vek_scale2>(); }
 
 }  // namespace vek

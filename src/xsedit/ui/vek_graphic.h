@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "platform/ui/window_registry.h"
 #include "render/ui/drawing_window.h"
@@ -85,6 +86,21 @@ public:
     void table_build() override;
     void unload() override;
     void reload() override;
+    // The background image (Image1): drawn by the editor on the picture.
+    bool image_loaded() override { return image_picture_ != nullptr; }
+    DrawingRect image_rect() override { return image_rect_; }
+    void set_image_rect(const DrawingRect& r) override { image_rect_ = r; }
+    void set_image_visible(bool v) override { image_visible_ = v; }
+    void set_image_picture(std::shared_ptr<const RasterImage> p) override { image_picture_ = std::move(p); }
+    std::shared_ptr<const RasterImage> image_picture() override { return image_picture_; }
+    bool image_shown() override { return image_visible_; }
+    void set_image_in_front(bool front) override { image_front_ = front; }
+    bool image_in_front() override { return image_front_; }
+    RasterImage read_picture(const std::string& path) override;
+    void show_scale_window() override;
+    void close_scale_window() override;
+    void show_scale_prompt(const std::string& text) override;
+    void close_scale_prompt() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,6 +131,11 @@ private:
     bool loaded_ = false;
     bool unloaded_ = false;
     bool frame_moved_ = false;
+    // Image1.
+    std::shared_ptr<const RasterImage> image_picture_;
+    DrawingRect image_rect_;
+    bool image_visible_ = false;
+    bool image_front_ = false;
 };
 
 // Opens the cross-section editor on current_section: an open editor is closed

@@ -1,0 +1,21 @@
+#pragma once
+// Picture files (BMP, GIF, JPEG, TIFF and whatever else the image readers of
+// the window system know) read into a RasterImage.
+#include <string>
+
+#include "platform/canvas.h"
+
+namespace vek {
+
+// The longer side of a picture as it is kept: a larger scan is scaled down to
+// it (smoothly) as it is read, which keeps the redraws quick; pictures are shown
+// stretched to a rectangle anyway.
+inline constexpr int kLargestPictureSide = 4096;
+
+// Reads the picture of a file, judging the format by the content (the name's
+// extension does not matter). Throws RunTimeError: 53 "File not found", 75
+// "Path/File access error" (a folder, a file that cannot be opened), 481
+// "Invalid picture" (no picture the readers know, or a damaged one).
+RasterImage read_picture_file(const std::string& path);
+
+}  // namespace vek

@@ -1,0 +1,445 @@
+// The background image of the cross-section editor as a user works with it:
+// picture files of every format read by the window system's readers (the
+// fixtures are written here), Image > Load Image, the reference points typed
+// in vek_scale and clicked on the picture under the prompt vek_scale2, the
+// picture then drawn under the lines and kept across a change of section; a
+// file that is no picture, Cancel and a closed editor.
+#include <QAction>
+#include <QApplication>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editors/ui/cell_table.h"
+#include "model/state.h"
+#include "platform/numtext.h"
+#include "platform/ui/picture_file.h"
+#include "support/program_fixture.h"
+#include "support/ui_events.h"
+#include "xsedit/background_image.h"
+#include "xsedit/editor.h"
+#include "xsedit/ui/vek_graphic.h"
+#include "xsedit/ui/vek_scale.h"
+#include "xsedit/ui/vek_scale2.h"
+#include "xsedit/xsedit_project.h"
+
+namespace vek {
+namespace {
+
+using test::key_click;
+using test::mouse_click;
+using test::settle;
+
+// ---- picture fixtures -------------------------------------------------------------------
+
+// A GIF of an image of at most four colours, written without compression: the
+// window system's readers know GIF but have no writer for it. Each pixel is a
+// clear code followed by its colour's code (3 bits each), so no table entry is
+// ever made.
+QByteArray gif_of(const QImage& image, const std::vector<QRgb>& palette) {
+    QByteArray out("GIF89a");
+    auto word = [&out](int v) {
+        out.append(static_cast<char>(v & 0xFF));
+        out.append(static_cast<char>((v >> 8) & 0xFF));
+    };
+    word(image.width());
+    word(image.height());
+    out.append(static_cast<char>(0x91));  // a global table of 4 colours
+    out.append('\0');
+    out.append('\0');
+    for (int i = 0; i < 4; ++i) {
+        const QRgb c = i < static_cast<int>(palette.size()) ? palette[static_cast<std::size_t>(i)] : 0;
+        out.append(static_cast<char>(qRed(c)));
+        out.append(static_cast<char>(qGreen(c)));
+        out.append(static_cast<char>(qBlue(c)));
+    }
+    out.append(',');
+    word(0);
+    word(0);
+    word(image.width());
+    word(image.height());
+    out.append('\0');
+    out.append('\2');  // smallest code size: codes of 3 bits, clear 4, end 5
+    QByteArray data;
+    unsigned bits = 0;
+    int count = 0;
+    auto code = [&](unsigned c) {
+        bits |= c << count;
+        count += 3;
+        while (count >= 8) {
+            data.append(static_cast<char>(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            unsigned index = 0;
+            for (std::size_t i = 0; i < palette.size(); ++i)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (palette[i] & 0xFFFFFF)) index = static_cast<unsigned>(i);
+            code(4);
+            code(index);
+        }
+    code(5);
+    if (count > 0) data.append(static_cast<char>(bits & 0xFF));
+    for (int at = 0; at < data.size(); at += 255) {
+        const int n = std::min<int>(255, static_cast<int>(data.size()) - at);
+        out.append(static_cast<char>(n));
+        out.append(data.mid(at, n));
+    }
+    out.append('\0');
+    out.append(';');
+    return out;
+}
+
+bool write_bytes(const std::filesystem::path& path, const QByteArray& bytes) {
+    QFile f(QString::fromStdString(path.string()));
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Writes `image` as a file of the format (BMP, GIF, JPEG, TIFF); false with a
+// message when the window system cannot write that format here.
+bool write_picture(const QImage& image, const std::vector<QRgb>& palette, const char* format,
+                   const std::filesystem::path& path) {
+    if (std::string(format) == "GIF") return write_bytes(path, gif_of(image, palette));
+    if (!QImageWriter::supportedImageFormats().contains(QByteArray(format).toLower())) {
+        std::printf("[ SKIPPED  ] no %s writer on this machine\n", format);
+        return false;
+    }
+    return image.save(QString::fromStdString(path.string()), format, 95);
+}
+
+bool near_colour(Colour got, QRgb want, int tolerance) {
+    return std::abs(colour_red(got) - qRed(want)) <= tolerance &&
+           std::abs(colour_green(got) - qGreen(want)) <= tolerance &&
+           std::abs(colour_blue(got) - qBlue(want)) <= tolerance;
+}
+
+class PictureFiles : public ::testing::Test {
+protected:
+    test::TempDir dir;
+};
+
+TEST_F(PictureFiles, EveryOfferedFormatIsRead) {
+    // 16 x 12: the left half red, the right half blue.
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+    QImage image(16, 12, QImage::Format_RGB32);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) image.setPixel(x, y, x < 8 ? red : blue);
+    struct Case {
+        const char* format;
+        const char* name;
+        int tolerance;  // JPEG is lossy
+    };
+    int read = 0;
+    for (const Case& c : {Case{"BMP", "scan.bmp", 0}, Case{"GIF", "scan.GIF", 0}, Case{"JPEG", "scan.JPG", 40},
+                          Case{"TIFF", "scan.tif", 0}, Case{"JPEG", "jpeg-named.BMP", 40}}) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / c.name;
+        if (!write_picture(image, {red, blue}, c.format, path)) continue;
+        const RasterImage got = read_picture_file(path.string());
+        ASSERT_EQ(got.width, 16);
+        ASSERT_EQ(got.height, 12);
+        EXPECT_TRUE(near_colour(got.at(1, 1), red, c.tolerance));
+        EXPECT_TRUE(near_colour(got.at(14, 10), blue, c.tolerance));
+        ++read;
+    }
+    EXPECT_GE(read, 3);  // BMP, GIF and JPEG at the least
+}
+
+TEST_F(PictureFiles, WhatIsNoPictureGivesTheClassicErrors) {
+    ASSERT_TRUE(write_bytes(dir / "notes.BMP", "these are notes, not a picture\n"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(QString::fromStdString((dir / "whole.bmp").string()), "BMP"));
+    QFile whole(QString::fromStdString((dir / "whole.bmp").string()));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(write_bytes(dir / "cut.bmp", whole.read(30)));  // the header, cut short
+    std::filesystem::create_directory(dir / "folder.bmp");
+    struct Case {
+        std::string name;
+        int number;
+        const char* description;
+    };
+    for (const Case& c : {Case{"notes.BMP", 481, "Invalid picture"}, Case{"cut.bmp", 481, "Invalid picture"},
+                          Case{"missing.bmp", 53, "File not found"},
+                          Case{"folder.bmp", 75, "Path/File access error"}}) {
+        SCOPED_TRACE(c.name);
+        try {
+            read_picture_file((dir / c.name).string());
+            ADD_FAILURE() << "read";
+        } catch (const RunTimeError& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_STREQ(e.what(), c.description);
+        }
+    }
+}
+
+TEST_F(PictureFiles, AHugeScanIsKeptAtTheLargestSide) {
+    QImage image(kLargestPictureSide * 2, 40, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const auto path = dir / "long.bmp";
+    ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "BMP"));
+    const RasterImage got = read_picture_file(path.string());
+    EXPECT_EQ(got.width, kLargestPictureSide);
+    EXPECT_EQ(got.height, 20);
+}
+
+// ---- the editor ---------------------------------------------------------------------
+
+// The scanned section: 600 x 400, white with a grey grid, a thick dark line
+// for the ground and two bright green crosses on the reference points, A at
+// pixel (100, 300) and B at (500, 100).
+constexpr int kScanWidth = 600, kScanHeight = 400;
+const QPoint kMarkA(100, 300), kMarkB(500, 100);
+
+QImage scanned_section() {
+    QImage img(kScanWidth, kScanHeight, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setPen(QPen(QColor(200, 200, 200), 1));
+    for (int x = 0; x < kScanWidth; x += 50) p.drawLine(x, 0, x, kScanHeight);
+    for (int y = 0; y < kScanHeight; y += 50) p.drawLine(0, y, kScanWidth, y);
+    p.setPen(QPen(QColor(40, 40, 40), 4));
+    p.drawPolyline(QPolygon({QPoint(0, 250), QPoint(200, 240), QPoint(350, 150), QPoint(600, 140)}));
+    p.setPen(QPen(QColor(0, 255, 0), 3));
+    for (QPoint m : {kMarkA, kMarkB}) {
+        p.drawLine(m + QPoint(-12, 0), m + QPoint(12, 0));
+        p.drawLine(m + QPoint(0, -12), m + QPoint(0, 12));
+    }
+    return img;
+}
+
+class BackgroundImageWindow : public test::ProgramFixture {
+protected:
+    void SetUp() override {
+        test::EditorProject project;
+        st = std::move(project.st);
+        start_program();
+        main->set_window_opener("vek_graphic", [this] { open_cross_section_editor(*st); });
+        main->set_data_menus_enabled(true);
+        show_program(1024, 768);
+        scan = (dir / "section.bmp").string();
+        ASSERT_TRUE(scanned_section().save(QString::fromStdString(scan), "BMP"));
+    }
+    vek_graphic* editor() { return registry.find<vek_graphic>(); }
+    vek_graphic* open_editor() {
+        EXPECT_TRUE(main->click("Edit_Crosssections"));
+        settle();
+        return editor();
+    }
+    // Image > Load Image with the file chosen in the dialog.
+    void load_image(const std::string& path) {
+        dialogs.expect_open_file(path);
+        ASSERT_TRUE(editor()->click(xs::kLoadImage));
+        settle();
+    }
+    // Where a pixel of the scan is shown now: its centre through the image's rectangle.
+    QPointF scan_place(const QPoint& pixel) {
+        const DrawingRect r = editor()->image_rect();
+        return {r.left + (pixel.x() + 0.5) / kScanWidth * r.width, r.top - (pixel.y() + 0.5) / kScanHeight * r.height};
+    }
+    QPoint on_screen(const QPoint& scan_pixel) {
+        const QPointF at = scan_place(scan_pixel);
+        return editor()->pixel_at(at.x(), at.y());
+    }
+    // Types the four coordinates into vek_scale with the keyboard and clicks Continue.
+    void type_points(const QStringList& values) {
+        vek_scale* s = registry.find<vek_scale>();
+        ASSERT_NE(s, nullptr);
+        QLineEdit* ed = s->table().edit_box();
+        for (const QString& v : values) {
+            ed->selectAll();
+            type(ed, v);
+            key_click(ed, Qt::Key_Tab);
+        }
+        mouse_click(s->findChild<QPushButton*>(vek_scale::kContinue), QPoint(10, 10));
+        settle();
+    }
+    void click_picture(const QPoint& at) {
+        mouse_click(editor()->picture(), at);
+        settle();
+    }
+    static bool cross_coloured(QRgb c) { return qGreen(c) > 200 && qRed(c) < 90 && qBlue(c) < 90; }
+    // Pixels of the crosses' colour within `radius` of a point.
+    int cross_near(const QImage& img, const QPoint& at, int radius) {
+        int n = 0;
+        for (int dx = -radius; dx <= radius; ++dx)
+            for (int dy = -radius; dy <= radius; ++dy)
+                if (img.rect().contains(at + QPoint(dx, dy)) && cross_coloured(img.pixel(at + QPoint(dx, dy)))) ++n;
+        return n;
+    }
+    // Pixels of a colour in the picture.
+    static int count_colour(const QImage& img, QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+        return n;
+    }
+
+    std::string scan;
+};
+
+TEST_F(BackgroundImageWindow, LoadTypeClickAndTraceOverTheRegisteredScan) {
+    vek_graphic* w = open_editor();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->item(xs::kRescaleImage)->isEnabled());
+    load_image(scan);
+    ASSERT_TRUE(w->image_loaded());
+    EXPECT_TRUE(w->frame()->isHidden());
+    vek_scale* s = registry.find<vek_scale>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(s->windowTitle(), "Image Scale Point Coordinates");
+    EXPECT_EQ(s->table().cell(1)->objectName(), "Label1(1)");
+    EXPECT_EQ(s->table().row_heading(2)->text(), "Point.2, Upper Right: ");
+    EXPECT_EQ(s->table().edit_box()->text(), "0");
+    EXPECT_EQ(st->image_locate_step, -1);
+    // The scan fills the view and lies over the lines: the crosses where the
+    // rectangle puts them.
+    const QPoint a0 = on_screen(kMarkA);
+    EXPECT_GT(cross_near(w->picture()->picture(), a0, 3), 5);
+    save_shot("background_image_loaded.png");
+    save_shot(s, "background_image_vek_scale.png");
+
+    // Point A is at Y 10, Z 20; point B at Y 90, Z 40.
+    type_points({"10", "20", "90", "40"});
+    EXPECT_EQ(registry.find<vek_scale>(), nullptr);
+    vek_scale2* prompt = registry.find<vek_scale2>();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(prompt->text(), "Locate Point 1 at Y =  10 and Z =  20 on image and click.");
+    save_shot(prompt, "background_image_vek_scale2.png");
+
+    const int points = st->line_point_count(st->current_line);
+    click_picture(a0);
+    ASSERT_EQ(st->image_locate_step, 2);
+    ASSERT_NE(registry.find<vek_scale2>(), nullptr);
+    EXPECT_EQ(registry.find<vek_scale2>()->text(), "Locate Point 2 at Y =  90 and Z =  40 on image and click.");
+    click_picture(on_screen(kMarkB));
+    EXPECT_EQ(st->image_locate_step, 0);
+    EXPECT_EQ(registry.find<vek_scale2>(), nullptr);
+    EXPECT_EQ(st->line_point_count(st->current_line), points);
+    EXPECT_TRUE(w->item(xs::kRescaleImage)->isEnabled());
+    EXPECT_FALSE(w->frame()->isHidden());
+    EXPECT_FALSE(w->image_in_front());
+
+    // The crosses now lie on their coordinates (within the pixel the click
+    // was rounded to), and the picture shows them there.
+    const Canvas& c = w->picture()->canvas();
+    const double pixel_y = std::fabs(c.scale_width()) / c.pixel_width();
+    const double pixel_z = std::fabs(c.scale_height()) / c.pixel_height();
+    for (auto [mark, y, z] : {std::tuple{kMarkA, 10.0, 20.0}, std::tuple{kMarkB, 90.0, 40.0}}) {
+        const QPointF at = scan_place(mark);
+        EXPECT_NEAR(at.x(), y, 1.5 * pixel_y);
+        EXPECT_NEAR(at.y(), z, 1.5 * pixel_z);
+        EXPECT_GT(cross_near(w->picture()->picture(), w->pixel_at(y, z), 3), 5);
+    }
+    // The lines are drawn over it: the current line in the selected colour (red).
+    EXPECT_GT(count_colour(w->picture()->picture(), qRgb(255, 0, 0)), 100);
+    save_shot("background_image_registered.png");
+
+    // Another section: the picture stays where it was registered, Re-scale with it.
+    const DrawingRect placed = w->image_rect();
+    mouse_click(w->control(xs::kSectionButton), QPoint(10, 10));
+    settle();
+    vek_graphic* next = editor();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(st->current_section, 2);
+    ASSERT_TRUE(next->image_loaded());
+    EXPECT_DOUBLE_EQ(next->image_rect().left, placed.left);
+    EXPECT_DOUBLE_EQ(next->image_rect().top, placed.top);
+    EXPECT_DOUBLE_EQ(next->image_rect().width, placed.width);
+    EXPECT_TRUE(next->item(xs::kRescaleImage)->isEnabled());
+    EXPECT_GT(cross_near(next->picture()->picture(), next->pixel_at(10, 20), 3), 5);
+    save_shot("background_image_section_2.png");
+}
+
+TEST_F(BackgroundImageWindow, AFileThatIsNoPictureChangesNothing) {
+    vek_graphic* w = open_editor();
+    ASSERT_NE(w, nullptr);
+    load_image(scan);
+    type_points({"10", "20", "90", "40"});
+    click_picture(on_screen(kMarkA));
+    click_picture(on_screen(kMarkB));
+    ASSERT_EQ(st->image_locate_step, 0);
+    const DrawingRect placed = w->image_rect();
+    const auto picture = w->image_picture();
+    const QImage before = w->picture()->picture();
+
+    const auto notes = dir / "notes.JPG";
+    {
+        QFile f(QString::fromStdString(notes.string()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    dialogs.expect_open_file(notes.string());
+    dialogs.expect(DialogExpectation{DialogKind::Message, "Error # 481 occured: Invalid picture", true,
+                                     MessageButtons::Ok, MessageIcon::Critical});
+    ASSERT_TRUE(w->click(xs::kLoadImage));
+    settle();
+    EXPECT_EQ(w->image_picture(), picture);
+    EXPECT_DOUBLE_EQ(w->image_rect().left, placed.left);
+    EXPECT_DOUBLE_EQ(w->image_rect().height, placed.height);
+    EXPECT_EQ(registry.find<vek_scale>(), nullptr);
+    EXPECT_FALSE(w->frame()->isHidden());
+    EXPECT_TRUE(w->item(xs::kRescaleImage)->isEnabled());
+    EXPECT_EQ(w->picture()->picture(), before);
+}
+
+TEST_F(BackgroundImageWindow, CancelOrAClosedEditorEndsTheRegistration) {
+    vek_graphic* w = open_editor();
+    ASSERT_NE(w, nullptr);
+    // Cancel in vek_scale: the picture goes.
+    load_image(scan);
+    mouse_click(registry.find<vek_scale>()->findChild<QPushButton*>(vek_scale::kCancel), QPoint(10, 10));
+    settle();
+    EXPECT_EQ(registry.find<vek_scale>(), nullptr);
+    EXPECT_FALSE(w->image_loaded());
+    EXPECT_FALSE(w->frame()->isHidden());
+    EXPECT_EQ(count_colour(w->picture()->picture(), qRgb(0, 255, 0)), 0);
+
+    // The editor closed while point 2 is awaited: the prompt closes with it.
+    load_image(scan);
+    type_points({"10", "20", "90", "40"});
+    click_picture(on_screen(kMarkA));
+    ASSERT_EQ(st->image_locate_step, 2);
+    ASSERT_TRUE(w->click(xs::kCancel));
+    settle();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(registry.find<vek_scale2>(), nullptr);
+    EXPECT_EQ(st->image_locate_step, 0);
+    // Opened again, it edits: no picture, Re-scale disabled.
+    vek_graphic* again = open_editor();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->image_loaded());
+    EXPECT_FALSE(again->item(xs::kRescaleImage)->isEnabled());
+}
+
+TEST_F(BackgroundImageWindow, SnappingItemSwitches) {
+    vek_graphic* w = open_editor();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->click(xs::kSnap));
+    EXPECT_TRUE(st->snapping_off);
+    EXPECT_EQ(w->item(xs::kSnap)->text(), "S&napping Off");
+    ASSERT_TRUE(w->click(xs::kSnap));
+    EXPECT_FALSE(st->snapping_off);
+    EXPECT_EQ(w->item(xs::kSnap)->text(), "S&napping On");
+}
+
+}  // namespace
+}  // namespace vek
