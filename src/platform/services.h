@@ -13,6 +13,7 @@ class MainWindowPort;    // model/main_window_port.h: caption, menus of the main
 class SolutionPort;      // analysis/solution_port.h: what a shown solution asks of its window
 class ViewPort;          // render/view_port.h: the drawing windows
 class ResultWindowsPort; // shell/result_windows_port.h: solution panels, printout, warning list
+class SearchInfoPort;    // search/search_progress.h: the search progress window
 
 struct Services {
     DialogService* dialogs = nullptr;
@@ -23,6 +24,7 @@ struct Services {
     SolutionPort* solution = nullptr;
     ViewPort* views = nullptr;
     ResultWindowsPort* results = nullptr;
+    SearchInfoPort* search_info = nullptr;
 };
 
 }  // namespace vek

@@ -11,6 +11,7 @@
 #include "analysis/solve_command.h"
 #include "model/state.h"
 #include "platform/numtext.h"
+#include "search/search_summary.h"
 #include "search/trial_evaluator.h"
 
 namespace vek {
@@ -100,7 +101,8 @@ const char* search_end_name(SearchEnd end) {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vek-search FILE [--grid|--auto] [--method bishop|janbu|spencer|morgenstern-price] [--common-point]\n";
+    "usage: vek-search FILE [--grid|--auto] [--method bishop|janbu|spencer|morgenstern-price] [--common-point]\n"
+    "                  [--summary SUMMARY_FILE]\n";
 
 constexpr const char* kHelp =
     "Reads a project file (.VEK, or an older .BRV) as File > Open does, checks its input data as\n"
@@ -111,10 +113,13 @@ constexpr const char* kHelp =
     "  --auto           the automatic search from the stored start centre\n"
     "  --method NAME    bishop (the default), janbu, spencer or morgenstern-price\n"
     "  --common-point   radii through the stored common point instead of tangent planes\n"
+    "  --summary FILE   also writes the search summary text file (every trial), as the\n"
+    "                   search summary window's Save As does\n"
     "  --help           this text\n"
     "\n"
     "Exit status: 0 a best surface was found; 1 the search found none; 2 a bad argument, an\n"
-    "unreadable file, a fatal input data error or a grid of too many centres.\n";
+    "unreadable file, a fatal input data error, a grid of too many centres or a summary file\n"
+    "that could not be written.\n";
 
 struct Arguments {
     bool help = false;
@@ -122,6 +127,7 @@ struct Arguments {
     SearchKind kind = SearchKind::Grid;
     std::int16_t method = 1;
     bool common_point = false;
+    std::string summary;  // --summary FILE, or ""
 };
 
 std::string parse(int argc, const char* const* argv, Arguments& a) {
@@ -137,6 +143,10 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
             a.kind = SearchKind::Automatic;
         } else if (arg == "--common-point") {
             a.common_point = true;
+        } else if (arg == "--summary") {
+            if (k + 1 >= argc || argv[k + 1] == nullptr || std::string(argv[k + 1]).empty())
+                return "--summary needs a file name";
+            a.summary = argv[++k];
         } else if (arg == "--help" || arg == "-h") {
             a.help = true;
             return {};
@@ -218,6 +228,15 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     const std::string said = search_end_message(st->search_end_reason, st->search_failed_trial_count);
     if (!said.empty()) out << said << '\n';
     out.flush();
+    if (!args.summary.empty()) {
+        try {
+            write_search_summary(*st, args.summary);
+        } catch (const RunTimeError& e) {
+            err << "vek-search: " << args.summary << ": Error #" << number_text(e.number()) << " occured: " << e.what()
+                << '\n';
+            return 2;
+        }
+    }
     return kept ? 0 : 1;
 }
 

@@ -2,7 +2,7 @@
 // The search of a whole project file from the command line, without windows:
 //
 //   vek-search FILE [--grid|--auto] [--method bishop|janbu|spencer|morgenstern-price]
-//                   [--common-point]
+//                   [--common-point] [--summary SUMMARY_FILE]
 //
 // Reads the project file as File > Open does, sets the search up from the
 // values the file stores as the set-up window's Load and Continue would (the
@@ -15,6 +15,9 @@
 // failed_trial_count, solved_trial_count, end_reason (normal, stopped,
 // no-result, trial-limit), search_seconds, trials_per_second and
 // active_columns_per_second, then what the end of the search has to say.
+// `--summary` also writes the search summary text file of every trial
+// (search/search_summary.h); a file that cannot be written is reported and
+// the exit status is 2 (any earlier file of that name stays as it was).
 //
 // Exit status: 0 when the search kept a best surface, 1 when it found none, 2
 // for a bad file or argument.

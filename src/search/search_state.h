@@ -45,6 +45,12 @@ struct SearchState {
     // drivers test it after every centre and clear it.
     Flag search_stop_requested = kFalse;
 
+    // True while Solve > Grid Search or Auto Search runs (commands that would
+    // change the project wait for it), and once the main window was asked to
+    // close during it (the search stops, then the window closes as usual).
+    Flag search_running = kFalse;
+    Flag search_close_requested = kFalse;
+
     // Smallest and largest factor of safety of the running search, and whether
     // its first trial has set them.
     float search_fs_min = 0, search_fs_max = 0;

@@ -22,8 +22,11 @@ int method_of_caption(const std::string& caption) {
 }
 
 bool refuse_while_running(State& st) {
-    if (st.solution_running == kFalse) return false;
-    dialogs_or_silent(st.services.dialogs).message(kRefusedWhileRunning, MessageButtons::Ok, MessageIcon::Exclamation);
+    const char* why = st.search_running != kFalse     ? kRefusedWhileSearching
+                      : st.solution_running != kFalse ? kRefusedWhileRunning
+                                                      : nullptr;
+    if (!why) return false;
+    dialogs_or_silent(st.services.dialogs).message(why, MessageButtons::Ok, MessageIcon::Exclamation);
     return true;
 }
 

@@ -14,6 +14,8 @@ struct State;
 inline constexpr const char* kExitQuestion = "Do you wish to exit BREVA?";
 inline constexpr const char* kRefusedWhileRunning =
     "A solution is running. Wait until it has ended (Esc on the solution picture stops it), then try again.";
+inline constexpr const char* kRefusedWhileSearching =
+    "A search is running. Pause it and choose Exit, or wait until it has ended, then try again.";
 
 // The captions of the method menu; the current method is the title of the top
 // menu, the other three are its items. The blanks are part of the captions.

@@ -33,18 +33,14 @@ private:
     State& st_;
 };
 
-void solve_shown(State& st) {
+// The solution picture shown, raised, captioned and cleared; the surface
+// checked and solved, shown; the result summary; the solution messages; the
+// printout brought to the front.
+void solve_on_picture(State& st, std::int16_t origin, bool modal_messages) {
     ResultWindowsPort& results = results_or_silent(st.services.results);
     ViewPort& views = views_or_silent(st.services.views);
 
-    check_input_data(st);
-    if (st.input_error_count > 0) {
-        st.errors_show_input = kTrue;
-        results.show_message_list(true);
-        if (st.input_error_fatal != kFalse) return;
-    }
-
-    st.solved_surface_origin = 1;
+    st.solved_surface_origin = origin;
     st.show_solution = kTrue;
     views.show_window(ViewWindow::PicSol);
     views.bring_to_front(ViewWindow::PicSol);
@@ -59,25 +55,29 @@ void solve_shown(State& st) {
 
     if (st.solution_message_count > 0) {
         st.errors_show_input = kFalse;
-        results.show_message_list(true);
+        results.show_message_list(modal_messages);
     }
     results.bring_solution_printout_to_front();
 }
 
-}  // namespace
-
-void run_solver(State& st) {
-    if (st.analysis_method == 3 || st.analysis_method == 4)
-        solve_spencer_morgenstern_price(st);
-    else
-        solve_bishop_janbu(st);
+void solve_shown(State& st) {
+    check_input_data(st);
+    if (st.input_error_count > 0) {
+        st.errors_show_input = kTrue;
+        results_or_silent(st.services.results).show_message_list(true);
+        if (st.input_error_fatal != kFalse) return;
+    }
+    solve_on_picture(st, 1, true);
 }
 
-void solve_single_trial(State& st) {
+// Runs `solve` with solution_running set; a failure that escapes the solver is
+// reported and leaves a factor of safety of 0.
+template <class F>
+void run_guarded(State& st, F solve) {
     if (st.solution_running != kFalse) return;
     RunningMark running(st);
     try {
-        solve_shown(st);
+        solve();
     } catch (const std::bad_alloc&) {
         st.show_solution = kFalse;
         st.factor_of_safety = 0.0f;
@@ -91,6 +91,24 @@ void solve_single_trial(State& st) {
         dialogs_or_silent(st.services.dialogs)
             .message(std::string("The solution stopped: ") + e.what(), MessageButtons::Ok, MessageIcon::Critical);
     }
+}
+
+}  // namespace
+
+void run_solver(State& st) {
+    if (st.analysis_method == 3 || st.analysis_method == 4)
+        solve_spencer_morgenstern_price(st);
+    else
+        solve_bishop_janbu(st);
+}
+
+void solve_single_trial(State& st) {
+    run_guarded(st, [&st] { solve_shown(st); });
+}
+
+void solve_tentative_critical_surface(State& st) {
+    const std::int16_t origin = st.view_code == 10 ? 3 : 2;
+    run_guarded(st, [&st, origin] { solve_on_picture(st, origin, false); });
 }
 
 }  // namespace vek

@@ -20,6 +20,15 @@ struct State;
 // box and leaves a factor of safety of 0.
 void solve_single_trial(State& st);
 
+// The progress window's "Tentative Critical Surface" at the end of a search:
+// the surface the search left on the grid solved as a shown solution, as the
+// command above does from the solution picture on, with
+// solved_surface_origin 2 after a grid search (view_code 9) and 3 after an
+// automatic search, and the solution messages listed without blocking. No data
+// check; a surface that fails its check is solved all the same (its messages
+// are listed).
+void solve_tentative_critical_surface(State& st);
+
 // The solver of analysis_method, with show_solution as the caller set it.
 void run_solver(State& st);
 

@@ -13,13 +13,18 @@
 #include "model/data_file.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "platform/clock.h"
 #include "support/command_project.h"
 #include "support/test_support.h"
 
 namespace vek {
 namespace {
 
-void write_acads_project(const std::filesystem::path& path, float auto_start_z = 55) {
+struct GridOfCentres {
+    float upper_left_y = 22, upper_left_z = 62, lower_right_y = 46, lower_right_z = 46, points_y = 13, points_z = 9;
+};
+
+void write_acads_project(const std::filesystem::path& path, float auto_start_z = 55, GridOfCentres grid = {}) {
     auto st = test::one_soil_project({"ACADS 1(a)", "simple slope", 9.81f, 201, 20, 70, 0.25f, 20, 3, 19.6f},
                                      {{20, 25}, {30, 25}, {50, 35}, {70, 35}});
     for (int s = 1; s <= 2; ++s) {
@@ -35,12 +40,12 @@ void write_acads_project(const std::filesystem::path& path, float auto_start_z =
     st->ellipsoid_centre_z = 55;
     st->ellipsoid_aspect_ratio = 1;
     st->tangent_plane_elevation = 24;
-    st->grid_search_upper_left_y = 22;
-    st->grid_search_upper_left_z = 62;
-    st->grid_search_lower_right_y = 46;
-    st->grid_search_lower_right_z = 46;
-    st->grid_search_points_y = 13;
-    st->grid_search_points_z = 9;
+    st->grid_search_upper_left_y = grid.upper_left_y;
+    st->grid_search_upper_left_z = grid.upper_left_z;
+    st->grid_search_lower_right_y = grid.lower_right_y;
+    st->grid_search_lower_right_z = grid.lower_right_z;
+    st->grid_search_points_y = grid.points_y;
+    st->grid_search_points_z = grid.points_z;
     st->grid_search_tangent_spacing = 0.5f;
     st->common_point_y = 30;
     st->common_point_z = 25;
@@ -94,6 +99,57 @@ TEST(SearchCommand, NoResultExitsOneAndBadInputTwo) {
     EXPECT_EQ(run({(dir / "missing.VEK").string()}).status, 2);
     test::write_file(dir / "BAD.VEK", "not a project\r\n");
     EXPECT_EQ(run({(dir / "BAD.VEK").string()}).status, 2);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2)
+        lines.push_back(text.substr(from, at - from));
+    EXPECT_EQ(from, text.size()) << "every line ends with CR LF";
+    return lines;
+}
+
+// --summary: the summary file of the search that ran, one line a trial. The
+// grid of 2 x 1 centres (Y 30 and 34 at Z 50) through the common point (30, 25)
+// at the toe gives one trial a centre.
+TEST(SearchCommand, SummaryFileOfTheSearch) {
+    test::TempDir dir;
+    const auto file = dir / "ACADS.VEK";
+    write_acads_project(file, 55, GridOfCentres{30, 50, 34, 50, 2, 1});
+    const std::string before = short_date_text(SystemClock().today());
+    const test::ToolRun r = run({file.string(), "--common-point", "--summary", (dir / "summary.txt").string()});
+    const std::string after = short_date_text(SystemClock().today());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    ASSERT_EQ(r.values.at("trial_count"), "2");
+    const std::vector<std::string> lines = lines_of(test::read_file(dir / "summary.txt"));
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "GRID SEARCH SUMMARY");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "PROJECT:      ACADS 1(a)");
+    EXPECT_EQ(lines[3], "Input By:     test");
+    EXPECT_TRUE(lines[4] == "Date:         " + before || lines[4] == "Date:         " + after) << lines[4];
+    EXPECT_EQ(lines[5], "");
+    EXPECT_EQ(lines[6], "Surface #, Factor of Safety, Y-coord., Z-coord., Radius, Slide Volume");
+    // Each trial's centre and its radius to the common point (30, 25): 25 and
+    // sqrt(4^2 + 25^2) = 25.318.
+    EXPECT_EQ(lines[7].rfind("Surface  1,", 0), 0u) << lines[7];
+    EXPECT_NE(lines[7].find(", 30, 50, 25,"), std::string::npos) << lines[7];
+    EXPECT_EQ(lines[8].rfind("Surface  2,", 0), 0u) << lines[8];
+    EXPECT_NE(lines[8].find(", 34, 50, 25.32,"), std::string::npos) << lines[8];
+    // The best trial's factor of safety, rounded to three decimals.
+    const int best = std::stoi(r.values.at("best_trial_number"));
+    const double fs = std::stod(r.values.at("best_factor_of_safety"));
+    const std::string& line = lines[static_cast<std::size_t>(6 + best)];
+    const double written = std::stod(line.substr(line.find(',') + 1));
+    EXPECT_NEAR(written, fs, 0.0005 + 1e-6);
+
+    // A summary that cannot be written: reported, status 2.
+    const test::ToolRun bad =
+        run({file.string(), "--common-point", "--summary", (dir / "missing" / "summary.txt").string()});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("Error # 76 occured: "), std::string::npos) << bad.err;
+    EXPECT_EQ(run({file.string(), "--summary"}).status, 2);
 }
 
 }  // namespace

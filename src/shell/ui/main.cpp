@@ -9,6 +9,7 @@
 #include "platform/ui/qt_pointer.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "search/ui/search_setup_windows.h"
+#include "search/ui/search_windows.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
 #include "shell/ui/program_windows.h"
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
         main.set_window_opener("vek_ellipsoid", [&st] { vek::open_ellipsoid_window(*st); });
         main.set_window_opener("vek_gridsearch", [&st] { vek::open_grid_search_window(*st); });
         main.set_window_opener("vek_autosearch", [&st] { vek::open_auto_search_window(*st); });
+        // Solve > Grid Search and Auto Search, the progress and summary windows.
+        vek::SearchWindows searches(*st);
+        searches.install(main);
         main.load();
         main.resize(1024, 768);
         main.show();

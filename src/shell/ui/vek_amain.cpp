@@ -35,6 +35,7 @@
 #include "shell/main_commands.h"
 #include "shell/mirror.h"
 #include "shell/report_commands.h"
+#include "search/search_progress.h"
 #include "shell/solve_command.h"
 #include "shell/ui/startup_windows.h"
 #include "shell/ui/vek_start.h"
@@ -104,7 +105,7 @@ bool is_project_command(const QString& name) {
         "Solve_grid_search", "Solve_auto_search", "Edit_Sliding_surface_wedge", "Edit_Sliding_surface_general",
         "Edit_Sliding_surface_composite", "Solve_grid_search_comp", "Solve_auto_search_comp",
         "Edit_Sliding_surface_comp_general", "Solve_single_trial", "gridsearchsolv", "autosearchsolv",
-        "Rotation_angle", "meth2", "meth3", "meth4"};
+        "Rotation_angle", "meth2", "meth3", "meth4", "Graphics_Options", "colors"};
     return fixed.contains(name) || name.startsWith("FileName(");
 }
 
@@ -405,7 +406,10 @@ void vek_AMain::open_existing() { run("File_open"); }
 bool vek_AMain::changes_project(const QString& name) const { return is_project_command(name); }
 
 void vek_AMain::run(const QString& name) {
-    if (changes_project(name) && refuse_while_running(st_)) return;
+    // File > Exit during a search closes the window as its close box does: the
+    // search stops first.
+    const bool exit_stops_search = name == "File_exit" && st_.search_running != kFalse;
+    if (changes_project(name) && !exit_stops_search && refuse_while_running(st_)) return;
     auto it = commands_.constFind(name);
     if (it != commands_.cend()) (*it)();
 }
@@ -697,6 +701,11 @@ bool vek_AMain::event(QEvent* e) {
 }
 
 void vek_AMain::closeEvent(QCloseEvent* e) {
+    // A running search stops first; its command closes the window again.
+    if (stop_search_for_exit(st_)) {
+        e->ignore();
+        return;
+    }
     if (refuse_while_running(st_) || !query_exit(st_, config_path_)) {
         e->ignore();
         return;

@@ -1,0 +1,382 @@
+#include "search/search_progress.h"
+
+#include <cmath>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "model/data_check.h"
+#include "model/main_window_port.h"
+#include "model/state.h"
+#include "analysis/solution_port.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "platform/pointer.h"
+#include "render/axes.h"
+#include "render/isometry.h"
+#include "render/sections.h"
+#include "render/view_port.h"
+#include "search/search_drawings.h"
+#include "search/search_picture.h"
+#include "search/setup_drawings.h"
+#include "search/trial_evaluator.h"
+#include "shell/result_windows_port.h"
+#include "shell/solve_command.h"
+
+namespace vek {
+
+namespace {
+
+// The stand-in without a window: it keeps the controls, shows nothing and
+// never blocks.
+class SilentSearchInfo final : public SearchInfoPort {
+public:
+    bool loaded() const override { return false; }
+    SearchInfoControls& controls() override { return controls_; }
+    void controls_changed() override {}
+    void show() override {}
+    void show_modal() override {}
+    void bring_to_front() override {}
+    void unload() override {}
+    void show_summary() override {}
+    void close_main_window() override {}
+
+private:
+    SearchInfoControls controls_;
+};
+
+// While a search runs, its silent trials answer the solvers' questions
+// themselves (their dialogs stand in the state's services); whenever the window
+// system runs, the program's own dialogs stand there again, so that the
+// commands the user gives meanwhile can say why they are refused.
+class ProgramDialogs {
+public:
+    ProgramDialogs(State& st, DialogService* program) : st_(st), saved_(st.services.dialogs) {
+        st_.services.dialogs = program;
+    }
+    ~ProgramDialogs() { st_.services.dialogs = saved_; }
+    ProgramDialogs(const ProgramDialogs&) = delete;
+    ProgramDialogs& operator=(const ProgramDialogs&) = delete;
+
+private:
+    State& st_;
+    DialogService* saved_;
+};
+
+// The solution window as a search's trials reach it: every call goes to the
+// program's solution window; its yields to the window system run with the
+// program's dialogs.
+class SearchYieldPort final : public SolutionPort {
+public:
+    SearchYieldPort(State& st, SolutionPort* window, DialogService* dialogs)
+        : st_(st), window_(solution_or_silent(window)), dialogs_(dialogs) {}
+    void clear_solution_window() override { window_.clear_solution_window(); }
+    void draw_active_columns_frame() override { window_.draw_active_columns_frame(); }
+    double scale_height() const override { return window_.scale_height(); }
+    void draw_column(double y1, double x1, double y2, double x2, long colour) override {
+        window_.draw_column(y1, x1, y2, x2, colour);
+    }
+    void print_iteration(const std::vector<std::string>& lines) override { window_.print_iteration(lines); }
+    bool ask_balance_lateral_forces(const std::string& text) override {
+        return window_.ask_balance_lateral_forces(text);
+    }
+    void show_solution_printout() override { window_.show_solution_printout(); }
+    void process_events() override {
+        ProgramDialogs program(st_, dialogs_);
+        window_.process_events();
+    }
+
+private:
+    State& st_;
+    SolutionPort& window_;
+    DialogService* dialogs_;
+};
+
+void set_readouts_visible(State& st, bool visible) {
+    ViewPort& views = views_or_silent(st.services.views);
+    views.set_control_visible(ViewWindow::PicSer, "Label3", visible);
+    views.set_control_visible(ViewWindow::PicSer, "Label4", visible);
+}
+
+// What a search run from the menu shows: the trial values in the progress
+// window, the cells, profiles and legend on the search picture, and the pause.
+class MenuSearchObserver final : public SearchObserver {
+public:
+    MenuSearchObserver(State& st, SearchInfoPort& info, DialogService* dialogs)
+        : st_(st), info_(info), dialogs_(dialogs) {}
+
+    void show_trial_record(float fs, std::int16_t n, float y, float z, float r, float volume, float columns,
+                           float messages, float unbalanced, float weight) override {
+        vek::show_trial_record(info_.controls(), fs, n, y, z, r, volume, columns, messages, unbalanced, weight);
+        info_.controls_changed();
+        ProgramDialogs program(st_, dialogs_);
+        info_.let_events_run();
+    }
+    void draw_trial_profile(const State& context) override {
+        if (&context == &st_)
+            vek::draw_trial_profile(st_);
+        else
+            vek::draw_trial_profile(st_, context);
+    }
+    void paint_trial_cell(float y, float z, float width, float height) override {
+        vek::paint_trial_cell(st_, y, z, width, height);
+    }
+    void draw_safety_factor_legend() override { vek::draw_safety_factor_legend(st_); }
+    void show_search_end_buttons() override {
+        vek::show_search_end_buttons(info_.controls());
+        info_.controls_changed();
+    }
+    void hide_pointer_readouts() override { set_readouts_visible(st_, false); }
+    void show_pointer_readouts() override { set_readouts_visible(st_, true); }
+    void restore_default_pointer() override { pointer_or_silent(st_.services.pointer).restore(); }
+    void wait_at_pause() override {
+        // The main window is closing: the pause ends as with Exit, unseen.
+        if (st_.search_close_requested != kFalse) {
+            st_.search_pause_requested = kFalse;
+            return;
+        }
+        ProgramDialogs program(st_, dialogs_);
+        info_.show_modal();
+    }
+    void resume_after_pause() override { info_.show(); }
+    void search_finished(SearchEnd end, int failed_trials) override {
+        if (st_.search_close_requested != kFalse) return;
+        const std::string text = search_end_message(end, failed_trials);
+        if (text.empty()) return;
+        ProgramDialogs program(st_, dialogs_);
+        dialogs_or_silent(dialogs_).message(text, MessageButtons::Ok, MessageIcon::Information);
+    }
+
+private:
+    State& st_;
+    SearchInfoPort& info_;
+    DialogService* dialogs_;  // the program's
+};
+
+// The state's solution window replaced by the search's yield port for the
+// length of the search.
+class YieldPortScope {
+public:
+    explicit YieldPortScope(State& st)
+        : st_(st), saved_(st.services.solution), port_(st, st.services.solution, st.services.dialogs) {
+        st_.services.solution = &port_;
+    }
+    ~YieldPortScope() { st_.services.solution = saved_; }
+    YieldPortScope(const YieldPortScope&) = delete;
+    YieldPortScope& operator=(const YieldPortScope&) = delete;
+
+private:
+    State& st_;
+    SolutionPort* saved_;
+    SearchYieldPort port_;
+};
+
+// search_running for the length of the command, whatever the way out.
+class SearchRunningMark {
+public:
+    explicit SearchRunningMark(State& st) : st_(st) { st_.search_running = kTrue; }
+    ~SearchRunningMark() { st_.search_running = kFalse; }
+    SearchRunningMark(const SearchRunningMark&) = delete;
+    SearchRunningMark& operator=(const SearchRunningMark&) = delete;
+
+private:
+    State& st_;
+};
+
+// The set-up windows that draw on the search picture and change what a search
+// reads: closed before a search starts (their Cancel), so that nothing edits the
+// set-up or draws on the picture while the search runs.
+constexpr const char* kSetupWindows[] = {"vek_gridsearch", "vek_autosearch", "vek_ellipsoid"};
+
+void run_engine(State& st, SearchKind kind, TrialEvaluator& evaluator, SearchObserver& observer) {
+    SearchEngine engine(st, evaluator, observer);
+    if (kind == SearchKind::Grid)
+        engine.run_grid_search();
+    else
+        engine.run_auto_search();
+}
+
+}  // namespace
+
+SearchInfoPort& search_info_or_silent(SearchInfoPort* port) {
+    static SilentSearchInfo silent;
+    return port ? *port : silent;
+}
+
+void show_trial_record(SearchInfoControls& c, float fs, std::int16_t trial_number, float centre_y,
+                       float centre_z, float radius, float volume, float column_count, float message_count,
+                       float unbalanced_force, float weight) {
+    const float p = weight == 0.0f ? 0.0f : unbalanced_force / weight * 100.0f;
+    c.caption = "   Ellipsoid #" + number_text(trial_number);
+    c.values[0] = pattern_text(fs, "###0.000");
+    c.values[1] = pattern_text(centre_y, "###0.00");
+    c.values[2] = pattern_text(centre_z, "###0.00");
+    c.values[3] = pattern_text(radius, "###0.00");
+    c.values[4] = pattern_text(volume, "###0.00");
+    c.values[5] = pattern_text(column_count, "#####0");
+    c.values[6] = pattern_text(message_count, "#####0");
+    c.values[7] = pattern_text(p, "###0.00") + "%";
+}
+
+void show_search_end_buttons(SearchInfoControls& c) {
+    c.command1_caption = kTentativeCaption;
+    c.command1_visible = true;
+    c.continue_exit_visible = false;
+    c.summary_visible = true;
+}
+
+// ---- the window's events ---------------------------------------------------------
+
+void search_info_loaded_event(State& st, SearchInfoControls& c) {
+    st.search_info_loaded = kTrue;
+    c = SearchInfoControls{};
+    if (st.search_pause_requested != kFalse) {
+        // At a pause the values stay empty until the next trial is shown. The
+        // records are left as the search made them: a pause never changes what
+        // the search finds.
+        c.command1_visible = false;
+        c.continue_exit_visible = true;
+    }
+}
+
+void search_info_unloaded_event(State& st, double left, double top, double picture_width, double picture_height) {
+    st.search_info_loaded = kFalse;
+    if (picture_width > 0 && picture_height > 0 && std::isfinite(left) && std::isfinite(top)) {
+        st.search_info_left_ratio = static_cast<float>(std::fabs(left / picture_width));
+        st.search_info_top_ratio = static_cast<float>(std::fabs(top / picture_height));
+    }
+}
+
+void search_info_command1(State& st) {
+    SearchInfoPort& info = search_info_or_silent(st.services.search_info);
+    if (!info.loaded()) return;
+    SearchInfoControls& c = info.controls();
+    if (c.command1_caption == kTentativeCaption) {
+        if (st.search_running != kFalse || st.solution_running != kFalse) return;
+        solve_tentative_critical_surface(st);
+        info.unload();
+        return;
+    }
+    // Pause: only while a search runs and is not at a pause already.
+    if (st.search_running == kFalse || paused(c) || !c.command1_visible || st.search_pause_requested != kFalse)
+        return;
+    st.search_pause_requested = kTrue;
+    info.unload();
+}
+
+void search_info_continue(State& st) {
+    set_readouts_visible(st, false);
+    search_info_or_silent(st.services.search_info).unload();
+}
+
+void search_info_exit(State& st) {
+    st.search_pause_requested = kFalse;
+    search_info_or_silent(st.services.search_info).unload();
+}
+
+void search_info_summary(State& st) { search_info_or_silent(st.services.search_info).show_summary(); }
+
+// ---- the commands -----------------------------------------------------------------
+
+void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator) {
+    if (st.search_running != kFalse || st.solution_running != kFalse) return;
+    SearchRunningMark running(st);
+    ViewPort& views = views_or_silent(st.services.views);
+    SearchInfoPort& info = search_info_or_silent(st.services.search_info);
+    DialogService& dialogs = dialogs_or_silent(st.services.dialogs);
+
+    // 1. The data check; its list shown modally; a fatal error ends here.
+    check_input_data(st);
+    if (st.input_error_count > 0) {
+        st.errors_show_input = kTrue;
+        results_or_silent(st.services.results).show_message_list(true);
+        if (st.input_error_fatal != kFalse) return;
+    }
+    for (const char* name : kSetupWindows) views.unload_window(name);
+
+    // 2, 5, 7, 8, 10: the band range, keep_scale, view_code, the progress
+    // window's place, the fixed parts of the trial ellipsoid, the row of the
+    // section (kept within the grid), the automatic search's records.
+    begin_search(st, kind);
+    // 3, 4: the search picture in front, cleared, captioned; the set-up marks hidden.
+    views.show_window(ViewWindow::PicSer);
+    views.bring_to_front(ViewWindow::PicSer);
+    if (Canvas* c = views.canvas(ViewWindow::PicSer)) c->clear();
+    views.set_window_caption(ViewWindow::PicSer,
+                             kind == SearchKind::Grid ? kGridSearchResultCaption : kAutoSearchResultCaption);
+    hide_search_annotations(st);
+    // 6: the progress window with Pause, without the summary button.
+    info.show();
+    {
+        SearchInfoControls& c = info.controls();
+        c.command1_caption = kPauseCaption;
+        c.summary_visible = false;
+        info.controls_changed();
+    }
+    // 9: the section through the centre, without the sliding surface.
+    st.hide_sliding_surface = kTrue;
+    draw_search_longitudinal_section(st);
+    st.hide_sliding_surface = kFalse;
+    // 11, 12: the search.
+    info.bring_to_front();
+    MenuSearchObserver observer(st, info, st.services.dialogs);
+    try {
+        YieldPortScope yields(st);
+        if (st.search_close_requested != kFalse) {
+            st.search_end_reason = SearchEnd::Stopped;  // closed before the first trial
+        } else if (evaluator) {
+            run_engine(st, kind, *evaluator, observer);
+        } else {
+            StateTrialEvaluator own(st);
+            run_engine(st, kind, own, observer);
+        }
+    } catch (const std::bad_alloc&) {
+        st.search_end_reason = SearchEnd::Stopped;
+        st.search_pause_requested = kFalse;
+        st.search_stop_requested = kFalse;
+        dialogs.message("Not enough memory to go on with the search: it has been stopped.", MessageButtons::Ok,
+                        MessageIcon::Critical);
+    } catch (const std::exception& e) {
+        st.search_end_reason = SearchEnd::Stopped;
+        st.search_pause_requested = kFalse;
+        st.search_stop_requested = kFalse;
+        dialogs.message(std::string("The search stopped: ") + e.what(), MessageButtons::Ok, MessageIcon::Critical);
+    }
+    const bool best_shown =
+        st.search_end_reason == SearchEnd::Normal || st.search_end_reason == SearchEnd::TrialLimit;
+    // 13, 14: the axes on the picture.
+    st.keep_scale = kFalse;
+    views.bring_to_front(ViewWindow::PicSer);
+    if (Canvas* c = views.canvas(ViewWindow::PicSer)) draw_axes(st, *c, kFalse);
+    // 15, 16: the progress window in front when it is open; closed when the
+    // search showed no best trial.
+    info.bring_to_front();
+    if (!best_shown && info.loaded()) info.unload();
+    // 17: the read-outs back.
+    set_readouts_visible(st, true);
+    // 18: the isometry of the critical surface of a three-dimensional model.
+    if (best_shown && st.grid_rows > 1 && st.search_close_requested == kFalse) draw_critical_surface_isometry(st);
+    // 19: a second search needs a new set-up.
+    main_window_or_silent(st.services.main_window).set_solve_menu_enabled(false);
+
+    if (st.search_close_requested != kFalse) {
+        st.search_close_requested = kFalse;
+        st.search_running = kFalse;
+        info.close_main_window();
+    }
+}
+
+bool stop_search_for_exit(State& st) {
+    if (st.search_running == kFalse) return false;
+    st.search_close_requested = kTrue;
+    SearchInfoPort& info = search_info_or_silent(st.services.search_info);
+    if (info.loaded() && paused(info.controls())) {
+        search_info_exit(st);  // the pause on display ends as with Exit
+    } else {
+        st.search_pause_requested = kTrue;  // seen at the search's next check
+    }
+    return true;
+}
+
+}  // namespace vek

@@ -1,0 +1,111 @@
+#include "search/ui/vek_searchinfo.h"
+
+#include <QCloseEvent>
+#include <QFont>
+
+#include "model/state.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_look.h"
+#include "search/ui/vek_picser.h"
+
+namespace vek {
+
+namespace {
+
+constexpr const char* kCaptions[SearchInfoControls::kValues] = {
+    "Factor of Safety:", "Y-Coordinate:", "Z-Coordinate:", "Radius:",
+    "Volume:",           "Number of Columns: ", "No. of Messages:", "Unbal. Force (%):"};
+
+QPushButton* button_at(QWidget* parent, const char* name, const QString& caption, const QRect& at) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(at);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+vek_searchinfo::vek_searchinfo(State& st, QWidget* parent) : QDialog(parent), st_(st) {
+    setObjectName(kName);
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    set_window_background(*this, QColor(255, 255, 192));  // &HC0FFFF
+    setFixedSize(twips_to_pixels(2895), twips_to_pixels(3945));
+
+    for (int k = 0; k < SearchInfoControls::kValues; ++k) {
+        const int top = 120 + 360 * k;
+        auto* caption = new QLabel(kCaptions[k], this);
+        caption->setObjectName(QString("Label%1").arg(kFirstCaption - k));
+        caption->setGeometry(twips_rect(120, top, k == 4 ? 735 : 1440, 255));
+        QFont small = caption->font();
+        small.setPointSizeF(7.5);
+        caption->setFont(small);
+        auto* v = new QLabel(this);
+        v->setObjectName(QString("Label%1").arg(kFirstValue + k));
+        v->setAlignment(Qt::AlignCenter);
+        QFont f = v->font();
+        if (k == 0) {
+            f.setPointSizeF(12);
+            caption->setStyleSheet("font-weight: bold;");
+            v->setStyleSheet("QLabel { background-color: rgb(192, 255, 255); border: 1px solid black; }");
+        } else {
+            f.setPointSizeF(9.75);
+            v->setStyleSheet("QLabel { background-color: white; border: 1px solid black; }");
+        }
+        v->setFont(f);
+        v->setGeometry(k == 4 ? twips_rect(855, top - 30, 1920, 300) : twips_rect(1560, top - 30, 1215, 300));
+        values_[static_cast<std::size_t>(k)] = v;
+    }
+    summary_ = button_at(this, kSummary, kSummaryButtonCaption, twips_rect(120, 3120, 2655, 375));
+    command1_ = button_at(this, kCommand1, kPauseCaption, twips_rect(120, 3480, 2655, 375));
+    continue_ = button_at(this, kContinue, "Continue", twips_rect(120, 3480, 1335, 375));
+    exit_ = button_at(this, kExit, "Exit", twips_rect(1440, 3480, 1335, 375));
+    // Pause acts as the button goes down; the search may be inside a solver.
+    connect(command1_, &QPushButton::pressed, this, [this] { search_info_command1(st_); });
+    connect(continue_, &QPushButton::clicked, this, [this] { search_info_continue(st_); });
+    connect(exit_, &QPushButton::clicked, this, [this] { search_info_exit(st_); });
+    connect(summary_, &QPushButton::clicked, this, [this] { search_info_summary(st_); });
+
+    // Load.
+    search_info_loaded_event(st_, controls_);
+    place();
+    show_controls();
+}
+
+QPushButton* vek_searchinfo::button(const char* name) const { return findChild<QPushButton*>(name); }
+
+void vek_searchinfo::show_controls() {
+    setWindowTitle(QString::fromStdString(controls_.caption));
+    for (int k = 0; k < SearchInfoControls::kValues; ++k)
+        values_[static_cast<std::size_t>(k)]->setText(QString::fromStdString(controls_.values[static_cast<std::size_t>(k)]));
+    command1_->setText(QString::fromStdString(controls_.command1_caption));
+    command1_->setVisible(controls_.command1_visible);
+    continue_->setVisible(controls_.continue_exit_visible);
+    exit_->setVisible(controls_.continue_exit_visible);
+    summary_->setVisible(controls_.summary_visible);
+}
+
+// At the ratios of the search picture's size, from the picture's top-left corner.
+void vek_searchinfo::place() {
+    vek_picser* picture = windows().find<vek_picser>();
+    if (!picture) return;
+    const QPoint origin = picture->mapToGlobal(QPoint(0, 0));
+    move(origin.x() + static_cast<int>(st_.search_info_left_ratio * picture->width()),
+         origin.y() + static_cast<int>(st_.search_info_top_ratio * picture->height()));
+}
+
+void vek_searchinfo::closeEvent(QCloseEvent* event) {
+    double left = 0, top = 0, width = 0, height = 0;
+    if (vek_picser* picture = windows().find<vek_picser>()) {
+        const QPoint origin = picture->mapToGlobal(QPoint(0, 0));
+        left = x() - origin.x();
+        top = y() - origin.y();
+        width = picture->width();
+        height = picture->height();
+    }
+    search_info_unloaded_event(st_, left, top, width, height);
+    event->accept();
+    emit unloaded();
+}
+
+}  // namespace vek

@@ -1,0 +1,388 @@
+// Solve > Grid Search from the menu of the program, with the progress window and
+// the summary driven by real mouse events: the search to its tentative critical
+// surface solved and shown, Pause with Continue or Exit, the main window closed
+// during a search, and the summary listed, saved and printed to PDF.
+// Screenshots (VEK_SCREENSHOT_DIR): vek_search_end, vek_search_paused,
+// vek_search_exit, vek_search_tentative, vek_searchsummary.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "editors/ui/cell_table.h"
+#include "platform/clock.h"
+#include "platform/numtext.h"
+#include "platform/ui/image_canvas.h"
+#include "platform/ui/printer_canvas.h"
+#include "search/search_progress.h"
+#include "search/search_summary.h"
+#include "search/ui/search_setup_windows.h"
+#include "search/ui/search_windows.h"
+#include "search/ui/search_windows_fixture.h"
+#include "search/ui/vek_searchinfo.h"
+#include "search/ui/vek_searchsummary.h"
+#include "shell/main_commands.h"
+#include "shell/ui/result_windows.h"
+#include "shell/ui/vek_picsol.h"
+
+namespace vek {
+namespace {
+
+using test::mouse_click;
+using test::settle;
+
+class SearchRunTest : public test::SearchWindowsTest {
+protected:
+    void SetUp() override {
+        test::SearchWindowsTest::SetUp();
+        main->set_window_opener("vek_gridsearch", [this] { open_grid_search_window(*st); });
+        main->set_window_opener("vek_autosearch", [this] { open_auto_search_window(*st); });
+        results = std::make_unique<ResultWindows>(*st, *views, main.get());
+        results->install();
+        searches = std::make_unique<SearchWindows>(*st);
+        searches->install(*main);
+        st->services.clock = &clock;
+        main->activateWindow();
+        settle();
+    }
+    void TearDown() override {
+        registry.unload_all_except();
+        settle();
+        searches.reset();
+        results.reset();
+        test::SearchWindowsTest::TearDown();
+    }
+
+    // Surface > Ellipsoid > Grid Search, then Continue: the set-up of the
+    // window's defaults (6 x 5 centres), which enables the Solve menu.
+    void set_up_grid_search() {
+        ASSERT_TRUE(main->click("Solve_grid_search"));
+        settle();
+        auto* w = registry.find<vek_gridsearch>();
+        ASSERT_TRUE(w);
+        QAction* a = w->action(SearchSetupWindow::kContinue);
+        QMenuBar* bar = w->findChild<QMenuBar*>("menu");
+        mouse_click(bar, bar->actionGeometry(a).center());
+        settle();
+        ASSERT_FALSE(registry.loaded<vek_gridsearch>());
+        ASSERT_TRUE(main->item("gridsearchsolv")->isEnabled());
+    }
+    vek_searchinfo* info() { return registry.find<vek_searchinfo>(); }
+    QPushButton* button(const char* name) {
+        vek_searchinfo* w = info();
+        return w ? w->button(name) : nullptr;
+    }
+    // Presses a button of the progress window with the mouse.
+    void press(const char* name) {
+        QPushButton* b = button(name);
+        ASSERT_TRUE(b && b->isVisible()) << name;
+        mouse_click(b, b->rect().center());
+    }
+    // Runs `act` at the first turn of the event loop (inside the search) at
+    // which `ready` holds; the test then goes on.
+    void when(std::function<bool()> ready, std::function<void()> act) {
+        auto* timer = new QTimer(main.get());
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, [timer, ready, act] {
+            if (!ready()) return;
+            timer->stop();
+            timer->deleteLater();
+            act();
+        });
+        timer->start();
+    }
+    bool searching() const { return st->search_running != kFalse && st->search_history_count >= 1; }
+    bool at_pause() {
+        vek_searchinfo* w = info();
+        return w && w->modal() && w->isVisible();
+    }
+    bool solve_menu_enabled() { return main->item("Solve")->isEnabled(); }
+    QPoint picture_origin() { return picser()->mapToGlobal(QPoint(0, 0)); }
+    bool yellow_on_picture() {
+        const QImage img = picser()->screen_image();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) == qRgb(255, 255, 0)) return true;
+        return false;
+    }
+    // The trials of the last search: factor of safety, centre and radius.
+    std::vector<std::array<float, 4>> history() {
+        std::vector<std::array<float, 4>> h;
+        for (int n = 1; n <= st->search_history_count; ++n)
+            h.push_back({st->trial_history_fs(n), st->trial_history_y(n), st->trial_history_z(n),
+                         st->trial_history_radius(n)});
+        return h;
+    }
+
+    FixedClock clock{Date{2026, 3, 4}};
+    std::unique_ptr<ResultWindows> results;
+    std::unique_ptr<SearchWindows> searches;
+};
+
+TEST_F(SearchRunTest, GridSearchFromTheMenuToTheTentativeCriticalSurface) {
+    set_up_grid_search();
+    EXPECT_TRUE(main->click("gridsearchsolv"));
+    settle();
+
+    EXPECT_EQ(st->search_end_reason, SearchEnd::Normal);
+    EXPECT_EQ(st->search_failed_trial_count, 0);
+    EXPECT_GT(st->search_history_count, 6);
+    EXPECT_EQ(st->search_running, kFalse);
+    EXPECT_EQ(views->window_caption(ViewWindow::PicSer), "GRID SEARCH RESULT");
+    EXPECT_TRUE(yellow_on_picture()) << "the best centre's cell and profile";
+    EXPECT_TRUE(picser()->label3()->isVisible());
+    // The progress window: the best trial and the end buttons.
+    ASSERT_TRUE(info());
+    EXPECT_TRUE(info()->isVisible());
+    EXPECT_EQ(info()->windowTitle().toStdString(), "   Ellipsoid #" + number_text(st->best_trial_number));
+    EXPECT_EQ(info()->value(0)->text().toStdString(), pattern_text(st->best_trial_fs, "###0.000"));
+    EXPECT_EQ(button(vek_searchinfo::kCommand1)->text(), kTentativeCaption);
+    EXPECT_TRUE(button(vek_searchinfo::kSummary)->isVisible());
+    EXPECT_FALSE(button(vek_searchinfo::kContinue)->isVisible());
+    // The isometry of the critical surface (five grid rows), and the Solve menu off.
+    EXPECT_EQ(views->window_caption(ViewWindow::Plot),
+              "SLIDING SURFACE, FS=" + pattern_number(st->best_trial_fs, "#0.00#"));
+    EXPECT_FALSE(solve_menu_enabled());
+    test::keep_screenshot(main->grab(), "vek_search_end");
+    test::keep_screenshot(info()->grab(), "vek_search_end_progress");
+
+    // Tentative Critical Surface: the best surface solved as a shown solution.
+    const float best = st->best_trial_fs;
+    // The shown solution asks about the lateral forces (No, as a search's
+    // silent trials answer it).
+    dialogs.expect_message("DO YOU WISH TO BALANCE LATERAL FORCES ?", MessageAnswer::No);
+    press(vek_searchinfo::kCommand1);
+    settle();
+    EXPECT_FALSE(info());
+    EXPECT_EQ(st->solved_surface_origin, 2);
+    EXPECT_NEAR(st->factor_of_safety, best, 1e-5f * best) << "the surface the search found, solved again";
+    auto* sol = qobject_cast<vek_picsol*>(views->existing(ViewWindow::PicSol));
+    ASSERT_TRUE(sol);
+    EXPECT_TRUE(sol->isVisible());
+    EXPECT_EQ(views->window_caption(ViewWindow::PicSol), "PLAN OF ACTIVE COLUMNS");
+    EXPECT_GT(test::colours_in(sol->picture()->picture()), 2u);
+    test::keep_screenshot(main->grab(), "vek_search_tentative");
+}
+
+// Pause during the search, then Continue: the search goes on with the trial it
+// stopped before and finds what it finds without a pause. Commands that would
+// change the project are refused meanwhile.
+TEST_F(SearchRunTest, PauseThenContinue) {
+    set_up_grid_search();
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    const auto plain = history();
+    const float plain_best = st->best_trial_fs;
+
+    set_up_grid_search();
+    int trials_at_pause = -1;
+    bool paused_as_laid_out = false, still_paused = false;
+    QPoint place_at_pause;
+    when([this] { return searching(); }, [&] {
+        // Inside the search, after its first trial: a command that would
+        // change the project is refused; Pause.
+        dialogs.expect_message(kRefusedWhileSearching);
+        EXPECT_TRUE(main->click("File_save"));
+        // The window moved by the user reopens at the pause where it was.
+        info()->move(picture_origin() + QPoint(100, 50));
+        press(vek_searchinfo::kCommand1);
+        when([this] { return at_pause(); }, [&] {
+            // The search stopped at its next check and shows the pause, modally.
+            trials_at_pause = st->search_history_count;
+            place_at_pause = info()->pos() - picture_origin();
+            paused_as_laid_out = button(vek_searchinfo::kContinue)->isVisible() &&
+                                 button(vek_searchinfo::kExit)->isVisible() &&
+                                 !button(vek_searchinfo::kCommand1)->isVisible() && info()->value(0)->text().isEmpty();
+            test::keep_screenshot(info()->grab(), "vek_search_paused");
+            // A second pause (a request the search met while the pause is on
+            // display) and a Pause while paused do nothing.
+            vek_searchinfo* shown = info();
+            searches->show_modal();
+            search_info_command1(*st);
+            still_paused = info() == shown && at_pause() && st->search_pause_requested != kFalse;
+            press(vek_searchinfo::kContinue);
+        });
+    });
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_GE(trials_at_pause, 1);
+    EXPECT_LT(trials_at_pause, static_cast<int>(plain.size()));
+    EXPECT_TRUE(paused_as_laid_out);
+    EXPECT_TRUE(still_paused);
+    EXPECT_NEAR(place_at_pause.x(), 100, 1);
+    EXPECT_NEAR(place_at_pause.y(), 50, 1);
+    EXPECT_EQ(history(), plain);
+    EXPECT_EQ(st->best_trial_fs, plain_best);
+    ASSERT_TRUE(info());
+    EXPECT_FALSE(info()->modal());
+    EXPECT_EQ(button(vek_searchinfo::kCommand1)->text(), kTentativeCaption);
+    EXPECT_EQ(st->search_pause_requested, kFalse);
+}
+
+// Pause, then Exit: no yellow cell, no legend, no isometry; the progress window
+// stays closed and the Solve menu is disabled.
+TEST_F(SearchRunTest, PauseThenExit) {
+    set_up_grid_search();
+    when([this] { return searching(); }, [&] {
+        press(vek_searchinfo::kCommand1);
+        when([this] { return at_pause(); }, [&] { press(vek_searchinfo::kExit); });
+    });
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    EXPECT_EQ(st->search_end_reason, SearchEnd::Stopped);
+    EXPECT_FALSE(info());
+    EXPECT_FALSE(yellow_on_picture());
+    EXPECT_FALSE(views->window_loaded(ViewWindow::Plot));
+    EXPECT_FALSE(solve_menu_enabled());
+    EXPECT_EQ(st->search_running, kFalse);
+    test::keep_screenshot(main->grab(), "vek_search_exit");
+}
+
+// Closing the main window (its close box, or File > Exit) during the search
+// stops the search, then closes as usual (the save question, answered No, ends
+// the program).
+TEST_F(SearchRunTest, ClosingTheMainWindowDuringTheSearch) {
+    for (const bool by_menu : {false, true}) {
+        set_up_grid_search();
+        bool ended = false;
+        main->set_end_program([&] { ended = true; });
+        dialogs.expect_message("", MessageButtons::YesNoCancel, MessageAnswer::No);
+        when([this] { return searching(); }, [&] {
+            if (by_menu)
+                EXPECT_TRUE(main->click("File_exit"));
+            else
+                main->close();
+        });
+        ASSERT_TRUE(main->click("gridsearchsolv"));
+        settle();
+        EXPECT_TRUE(ended) << by_menu;
+        EXPECT_EQ(st->search_end_reason, SearchEnd::Stopped) << by_menu;
+        EXPECT_EQ(st->search_running, kFalse) << by_menu;
+        EXPECT_FALSE(info()) << by_menu;
+        EXPECT_EQ(dialogs.verify(), "") << by_menu;
+        st->search_history_count = 0;  // so that the next search is waited for afresh
+    }
+}
+
+TEST_F(SearchRunTest, SummaryListedSavedAndPrinted) {
+    set_up_grid_search();
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    press(vek_searchinfo::kSummary);
+    settle();
+    auto* w = registry.find<vek_searchsummary>();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Search Summary");
+    QAbstractItemModel* m = w->table()->model();
+    ASSERT_EQ(m->rowCount(), st->search_history_count);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Factor of Safety:");
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), "Slide Volume:");
+    for (int n = 1; n <= st->search_history_count; ++n) {
+        EXPECT_EQ(m->headerData(n - 1, Qt::Vertical).toString().toStdString(), summary_row_heading(n));
+        const QColor colour = m->headerData(n - 1, Qt::Vertical, Qt::ForegroundRole).value<QBrush>().color();
+        EXPECT_EQ(colour, n == st->best_trial_number ? QColor(255, 0, 0) : QColor(0, 0, 0)) << n;
+        for (int c = 0; c < kSummaryColumns; ++c)
+            EXPECT_EQ(m->index(n - 1, c).data().toString().toStdString(), summary_cell_text(*st, n, c));
+    }
+    w->table()->scrollTo(m->index(st->best_trial_number - 1, 0));
+    test::keep_screenshot(w->grab(), "vek_searchsummary");
+
+    // Save As.
+    const auto file = dir / "summary.txt";
+    dialogs.expect_save_file(file.string());
+    mouse_click(w->button(vek_searchsummary::kSaveAs), QPoint(5, 5));
+    EXPECT_EQ(test::read_file(file), summary_file_text(*st, "3/4/2026"));
+    // Print to PDF, then a cancelled printer dialog (silent).
+    QPrinter printer(QPrinter::HighResolution);
+    set_up_pdf_printer(printer, QString::fromStdString((dir / "summary.pdf").string()));
+    searches->set_printer(&printer);
+    dialogs.expect_printer(true);
+    mouse_click(w->button(vek_searchsummary::kPrint), QPoint(5, 5));
+    EXPECT_EQ(test::read_file(dir / "summary.pdf").substr(0, 5), "%PDF-");
+    dialogs.expect_printer(false);
+    mouse_click(w->button(vek_searchsummary::kPrint), QPoint(5, 5));
+    // A printer that cannot write: said so.
+    QPrinter broken(QPrinter::HighResolution);
+    set_up_pdf_printer(broken, "/nonexistent folder/summary.pdf");
+    searches->set_printer(&broken);
+    dialogs.expect_printer(true).expect_message(kSummaryNotPrintedMessage);
+    mouse_click(w->button(vek_searchsummary::kPrint), QPoint(5, 5));
+    searches->set_printer(nullptr);
+    EXPECT_EQ(dialogs.verify(), "");
+    // The first page as paper shows it (a page of 8.5 x 11 inches at 96 dpi).
+    ImageCanvas page(816, 1056);
+    page.clear();
+    print_search_summary(*st, page);
+    EXPECT_GT(test::colours_in(page.image()), 2u) << "black text and the red label of the best trial";
+    test::keep_screenshot(page.image(), "vek_searchsummary_printed");
+
+    mouse_click(w->button(vek_searchsummary::kClose), QPoint(5, 5));
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_searchsummary>());
+}
+
+// Solve > Auto Search from the menu after Surface > Ellipsoid > Auto Search,
+// started at (Y 135, Z 50) in steps of 2 on the section at X 20.
+TEST_F(SearchRunTest, AutoSearchFromTheMenu) {
+    ASSERT_TRUE(main->click("Solve_auto_search"));
+    settle();
+    auto* w = registry.find<vek_autosearch>();
+    ASSERT_TRUE(w);
+    for (const char* value : {"20", "135", "50", "2"}) {
+        for (QChar c : QString(value)) test::key_click(w->table().edit_box(), 0, QString(c));
+        test::key_click(w->table().edit_box(), Qt::Key_Return);
+    }
+    QMenuBar* bar = w->findChild<QMenuBar*>("menu");
+    mouse_click(bar, bar->actionGeometry(w->action(SearchSetupWindow::kContinue)).center());
+    settle();
+    ASSERT_EQ(st->auto_search_start_y, 135.0f);
+    ASSERT_EQ(st->auto_search_centre_spacing, 2.0f);
+    ASSERT_TRUE(main->click("autosearchsolv"));
+    settle();
+    EXPECT_EQ(views->window_caption(ViewWindow::PicSer), "AUTO SEARCH RESULT");
+    EXPECT_EQ(st->view_code, 10);
+    ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
+    ASSERT_TRUE(info());
+    EXPECT_EQ(button(vek_searchinfo::kCommand1)->text(), kTentativeCaption);
+    EXPECT_TRUE(yellow_on_picture());
+    EXPECT_EQ(summary_title(*st), "AUTO SEARCH SUMMARY");
+    EXPECT_FALSE(solve_menu_enabled());
+    test::keep_screenshot(main->grab(), "vek_auto_search_end");
+}
+
+// The whole history of the longest search, 32767 trials, in the table.
+TEST_F(SearchRunTest, SummaryOfTheLongestHistory) {
+    for (int n = 1; n <= 32767; ++n) {
+        st->trial_history_fs(n) = 1.0f + n / 100000.0f;
+        st->trial_history_y(n) = static_cast<float>(n);
+    }
+    st->search_history_count = 32767;
+    st->best_trial_number = 32767;
+    st->view_code = 9;
+    searches->show_summary();
+    settle();
+    auto* w = registry.find<vek_searchsummary>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->table()->model()->rowCount(), 32767);
+    QScrollBar* bar = w->table()->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    settle();
+    const int last_row = w->table()->rowAt(w->table()->viewport()->height() - 2);
+    EXPECT_EQ(last_row, 32766);
+    EXPECT_EQ(w->table()->model()->headerData(32766, Qt::Vertical).toString(), "Surface  32767");
+    EXPECT_EQ(w->table()->model()->index(32766, 1).data().toString(), " 32767");
+}
+
+}  // namespace
+}  // namespace vek
