@@ -84,6 +84,7 @@ void truncate_solution_messages(State& st, int count) {
 void clear_sliding_surface(State& st) {
     // A new surface: a crack warning of the one before no longer applies.
     st.tension_crack_too_deep = kFalse;
+    st.sliding_surface_from_grid_file = kFalse;
     if (!grid_ready(st)) return;
     const int ns = st.surface_count;
     for (int i = 1; i <= st.grid_rows; ++i) {
@@ -159,6 +160,7 @@ namespace {
 
 // The ellipsoid of the trial parameters at the nodes of `box`.
 void build_ellipsoid_in(State& st, const ColumnReach& box) {
+    st.sliding_surface_from_grid_file = kFalse;
     const int ns = st.surface_count;
     const int nl = st.layer_count;
     const float a = st.trial_aspect_ratio;
@@ -241,6 +243,7 @@ void build_ellipsoid_surface(State& st, const ColumnReach& box) {
 }
 
 void build_wedge_surface(State& st) {
+    st.sliding_surface_from_grid_file = kFalse;
     BusyPointer& pointer = pointer_or_silent(st.services.pointer);
     pointer.show_busy();
     if (grid_ready(st)) {

@@ -28,16 +28,18 @@ namespace vek {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vek-solve FILE [--method bishop|janbu|spencer|morgenstern-price] [--surface ellipsoid|file|wedge]\n";
+    "usage: vek-solve FILE [--method bishop|janbu|spencer|morgenstern-price]\n"
+    "                      [--surface ellipsoid|file|wedge|ellipsoid-wedge|file-wedge]\n";
 
 constexpr const char* kHelp =
     "Reads a project file (.VEK, or an older .BRV) as File > Open does, checks its input data as\n"
     "Solve does, builds its stored ellipsoid (or, with --surface file, the sliding surface the file\n"
-    "defines; with --surface wedge, the surface of its wedge planes), solves it without windows and\n"
-    "prints the results, one 'name value' line each.\n"
+    "defines; with --surface wedge, the surface of its wedge planes; with ellipsoid-wedge or\n"
+    "file-wedge, the composite of the stored ellipsoid or of that sliding surface with the wedge\n"
+    "planes), solves it without windows and prints the results, one 'name value' line each.\n"
     "\n"
     "  --method NAME    bishop (the default), janbu, spencer or morgenstern-price, in any case\n"
-    "  --surface KIND   ellipsoid (the default), file or wedge\n"
+    "  --surface KIND   ellipsoid (the default), file, wedge, ellipsoid-wedge or file-wedge\n"
     "  --help           this text\n"
     "\n"
     "Exit status: 0 a factor of safety was found; 1 the solution failed; 2 the file could not be\n"
@@ -58,6 +60,7 @@ struct Arguments {
     std::int16_t method = 1;
     bool surface_from_file = false;
     bool surface_wedge = false;  // the wedge planes the file holds
+    bool with_planes = false;    // the ellipsoid or the file's surface with the wedge planes
 };
 
 // Parses the arguments; an empty text means they are good, otherwise it says why not.
@@ -79,9 +82,12 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
                 value = argv[++k];
             }
             for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (value != "ellipsoid" && value != "file" && value != "wedge") return "unknown surface " + value;
-            a.surface_from_file = value == "file";
+            if (value != "ellipsoid" && value != "file" && value != "wedge" && value != "ellipsoid-wedge" &&
+                value != "file-wedge")
+                return "unknown surface " + value;
+            a.surface_from_file = value == "file" || value == "file-wedge";
             a.surface_wedge = value == "wedge";
+            a.with_planes = value == "ellipsoid-wedge" || value == "file-wedge";
         } else if (arg == "--help" || arg == "-h") {
             a.help = true;
             return {};
@@ -202,10 +208,34 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
                     << ": the sliding surface is defined neither by cross-sections nor by a grid file\n";
                 return 2;
             }
-            // As the general sliding surface is made ready when it is accepted.
-            st->surface_type = 4;
+            if (args.with_planes) {
+                // As the composite general/wedge chain: the surface clipped to
+                // the ground, then the wedge planes window's Continue.
+                compute_base_inclinations(*st);
+                st->surface_type = 5;
+                build_wedge_surface(*st);
+                prepare_sliding_surface(*st);
+                compute_rotation_axis(*st);
+            } else {
+                // As the general sliding surface is made ready when it is accepted.
+                st->surface_type = 4;
+                prepare_sliding_surface(*st);
+                compute_base_inclinations(*st);
+                compute_rotation_axis(*st);
+            }
+        } else if (args.with_planes) {
+            // As the single composite surface chain: the ellipsoid window's
+            // Continue, then the wedge planes window's.
+            st->trial_centre_x = st->ellipsoid_centre_x;
+            st->trial_centre_y = st->ellipsoid_centre_y;
+            st->trial_centre_z = st->ellipsoid_centre_z;
+            st->trial_radius = st->ellipsoid_centre_z - st->tangent_plane_elevation;
+            st->trial_aspect_ratio = st->ellipsoid_aspect_ratio;
+            clear_sliding_surface(*st);
+            build_ellipsoid_surface(*st);
+            st->surface_type = 3;
+            build_wedge_surface(*st);
             prepare_sliding_surface(*st);
-            compute_base_inclinations(*st);
             compute_rotation_axis(*st);
         } else {
             // As the single-ellipsoid window's Continue.

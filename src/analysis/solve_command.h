@@ -2,14 +2,17 @@
 // The command-line solution of a whole project file, without windows:
 //
 //   vek-solve FILE [--method bishop|janbu|spencer|morgenstern-price]
-//                  [--surface ellipsoid|file]
+//                  [--surface ellipsoid|file|wedge|ellipsoid-wedge|file-wedge]
 //
 // Reads the project data file as File > Open does, rebuilds the surfaces, builds
 // the sliding surface (by default the single ellipsoid stored in the file, as the
 // single-ellipsoid window's Continue builds it: the stored centre, the radius from
 // the centre down to the tangent plane, the stored aspect ratio; with
 // `--surface file` the general sliding surface the file defines by its
-// cross-sections or its grid file), prepares and checks it, solves it silently
+// cross-sections or its grid file; with `wedge` the file's wedge planes alone;
+// with `ellipsoid-wedge` or `file-wedge` the composite of that ellipsoid or that
+// surface with the wedge planes, as the composite chains build it), prepares and
+// checks it, solves it silently
 // and writes one "name value" line each for factor_of_safety,
 // lambda_coefficient, iteration_count, active_column_count, slide_volume,
 // slide_weight, solution_message_count and solve_seconds, then the solution

@@ -31,6 +31,8 @@ bool ask_grid_file(State& st, int k) {
     const std::optional<std::string> name = dialogs_or_silent(st.services.dialogs).open_file(request);
     if (!name || name->empty()) return false;
     st.surface_grd_file(k) = *name;
+    // The sliding surface no longer holds the surface of the file it names.
+    if (k == st.surface_count) st.sliding_surface_from_grid_file = kFalse;
     // The name stays stored even when the read is declined or fails.
     read_grd_file(st, st.surface_grd_file(k), k);
     return true;

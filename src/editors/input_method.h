@@ -19,6 +19,8 @@ inline constexpr int kConstantDepth = 2;
 inline constexpr std::array<const char*, 3> kMethodTexts = {"Cross-section based ", "Elevation grid .GRD file ",
                                                             "At constant depth"};
 inline constexpr const char* kGridFileFilter = "SURFER(TM) Files (*.grd)|*.grd";
+// The name a project file gives a grid-file surface that has no file yet.
+inline constexpr const char* kNoGridFileName = "*.GRD";
 }  // namespace input_method
 
 // What one row of a surface table shows.

@@ -107,7 +107,7 @@ void SurfaceTable::settle_on(int item) {
     changed();
 }
 
-void SurfaceTable::help() { dialogs(st_).help(help_context_); }
+void SurfaceTable::help() { dialogs(st_).help(help_context()); }
 
 void SurfaceTable::close_window() {
     if (!closed_) {
@@ -120,13 +120,13 @@ void SurfaceTable::close_window() {
 
 void SurfaceTable::cancel() {
     if (closed_) return;
-    st_.pending_action = 0;
+    if (cancel_ends_chain()) st_.pending_action = 0;
     close_window();
 }
 
 void SurfaceTable::close_box() {
     if (closed_) return;
-    st_.pending_action = 0;
+    if (cancel_ends_chain()) st_.pending_action = 0;
     closed_ = true;
     on_closing();
     changed();

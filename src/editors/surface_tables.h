@@ -70,6 +70,7 @@ public:
     // The window's close box: as Cancel (the chain of a new project ends).
     void close_box();
     void help();
+    virtual int help_context() const { return help_context_; }
 
 protected:
     virtual int item_count() const = 0;
@@ -83,6 +84,8 @@ protected:
     // What closing the window does to the project (the close itself follows).
     virtual void on_closing() = 0;
     virtual bool may_ask_to_add() const { return true; }
+    // Whether Cancel and the close box end the chain (pending_action 0).
+    virtual bool cancel_ends_chain() const { return true; }
 
     CellTableConfig base_config(const char* question);
     // Fills the rows from the project, asking what they lack once shown.

@@ -124,6 +124,8 @@ bool allocate_grid_arrays_checked(State& st, bool show_message) {
         return false;
     }
     std::swap(static_cast<GridArrays&>(st), fresh);
+    // Every surface starts empty: the sliding surface read from a file is gone.
+    st.sliding_surface_from_grid_file = kFalse;
     return true;
 }
 

@@ -62,15 +62,12 @@ void finish_sliding_surface(State& st) {
     rebuild_surfaces_below_sliding_surface(st);
     // A general sliding surface, whatever was built before: prepared, given its
     // own axis of rotation and reported as such.
-    st.surface_type = 4;
-    prepare_sliding_surface(st);
-    compute_max_force(st);
-    compute_base_inclinations(st);
-    compute_rotation_axis(st);
+    make_general_surface_ready(st);
     MainWindowPort& main = main_window_or_silent(st.services.main_window);
     main.set_solve_menu_enabled(true);
     main.set_solve_single_trial_enabled(true);
     st.sliding_surface_defined = kTrue;
+    st.sliding_surface_from_grid_file = kTrue;
     ViewPort& views = views_or_silent(st.services.views);
     views.unload_window("vek_general");
     views.draw_isometry(st.surface_count);
@@ -78,6 +75,14 @@ void finish_sliding_surface(State& st) {
 }
 
 }  // namespace
+
+void make_general_surface_ready(State& st) {
+    st.surface_type = 4;
+    prepare_sliding_surface(st);
+    compute_max_force(st);
+    compute_base_inclinations(st);
+    compute_rotation_axis(st);
+}
 
 void read_grd_file(State& st, const std::string& file_name, int k) {
     if (k < 1 || k > st.surface_count) return;

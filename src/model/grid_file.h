@@ -42,7 +42,14 @@ inline constexpr const char* kIncorrectGrid = "Incorrect .GRD file";
 // ground with its base inclinations, the axis of rotation computed, the Solve menu
 // and its Single Trial Surface item enabled, sliding_surface_defined set, the
 // general sliding-surface window closed, the isometry of the surface drawn and
-// pending_action set to 0.
+// pending_action set to 0; the slot is then marked as holding the file's surface
+// (sliding_surface_from_grid_file).
 void read_grd_file(State& st, const std::string& file_name, int k);
+
+// The sliding surface in its slot made ready as a general surface: surface_type
+// 4, prepared (hard layers, tension crack), the force scale computed, the
+// surface clipped to the ground with its base inclinations, and its own axis
+// of rotation.
+void make_general_surface_ready(State& st);
 
 }  // namespace vek

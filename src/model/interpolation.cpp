@@ -241,6 +241,7 @@ int find_point_interval(const State& st, int s, int k) {
 void interpolate_surface_from_sections(State& st, int k) {
     if (k < 1 || k > 51 || k > st.surface_elevation.surfaces()) return;
     if (st.grid_rows > st.surface_elevation.rows() || st.grid_cols > st.surface_elevation.cols()) return;
+    if (k == st.surface_count) st.sliding_surface_from_grid_file = kFalse;
     switch (st.interpolation_method) {
     case 1: interpolate_orthogonal(st, k); break;
     case 2: interpolate_oblique(st, k); break;

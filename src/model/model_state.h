@@ -151,6 +151,9 @@ struct ModelState : GridArrays {
     float trial_radius = 0;
     std::int16_t surface_type = 0;
     Flag sliding_surface_defined = kFalse;
+    // True while the sliding-surface slot holds the surface read from its grid
+    // file (every other builder of the slot clears it).
+    Flag sliding_surface_from_grid_file = kFalse;
     Fixed1<float, 5> ellipsoid_record;
     Fixed1<float, 12> grid_search_record;
     Fixed1<float, 9> auto_search_record;

@@ -175,6 +175,7 @@ void clear_data_set(State& st) {
     st.zoom_top.fill(0);
 
     st.sliding_surface_defined = kFalse;
+    st.sliding_surface_from_grid_file = kFalse;
     st.edit_sliding_surface_only = kFalse;
     st.best_trial_fs = 0;
     st.best_trial_number = 0;

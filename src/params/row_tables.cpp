@@ -190,6 +190,18 @@ void WedgePlanesTable::continue_build() {
 
 void WedgePlanesTable::close_box() {
     if (closed_) return;
+    if (st_.pending_action >= 3 && st_.pending_action <= 6) {
+        // A composite chain given up: the surface the window before built
+        // stays in its slot, but it was never prepared as a whole surface
+        // (its type and axis still those of the surface before it), so it is
+        // not offered for solving until a sliding surface is built again.
+        st_.sliding_surface_defined = kFalse;
+        MainWindowPort& main = main_window_or_silent(st_.services.main_window);
+        main.set_solve_menu_enabled(false);
+        main.set_solve_single_trial_enabled(false);
+        main.set_menu_item_enabled("gridsearchsolv", false);
+        main.set_menu_item_enabled("autosearchsolv", false);
+    }
     st_.pending_action = 0;
     closed_ = true;
 }

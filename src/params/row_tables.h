@@ -10,6 +10,8 @@
 // plane, and builds the sliding surface: the planes alone (the plain wedge), or
 // over the surface the window before it built (the composite chains, by
 // pending_action), then sets the surface type and the Solve menu and draws.
+// Cancel in a composite chain leaves the surface built before it undefined and
+// the Solve menu disabled: it was never made ready as a surface of its own.
 #include <string>
 
 #include "editors/row_list.h"

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "editors/general_surface.h"
 #include "editors/section_positions.h"
 #include "editors/surface_tables.h"
 #include "editors/ui/cell_table.h"
@@ -84,7 +85,7 @@ void SurfaceWindow::build_table() {
     const int method_left = name_left + (layout_.names ? kNameWidth : 0) + kGap;
     const int file_left = method_left + kMethodWidth + kGap;
     const int depth_left = file_left + kFileWidth + kGap;
-    const int change_left = depth_left + kDepthWidth + kGap;
+    const int change_left = layout_.depths ? depth_left + kDepthWidth + kGap : depth_left;
     const int scroll_left = change_left + kChangeWidth + kGap;
     const int lowest_top = kFirstRowTop + (rows - 1) * kRowHeight;
     auto row_top = [&](int i) {
@@ -121,7 +122,7 @@ void SurfaceWindow::build_table() {
         if (!layout_.names) table_->row_heading(i)->hide();
         auto* list = new QComboBox(client_);
         list->setObjectName(element(kMethodList, i));
-        for (const char* text : input_method::kMethodTexts) list->addItem(text);
+        for (int m = 0; m < layout_.methods; ++m) list->addItem(input_method::kMethodTexts[static_cast<std::size_t>(m)]);
         list->setGeometry(method_left, top, kMethodWidth, kRowHeight);
         list->setFont(sans_font(8.25));
         connect(list, &QComboBox::activated, this, [this, i](int index) {
@@ -142,6 +143,7 @@ void SurfaceWindow::build_table() {
         depth->setFont(sans_font(9.75));
         depth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         depth->setIndent(4);
+        depth->setVisible(layout_.depths);
         depths_.push_back(depth);
         auto* change = new QPushButton("Change", client_);
         change->setObjectName(element(kChangeButton, i));
@@ -163,6 +165,15 @@ void SurfaceWindow::build_table() {
     table_->set_scroll_reversed(layout_.bottom_up);
     connect(table_, &CellTable::refreshed, this, &SurfaceWindow::sync_rows);
     client_->setFixedSize(scroll_left + bar->sizeHint().width() + 8, kFirstRowTop + rows * kRowHeight + 34);
+}
+
+void SurfaceWindow::widen_heading_column(int dx) {
+    for (int i = 1; i <= layout_.rows; ++i)
+        for (QWidget* w : std::initializer_list<QWidget*>{method_list(i), file_cell(i), depth_cell(i), change_button(i)})
+            w->move(w->x() + dx, w->y());
+    QScrollBar* bar = table_->scroll_bar();
+    bar->move(bar->x() + dx, bar->y());
+    client_->setFixedSize(client_->width() + dx, client_->height());
 }
 
 QAction* SurfaceWindow::item(const char* name) const { return menu_->findChild<QAction*>(name); }
@@ -300,12 +311,8 @@ vek_piezom::vek_piezom(State& st)
     heading(client_, "Label6", "Surface Input Method:", QRect(method_left + kPiezoExtra, 8, kMethodWidth, 40), true);
     heading(client_, "Label7", "*.GRD File:", QRect(file_left + kPiezoExtra, 8, kFileWidth, 40));
     heading(client_, "Label8", "Thickness:", QRect(depth_left + kPiezoExtra, 8, kDepthWidth, 40));
-    for (int i = 1; i <= PiezoSurfacesTable::kRows; ++i)
-        for (QWidget* w : std::initializer_list<QWidget*>{method_list(i), file_cell(i), depth_cell(i), change_button(i)})
-            w->move(w->x() + kPiezoExtra, w->y());
-    QScrollBar* bar = table_->scroll_bar();
-    bar->move(bar->x() + kPiezoExtra, bar->y());
-    client_->setFixedSize(client_->width() + kPiezoExtra, client_->height() + 20);
+    widen_heading_column(kPiezoExtra);
+    client_->setFixedSize(client_->width(), client_->height() + 20);
     auto* note = new QLabel(
         "Important:  No piezometric surface will be used in the analysis, unless associated with a material or "
         "discontinuity.",
@@ -327,6 +334,37 @@ void vek_piezom::delete_clicked() {
     controller().delete_piezo();
     sync_rows();
 }
+
+vek_general::vek_general(State& st)
+    : SurfaceWindow(st, std::make_unique<GeneralSurfaceTable>(st),
+                    Layout{GeneralSurfaceTable::kRows, false, false,
+                           "Assignment of General Sliding Surface Input Method", GeneralSurfaceTable::kMethods,
+                           false}) {
+    setObjectName(kName);
+    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this, &vek_general::continue_clicked);
+    // Kept from the surface tables, hidden: one surface is neither added nor deleted.
+    add_menu_item(kAdd, "&Add Surface")->setVisible(false);
+    add_menu_item(kDelete, "&Delete Surface")->setVisible(false);
+    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this, &vek_general::cancel_clicked);
+    connect(add_menu_item(kHelp, "&Help"), &QAction::triggered, this, &vek_general::help_clicked);
+    QAction* space = add_menu_item(kSpace, "          ");
+    space->setEnabled(false);
+    space->setVisible(false);
+    connect(add_menu_item(kField, "&Set a Discontinuity Field"), &QAction::triggered, this,
+            [this] { controller().field(); });
+    const int method_left = kHeadingLeft + kHeadingWidth + kGap + kPiezoExtra;
+    const int file_left = method_left + kMethodWidth + kGap;
+    heading(client_, "label9", "Surface:", QRect(kHeadingLeft, 8, kHeadingWidth + kPiezoExtra, 40));
+    heading(client_, "Label6", "Surface Input Method:", QRect(method_left, 8, kMethodWidth, 40), true);
+    heading(client_, "Label7", "*.GRD File:", QRect(file_left, 8, kFileWidth, 40));
+    build_table();
+    widen_heading_column(kPiezoExtra);
+    // One row: the scroll bar stays hidden and takes no room.
+    table_->scroll_bar()->hide();
+    client_->setFixedSize(client_->width() - table_->scroll_bar()->width(), client_->height());
+}
+
+GeneralSurfaceTable& vek_general::controller() { return static_cast<GeneralSurfaceTable&>(controller_); }
 
 // ---- the cross-section positions --------------------------------------------------------
 
@@ -419,6 +457,13 @@ vek_piezom& show_piezo_surfaces(State& st) {
     return w;
 }
 
+vek_general& show_general_surface(State& st) {
+    if (vek_general* open = bring_to_front<vek_general>()) return *open;
+    vek_general& w = place_and_show(new vek_general(st), 0, 0);
+    w.load();
+    return w;
+}
+
 vek_sections& show_section_positions(State& st) {
     if (vek_sections* open = bring_to_front<vek_sections>()) return *open;
     vek_sections& w = place_and_show(new vek_sections(st), 0, 0);
@@ -429,6 +474,7 @@ vek_sections& show_section_positions(State& st) {
 void install_surface_windows(State& st, vek_AMain& main) {
     main.set_window_opener("vek_inputm", [&st] { show_layer_surfaces(st); });
     main.set_window_opener("vek_piezom", [&st] { show_piezo_surfaces(st); });
+    main.set_window_opener("vek_general", [&st] { show_general_surface(st); });
     main.set_window_opener("vek_sections", [&st] { show_section_positions(st); });
 }
 

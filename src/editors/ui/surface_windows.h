@@ -1,11 +1,12 @@
 #pragma once
 // The windows of the layer surfaces (vek_inputm), the piezometric surfaces
-// (vek_piezom) and the cross-section positions (vek_sections): child windows of
-// the main window, pale yellow, each a cell table over its table controller
-// (editors/surface_tables.h, editors/section_positions.h) with the menu bar of
+// (vek_piezom), the general sliding surface (vek_general) and the cross-section
+// positions (vek_sections): child windows of the main window, pale yellow, each
+// a cell table over its table controller (editors/surface_tables.h,
+// editors/general_surface.h, editors/section_positions.h) with the menu bar of
 // its commands. The surface windows add to each row a method list Combo1(i),
-// the grid file cell Label3(i), the depth cell Label4(i) and the Change button
-// Command1(i). The title bar's close box acts as Cancel.
+// the grid file cell Label3(i), the depth cell Label4(i) (not in vek_general)
+// and the Change button Command1(i). The title bar's close box acts as Cancel.
 //
 //     show_layer_surfaces(st);      // made and loaded, or brought to the front
 //     install_surface_windows(st, main);   // the Edit menu items and the chain
@@ -28,6 +29,7 @@ class CellTable;
 class SurfaceTable;
 class LayerSurfacesTable;
 class PiezoSurfacesTable;
+class GeneralSurfaceTable;
 class SectionPositionsTable;
 class vek_AMain;
 
@@ -66,10 +68,14 @@ protected:
         bool bottom_up;  // row 1 lowest on screen
         bool names;      // a name column
         const char* caption;
+        int methods = 3;     // the methods the lists offer, from the first
+        bool depths = true;  // a depth column
     };
     SurfaceWindow(State& st, std::unique_ptr<SurfaceTable> controller, const Layout& layout);
     QAction* add_menu_item(const char* name, const char* caption);
     void build_table();
+    // Moves the row controls right by dx, past a wider heading column.
+    void widen_heading_column(int dx);
     void sync_rows();
     void closeEvent(QCloseEvent* event) override;
 
@@ -124,6 +130,22 @@ private:
     void delete_clicked();
 };
 
+// The general sliding surface: one row, the surface cell under the edit box,
+// two methods and no depth; the Field item opens the discontinuity field.
+class vek_general : public SurfaceWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "vek_general";
+    static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr const char* kAdd = "add";
+    static constexpr const char* kDelete = "delete";
+    static constexpr const char* kSpace = "space";
+    static constexpr const char* kField = "Field";
+
+    explicit vek_general(State& st);
+    GeneralSurfaceTable& controller();
+};
+
 class vek_sections : public QWidget {
     Q_OBJECT
 public:
@@ -160,9 +182,10 @@ private:
 // Made and loaded (or, when open, brought to the front).
 vek_inputm& show_layer_surfaces(State& st);
 vek_piezom& show_piezo_surfaces(State& st);
+vek_general& show_general_surface(State& st);
 vek_sections& show_section_positions(State& st);
 
-// Gives the three windows to the main window: its Edit menu items open them,
+// Gives the four windows to the main window: its Edit menu items open them,
 // and the windows of a new project's chain find each other through it.
 void install_surface_windows(State& st, vek_AMain& main);
 

@@ -1,0 +1,202 @@
+#include "editors/general_surface.h"
+
+#include "analysis/sliding_surface.h"
+#include "model/grid_file.h"
+#include "model/interpolation.h"
+#include "model/main_window_port.h"
+#include "model/state.h"
+#include "platform/pointer.h"
+#include "render/view_port.h"
+#include "shell/main_commands.h"
+
+namespace vek {
+
+using namespace input_method;
+
+namespace {
+
+// A file name to read: not empty, and not the placeholder of a project file.
+bool names_a_file(const std::string& name) { return !name.empty() && name != kNoGridFileName; }
+
+}  // namespace
+
+GeneralSurfaceTable::GeneralSurfaceTable(State& st) : SurfaceTable(st, kRows, kName, kHelpGeneral) {
+    CellTableConfig c = base_config("");
+    c.past_last = PastLast::Stop;
+    c.scrolls = false;
+    // No key moves the edit box: the table has one cell.
+    c.keys = KeyMap{};
+    // What is typed is taken and not used: the surface has no name.
+    c.char_rule = [](int, int) { return CharRule::Free; };
+    c.text = [](int, int) { return std::string(kGeneralSurfaceHeading); };
+    c.commit = [](int, int, const std::string&) { return CommitResult::Stored; };
+    c.item_heading = nullptr;
+    editor_.config() = std::move(c);
+}
+
+int GeneralSurfaceTable::surface_of(int) const { return st_.surface_count; }
+
+int GeneralSurfaceTable::method() const {
+    return st_.surface_input_method(st_.surface_count) == kGridFile ? kGridFile : kCrossSections;
+}
+
+int GeneralSurfaceTable::help_context() const {
+    return st_.pending_action == 4 ? kHelpComposite : kHelpGeneral;
+}
+
+bool GeneralSurfaceTable::has_section_lines(const State& st) {
+    const int ns = st.surface_count;
+    const int last = st.interpolation_method == 3 ? 1 : st.section_count;
+    if (last < 1 || ns < 1) return false;
+    for (int s = 1; s <= last; ++s)
+        if (st.section_point_count(s, ns) < 2) return false;
+    return true;
+}
+
+void GeneralSurfaceTable::load() {
+    editor_.set_dialogs(st_.services.dialogs);
+    if (method() != kGridFile) {
+        // Any earlier sliding surface is gone, and nothing is left to solve
+        // until a surface is built again.
+        clear_sliding_surface(st_);
+        st_.sliding_surface_defined = kFalse;
+        MainWindowPort& main = main_window_or_silent(st_.services.main_window);
+        main.set_solve_menu_enabled(false);
+        main.set_solve_single_trial_enabled(false);
+        main.set_menu_item_enabled("gridsearchsolv", false);
+        main.set_menu_item_enabled("autosearchsolv", false);
+    }
+    editor_.init();
+    update_scroll_range();
+    editor_.start();
+}
+
+bool GeneralSurfaceTable::ask_file() {
+    if (!ask_grid_file(st_, st_.surface_count)) return false;
+    if (st_.sliding_surface_from_grid_file != kFalse) {
+        // The read has completed the surface and closed the window.
+        closed_ = true;
+        changed();
+    }
+    return true;
+}
+
+bool GeneralSurfaceTable::ask_for_row(int i, int) {
+    const SurfaceRow& r = row_at(i);
+    if (r.method == kGridFile && !names_a_file(r.file)) (void)ask_file();
+    return false;
+}
+
+void GeneralSurfaceTable::method_chosen(int i, int index) {
+    if (closed_ || i != 1 || index < kCrossSections || index >= kMethods) return;
+    editor_.click_cell(1);
+    st_.surface_input_method(st_.surface_count) = static_cast<std::int16_t>(index);
+    editor_.refresh();
+}
+
+void GeneralSurfaceTable::change_clicked(int i) {
+    if (closed_ || i != 1) return;
+    editor_.move();
+    if (method() == kGridFile) (void)ask_file();
+    changed();
+}
+
+bool GeneralSurfaceTable::read_file_again() {
+    const int ns = st_.surface_count;
+    if (!names_a_file(st_.surface_grd_file(ns))) {
+        (void)ask_file();
+    } else {
+        read_grd_file(st_, st_.surface_grd_file(ns), ns);
+    }
+    return st_.sliding_surface_from_grid_file != kFalse;
+}
+
+void GeneralSurfaceTable::offer_single_trial(bool rotation) {
+    MainWindowPort& main = main_window_or_silent(st_.services.main_window);
+    main.set_solve_menu_enabled(true);
+    main.set_solve_single_trial_enabled(true);
+    // A general surface is not searched.
+    main.set_menu_item_enabled("gridsearchsolv", false);
+    main.set_menu_item_enabled("autosearchsolv", false);
+    if (rotation && st_.grid_rows > 1) main.set_menu_item_enabled("Rotation_angle", true);
+}
+
+void GeneralSurfaceTable::draw_surface() {
+    ViewPort& views = views_or_silent(st_.services.views);
+    if (st_.grid_rows > 1) {
+        views.draw_isometry(st_.surface_count);
+    } else {
+        views.draw_longitudinal_section();
+        views.set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
+    }
+}
+
+void GeneralSurfaceTable::continue_chain() {
+    if (closed_ || refuse_while_running(st_)) return;
+    editor_.commit_current();
+    const int action = st_.pending_action;
+    const bool from_file = method() == kGridFile;
+    MainWindowPort& main = main_window_or_silent(st_.services.main_window);
+    BusyPointer& pointer = pointer_or_silent(st_.services.pointer);
+
+    bool built = from_file;
+    if (from_file) {
+        if (st_.sliding_surface_from_grid_file == kFalse) {
+            // Another surface was built in the slot since the file was read (or
+            // it was never read): the file is read again, and a read that fails
+            // or is declined leaves the window open and the project as it was.
+            if (!read_file_again()) return;
+            // The read has ended the chain; Continue carries it on.
+            closed_ = true;
+            changed();
+            st_.pending_action = static_cast<std::int16_t>(action);
+        }
+    } else {
+        interpolate_surface_from_sections(st_, st_.surface_count);
+        // Made ready at once, so that what the Solve menu offers is a whole
+        // surface even when the cross-section editor is left by Cancel.
+        if (has_section_lines(st_)) {
+            make_general_surface_ready(st_);
+            built = true;
+        }
+    }
+    st_.surface_type = 4;
+    st_.sliding_surface_defined = kTrue;
+
+    if (!from_file) {
+        st_.edit_sliding_surface_only = kTrue;
+        st_.current_section = 1;
+        (void)main.show_data_window("vek_graphic");
+    } else if (action == 7) {
+        close_window();
+        offer_single_trial(false);
+        draw_surface();
+        pointer.restore();
+        st_.pending_action = 0;
+        return;
+    } else if (action == 4) {
+        close_window();
+        compute_base_inclinations(st_);
+        if (main.show_data_window("vek_wedg")) {
+            pointer.restore();
+            return;
+        }
+    }
+    pointer.restore();
+    if (built) {
+        offer_single_trial(true);
+    } else {
+        // No line to build the surface from yet: the editor's Continue builds it.
+        main.set_solve_menu_enabled(false);
+        main.set_solve_single_trial_enabled(false);
+        if (st_.grid_rows > 1) main.set_menu_item_enabled("Rotation_angle", true);
+    }
+    close_window();
+}
+
+void GeneralSurfaceTable::field() {
+    if (closed_) return;
+    (void)main_window_or_silent(st_.services.main_window).show_data_window("vek_Field");
+}
+
+}  // namespace vek
