@@ -33,6 +33,7 @@
 #include "shell/ui/program_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "support/program_fixture.h"
+#include "support/table_input.h"
 #include "support/test_support.h"
 #include "support/ui_events.h"
 
@@ -42,6 +43,7 @@ namespace {
 using test::key_click;
 using test::mouse_click;
 using test::settle;
+constexpr auto fill = test::fill_cell;
 
 class ParamWindows : public test::ProgramFixture {
 protected:
@@ -58,14 +60,6 @@ protected:
         st->data_set_loaded = kTrue;
         main->set_data_menus_enabled(true);
         main->update_3d_menus();
-    }
-    // A click on the cell, then the text typed over the selected caption.
-    static void fill(CellTable& t, int k, const QString& text) {
-        mouse_click(t.cell(k), QPoint(4, 4));
-        QLineEdit* ed = t.edit_box();
-        ed->selectAll();
-        key_click(ed, Qt::Key_Backspace);
-        for (QChar c : text) key_click(ed, 0, QString(c));
     }
 };
 
@@ -328,12 +322,7 @@ TEST_P(NewProjectChain, FromFileNewToTheDrawnGroundThenSavedReopenedAndSolved) {
     fill(ct, kCellInputBy, "Tester");
     fill(ct, kCellLayers, "2");
     fill(ct, kCellPiezos, b ? "1" : "0");
-    fill(ct, kCellXmin, "0");
-    fill(ct, kCellXmax, "100");
-    fill(ct, kCellRows, "21");
-    fill(ct, kCellYmin, "0");
-    fill(ct, kCellYmax, "80");
-    fill(ct, kCellColumns, "41");
+    test::fill_chain_grid(ct);
     save_shot(QString::fromStdString("chain_" + tag + "_control.png"));
     control->item(vek_control::kContinue)->trigger();
     settle();
@@ -354,16 +343,8 @@ TEST_P(NewProjectChain, FromFileNewToTheDrawnGroundThenSavedReopenedAndSolved) {
     VEK_MAT* mat = registry.find<VEK_MAT>();
     ASSERT_NE(mat, nullptr);
     CellTable& mt = mat->table();
-    const auto cell = [](int row, int column) { return (row - 1) * kMaterialColumns + column; };
-    fill(mt, cell(kRowName, 1), "Rock");
-    fill(mt, cell(kRowUnitWeight, 1), "20");
-    fill(mt, cell(kRowCohesion, 1), "10");
-    fill(mt, cell(kRowFriction, 1), "30");
-    fill(mt, cell(kRowName, 2), "Sand");
-    fill(mt, cell(kRowUnitWeight, 2), "19");
-    fill(mt, cell(kRowCohesion, 2), "5");
-    fill(mt, cell(kRowFriction, 2), "28");
-    if (b) fill(mt, cell(kRowPiezoSurface, 2), "1");
+    test::fill_rock_and_sand(mt);
+    if (b) fill(mt, test::material_cell(kRowPiezoSurface, 2), "1");
     save_shot(QString::fromStdString("chain_" + tag + "_materials.png"));
     mat->item(VEK_MAT::kContinue)->trigger();
     settle();
