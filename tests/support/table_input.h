@@ -1,13 +1,14 @@
 #pragma once
 // Typing into the cells of a table window as a user does, and the entries of
-// the new project that the window chains type (a 100 x 80 grid of 21 rows by 41
-// columns; rock under sand).
+// the new project that the window chains make (a 100 x 80 grid of 21 rows by 41
+// columns; rock under sand; one ellipsoid).
 #include <QLineEdit>
 #include <QPoint>
 #include <QString>
 
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
+#include "model/state.h"
 #include "params/control_parameters.h"
 #include "support/ui_events.h"
 
@@ -47,6 +48,17 @@ inline void fill_rock_and_sand(CellTable& materials) {
     fill_cell(materials, material_cell(kRowUnitWeight, 2), "19");
     fill_cell(materials, material_cell(kRowCohesion, 2), "5");
     fill_cell(materials, material_cell(kRowFriction, 2), "28");
+}
+
+// The single ellipsoid: centre (50, 40, 50), tangent plane at 12, aspect ratio
+// 1.5, radius 38.
+inline void set_chain_ellipsoid(State& st) {
+    st.ellipsoid_centre_x = 50;
+    st.ellipsoid_centre_y = 40;
+    st.ellipsoid_centre_z = 50;
+    st.tangent_plane_elevation = 12;
+    st.ellipsoid_aspect_ratio = 1.5f;
+    st.ellipsoid_radius = 38;
 }
 
 }  // namespace vek::test

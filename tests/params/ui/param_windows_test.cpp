@@ -392,23 +392,11 @@ TEST_P(NewProjectChain, FromFileNewToTheDrawnGroundThenSavedReopenedAndSolved) {
     save_shot(QString::fromStdString("chain_" + tag + "_ground.png"));
 
     // The single ellipsoid (its window is not part of this program yet).
-    st->ellipsoid_centre_x = 50;
-    st->ellipsoid_centre_y = 40;
-    st->ellipsoid_centre_z = 50;
-    st->tangent_plane_elevation = 12;
-    st->ellipsoid_aspect_ratio = 1.5f;
-    st->ellipsoid_radius = 38;
+    test::set_chain_ellipsoid(*st);
 
     // Saved, opened again, solved; against the project written by hand.
     const auto saved = dir / ("entered_" + tag + ".VEK");
-    dialogs.expect_save_file(saved.string());
-    ASSERT_TRUE(main->click("File_save_as"));
-    settle();
-    ASSERT_TRUE(std::filesystem::exists(saved));
-    st->project_title = "changed since";  // the opened file holds what was saved
-    dialogs.expect_message("Do you want to save changes", MessageAnswer::No).expect_open_file(saved.string());
-    ASSERT_TRUE(main->click("File_open"));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(save_as_and_open_again(saved));
     EXPECT_EQ(st->project_title, "Chain " + tag);
     EXPECT_EQ(st->layer_count, 2);
     EXPECT_EQ(st->piezo_surface_count, b ? 1 : 0);

@@ -245,21 +245,9 @@ TEST_F(EditorChains, NewProjectByCrossSectionsFromFileNewToTheGroundThenSavedReo
 
     // The single ellipsoid, saved, opened again and solved; against the
     // project written by hand.
-    st->ellipsoid_centre_x = 50;
-    st->ellipsoid_centre_y = 40;
-    st->ellipsoid_centre_z = 50;
-    st->tangent_plane_elevation = 12;
-    st->ellipsoid_aspect_ratio = 1.5f;
-    st->ellipsoid_radius = 38;
+    test::set_chain_ellipsoid(*st);
     const auto saved = dir / "entered.VEK";
-    dialogs.expect_save_file(saved.string());
-    ASSERT_TRUE(main->click("File_save_as"));
-    settle();
-    ASSERT_TRUE(std::filesystem::exists(saved));
-    st->project_title = "changed since";  // the opened file holds what was saved
-    dialogs.expect_message("Do you want to save changes", MessageAnswer::No).expect_open_file(saved.string());
-    ASSERT_TRUE(main->click("File_open"));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(save_as_and_open_again(saved));
     EXPECT_EQ(st->project_title, "Chain");
     EXPECT_EQ(section_line(2, 2), kGround2);
     EXPECT_FLOAT_EQ(st->surface_elevation(11, 21, 2), 20.5f);
