@@ -1,7 +1,8 @@
 // Searches on generated slopes with the real builders and Bishop's solver: a
 // grid search and an automatic search on one row of 300 columns, on 100 x 100
 // and on 300 x 300, reporting trials solved and active columns solved per
-// second; and one trial of a sphere of about 2,700 active columns on grids of
+// second, on one thread and on several (the third argument; the results are
+// the same on any number); and one trial of a sphere of about 2,700 active columns on grids of
 // 100 x 100 up to 1000 x 1000 nodes, to show how a trial's cost follows the
 // grid at a fixed surface size.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "bench_projects.h"
 #include "model/state.h"
 #include "search/search_engine.h"
+#include "search/parallel_trials.h"
 #include "search/search_records.h"
 #include "search/trial_evaluator.h"
 
@@ -52,7 +54,8 @@ std::unique_ptr<vek::State> slope(int rows, int cols, float length) {
     return st;
 }
 
-void report(benchmark::State& state, const vek::StateTrialEvaluator& ev) {
+template <typename Evaluator>
+void report(benchmark::State& state, const Evaluator& ev) {
     state.counters["trials_per_second"] =
         benchmark::Counter(static_cast<double>(ev.trials_solved()), benchmark::Counter::kIsRate);
     state.counters["active_columns_per_second"] =
@@ -61,33 +64,66 @@ void report(benchmark::State& state, const vek::StateTrialEvaluator& ev) {
         benchmark::Counter(static_cast<double>(ev.trials_solved()), benchmark::Counter::kAvgIterations);
 }
 
-// Grid search: 4 x 4 centres over the slope's face, tangent planes from just
-// below the toe, 0.02 L apart.
+// Runs a search of `st` (set up for `kind`) once per iteration on `threads`
+// threads, and reports the trials.
+void run_searches(benchmark::State& state, vek::State& st, vek::SearchKind kind, int threads) {
+    vek::SearchObserver silent;
+    vek::begin_search(st, kind);
+    const auto search = [&](vek::TrialEvaluator& ev) {
+        vek::SearchEngine engine(st, ev, silent);
+        for (auto _ : state) {
+            vek::begin_search(st, kind);
+            if (kind == vek::SearchKind::Grid)
+                engine.run_grid_search();
+            else
+                engine.run_auto_search();
+            benchmark::DoNotOptimize(st.best_trial_fs);
+        }
+    };
+    if (threads <= 1) {
+        vek::StateTrialEvaluator ev(st);
+        search(ev);
+        report(state, ev);
+    } else {
+        vek::ParallelTrialEvaluator ev(st, threads);
+        search(ev);
+        report(state, ev);
+        // Trials evaluated ahead that the search never asked for are not in
+        // the trials per second.
+        state.counters["trials_evaluated_per_search"] =
+            benchmark::Counter(static_cast<double>(ev.trials_evaluated()), benchmark::Counter::kAvgIterations);
+    }
+}
+
+// Grid search: 4 x 4 centres over the slope's face (the fourth argument: n x n
+// centres), tangent planes from just below the toe, 0.02 L apart.
 void BM_GridSearch(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const int cols = static_cast<int>(state.range(1));
+    const int threads = static_cast<int>(state.range(2));
+    const int centres = state.range(3) > 0 ? static_cast<int>(state.range(3)) : 4;
     const float L = static_cast<float>(cols - 1);
     auto st = slope(rows, cols, L);
     auto& r = st->grid_search_record;
     r(4) = 10.0f - 0.02f * L;
     r(8) = 0.02f * L;
-    vek::build_grid_search_centres(*st, 0.4f * L, 0.2f * L + 10.0f + 0.45f * L, 0.6f * L, 10.0f + 0.3f * L, 4, 4);
-    vek::SearchObserver silent;
-    vek::StateTrialEvaluator ev(*st);
-    vek::SearchEngine engine(*st, ev, silent);
-    for (auto _ : state) {
-        vek::begin_search(*st, vek::SearchKind::Grid);
-        engine.run_grid_search();
-        benchmark::DoNotOptimize(st->best_trial_fs);
-    }
-    report(state, ev);
+    vek::build_grid_search_centres(*st, 0.4f * L, 0.2f * L + 10.0f + 0.45f * L, 0.6f * L, 10.0f + 0.3f * L,
+                                   static_cast<float>(centres), static_cast<float>(centres));
+    run_searches(state, *st, vek::SearchKind::Grid, threads);
 }
-BENCHMARK(BM_GridSearch)->Args({1, 300})->Args({100, 100})->Args({300, 300})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSearch)
+    ->ArgsProduct({{1}, {300}, {1, 8}, {4}})
+    ->ArgsProduct({{100}, {100}, {1, 2, 4, 8}, {4}})
+    ->ArgsProduct({{300}, {300}, {1, 2, 4, 8}, {4}})
+    ->ArgsProduct({{100}, {100}, {1, 8}, {10}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Automatic search from a centre above the face, 0.05 L steps.
 void BM_AutoSearch(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const int cols = static_cast<int>(state.range(1));
+    const int threads = static_cast<int>(state.range(2));
     const float L = static_cast<float>(cols - 1);
     auto st = slope(rows, cols, L);
     auto& r = st->auto_search_record;
@@ -96,17 +132,14 @@ void BM_AutoSearch(benchmark::State& state) {
     r(4) = 0.05f * L;
     r(5) = 10.0f - 0.02f * L;
     r(6) = 0.02f * L;
-    vek::SearchObserver silent;
-    vek::StateTrialEvaluator ev(*st);
-    vek::SearchEngine engine(*st, ev, silent);
-    for (auto _ : state) {
-        vek::begin_search(*st, vek::SearchKind::Automatic);
-        engine.run_auto_search();
-        benchmark::DoNotOptimize(st->best_trial_fs);
-    }
-    report(state, ev);
+    run_searches(state, *st, vek::SearchKind::Automatic, threads);
 }
-BENCHMARK(BM_AutoSearch)->Args({1, 300})->Args({100, 100})->Args({300, 300})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoSearch)
+    ->ArgsProduct({{1}, {300}, {1, 8}})
+    ->ArgsProduct({{100}, {100}, {1, 2, 4, 8}})
+    ->ArgsProduct({{300}, {300}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One trial of the same sphere (centre X 50, Y 50, Z 52, radius 42.5: about 2,600
 // active columns) on the slope drawn for L = 100 near the corner of grids of

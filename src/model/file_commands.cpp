@@ -40,24 +40,6 @@ void report(State& st, const FileStatus& status) {
 
 // ---- the staged read ---------------------------------------------------------------
 
-// A copy of the whole state but its grid arrays, which are left empty: the reset
-// and the read make them anew, so the copy that a file is read into does not
-// need the old ones.
-std::unique_ptr<State> copy_without_grid_arrays(State& st) {
-    GridArrays held;
-    GridArrays& grid = st;
-    std::swap(grid, held);
-    std::unique_ptr<State> copy;
-    try {
-        copy = std::make_unique<State>(st);
-    } catch (...) {
-        std::swap(grid, held);
-        throw;
-    }
-    std::swap(grid, held);
-    return copy;
-}
-
 // What the readers ask of the main window while the file is read into the copy:
 // kept back and done only when the new project is put in place.
 class DeferredMainWindow final : public MainWindowPort {

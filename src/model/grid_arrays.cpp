@@ -1,6 +1,7 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -105,5 +106,44 @@ bool allocate_grid_arrays_checked(State& st, bool show_message) {
 }
 
 void allocate_grid_arrays(State& st) { (void)allocate_grid_arrays_checked(st); }
+
+namespace {
+
+void advise_small_pages(void* p, std::size_t bytes) {
+#ifdef MADV_NOHUGEPAGE
+    if (p != nullptr && bytes >= kMappedBytes) (void)madvise(p, bytes, MADV_NOHUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+}  // namespace
+
+void use_small_pages(GridArrays& g) {
+    advise_small_pages(g.surface_elevation.surface(0),
+                       g.surface_elevation.empty() ? 0 : g.surface_elevation.surface_stride() *
+                                                             static_cast<std::size_t>(g.surface_elevation.surfaces() + 1) *
+                                                             sizeof(float));
+    for_each_column_or_row_array(g, [](auto& a) {
+        if constexpr (requires { a.raw(); })
+            advise_small_pages(a.raw().data(), a.raw().size() * sizeof(a.raw()[0]));
+    });
+}
+
+std::unique_ptr<State> copy_without_grid_arrays(State& st) {
+    GridArrays held;
+    GridArrays& grid = st;
+    std::swap(grid, held);
+    std::unique_ptr<State> copy;
+    try {
+        copy = std::make_unique<State>(st);
+    } catch (...) {
+        std::swap(grid, held);
+        throw;
+    }
+    std::swap(grid, held);
+    return copy;
+}
 
 }  // namespace vek

@@ -1,9 +1,12 @@
 #pragma once
 // Reset, defaults and the sizing of the grid arrays.
+#include <memory>
+
 namespace vek {
 
 struct State;
 struct ModelState;
+struct GridArrays;
 
 // Sets the counts that follow from the layers NL, the piezometric surfaces NP
 // and the discontinuities ND: layer_piezo_count NL + NP, surface_count
@@ -21,6 +24,16 @@ void allocate_grid_arrays(State& st);
 // (when one is set and show_message is true), and the caller must put the counts
 // back.
 bool allocate_grid_arrays_checked(State& st, bool show_message = true);
+
+// A copy of the whole state but its grid arrays, which are left empty (for a
+// copy that makes its own). The state's arrays are set aside while it is
+// copied and put back, also when the copy throws.
+std::unique_ptr<State> copy_without_grid_arrays(State& st);
+
+// Asks the system to back the grid arrays with ordinary pages rather than huge
+// ones, for a copy of the project that writes only a few rows and columns: it
+// then costs memory in proportion to them.
+void use_small_pages(GridArrays& g);
 
 // Reset of the project before a file is read or a new project is started: clears
 // the project values within the current counts (every strength value of every

@@ -11,6 +11,7 @@
 #include "analysis/solve_command.h"
 #include "model/state.h"
 #include "platform/numtext.h"
+#include "search/parallel_trials.h"
 #include "search/search_summary.h"
 #include "search/trial_evaluator.h"
 
@@ -102,7 +103,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vek-search FILE [--grid|--auto] [--method bishop|janbu|spencer|morgenstern-price] [--common-point]\n"
-    "                  [--summary SUMMARY_FILE]\n";
+    "                  [--threads N] [--summary SUMMARY_FILE]\n";
 
 constexpr const char* kHelp =
     "Reads a project file (.VEK, or an older .BRV) as File > Open does, checks its input data as\n"
@@ -113,6 +114,8 @@ constexpr const char* kHelp =
     "  --auto           the automatic search from the stored start centre\n"
     "  --method NAME    bishop (the default), janbu, spencer or morgenstern-price\n"
     "  --common-point   radii through the stored common point instead of tangent planes\n"
+    "  --threads N      evaluate the trials on N threads (1 to 256; the results are the same\n"
+    "                   on any number); by default VEK_SEARCH_THREADS, or every processor\n"
     "  --summary FILE   also writes the search summary text file (every trial), as the\n"
     "                   search summary window's Save As does\n"
     "  --help           this text\n"
@@ -127,6 +130,7 @@ struct Arguments {
     SearchKind kind = SearchKind::Grid;
     std::int16_t method = 1;
     bool common_point = false;
+    int threads = 0;  // 0: the default
     std::string summary;  // --summary FILE, or ""
 };
 
@@ -143,6 +147,20 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
             a.kind = SearchKind::Automatic;
         } else if (arg == "--common-point") {
             a.common_point = true;
+        } else if (arg.rfind("--threads", 0) == 0) {
+            const std::string name = "--threads";
+            std::string value;
+            if (arg.size() > name.size()) {
+                if (arg[name.size()] != '=') return "unknown option " + arg;
+                value = arg.substr(name.size() + 1);
+            } else {
+                if (k + 1 >= argc || argv[k + 1] == nullptr) return name + " needs a value";
+                value = argv[++k];
+            }
+            a.threads = parse_search_threads(value.c_str());
+            if (a.threads == 0)
+                return "--threads takes a whole number from 1 to " + std::to_string(kMaxSearchThreads) + ", not " +
+                       value;
         } else if (arg == "--summary") {
             if (k + 1 >= argc || argv[k + 1] == nullptr || std::string(argv[k + 1]).empty())
                 return "--summary needs a file name";
@@ -199,8 +217,11 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     begin_search(*st, args.kind);
 
     SearchObserver silent;
-    StateTrialEvaluator evaluator(*st);
-    SearchEngine engine(*st, evaluator, silent);
+    const int threads = args.threads > 0 ? args.threads : default_search_threads();
+    std::unique_ptr<TrialEvaluator> made = make_search_evaluator(*st, threads);
+    const auto* parallel = dynamic_cast<const ParallelTrialEvaluator*>(made.get());
+    const auto* serial = dynamic_cast<const StateTrialEvaluator*>(made.get());
+    SearchEngine engine(*st, *made, silent);
     const auto t0 = std::chrono::steady_clock::now();
     if (args.kind == SearchKind::Grid)
         engine.run_grid_search();
@@ -208,6 +229,11 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
         engine.run_auto_search();
     const auto t1 = std::chrono::steady_clock::now();
     st->keep_scale = kFalse;
+    const long long solved = parallel != nullptr ? parallel->trials_solved() : serial->trials_solved();
+    const double active_columns =
+        parallel != nullptr ? parallel->active_columns_solved() : serial->active_columns_solved();
+    const int threads_used = parallel != nullptr ? parallel->threads() : 1;
+    made.reset();
     const double seconds = std::chrono::duration<double>(t1 - t0).count();
     const double per_second = seconds > 0 ? 1.0 / seconds : 0.0;
 
@@ -220,11 +246,12 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     out << "best_trial_number " << (kept ? st->best_trial_number : 0) << '\n';
     out << "trial_count " << st->search_trial_count << '\n';
     out << "failed_trial_count " << st->search_failed_trial_count << '\n';
-    out << "solved_trial_count " << evaluator.trials_solved() << '\n';
+    out << "solved_trial_count " << solved << '\n';
     out << "end_reason " << search_end_name(st->search_end_reason) << '\n';
     out << "search_seconds " << fixed_text(seconds) << '\n';
-    out << "trials_per_second " << fixed_text(static_cast<double>(evaluator.trials_solved()) * per_second) << '\n';
-    out << "active_columns_per_second " << fixed_text(evaluator.active_columns_solved() * per_second) << '\n';
+    out << "trials_per_second " << fixed_text(static_cast<double>(solved) * per_second) << '\n';
+    out << "active_columns_per_second " << fixed_text(active_columns * per_second) << '\n';
+    out << "threads " << threads_used << '\n';
     const std::string said = search_end_message(st->search_end_reason, st->search_failed_trial_count);
     if (!said.empty()) out << said << '\n';
     out.flush();

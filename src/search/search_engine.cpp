@@ -83,6 +83,37 @@ void SearchEngine::evaluate_trial(float centre_y, float centre_z, float radius, 
 // ---------------------------------------------------------------------------
 // One centre
 
+bool SearchEngine::common_point_search() const {
+    return kind_ == SearchKind::Grid ? st_.grid_search_common_point == 1 : st_.auto_search_common_point == 1;
+}
+
+float SearchEngine::base_radius(float centre_y, float centre_z, float common_point_y, float common_point_z,
+                                float tangent_elevation) const {
+    if (common_point_search()) {
+        const double dz = static_cast<double>(centre_z) - common_point_z;
+        const double dy = static_cast<double>(centre_y) - common_point_y;
+        return static_cast<float>(std::sqrt(dz * dz + dy * dy));
+    }
+    return centre_z - tangent_elevation;
+}
+
+void SearchEngine::expect_centres(const std::vector<int>& ks, float common_point_y, float common_point_z,
+                                  float tangent_elevation, float tangent_spacing) {
+    expected_.clear();
+    const bool descends = tangent_spacing != 0.0f && !common_point_search();
+    for (const int k : ks) {
+        ExpectedCentre c;
+        c.centre_y = st_.search_centre_y(k);
+        c.centre_z = st_.search_centre_z(k);
+        c.radius = base_radius(c.centre_y, c.centre_z, common_point_y, common_point_z, tangent_elevation);
+        c.descends = descends;
+        c.descent_origin = c.centre_z - tangent_elevation;
+        c.spacing = tangent_spacing;
+        expected_.push_back(c);
+    }
+    evaluator_.expect_centres(expected_.data(), static_cast<int>(expected_.size()));
+}
+
 bool SearchEngine::pause_check() {
     if (!st_.search_pause_requested) return true;
     observer_.wait_at_pause();
@@ -98,16 +129,8 @@ bool SearchEngine::pause_check() {
 void SearchEngine::evaluate_search_centre(float centre_y, float centre_z, float common_point_y,
                                           float common_point_z, float tangent_elevation, float tangent_spacing,
                                           float cell_width, float cell_height) {
-    const bool common_point = kind_ == SearchKind::Grid ? st_.grid_search_common_point == 1
-                                                        : st_.auto_search_common_point == 1;
-    float r0;
-    if (common_point) {
-        const double dz = static_cast<double>(centre_z) - common_point_z;
-        const double dy = static_cast<double>(centre_y) - common_point_y;
-        r0 = static_cast<float>(std::sqrt(dz * dz + dy * dy));
-    } else {
-        r0 = centre_z - tangent_elevation;
-    }
+    const bool common_point = common_point_search();
+    const float r0 = base_radius(centre_y, centre_z, common_point_y, common_point_z, tangent_elevation);
     if (at_trial_limit()) {
         st_.trial_failed = kTrue;  // nothing evaluated
         return;
@@ -195,6 +218,7 @@ void SearchEngine::show_best_trial(float cell_width, float cell_height) {
 }
 
 void SearchEngine::finish(SearchEnd end) {
+    evaluator_.forget_expected();
     evaluator_.finish_trials();  // nothing left to do after show_best_trial
     st_.search_end_reason = end;
     st_.search_pause_requested = kFalse;  // a Pause pressed during the last trial
@@ -218,6 +242,9 @@ void SearchEngine::run_grid_search() {
     int first_good = 0;
     const auto& rec = st_.grid_search_record;
     const int last = st_.search_centre_last;
+    centre_ks_.clear();
+    for (int k = 0; k <= last; ++k) centre_ks_.push_back(k);
+    expect_centres(centre_ks_, rec(11), rec(12), rec(4), rec(8));
     for (int k = 0; k <= last; ++k) {
         if (at_trial_limit()) break;
         st_.radius_step_number = 0;
@@ -275,6 +302,11 @@ void SearchEngine::run_auto_search() {
         build_auto_search_pattern(st_, st_.best_trial_centre_y, st_.best_trial_centre_z, rec(4),
                                   st_.best_trial_pattern_index);
         st_.best_trial_pattern_index = 0;
+        centre_ks_.clear();
+        for (int k = 0; k <= 8; ++k)
+            if (!((moves > 0 && k == 0) || auto_search_skips(st_.auto_search_skip_from, st_.auto_search_skip_to, k)))
+                centre_ks_.push_back(k);
+        expect_centres(centre_ks_, rec(8), rec(9), rec(5), rec(6));
         for (int k = 0; k <= 8; ++k) {
             if (at_trial_limit()) break;
             st_.radius_step_number = 0;

@@ -14,6 +14,7 @@
 //    does nothing, so a search runs without windows.
 // The records, counters, band flags and history go to the program state.
 #include <cstdint>
+#include <vector>
 
 #include "search/search_records.h"
 #include "search/search_state.h"
@@ -32,6 +33,17 @@ enum class TrialStatus : std::int8_t {
                      // no active column, no driving force, 0 or less, not finite)
 };
 
+// A centre the search is about to evaluate, as an evaluator that works ahead
+// sees it: the radius of its base trial and, when the radius is searched at
+// the centre, the radius the probes and the descent step from and the step.
+struct ExpectedCentre {
+    float centre_y = 0, centre_z = 0;
+    float radius = 0;
+    bool descends = false;      // probes at descent_origin +/- spacing follow a usable base trial
+    float descent_origin = 0;   // centre_z - tangent elevation
+    float spacing = 0;          // the tangent-plane spacing
+};
+
 class TrialEvaluator {
 public:
     virtual ~TrialEvaluator() = default;
@@ -47,6 +59,14 @@ public:
     // the trials left unfinished in the context for speed is completed, so that
     // it holds what evaluating the trials one by one on the whole grid leaves.
     virtual void finish_trials() {}
+
+    // Hints for an evaluator that works ahead (they change no result): the
+    // centres the search evaluates next, in order (a grid search gives all of
+    // them, an automatic search those of each pass), replacing any given
+    // before; and, at the end of a search, that none of them is wanted any
+    // more.
+    virtual void expect_centres(const ExpectedCentre* /*centres*/, int /*count*/) {}
+    virtual void forget_expected() {}
 };
 
 class SearchObserver {
@@ -112,6 +132,14 @@ public:
     void set_kind(SearchKind kind) { kind_ = kind; }
 
 private:
+    // The radius of the base trial at a centre: through the common point, or
+    // down to the tangent plane.
+    float base_radius(float centre_y, float centre_z, float common_point_y, float common_point_z,
+                      float tangent_elevation) const;
+    bool common_point_search() const;
+    // Tells the evaluator the centres k of the centre list, in order.
+    void expect_centres(const std::vector<int>& ks, float common_point_y, float common_point_z,
+                        float tangent_elevation, float tangent_spacing);
     // The pause check before a base trial or a descent step; false when the
     // user chose Exit (search_stop_requested is then True).
     bool pause_check();
@@ -127,6 +155,8 @@ private:
     TrialSolution last_{};
     TrialStatus last_status_ = TrialStatus::CheckFailed;
     bool limit_reached_ = false;
+    std::vector<ExpectedCentre> expected_;
+    std::vector<int> centre_ks_;
 };
 
 }  // namespace vek

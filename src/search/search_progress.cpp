@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "render/isometry.h"
 #include "render/sections.h"
 #include "render/view_port.h"
+#include "search/parallel_trials.h"
 #include "search/search_drawings.h"
 #include "search/search_picture.h"
 #include "search/setup_drawings.h"
@@ -305,8 +307,8 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
         } else if (evaluator) {
             run_engine(st, kind, *evaluator, observer);
         } else {
-            StateTrialEvaluator own(st);
-            run_engine(st, kind, own, observer);
+            const std::unique_ptr<TrialEvaluator> own = make_search_evaluator(st);
+            run_engine(st, kind, *own, observer);
         }
     } catch (const std::bad_alloc&) {
         st.search_end_reason = SearchEnd::Stopped;

@@ -113,7 +113,8 @@ void search_info_summary(State& st);
 // ---- the commands -----------------------------------------------------------------
 
 // Solve > Grid Search (kind Grid) or Solve > Auto Search (Automatic), on the
-// trials of `evaluator` (null: the project's own, StateTrialEvaluator).
+// trials of `evaluator` (null: the project's own, on as many threads as
+// make_search_evaluator chooses).
 void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator = nullptr);
 
 // The main window is closing while a search runs: the search stops at its next

@@ -1,5 +1,6 @@
 #include "search/trial_evaluator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -119,12 +120,15 @@ void StateTrialEvaluator::solve(const ColumnReach& box) {
             solve_bishop_janbu(ctx_, box);
     }
     solved_by_box_ = !whole;
+    solved_any_ = true;
+    solved_reach_.add(box);
     solved_y_ = built_y_;
     solved_z_ = built_z_;
     solved_r_ = built_r_;
 }
 
 TrialStatus StateTrialEvaluator::evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) {
+    unsettled_ = true;
     const ColumnReach box = build_surface(centre_y, centre_z, radius);
     check_sliding_surface(ctx_, box);
     if (ctx_.trial_failed) return TrialStatus::CheckFailed;
@@ -140,20 +144,63 @@ void StateTrialEvaluator::build(float centre_y, float centre_z, float radius) {
     compute_max_force(ctx_);
 }
 
-void StateTrialEvaluator::finish_trials() {
-    if (!solved_by_box_) return;
+void StateTrialEvaluator::assume_ground_outside() {
+    ground_outside_ = true;
+    prev_ = ColumnReach{};
+}
+
+namespace {
+
+template <typename T>
+void clear_value(T& v) {
+    if (v != T{}) v = T{};
+}
+
+// The per-column results of every node of `box`, as they are before any
+// solution (zero); a value already zero is left unwritten.
+void clear_column_results(State& st, const ColumnReach& box) {
+    const int last_row = std::min(box.last_row, static_cast<int>(st.grid_rows));
+    const int last_col = std::min(box.last_col, static_cast<int>(st.grid_cols));
+    for (int i = std::max(box.first_row, 1); i <= last_row; ++i)
+        for (int j = std::max(box.first_col, 1); j <= last_col; ++j) {
+            clear_inactive_column(st, i, j);
+            clear_value(st.col_base_material(i, j));
+            clear_value(st.col_internal_strength_ratio(i, j));
+            clear_value(st.col_interslice_force(i, j));
+        }
+}
+
+}  // namespace
+
+void StateTrialEvaluator::settle(const TrialPoint* last_solved, const TrialPoint& last_built,
+                                 const ColumnReach& solved_reach) {
     solved_by_box_ = false;
-    // The last solution again over the whole grid: the same results, and the
-    // per-node ones of every column it leaves inactive.
-    const float y = built_y_, z = built_z_, r = built_r_;
-    build_surface(solved_y_, solved_z_, solved_r_);
-    check_sliding_surface(ctx_);
-    solve(whole_grid(ctx_.grid_rows, ctx_.grid_cols));
-    if (y != solved_y_ || z != solved_z_ || r != solved_r_) {
-        // A trial the check refused came after it: its surface and messages.
-        const ColumnReach box = build_surface(y, z, r);
-        check_sliding_surface(ctx_, box);
+    if (last_solved != nullptr) {
+        // What earlier trials left where the last one does not reach goes, so
+        // that the results are those of the last trial alone however the
+        // trials before it ran.
+        clear_column_results(ctx_, solved_reach);
+        build_surface(last_solved->centre_y, last_solved->centre_z, last_solved->radius);
+        check_sliding_surface(ctx_);
+        solve(whole_grid(ctx_.grid_rows, ctx_.grid_cols));
+        solved_by_box_ = false;
+        if (last_solved->centre_y == last_built.centre_y && last_solved->centre_z == last_built.centre_z &&
+            last_solved->radius == last_built.radius)
+            return;
     }
+    const ColumnReach box = build_surface(last_built.centre_y, last_built.centre_z, last_built.radius);
+    check_sliding_surface(ctx_, box);
+}
+
+void StateTrialEvaluator::finish_trials() {
+    if (!unsettled_) return;
+    unsettled_ = false;
+    const TrialPoint solved{solved_y_, solved_z_, solved_r_};
+    const TrialPoint built{built_y_, built_z_, built_r_};
+    const ColumnReach reach = solved_reach_;
+    settle(solved_any_ ? &solved : nullptr, built, reach);
+    solved_reach_ = ColumnReach{};
+    solved_any_ = false;
 }
 
 }  // namespace vek

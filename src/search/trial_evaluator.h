@@ -38,6 +38,25 @@ public:
     void finish_trials() override;
     const State& context() const override { return ctx_; }
 
+    // For a context made to run trials beside the project: every node the
+    // trials will read outside the box of the trial built last already holds
+    // the ground as its sliding surface, with zero inclinations and no
+    // discontinuity, so the first trial need not put the ground on the whole
+    // grid.
+    void assume_ground_outside();
+
+    // Puts the context in the state that evaluating a search's trials one by
+    // one in it leaves at the end (what finish_trials does for the trials it
+    // evaluated itself; a search whose trials ran elsewhere gives them here):
+    // the per-column results cleared where trials were solved
+    // (`solved_reach`), the last trial solved, when there was one, solved
+    // over the whole grid, then the last trial built, when it is another one,
+    // built and checked.
+    struct TrialPoint {
+        float centre_y = 0, centre_z = 0, radius = 0;
+    };
+    void settle(const TrialPoint* last_solved, const TrialPoint& last_built, const ColumnReach& solved_reach);
+
     // Total of the active columns of the trials solved so far.
     double active_columns_solved() const { return active_columns_; }
     long long trials_solved() const { return trials_solved_; }
@@ -61,8 +80,11 @@ private:
     bool ground_outside_ = false;
     ColumnReach prev_;
     // The last trial solved over a box only, whose per-node results the end
-    // of the search completes, and the last trial built.
+    // of the search completes, and the last trial built; whether a trial was
+    // built or solved since the last finish_trials, and the nodes solved.
     bool solved_by_box_ = false;
+    bool unsettled_ = false, solved_any_ = false;
+    ColumnReach solved_reach_;
     float solved_y_ = 0, solved_z_ = 0, solved_r_ = 0;
     float built_y_ = 0, built_z_ = 0, built_r_ = 0;
     double active_columns_ = 0;

@@ -9,7 +9,9 @@
 //                             1000 x 1000 grids)
 //   solve-dump --write N FILE writes a project file of an N x N grid whose
 //                             surfaces are cross-sections and whose stored
-//                             ellipsoid is the benchmark sphere (for vek-solve)
+//                             ellipsoid is the benchmark sphere (for vek-solve),
+//                             with a grid of 8 x 8 centres and an automatic
+//                             search about it (for vek-search)
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -288,6 +290,17 @@ int write_project(int n, const char* path) {
     st->tangent_plane_elevation = 23;
     st->ellipsoid_aspect_ratio = 1;
     st->ellipsoid_radius = 48;
+    st->grid_search_upper_left_y = 5;
+    st->grid_search_upper_left_z = 115;
+    st->grid_search_lower_right_y = 45;
+    st->grid_search_lower_right_z = 75;
+    st->grid_search_points_y = 8;
+    st->grid_search_points_z = 8;
+    st->grid_search_tangent_spacing = 2;
+    st->auto_search_start_y = 50;
+    st->auto_search_start_z = 71;
+    st->auto_search_centre_spacing = 3;
+    st->auto_search_tangent_spacing = 2;
     const vek::FileStatus status = vek::write_data_file(*st, path);
     if (!status.ok()) {
         std::fprintf(stderr, "%s\n", status.message().c_str());

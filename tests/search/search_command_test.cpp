@@ -152,5 +152,58 @@ TEST(SearchCommand, SummaryFileOfTheSearch) {
     EXPECT_EQ(run({file.string(), "--summary"}).status, 2);
 }
 
+// The search on several threads prints what it prints on one, timings apart.
+TEST(SearchCommand, AnyNumberOfThreadsGivesTheSameSearch) {
+    test::TempDir dir;
+    const auto file = dir / "ACADS.VEK";
+    write_acads_project(file);
+    const auto results = [](const test::ToolRun& r) {
+        std::vector<std::string> kept;
+        for (const auto& line : r.lines)
+            if (line.rfind("search_seconds", 0) != 0 && line.rfind("trials_per_second", 0) != 0 &&
+                line.rfind("active_columns_per_second", 0) != 0 && line.rfind("threads", 0) != 0)
+                kept.push_back(line);
+        return kept;
+    };
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--grid"}, {"--auto"}, {"--grid", "--method", "spencer"}, {"--auto", "--common-point"}}) {
+        std::vector<std::string> args{file.string()};
+        args.insert(args.end(), options.begin(), options.end());
+        auto one = args, eight = args;
+        one.insert(one.end(), {"--threads", "1", "--summary", (dir / "one.txt").string()});
+        eight.insert(eight.end(), {"--threads=8", "--summary", (dir / "eight.txt").string()});
+        const test::ToolRun a = run(one), b = run(eight);
+        SCOPED_TRACE(a.out + b.out + b.err);
+        ASSERT_EQ(a.status, 0);
+        EXPECT_EQ(b.status, a.status);
+        EXPECT_EQ(a.values.at("threads"), "1");
+        EXPECT_EQ(b.values.at("threads"), "8");
+        EXPECT_EQ(results(a), results(b));
+        EXPECT_GT(std::stoi(a.values.at("trial_count")), 10);
+        // The summary files are the same byte for byte (the date line apart,
+        // should the two runs fall on either side of midnight).
+        const std::string sa = test::read_file(dir / "one.txt"), sb = test::read_file(dir / "eight.txt");
+        const std::vector<std::string> la = lines_of(sa), lb = lines_of(sb);
+        ASSERT_GT(la.size(), 10u);
+        if (la.size() > 4 && lb.size() > 4 && la[4] == lb[4]) {
+            EXPECT_TRUE(sa == sb);
+        } else {
+            EXPECT_EQ(la.size(), lb.size());
+        }
+        for (std::size_t k = 0; k < la.size() && k < lb.size(); ++k) {
+            if (k != 4) {
+                EXPECT_EQ(la[k], lb[k]) << k;
+            }
+        }
+    }
+    // Bad thread counts are refused before anything is read.
+    for (const char* bad : {"0", "-1", "257", "two", ""}) {
+        const test::ToolRun r = run({file.string(), "--threads", bad});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("--threads takes a whole number from 1 to 256"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(run({file.string(), "--threads"}).status, 2);
+}
+
 }  // namespace
 }  // namespace vek

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <array>
+#include <cstdlib>
+#include <string>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "platform/numtext.h"
 #include "platform/ui/image_canvas.h"
 #include "platform/ui/printer_canvas.h"
+#include "search/parallel_trials.h"
 #include "search/search_progress.h"
 #include "search/search_summary.h"
 #include "search/ui/search_setup_windows.h"
@@ -358,6 +362,41 @@ TEST_F(SearchRunTest, AutoSearchFromTheMenu) {
     EXPECT_EQ(summary_title(*st), "AUTO SEARCH SUMMARY");
     EXPECT_FALSE(solve_menu_enabled());
     test::keep_screenshot(main->grab(), "vek_auto_search_end");
+}
+
+// The search from the menu on one thread and on eight: the same trials, the
+// same summary and, pixel for pixel, the same search picture.
+TEST_F(SearchRunTest, OneThreadAndEightDrawTheSamePicture) {
+    const char* kept = std::getenv("VEK_SEARCH_THREADS");
+    const std::string old = kept != nullptr ? kept : "";
+    std::vector<QImage> pictures;
+    std::vector<std::vector<std::array<float, 4>>> histories;
+    std::vector<std::string> summaries;
+    for (const char* threads : {"1", "8"}) {
+        SCOPED_TRACE(threads);
+        setenv("VEK_SEARCH_THREADS", threads, 1);
+        set_up_grid_search();
+        ASSERT_TRUE(trials_run_side_by_side(*st)) << "the trials can run side by side";
+        ASSERT_TRUE(main->click("gridsearchsolv"));
+        settle();
+        ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
+        pictures.push_back(picser()->screen_image());
+        histories.push_back(history());
+        summaries.push_back(summary_title(*st) + " " + std::to_string(st->best_trial_number));
+        test::keep_screenshot(pictures.back(), QString("vek_search_threads_") + threads);
+        registry.unload<vek_searchinfo>();
+        settle();
+    }
+    if (kept != nullptr)
+        setenv("VEK_SEARCH_THREADS", old.c_str(), 1);
+    else
+        unsetenv("VEK_SEARCH_THREADS");
+    EXPECT_GT(histories[0].size(), 6u);
+    EXPECT_EQ(histories[1], histories[0]);
+    EXPECT_EQ(summaries[1], summaries[0]);
+    ASSERT_EQ(pictures[1].size(), pictures[0].size());
+    EXPECT_TRUE(pictures[1] == pictures[0]) << "the pictures differ";
+    EXPECT_GT(test::colours_in(pictures[0]), 3u);
 }
 
 // The whole history of the longest search, 32767 trials, in the table.

@@ -1,0 +1,140 @@
+#pragma once
+// A search's trials evaluated side by side on worker threads, with exactly the
+// results of evaluating them one by one.
+//
+// A trial is a function of its centre and radius only, so the trials a search
+// is going to ask for can be evaluated ahead: the centres it announces
+// (expect_centres), for each its base trial and both probe radii and, as soon
+// as the probes tell the direction, the first steps of the radius descent,
+// speculatively. The search itself (SearchEngine) runs on the calling thread
+// as it always does and asks for its trials in its own order; each answer is
+// the one evaluated ahead, or, when the search asks for a trial nobody
+// expected, one evaluated then. Work the search never asks for (the centres
+// after a pause's Exit or the trial limit, the descent steps after the one
+// that did not improve) is thrown away and never counted. Everything the
+// search shows (the records, the drawing, the pause gate) therefore happens on
+// the calling thread, in the order and at the trials of a search on one core.
+//
+// Each worker has a trial context of its own: a copy of the project without
+// its grid arrays, whose arrays are made empty at the project's size and
+// filled (the project's surfaces, the ground as the sliding surface) only in
+// the rows and columns its trials reach, so that a context costs memory in
+// proportion to what the trials reach, not to the grid.
+//
+// While the calling thread waits for a trial it yields to the event loop as a
+// trial's solver does (through the project's solution window, at most once per
+// yield interval), so the window stays responsive.
+//
+// Use: made after begin_search and set up from the project as it is then; the
+// project must not change while the evaluator exists (the search commands
+// refuse every command that would change it).
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "search/search_engine.h"
+#include "search/trial_evaluator.h"
+
+namespace vek {
+
+// Whether the trials of a search of `st` can be evaluated on worker threads with
+// contexts that hold only what the trials reach: a single ellipsoid without hard
+// layers (the trials' own box then holds all a trial changes), and no tension
+// crack placed by its depth (whose place a trial takes from the one before when
+// it finds none, so the trials are not independent).
+bool trials_run_side_by_side(const State& st);
+
+// The number of threads a search runs on when nothing else is asked: the
+// VEK_SEARCH_THREADS environment variable when it holds a whole number from 1
+// to kMaxSearchThreads, otherwise the machine's processors (1 when unknown).
+inline constexpr int kMaxSearchThreads = 256;
+int default_search_threads();
+// A thread count read from text: a whole number from 1 to kMaxSearchThreads,
+// or 0 when the text is not one.
+int parse_search_threads(const char* text);
+
+// The evaluator of a search's trials in `project` (made after begin_search):
+// on `threads` worker threads (0: default_search_threads()) when that is more
+// than one, the trials allow it (trials_run_side_by_side) and the contexts and
+// threads can be had; otherwise the trials run one by one in the project.
+std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads = 0);
+
+class ParallelTrialEvaluator final : public TrialEvaluator {
+public:
+    // `project` is where the search records and draws; `threads` (at least 2)
+    // worker threads evaluate its trials.
+    ParallelTrialEvaluator(State& project, int threads,
+                           std::chrono::milliseconds yield_interval = std::chrono::milliseconds(20));
+    ~ParallelTrialEvaluator() override;
+    ParallelTrialEvaluator(const ParallelTrialEvaluator&) = delete;
+    ParallelTrialEvaluator& operator=(const ParallelTrialEvaluator&) = delete;
+
+    TrialStatus evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) override;
+    void build(float centre_y, float centre_z, float radius) override;
+    const State& context() const override { return project_; }
+    void finish_trials() override;
+    void expect_centres(const ExpectedCentre* centres, int count) override;
+    void forget_expected() override;
+
+    // The trials the search asked for and solved, and their active columns, as
+    // StateTrialEvaluator counts them (work thrown away is not counted).
+    double active_columns_solved() const { return active_columns_; }
+    long long trials_solved() const { return trials_solved_; }
+    // Trials evaluated on the workers, used or not.
+    long long trials_evaluated() const;
+    int threads() const { return static_cast<int>(workers_.size()); }
+
+private:
+    struct Job;
+    struct Centre;
+    class Context;
+
+    void work(Context& ctx);
+    Job* pick_job();
+    Job* new_job(int centre, int slot, float y, float z, float r);
+    void release(Job* job);
+    void drop_jobs_before(int centre);
+    void drop_all_jobs();
+    void materialize(int centre);
+    void advance_descent(int centre);
+    Job* find_job(float y, float z, float r);
+    void commit(const Job& job);
+
+    State& project_;
+    StateTrialEvaluator main_;
+    std::chrono::milliseconds yield_interval_;
+    int section_row_ = 1;
+
+    // Guarded by mutex_.
+    mutable std::mutex mutex_;
+    std::condition_variable work_ready_;
+    std::condition_variable job_done_;
+    bool stopping_ = false;
+    std::vector<ExpectedCentre> plan_;
+    std::vector<Centre> centres_;
+    int current_centre_ = 0;   // the centre the search is at
+    int next_centre_ = 0;      // the first centre whose trials are not yet laid out
+    int window_ = 0;           // how many centres past the current one are laid out
+    int descent_depth_ = 0;    // descent steps evaluated ahead of the last known to improve
+    int idle_descent_depth_ = 0;  // and as far as that when there is nothing else to do
+    std::vector<std::unique_ptr<Job>> jobs_;
+    std::vector<Job*> free_jobs_;
+    std::vector<Job*> live_jobs_;
+    long long evaluated_ = 0;
+
+    // The calling thread's.
+    std::vector<std::unique_ptr<Context>> contexts_;
+    std::vector<std::thread> workers_;
+    bool any_evaluated_ = false, any_solved_ = false, settled_ = true;
+    StateTrialEvaluator::TrialPoint last_evaluated_{}, last_solved_{};
+    ColumnReach solved_reach_;  // the nodes of the trials solved
+    int drawn_first_col_ = 1, drawn_last_col_ = 0;  // the project's section row holds a trial there
+    double active_columns_ = 0;
+    long long trials_solved_ = 0;
+};
+
+}  // namespace vek

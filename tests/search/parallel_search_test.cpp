@@ -1,0 +1,487 @@
+// Searches whose trials run on worker threads give exactly what a search on one
+// thread gives: the same calls to the windows in the same order with the same
+// values (records, profiles drawn, cells, pauses), the same history, best
+// trial, counters and band flags, and the same project at the end, with
+// failed trials, refused trials, descents, a pause and an Exit at chosen trials.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/column_fixture.h"
+#include "model/state.h"
+#include "search/parallel_trials.h"
+#include "search/search_engine.h"
+#include "search/search_records.h"
+#include "search/trial_evaluator.h"
+
+namespace vek {
+namespace {
+
+std::string bits(float v) {
+    std::ostringstream o;
+    o << std::hex << std::bit_cast<std::uint32_t>(v);
+    return o.str();
+}
+
+template <typename T>
+std::uint64_t checksum(const T* data, std::size_t n) {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    for (std::size_t k = 0; k < n * sizeof(T); ++k) h = (h ^ p[k]) * 1099511628211ull;
+    return h;
+}
+
+// What a search shows, written down call by call with every value to the bit;
+// a pause is asked for when trial `pause_at` is recorded, and ended with Exit
+// when `exit` is set.
+struct Recorder final : SearchObserver {
+    explicit Recorder(State& st) : st_(st) {}
+    State& st_;
+    std::vector<std::string> log;
+    int pause_at = -1;
+    bool exit = false;
+
+    void show_trial_record(float fs, std::int16_t n, float y, float z, float r, float volume, float columns,
+                           float messages, float unbalanced, float weight) override {
+        log.push_back("record " + std::to_string(n) + " " + bits(fs) + " " + bits(y) + " " + bits(z) + " " +
+                      bits(r) + " " + bits(volume) + " " + bits(columns) + " " + bits(messages) + " " +
+                      bits(unbalanced) + " " + bits(weight));
+        if (n == pause_at) st_.search_pause_requested = kTrue;
+    }
+    void draw_trial_profile(const State& context) override {
+        const int row = st_.current_section < 1 ? 1 : st_.current_section;
+        const float* zs = context.surface_elevation.row(context.surface_count, row);
+        log.push_back("profile " + std::to_string(checksum(zs + 1, static_cast<std::size_t>(context.grid_cols))) +
+                      " fs " + bits(st_.factor_of_safety) + " bands " + band_flags());
+    }
+    void paint_trial_cell(float y, float z, float w, float h) override {
+        log.push_back("cell " + bits(y) + " " + bits(z) + " " + bits(w) + " " + bits(h) + " " + band_flags());
+    }
+    void draw_safety_factor_legend() override {
+        log.push_back("legend " + bits(st_.search_fs_min) + " " + bits(st_.search_fs_max));
+    }
+    void show_search_end_buttons() override { log.push_back("end buttons"); }
+    void wait_at_pause() override {
+        log.push_back("pause at " + std::to_string(st_.search_trial_count));
+        if (exit) st_.search_pause_requested = kFalse;
+    }
+    void resume_after_pause() override { log.push_back("resume"); }
+    void search_finished(SearchEnd end, int failed) override {
+        log.push_back("finished " + std::to_string(static_cast<int>(end)) + " " + std::to_string(failed));
+    }
+
+    std::string band_flags() const {
+        std::ostringstream o;
+        for (const auto f : {st_.fs_band_critical, st_.fs_band_negative, st_.fs_band_0_5, st_.fs_band_1_0,
+                             st_.fs_band_1_2, st_.fs_band_1_4, st_.fs_band_1_8, st_.fs_band_2_3, st_.fs_band_3_0,
+                             st_.fs_band_above_3})
+            o << (f != 0 ? '1' : '0');
+        return o.str();
+    }
+};
+
+// A three-dimensional slope: toe flat at 20 up to Y = 30, a 1:2 face to 40 at
+// Y = 50 that leans a little along X, crest flat to Y = 80; a weaker layer
+// below 24 + Y / 10, a water table, and a flat toe that gives trials with no
+// driving force.
+std::unique_ptr<State> slope(int rows, int cols) {
+    test::Grid g;
+    g.rows = rows;
+    g.cols = cols;
+    g.xmin = 0;
+    g.xmax = 40;
+    g.ymin = 0;
+    g.ymax = 80;
+    g.layers = 2;
+    g.piezos = 1;
+    auto st = test::make_project(g);
+    const auto ground = [](double x, double y) {
+        const double face = y <= 30 ? 20 : (y >= 50 ? 40 : 20 + (y - 30));
+        return face + 0.05 * x;
+    };
+    test::set_surface(*st, 1, [&](double x, double y) { return std::min(ground(x, y), 24 + y / 10); });
+    test::set_surface(*st, 2, ground);
+    test::set_surface(*st, 3, [&](double x, double y) { return ground(x, y) - 6; });  // water table
+    test::set_material(*st, 1, 20, 5, 22);
+    test::set_material(*st, 2, 19, 12, 30);
+    st->material_pore_pressure(1) = -1;  // below the water table
+    st->material_pore_pressure(2) = -1;
+    st->surface_type = 1;
+    st->ellipsoid_centre_x = 20;
+    st->ellipsoid_aspect_ratio = 0.6f;
+    return st;
+}
+
+struct Case {
+    const char* name;
+    SearchKind kind;
+    std::int16_t method;
+    int pause_at;  // -1: none
+    bool exit;
+    std::int16_t crack_mode;
+    float rotation;
+};
+
+struct Outcome {
+    std::vector<std::string> log;
+    std::vector<std::string> state;
+    long long solved = 0;
+    double active_columns = 0;
+};
+
+// The project after the search, as text with every value to the bit.
+std::vector<std::string> describe(const State& st) {
+    std::vector<std::string> d;
+    const auto add = [&](const std::string& name, const std::string& value) { d.push_back(name + " " + value); };
+    add("trials", std::to_string(st.search_trial_count));
+    add("failed", std::to_string(st.search_failed_trial_count));
+    add("end", std::to_string(static_cast<int>(st.search_end_reason)));
+    add("kept", std::to_string(st.search_best_kept));
+    add("best", bits(st.best_trial_fs) + " " + std::to_string(st.best_trial_number) + " " +
+                    bits(st.best_trial_centre_y) + " " + bits(st.best_trial_centre_z) + " " +
+                    bits(st.best_trial_radius) + " " + bits(st.best_trial_volume) + " " +
+                    std::to_string(st.best_trial_pattern_index));
+    add("current", bits(st.current_trial_fs) + " " + std::to_string(st.current_trial_number));
+    add("range", bits(st.search_fs_min) + " " + bits(st.search_fs_max) + " " +
+                     std::to_string(st.search_fs_range_set));
+    add("steps", std::to_string(st.radius_step_number) + " " + std::to_string(st.radius_step_direction) + " " +
+                     std::to_string(st.search_centre_index));
+    add("history count", std::to_string(st.search_history_count));
+    for (int n = 1; n <= st.search_history_count; ++n)
+        add("history " + std::to_string(n),
+            bits(st.trial_history_fs(n)) + " " + bits(st.trial_history_y(n)) + " " + bits(st.trial_history_z(n)) +
+                " " + bits(st.trial_history_radius(n)) + " " + bits(st.trial_history_volume(n)) + " " +
+                std::to_string(st.trial_history_failed(n)));
+    add("solution", bits(st.factor_of_safety) + " " + bits(st.slide_volume) + " " + bits(st.slide_weight) + " " +
+                        bits(st.active_column_count) + " " + bits(st.moment_centre_y) + " " +
+                        bits(st.moment_centre_z) + " " + bits(st.lambda_coefficient) + " " +
+                        std::to_string(st.trial_failed) + " " + std::to_string(st.tension_crack_too_deep));
+    add("trial", bits(st.trial_centre_y) + " " + bits(st.trial_centre_z) + " " + bits(st.trial_radius));
+    for (int m = 1; m <= st.solution_message_count; ++m) add("message", st.solution_messages(m));
+    add("surfaces", std::to_string(checksum(st.surface_elevation.surface(0),
+                                            st.surface_elevation.surface_stride() *
+                                                static_cast<std::size_t>(st.surface_elevation.surfaces() + 1))));
+    const auto grid = [&](const char* name, const auto& a) {
+        add(name, std::to_string(checksum(a.raw().data(), a.raw().size())));
+    };
+    grid("col_weight", st.col_weight);
+    grid("col_base_area", st.col_base_area);
+    grid("col_local_fs", st.col_local_fs);
+    grid("col_normal_stress", st.col_normal_stress);
+    grid("col_base_inclination_x", st.col_base_inclination_x);
+    grid("col_base_inclination_y", st.col_base_inclination_y);
+    grid("col_discontinuity", st.col_discontinuity);
+    grid("col_pore_pressure", st.col_pore_pressure);
+    grid("col_friction_angle", st.col_friction_angle);
+    grid("col_base_material", st.col_base_material);
+    grid("col_interslice_force", st.col_interslice_force);
+    grid("col_internal_strength_ratio", st.col_internal_strength_ratio);
+    for (int i = 1; i <= st.grid_rows; ++i)
+        add("row " + std::to_string(i), bits(st.row_toe_thrust(i)) + " " + bits(st.row_crack_thrust(i)) + " " +
+                                            bits(st.row_crack_thrust_z(i)) + " " + bits(st.row_balance_coefficient(i)));
+    return d;
+}
+
+std::unique_ptr<State> project_for(const Case& c) {
+    auto st = slope(11, 41);
+    st->analysis_method = c.method;
+    st->tension_crack_mode = c.crack_mode;
+    st->tension_crack_y = 58;
+    st->tension_crack_water_percent = 50;
+    st->rotation_angle = c.rotation;
+    if (c.kind == SearchKind::Grid) {
+        auto& r = st->grid_search_record;
+        r(4) = 16;  // tangent planes from 16, 1.5 apart
+        r(8) = 1.5f;
+        // Centres from over the toe to behind the crest; the highest circles
+        // leave the grid.
+        EXPECT_TRUE(build_grid_search_centres(*st, 20, 62, 44, 46, 7, 5));
+    } else {
+        auto& r = st->auto_search_record;
+        r(2) = 30;  // start centre
+        r(3) = 56;
+        r(4) = 3;  // centre spacing
+        r(5) = 16;
+        r(6) = 1.5f;
+    }
+    begin_search(*st, c.kind);
+    return st;
+}
+
+Outcome run(const Case& c, int threads) {
+    auto st = project_for(c);
+    Recorder rec(*st);
+    rec.pause_at = c.pause_at;
+    rec.exit = c.exit;
+    Outcome out;
+    {
+        std::unique_ptr<StateTrialEvaluator> serial;
+        std::unique_ptr<ParallelTrialEvaluator> parallel;
+        TrialEvaluator* ev;
+        if (threads == 1) {
+            serial = std::make_unique<StateTrialEvaluator>(*st);
+            ev = serial.get();
+        } else {
+            parallel = std::make_unique<ParallelTrialEvaluator>(*st, threads);
+            ev = parallel.get();
+        }
+        SearchEngine engine(*st, *ev, rec);
+        if (c.kind == SearchKind::Grid)
+            engine.run_grid_search();
+        else
+            engine.run_auto_search();
+        out.solved = serial ? serial->trials_solved() : parallel->trials_solved();
+        out.active_columns = serial ? serial->active_columns_solved() : parallel->active_columns_solved();
+    }
+    out.log = std::move(rec.log);
+    out.state = describe(*st);
+    return out;
+}
+
+bool contains(const std::vector<std::string>& log, const std::string& start) {
+    for (const auto& line : log)
+        if (line.rfind(start, 0) == 0) return true;
+    return false;
+}
+
+const Case kCases[] = {
+    {"grid bishop", SearchKind::Grid, 1, -1, false, 0, 0},
+    {"grid spencer", SearchKind::Grid, 3, -1, false, 0, 0},
+    {"grid pause continue", SearchKind::Grid, 1, 17, false, 0, 0},
+    {"grid pause exit", SearchKind::Grid, 1, 23, true, 0, 0},
+    {"grid crack and turned", SearchKind::Grid, 2, -1, false, 1, 15},
+    {"auto bishop", SearchKind::Automatic, 1, -1, false, 0, 0},
+    {"auto morgenstern-price", SearchKind::Automatic, 4, -1, false, 0, 0},
+    {"auto pause continue", SearchKind::Automatic, 1, 9, false, 0, 0},
+    {"auto pause exit", SearchKind::Automatic, 1, 6, true, 1, 0},
+};
+
+// The first line where two descriptions differ.
+std::string first_difference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (std::size_t k = 0; k < a.size() && k < b.size(); ++k)
+        if (a[k] != b[k]) return "line " + std::to_string(k) + ": " + a[k] + " | " + b[k];
+    if (a.size() != b.size()) return "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    return "";
+}
+
+TEST(ParallelSearch, EveryThreadCountGivesWhatOneThreadGives) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const Outcome one = run(c, 1);
+        // The case holds what it is meant to: recorded trials, descents (more
+        // records than centres), a pause where one was asked for.
+        ASSERT_TRUE(contains(one.log, "record 1 "));
+        if (c.pause_at > 0) {
+            ASSERT_TRUE(contains(one.log, "pause at "));
+            EXPECT_EQ(contains(one.log, "resume"), !c.exit);
+        }
+        for (const int threads : {2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            const Outcome many = run(c, threads);
+            EXPECT_EQ(first_difference(many.log, one.log), "");
+            EXPECT_EQ(first_difference(many.state, one.state), "");
+            EXPECT_EQ(many.solved, one.solved);
+            EXPECT_EQ(many.active_columns, one.active_columns);
+        }
+    }
+}
+
+// A search that reaches the largest trial number ends at the same trial, with
+// the same best, on any number of threads; what the workers evaluated beyond it
+// is never recorded.
+TEST(ParallelSearch, TheTrialLimitFallsOnTheSameTrial) {
+    const auto search = [](int threads) {
+        auto st = slope(1, 31);
+        st->ellipsoid_centre_x = 0;
+        auto& r = st->grid_search_record;
+        r(4) = 16;
+        r(8) = 0.25f;
+        EXPECT_TRUE(build_grid_search_centres(*st, 20, 70, 44, 46, 120, 90));  // 10,800 centres
+        begin_search(*st, SearchKind::Grid);
+        Recorder rec(*st);
+        Outcome out;
+        {
+            std::unique_ptr<TrialEvaluator> ev;
+            if (threads == 1)
+                ev = std::make_unique<StateTrialEvaluator>(*st);
+            else
+                ev = std::make_unique<ParallelTrialEvaluator>(*st, threads);
+            SearchEngine engine(*st, *ev, rec);
+            engine.run_grid_search();
+        }
+        out.log = std::move(rec.log);
+        out.state = describe(*st);
+        EXPECT_EQ(st->search_end_reason, SearchEnd::TrialLimit);
+        EXPECT_EQ(st->search_trial_count, kMaxSearchTrials);
+        EXPECT_LT(st->search_centre_index, st->search_centre_last);
+        return out;
+    };
+    const Outcome one = search(1);
+    for (const int threads : {2, 8}) {
+        SCOPED_TRACE(threads);
+        const Outcome many = search(threads);
+        EXPECT_EQ(first_difference(many.log, one.log), "");
+        EXPECT_EQ(first_difference(many.state, one.state), "");
+    }
+}
+
+// One evaluator for several searches, as the benchmarks use it: small
+// surfaces at the toe, then at the crest, then an automatic search.
+TEST(ParallelSearch, SearchesOneAfterAnotherWithOneEvaluator) {
+    const auto searches = [](int threads) {
+        auto st = project_for(kCases[0]);
+        std::unique_ptr<TrialEvaluator> ev;
+        if (threads == 1)
+            ev = std::make_unique<StateTrialEvaluator>(*st);
+        else
+            ev = std::make_unique<ParallelTrialEvaluator>(*st, threads);
+        Recorder rec(*st);
+        SearchEngine engine(*st, *ev, rec);
+        std::vector<std::string> all;
+        const float setups[2][6] = {{14, 30, 30, 26, 17, 1}, {56, 50, 72, 46, 37, 1}};
+        for (int n = 0; n < 3; ++n) {
+            if (n < 2) {
+                const float* s = setups[n];
+                st->grid_search_record(4) = s[4];
+                st->grid_search_record(8) = s[5];
+                EXPECT_TRUE(build_grid_search_centres(*st, s[0], s[1], s[2], s[3], 4, 3));
+                begin_search(*st, SearchKind::Grid);
+                engine.run_grid_search();
+            } else {
+                begin_search(*st, SearchKind::Automatic);
+                st->auto_search_record(2) = 30;
+                st->auto_search_record(3) = 56;
+                st->auto_search_record(4) = 3;
+                st->auto_search_record(5) = 16;
+                st->auto_search_record(6) = 1.5f;
+                engine.run_auto_search();
+            }
+            EXPECT_EQ(st->search_best_kept, kTrue) << n;
+            const auto d = describe(*st);
+            all.insert(all.end(), d.begin(), d.end());
+        }
+        all.insert(all.end(), rec.log.begin(), rec.log.end());
+        return all;
+    };
+    EXPECT_EQ(first_difference(searches(4), searches(1)), "");
+}
+
+// Counts what the trials came to.
+struct Counting final : TrialEvaluator {
+    explicit Counting(TrialEvaluator& inner) : inner_(inner) {}
+    TrialStatus evaluate(float y, float z, float r, TrialSolution& out) override {
+        const TrialStatus s = inner_.evaluate(y, z, r, out);
+        ++count[static_cast<int>(s)];
+        return s;
+    }
+    void build(float y, float z, float r) override { inner_.build(y, z, r); }
+    const State& context() const override { return inner_.context(); }
+    void finish_trials() override { inner_.finish_trials(); }
+    TrialEvaluator& inner_;
+    int count[3] = {0, 0, 0};
+};
+
+// The grid searches of the cases meet every kind of trial: refused by the
+// check, solved without a usable factor of safety, and descents (more trials
+// recorded than centres).
+TEST(ParallelSearch, TheGridCasesHaveRefusalsFailuresAndDescents) {
+    for (const Case& c : {kCases[1], kCases[4]}) {
+        SCOPED_TRACE(c.name);
+        auto st = project_for(c);
+        StateTrialEvaluator ev(*st);
+        Counting counting(ev);
+        SearchObserver silent;
+        SearchEngine engine(*st, counting, silent);
+        engine.run_grid_search();
+        EXPECT_GT(counting.count[static_cast<int>(TrialStatus::CheckFailed)], 0);
+        EXPECT_GT(st->search_trial_count, st->search_centre_last + 1);
+        if (c.method == 3) {
+            EXPECT_GT(counting.count[static_cast<int>(TrialStatus::SolutionFailed)], 0);
+            EXPECT_GT(st->search_failed_trial_count, 0);
+        }
+    }
+}
+
+// A trial asked for outside what was announced is evaluated there and then,
+// with the result and context of a trial evaluated in the project itself.
+TEST(ParallelSearch, UnannouncedTrialsMatchTrialsInTheProject) {
+    auto a = slope(11, 41);
+    auto b = slope(11, 41);
+    for (State* st : {a.get(), b.get()}) {
+        st->trial_centre_x = 20;
+        st->trial_aspect_ratio = 0.6f;
+        st->current_section = 6;
+    }
+    StateTrialEvaluator serial(*a);
+    ParallelTrialEvaluator parallel(*b, 4);
+    const float trials[][3] = {{40, 60, 40}, {40, 60, 38.5f}, {8, 70, 2}, {52, 50, 31}, {40, 60, 40}};
+    for (const auto& t : trials) {
+        SCOPED_TRACE(t[2]);
+        TrialSolution sa, sb;
+        EXPECT_EQ(serial.evaluate(t[0], t[1], t[2], sa), parallel.evaluate(t[0], t[1], t[2], sb));
+        EXPECT_EQ(bits(sa.factor_of_safety), bits(sb.factor_of_safety));
+        EXPECT_EQ(bits(sa.slide_volume), bits(sb.slide_volume));
+        EXPECT_EQ(sa.solution_message_count, sb.solution_message_count);
+        // The section row of the context holds the trial's surface.
+        const float* za = a->surface_elevation.row(a->surface_count, 6);
+        const float* zb = b->surface_elevation.row(b->surface_count, 6);
+        EXPECT_EQ(0, std::memcmp(za + 1, zb + 1, sizeof(float) * 41));
+    }
+    serial.finish_trials();
+    parallel.finish_trials();
+    EXPECT_EQ(describe(*a), describe(*b));
+    serial.build(40, 60, 39);
+    parallel.build(40, 60, 39);
+    EXPECT_EQ(describe(*a), describe(*b));
+}
+
+TEST(ParallelSearch, ThreadCountsFromText) {
+    const struct {
+        const char* text;
+        int threads;
+    } cases[] = {{"1", 1}, {"8", 8}, {"256", 256}, {"0", 0}, {"257", 0}, {"-2", 0}, {"4x", 0}, {"", 0}, {nullptr, 0}};
+    for (const auto& c : cases) EXPECT_EQ(parse_search_threads(c.text), c.threads) << (c.text ? c.text : "null");
+}
+
+TEST(ParallelSearch, TheEnvironmentSetsTheDefaultThreadCount) {
+    const char* old = std::getenv("VEK_SEARCH_THREADS");
+    const std::string kept = old != nullptr ? old : "";
+    setenv("VEK_SEARCH_THREADS", "3", 1);
+    EXPECT_EQ(default_search_threads(), 3);
+    setenv("VEK_SEARCH_THREADS", "many", 1);  // not a number: the machine's
+    const int machine = default_search_threads();
+    unsetenv("VEK_SEARCH_THREADS");
+    EXPECT_EQ(default_search_threads(), machine);
+    EXPECT_GE(machine, 1);
+    if (old != nullptr) setenv("VEK_SEARCH_THREADS", kept.c_str(), 1);
+}
+
+// Composite surfaces and hard layers reach the whole grid, and a crack placed
+// by its depth carries its place from one trial to the next: their trials run
+// one by one in the project.
+TEST(ParallelSearch, TrialsThatDependOnTheWholeGridRunInTheProject) {
+    auto st = slope(11, 41);
+    EXPECT_TRUE(trials_run_side_by_side(*st));
+    EXPECT_NE(dynamic_cast<ParallelTrialEvaluator*>(make_search_evaluator(*st, 4).get()), nullptr);
+    EXPECT_NE(dynamic_cast<StateTrialEvaluator*>(make_search_evaluator(*st, 1).get()), nullptr);
+    st->tension_crack_mode = 2;
+    EXPECT_FALSE(trials_run_side_by_side(*st));
+    EXPECT_NE(dynamic_cast<StateTrialEvaluator*>(make_search_evaluator(*st, 4).get()), nullptr);
+    st->tension_crack_mode = 1;
+    st->surface_type = 3;
+    EXPECT_FALSE(trials_run_side_by_side(*st));
+    st->surface_type = 1;
+    st->material_friction_angle(1) = 85;  // a hard layer
+    EXPECT_FALSE(trials_run_side_by_side(*st));
+}
+
+}  // namespace
+}  // namespace vek
