@@ -19,7 +19,7 @@ namespace vek {
 
 std::string FileStatus::message() const {
     if (ok()) return {};
-    return "Error #" + number_text(error_number) + " occured: " + description;
+    return error_text(error_number, description);
 }
 
 namespace project_file {

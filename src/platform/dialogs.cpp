@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/numtext.h"
+
 namespace vek {
 
 namespace {
@@ -36,6 +38,26 @@ MessageAnswer cancelling_answer(MessageButtons buttons) {
 DialogService& dialogs_or_silent(DialogService* service) {
     static SilentDialogs silent;
     return service ? *service : silent;
+}
+
+void show_error(DialogService& dialogs, const RunTimeError& e) {
+    dialogs.message(error_text(e), MessageButtons::Ok, MessageIcon::Critical);
+}
+
+bool save_text_file_as(DialogService& dialogs, const std::function<void(const std::string&)>& write) {
+    FileDialogRequest request;
+    request.filter = "Text Files (*.txt)|*.txt";
+    request.initial_name = "";
+    request.ask_before_overwrite = true;
+    const std::optional<std::string> path = dialogs.save_file(request);
+    if (!path || path->empty()) return false;
+    try {
+        write(*path);
+    } catch (const RunTimeError& e) {
+        show_error(dialogs, e);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vek

@@ -1,6 +1,7 @@
 #pragma once
 // Modal dialogs as the program uses them. The windows supply a Qt implementation;
 // tests supply a scripted one that answers from a queue.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -51,5 +52,17 @@ MessageAnswer cancelling_answer(MessageButtons buttons);
 // The service of a state's Services, or a silent one when none is set (messages
 // answer Ok or Cancel, inputs and file dialogs are cancelled).
 DialogService& dialogs_or_silent(DialogService* service);
+
+class RunTimeError;
+
+// A run-time failure as the program shows it: "Error #" number " occured: "
+// cause, with the critical icon.
+void show_error(DialogService& dialogs, const RunTimeError& e);
+
+// Save As for a text file: the save dialog ("Text Files (*.txt)|*.txt", asking
+// before a file is replaced), then write(path). A failure of write (a
+// RunTimeError) is shown by show_error. True when written; false when the dialog
+// was cancelled, gave no name, or the writing failed.
+bool save_text_file_as(DialogService& dialogs, const std::function<void(const std::string&)>& write);
 
 }  // namespace vek

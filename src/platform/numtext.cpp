@@ -486,4 +486,10 @@ std::optional<std::int32_t> round_to_int32(double value) {
     return static_cast<std::int32_t>(r);
 }
 
+std::string error_text(int number, const std::string& description) {
+    return "Error #" + number_text(number) + " occured: " + description;
+}
+
+std::string error_text(const RunTimeError& e) { return error_text(e.number(), e.what()); }
+
 }  // namespace vek

@@ -54,6 +54,10 @@ private:
     int number_;
 };
 
+// "Error #" <number> " occured: " <description>, as the program shows a failure.
+std::string error_text(int number, const std::string& description);
+std::string error_text(const RunTimeError& e);
+
 // Classic error numbers.
 namespace error_number {
 inline constexpr int kOverflow = 6;

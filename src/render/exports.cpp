@@ -72,9 +72,7 @@ void run_export(State& st, Export&& write) {
     try {
         write();
     } catch (const RunTimeError& e) {
-        dialogs_or_silent(st.services.dialogs)
-            .message("Error #" + number_text(e.number()) + " occured: " + e.what(), MessageButtons::Ok,
-                     MessageIcon::Critical);
+        show_error(dialogs_or_silent(st.services.dialogs), e);
     }
 }
 

@@ -259,8 +259,7 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
         try {
             write_search_summary(*st, args.summary);
         } catch (const RunTimeError& e) {
-            err << "vek-search: " << args.summary << ": Error #" << number_text(e.number()) << " occured: " << e.what()
-                << '\n';
+            err << "vek-search: " << args.summary << ": " << error_text(e) << '\n';
             return 2;
         }
     }

@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"
+#include "platform/scoped_value.h"
 #include "render/axes.h"
 #include "render/isometry.h"
 #include "render/sections.h"
@@ -54,16 +55,10 @@ private:
 // commands the user gives meanwhile can say why they are refused.
 class ProgramDialogs {
 public:
-    ProgramDialogs(State& st, DialogService* program) : st_(st), saved_(st.services.dialogs) {
-        st_.services.dialogs = program;
-    }
-    ~ProgramDialogs() { st_.services.dialogs = saved_; }
-    ProgramDialogs(const ProgramDialogs&) = delete;
-    ProgramDialogs& operator=(const ProgramDialogs&) = delete;
+    ProgramDialogs(State& st, DialogService* program) : swap_(st.services.dialogs, program) {}
 
 private:
-    State& st_;
-    DialogService* saved_;
+    ScopedValue<DialogService*> swap_;
 };
 
 // The solution window as a search's trials reach it: every call goes to the
@@ -161,29 +156,11 @@ private:
 class YieldPortScope {
 public:
     explicit YieldPortScope(State& st)
-        : st_(st), saved_(st.services.solution), port_(st, st.services.solution, st.services.dialogs) {
-        st_.services.solution = &port_;
-    }
-    ~YieldPortScope() { st_.services.solution = saved_; }
-    YieldPortScope(const YieldPortScope&) = delete;
-    YieldPortScope& operator=(const YieldPortScope&) = delete;
+        : port_(st, st.services.solution, st.services.dialogs), swap_(st.services.solution, &port_) {}
 
 private:
-    State& st_;
-    SolutionPort* saved_;
-    SearchYieldPort port_;
-};
-
-// search_running for the length of the command, whatever the way out.
-class SearchRunningMark {
-public:
-    explicit SearchRunningMark(State& st) : st_(st) { st_.search_running = kTrue; }
-    ~SearchRunningMark() { st_.search_running = kFalse; }
-    SearchRunningMark(const SearchRunningMark&) = delete;
-    SearchRunningMark& operator=(const SearchRunningMark&) = delete;
-
-private:
-    State& st_;
+    SearchYieldPort port_;  // before swap_: the state points at it while swap_ lives
+    ScopedValue<SolutionPort*> swap_;
 };
 
 // The set-up windows that draw on the search picture and change what a search
@@ -283,7 +260,7 @@ void search_info_summary(State& st) { search_info_or_silent(st.services.search_i
 
 void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator) {
     if (st.search_running != kFalse || st.solution_running != kFalse) return;
-    SearchRunningMark running(st);
+    ScopedValue<Flag> running(st.search_running, kTrue);  // the command starts only when it is kFalse
     ViewPort& views = views_or_silent(st.services.views);
     SearchInfoPort& info = search_info_or_silent(st.services.search_info);
     DialogService& dialogs = dialogs_or_silent(st.services.dialogs);

@@ -85,22 +85,10 @@ void write_search_summary(const State& st, const std::filesystem::path& path) {
 }
 
 bool save_search_summary(State& st) {
-    DialogService& dialogs = dialogs_or_silent(st.services.dialogs);
-    FileDialogRequest request;
-    request.filter = "Text Files (*.txt)|*.txt";
-    request.initial_name = "";
-    request.ask_before_overwrite = true;
-    const std::optional<std::string> path = dialogs.save_file(request);
-    if (!path || path->empty()) return false;
-    try {
+    return save_text_file_as(dialogs_or_silent(st.services.dialogs), [&st](const std::string& path) {
         BusyPointerScope busy(pointer_or_silent(st.services.pointer));
-        write_search_summary(st, *path);
-    } catch (const RunTimeError& e) {
-        dialogs.message("Error #" + number_text(e.number()) + " occured: " + e.what(), MessageButtons::Ok,
-                        MessageIcon::Critical);
-        return false;
-    }
-    return true;
+        write_search_summary(st, path);
+    });
 }
 
 void print_summary_heading(Canvas& d) {

@@ -60,21 +60,8 @@ bool print_report_document(State& st, Canvas& printer) {
 
 bool save_report(State& st) {
     st.report_destination = kReportToTextFile;
-    DialogService& dialogs = dialogs_or_silent(st.services.dialogs);
-    FileDialogRequest request;
-    request.filter = "Text Files (*.txt)|*.txt";
-    request.initial_name = "";
-    request.ask_before_overwrite = true;
-    const std::optional<std::string> path = dialogs.save_file(request);
-    if (!path || path->empty()) return false;
-    try {
-        saveprvw(st, *path);
-    } catch (const RunTimeError& e) {
-        dialogs.message("Error #" + number_text(e.number()) + " occured: " + e.what(), MessageButtons::Ok,
-                        MessageIcon::Critical);
-        return false;
-    }
-    return true;
+    return save_text_file_as(dialogs_or_silent(st.services.dialogs),
+                             [&st](const std::string& path) { saveprvw(st, path); });
 }
 
 }  // namespace vek

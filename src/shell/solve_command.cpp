@@ -12,6 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
+#include "platform/scoped_value.h"
 #include "render/view_port.h"
 #include "shell/result_windows_port.h"
 #include "shell/solution_summary.h"
@@ -20,18 +21,6 @@
 namespace vek {
 
 namespace {
-
-// solution_running for the length of the command, whatever the way out.
-class RunningMark {
-public:
-    explicit RunningMark(State& st) : st_(st) { st_.solution_running = kTrue; }
-    ~RunningMark() { st_.solution_running = kFalse; }
-    RunningMark(const RunningMark&) = delete;
-    RunningMark& operator=(const RunningMark&) = delete;
-
-private:
-    State& st_;
-};
 
 // The solution picture shown, raised, captioned and cleared; the surface
 // checked and solved, shown; the result summary; the solution messages; the
@@ -75,7 +64,7 @@ void solve_shown(State& st) {
 template <class F>
 void run_guarded(State& st, F solve) {
     if (st.solution_running != kFalse) return;
-    RunningMark running(st);
+    ScopedValue<Flag> running(st.solution_running, kTrue);  // back to kFalse whatever the way out
     try {
         solve();
     } catch (const std::bad_alloc&) {

@@ -135,8 +135,7 @@ void xsedit_load_image(State& st, GraphicPort& w) {
         picture = w.read_picture(*path);
         if (picture.empty()) throw RunTimeError(kInvalidPictureError, kInvalidPictureText);
     } catch (const RunTimeError& e) {
-        dialogs(st).message("Error #" + number_text(e.number()) + " occured: " + e.what(), MessageButtons::Ok,
-                            MessageIcon::Critical);
+        show_error(dialogs(st), e);
         return;
     }
     // A registration under way on the previous picture ends with it.

@@ -14,15 +14,13 @@
 #include "xsedit/editor.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit/point_table.h"
+#include "xsedit/slots.h"
 
 namespace vek {
 
 namespace {
 
-constexpr int kLineSlots = 51;
-constexpr int kPointSlots = 301;
-constexpr int kSectionSlots = decltype(ModelState::section_x)::upper();
-constexpr int kMethodSlots = decltype(ModelState::surface_input_method)::upper();
+using namespace xsedit_slots;
 constexpr const char* kLongitudinalCaption = "LONGITUDINAL SECTION";
 
 bool from_sections(const State& st, int k) {

@@ -16,18 +16,16 @@
 #include "xsedit/background_image.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit/point_table.h"
+#include "xsedit/slots.h"
 
 namespace vek {
 
 namespace {
 
 // Slots of the working copy and of the section arrays.
-constexpr int kLineSlots = 51;
-constexpr int kPointSlots = 301;
-constexpr int kSectionSlots = decltype(ModelState::section_x)::upper();
+using namespace xsedit_slots;
 constexpr int kColourSlots = decltype(ModelState::layer_colours)::upper();
 constexpr int kMaterialSlots = decltype(ModelState::material_type)::upper();
-constexpr int kMethodSlots = decltype(ModelState::surface_input_method)::upper();
 constexpr std::int16_t kWaterType = 5;
 constexpr int kTopLevel = 7;
 

@@ -7,12 +7,13 @@
 #include "platform/numtext.h"
 #include "xsedit/editor.h"
 #include "xsedit/graphic_port.h"
+#include "xsedit/slots.h"
 
 namespace vek {
 
 namespace {
 
-constexpr int kPointSlots = 301;
+using xsedit_slots::kPointSlots;
 constexpr int kFields = 2;
 // The view scrolls until ten places past the last point show in the first row.
 constexpr int kScrollPastLast = 10;

@@ -28,10 +28,14 @@ struct PointTableSlot {
     std::unique_ptr<CellTableEditor> editor;
 };
 
+// Slots of the working copy: lines 1..51, points 1..301 on a line.
+inline constexpr int kXseditLineSlots = 51;
+inline constexpr int kXseditPointSlots = 301;
+
 struct XseditState {
     // ---- working copy of the section on show: line k is surface k ----
-    Fixed2<float, 51, 301> line_point_y;  // (k, i): Y along the section
-    Fixed2<float, 51, 301> line_point_z;  // (k, i): true elevation
+    Fixed2<float, kXseditLineSlots, kXseditPointSlots> line_point_y;  // (k, i): Y along the section
+    Fixed2<float, kXseditLineSlots, kXseditPointSlots> line_point_z;  // (k, i): true elevation
     Fixed1<std::int16_t, 60> line_point_count;
     std::int16_t line_total = 0;  // surface_count, or surface_count - 1 without a sliding surface
 

@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/numtext.h"
+#include "platform/scripted_dialogs.h"
+
 namespace vek {
 namespace {
 
@@ -29,6 +37,54 @@ TEST(SilentDialogs, BoxesGetTheCancellingAnswerAndOtherDialogsAreCancelled) {
     EXPECT_EQ(silent.open_file(FileDialogRequest{}), std::nullopt);
     EXPECT_EQ(silent.save_file(FileDialogRequest{}), std::nullopt);
     EXPECT_FALSE(silent.choose_printer());
+}
+
+// Save As for a text file: the dialog's answer decides whether the writer runs;
+// a writer's run-time failure is shown as a critical error and counts as not
+// written.
+TEST(SaveTextFileAs, TheAnswerDecidesAndFailuresAreShown) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> answer;
+        bool fails;
+        bool written;
+        std::vector<std::string> paths_written;
+        const char* message;  // "" when none
+    };
+    const Case cases[] = {
+        {"cancelled", std::nullopt, false, false, {}, ""},
+        {"no name", std::string(), false, false, {}, ""},
+        {"written", std::string("/tmp/a.txt"), false, true, {"/tmp/a.txt"}, ""},
+        {"failed", std::string("/tmp/b.txt"), true, false, {"/tmp/b.txt"}, "Error # 61 occured: Disk full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedDialogs dialogs;
+        dialogs.expect_save_file(c.answer);
+        if (*c.message) dialogs.expect_message(c.message);
+        std::vector<std::string> paths;
+        const bool written = save_text_file_as(dialogs, [&](const std::string& path) {
+            paths.push_back(path);
+            if (c.fails) throw RunTimeError(61, "Disk full");
+        });
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(paths, c.paths_written);
+        EXPECT_EQ(dialogs.verify(), "");
+        const ShownDialog& asked = dialogs.shown().at(0);
+        EXPECT_EQ(asked.request.filter, "Text Files (*.txt)|*.txt");
+        EXPECT_EQ(asked.request.initial_name, "");
+        EXPECT_TRUE(asked.request.ask_before_overwrite);
+        ASSERT_EQ(dialogs.shown().size(), *c.message ? 2u : 1u);
+        if (*c.message) {
+            EXPECT_EQ(dialogs.shown().at(1).text, c.message);
+            EXPECT_EQ(dialogs.shown().at(1).icon, MessageIcon::Critical);
+        }
+    }
+}
+
+TEST(ErrorText, NumberAndCauseAsTheProgramShowsThem) {
+    EXPECT_EQ(error_text(76, "Path not found"), "Error # 76 occured: Path not found");
+    EXPECT_EQ(error_text(RunTimeError(6, "Overflow")), "Error # 6 occured: Overflow");
 }
 
 }  // namespace

@@ -6,14 +6,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "support/test_support.h"
@@ -379,22 +377,18 @@ TEST(SafeSave, WriteFailingHalfWayKeepsTheOldFile) {
     const std::string old_content = "a good project\r\n";
     write_file(target, old_content);
 
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     bool failed = false;
-    try {
-        save_text_file(target, std::string(100000, 'x'));
-    } catch (const FileError& e) {
-        failed = true;
-        EXPECT_NE(std::string(e.what()).find("good.vek"), std::string::npos) << e.what();
-        EXPECT_EQ(e.number(), 61) << e.what();  // Disk full
+    {
+        test::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.ok());
+        try {
+            save_text_file(target, std::string(100000, 'x'));
+        } catch (const FileError& e) {
+            failed = true;
+            EXPECT_NE(std::string(e.what()).find("good.vek"), std::string::npos) << e.what();
+            EXPECT_EQ(e.number(), 61) << e.what();  // Disk full
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(read_file(target), old_content);

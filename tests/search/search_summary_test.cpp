@@ -3,10 +3,8 @@
 // printed pages.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "model/state.h"
@@ -152,15 +150,12 @@ TEST(SearchSummary, CancelIsSilentAndFailuresAreReported) {
         f.st->search_history_count = 100;  // more than the limit
         f.dialogs.expect_save_file(target);
         f.dialogs.expect_message("occured: ");
-        struct rlimit saved {};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-        auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = saved;
-        small.rlim_cur = 512;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool written = save_search_summary(*f.st);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, old_handler);
+        bool written = true;
+        {
+            test::FileSizeLimit limit(512);
+            ASSERT_TRUE(limit.ok());
+            written = save_search_summary(*f.st);
+        }
         EXPECT_FALSE(written);
         EXPECT_EQ(f.dialogs.verify(), "");
         EXPECT_EQ(test::read_file(target), earlier);

@@ -3,9 +3,7 @@
 // the printed document from page 1.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
-#include <sys/resource.h>
 
 #include "model/state.h"
 #include "platform/recording_canvas.h"
@@ -147,15 +145,12 @@ TEST(SaveReport, WriteFailingHalfWayKeepsTheEarlierReport) {
     f.dialogs.expect_save_file(target);
     f.dialogs.expect_message("occured: ");
 
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 512;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = save_report(*f.st);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
+    bool written = true;
+    {
+        test::FileSizeLimit limit(512);
+        ASSERT_TRUE(limit.ok());
+        written = save_report(*f.st);
+    }
 
     EXPECT_FALSE(written);
     EXPECT_EQ(f.dialogs.verify(), "");

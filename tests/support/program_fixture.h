@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "model/state.h"
@@ -77,6 +78,19 @@ protected:
         if (const char* keep = std::getenv("VEK_SCREENSHOT_DIR")) w->grab().save(QString(keep) + "/" + name);
     }
     void save_shot(const QString& name) { save_shot(main.get(), name); }
+
+    // File > Save As to `file`, the title changed, then File > Open of the file
+    // (the changes not saved): what is in memory afterwards is what was saved.
+    void save_as_and_open_again(const std::filesystem::path& file) {
+        dialogs.expect_save_file(file.string());
+        ASSERT_TRUE(main->click("File_save_as"));
+        settle();
+        ASSERT_TRUE(std::filesystem::exists(file));
+        st->project_title = "changed since";
+        dialogs.expect_message("Do you want to save changes", MessageAnswer::No).expect_open_file(file.string());
+        ASSERT_TRUE(main->click("File_open"));
+        settle();
+    }
 
     TempDir dir;
     std::unique_ptr<State> st = std::make_unique<State>();

@@ -1,9 +1,11 @@
 #include "support/test_support.h"
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -45,6 +47,27 @@ namespace {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    struct rlimit saved {};
+    if (::getrlimit(RLIMIT_FSIZE, &saved) != 0) return;
+    read_ = true;
+    saved_current_ = saved.rlim_cur;
+    saved_maximum_ = saved.rlim_max;
+    saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    if (!read_) return;
+    struct rlimit saved {};
+    saved.rlim_cur = static_cast<rlim_t>(saved_current_);
+    saved.rlim_max = static_cast<rlim_t>(saved_maximum_);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, saved_handler_);
 }
 
 }  // namespace vek::test

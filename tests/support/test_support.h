@@ -22,6 +22,25 @@ private:
     std::filesystem::path path_;
 };
 
+// The size a file of this process may grow to, limited for the length of a
+// scope: a write past it fails as on a full disk (SIGXFSZ is ignored meanwhile).
+// ok() is false when the limit could not be read or set.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+    bool read_ = false;
+    unsigned long long saved_current_ = 0;
+    unsigned long long saved_maximum_ = 0;
+    void (*saved_handler_)(int) = nullptr;
+};
+
 // Fails the running test with the report of a dialog script that was not met
 // (installed for every test program that links this support library).
 void fail_on_unmet_dialog_script(const std::string& report);

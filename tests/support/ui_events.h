@@ -37,6 +37,15 @@ inline std::size_t colours_in(const QImage& img) {
     return seen.size();
 }
 
+// Pixels of a colour in an image, alpha aside.
+inline int count_colour(const QImage& img, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+    return n;
+}
+
 // Keeps a picture for a person to look at, as NAME.png in the folder that the
 // environment variable VEK_SCREENSHOT_DIR names; without it nothing is written.
 inline void keep_screenshot(const QImage& image, const QString& name) {

@@ -20,7 +20,7 @@
 namespace vek {
 namespace {
 
-using Points = std::vector<std::pair<float, float>>;
+using Points = test::LinePoints;
 
 struct CommandFixture : ::testing::Test {
     test::EditorProject p;
@@ -35,17 +35,9 @@ struct CommandFixture : ::testing::Test {
     }
     void TearDown() override { EXPECT_EQ(dialogs.verify(), ""); }
     void load() { xsedit_form_load(st, w); }
-    Points line(int k) const {
-        Points out;
-        for (int i = 1; i <= st.line_point_count(k); ++i) out.emplace_back(st.line_point_y(k, i), st.line_point_z(k, i));
-        return out;
-    }
+    Points line(int k) const { return test::line_points(st, k); }
     void set_line(int k, const Points& pts) {
-        st.line_point_count(k) = static_cast<std::int16_t>(pts.size());
-        for (std::size_t i = 0; i < pts.size(); ++i) {
-            st.line_point_y(k, static_cast<int>(i + 1)) = pts[i].first;
-            st.line_point_z(k, static_cast<int>(i + 1)) = pts[i].second;
-        }
+        test::set_line_points(st, k, pts);
         xsedit_table_fill(st);
     }
 };

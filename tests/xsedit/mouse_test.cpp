@@ -23,7 +23,7 @@
 namespace vek {
 namespace {
 
-using Points = std::vector<std::pair<float, float>>;
+using Points = test::LinePoints;
 
 struct Mouse : ::testing::Test {
     test::EditorProject p;
@@ -57,17 +57,9 @@ struct Mouse : ::testing::Test {
         move(y1, z1);
         release(y1, z1);
     }
-    Points line(int k = 1) const {
-        Points out;
-        for (int i = 1; i <= st.line_point_count(k); ++i) out.emplace_back(st.line_point_y(k, i), st.line_point_z(k, i));
-        return out;
-    }
+    Points line(int k = 1) const { return test::line_points(st, k); }
     void set_line(const Points& pts, int k = 1) {
-        st.line_point_count(k) = static_cast<std::int16_t>(pts.size());
-        for (std::size_t i = 0; i < pts.size(); ++i) {
-            st.line_point_y(k, static_cast<int>(i + 1)) = pts[i].first;
-            st.line_point_z(k, static_cast<int>(i + 1)) = pts[i].second;
-        }
+        test::set_line_points(st, k, pts);
         xsedit_table_fill(st);
     }
 };

@@ -12,8 +12,12 @@
 //   5 sliding surface  28
 // Elevation range 10 .. 30. Three sections at X = 0, 20, 40; on each section s
 // line k has three points at Y = 10, 50, 90 with Z = 10 k + s.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/main_window_port.h"
 #include "model/reset.h"
@@ -29,6 +33,24 @@ inline constexpr Colour kPiezoColour = 0xFF0000;
 inline constexpr Colour kWaterColour = 0xFFFF00;
 inline constexpr Colour kSlidingColour = 0x800080;
 inline constexpr Colour kSelectedColour = 0x0000FF;
+
+// The points (Y, Z) of a line of the editor's working copy.
+using LinePoints = std::vector<std::pair<float, float>>;
+
+inline LinePoints line_points(const State& st, int k) {
+    LinePoints out;
+    for (int i = 1; i <= st.line_point_count(k); ++i) out.emplace_back(st.line_point_y(k, i), st.line_point_z(k, i));
+    return out;
+}
+
+// Line k of the working copy set to pts (the point table is left as it is).
+inline void set_line_points(State& st, int k, const LinePoints& pts) {
+    st.line_point_count(k) = static_cast<std::int16_t>(pts.size());
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        st.line_point_y(k, static_cast<int>(i + 1)) = pts[i].first;
+        st.line_point_z(k, static_cast<int>(i + 1)) = pts[i].second;
+    }
+}
 
 inline float editor_elevation(int i, int j, int k) {
     switch (k) {

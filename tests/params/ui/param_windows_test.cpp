@@ -33,6 +33,7 @@
 #include "shell/ui/program_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "support/program_fixture.h"
+#include "support/table_input.h"
 #include "support/test_support.h"
 #include "support/ui_events.h"
 
@@ -42,6 +43,7 @@ namespace {
 using test::key_click;
 using test::mouse_click;
 using test::settle;
+constexpr auto fill = test::fill_cell;
 
 class ParamWindows : public test::ProgramFixture {
 protected:
@@ -58,14 +60,6 @@ protected:
         st->data_set_loaded = kTrue;
         main->set_data_menus_enabled(true);
         main->update_3d_menus();
-    }
-    // A click on the cell, then the text typed over the selected caption.
-    static void fill(CellTable& t, int k, const QString& text) {
-        mouse_click(t.cell(k), QPoint(4, 4));
-        QLineEdit* ed = t.edit_box();
-        ed->selectAll();
-        key_click(ed, Qt::Key_Backspace);
-        for (QChar c : text) key_click(ed, 0, QString(c));
     }
 };
 
@@ -328,12 +322,7 @@ TEST_P(NewProjectChain, FromFileNewToTheDrawnGroundThenSavedReopenedAndSolved) {
     fill(ct, kCellInputBy, "Tester");
     fill(ct, kCellLayers, "2");
     fill(ct, kCellPiezos, b ? "1" : "0");
-    fill(ct, kCellXmin, "0");
-    fill(ct, kCellXmax, "100");
-    fill(ct, kCellRows, "21");
-    fill(ct, kCellYmin, "0");
-    fill(ct, kCellYmax, "80");
-    fill(ct, kCellColumns, "41");
+    test::fill_chain_grid(ct);
     save_shot(QString::fromStdString("chain_" + tag + "_control.png"));
     control->item(vek_control::kContinue)->trigger();
     settle();
@@ -354,16 +343,8 @@ TEST_P(NewProjectChain, FromFileNewToTheDrawnGroundThenSavedReopenedAndSolved) {
     VEK_MAT* mat = registry.find<VEK_MAT>();
     ASSERT_NE(mat, nullptr);
     CellTable& mt = mat->table();
-    const auto cell = [](int row, int column) { return (row - 1) * kMaterialColumns + column; };
-    fill(mt, cell(kRowName, 1), "Rock");
-    fill(mt, cell(kRowUnitWeight, 1), "20");
-    fill(mt, cell(kRowCohesion, 1), "10");
-    fill(mt, cell(kRowFriction, 1), "30");
-    fill(mt, cell(kRowName, 2), "Sand");
-    fill(mt, cell(kRowUnitWeight, 2), "19");
-    fill(mt, cell(kRowCohesion, 2), "5");
-    fill(mt, cell(kRowFriction, 2), "28");
-    if (b) fill(mt, cell(kRowPiezoSurface, 2), "1");
+    test::fill_rock_and_sand(mt);
+    if (b) fill(mt, test::material_cell(kRowPiezoSurface, 2), "1");
     save_shot(QString::fromStdString("chain_" + tag + "_materials.png"));
     mat->item(VEK_MAT::kContinue)->trigger();
     settle();
@@ -411,23 +392,11 @@ TEST_P(NewProjectChain, FromFileNewToTheDrawnGroundThenSavedReopenedAndSolved) {
     save_shot(QString::fromStdString("chain_" + tag + "_ground.png"));
 
     // The single ellipsoid (its window is not part of this program yet).
-    st->ellipsoid_centre_x = 50;
-    st->ellipsoid_centre_y = 40;
-    st->ellipsoid_centre_z = 50;
-    st->tangent_plane_elevation = 12;
-    st->ellipsoid_aspect_ratio = 1.5f;
-    st->ellipsoid_radius = 38;
+    test::set_chain_ellipsoid(*st);
 
     // Saved, opened again, solved; against the project written by hand.
     const auto saved = dir / ("entered_" + tag + ".VEK");
-    dialogs.expect_save_file(saved.string());
-    ASSERT_TRUE(main->click("File_save_as"));
-    settle();
-    ASSERT_TRUE(std::filesystem::exists(saved));
-    st->project_title = "changed since";  // the opened file holds what was saved
-    dialogs.expect_message("Do you want to save changes", MessageAnswer::No).expect_open_file(saved.string());
-    ASSERT_TRUE(main->click("File_open"));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(save_as_and_open_again(saved));
     EXPECT_EQ(st->project_title, "Chain " + tag);
     EXPECT_EQ(st->layer_count, 2);
     EXPECT_EQ(st->piezo_surface_count, b ? 1 : 0);

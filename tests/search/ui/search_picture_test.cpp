@@ -19,13 +19,7 @@ constexpr QRgb kMagenta = qRgb(255, 0, 255);
 constexpr QRgb kRed = qRgb(255, 0, 0);
 constexpr QRgb kTeal = qRgb(0, 128, 128);
 
-int count_pixels(const QImage& img, QRgb colour) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
-    return n;
-}
+int count_pixels(const QImage& img, QRgb colour) { return test::count_colour(img, colour); }
 
 class SearchPictureTest : public test::SearchWindowsTest {
 protected:

@@ -39,6 +39,7 @@
 namespace vek {
 namespace {
 
+using test::count_colour;
 using test::key_click;
 using test::mouse_click;
 using test::settle;
@@ -280,14 +281,6 @@ protected:
         for (int dx = -radius; dx <= radius; ++dx)
             for (int dy = -radius; dy <= radius; ++dy)
                 if (img.rect().contains(at + QPoint(dx, dy)) && cross_coloured(img.pixel(at + QPoint(dx, dy)))) ++n;
-        return n;
-    }
-    // Pixels of a colour in the picture.
-    static int count_colour(const QImage& img, QRgb colour) {
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
         return n;
     }
 

@@ -30,8 +30,10 @@
 #include "shell/solve_command.h"
 #include "support/command_project.h"
 #include "support/program_fixture.h"
+#include "support/table_input.h"
 #include "support/ui_events.h"
 #include "xsedit/ui/vek_graphic.h"
+#include "xsedit/xsedit_project.h"
 
 namespace vek {
 namespace {
@@ -39,8 +41,9 @@ namespace {
 using test::key_click;
 using test::mouse_click;
 using test::settle;
+constexpr auto fill = test::fill_cell;
 
-using Points = std::vector<std::pair<float, float>>;
+using Points = test::LinePoints;
 
 // The slope of every project here, on a grid of 21 rows (X 0..100) by 41
 // columns (Y 0..80): rock rising from 4 to 8, the ground from 10 (Y 0..20) up
@@ -73,14 +76,6 @@ protected:
         show_program(1100, 800);
     }
 
-    // A click on a cell of a table window, then the text typed over it.
-    static void fill(CellTable& t, int k, const QString& text) {
-        mouse_click(t.cell(k), QPoint(4, 4));
-        QLineEdit* ed = t.edit_box();
-        ed->selectAll();
-        key_click(ed, Qt::Key_Backspace);
-        for (QChar c : text) key_click(ed, 0, QString(c));
-    }
     static QString num(float v) { return QString::number(static_cast<double>(v)); }
 
     vek_graphic* editor() { return registry.find<vek_graphic>(); }
@@ -102,11 +97,7 @@ protected:
             }
         }
     }
-    Points line_of(int k) const {
-        Points out;
-        for (int i = 1; i <= st->line_point_count(k); ++i) out.emplace_back(st->line_point_y(k, i), st->line_point_z(k, i));
-        return out;
-    }
+    Points line_of(int k) const { return test::line_points(*st, k); }
     Points section_line(int s, int k) const {
         Points out;
         for (int i = 1; i <= st->section_point_count(s, k); ++i)
@@ -159,12 +150,7 @@ TEST_F(EditorChains, NewProjectByCrossSectionsFromFileNewToTheGroundThenSavedReo
     fill(ct, kCellInputBy, "Tester");
     fill(ct, kCellLayers, "2");
     fill(ct, kCellPiezos, "0");
-    fill(ct, kCellXmin, "0");
-    fill(ct, kCellXmax, "100");
-    fill(ct, kCellRows, "21");
-    fill(ct, kCellYmin, "0");
-    fill(ct, kCellYmax, "80");
-    fill(ct, kCellColumns, "41");
+    test::fill_chain_grid(ct);
     control->item(vek_control::kContinue)->trigger();
     settle();
     // The interpolation method as it is.
@@ -176,15 +162,7 @@ TEST_F(EditorChains, NewProjectByCrossSectionsFromFileNewToTheGroundThenSavedReo
     VEK_MAT* mat = registry.find<VEK_MAT>();
     ASSERT_NE(mat, nullptr);
     CellTable& mt = mat->table();
-    const auto cell = [](int row, int column) { return (row - 1) * kMaterialColumns + column; };
-    fill(mt, cell(kRowName, 1), "Rock");
-    fill(mt, cell(kRowUnitWeight, 1), "20");
-    fill(mt, cell(kRowCohesion, 1), "10");
-    fill(mt, cell(kRowFriction, 1), "30");
-    fill(mt, cell(kRowName, 2), "Sand");
-    fill(mt, cell(kRowUnitWeight, 2), "19");
-    fill(mt, cell(kRowCohesion, 2), "5");
-    fill(mt, cell(kRowFriction, 2), "28");
+    test::fill_rock_and_sand(mt);
     mat->item(VEK_MAT::kContinue)->trigger();
     settle();
     // The layer surfaces: both by cross-sections, as they start.
@@ -267,21 +245,9 @@ TEST_F(EditorChains, NewProjectByCrossSectionsFromFileNewToTheGroundThenSavedReo
 
     // The single ellipsoid, saved, opened again and solved; against the
     // project written by hand.
-    st->ellipsoid_centre_x = 50;
-    st->ellipsoid_centre_y = 40;
-    st->ellipsoid_centre_z = 50;
-    st->tangent_plane_elevation = 12;
-    st->ellipsoid_aspect_ratio = 1.5f;
-    st->ellipsoid_radius = 38;
+    test::set_chain_ellipsoid(*st);
     const auto saved = dir / "entered.VEK";
-    dialogs.expect_save_file(saved.string());
-    ASSERT_TRUE(main->click("File_save_as"));
-    settle();
-    ASSERT_TRUE(std::filesystem::exists(saved));
-    st->project_title = "changed since";  // the opened file holds what was saved
-    dialogs.expect_message("Do you want to save changes", MessageAnswer::No).expect_open_file(saved.string());
-    ASSERT_TRUE(main->click("File_open"));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(save_as_and_open_again(saved));
     EXPECT_EQ(st->project_title, "Chain");
     EXPECT_EQ(section_line(2, 2), kGround2);
     EXPECT_FLOAT_EQ(st->surface_elevation(11, 21, 2), 20.5f);

@@ -36,11 +36,14 @@
 #include "support/ui_events.h"
 #include "xsedit/editor.h"
 #include "xsedit/point_table.h"
+#include "xsedit/xsedit_project.h"
 
 namespace vek {
 namespace {
 
+using test::count_colour;
 using test::key_click;
+using test::line_points;
 using test::mouse_click;
 using test::mouse_event;
 using test::save_screenshot;
@@ -167,14 +170,6 @@ protected:
     QWidget* picture(vek_graphic* w) { return w->picture(); }
     QLabel* cell(vek_graphic* w, int k) { return w->table()->cell(k); }
     QLineEdit* ed(vek_graphic* w) { return w->table()->edit_box(); }
-    // Pixels of a colour in the picture.
-    static int count_colour(const QImage& img, QRgb colour) {
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
-        return n;
-    }
     void type(QWidget* w, const QString& text) {
         for (QChar c : text) key_click(w, c.unicode(), QString(c));
     }
@@ -406,13 +401,6 @@ TEST_F(EditorWindowTest, NoLineBySectionsOpensWithoutAnEditableLine) {
 
 // ---- mouse editing and the commands ------------------------------------------------------
 
-// The points of line k of the working copy.
-std::vector<std::pair<float, float>> points_of(const State& st, int k) {
-    std::vector<std::pair<float, float>> out;
-    for (int i = 1; i <= st.line_point_count(k); ++i) out.emplace_back(st.line_point_y(k, i), st.line_point_z(k, i));
-    return out;
-}
-
 TEST_F(EditorWindowTest, PointsAppendedInsertedDraggedAndDeletedWithTheMouse) {
     vek_graphic* w = open();
     ASSERT_NE(w, nullptr);
@@ -483,10 +471,10 @@ TEST_F(EditorWindowTest, PointsAppendedInsertedDraggedAndDeletedWithTheMouse) {
 
     // Delete Point: a click that misses adds nothing and ends the mode; the
     // next, on point 2, deletes it.
-    const auto before = points_of(*st, 3);
+    const auto before = line_points(*st, 3);
     ASSERT_TRUE(w->click("delete_point"));
     mouse_click(pic, w->pixel_at(110, 40));
-    EXPECT_EQ(points_of(*st, 3), before);
+    EXPECT_EQ(line_points(*st, 3), before);
     EXPECT_EQ(st->delete_mode, 0);
     ASSERT_TRUE(w->click("delete_point"));
     mouse_click(pic, w->pixel_at(c.x(), c.y()));
@@ -552,7 +540,7 @@ TEST_F(EditorWindowTest, CtrlAAndCtrlBCopyAlsoFromTheEditBox) {
     // Ctrl+A: the first point of line 2 (0, 30) (35, 33) (60, 42) (100, 46)
     // past Y 70.
     EXPECT_TRUE(key_to_focus(box, Qt::Key_A, Qt::ControlModifier));
-    EXPECT_EQ(points_of(*st, 1), (std::vector<std::pair<float, float>>{{0, 20}, {40, 22}, {70, 28}, {100, 46}}));
+    EXPECT_EQ(line_points(*st, 1), (std::vector<std::pair<float, float>>{{0, 20}, {40, 22}, {70, 28}, {100, 46}}));
     // Ctrl+B on line 1: no line below.
     EXPECT_TRUE(key_to_focus(box, Qt::Key_B, Qt::ControlModifier));
     EXPECT_EQ(st->line_point_count(1), 4);
@@ -560,7 +548,7 @@ TEST_F(EditorWindowTest, CtrlAAndCtrlBCopyAlsoFromTheEditBox) {
     ASSERT_TRUE(w->click("goto_line(3)"));
     EXPECT_TRUE(key_to_focus(box, Qt::Key_B, Qt::ControlModifier));
     EXPECT_TRUE(key_to_focus(box, Qt::Key_B, Qt::ControlModifier));
-    EXPECT_EQ(points_of(*st, 3), (std::vector<std::pair<float, float>>{{0, 35}, {30, 36}, {35, 33}, {60, 42}}));
+    EXPECT_EQ(line_points(*st, 3), (std::vector<std::pair<float, float>>{{0, 35}, {30, 36}, {35, 33}, {60, 42}}));
     // The edit box follows the new point.
     EXPECT_EQ(box->text(), "60.00");
     // Other keys with Ctrl are the edit box's own: nothing copied.
