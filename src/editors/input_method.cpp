@@ -24,6 +24,8 @@ void show_surface_method(const State& st, int k, SurfaceRow& row) {
     row.depth = row.depth_applies ? depth_cell_text(st.surface_depth(k)) : std::string();
 }
 
+bool names_grid_file(const std::string& name) { return !name.empty() && name != kNoGridFileName; }
+
 bool ask_grid_file(State& st, int k) {
     FileDialogRequest request;
     request.filter = kGridFileFilter;

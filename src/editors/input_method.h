@@ -23,6 +23,10 @@ inline constexpr const char* kGridFileFilter = "SURFER(TM) Files (*.grd)|*.grd";
 inline constexpr const char* kNoGridFileName = "*.GRD";
 }  // namespace input_method
 
+// Whether a surface's stored grid file name names a file to read: not empty,
+// and not the placeholder a project file gives a surface without a file.
+bool names_grid_file(const std::string& name);
+
 // What one row of a surface table shows.
 struct SurfaceRow {
     bool empty = true;       // no surface in this row: background colour, no texts

@@ -182,7 +182,7 @@ bool LayerSurfacesTable::ask_for_row(int i, int k) {
         dialogs(st_).message("Thickness cannot be specified for this surface");
         show_surface_method(st_, k, r);
     }
-    if (r.method == kGridFile && r.file.empty()) {
+    if (r.method == kGridFile && !names_grid_file(r.file)) {
         (void)ask_grid_file(st_, k);
     } else if (r.method == kConstantDepth && lenient_value(r.depth) == 0) {
         std::string cell = r.depth;
@@ -317,7 +317,7 @@ void PiezoSurfacesTable::load() {
 bool PiezoSurfacesTable::ask_for_row(int i, int p) {
     SurfaceRow& r = row_at(i);
     const int s = surface_of(p);
-    if (r.method == kGridFile && r.file.empty()) return ask_grid_file(st_, s);
+    if (r.method == kGridFile && !names_grid_file(r.file)) return ask_grid_file(st_, s);
     if (r.method == kConstantDepth && lenient_value(r.depth) == 0) {
         std::string cell = r.depth;
         if (ask_depth(st_, s, depth_prompt(p), depth_title(p), cell))

@@ -138,6 +138,37 @@ TEST(LayerTable, ACancelledDepthOrFileIsAskedAgainAtTheNextRefresh) {
     EXPECT_EQ(f.dialogs.verify(), "");
 }
 
+// A surface saved without a grid file is stored under the placeholder "*.GRD":
+// like an empty name it names no file, so choosing the grid-file method asks
+// for one; a real name is kept and nothing is asked.
+TEST(SurfaceTables, ChoosingAGridFileAsksForOneUnlessARealFileIsNamed) {
+    struct Case {
+        bool piezo;
+        const char* stored;
+        bool asked;
+    };
+    for (const Case& c : {Case{false, "", true}, Case{false, "*.GRD", true}, Case{false, "old.grd", false},
+                          Case{true, "", true}, Case{true, "*.GRD", true}, Case{true, "old.grd", false}}) {
+        SCOPED_TRACE(std::string(c.piezo ? "piezometric " : "layer ") + "'" + c.stored + "'");
+        Fixture f(2, 1);
+        // Row 1 of either window: layer 1, or piezometric surface 1 (surface 3).
+        const int k = c.piezo ? 3 : 1;
+        f.st->surface_grd_file(k) = c.stored;
+        std::unique_ptr<SurfaceTable> t;
+        if (c.piezo) t = std::make_unique<PiezoSurfacesTable>(*f.st);
+        else t = std::make_unique<LayerSurfacesTable>(*f.st);
+        t->load();
+        t->shown();
+        if (c.asked) f.dialogs.expect_open_file(std::nullopt);
+        t->method_chosen(1, input_method::kGridFile);
+        EXPECT_EQ(f.dialogs.verify(), "");
+        // A cancelled dialog changes nothing.
+        EXPECT_EQ(f.st->surface_input_method(k), input_method::kGridFile);
+        EXPECT_EQ(f.st->surface_grd_file(k), c.stored);
+        EXPECT_EQ(t->row(1).file, c.stored);
+    }
+}
+
 TEST(LayerTable, SwitchingBackToAGridFileShowsTheOldNameAndReadsNothing) {
     Fixture f(3, 0);
     f.st->surface_input_method(1) = 1;

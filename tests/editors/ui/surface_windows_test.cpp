@@ -209,6 +209,34 @@ TEST_F(SurfaceWindows, AGridFileAskedByTheFirstRefreshWaitsUntilTheWindowIsShown
     settle();
 }
 
+// A project saved with a surface that has no grid file gives it the name
+// "*.GRD": choosing the grid-file method for it asks for the file, in both windows.
+TEST_F(SurfaceWindows, TheNameOfASurfaceSavedWithoutAFileIsNoFile) {
+    st->surface_grd_file(1) = "*.GRD";
+    vek_inputm* layers = open<vek_inputm>("layersurfaces");
+    ASSERT_NE(layers, nullptr);
+    dialogs.expect_open_file(std::nullopt);
+    choose(layers->method_list(1), 1);
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(layers->file_cell(1)->text().toStdString(), "*.GRD");
+    save_shot("layer_without_file.png");
+    choose(layers->method_list(1), 0);
+    layers->item(vek_inputm::kCancel)->trigger();
+    settle();
+
+    vek_piezom* piezo = open<vek_piezom>("piezometric_surfaces");
+    ASSERT_NE(piezo, nullptr);
+    ASSERT_EQ(st->piezo_surface_count, 1);
+    st->surface_grd_file(4) = "*.GRD";
+    dialogs.expect_open_file(std::nullopt);
+    choose(piezo->method_list(1), 1);
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(piezo->file_cell(1)->text().toStdString(), "*.GRD");
+    choose(piezo->method_list(1), 0);
+    piezo->item(vek_piezom::kCancel)->trigger();
+    settle();
+}
+
 TEST_F(SurfaceWindows, PiezometricWindowMakesTheFirstSurfaceAndAsksToAddMore) {
     vek_piezom* w = open<vek_piezom>("piezometric_surfaces");
     ASSERT_NE(w, nullptr);
