@@ -45,13 +45,15 @@ constexpr const char* kHelp =
     "Exit status: 0 a factor of safety was found; 1 the solution failed; 2 the file could not be\n"
     "read or solved (a bad argument, an unreadable file, a fatal input data error).\n";
 
+std::string lower_case(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 // A project file in the older layout, by its extension (.BRV in any case).
 bool is_older_file(const std::string& file) {
     const std::string ext = std::filesystem::path(file).extension().string();
-    if (ext.size() != 4) return false;
-    std::string lower = ext;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower == ".brv";
+    return ext.size() == 4 && lower_case(ext) == ".brv";
 }
 
 struct Arguments {
@@ -71,17 +73,9 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
             continue;
         }
         std::string arg = argv[k] != nullptr ? argv[k] : "";
-        if (arg.rfind("--surface", 0) == 0) {
-            const std::string name = "--surface";
-            std::string value;
-            if (arg.size() > name.size()) {
-                if (arg[name.size()] != '=') return "unknown option " + arg;
-                value = arg.substr(name.size() + 1);
-            } else {
-                if (k + 1 >= argc || argv[k + 1] == nullptr) return name + " needs a value";
-                value = argv[++k];
-            }
-            for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (const std::optional<OptionValue> option = option_value(argc, argv, k, "--surface")) {
+            if (!option->why.empty()) return option->why;
+            const std::string value = lower_case(option->value);
             if (value != "ellipsoid" && value != "file" && value != "wedge" && value != "ellipsoid-wedge" &&
                 value != "file-wedge")
                 return "unknown surface " + value;
@@ -111,19 +105,26 @@ MessageAnswer StreamDialogs::message(const std::string& text, MessageButtons but
     return cancelling_answer(buttons);
 }
 
-std::optional<std::string> parse_method_option(int argc, const char* const* argv, int& k, std::int16_t& method) {
+std::optional<OptionValue> option_value(int argc, const char* const* argv, int& k, const std::string& name) {
     const std::string arg = argv[k] != nullptr ? argv[k] : "";
-    const std::string name = "--method";
     if (arg.rfind(name, 0) != 0) return std::nullopt;
-    std::string value;
+    OptionValue o;
     if (arg.size() > name.size()) {
-        if (arg[name.size()] != '=') return "unknown option " + arg;
-        value = arg.substr(name.size() + 1);
+        if (arg[name.size()] != '=') o.why = "unknown option " + arg;
+        else o.value = arg.substr(name.size() + 1);
+    } else if (k + 1 >= argc || argv[k + 1] == nullptr) {
+        o.why = name + " needs a value";
     } else {
-        if (k + 1 >= argc || argv[k + 1] == nullptr) return name + " needs a value";
-        value = argv[++k];
+        o.value = argv[++k];
     }
-    for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return o;
+}
+
+std::optional<std::string> parse_method_option(int argc, const char* const* argv, int& k, std::int16_t& method) {
+    const std::optional<OptionValue> option = option_value(argc, argv, k, "--method");
+    if (!option) return std::nullopt;
+    if (!option->why.empty()) return option->why;
+    const std::string value = lower_case(option->value);
     if (value == "bishop") method = 1;
     else if (value == "janbu") method = 2;
     else if (value == "spencer") method = 3;

@@ -72,6 +72,16 @@ std::optional<int> answer_arguments(const std::string& why, bool help, const cha
 // fatal one ("<tool>: FILE: ...") makes the result false.
 bool check_input_for_command(State& st, const std::string& file, const char* tool, std::ostream& err);
 
+// An option of a command given as "NAME=VALUE" or as "NAME VALUE" at argv[k]
+// (k advanced past a separate value). nullopt when argv[k] does not start with
+// `name`; otherwise its value, or in `why` the reason it has none ("NAME needs
+// a value", or "unknown option ARG" for an argument that only starts with NAME).
+struct OptionValue {
+    std::string value;
+    std::string why;
+};
+std::optional<OptionValue> option_value(int argc, const char* const* argv, int& k, const std::string& name);
+
 // Parses "--method NAME" / "--method=NAME" at argv[k] (advancing k past a
 // separate value). Returns nullopt when argv[k] is not that option; otherwise
 // "" when it was read into `method`, or the reason it is bad.

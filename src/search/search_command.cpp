@@ -147,20 +147,12 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
             a.kind = SearchKind::Automatic;
         } else if (arg == "--common-point") {
             a.common_point = true;
-        } else if (arg.rfind("--threads", 0) == 0) {
-            const std::string name = "--threads";
-            std::string value;
-            if (arg.size() > name.size()) {
-                if (arg[name.size()] != '=') return "unknown option " + arg;
-                value = arg.substr(name.size() + 1);
-            } else {
-                if (k + 1 >= argc || argv[k + 1] == nullptr) return name + " needs a value";
-                value = argv[++k];
-            }
-            a.threads = parse_search_threads(value.c_str());
+        } else if (const std::optional<OptionValue> option = option_value(argc, argv, k, "--threads")) {
+            if (!option->why.empty()) return option->why;
+            a.threads = parse_search_threads(option->value.c_str());
             if (a.threads == 0)
                 return "--threads takes a whole number from 1 to " + std::to_string(kMaxSearchThreads) + ", not " +
-                       value;
+                       option->value;
         } else if (arg == "--summary") {
             if (k + 1 >= argc || argv[k + 1] == nullptr || std::string(argv[k + 1]).empty())
                 return "--summary needs a file name";

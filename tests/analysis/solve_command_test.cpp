@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,6 +165,40 @@ TEST(SolveCommand, MethodNamesInAnyCase) {
         const Outcome r = run({path.string(), std::string("--method=") + name});
         EXPECT_EQ(r.status, 0) << name << r.err;
         EXPECT_EQ(r.values.count("factor_of_safety") ? r.values.at("factor_of_safety") : "", lower.values.at("factor_of_safety")) << name;
+    }
+}
+
+// An option's value, joined by '=' or as the next argument, for every option
+// of both commands.
+TEST(CommandOptions, ValueJoinedOrSeparate) {
+    struct Case {
+        std::vector<const char*> args;  // argv[1..]
+        std::optional<std::string> value;  // nullopt: not the option
+        std::string why;
+        int next;  // k after the call
+    };
+    const std::vector<Case> cases = {
+        {{"--threads=8"}, "8", "", 1},
+        {{"--threads", "8", "x"}, "8", "", 2},
+        {{"--threads="}, "", "", 1},
+        {{"--threads", "--grid"}, "--grid", "", 2},  // the next argument whatever it is
+        {{"--threads"}, std::nullopt, "--threads needs a value", 1},
+        {{"--threadsafe"}, std::nullopt, "unknown option --threadsafe", 1},
+        {{"--thread", "8"}, std::nullopt, "", 1},
+        {{"file.VEK"}, std::nullopt, "", 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"vek-tool"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.front());
+        int k = 1;
+        const std::optional<OptionValue> o = option_value(static_cast<int>(argv.size()), argv.data(), k, "--threads");
+        EXPECT_EQ(k, c.next);
+        const bool is_option = c.value.has_value() || !c.why.empty();
+        ASSERT_EQ(o.has_value(), is_option);
+        if (!o) continue;
+        EXPECT_EQ(o->why, c.why);
+        if (c.value) EXPECT_EQ(o->value, *c.value);
     }
 }
 
