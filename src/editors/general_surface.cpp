@@ -13,13 +13,6 @@ namespace vek {
 
 using namespace input_method;
 
-namespace {
-
-// A file name to read: not empty, and not the placeholder of a project file.
-bool names_a_file(const std::string& name) { return !name.empty() && name != kNoGridFileName; }
-
-}  // namespace
-
 GeneralSurfaceTable::GeneralSurfaceTable(State& st) : SurfaceTable(st, kRows, kName, kHelpGeneral) {
     CellTableConfig c = base_config("");
     c.past_last = PastLast::Stop;
@@ -42,15 +35,6 @@ int GeneralSurfaceTable::method() const {
 
 int GeneralSurfaceTable::help_context() const {
     return st_.pending_action == 4 ? kHelpComposite : kHelpGeneral;
-}
-
-bool GeneralSurfaceTable::has_section_lines(const State& st) {
-    const int ns = st.surface_count;
-    const int last = st.interpolation_method == 3 ? 1 : st.section_count;
-    if (last < 1 || ns < 1) return false;
-    for (int s = 1; s <= last; ++s)
-        if (st.section_point_count(s, ns) < 2) return false;
-    return true;
 }
 
 void GeneralSurfaceTable::load() {
@@ -83,7 +67,7 @@ bool GeneralSurfaceTable::ask_file() {
 
 bool GeneralSurfaceTable::ask_for_row(int i, int) {
     const SurfaceRow& r = row_at(i);
-    if (r.method == kGridFile && !names_a_file(r.file)) (void)ask_file();
+    if (r.method == kGridFile && !names_grid_file(r.file)) (void)ask_file();
     return false;
 }
 
@@ -103,7 +87,7 @@ void GeneralSurfaceTable::change_clicked(int i) {
 
 bool GeneralSurfaceTable::read_file_again() {
     const int ns = st_.surface_count;
-    if (!names_a_file(st_.surface_grd_file(ns))) {
+    if (!names_grid_file(st_.surface_grd_file(ns))) {
         (void)ask_file();
     } else {
         read_grd_file(st_, st_.surface_grd_file(ns), ns);
@@ -155,7 +139,7 @@ void GeneralSurfaceTable::continue_chain() {
         interpolate_surface_from_sections(st_, st_.surface_count);
         // Made ready at once, so that what the Solve menu offers is a whole
         // surface even when the cross-section editor is left by Cancel.
-        if (has_section_lines(st_)) {
+        if (section_without_sliding_line(st_) == 0) {
             make_general_surface_ready(st_);
             built = true;
         }

@@ -48,10 +48,6 @@ public:
     // "Set a Discontinuity Field": the field window beside this one.
     void field();
 
-    // Whether the sliding surface has a line of two points or more on every
-    // cross-section the interpolation reads (section 1 alone when axisymmetric).
-    static bool has_section_lines(const State& st);
-
 protected:
     int item_count() const override { return 1; }
     int surface_of(int) const override;

@@ -250,4 +250,13 @@ void interpolate_surface_from_sections(State& st, int k) {
     }
 }
 
+int section_without_sliding_line(const State& st) {
+    const int ns = st.surface_count;
+    const int last = st.interpolation_method == 3 ? 1 : st.section_count;
+    if (last < 1 || ns < 1) return 1;
+    for (int s = 1; s <= last; ++s)
+        if (st.section_point_count(s, ns) < 2) return s;
+    return 0;
+}
+
 }  // namespace vek

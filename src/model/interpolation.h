@@ -33,4 +33,11 @@ int find_point_interval(const State& st, int s, int k);
 // axisymmetric: nothing is written from it).
 void interpolate_surface_from_sections(State& st, int k);
 
+// The first cross-section the interpolation reads (section 1 alone when
+// axisymmetric) on which the sliding surface (surface surface_count) has no line
+// of two points or more; 0 when it has such a line on every one of them, so that
+// a general sliding surface can be built from its lines. 1 when there is no
+// section or no sliding surface at all.
+int section_without_sliding_line(const State& st);
+
 }  // namespace vek

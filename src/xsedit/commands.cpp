@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "analysis/sliding_surface.h"
+#include "model/grid_file.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
-#include "render/force_arrows.h"
+#include "platform/numtext.h"
 #include "render/view_port.h"
 #include "shell/main_commands.h"
 #include "xsedit/editor.h"
@@ -119,6 +120,11 @@ void copy_neighbour(State& st, GraphicPort& w, int from) {
 
 }  // namespace
 
+std::string xsedit_missing_line_text(int s) {
+    return "The sliding surface needs a line of two or more points on every cross-section. Cross-section " +
+           number_text(s) + " has fewer.";
+}
+
 EditorFinish xsedit_finish_of(const State& st) {
     if (st.edit_sliding_surface_only != kFalse)
         return st.pending_action == 4 ? EditorFinish::Composite : EditorFinish::General;
@@ -131,9 +137,24 @@ void xsedit_continue(State& st, GraphicPort& w) {
     if (refuse_while_running(st)) return;
     xsedit_table_store_typed(st);
     xsedit_store_section(st);
-    const EditorFinish finish = xsedit_finish_of(st);
-    st.edit_sliding_surface_only = kFalse;
+    EditorFinish finish = xsedit_finish_of(st);
     MainWindowPort& main = main_window_or_silent(st.services.main_window);
+    if (finish != EditorFinish::Layers) {
+        // A section without a line would give the surface elevation 0 there:
+        // no surface to solve. The section is written back; the editor on the
+        // sliding surface stays open for the missing line (or Cancel).
+        if (const int missing = section_without_sliding_line(st); missing != 0) {
+            main.set_solve_menu_enabled(false);
+            main.set_solve_single_trial_enabled(false);
+            dialogs_or_silent(st.services.dialogs)
+                .message(xsedit_missing_line_text(missing), MessageButtons::Ok, MessageIcon::Exclamation);
+            if (st.edit_sliding_surface_only != kFalse) return;
+            // The layers' editor under a chain code another window left: the
+            // lines edited are the layers', and they reach the surfaces.
+            finish = EditorFinish::Layers;
+        }
+    }
+    st.edit_sliding_surface_only = kFalse;
     const int ns = st.surface_count;
     if (finish == EditorFinish::Layers) {
         // The edited lines always reach the surfaces, whatever chain code
@@ -156,10 +177,7 @@ void xsedit_continue(State& st, GraphicPort& w) {
         dialogs_or_silent(st.services.dialogs)
             .message(kWedgeWindowMissingForGeneral, MessageButtons::Ok, MessageIcon::Information);
     }
-    prepare_sliding_surface(st);
-    compute_max_force(st);
-    compute_base_inclinations(st);
-    compute_rotation_axis(st);
+    make_general_surface_ready(st);
     main.set_solve_menu_enabled(true);
     main.set_solve_single_trial_enabled(true);
     draw_result(st, ns);

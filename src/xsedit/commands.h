@@ -30,6 +30,10 @@ inline constexpr const char* kWedgeWindowMissingForGeneral =
     "The Wedge Planes window is not part of this version of the program: the general surface is built without "
     "wedge planes.";
 
+// Continue of a general sliding surface that lacks a line of two points or
+// more on cross-section s: nothing is built and the editor stays open.
+std::string xsedit_missing_line_text(int s);
+
 // What Continue does with the edited sections.
 enum class EditorFinish {
     Layers,     // the surfaces rebuilt, the ground drawn, the chain ended
@@ -43,7 +47,12 @@ enum class EditorFinish {
 EditorFinish xsedit_finish_of(const State& st);
 
 // Continue: the value typed into the point table stored (nothing appended),
-// the section written back, the editor closed and the chain finished.
+// the section written back, the editor closed and the chain finished. A
+// general sliding surface is built only when every cross-section the
+// interpolation reads holds its line; otherwise the message names the first
+// section without one, the Solve menu stays disabled and the editor on the
+// sliding surface stays open in its chain (the layers' editor under a chain
+// code another window left finishes as for the layers).
 void xsedit_continue(State& st, GraphicPort& w);
 
 // The line button: the next cross-section based line, after the last the

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "analysis/sliding_surface.h"
+#include "model/interpolation.h"
 #include "model/main_window_port.h"
 #include "model/state.h"
 #include "platform/canvas.h"
@@ -480,8 +482,18 @@ void xsedit_next_section(State& st, GraphicPort& w) {
 }
 
 void xsedit_cancel(State& st, GraphicPort& w) {
+    const bool sliding_only = st.edit_sliding_surface_only != kFalse;
     st.edit_sliding_surface_only = kFalse;
     st.pending_action = 0;
+    if (sliding_only && section_without_sliding_line(st) != 0) {
+        // Left without a line on every section: no general sliding surface,
+        // nothing to solve.
+        clear_sliding_surface(st);
+        st.sliding_surface_defined = kFalse;
+        MainWindowPort& main = main_window_or_silent(st.services.main_window);
+        main.set_solve_menu_enabled(false);
+        main.set_solve_single_trial_enabled(false);
+    }
     w.unload();
 }
 

@@ -80,6 +80,8 @@ void xsedit_goto_section(State& st, GraphicPort& w, int s);
 // The section button: the next section, after the last the first.
 void xsedit_next_section(State& st, GraphicPort& w);
 // Cancel: nothing stored, the chain ends (pending_action 0), the window closes.
+// Left from the sliding surface alone while a section has no line for it, the
+// general sliding surface is left undefined and the Solve menu disabled.
 void xsedit_cancel(State& st, GraphicPort& w);
 
 // ---- mouse (drawing units) ----

@@ -56,17 +56,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GeneralSurfaceLines, TwoPointsOnEverySectionTheInterpolationReads) {
     auto st = test::make_project(1, 0, test::GridSpec{3, 5, 0, 10, 0, 40});
     const int ns = st->surface_count;
-    EXPECT_FALSE(GeneralSurfaceTable::has_section_lines(*st));
+    EXPECT_EQ(section_without_sliding_line(*st), 1);
     test::set_line(*st, 1, ns, {{0, 10}, {40, 30}});
-    EXPECT_FALSE(GeneralSurfaceTable::has_section_lines(*st));  // none on section 2
+    EXPECT_EQ(section_without_sliding_line(*st), 2);  // none on section 2
     test::set_line(*st, 2, ns, {{20, 5}});
-    EXPECT_FALSE(GeneralSurfaceTable::has_section_lines(*st));  // one point is no line
+    EXPECT_EQ(section_without_sliding_line(*st), 2);  // one point is no line
     test::set_line(*st, 2, ns, {{0, 10}, {20, 5}});
-    EXPECT_TRUE(GeneralSurfaceTable::has_section_lines(*st));
+    EXPECT_EQ(section_without_sliding_line(*st), 0);
     // Turned about an axis, the first section alone makes the surface.
     st->interpolation_method = 3;
     st->section_point_count(2, ns) = 0;
-    EXPECT_TRUE(GeneralSurfaceTable::has_section_lines(*st));
+    EXPECT_EQ(section_without_sliding_line(*st), 0);
+    st->section_point_count(1, ns) = 1;
+    EXPECT_EQ(section_without_sliding_line(*st), 1);
+    // Without any section there is nothing to build from.
+    st->interpolation_method = 1;
+    st->section_count = 0;
+    EXPECT_EQ(section_without_sliding_line(*st), 1);
 }
 
 }  // namespace

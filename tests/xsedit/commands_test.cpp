@@ -163,6 +163,146 @@ TEST_F(CommandFixture, CompositeWithoutTheWedgeWindowBuildsTheGeneralSurfaceAndS
     EXPECT_EQ(views.calls, std::vector<std::string>{"draw_isometry 5"});
 }
 
+// ---- a general surface without a line on every section -------------------------------
+
+// The message of Continue for a sliding surface lacking its line on section s.
+DialogExpectation missing_line_message(const char* section) {
+    return DialogExpectation{.text = std::string("The sliding surface needs a line of two or more points on every "
+                                                 "cross-section. Cross-section ") +
+                                     section + " has fewer.",
+                             .exact = true,
+                             .buttons = MessageButtons::Ok,
+                             .icon = MessageIcon::Exclamation};
+}
+
+struct MissingLineCase {
+    const char* name;
+    std::int16_t pending;
+    int section;       // the section whose sliding-surface line is cut short
+    int points_left;   // 0 or 1 points kept on it
+    const char* named;  // the section the message names
+};
+
+class ContinueWithoutEveryLine : public CommandFixture, public ::testing::WithParamInterface<MissingLineCase> {};
+
+// Nothing is built, Solve stays disabled and the editor stays open in its chain;
+// once the line is there, Continue builds the surface.
+TEST_P(ContinueWithoutEveryLine, BuildsNothingAndKeepsTheEditorOpen) {
+    const MissingLineCase& c = GetParam();
+    st.pending_action = c.pending;
+    st.edit_sliding_surface_only = kTrue;
+    p.main.missing_windows.clear();
+    p.main.solve_menu_enabled = true;
+    p.main.solve_single_trial_enabled = true;
+    if (c.section != 1) st.section_point_count(c.section, 5) = static_cast<std::int16_t>(c.points_left);
+    load();
+    ASSERT_EQ(st.current_line, 5);
+    // On the section on show the line is cut short in the editor.
+    if (c.section == 1) set_line(5, c.points_left == 0 ? Points{} : Points{{50, 21}});
+
+    dialogs.expect(missing_line_message(c.named));
+    xsedit_continue(st, w);
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(w.unloads, 0);
+    EXPECT_EQ(st.pending_action, c.pending);
+    EXPECT_EQ(st.edit_sliding_surface_only, kTrue);
+    EXPECT_FALSE(p.main.solve_menu_enabled);
+    EXPECT_FALSE(p.main.solve_single_trial_enabled);
+    EXPECT_TRUE(p.main.opened_windows.empty());
+    EXPECT_TRUE(views.calls.empty());
+    // The sliding surface keeps what it held (28 everywhere): not interpolated.
+    for (int i = 1; i <= 5; ++i)
+        for (int j = 1; j <= 11; ++j) ASSERT_EQ(st.surface_elevation(i, j, 5), 28.0f) << i << "," << j;
+    // The section on show is written back as edited.
+    EXPECT_EQ(st.section_point_count(1, 5), c.section == 1 ? c.points_left : 3);
+
+    // The line completed (on section 1 in the editor, elsewhere as a change of
+    // section would have written it), Continue goes on with the chain.
+    if (c.section == 1) set_line(5, {{10, 21}, {90, 21}});
+    else st.section_point_count(c.section, 5) = 3;
+    xsedit_continue(st, w);
+    EXPECT_EQ(w.unloads, 1);
+    EXPECT_EQ(st.edit_sliding_surface_only, kFalse);
+    if (c.pending == 4) {
+        EXPECT_EQ(st.pending_action, 4);
+        EXPECT_EQ(p.main.opened_windows, std::vector<std::string>{"vek_wedg"});
+    } else {
+        EXPECT_EQ(st.pending_action, 0);
+        EXPECT_TRUE(p.main.solve_menu_enabled);
+        EXPECT_TRUE(p.main.solve_single_trial_enabled);
+        EXPECT_EQ(views.calls, std::vector<std::string>{"draw_isometry 5"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, ContinueWithoutEveryLine,
+    ::testing::Values(MissingLineCase{"GeneralNoLineOnSection2", 7, 2, 0, " 2"},
+                      MissingLineCase{"GeneralOnePointOnSection3", 7, 3, 1, " 3"},
+                      MissingLineCase{"GeneralNoLineOnTheSectionShown", 7, 1, 0, " 1"},
+                      MissingLineCase{"GeneralOnePointOnTheSectionShown", 7, 1, 1, " 1"},
+                      MissingLineCase{"CompositeNoLineOnSection2", 4, 2, 0, " 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandFixture, AxisymmetricSurfacesNeedTheLineOfTheFirstSectionAlone) {
+    st.interpolation_method = 3;
+    st.pending_action = 7;
+    st.edit_sliding_surface_only = kTrue;
+    st.section_point_count(2, 5) = 0;
+    st.section_point_count(3, 5) = 1;
+    load();
+    xsedit_continue(st, w);
+    EXPECT_EQ(w.unloads, 1);
+    EXPECT_EQ(st.pending_action, 0);
+    EXPECT_TRUE(p.main.solve_menu_enabled);
+}
+
+TEST_F(CommandFixture, TheLayersEditorUnderAStaleGeneralCodeStoresTheLayersAndBuildsNoSurface) {
+    st.pending_action = 7;
+    st.section_point_count(2, 5) = 0;
+    load();
+    ASSERT_EQ(xsedit_finish_of(st), EditorFinish::General);
+    st.line_point_z(3, 2) = 40;
+    dialogs.expect(missing_line_message(" 2"));
+    xsedit_continue(st, w);
+    EXPECT_EQ(w.unloads, 1);
+    EXPECT_EQ(st.pending_action, 0);
+    EXPECT_EQ(st.view_code, 5);
+    EXPECT_EQ(views.calls, std::vector<std::string>{"draw_isometry 3"});
+    EXPECT_FALSE(p.main.solve_menu_enabled);
+    // The ground rebuilt from its lines (31 at Y = 10 up to 40 at Y = 50 on
+    // section 1): 35.5 at Y = 30.
+    EXPECT_FLOAT_EQ(st.surface_elevation(1, 4, 3), 35.5f);
+}
+
+// Cancel from the sliding surface alone: without a line on every section the
+// surface is left undefined (nothing on the grid, Solve disabled); with them it
+// stays as the general surface window built it.
+TEST_F(CommandFixture, CancelLeavesASurfaceWithoutItsLinesUndefined) {
+    for (const bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "every line" : "section 2 without a line");
+        test::EditorProject q;
+        State& s = *q;
+        RecordedGraphic g;
+        s.services.views = &views;
+        s.services.dialogs = &dialogs;
+        s.pending_action = 7;
+        s.edit_sliding_surface_only = kTrue;
+        if (!complete) s.section_point_count(2, 5) = 0;
+        q.main.solve_menu_enabled = complete;
+        q.main.solve_single_trial_enabled = complete;
+        xsedit_form_load(s, g);
+        xsedit_cancel(s, g);
+        EXPECT_EQ(g.unloads, 1);
+        EXPECT_EQ(s.pending_action, 0);
+        EXPECT_EQ(s.edit_sliding_surface_only, kFalse);
+        EXPECT_EQ(s.sliding_surface_defined, complete ? kTrue : kFalse);
+        EXPECT_EQ(q.main.solve_menu_enabled, complete);
+        EXPECT_EQ(q.main.solve_single_trial_enabled, complete);
+        EXPECT_EQ(s.surface_elevation(3, 6, 5), complete ? 28.0f : 0.0f);
+        EXPECT_EQ(s.surface_elevation(3, 6, 3), 30.0f);  // the ground stays
+    }
+}
+
 TEST_F(CommandFixture, ContinueAndAChangeOfSectionWaitWhileASolutionRuns) {
     st.pending_action = 2;
     load();

@@ -443,6 +443,11 @@ TEST_P(GeneralSurfaceBySections, ContinueOpensTheEditorOnTheSlidingSurfaceAlone)
     expect_chain_ended();
     EXPECT_EQ(st->edit_sliding_surface_only, kFalse);
     if (c.lines) expect_as_vek_solve("file");
+    // Without its lines the surface is left undefined, with nothing to solve.
+    if (!c.lines) {
+        EXPECT_EQ(st->sliding_surface_defined, kFalse);
+        EXPECT_FALSE(enabled("Solve_single_trial"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

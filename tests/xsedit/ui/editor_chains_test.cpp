@@ -265,6 +265,50 @@ TEST_F(EditorChains, NewProjectByCrossSectionsFromFileNewToTheGroundThenSavedReo
 // from section 1 to section 3, and finished by the editor's Continue (7) or by
 // the wedge planes window after it (4, no planes: the composite is the general
 // surface).
+// Continue with the sliding surface drawn on the first section only: nothing
+// is built, the editor stays on for the missing line, and Cancel from there
+// leaves the surface undefined.
+TEST_F(EditorChains, ASlidingSurfaceWithoutItsLineOnEverySectionIsNotBuilt) {
+    const auto start = dir / "start.VEK";
+    write_by_hand(start, {{0, kRock, kGround1, {}}, {50, kRock, kGroundMiddle, {}}, {100, kRock, kGround2, {}}});
+    dialogs.expect_open_file(start.string());
+    ASSERT_TRUE(main->click("File_open"));
+    settle();
+    ASSERT_EQ(st->section_count, 3);
+    st->pending_action = 7;
+    st->surface_input_method(3) = 0;
+    st->surface_type = 4;
+    st->sliding_surface_defined = kTrue;
+    st->edit_sliding_surface_only = kTrue;
+    st->current_section = 1;
+    ASSERT_TRUE(main->show_data_window("vek_graphic"));
+    settle();
+    vek_graphic* w = editor();
+    ASSERT_NE(w, nullptr);
+    type_line(kAboveGround);
+
+    dialogs.expect_message("The sliding surface needs a line of two or more points on every cross-section. "
+                           "Cross-section  2 has fewer.");
+    ASSERT_TRUE(w->click("continue"));
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    ASSERT_EQ(editor(), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(st->pending_action, 7);
+    EXPECT_EQ(st->edit_sliding_surface_only, kTrue);
+    EXPECT_FALSE(main->item("Solve")->isEnabled());
+    EXPECT_EQ(section_line(1, 3), kAboveGround);
+    save_shot("general_line_missing.png");
+
+    ASSERT_TRUE(w->click("cancel"));
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_graphic>());
+    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->sliding_surface_defined, kFalse);
+    EXPECT_FALSE(main->item("Solve")->isEnabled());
+    EXPECT_EQ(st->surface_elevation(11, 21, 3), 0.0f);
+}
+
 class GeneralSurfaceChain : public EditorChains, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GeneralSurfaceChain, TypedOnTheSectionsThenSolvedAsTheFileWrittenByHand) {
