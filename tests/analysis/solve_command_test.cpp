@@ -198,7 +198,9 @@ TEST(CommandOptions, ValueJoinedOrSeparate) {
         ASSERT_EQ(o.has_value(), is_option);
         if (!o) continue;
         EXPECT_EQ(o->why, c.why);
-        if (c.value) EXPECT_EQ(o->value, *c.value);
+        if (c.value) {
+            EXPECT_EQ(o->value, *c.value);
+        }
     }
 }
 
