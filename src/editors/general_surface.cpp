@@ -44,11 +44,7 @@ void GeneralSurfaceTable::load() {
         // until a surface is built again.
         clear_sliding_surface(st_);
         st_.sliding_surface_defined = kFalse;
-        MainWindowPort& main = main_window_or_silent(st_.services.main_window);
-        main.set_solve_menu_enabled(false);
-        main.set_solve_single_trial_enabled(false);
-        main.set_menu_item_enabled("gridsearchsolv", false);
-        main.set_menu_item_enabled("autosearchsolv", false);
+        withhold_solving(main_window_or_silent(st_.services.main_window));
     }
     editor_.init();
     update_scroll_range();

@@ -7,4 +7,11 @@ MainWindowPort& main_window_or_silent(MainWindowPort* port) {
     return port ? *port : silent;
 }
 
+void withhold_solving(MainWindowPort& main) {
+    main.set_solve_menu_enabled(false);
+    main.set_solve_single_trial_enabled(false);
+    main.set_menu_item_enabled("gridsearchsolv", false);
+    main.set_menu_item_enabled("autosearchsolv", false);
+}
+
 }  // namespace vek

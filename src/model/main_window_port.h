@@ -76,4 +76,8 @@ private:
 
 MainWindowPort& main_window_or_silent(MainWindowPort* port);
 
+// Nothing is offered for solving: the Solve menu, Single Trial and both
+// searches are disabled (the sliding surface is no longer fit to solve).
+void withhold_solving(MainWindowPort& main);
+
 }  // namespace vek

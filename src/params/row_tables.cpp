@@ -196,11 +196,7 @@ void WedgePlanesTable::close_box() {
         // (its type and axis still those of the surface before it), so it is
         // not offered for solving until a sliding surface is built again.
         st_.sliding_surface_defined = kFalse;
-        MainWindowPort& main = main_window_or_silent(st_.services.main_window);
-        main.set_solve_menu_enabled(false);
-        main.set_solve_single_trial_enabled(false);
-        main.set_menu_item_enabled("gridsearchsolv", false);
-        main.set_menu_item_enabled("autosearchsolv", false);
+        withhold_solving(main_window_or_silent(st_.services.main_window));
     }
     st_.pending_action = 0;
     closed_ = true;

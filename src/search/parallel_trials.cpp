@@ -75,15 +75,16 @@ int parse_search_threads(const char* text) {
     return static_cast<int>(n);
 }
 
-int default_search_threads() {
+int default_search_threads(const State& project) {
     if (const int n = parse_search_threads(std::getenv("VEK_SEARCH_THREADS")); n > 0) return n;
+    if (project.grid_rows <= 1) return 1;
     const unsigned cores = std::thread::hardware_concurrency();
     if (cores == 0) return 1;
     return static_cast<int>(std::min<unsigned>(cores, kMaxSearchThreads));
 }
 
 std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads) {
-    if (threads <= 0) threads = default_search_threads();
+    if (threads <= 0) threads = default_search_threads(project);
     if (threads > 1 && trials_run_side_by_side(project)) {
         try {
             return std::make_unique<ParallelTrialEvaluator>(project, threads);

@@ -48,17 +48,19 @@ namespace vek {
 // it finds none, so the trials are not independent).
 bool trials_run_side_by_side(const State& st);
 
-// The number of threads a search runs on when nothing else is asked: the
-// VEK_SEARCH_THREADS environment variable when it holds a whole number from 1
-// to kMaxSearchThreads, otherwise the machine's processors (1 when unknown).
+// The number of threads a search of `project` runs on when nothing else is
+// asked: the VEK_SEARCH_THREADS environment variable when it holds a whole
+// number from 1 to kMaxSearchThreads; otherwise one on a one-row grid (a trial
+// there takes microseconds, less than handing it to another thread costs) and
+// the machine's processors on any other (1 when unknown).
 inline constexpr int kMaxSearchThreads = 256;
-int default_search_threads();
+int default_search_threads(const State& project);
 // A thread count read from text: a whole number from 1 to kMaxSearchThreads,
 // or 0 when the text is not one.
 int parse_search_threads(const char* text);
 
 // The evaluator of a search's trials in `project` (made after begin_search):
-// on `threads` worker threads (0: default_search_threads()) when that is more
+// on `threads` worker threads (0: default_search_threads(project)) when that is more
 // than one, the trials allow it (trials_run_side_by_side) and the contexts and
 // threads can be had; otherwise the trials run one by one in the project.
 std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads = 0);

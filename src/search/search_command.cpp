@@ -209,7 +209,7 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     begin_search(*st, args.kind);
 
     SearchObserver silent;
-    const int threads = args.threads > 0 ? args.threads : default_search_threads();
+    const int threads = args.threads > 0 ? args.threads : default_search_threads(*st);
     std::unique_ptr<TrialEvaluator> made = make_search_evaluator(*st, threads);
     const auto* parallel = dynamic_cast<const ParallelTrialEvaluator*>(made.get());
     const auto* serial = dynamic_cast<const StateTrialEvaluator*>(made.get());

@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/column_fixture.h"
@@ -454,13 +455,18 @@ TEST(ParallelSearch, ThreadCountsFromText) {
 TEST(ParallelSearch, TheEnvironmentSetsTheDefaultThreadCount) {
     const char* old = std::getenv("VEK_SEARCH_THREADS");
     const std::string kept = old != nullptr ? old : "";
+    const auto plan = slope(5, 9);
+    const auto section = slope(1, 9);  // a one-row grid
     setenv("VEK_SEARCH_THREADS", "3", 1);
-    EXPECT_EQ(default_search_threads(), 3);
+    EXPECT_EQ(default_search_threads(*plan), 3);
+    EXPECT_EQ(default_search_threads(*section), 3);  // asked for: taken as it is
     setenv("VEK_SEARCH_THREADS", "many", 1);  // not a number: the machine's
-    const int machine = default_search_threads();
+    const int machine = default_search_threads(*plan);
+    EXPECT_EQ(default_search_threads(*section), 1);
     unsetenv("VEK_SEARCH_THREADS");
-    EXPECT_EQ(default_search_threads(), machine);
-    EXPECT_GE(machine, 1);
+    EXPECT_EQ(default_search_threads(*plan), machine);
+    EXPECT_EQ(default_search_threads(*section), 1);
+    EXPECT_EQ(machine, std::max(1, static_cast<int>(std::min(std::thread::hardware_concurrency(), 256u))));
     if (old != nullptr) setenv("VEK_SEARCH_THREADS", kept.c_str(), 1);
 }
 
