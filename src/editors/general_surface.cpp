@@ -101,16 +101,6 @@ void GeneralSurfaceTable::offer_single_trial(bool rotation) {
     if (rotation && st_.grid_rows > 1) main.set_menu_item_enabled("Rotation_angle", true);
 }
 
-void GeneralSurfaceTable::draw_surface() {
-    ViewPort& views = views_or_silent(st_.services.views);
-    if (st_.grid_rows > 1) {
-        views.draw_isometry(st_.surface_count);
-    } else {
-        views.draw_longitudinal_section();
-        views.set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
-    }
-}
-
 void GeneralSurfaceTable::continue_chain() {
     if (closed_ || refuse_while_running(st_)) return;
     editor_.commit_current();
@@ -150,7 +140,7 @@ void GeneralSurfaceTable::continue_chain() {
     } else if (action == 7) {
         close_window();
         offer_single_trial(false);
-        draw_surface();
+        draw_surface_view(st_, st_.surface_count);
         pointer.restore();
         st_.pending_action = 0;
         return;

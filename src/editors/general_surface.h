@@ -67,7 +67,6 @@ private:
     int method() const;
     // The Solve menu for a general surface (single trial only).
     void offer_single_trial(bool rotation);
-    void draw_surface();
 };
 
 }  // namespace vek

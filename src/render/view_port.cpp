@@ -127,15 +127,19 @@ ViewPort& views_or_silent(ViewPort* port) {
     return port ? *port : silent;
 }
 
-void draw_whole_model(State& st) {
-    st.view_code = 5;
+void draw_surface_view(State& st, int k) {
     ViewPort& views = views_or_silent(st.services.views);
     if (st.grid_rows > 1) {
-        views.draw_isometry(st.layer_count);
+        views.draw_isometry(k);
     } else {
         views.draw_longitudinal_section();
         views.set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
     }
+}
+
+void draw_whole_model(State& st) {
+    st.view_code = 5;
+    draw_surface_view(st, st.layer_count);
 }
 
 }  // namespace vek

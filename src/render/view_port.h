@@ -158,6 +158,10 @@ ViewPort& views_or_silent(ViewPort* port);
 
 struct State;
 
+// Surface k shown: its isometry for a grid of several rows, otherwise the
+// longitudinal section, captioned "LONGITUDINAL SECTION".
+void draw_surface_view(State& st, int k);
+
 // The whole model drawn afresh after it was read or changed (view_code 5): the
 // isometry of the top layer surface for a grid of several rows, the
 // longitudinal section otherwise.

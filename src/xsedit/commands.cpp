@@ -22,7 +22,6 @@ namespace vek {
 namespace {
 
 using namespace xsedit_slots;
-constexpr const char* kLongitudinalCaption = "LONGITUDINAL SECTION";
 
 bool from_sections(const State& st, int k) {
     return k >= 1 && k <= kMethodSlots && st.surface_input_method(k) == 0;
@@ -32,18 +31,6 @@ int lines_held(const State& st) { return std::clamp<int>(st.line_total, 0, kLine
 
 int count_of(const State& st, int k) {
     return k >= 1 && k <= kLineSlots ? std::clamp<int>(st.line_point_count(k), 0, kPointSlots) : 0;
-}
-
-// The picture of the ground (or the surface k) after the editor: the isometry,
-// or on a one-row grid the longitudinal section.
-void draw_result(State& st, int k) {
-    ViewPort& views = views_or_silent(st.services.views);
-    if (st.grid_rows > 1) {
-        views.draw_isometry(k);
-    } else {
-        views.draw_longitudinal_section();
-        views.set_window_caption(ViewWindow::Pic, kLongitudinalCaption);
-    }
 }
 
 // The section drawn again after its lines changed, and the point table shown
@@ -161,8 +148,7 @@ void xsedit_continue(State& st, GraphicPort& w) {
         // another window left: the ground drawn and solved is the one edited.
         rebuild_all_surfaces(st);
         w.unload();
-        st.view_code = 5;
-        draw_result(st, st.layer_count);
+        draw_whole_model(st);
         st.pending_action = 0;
         return;
     }
@@ -180,7 +166,7 @@ void xsedit_continue(State& st, GraphicPort& w) {
     make_general_surface_ready(st);
     main.set_solve_menu_enabled(true);
     main.set_solve_single_trial_enabled(true);
-    draw_result(st, ns);
+    draw_surface_view(st, ns);
     st.pending_action = 0;
 }
 

@@ -146,6 +146,16 @@ protected:
         }
     }
     bool enabled(const char* item) { return main->item(item)->isEnabled(); }
+    // The plane typed and the wedge planes window's Continue: the composite is
+    // built over the surface before it and the chain ends.
+    void continue_with_plane(vek_wedg* w, int surface_type) {
+        type_plane(w);
+        w->item(vek_wedg::kContinue)->trigger();
+        settle();
+        expect_chain_ended();
+        EXPECT_EQ(st->surface_type, surface_type);
+        EXPECT_EQ(st->sliding_surface_defined, kTrue);
+    }
 
     // Solve > Single Trial Surface; a warning list shown modally is closed.
     float solve_from_menu() {
@@ -520,12 +530,7 @@ TEST_F(SlidingSurfaceChains, CompositeGeneralChainGoesOnToTheWedgePlanes) {
     EXPECT_EQ(st->pending_action, 4);
     dialogs.expect_help(50);
     wedge->item(vek_wedg::kHelp)->trigger();
-    type_plane(wedge);
-    wedge->item(vek_wedg::kContinue)->trigger();
-    settle();
-    expect_chain_ended();
-    EXPECT_EQ(st->surface_type, 5);
-    EXPECT_EQ(st->sliding_surface_defined, kTrue);
+    continue_with_plane(wedge, 5);
     EXPECT_TRUE(enabled("Solve_single_trial"));
     EXPECT_FALSE(enabled("gridsearchsolv"));
     EXPECT_FALSE(enabled("autosearchsolv"));
@@ -567,12 +572,7 @@ TEST_F(SlidingSurfaceChains, SingleCompositeChainBuildsTheEllipsoidWithThePlanes
     vek_wedg* wedge = registry.find<vek_wedg>();
     ASSERT_TRUE(wedge);
     EXPECT_EQ(st->pending_action, 3);
-    type_plane(wedge);
-    wedge->item(vek_wedg::kContinue)->trigger();
-    settle();
-    expect_chain_ended();
-    EXPECT_EQ(st->surface_type, 3);
-    EXPECT_EQ(st->sliding_surface_defined, kTrue);
+    continue_with_plane(wedge, 3);
     EXPECT_TRUE(enabled("Solve_single_trial"));
     EXPECT_TRUE(enabled("Rotation_angle"));
     EXPECT_FALSE(enabled("gridsearchsolv"));
@@ -608,12 +608,7 @@ TEST_P(CompositeSearchChain, TheSetUpThenThePlanesMakeTheStartingSurface) {
     ASSERT_TRUE(wedge);
     dialogs.expect_help(49);
     wedge->item(vek_wedg::kHelp)->trigger();
-    type_plane(wedge);
-    wedge->item(vek_wedg::kContinue)->trigger();
-    settle();
-    expect_chain_ended();
-    EXPECT_EQ(st->surface_type, 3);
-    EXPECT_EQ(st->sliding_surface_defined, kTrue);
+    continue_with_plane(wedge, 3);
     EXPECT_EQ(views->window_caption(ViewWindow::PicSer), c.caption);
     EXPECT_TRUE(enabled("Solve"));
     EXPECT_FALSE(enabled("Solve_single_trial"));

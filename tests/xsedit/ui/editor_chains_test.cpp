@@ -136,6 +136,28 @@ protected:
         }
         o << " 0\r\n 50 40 50 12 1.5 38\r\n 0 0 0 0 0 0 0 0 0\r\n 0 0 0 0\r\n 0\r\n 0\r\n 0 0 0 0\r\n 0\r\n";
     }
+
+    // The slope on three sections (X 0, 50, 100) without a sliding surface
+    // line, opened, and the editor on its sliding surface alone as the general
+    // surface window leaves it for the chain `chain` (7 or 4).
+    vek_graphic* open_editor_on_sliding_surface(int chain) {
+        const auto start = dir / "start.VEK";
+        write_by_hand(start, {{0, kRock, kGround1, {}}, {50, kRock, kGroundMiddle, {}}, {100, kRock, kGround2, {}}});
+        dialogs.expect_open_file(start.string());
+        if (!main->click("File_open")) return nullptr;
+        settle();
+        EXPECT_EQ(st->surface_count, 3);
+        EXPECT_EQ(st->section_count, 3);
+        st->pending_action = static_cast<std::int16_t>(chain);
+        st->surface_input_method(3) = 0;
+        st->surface_type = 4;
+        st->sliding_surface_defined = kTrue;
+        st->edit_sliding_surface_only = kTrue;
+        st->current_section = 1;
+        if (!main->show_data_window("vek_graphic")) return nullptr;
+        settle();
+        return editor();
+    }
 };
 
 TEST_F(EditorChains, NewProjectByCrossSectionsFromFileNewToTheGroundThenSavedReopenedAndSolved) {
@@ -269,21 +291,7 @@ TEST_F(EditorChains, NewProjectByCrossSectionsFromFileNewToTheGroundThenSavedReo
 // is built, the editor stays on for the missing line, and Cancel from there
 // leaves the surface undefined.
 TEST_F(EditorChains, ASlidingSurfaceWithoutItsLineOnEverySectionIsNotBuilt) {
-    const auto start = dir / "start.VEK";
-    write_by_hand(start, {{0, kRock, kGround1, {}}, {50, kRock, kGroundMiddle, {}}, {100, kRock, kGround2, {}}});
-    dialogs.expect_open_file(start.string());
-    ASSERT_TRUE(main->click("File_open"));
-    settle();
-    ASSERT_EQ(st->section_count, 3);
-    st->pending_action = 7;
-    st->surface_input_method(3) = 0;
-    st->surface_type = 4;
-    st->sliding_surface_defined = kTrue;
-    st->edit_sliding_surface_only = kTrue;
-    st->current_section = 1;
-    ASSERT_TRUE(main->show_data_window("vek_graphic"));
-    settle();
-    vek_graphic* w = editor();
+    vek_graphic* w = open_editor_on_sliding_surface(7);
     ASSERT_NE(w, nullptr);
     type_line(kAboveGround);
 
@@ -313,23 +321,7 @@ class GeneralSurfaceChain : public EditorChains, public ::testing::WithParamInte
 
 TEST_P(GeneralSurfaceChain, TypedOnTheSectionsThenSolvedAsTheFileWrittenByHand) {
     const int chain = GetParam();
-    const auto start = dir / "start.VEK";
-    write_by_hand(start, {{0, kRock, kGround1, {}}, {50, kRock, kGroundMiddle, {}}, {100, kRock, kGround2, {}}});
-    dialogs.expect_open_file(start.string());
-    ASSERT_TRUE(main->click("File_open"));
-    settle();
-    ASSERT_EQ(st->surface_count, 3);
-    ASSERT_EQ(st->section_count, 3);
-
-    st->pending_action = static_cast<std::int16_t>(chain);
-    st->surface_input_method(3) = 0;
-    st->surface_type = 4;
-    st->sliding_surface_defined = kTrue;
-    st->edit_sliding_surface_only = kTrue;
-    st->current_section = 1;
-    ASSERT_TRUE(main->show_data_window("vek_graphic"));
-    settle();
-    vek_graphic* w = editor();
+    vek_graphic* w = open_editor_on_sliding_surface(chain);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(st->current_line, 3);
     EXPECT_FALSE(w->control("Command1")->isVisible());  // no other line to go to
