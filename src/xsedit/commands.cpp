@@ -131,8 +131,7 @@ void xsedit_continue(State& st, GraphicPort& w) {
         // no surface to solve. The section is written back; the editor on the
         // sliding surface stays open for the missing line (or Cancel).
         if (const int missing = section_without_sliding_line(st); missing != 0) {
-            main.set_solve_menu_enabled(false);
-            main.set_solve_single_trial_enabled(false);
+            withhold_solving(main);
             dialogs_or_silent(st.services.dialogs)
                 .message(xsedit_missing_line_text(missing), MessageButtons::Ok, MessageIcon::Exclamation);
             if (st.edit_sliding_surface_only != kFalse) return;

@@ -490,9 +490,7 @@ void xsedit_cancel(State& st, GraphicPort& w) {
         // nothing to solve.
         clear_sliding_surface(st);
         st.sliding_surface_defined = kFalse;
-        MainWindowPort& main = main_window_or_silent(st.services.main_window);
-        main.set_solve_menu_enabled(false);
-        main.set_solve_single_trial_enabled(false);
+        withhold_solving(main_window_or_silent(st.services.main_window));
     }
     w.unload();
 }
