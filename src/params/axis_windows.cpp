@@ -173,13 +173,7 @@ void InterpolationMethod::after_store_closed() {
     }
     rebuild_all_surfaces(st_);
     st_.view_code = 5;
-    ViewPort& views = views_or_silent(st_.services.views);
-    if (st_.grid_rows > 1) {
-        views.draw_isometry(st_.layer_count);
-    } else {
-        views.draw_longitudinal_section();
-        views.set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
-    }
+    draw_surface_view(st_, st_.layer_count);
 }
 
 // ---- tension crack ----------------------------------------------------------------

@@ -85,13 +85,7 @@ bool continue_ellipsoid(State& st) {
     st.surface_type = 1;
     prepare_sliding_surface(st);
     compute_max_force(st);
-    ViewPort& views = views_or_silent(st.services.views);
-    if (st.grid_rows == 1) {
-        views.draw_longitudinal_section();
-        views.set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
-    } else {
-        views.draw_isometry(st.surface_count);
-    }
+    draw_surface_view(st, st.surface_count);
     pointer_or_silent(st.services.pointer).restore();
     main.set_solve_menu_enabled(true);
     main.set_menu_item_enabled("autosearchsolv", false);

@@ -179,12 +179,7 @@ void WedgePlanesTable::continue_build() {
     prepare_sliding_surface(st_);
     compute_max_force(st_);
     compute_rotation_axis(st_);
-    if (st_.grid_rows < 2) {
-        views.draw_longitudinal_section();
-        views.set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
-    } else {
-        views.draw_isometry(st_.surface_count);
-    }
+    draw_surface_view(st_, st_.surface_count);
     st_.pending_action = 0;
 }
 

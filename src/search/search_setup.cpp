@@ -47,13 +47,7 @@ bool finish_setup(State& st, std::int16_t chain, const char* search_item, const 
     st.view_code = 5;
     prepare_sliding_surface(st);
     compute_max_force(st);
-    ViewPort& views = views_or_silent(st.services.views);
-    if (st.grid_rows < 2) {
-        views.draw_longitudinal_section();
-        views.set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
-    } else {
-        views.draw_isometry(st.surface_count);
-    }
+    draw_surface_view(st, st.surface_count);
     main.set_solve_menu_enabled(true);
     main.set_menu_item_enabled(search_item, true);
     main.set_solve_single_trial_enabled(false);
