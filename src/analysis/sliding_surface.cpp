@@ -94,7 +94,7 @@ void clear_sliding_surface(State& st) {
         float* ay = st.col_base_inclination_y.row(i);
         for (int j = 1; j <= st.grid_cols; ++j) {
             zs[j] = 0.0f;
-            disc[j] = 0;
+            if (disc[j] != 0) disc[j] = 0;  // a page never written stays unmade
             ax[j] = 0.0f;
             ay[j] = 0.0f;
         }
@@ -117,7 +117,7 @@ void restore_ground_surface(State& st, const ColumnReach& box) {
         float* ay = st.col_base_inclination_y.row(i);
         for (int j = first_col; j <= last_col; ++j) {
             zs[j] = zg[j];
-            disc[j] = 0;
+            if (disc[j] != 0) disc[j] = 0;
             ax[j] = 0.0f;
             ay[j] = 0.0f;
         }
@@ -198,7 +198,7 @@ void build_ellipsoid_in(State& st, const ColumnReach& box) {
             }
         }
         for (int j = first_col; j <= last_col; ++j) {
-            disc[j] = 0;
+            if (disc[j] != 0) disc[j] = 0;
             if (row_inside) {
                 const float y = grid_node_y(st, j);
                 const float dy = y - st.trial_centre_y;
