@@ -50,6 +50,12 @@ inline double guarded(double m_alpha) {
     return m_alpha < 0.0 ? -kSmallest : kSmallest;
 }
 
+// The base normal force N of a column at factor of safety f, from its kept
+// terms and its moment factor m_alpha at f.
+inline double base_normal_force(double wl, double cf, double sin_ay, double u, double t, double f, double m_alpha) {
+    return (wl - cf * sin_ay / f + u * sin_ay * t / f) / guarded(m_alpha);
+}
+
 using Ending = SolutionEnding;
 
 class BishopJanbuSolver : private SolverBase {
@@ -73,6 +79,9 @@ private:
     template <bool kJanbu, bool kQuake>
     void column_terms(std::size_t k, IterationSums& sums, double quake_force = 0, double quake_moment = 0);
     void store_normal_stresses();
+    // The base normal force of column k in the last iteration (Janbu's under
+    // Janbu's method), worked out again as that iteration did.
+    double last_normal_force(std::size_t k) const;
     [[gnu::noinline, gnu::cold]] void warn_m_alpha(std::size_t k, double m_alpha);
     void finish(Ending ending);
 
@@ -82,6 +91,8 @@ private:
     PassSums pass_;
     IterationSums sums_;
     float f_ = 1.0f, fj_ = 1.0f;
+    // The factors of safety the last iteration worked with.
+    float iteration_f_ = 1.0f, iteration_fj_ = 1.0f;
     int n_ = 0, n_total_ = 0;
     int start_messages_ = 0;
     double active_count_ = 0;
@@ -94,6 +105,9 @@ private:
     // a zero to a sum that starts at +0 leaves the sum as it is.
     bool quake_ = false;
     float* normal_stress_ = nullptr;
+    // The base areas of the columns, as the first iteration of the pass wrote
+    // them; a kept column finds its own at its index.
+    const float* base_area_ = nullptr;
 };
 
 void BishopJanbuSolver::run(const ColumnReach* reach) {
@@ -121,6 +135,7 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
     }
     columns_ = &ws_->bishop_columns;
     normal_stress_ = st_.col_normal_stress.raw().data();
+    base_area_ = st_.col_base_area.raw().data();
 
     for (;;) {
         start_pass();
@@ -130,10 +145,13 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
             ++n_;
             ++n_total_;
             sums_ = IterationSums{};
-            if (n_ == 1)
+            if (n_ == 1) {
+                iteration_f_ = f_;
+                iteration_fj_ = fj_;
                 first_iteration();
-            else
+            } else {
                 later_iteration();
+            }
 
             st_.active_column_count = static_cast<float>(active_count_);
             st_.unbalanced_lateral_force = static_cast<float>(sums_.lateral);
@@ -315,7 +333,6 @@ void BishopJanbuSolver::keep(const ColumnBase& b, const LeverArms& arms, std::in
     // earthquake load, and the weight by a non-linear base.
     if (quake_ || (flags & kNonLinearBase)) c.weight[k] = b.weight;
     if (quake_) c.arm_e[k] = static_cast<float>(arms.earthquake);
-    c.area[k] = b.area;
     c.pore_force[k] = static_cast<float>(static_cast<double>(b.pore_pressure) * b.area);
     c.cos_delta[k] = b.cos_delta;
     c.sin_ay[k] = static_cast<float>(b.sin_ay);
@@ -337,6 +354,8 @@ void BishopJanbuSolver::later_iteration() {
     // A non-linear base takes its strength from the normal stress of the
     // iteration before; no other column reads it.
     update_nonlinear_strengths();
+    iteration_f_ = f_;
+    iteration_fj_ = fj_;
     // The sums stay local to the loop (nothing the loop calls can reach them).
     IterationSums sums = sums_;
     if (janbu_)
@@ -369,18 +388,35 @@ void BishopJanbuSolver::update_nonlinear_strengths() {
     const int cols1 = ctx_.cols + 1;
     for (std::size_t q = 0; q < c.nonlinear_count; ++q) {
         const std::size_t k = c.nonlinear[q];
-        const float stress = c.area[k] != 0.0f ? static_cast<float>(c.normal_force[k] / c.area[k]) : 0.0f;
+        const float area = base_area_[static_cast<std::size_t>(c.index[k])];
+        const float stress = area != 0.0f ? static_cast<float>(last_normal_force(k) / area) : 0.0f;
         const ColumnStrength s = column_strength(st_, c.material[k], c.cos_delta[k], stress);
         strength_of(k, s, c.weight[k], c.index[k] / cols1, c.index[k] % cols1);
     }
 }
 
+double BishopJanbuSolver::last_normal_force(std::size_t k) const {
+    const BishopColumns& c = *columns_;
+    const double f = janbu_ ? iteration_fj_ : iteration_f_;
+    const double wl = c.loaded_weight[k];
+    const double u = c.pore_force[k];
+    const double cf = c.cohesion_force[k];
+    const double t = c.tan_phi[k];
+    const double cos_delta = c.cos_delta[k];
+    const double sin_ay = c.sin_ay[k];
+    const double share = c.friction_share[k];
+    const double m_alpha = cos_delta * (1.0 + share / f);
+    return base_normal_force(wl, cf, sin_ay, u, t, f, m_alpha);
+}
+
 // The normal stress of the last iteration at every kept column.
 void BishopJanbuSolver::store_normal_stresses() {
     const BishopColumns& c = *columns_;
-    for (std::size_t k = 0; k < c.count; ++k)
-        normal_stress_[static_cast<std::size_t>(c.index[k])] =
-            c.area[k] != 0.0f ? static_cast<float>(c.normal_force[k] / c.area[k]) : 0.0f;
+    for (std::size_t k = 0; k < c.count; ++k) {
+        const auto at = static_cast<std::size_t>(c.index[k]);
+        const float area = base_area_[at];
+        normal_stress_[at] = area != 0.0f ? static_cast<float>(last_normal_force(k) / area) : 0.0f;
+    }
 }
 
 // Keeps the strength of a column: the arrays, the iteration values and the
@@ -390,7 +426,7 @@ void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& s, floa
     st_.col_friction_angle(i, j) = s.phi;
     st_.col_cohesion(i, j) = s.cohesion;
     const double t = friction_tangent(c.material[k], s.phi);
-    const double cf = static_cast<double>(s.cohesion) * c.area[k];
+    const double cf = static_cast<double>(s.cohesion) * base_area_[static_cast<std::size_t>(c.index[k])];
     c.tan_phi[k] = static_cast<float>(t);
     c.cohesion_force[k] = static_cast<float>(cf);
     const double w = weight;
@@ -420,7 +456,7 @@ inline void BishopJanbuSolver::column_terms(std::size_t k, IterationSums& sums, 
 
     const double m_alpha = cos_delta * (1.0 + share / f);
     if ((flags & kWatchMAlpha) && std::fabs(m_alpha) < 0.1) warn_m_alpha(k, m_alpha);
-    const double n = (wl - cf * sin_ay / f + u * sin_ay * t / f) / guarded(m_alpha);
+    const double n = base_normal_force(wl, cf, sin_ay, u, t, f, m_alpha);
     const double p = n * static_cast<double>(c.normal_x[k]);
     if (flags & kPositiveLateral) {
         sums.weighted_positive += wl;
@@ -428,7 +464,6 @@ inline void BishopJanbuSolver::column_terms(std::size_t k, IterationSums& sums, 
     }
     sums.lateral += p;
     if (n < 0.0) sums.negative_normal -= n;
-    if (!kJanbu) c.normal_force[k] = n;
     sums.resisting += ((n - u) * t + cf) * static_cast<double>(c.arm_s[k]);
     const double weight_moment = wl * static_cast<double>(c.arm_y[k]);
     const double normal_moment = (n * cos_delta / static_cast<double>(c.cos_ay[k])) * static_cast<double>(c.arm_n[k]);
@@ -442,8 +477,7 @@ inline void BishopJanbuSolver::column_terms(std::size_t k, IterationSums& sums, 
     if (kJanbu) {
         const double fj = fj_;
         const double m_alpha_j = cos_delta * (1.0 + share / fj);
-        const double nj = (wl - cf * sin_ay / fj + u * sin_ay * t / fj) / guarded(m_alpha_j);
-        c.normal_force[k] = nj;
+        const double nj = base_normal_force(wl, cf, sin_ay, u, t, fj, m_alpha_j);
         sums.janbu_resisting += ((nj - u) * t + cf) * static_cast<double>(c.cos_ay[k]);
         const double slope_force = nj * cos_delta * static_cast<double>(c.tan_ay[k]);
         if (kQuake) {

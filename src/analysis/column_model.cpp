@@ -25,14 +25,6 @@ long colour_number(const std::string& text) {
     return static_cast<long>(v);
 }
 
-// Sets v to +0 unless its bits are all zero already (a read of a page never
-// written does not make the page).
-inline void clear_float(float& v) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    if (bits != 0) v = 0.0f;
-}
-
 template <typename G>
 bool column_grid_fits(const G& g, int rows, int cols) {
     return !g.empty() && g.rows() == rows && g.cols() == cols;

@@ -19,9 +19,18 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace vek {
+
+// Sets v to +0 unless its bits are all zero already (a read of a page never
+// written does not make the page).
+inline void clear_float(float& v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (bits != 0) v = 0.0f;
+}
 
 struct State;
 

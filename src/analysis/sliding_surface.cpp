@@ -94,9 +94,10 @@ void clear_sliding_surface(State& st) {
         float* ay = st.col_base_inclination_y.row(i);
         for (int j = 1; j <= st.grid_cols; ++j) {
             zs[j] = 0.0f;
-            disc[j] = 0;
-            ax[j] = 0.0f;
-            ay[j] = 0.0f;
+            // A page never written stays unmade.
+            if (disc[j] != 0) disc[j] = 0;
+            clear_float(ax[j]);
+            clear_float(ay[j]);
         }
     }
 }
@@ -117,7 +118,7 @@ void restore_ground_surface(State& st, const ColumnReach& box) {
         float* ay = st.col_base_inclination_y.row(i);
         for (int j = first_col; j <= last_col; ++j) {
             zs[j] = zg[j];
-            disc[j] = 0;
+            if (disc[j] != 0) disc[j] = 0;
             ax[j] = 0.0f;
             ay[j] = 0.0f;
         }
@@ -198,7 +199,7 @@ void build_ellipsoid_in(State& st, const ColumnReach& box) {
             }
         }
         for (int j = first_col; j <= last_col; ++j) {
-            disc[j] = 0;
+            if (disc[j] != 0) disc[j] = 0;
             if (row_inside) {
                 const float y = grid_node_y(st, j);
                 const float dy = y - st.trial_centre_y;
@@ -218,8 +219,8 @@ void build_ellipsoid_in(State& st, const ColumnReach& box) {
             }
             // Ground node.
             zs[j] = zg[j];
-            incx[j] = 0.0f;
-            incy[j] = 0.0f;
+            clear_float(incx[j]);
+            clear_float(incy[j]);
         }
     }
     st.node_x = grid_node_x(st, st.grid_rows);

@@ -45,8 +45,6 @@ void BishopColumns::reserve(std::size_t n) {
     arm_n.reserve(n);
     arm_s.reserve(n);
     flags.reserve(n);
-    normal_force.reserve(n);
-    area.reserve(n);
     tan_ay.reserve(n);
     weight.reserve(n);
     arm_e.reserve(n);

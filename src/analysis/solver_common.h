@@ -124,11 +124,10 @@ struct BishopColumns {
     FieldArray<float> pore_force, cohesion_force, tan_phi;  // U, C = c A, t
     FieldArray<float> arm_y, arm_n, arm_s;
     FieldArray<std::uint8_t> flags;
-    // The base normal force of the last iteration (Janbu's under Janbu's
-    // method): the normal stress N / A goes to col_normal_stress at the end of
-    // the pass, and a non-linear base takes its strength from it.
-    FieldArray<double> normal_force;
-    FieldArray<float> area;
+    // The base normal force N of the last iteration is not kept: it is worked
+    // out again from the fields above for the normal stress N / A that goes to
+    // col_normal_stress at the end of the pass (A from col_base_area, which the
+    // first iteration wrote) and for the strength of a non-linear base.
     FieldArray<float> tan_ay;  // Janbu's method only
     // Kept only with an earthquake load (both) and for a non-linear base (W).
     FieldArray<float> weight, arm_e;
