@@ -11,6 +11,7 @@
 
 #include "platform/numtext.h"
 #include "platform/scripted_dialogs.h"
+#include "support/test_support.h"
 
 namespace vek {
 namespace {
@@ -43,6 +44,9 @@ TEST(SilentDialogs, BoxesGetTheCancellingAnswerAndOtherDialogsAreCancelled) {
 // a writer's run-time failure is shown as a critical error and counts as not
 // written.
 TEST(SaveTextFileAs, TheAnswerDecidesAndFailuresAreShown) {
+    const test::TempDir dir;
+    const std::string a = (dir / "a.txt").string();
+    const std::string b = (dir / "b.txt").string();
     struct Case {
         const char* what;
         std::optional<std::string> answer;
@@ -54,8 +58,8 @@ TEST(SaveTextFileAs, TheAnswerDecidesAndFailuresAreShown) {
     const Case cases[] = {
         {"cancelled", std::nullopt, false, false, {}, ""},
         {"no name", std::string(), false, false, {}, ""},
-        {"written", std::string("/tmp/a.txt"), false, true, {"/tmp/a.txt"}, ""},
-        {"failed", std::string("/tmp/b.txt"), true, false, {"/tmp/b.txt"}, "Error # 61 occured: Disk full"},
+        {"written", a, false, true, {a}, ""},
+        {"failed", b, true, false, {b}, "Error # 61 occured: Disk full"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
