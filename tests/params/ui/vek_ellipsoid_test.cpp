@@ -1,6 +1,6 @@
 // The single ellipsoid window as the user meets it: opened from the Surface menu
 // over the search picture, typed into, zoomed, continued and cancelled.
-// Screenshot: /tmp/vek_ellipsoid_window.png.
+// Screenshot (where VEK_SCREENSHOT_DIR names a folder): vek_ellipsoid_window.png.
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <sstream>

@@ -1,6 +1,7 @@
 // The search picture of the program: the set-up marks painted over the section
 // and never into the picture, the trial cells and the legend painted into it,
-// the read-outs and the click. Screenshots: /tmp/vek_picser_*.png.
+// the read-outs and the click. Screenshots (where
+// VEK_SCREENSHOT_DIR names a folder): vek_picser_*.png.
 #include <QMouseEvent>
 
 #include "platform/ui/picture_widget.h"
