@@ -100,10 +100,20 @@ std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int thread
 
 class ParallelTrialEvaluator::Context {
 public:
+    // The copy of the project's values is made here, on the calling thread
+    // (the project's own grid arrays are set aside while it is made); the
+    // grid arrays by make_arrays, on the worker that uses them.
     Context(State& project) : project_(project) {
         st_ = copy_without_grid_arrays(project);
         st_->services = Services{};
         st_->services.pointer = &pointer_;
+    }
+
+    // The context's grid arrays, empty at the project's size, and what every
+    // trial reads outside its own box. Touches nothing the calling thread
+    // writes, so the workers make their contexts side by side; throws
+    // std::bad_alloc when there is no room.
+    void make_arrays() {
         if (!allocate_grid_arrays_checked(*st_, false)) throw std::bad_alloc();
         use_small_pages(*st_);
         evaluator_ = std::make_unique<StateTrialEvaluator>(*st_);
@@ -210,27 +220,40 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     drawn_first_col_ = 1;
     drawn_last_col_ = project.grid_cols;
     for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project));
+    start_workers();
+}
+
+// Starts a worker per context; each makes its context's grid arrays first,
+// side by side with the others. Returns when all are ready; throws (with no
+// worker left running) when a thread or a context cannot be had.
+void ParallelTrialEvaluator::start_workers() {
+    bool failed = false;
     try {
         for (auto& c : contexts_) workers_.emplace_back([this, ctx = c.get()] { work(*ctx); });
+        std::unique_lock lock(mutex_);
+        job_done_.wait(lock, [&] { return contexts_ready_ + contexts_failed_ == static_cast<int>(workers_.size()); });
+        failed = contexts_failed_ > 0;
     } catch (...) {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        work_ready_.notify_all();
-        for (auto& w : workers_) w.join();
+        stop_workers();
         throw;
+    }
+    if (failed) {
+        stop_workers();
+        throw std::bad_alloc();
     }
 }
 
-ParallelTrialEvaluator::~ParallelTrialEvaluator() {
+void ParallelTrialEvaluator::stop_workers() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     work_ready_.notify_all();
     for (auto& w : workers_) w.join();
+    workers_.clear();
 }
+
+ParallelTrialEvaluator::~ParallelTrialEvaluator() { stop_workers(); }
 
 long long ParallelTrialEvaluator::trials_evaluated() const {
     std::lock_guard lock(mutex_);
@@ -399,8 +422,17 @@ ParallelTrialEvaluator::Job* ParallelTrialEvaluator::find_job(float y, float z, 
 // --- The workers ---------------------------------------------------------------
 
 void ParallelTrialEvaluator::work(Context& ctx) {
+    bool made = true;
+    try {
+        ctx.make_arrays();
+    } catch (const std::bad_alloc&) {
+        made = false;
+    }
     State& st = ctx.state();
     std::unique_lock lock(mutex_);
+    ++(made ? contexts_ready_ : contexts_failed_);
+    job_done_.notify_all();
+    if (!made) return;
     for (;;) {
         if (stopping_) return;
         Job* job = nullptr;

@@ -95,6 +95,8 @@ private:
     struct Centre;
     class Context;
 
+    void start_workers();
+    void stop_workers();
     void work(Context& ctx);
     Job* pick_job();
     Job* new_job(int centre, int slot, float y, float z, float r);
@@ -116,6 +118,7 @@ private:
     std::condition_variable work_ready_;
     std::condition_variable job_done_;
     bool stopping_ = false;
+    int contexts_ready_ = 0, contexts_failed_ = 0;  // contexts made by the workers
     std::vector<ExpectedCentre> plan_;
     std::vector<Centre> centres_;
     int current_centre_ = 0;   // the centre the search is at
