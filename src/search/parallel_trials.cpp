@@ -199,6 +199,7 @@ struct ParallelTrialEvaluator::Job {
 struct ParallelTrialEvaluator::Centre {
     // The base trial and the probes, as they are known.
     bool known[3] = {false, false, false};
+    bool probes_laid_out = false;
     TrialStatus status[3] = {TrialStatus::CheckFailed, TrialStatus::CheckFailed, TrialStatus::CheckFailed};
     float fs[3] = {0, 0, 0};
     int direction = 2;   // of the descent: +1, -1, 0 none; 2 not known yet
@@ -320,10 +321,19 @@ void ParallelTrialEvaluator::materialize(int centre) {
     const ExpectedCentre& c = plan_[static_cast<std::size_t>(centre)];
     centres_[static_cast<std::size_t>(centre)] = Centre{};
     new_job(centre, 0, c.centre_y, c.centre_z, c.radius);
-    if (c.descends) {
-        new_job(centre, 1, c.centre_y, c.centre_z, c.descent_origin + c.spacing);
-        new_job(centre, 2, c.centre_y, c.centre_z, c.descent_origin - c.spacing);
-    }
+}
+
+// The probes of a centre: asked for only after a usable base trial, so they
+// are laid out when the base trial turns out usable, or ahead of it when there
+// is nothing else to do.
+bool ParallelTrialEvaluator::lay_out_probes(int centre) {
+    const ExpectedCentre& c = plan_[static_cast<std::size_t>(centre)];
+    Centre& at = centres_[static_cast<std::size_t>(centre)];
+    if (!c.descends || at.probes_laid_out) return false;
+    at.probes_laid_out = true;
+    new_job(centre, 1, c.centre_y, c.centre_z, c.descent_origin + c.spacing);
+    new_job(centre, 2, c.centre_y, c.centre_z, c.descent_origin - c.spacing);
+    return true;
 }
 
 // The descent at a centre as the search will take it: its direction once the
@@ -383,10 +393,12 @@ ParallelTrialEvaluator::Job* ParallelTrialEvaluator::pick_job() {
     for (Job* job : live_jobs_)
         if (job->stage == Job::Stage::Pending && (best == nullptr || job->before(*best))) best = job;
     if (best != nullptr) return best;
-    // Nothing else to do: a descent further ahead, the earliest first.
+    // Nothing else to do: the probes of a base trial not known yet or a
+    // descent further ahead, the earliest first.
     for (int centre = current_centre_; centre < next_centre_; ++centre) {
         const ExpectedCentre& plan = plan_[static_cast<std::size_t>(centre)];
         Centre& c = centres_[static_cast<std::size_t>(centre)];
+        if (!c.known[0] && lay_out_probes(centre)) return pick_job();
         if (!plan.descends || c.ended || (c.direction != 1 && c.direction != -1)) continue;
         if (c.laid_out >= kLastDescentStep || c.laid_out >= c.confirmed + idle_descent_depth_) continue;
         const int step = c.laid_out + 1;
@@ -491,6 +503,7 @@ void ParallelTrialEvaluator::work(Context& ctx) {
             }
             const std::size_t before = live_jobs_.size();
             try {
+                if (job->slot == 0 && status == TrialStatus::Solved) lay_out_probes(job->centre);
                 advance_descent(job->centre);
             } catch (const std::bad_alloc&) {
             }

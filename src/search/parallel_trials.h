@@ -4,9 +4,10 @@
 //
 // A trial is a function of its centre and radius only, so the trials a search
 // is going to ask for can be evaluated ahead: the centres it announces
-// (expect_centres), for each its base trial and both probe radii and, as soon
-// as the probes tell the direction, the first steps of the radius descent,
-// speculatively. The search itself (SearchEngine) runs on the calling thread
+// (expect_centres), for each its base trial, both probe radii once the base
+// trial is known to be usable (before that only when a worker would otherwise
+// wait) and, as soon as the probes tell the direction, the first steps of the
+// radius descent, speculatively. The search itself (SearchEngine) runs on the calling thread
 // as it always does and asks for its trials in its own order; each answer is
 // the one evaluated ahead, or, when the search asks for a trial nobody
 // expected, one evaluated then. Work the search never asks for (the centres
@@ -104,6 +105,7 @@ private:
     void drop_jobs_before(int centre);
     void drop_all_jobs();
     void materialize(int centre);
+    bool lay_out_probes(int centre);
     void advance_descent(int centre);
     Job* find_job(float y, float z, float r);
     void commit(const Job& job);
