@@ -23,6 +23,9 @@ public:
     SolverWorkspaceSlot& operator=(const SolverWorkspaceSlot&) { return *this; }
     // The workspace, made when first asked for (may throw std::bad_alloc).
     SolverWorkspace& get();
+    // Trades workspaces with another slot (one made and grown by the solves of
+    // another state serves as well as any).
+    void swap(SolverWorkspaceSlot& other) noexcept { workspace_.swap(other.workspace_); }
 
 private:
     std::unique_ptr<SolverWorkspace> workspace_;

@@ -155,6 +155,19 @@ void use_small_pages(GridArrays& g) {
     });
 }
 
+std::vector<std::pair<const void*, std::size_t>> grid_array_blocks(GridArrays& g) {
+    std::vector<std::pair<const void*, std::size_t>> blocks;
+    if (!g.surface_elevation.empty())
+        blocks.emplace_back(g.surface_elevation.surface(0), g.surface_elevation.surface_stride() *
+                                                                static_cast<std::size_t>(g.surface_elevation.surfaces() + 1) *
+                                                                sizeof(float));
+    for_each_column_or_row_array(g, [&](auto& a) {
+        if constexpr (requires { a.raw(); })
+            if (!a.raw().empty()) blocks.emplace_back(a.raw().data(), a.raw().size() * sizeof(a.raw()[0]));
+    });
+    return blocks;
+}
+
 std::unique_ptr<State> copy_without_grid_arrays(State& st) {
     GridArrays held;
     GridArrays& grid = st;

@@ -1,6 +1,9 @@
 #pragma once
 // Reset, defaults and the sizing of the grid arrays.
+#include <cstddef>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace vek {
 
@@ -34,6 +37,9 @@ std::unique_ptr<State> copy_without_grid_arrays(State& st);
 // ones, for a copy of the project that writes only a few rows and columns: it
 // then costs memory in proportion to them.
 void use_small_pages(GridArrays& g);
+
+// The blocks of memory of the grid arrays: first byte and size in bytes.
+std::vector<std::pair<const void*, std::size_t>> grid_array_blocks(GridArrays& g);
 
 // Reset of the project before a file is read or a new project is started: clears
 // the project values within the current counts (every strength value of every

@@ -127,6 +127,7 @@ public:
     }
 
     State& state() { return *st_; }
+    bool busy = false;  // its worker is evaluating a trial (guarded by the evaluator's mutex)
     StateTrialEvaluator& evaluator() { return *evaluator_; }
 
     // Fills the nodes of `box` that no trial has reached yet from the project.
@@ -221,6 +222,7 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     drawn_first_col_ = 1;
     drawn_last_col_ = project.grid_cols;
     for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project));
+    cold_ = grid_array_blocks(project);
     start_workers();
 }
 
@@ -458,6 +460,7 @@ void ParallelTrialEvaluator::work(Context& ctx) {
             continue;
         }
         job->stage = Job::Stage::Running;
+        ctx.busy = true;
         ++evaluated_;
         const float y = job->y, z = job->z, r = job->r;
         lock.unlock();
@@ -485,6 +488,7 @@ void ParallelTrialEvaluator::work(Context& ctx) {
         }
 
         lock.lock();
+        ctx.busy = false;
         job->stage = Job::Stage::Done;
         job->status = status;
         job->solution = solution;
@@ -547,6 +551,12 @@ TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, flo
         current_centre_ = job->centre;
     }
     work_ready_.notify_all();
+    while (job->stage != Job::Stage::Done && cold_block_ < cold_.size()) {
+        lock.unlock();
+        warm_project_some();
+        solution_or_silent(project_.services.solution).process_events();
+        lock.lock();
+    }
     wait_yielding(job_done_, lock, yield_interval_, project_, [&] { return job->stage == Job::Stage::Done; });
     const TrialStatus status = job->status;
     out = job->solution;
@@ -578,6 +588,39 @@ TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, flo
     lock.lock();
     release(job);
     return status;
+}
+
+// The end of the search writes the project's grid arrays over the whole grid,
+// where the trials, run in the contexts, have not touched them; the first
+// touch of memory is slow (the system makes the page then), so the calling
+// thread, while it waits for the first trials, reads a byte of every page of
+// them, a few pages at a time.
+void ParallelTrialEvaluator::warm_project_some() {
+    constexpr std::size_t kPage = 4096, kStep = 16 * kPage;
+    if (cold_block_ >= cold_.size()) return;
+    const auto [first, bytes] = cold_[cold_block_];
+    const auto* p = static_cast<const volatile unsigned char*>(first);
+    const std::size_t end = std::min(bytes, cold_offset_ + kStep);
+    unsigned char sink = 0;
+    for (std::size_t at = cold_offset_; at < end; at += kPage) sink = static_cast<unsigned char>(sink | p[at]);
+    warm_sink_ = static_cast<unsigned char>(warm_sink_ | sink);
+    cold_offset_ = end;
+    if (cold_offset_ >= bytes) {
+        ++cold_block_;
+        cold_offset_ = 0;
+    }
+}
+
+// The solves of the end of the search in the project use the workspace of a
+// context whose worker is idle, made and grown by the trials already, rather
+// than growing the project's own (new memory, slow to touch first).
+void ParallelTrialEvaluator::borrow_workspace() {
+    std::lock_guard lock(mutex_);
+    for (auto& c : contexts_)
+        if (!c->busy) {
+            project_.solver_workspace.swap(c->state().solver_workspace);
+            return;
+        }
 }
 
 // The project as the search reads and draws it after a trial: the trial's
@@ -627,6 +670,7 @@ void ParallelTrialEvaluator::finish_trials() {
     for (int j = drawn_first_col_; j <= drawn_last_col_; ++j) zs[j] = zg[j];
     drawn_first_col_ = 1;
     drawn_last_col_ = project_.grid_cols;
+    borrow_workspace();
     main_.settle(any_solved_ ? &last_solved_ : nullptr, last_evaluated_, solved_reach_);
     solved_reach_ = ColumnReach{};
     any_solved_ = false;

@@ -109,6 +109,8 @@ private:
     void advance_descent(int centre);
     Job* find_job(float y, float z, float r);
     void commit(const Job& job);
+    void warm_project_some();
+    void borrow_workspace();
 
     State& project_;
     StateTrialEvaluator main_;
@@ -142,6 +144,10 @@ private:
     int drawn_first_col_ = 1, drawn_last_col_ = 0;  // the project's section row holds a trial there
     double active_columns_ = 0;
     long long trials_solved_ = 0;
+    // The project's grid arrays, and how far the calling thread has read them.
+    std::vector<std::pair<const void*, std::size_t>> cold_;
+    std::size_t cold_block_ = 0, cold_offset_ = 0;
+    unsigned char warm_sink_ = 0;
 };
 
 }  // namespace vek
