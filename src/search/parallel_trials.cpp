@@ -100,20 +100,18 @@ std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int thread
 
 class ParallelTrialEvaluator::Context {
 public:
-    // The copy of the project's values is made here, on the calling thread
-    // (the project's own grid arrays are set aside while it is made); the
-    // grid arrays by make_arrays, on the worker that uses them.
-    Context(State& project) : project_(project) {
-        st_ = copy_without_grid_arrays(project);
+    explicit Context(const State& project) : project_(project) {}
+
+    // The context: its copy of `values` (the project's values without its
+    // grid arrays), its grid arrays, empty at
+    // the project's size, and what every trial reads outside its own box.
+    // Reads the project and the values only, and touches nothing the calling
+    // thread writes, so the workers make their contexts side by side; throws
+    // std::bad_alloc when there is no room.
+    void make(const State& values) {
+        st_ = std::make_unique<State>(values);
         st_->services = Services{};
         st_->services.pointer = &pointer_;
-    }
-
-    // The context's grid arrays, empty at the project's size, and what every
-    // trial reads outside its own box. Touches nothing the calling thread
-    // writes, so the workers make their contexts side by side; throws
-    // std::bad_alloc when there is no room.
-    void make_arrays() {
         if (!allocate_grid_arrays_checked(*st_, false)) throw std::bad_alloc();
         use_small_pages(*st_);
         evaluator_ = std::make_unique<StateTrialEvaluator>(*st_);
@@ -124,6 +122,13 @@ public:
             const int jc = crack_column(*st_);
             if (jc >= 1) copy_nodes(1, st_->grid_rows, jc - 1, jc - 1);
         }
+    }
+
+    // Gives back what make made (the worker does, side by side with the others).
+    void unmake() {
+        evaluator_.reset();
+        st_.reset();
+        have_ = ColumnReach{};
     }
 
     State& state() { return *st_; }
@@ -221,13 +226,18 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     idle_descent_depth_ = threads;
     drawn_first_col_ = 1;
     drawn_last_col_ = project.grid_cols;
+    // The project's values are copied once here (its grid arrays are set
+    // aside meanwhile), and that copy by each worker for its context.
+    const std::unique_ptr<State> values = copy_without_grid_arrays(project);
     for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project));
     cold_ = grid_array_blocks(project);
+    context_values_ = values.get();
     start_workers();
+    context_values_ = nullptr;
 }
 
-// Starts a worker per context; each makes its context's grid arrays first,
-// side by side with the others. Returns when all are ready; throws (with no
+// Starts a worker per context; each makes its context first, side by side
+// with the others. Returns when all are ready; throws (with no
 // worker left running) when a thread or a context cannot be had.
 void ParallelTrialEvaluator::start_workers() {
     bool failed = false;
@@ -438,8 +448,8 @@ ParallelTrialEvaluator::Job* ParallelTrialEvaluator::find_job(float y, float z, 
 void ParallelTrialEvaluator::work(Context& ctx) {
     bool made = true;
     try {
-        ctx.make_arrays();
-    } catch (const std::bad_alloc&) {
+        ctx.make(*context_values_);
+    } catch (...) {
         made = false;
     }
     State& st = ctx.state();
@@ -448,7 +458,11 @@ void ParallelTrialEvaluator::work(Context& ctx) {
     job_done_.notify_all();
     if (!made) return;
     for (;;) {
-        if (stopping_) return;
+        if (stopping_) {
+            lock.unlock();
+            ctx.unmake();
+            return;
+        }
         Job* job = nullptr;
         try {
             job = pick_job();

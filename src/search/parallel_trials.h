@@ -123,6 +123,7 @@ private:
     std::condition_variable job_done_;
     bool stopping_ = false;
     int contexts_ready_ = 0, contexts_failed_ = 0;  // contexts made by the workers
+    const State* context_values_ = nullptr;         // what they copy (while they are made)
     std::vector<ExpectedCentre> plan_;
     std::vector<Centre> centres_;
     int current_centre_ = 0;   // the centre the search is at
