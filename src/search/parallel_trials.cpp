@@ -285,6 +285,7 @@ ParallelTrialEvaluator::Job* ParallelTrialEvaluator::new_job(int centre, int slo
         job = free_jobs_.back();
         free_jobs_.pop_back();
     }
+    ++jobs_made_;
     job->centre = centre;
     job->slot = slot;
     job->y = y;
@@ -452,11 +453,11 @@ void ParallelTrialEvaluator::work(Context& ctx) {
     } catch (...) {
         made = false;
     }
-    State& st = ctx.state();
     std::unique_lock lock(mutex_);
     ++(made ? contexts_ready_ : contexts_failed_);
     job_done_.notify_all();
     if (!made) return;
+    State& st = ctx.state();
     for (;;) {
         if (stopping_) {
             lock.unlock();
@@ -464,6 +465,7 @@ void ParallelTrialEvaluator::work(Context& ctx) {
             return;
         }
         Job* job = nullptr;
+        const std::uint64_t made_before = jobs_made_;
         try {
             job = pick_job();
         } catch (const std::bad_alloc&) {
@@ -473,6 +475,8 @@ void ParallelTrialEvaluator::work(Context& ctx) {
             work_ready_.wait(lock);
             continue;
         }
+        // More than this one laid out: work for the others.
+        if (jobs_made_ > made_before + 1) work_ready_.notify_all();
         job->stage = Job::Stage::Running;
         ctx.busy = true;
         ++evaluated_;
@@ -527,7 +531,7 @@ void ParallelTrialEvaluator::work(Context& ctx) {
             }
             if (live_jobs_.size() > before) work_ready_.notify_all();
         }
-        job_done_.notify_all();
+        if (job == awaited_) job_done_.notify_all();
     }
 }
 
@@ -558,13 +562,18 @@ void ParallelTrialEvaluator::forget_expected() {
 
 TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) {
     std::unique_lock lock(mutex_);
+    const std::uint64_t made_before = jobs_made_;
     Job* job = find_job(centre_y, centre_z, radius);
     if (job == nullptr) job = new_job(-1, 0, centre_y, centre_z, radius);
-    if (job->centre > current_centre_) {
+    const bool moved = job->centre > current_centre_;
+    if (moved) {
         drop_jobs_before(job->centre);
         current_centre_ = job->centre;
     }
-    work_ready_.notify_all();
+    // Waiting workers are woken only when there is more to do: trials laid
+    // out, or centres further on that may be laid out now.
+    if (moved || jobs_made_ != made_before) work_ready_.notify_all();
+    awaited_ = job;
     while (job->stage != Job::Stage::Done && cold_block_ < cold_.size()) {
         lock.unlock();
         warm_project_some();
@@ -572,6 +581,7 @@ TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, flo
         lock.lock();
     }
     wait_yielding(job_done_, lock, yield_interval_, project_, [&] { return job->stage == Job::Stage::Done; });
+    awaited_ = nullptr;
     const TrialStatus status = job->status;
     out = job->solution;
     const bool error = job->error;

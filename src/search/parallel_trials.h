@@ -135,6 +135,8 @@ private:
     std::vector<Job*> free_jobs_;
     std::vector<Job*> live_jobs_;
     long long evaluated_ = 0;
+    std::uint64_t jobs_made_ = 0;   // jobs laid out so far
+    const Job* awaited_ = nullptr;  // the job the calling thread waits for
 
     // The calling thread's.
     std::vector<std::unique_ptr<Context>> contexts_;
