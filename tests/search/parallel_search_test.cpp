@@ -375,6 +375,54 @@ TEST(ParallelSearch, SearchesOneAfterAnotherWithOneEvaluator) {
     EXPECT_EQ(first_difference(searches(4), searches(1)), "");
 }
 
+// A project that holds the results of an earlier search (run on one thread,
+// over other centres) ends a search on several threads as it ends it on one:
+// what the earlier solutions left, within the new trials' reach and outside
+// it, is cleared or kept alike.
+TEST(ParallelSearch, ResultsLeftByAnEarlierSearchEndAlike) {
+    for (const Case& c : {kCases[0], kCases[4], kCases[5]}) {
+        SCOPED_TRACE(c.name);
+        const auto second_search = [&](int threads) {
+            auto st = project_for(c);
+            Recorder rec(*st);
+            {
+                // The earlier search: a grid of centres behind the crest.
+                StateTrialEvaluator first(*st);
+                SearchEngine engine(*st, first, rec);
+                EXPECT_TRUE(build_grid_search_centres(*st, 56, 50, 72, 46, 4, 3));
+                st->grid_search_record(4) = 37;
+                st->grid_search_record(8) = 1;
+                begin_search(*st, SearchKind::Grid);
+                engine.run_grid_search();
+                EXPECT_EQ(st->search_best_kept, kTrue);
+            }
+            const auto again = project_for(c);  // the set-up of the case, as it was
+            st->grid_search_record = again->grid_search_record;
+            EXPECT_TRUE(build_grid_search_centres(*st, 20, 62, 44, 46, 7, 5));
+            begin_search(*st, c.kind);
+            std::unique_ptr<TrialEvaluator> ev;
+            if (threads == 1)
+                ev = std::make_unique<StateTrialEvaluator>(*st);
+            else
+                ev = std::make_unique<ParallelTrialEvaluator>(*st, threads);
+            SearchEngine engine(*st, *ev, rec);
+            if (c.kind == SearchKind::Grid)
+                engine.run_grid_search();
+            else
+                engine.run_auto_search();
+            ev.reset();
+            auto all = describe(*st);
+            all.insert(all.end(), rec.log.begin(), rec.log.end());
+            return all;
+        };
+        const auto one = second_search(1);
+        for (const int threads : {3, 8}) {
+            SCOPED_TRACE(threads);
+            EXPECT_EQ(first_difference(second_search(threads), one), "");
+        }
+    }
+}
+
 // Counts what the trials came to.
 struct Counting final : TrialEvaluator {
     explicit Counting(TrialEvaluator& inner) : inner_(inner) {}
