@@ -155,8 +155,8 @@ void use_small_pages(GridArrays& g) {
     });
 }
 
-std::vector<std::pair<const void*, std::size_t>> grid_array_blocks(GridArrays& g) {
-    std::vector<std::pair<const void*, std::size_t>> blocks;
+std::vector<std::pair<void*, std::size_t>> grid_array_blocks(GridArrays& g) {
+    std::vector<std::pair<void*, std::size_t>> blocks;
     if (!g.surface_elevation.empty())
         blocks.emplace_back(g.surface_elevation.surface(0), g.surface_elevation.surface_stride() *
                                                                 static_cast<std::size_t>(g.surface_elevation.surfaces() + 1) *

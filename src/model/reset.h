@@ -39,7 +39,7 @@ std::unique_ptr<State> copy_without_grid_arrays(State& st);
 void use_small_pages(GridArrays& g);
 
 // The blocks of memory of the grid arrays: first byte and size in bytes.
-std::vector<std::pair<const void*, std::size_t>> grid_array_blocks(GridArrays& g);
+std::vector<std::pair<void*, std::size_t>> grid_array_blocks(GridArrays& g);
 
 // Reset of the project before a file is read or a new project is started: clears
 // the project values within the current counts (every strength value of every

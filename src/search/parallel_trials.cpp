@@ -114,6 +114,13 @@ public:
         st_->services.pointer = &pointer_;
         if (!allocate_grid_arrays_checked(*st_, false)) throw std::bad_alloc();
         use_small_pages(*st_);
+        // Small arrays (the heap's, under a megabyte each) are written through
+        // now, as the first trials would: memory is slow to touch the first
+        // time, and this runs beside the other workers before the search
+        // starts. Large ones fill only where the trials reach.
+        constexpr std::size_t kSmallBlock = std::size_t{1} << 20;
+        for (const auto& [first, bytes] : grid_array_blocks(*st_))
+            if (bytes < kSmallBlock) std::memset(first, 0, bytes);
         evaluator_ = std::make_unique<StateTrialEvaluator>(*st_);
         evaluator_->assume_ground_outside();
         // A crack placed at its Y reads the surface in the column before it

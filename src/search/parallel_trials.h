@@ -148,7 +148,7 @@ private:
     double active_columns_ = 0;
     long long trials_solved_ = 0;
     // The project's grid arrays, and how far the calling thread has read them.
-    std::vector<std::pair<const void*, std::size_t>> cold_;
+    std::vector<std::pair<void*, std::size_t>> cold_;
     std::size_t cold_block_ = 0, cold_offset_ = 0;
     unsigned char warm_sink_ = 0;
 };
