@@ -103,11 +103,10 @@ public:
     explicit Context(const State& project) : project_(project) {}
 
     // The context: its copy of `values` (the project's values without its
-    // grid arrays), its grid arrays, empty at
-    // the project's size, and what every trial reads outside its own box.
-    // Reads the project and the values only, and touches nothing the calling
-    // thread writes, so the workers make their contexts side by side; throws
-    // std::bad_alloc when there is no room.
+    // grid arrays), its grid arrays, empty at the project's size, and what
+    // every trial reads outside its own box. Reads the project and the values
+    // only, and touches nothing the calling thread writes, so the workers make
+    // their contexts side by side; throws std::bad_alloc when there is no room.
     void make(const State& values) {
         st_ = std::make_unique<State>(values);
         st_->services = Services{};
@@ -244,8 +243,8 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
 }
 
 // Starts a worker per context; each makes its context first, side by side
-// with the others. Returns when all are ready; throws (with no
-// worker left running) when a thread or a context cannot be had.
+// with the others. Returns when all are ready; throws (with no worker left
+// running) when a thread or a context cannot be had.
 void ParallelTrialEvaluator::start_workers() {
     bool failed = false;
     try {
@@ -632,9 +631,7 @@ void ParallelTrialEvaluator::warm_project_some() {
     const auto [first, bytes] = cold_[cold_block_];
     const auto* p = static_cast<const volatile unsigned char*>(first);
     const std::size_t end = std::min(bytes, cold_offset_ + kStep);
-    unsigned char sink = 0;
-    for (std::size_t at = cold_offset_; at < end; at += kPage) sink = static_cast<unsigned char>(sink | p[at]);
-    warm_sink_ = static_cast<unsigned char>(warm_sink_ | sink);
+    for (std::size_t at = cold_offset_; at < end; at += kPage) (void)p[at];
     cold_offset_ = end;
     if (cold_offset_ >= bytes) {
         ++cold_block_;

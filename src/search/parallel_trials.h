@@ -7,34 +7,41 @@
 // (expect_centres), for each its base trial, both probe radii once the base
 // trial is known to be usable (before that only when a worker would otherwise
 // wait) and, as soon as the probes tell the direction, the first steps of the
-// radius descent, speculatively. The search itself (SearchEngine) runs on the calling thread
-// as it always does and asks for its trials in its own order; each answer is
-// the one evaluated ahead, or, when the search asks for a trial nobody
-// expected, one evaluated then. Work the search never asks for (the centres
+// radius descent, speculatively. The search itself (SearchEngine) runs on the
+// calling thread as it always does and asks for its trials in its own order;
+// each answer is the one evaluated ahead, or, when the search asks for a trial
+// nobody expected, one evaluated then. Work the search never asks for (the centres
 // after a pause's Exit or the trial limit, the descent steps after the one
 // that did not improve) is thrown away and never counted. Everything the
 // search shows (the records, the drawing, the pause gate) therefore happens on
 // the calling thread, in the order and at the trials of a search on one core.
 //
-// Each worker has a trial context of its own: a copy of the project without
-// its grid arrays, whose arrays are made empty at the project's size and
-// filled (the project's surfaces, the ground as the sliding surface) only in
-// the rows and columns its trials reach, so that a context costs memory in
-// proportion to what the trials reach, not to the grid.
+// Each worker has a trial context of its own (made by the worker, side by side
+// with the others): a copy of the project without its grid arrays, whose
+// arrays are made empty at the project's size and filled (the project's
+// surfaces, the ground as the sliding surface) only in the rows and columns its
+// trials reach, so that a context costs memory in proportion to what the
+// trials reach, not to the grid (arrays under a megabyte are written through
+// when made).
 //
 // While the calling thread waits for a trial it yields to the event loop as a
 // trial's solver does (through the project's solution window, at most once per
-// yield interval), so the window stays responsive.
+// yield interval), so the window stays responsive; while the first trials run
+// it also reads the project's grid arrays in, a few pages at a time, for the
+// end of the search, which solves the last trial over the whole grid in the
+// project (with the solver workspace of an idle context).
 //
 // Use: made after begin_search and set up from the project as it is then; the
 // project must not change while the evaluator exists (the search commands
 // refuse every command that would change it).
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "search/search_engine.h"
@@ -150,7 +157,6 @@ private:
     // The project's grid arrays, and how far the calling thread has read them.
     std::vector<std::pair<void*, std::size_t>> cold_;
     std::size_t cold_block_ = 0, cold_offset_ = 0;
-    unsigned char warm_sink_ = 0;
 };
 
 }  // namespace vek
