@@ -50,26 +50,26 @@ inline constexpr double kSmallNAlpha = 0.0001;
 // gives an infinite force.
 inline double interslice_guarded(double d) {
     constexpr double kSmallest = 1e-9;
-    if (std::fabs(d) >= kSmallest) return d;
-    return d < 0.0 ? -kSmallest : kSmallest;
+    const double tiny = std::isless(d, 0.0) ? -kSmallest : kSmallest;
+    return std::isgreaterequal(std::fabs(d), kSmallest) ? d : tiny;
 }
 
-// Inline: it runs for every column in every iteration.
+// Inline: it runs for every column in every iteration. Written without
+// branches (both ways are worked out and one is taken), so that a loop over
+// columns can run several at a time; the values are those of the plain way.
 inline ColumnFactors column_factors(const ColumnTerms& c, double fs, double lambda_f, double kh) {
     ColumnFactors e;
     e.m_alpha = c.cos_delta + c.sin_ay * c.tan_phi / fs;
     e.n_alpha = c.cos_delta * c.tan_ay - c.cos_ay * c.tan_phi / fs;
-    if (std::fabs(e.n_alpha) > kSmallNAlpha) {
-        const double q = e.m_alpha / e.n_alpha;
-        const double d = interslice_guarded(lambda_f + q);
-        e.e0 = (1.0 + kh * q) / d;
-        e.e1 = (c.tan_ay + q) / d;
-        e.e2 = (c.sin_ay + q * c.cos_ay) / d;
-    } else {
-        e.e0 = kh;
-        e.e1 = 1.0;
-        e.e2 = c.cos_ay;
-    }
+    const double q = e.m_alpha / e.n_alpha;
+    const double d = interslice_guarded(lambda_f + q);
+    const double e0 = (1.0 + kh * q) / d;
+    const double e1 = (c.tan_ay + q) / d;
+    const double e2 = (c.sin_ay + q * c.cos_ay) / d;
+    const bool steep = std::isgreater(std::fabs(e.n_alpha), kSmallNAlpha);
+    e.e0 = steep ? e0 : kh;
+    e.e1 = steep ? e1 : 1.0;
+    e.e2 = steep ? e2 : c.cos_ay;
     return e;
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/spencer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -123,20 +124,59 @@ LambdaSecant::Next LambdaSecant::update(int trial, double m, float second, float
     return Next::Finished;
 }
 
+void SpencerColumns::reserve(std::size_t n) {
+    weight.reserve(n);
+    cos_delta.reserve(n);
+    sin_ay.reserve(n);
+    cos_ay.reserve(n);
+    tan_ay.reserve(n);
+    pore_force.reserve(n);
+    cohesion_force.reserve(n);
+    tan_phi.reserve(n);
+    f.reserve(n);
+    normal_x.reserve(n);
+    arm_n.reserve(n);
+    arm_s.reserve(n);
+    arm_e.reserve(n);
+    index.reserve(n);
+    nonlinear.reserve(n);
+    stress_estimate.reserve(n);
+}
+
 namespace {
 
-ColumnTerms terms_of(const SpencerColumn& c) {
+// The forces of kept column k.
+inline ColumnTerms terms_at(const SpencerColumns& c, std::size_t k) {
     ColumnTerms t;
-    t.weight = c.weight;
-    t.pore_force = c.pore_force;
-    t.cohesion_force = c.cohesion_force;
-    t.tan_phi = c.tan_phi;
-    t.cos_delta = c.cos_delta;
-    t.sin_ay = c.sin_ay;
-    t.cos_ay = c.cos_ay;
-    t.tan_ay = c.tan_ay;
+    t.weight = c.weight[k];
+    t.pore_force = c.pore_force[k];
+    t.cohesion_force = c.cohesion_force[k];
+    t.tan_phi = c.tan_phi[k];
+    t.cos_delta = c.cos_delta[k];
+    t.sin_ay = c.sin_ay[k];
+    t.cos_ay = c.cos_ay[k];
+    t.tan_ay = c.tan_ay[k];
     return t;
 }
+
+// What one column adds to its row's sums at F and lambda f: W e0 (taken from
+// A), (U tan phi - cA) e2 / F (taken from B) and W e1 (added to C), with its
+// moment factor.
+struct RowTerms {
+    double a, b, c;
+    double m_alpha;
+};
+inline RowTerms row_terms(const ColumnTerms& t, double fs, double lambda_f, double kh) {
+    const ColumnFactors e = column_factors(t, fs, lambda_f, kh);
+    return {t.weight * e.e0, (t.pore_force * t.tan_phi - t.cohesion_force) * e.e2 / fs, t.weight * e.e1, e.m_alpha};
+}
+
+// A moment factor this small is reported.
+inline bool small_m_alpha(double m_alpha) { return std::fabs(m_alpha) < 0.1; }
+
+// Columns whose row terms are worked out in one go, before they are added to
+// the row sums one by one in the order of the columns.
+constexpr std::size_t kTermBlock = 256;
 
 struct RowSums {
     double a = 0;  // -sum W e0
@@ -170,11 +210,15 @@ private:
     void start_trial();
     void first_iteration();
     void walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row, double& row_weight);
+    void keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength, std::int32_t index,
+              float f, float stress);
     void repeat_first_iteration();
     void later_iteration();
-    void column_terms(const SpencerColumn& c, RowSums& row, int i, int j);
-    void final_column(const SpencerColumn& c, const ColumnTerms& t, const ColumnFactors& e, double lambda_f, int i,
-                      int j);
+    void add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i);
+    void column_terms(std::size_t k, RowSums& row, int i, int j, int m);
+    int strength_material_at(int i, int j) const;
+    void final_column(std::size_t k, RowSums& row, int i, int j);
+    [[gnu::noinline, gnu::cold]] void warn_m_alpha(std::size_t k, int i);
     void close_row(int i, const RowSums& row, double row_weight, bool first_of_trial);
     bool update_lambda(double m, Ending& ending);
     bool moment_balanced(double m) const;
@@ -209,7 +253,10 @@ private:
     const float* zs_row_ = nullptr;
     const float* zg_row_ = nullptr;
 
-    std::vector<SpencerColumn>* columns_ = nullptr;  // in the workspace
+    SpencerColumns* columns_ = nullptr;  // in the workspace
+    const float* base_area_ = nullptr;   // col_base_area
+    // The row terms of a block of columns (see add_row_terms).
+    std::array<double, kTermBlock> term_a_, term_b_, term_c_, term_m_;
     PassSums column_sums_;  // the pass sums of the columns, from the first trial
     double first_driving_force_ = 0, first_driving_force_size_ = 0;  // the same of the driving force
 };
@@ -366,6 +413,7 @@ Ending SpencerSolver::prepare(const ColumnReach* reach) {
     // Room for every active column, so that no iteration allocates per column.
     if (!reserve_columns(&SolverWorkspace::spencer_columns)) return Ending::OutOfMemory;
     columns_ = &ws_->spencer_columns;
+    base_area_ = st_.col_base_area.raw().data();
     try {
         ws_->row_weight.assign(static_cast<std::size_t>(rows) + 1, 0.0);
     } catch (const std::bad_alloc&) {
@@ -407,13 +455,14 @@ void SpencerSolver::first_iteration() {
         return;
     }
     forget_piezo_warnings();
-    std::vector<SpencerColumn>& columns = *columns_;
+    SpencerColumns& columns = *columns_;
     std::vector<std::size_t>& row_start = ws_->row_start;
-    columns.clear();
+    columns.count = 0;
+    columns.nonlinear_count = 0;
     RowSurfaces rs;
     ColumnBase b;
     for (int i = 1; i <= ctx_.rows; ++i) {
-        row_start[static_cast<std::size_t>(i)] = columns.size();
+        row_start[static_cast<std::size_t>(i)] = columns.count;
         st_.row_toe_thrust(i) = 0.0f;
         st_.row_toe_thrust_height(i) = 0.0f;
         RowSums row;
@@ -423,7 +472,7 @@ void SpencerSolver::first_iteration() {
         yield_to_events();
         close_row(i, row, row_weight, true);
     }
-    row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.size();
+    row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.count;
     store_pass_totals(st_, pass_, variant_);
     column_sums_ = pass_;
     first_driving_force_ = driving_force_;
@@ -431,7 +480,6 @@ void SpencerSolver::first_iteration() {
 }
 
 void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row, double& row_weight) {
-    std::vector<SpencerColumn>& columns = *columns_;
     float* const stress_base = st_.col_normal_stress.raw().data();
     load_row_surfaces(st_, ctx_, i, rs);
     const float* zs_row = rs.z[static_cast<std::size_t>(ctx_.ns)];
@@ -439,18 +487,19 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
     float* f_row = st_.surface_elevation.row(ctx_.ns + 1, i);
     const float x = node_x_of(ctx_, i);
     RowMass mass;
+    // The inactive columns met since the last kept one (toe water included),
+    // cleared in one go when the whole grid is solved.
+    int inactive_from = reach_.first_col;
+    const auto clear_inactive = [&](int last) {
+        if (!whole_grid_ || last < inactive_from) return;
+        clear_inactive_columns(st_, i, inactive_from, last);
+        clear_stretch(st_.col_interslice_force.row(i), inactive_from, last);
+        clear_stretch(st_.col_internal_strength_ratio.row(i), inactive_from, last);
+        clear_stretch(f_row, inactive_from, last);
+    };
     for (int j = reach_.first_col; j <= reach_.last_col; ++j) {
-        const auto inactive = [&]() {
-            if (whole_grid_) {
-                clear_inactive_column(st_, i, j);
-                st_.col_interslice_force(i, j) = 0.0f;
-                st_.col_internal_strength_ratio(i, j) = 0.0;
-                f_row[j] = 0.0f;
-            }
-            mass.gap();
-        };
         if (!column_is_active(zs_row[j], zg_row[j])) {
-            inactive();
+            mass.gap();
             continue;
         }
         active_count_ += 1;
@@ -472,30 +521,53 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
             // column, now level with the ground, is met again as inactive.
             convert_toe_water(st_, ctx_, b, i, j, m, false, false, ws_->raised);
             st_.row_toe_thrust_height(i) = static_cast<float>(static_cast<double>(b.h) / 3.0);
-            inactive();
+            mass.gap();
             continue;
         }
+        clear_inactive(j - 1);
+        inactive_from = j + 1;
         if (mass.enters_again()) warn_discontinuous_mass(i);
 
-        const LeverArms arms = lever_arms(ctx_, b);
-        SpencerColumn c;
-        keep_column(c, b, arms, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - stress_base), m);
-        c.pore_pressure = b.pore_pressure;
-        c.cohesion_force = static_cast<float>(static_cast<double>(strength.cohesion) * b.area);
-        c.tan_phi = static_cast<float>(friction_tangent(m, strength.phi));
-        c.f = f_row[j];
-        c.h = b.h;
-        c.zs = b.zs;
-        c.stress_estimate = stress;
-        c.base_layer = static_cast<std::int16_t>(b.base_layer);
-        st_.col_local_fs(i, j) = spencer_local_factor(terms_of(c), ctx_.kh);
-        columns.push_back(c);
-        row_weight += c.weight;
-        const double slope_force = static_cast<double>(c.weight) * static_cast<double>(c.tan_ay);
-        const double quake_force = ctx_.kh * static_cast<double>(c.weight);
+        const std::size_t k = columns_->count;
+        keep(b, lever_arms(ctx_, b), strength, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - stress_base),
+             f_row[j], stress);
+        const ColumnTerms t = terms_at(*columns_, k);
+        st_.col_local_fs(i, j) = spencer_local_factor(t, ctx_.kh);
+        row_weight += t.weight;
+        const double slope_force = t.weight * t.tan_ay;
+        const double quake_force = ctx_.kh * t.weight;
         driving_force_ += slope_force + quake_force;
         driving_force_size_ += std::fabs(slope_force) + std::fabs(quake_force);
-        column_terms(columns.back(), row, i, j);
+        column_terms(k, row, i, j, m);
+    }
+    clear_inactive(reach_.last_col);
+}
+
+// Keeps active column b, of strength `strength`, as the next column of the
+// workspace; `stress` is the normal stress its strength was taken at.
+void SpencerSolver::keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength,
+                         std::int32_t index, float f, float stress) {
+    SpencerColumns& c = *columns_;
+    const std::size_t k = c.count++;
+    const int m = b.material;
+    c.weight[k] = b.weight;
+    c.cos_delta[k] = b.cos_delta;
+    c.sin_ay[k] = static_cast<float>(b.sin_ay);
+    c.cos_ay[k] = static_cast<float>(b.cos_ay);
+    c.tan_ay[k] = static_cast<float>(b.tan_ay);
+    c.pore_force[k] = static_cast<float>(static_cast<double>(b.pore_pressure) * b.area);
+    c.cohesion_force[k] = static_cast<float>(static_cast<double>(strength.cohesion) * b.area);
+    c.tan_phi[k] = static_cast<float>(friction_tangent(m, strength.phi));
+    c.f[k] = f;
+    c.normal_x[k] = b.normal_x;
+    c.arm_n[k] = static_cast<float>(arms.normal);
+    c.arm_s[k] = static_cast<float>(arms.shear);
+    c.arm_e[k] = static_cast<float>(arms.earthquake);
+    c.index[k] = index;
+    if (st_.material_type(m) == kNonLinear) {
+        c.nonlinear[c.nonlinear_count] = static_cast<std::uint32_t>(k);
+        c.stress_estimate[c.nonlinear_count] = stress;
+        ++c.nonlinear_count;
     }
 }
 
@@ -504,10 +576,10 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
 // pass sums of the columns and the driving force); a non-linear base starts
 // again from its estimate.
 void SpencerSolver::repeat_first_iteration() {
-    std::vector<SpencerColumn>& columns = *columns_;
+    const SpencerColumns& c = *columns_;
     float* const stress = st_.col_normal_stress.raw().data();
-    for (const SpencerColumn& c : columns)
-        if (st_.material_type(c.material) == kNonLinear) stress[static_cast<std::size_t>(c.index)] = c.stress_estimate;
+    for (std::size_t q = 0; q < c.nonlinear_count; ++q)
+        stress[static_cast<std::size_t>(c.index[c.nonlinear[q]])] = c.stress_estimate[q];
     pass_.slide_weight = column_sums_.slide_weight;
     pass_.slide_volume = column_sums_.slide_volume;
     pass_.sliding_surface_area = column_sums_.sliding_surface_area;
@@ -524,13 +596,15 @@ void SpencerSolver::repeat_first_iteration() {
 // Later iterations, the final one included, touch only the kept columns (the
 // first iteration of a later trial also adds the rows' water thrusts).
 void SpencerSolver::later_iteration() {
-    const std::vector<SpencerColumn>& columns = *columns_;
     const std::vector<std::size_t>& row_start = ws_->row_start;
     const bool first_of_trial = trial_iterations_ == 1;
     const int cols1 = ctx_.cols + 1;
-    active_count_ = static_cast<double>(columns.size());
+    const std::int32_t* const index = columns_->index.data();
+    active_count_ = static_cast<double>(columns_->count);
     for (int i = 1; i <= ctx_.rows; ++i) {
         RowSums row;
+        const std::size_t first = row_start[static_cast<std::size_t>(i)];
+        const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
         if (final_) {
             chain_ = Chain{};
             chain_.k = st_.row_balance_coefficient(i);
@@ -538,35 +612,102 @@ void SpencerSolver::later_iteration() {
             chain_.y = st_.row_toe_thrust_height(i);
             zs_row_ = st_.surface_elevation.row(ctx_.ns, i);
             zg_row_ = st_.surface_elevation.row(ctx_.nl, i);
-        }
-        const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
-        for (std::size_t k = row_start[static_cast<std::size_t>(i)]; k < end; ++k) {
-            const SpencerColumn& c = columns[k];
-            column_terms(c, row, i, c.index % cols1);
+            for (std::size_t k = first; k < end; ++k) final_column(k, row, i, index[k] % cols1);
+        } else {
+            for (std::size_t k = first; k < end; k += kTermBlock) add_row_terms(k, std::min(end, k + kTermBlock), row, i);
         }
         yield_to_events();
         close_row(i, row, ws_->row_weight[static_cast<std::size_t>(i)], first_of_trial);
     }
 }
 
-// The column's factors and row sums, every iteration; its forces, face and
-// moments in the final iteration.
-inline void SpencerSolver::column_terms(const SpencerColumn& c, RowSums& row, int i, int j) {
-    const ColumnTerms t = terms_of(c);
-    const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f);
-    const double fs = f_;
-    const ColumnFactors e = column_factors(t, fs, lambda_f, ctx_.kh);
-    if (std::fabs(e.m_alpha) < 0.1) add_m_alpha_message(e.m_alpha, i, j, c.material);
-    if (final_) final_column(c, t, e, lambda_f, i, j);
-    row.a -= t.weight * e.e0;
-    row.b -= (t.pore_force * t.tan_phi - t.cohesion_force) * e.e2 / fs;
-    row.c += t.weight * e.e1;
-}
-
-void SpencerSolver::final_column(const SpencerColumn& c, const ColumnTerms& t, const ColumnFactors& e,
-                                 double lambda_f, int i, int j) {
+// Adds the terms of kept columns first..end - 1 of row i to the row sums, in
+// their order. The terms are worked out first, in a loop of their own that
+// reads only the fields it needs and that the compiler may run several columns
+// at a time (each column's arithmetic is its own, as column_terms does it).
+void SpencerSolver::add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i) {
+    const SpencerColumns& c = *columns_;
+    const std::size_t n = end - first;
+    const float* __restrict const weight = c.weight.data() + first;
+    const float* __restrict const pore_force = c.pore_force.data() + first;
+    const float* __restrict const cohesion_force = c.cohesion_force.data() + first;
+    const float* __restrict const tan_phi = c.tan_phi.data() + first;
+    const float* __restrict const cos_delta = c.cos_delta.data() + first;
+    const float* __restrict const sin_ay = c.sin_ay.data() + first;
+    const float* __restrict const cos_ay = c.cos_ay.data() + first;
+    const float* __restrict const tan_ay = c.tan_ay.data() + first;
+    const float* __restrict const f = c.f.data() + first;
+    double* __restrict const ta = term_a_.data();
+    double* __restrict const tb = term_b_.data();
+    double* __restrict const tc = term_c_.data();
+    double* __restrict const tm = term_m_.data();
+    const double lambda = lambda_;
     const double fs = f_;
     const double kh = ctx_.kh;
+    for (std::size_t k = 0; k < n; ++k) {
+        ColumnTerms t;
+        t.weight = weight[k];
+        t.pore_force = pore_force[k];
+        t.cohesion_force = cohesion_force[k];
+        t.tan_phi = tan_phi[k];
+        t.cos_delta = cos_delta[k];
+        t.sin_ay = sin_ay[k];
+        t.cos_ay = cos_ay[k];
+        t.tan_ay = tan_ay[k];
+        const RowTerms r = row_terms(t, fs, lambda * static_cast<double>(f[k]), kh);
+        ta[k] = r.a;
+        tb[k] = r.b;
+        tc[k] = r.c;
+        tm[k] = r.m_alpha;
+    }
+    double a = row.a, b = row.b, sum_c = row.c;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (small_m_alpha(tm[k])) warn_m_alpha(first + k, i);
+        a -= ta[k];
+        b -= tb[k];
+        sum_c += tc[k];
+    }
+    row.a = a;
+    row.b = b;
+    row.c = sum_c;
+}
+
+void SpencerSolver::warn_m_alpha(std::size_t k, int i) {
+    const SpencerColumns& c = *columns_;
+    const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f[k]);
+    const RowTerms r = row_terms(terms_at(c, k), f_, lambda_f, ctx_.kh);
+    const int j = c.index[k] % (ctx_.cols + 1);
+    add_m_alpha_message(r.m_alpha, i, j, strength_material_at(i, j));
+}
+
+// The strength material of the kept column at node (i, j), from the base layer
+// the first iteration wrote.
+int SpencerSolver::strength_material_at(int i, int j) const {
+    return strength_material(st_, ctx_, static_cast<int>(st_.col_base_material(i, j)), st_.col_discontinuity(i, j));
+}
+
+// Kept column k (at node (i, j), of strength material m) in the first
+// iteration of the solution: its row terms.
+inline void SpencerSolver::column_terms(std::size_t k, RowSums& row, int i, int j, int m) {
+    const SpencerColumns& c = *columns_;
+    const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f[k]);
+    const RowTerms r = row_terms(terms_at(c, k), f_, lambda_f, ctx_.kh);
+    if (small_m_alpha(r.m_alpha)) add_m_alpha_message(r.m_alpha, i, j, m);
+    row.a -= r.a;
+    row.b -= r.b;
+    row.c += r.c;
+}
+
+// Kept column k (at node (i, j)) in the final iteration of a lambda trial: its
+// row terms, forces, face and moments.
+void SpencerSolver::final_column(std::size_t k, RowSums& row, int i, int j) {
+    const SpencerColumns& c = *columns_;
+    const ColumnTerms t = terms_at(c, k);
+    const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f[k]);
+    const double fs = f_;
+    const double kh = ctx_.kh;
+    const ColumnFactors e = column_factors(t, fs, lambda_f, kh);
+    if (small_m_alpha(e.m_alpha)) add_m_alpha_message(e.m_alpha, i, j, strength_material_at(i, j));
     Chain& ch = chain_;
 
     // Forces of the column.
@@ -574,23 +715,26 @@ void SpencerSolver::final_column(const SpencerColumn& c, const ColumnTerms& t, c
     const double e_left = ch.e;
     const double e_right = e_left + delta_e;
     ch.e = e_right;
-    const double effective =
-        effective_interslice_force(e_right, c.pore_pressure, ctx_.dx, static_cast<double>(ctx_.gamma_w));
+    const auto at = static_cast<std::size_t>(c.index[k]);
+    const double effective = effective_interslice_force(e_right, st_.col_pore_pressure.raw()[at], ctx_.dx,
+                                                        static_cast<double>(ctx_.gamma_w));
     st_.col_interslice_force(i, j) = static_cast<float>(effective);
     const double shear_right = lambda_f * e_right;
     const double n = base_normal_force(t, e, fs, lambda_f, kh, ch.k, delta_e);
     if (n < 0.0) negative_normal_ -= n;
-    lateral_ += n * static_cast<double>(c.normal_x);
-    st_.col_normal_stress(i, j) = c.area != 0.0f ? static_cast<float>(n / c.area) : 0.0f;
+    lateral_ += n * static_cast<double>(c.normal_x[k]);
+    const float area = base_area_[at];
+    st_.col_normal_stress(i, j) = area != 0.0f ? static_cast<float>(n / area) : 0.0f;
 
     // The line of thrust stays measured from the current base.
+    const float zs = zs_row_[j];
     if (j > 1 && zs_row_[j - 1] < zg_row_[j - 1])
-        ch.y = ch.y_right + static_cast<double>(zs_row_[j - 1]) - static_cast<double>(c.zs);
+        ch.y = ch.y_right + static_cast<double>(zs_row_[j - 1]) - static_cast<double>(zs);
 
     // The head-side face, when the next column holds sliding mass.
     double strength_ratio = 0.0;
     if (j < ctx_.cols && zs_row_[j + 1] != zg_row_[j + 1]) {
-        const double h = c.h;
+        const double h = zg_row_[j] - zs;
         const double volume = h * static_cast<double>(ctx_.plan_area);
         bool has_ratio = false;
         double r = 0.0;
@@ -608,7 +752,7 @@ void SpencerSolver::final_column(const SpencerColumn& c, const ColumnTerms& t, c
         if (effective < 0.0) indices_.add_negative_thrust(volume);
         const FaceStress stress = face_stress(effective, h, has_ratio, r);
         const double strength =
-            face_vertical_strength(st_, vertical_, i, j, c.base_layer, c.zs, stress, static_cast<double>(ctx_.dx));
+            face_vertical_strength(st_, vertical_, i, j, static_cast<int>(st_.col_base_material.raw()[at]), zs, stress, static_cast<double>(ctx_.dx));
         if (shear_right > 0.0) {
             strength_ratio = strength / shear_right;
             if (std::fabs(strength_ratio) < 1.0) indices_.add_strength_shortfall(volume);
@@ -618,12 +762,18 @@ void SpencerSolver::final_column(const SpencerColumn& c, const ColumnTerms& t, c
     st_.col_internal_strength_ratio(i, j) = strength_ratio;
 
     // Moments about the axis of rotation.
-    const double shear_moment = ((n - t.pore_force) * t.tan_phi + t.cohesion_force) / fs * static_cast<double>(c.arm_s);
-    const double weight_moment = -t.weight * (static_cast<double>(c.arm_y) + kh * static_cast<double>(c.arm_e));
-    const double normal_moment = n * t.cos_delta / t.cos_ay * static_cast<double>(c.arm_n);
+    const double shear_moment =
+        ((n - t.pore_force) * t.tan_phi + t.cohesion_force) / fs * static_cast<double>(c.arm_s[k]);
+    const float arm_y = node_y_of(ctx_, j) - ctx_.yc;
+    const double weight_moment = -t.weight * (static_cast<double>(arm_y) + kh * static_cast<double>(c.arm_e[k]));
+    const double normal_moment = n * t.cos_delta / t.cos_ay * static_cast<double>(c.arm_n[k]);
     resisting_ += shear_moment;
     driving_ += weight_moment + normal_moment;
     moment_size_ += std::fabs(shear_moment) + std::fabs(weight_moment) + std::fabs(normal_moment);
+
+    row.a -= t.weight * e.e0;
+    row.b -= (t.pore_force * t.tan_phi - t.cohesion_force) * e.e2 / fs;
+    row.c += t.weight * e.e1;
 }
 
 // End of a row: its force coefficient, its share of the force residual and, in
