@@ -74,13 +74,22 @@ inline ColumnFactors column_factors(const ColumnTerms& c, double fs, double lamb
 }
 
 // The change of the interslice force across the column: dE = E_R - E_L.
-double interslice_change(const ColumnTerms& c, const ColumnFactors& e, double fs, double k);
+inline double interslice_change(const ColumnTerms& c, const ColumnFactors& e, double fs, double k) {
+    return -c.weight * e.e0 - k * c.weight * e.e1 - (c.pore_force * c.tan_phi - c.cohesion_force) * e.e2 / fs;
+}
 
 // The base normal force of a column whose interslice force changes by
 // `delta_e`: from the Y equation, or from the Z equation where n_alpha is too
-// small to divide by (both are the same force where both hold).
-double base_normal_force(const ColumnTerms& c, const ColumnFactors& e, double fs, double lambda_f, double kh,
-                         double k, double delta_e);
+// small to divide by (both are the same force where both hold). Without
+// branches, as column_factors.
+inline double base_normal_force(const ColumnTerms& c, const ColumnFactors& e, double fs, double lambda_f, double kh,
+                                double k, double delta_e) {
+    const double strength = c.cohesion_force - c.pore_force * c.tan_phi;  // cA - U tan phi
+    const double from_y = (-delta_e - (kh + k) * c.weight + strength * c.cos_ay / fs) / e.n_alpha;
+    const double from_z = (c.weight + k * c.weight * c.tan_ay + lambda_f * delta_e - strength * c.sin_ay / fs) /
+                          interslice_guarded(e.m_alpha);
+    return std::isgreater(std::fabs(e.n_alpha), kSmallNAlpha) ? from_y : from_z;
+}
 
 // Moment about the centre of the column's base of the forces that set the
 // height of the line of thrust on its head-side face: y_R E_R equals it.

@@ -166,8 +166,7 @@ struct RowTerms {
     double a, b, c;
     double m_alpha;
 };
-inline RowTerms row_terms(const ColumnTerms& t, double fs, double lambda_f, double kh) {
-    const ColumnFactors e = column_factors(t, fs, lambda_f, kh);
+inline RowTerms row_terms(const ColumnTerms& t, const ColumnFactors& e, double fs) {
     return {t.weight * e.e0, (t.pore_force * t.tan_phi - t.cohesion_force) * e.e2 / fs, t.weight * e.e1, e.m_alpha};
 }
 
@@ -214,11 +213,13 @@ private:
               float f, float stress);
     void repeat_first_iteration();
     void later_iteration();
+    template <bool kFinal>
+    [[gnu::noinline]] void block_terms(std::size_t first, std::size_t n, double k_row);
     void add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i);
+    void final_columns(std::size_t first, std::size_t end, RowSums& row, int i);
     void column_terms(std::size_t k, RowSums& row, int i, int j, int m);
     int strength_material_at(int i, int j) const;
-    void final_column(std::size_t k, RowSums& row, int i, int j);
-    [[gnu::noinline, gnu::cold]] void warn_m_alpha(std::size_t k, int i);
+    [[gnu::noinline, gnu::cold]] void warn_m_alpha(double m_alpha, int i, int j);
     void close_row(int i, const RowSums& row, double row_weight, bool first_of_trial);
     bool update_lambda(double m, Ending& ending);
     bool moment_balanced(double m) const;
@@ -255,8 +256,9 @@ private:
 
     SpencerColumns* columns_ = nullptr;  // in the workspace
     const float* base_area_ = nullptr;   // col_base_area
-    // The row terms of a block of columns (see add_row_terms).
+    // The terms of a block of columns (see block_terms).
     std::array<double, kTermBlock> term_a_, term_b_, term_c_, term_m_;
+    std::array<double, kTermBlock> term_de_, term_n_, term_sm_, term_nm_;  // the final iteration's
     PassSums column_sums_;  // the pass sums of the columns, from the first trial
     double first_driving_force_ = 0, first_driving_force_size_ = 0;  // the same of the driving force
 };
@@ -598,8 +600,6 @@ void SpencerSolver::repeat_first_iteration() {
 void SpencerSolver::later_iteration() {
     const std::vector<std::size_t>& row_start = ws_->row_start;
     const bool first_of_trial = trial_iterations_ == 1;
-    const int cols1 = ctx_.cols + 1;
-    const std::int32_t* const index = columns_->index.data();
     active_count_ = static_cast<double>(columns_->count);
     for (int i = 1; i <= ctx_.rows; ++i) {
         RowSums row;
@@ -612,7 +612,7 @@ void SpencerSolver::later_iteration() {
             chain_.y = st_.row_toe_thrust_height(i);
             zs_row_ = st_.surface_elevation.row(ctx_.ns, i);
             zg_row_ = st_.surface_elevation.row(ctx_.nl, i);
-            for (std::size_t k = first; k < end; ++k) final_column(k, row, i, index[k] % cols1);
+            for (std::size_t k = first; k < end; k += kTermBlock) final_columns(k, std::min(end, k + kTermBlock), row, i);
         } else {
             for (std::size_t k = first; k < end; k += kTermBlock) add_row_terms(k, std::min(end, k + kTermBlock), row, i);
         }
@@ -621,13 +621,16 @@ void SpencerSolver::later_iteration() {
     }
 }
 
-// Adds the terms of kept columns first..end - 1 of row i to the row sums, in
-// their order. The terms are worked out first, in a loop of their own that
-// reads only the fields it needs and that the compiler may run several columns
-// at a time (each column's arithmetic is its own, as column_terms does it).
-void SpencerSolver::add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i) {
+// The terms of kept columns first..first + n - 1 at F and lambda into the
+// block: what each adds to the row sums, and its moment factor; in the final
+// iteration also its change of interslice force, its base normal force and its
+// shear and normal moments (with the row's force coefficient k_row). A loop of
+// its own, which reads only the fields it needs and which the compiler may run
+// several columns at a time: each column's arithmetic is its own, and the
+// sums are added up after it, column by column, in their order.
+template <bool kFinal>
+void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row) {
     const SpencerColumns& c = *columns_;
-    const std::size_t n = end - first;
     const float* __restrict const weight = c.weight.data() + first;
     const float* __restrict const pore_force = c.pore_force.data() + first;
     const float* __restrict const cohesion_force = c.cohesion_force.data() + first;
@@ -637,13 +640,22 @@ void SpencerSolver::add_row_terms(std::size_t first, std::size_t end, RowSums& r
     const float* __restrict const cos_ay = c.cos_ay.data() + first;
     const float* __restrict const tan_ay = c.tan_ay.data() + first;
     const float* __restrict const f = c.f.data() + first;
+    const float* __restrict const arm_s = c.arm_s.data() + first;
+    const float* __restrict const arm_n = c.arm_n.data() + first;
     double* __restrict const ta = term_a_.data();
     double* __restrict const tb = term_b_.data();
     double* __restrict const tc = term_c_.data();
     double* __restrict const tm = term_m_.data();
+    double* __restrict const tde = term_de_.data();
+    double* __restrict const tn = term_n_.data();
+    double* __restrict const tsm = term_sm_.data();
+    double* __restrict const tnm = term_nm_.data();
     const double lambda = lambda_;
     const double fs = f_;
     const double kh = ctx_.kh;
+    // The block's arrays are the solver's own and the fields the workspace's:
+    // no store of the loop reaches a value it reads.
+#pragma GCC ivdep
     for (std::size_t k = 0; k < n; ++k) {
         ColumnTerms t;
         t.weight = weight[k];
@@ -654,15 +666,37 @@ void SpencerSolver::add_row_terms(std::size_t first, std::size_t end, RowSums& r
         t.sin_ay = sin_ay[k];
         t.cos_ay = cos_ay[k];
         t.tan_ay = tan_ay[k];
-        const RowTerms r = row_terms(t, fs, lambda * static_cast<double>(f[k]), kh);
+        const double lambda_f = lambda * static_cast<double>(f[k]);
+        const ColumnFactors e = column_factors(t, fs, lambda_f, kh);
+        const RowTerms r = row_terms(t, e, fs);
         ta[k] = r.a;
         tb[k] = r.b;
         tc[k] = r.c;
         tm[k] = r.m_alpha;
+        if (kFinal) {
+            const double delta_e = interslice_change(t, e, fs, k_row);
+            const double normal = base_normal_force(t, e, fs, lambda_f, kh, k_row, delta_e);
+            tde[k] = delta_e;
+            tn[k] = normal;
+            tsm[k] = ((normal - t.pore_force) * t.tan_phi + t.cohesion_force) / fs * static_cast<double>(arm_s[k]);
+            tnm[k] = normal * t.cos_delta / t.cos_ay * static_cast<double>(arm_n[k]);
+        }
     }
+}
+
+// Adds the terms of kept columns first..end - 1 of row i to the row sums, in
+// their order.
+void SpencerSolver::add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i) {
+    const std::size_t n = end - first;
+    block_terms<false>(first, n, 0.0);
+    const double* const ta = term_a_.data();
+    const double* const tb = term_b_.data();
+    const double* const tc = term_c_.data();
+    const double* const tm = term_m_.data();
+    const std::int32_t* const index = columns_->index.data() + first;
     double a = row.a, b = row.b, sum_c = row.c;
     for (std::size_t k = 0; k < n; ++k) {
-        if (small_m_alpha(tm[k])) warn_m_alpha(first + k, i);
+        if (small_m_alpha(tm[k])) warn_m_alpha(tm[k], i, index[k] % (ctx_.cols + 1));
         a -= ta[k];
         b -= tb[k];
         sum_c += tc[k];
@@ -672,12 +706,8 @@ void SpencerSolver::add_row_terms(std::size_t first, std::size_t end, RowSums& r
     row.c = sum_c;
 }
 
-void SpencerSolver::warn_m_alpha(std::size_t k, int i) {
-    const SpencerColumns& c = *columns_;
-    const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f[k]);
-    const RowTerms r = row_terms(terms_at(c, k), f_, lambda_f, ctx_.kh);
-    const int j = c.index[k] % (ctx_.cols + 1);
-    add_m_alpha_message(r.m_alpha, i, j, strength_material_at(i, j));
+void SpencerSolver::warn_m_alpha(double m_alpha, int i, int j) {
+    add_m_alpha_message(m_alpha, i, j, strength_material_at(i, j));
 }
 
 // The strength material of the kept column at node (i, j), from the base layer
@@ -691,89 +721,97 @@ int SpencerSolver::strength_material_at(int i, int j) const {
 inline void SpencerSolver::column_terms(std::size_t k, RowSums& row, int i, int j, int m) {
     const SpencerColumns& c = *columns_;
     const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f[k]);
-    const RowTerms r = row_terms(terms_at(c, k), f_, lambda_f, ctx_.kh);
+    const ColumnTerms t = terms_at(c, k);
+    const double fs = f_;
+    const RowTerms r = row_terms(t, column_factors(t, fs, lambda_f, ctx_.kh), fs);
     if (small_m_alpha(r.m_alpha)) add_m_alpha_message(r.m_alpha, i, j, m);
     row.a -= r.a;
     row.b -= r.b;
     row.c += r.c;
 }
 
-// Kept column k (at node (i, j)) in the final iteration of a lambda trial: its
-// row terms, forces, face and moments.
-void SpencerSolver::final_column(std::size_t k, RowSums& row, int i, int j) {
-    const SpencerColumns& c = *columns_;
-    const ColumnTerms t = terms_at(c, k);
-    const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f[k]);
-    const double fs = f_;
-    const double kh = ctx_.kh;
-    const ColumnFactors e = column_factors(t, fs, lambda_f, kh);
-    if (small_m_alpha(e.m_alpha)) add_m_alpha_message(e.m_alpha, i, j, strength_material_at(i, j));
+// Kept columns first..end - 1 of row i in the final iteration of a lambda
+// trial, in their order: their row terms, forces, faces and moments.
+void SpencerSolver::final_columns(std::size_t first, std::size_t end, RowSums& row, int i) {
+    const std::size_t n = end - first;
     Chain& ch = chain_;
+    block_terms<true>(first, n, ch.k);
+    const SpencerColumns& c = *columns_;
+    const double kh = ctx_.kh;
+    const int cols1 = ctx_.cols + 1;
+    const float* const pore_pressure = st_.col_pore_pressure.raw().data();
+    const float* const base_layer = st_.col_base_material.raw().data();
+    for (std::size_t q = 0; q < n; ++q) {
+        const std::size_t k = first + q;
+        const auto at = static_cast<std::size_t>(c.index[k]);
+        const int j = c.index[k] % cols1;
+        if (small_m_alpha(term_m_[q])) warn_m_alpha(term_m_[q], i, j);
+        const double weight = c.weight[k];
+        const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f[k]);
 
-    // Forces of the column.
-    const double delta_e = interslice_change(t, e, fs, ch.k);
-    const double e_left = ch.e;
-    const double e_right = e_left + delta_e;
-    ch.e = e_right;
-    const auto at = static_cast<std::size_t>(c.index[k]);
-    const double effective = effective_interslice_force(e_right, st_.col_pore_pressure.raw()[at], ctx_.dx,
-                                                        static_cast<double>(ctx_.gamma_w));
-    st_.col_interslice_force(i, j) = static_cast<float>(effective);
-    const double shear_right = lambda_f * e_right;
-    const double n = base_normal_force(t, e, fs, lambda_f, kh, ch.k, delta_e);
-    if (n < 0.0) negative_normal_ -= n;
-    lateral_ += n * static_cast<double>(c.normal_x[k]);
-    const float area = base_area_[at];
-    st_.col_normal_stress(i, j) = area != 0.0f ? static_cast<float>(n / area) : 0.0f;
+        // Forces of the column.
+        const double e_left = ch.e;
+        const double e_right = e_left + term_de_[q];
+        ch.e = e_right;
+        const double effective =
+            effective_interslice_force(e_right, pore_pressure[at], ctx_.dx, static_cast<double>(ctx_.gamma_w));
+        st_.col_interslice_force(i, j) = static_cast<float>(effective);
+        const double shear_right = lambda_f * e_right;
+        const double normal = term_n_[q];
+        if (normal < 0.0) negative_normal_ -= normal;
+        lateral_ += normal * static_cast<double>(c.normal_x[k]);
+        const float area = base_area_[at];
+        st_.col_normal_stress(i, j) = area != 0.0f ? static_cast<float>(normal / area) : 0.0f;
 
-    // The line of thrust stays measured from the current base.
-    const float zs = zs_row_[j];
-    if (j > 1 && zs_row_[j - 1] < zg_row_[j - 1])
-        ch.y = ch.y_right + static_cast<double>(zs_row_[j - 1]) - static_cast<double>(zs);
+        // The line of thrust stays measured from the current base.
+        const float zs = zs_row_[j];
+        if (j > 1 && zs_row_[j - 1] < zg_row_[j - 1])
+            ch.y = ch.y_right + static_cast<double>(zs_row_[j - 1]) - static_cast<double>(zs);
 
-    // The head-side face, when the next column holds sliding mass.
-    double strength_ratio = 0.0;
-    if (j < ctx_.cols && zs_row_[j + 1] != zg_row_[j + 1]) {
-        const double h = zg_row_[j] - zs;
-        const double volume = h * static_cast<double>(ctx_.plan_area);
-        bool has_ratio = false;
-        double r = 0.0;
-        if (ctx_.rows == 1) {
-            const double moment = thrust_line_moment(e_left, ch.y, e_right, t.weight, h, kh, ch.k, lambda_f, ctx_.dy);
-            if (e_right == 0.0) {
-                ch.y_right = 0.0;
-            } else {
-                ch.y_right = moment / e_right;
-                r = ch.y_right / h;
-                has_ratio = true;
-                indices_.add_thrust_ratio(r, volume);
+        // The head-side face, when the next column holds sliding mass.
+        double strength_ratio = 0.0;
+        if (j < ctx_.cols && zs_row_[j + 1] != zg_row_[j + 1]) {
+            const double h = zg_row_[j] - zs;
+            const double volume = h * static_cast<double>(ctx_.plan_area);
+            bool has_ratio = false;
+            double r = 0.0;
+            if (ctx_.rows == 1) {
+                const double moment =
+                    thrust_line_moment(e_left, ch.y, e_right, weight, h, kh, ch.k, lambda_f, ctx_.dy);
+                if (e_right == 0.0) {
+                    ch.y_right = 0.0;
+                } else {
+                    ch.y_right = moment / e_right;
+                    r = ch.y_right / h;
+                    has_ratio = true;
+                    indices_.add_thrust_ratio(r, volume);
+                }
+            }
+            if (effective < 0.0) indices_.add_negative_thrust(volume);
+            const FaceStress stress = face_stress(effective, h, has_ratio, r);
+            const double strength = face_vertical_strength(st_, vertical_, i, j, static_cast<int>(base_layer[at]), zs,
+                                                           stress, static_cast<double>(ctx_.dx));
+            if (shear_right > 0.0) {
+                strength_ratio = strength / shear_right;
+                if (std::fabs(strength_ratio) < 1.0) indices_.add_strength_shortfall(volume);
             }
         }
-        if (effective < 0.0) indices_.add_negative_thrust(volume);
-        const FaceStress stress = face_stress(effective, h, has_ratio, r);
-        const double strength =
-            face_vertical_strength(st_, vertical_, i, j, static_cast<int>(st_.col_base_material.raw()[at]), zs, stress, static_cast<double>(ctx_.dx));
-        if (shear_right > 0.0) {
-            strength_ratio = strength / shear_right;
-            if (std::fabs(strength_ratio) < 1.0) indices_.add_strength_shortfall(volume);
-        }
+        // A column whose face carries no positive shear has no ratio in this solution.
+        st_.col_internal_strength_ratio(i, j) = strength_ratio;
+
+        // Moments about the axis of rotation.
+        const double shear_moment = term_sm_[q];
+        const float arm_y = node_y_of(ctx_, j) - ctx_.yc;
+        const double weight_moment = -weight * (static_cast<double>(arm_y) + kh * static_cast<double>(c.arm_e[k]));
+        const double normal_moment = term_nm_[q];
+        resisting_ += shear_moment;
+        driving_ += weight_moment + normal_moment;
+        moment_size_ += std::fabs(shear_moment) + std::fabs(weight_moment) + std::fabs(normal_moment);
+
+        row.a -= term_a_[q];
+        row.b -= term_b_[q];
+        row.c += term_c_[q];
     }
-    // A column whose face carries no positive shear has no ratio in this solution.
-    st_.col_internal_strength_ratio(i, j) = strength_ratio;
-
-    // Moments about the axis of rotation.
-    const double shear_moment =
-        ((n - t.pore_force) * t.tan_phi + t.cohesion_force) / fs * static_cast<double>(c.arm_s[k]);
-    const float arm_y = node_y_of(ctx_, j) - ctx_.yc;
-    const double weight_moment = -t.weight * (static_cast<double>(arm_y) + kh * static_cast<double>(c.arm_e[k]));
-    const double normal_moment = n * t.cos_delta / t.cos_ay * static_cast<double>(c.arm_n[k]);
-    resisting_ += shear_moment;
-    driving_ += weight_moment + normal_moment;
-    moment_size_ += std::fabs(shear_moment) + std::fabs(weight_moment) + std::fabs(normal_moment);
-
-    row.a -= t.weight * e.e0;
-    row.b -= (t.pore_force * t.tan_phi - t.cohesion_force) * e.e2 / fs;
-    row.c += t.weight * e.e1;
 }
 
 // End of a row: its force coefficient, its share of the force residual and, in
