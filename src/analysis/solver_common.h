@@ -122,31 +122,52 @@ struct BishopColumns {
     std::size_t nonlinear_count = 0;
 };
 
+// A field of kept columns: a stretch of a block that holds several (see
+// SpencerColumns), set by the block's owner.
+template <typename T>
+class FieldSpan {
+public:
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    T& operator[](std::size_t k) { return data_[k]; }
+    const T& operator[](std::size_t k) const { return data_[k]; }
+    void set(T* data) { data_ = data; }
+
+private:
+    T* data_ = nullptr;
+};
+
 // What the Spencer/Morgenstern-Price solver keeps of the active columns, field
 // by field, from the first iteration of the solution: nothing of it depends on
 // lambda or on the factor of safety (a non-linear base takes its tangent at the
-// starting estimate in every lambda trial).
+// starting estimate in every lambda trial). The fields share one block of
+// memory, made without being filled (so that a large one is offered huge pages
+// and costs the system few page faults when first written).
 struct SpencerColumns {
     // Room for n columns (nothing held is kept); throws std::bad_alloc.
     void reserve(std::size_t n);
 
     std::size_t count = 0;
     // Read by every iteration.
-    FieldArray<float> weight;                               // W
-    FieldArray<float> cos_delta, sin_ay, cos_ay, tan_ay;
-    FieldArray<float> pore_force, cohesion_force, tan_phi;  // U = u A, C = c A, t
-    FieldArray<float> f;                                    // interslice function at the node
+    FieldSpan<float> weight;                               // W
+    FieldSpan<float> cos_delta, sin_ay, cos_ay, tan_ay;
+    FieldSpan<float> pore_force, cohesion_force, tan_phi;  // U = u A, C = c A, t
+    FieldSpan<float> f;                                    // interslice function at the node
     // Read by the final iteration of a lambda trial (and by a message). What
     // the first iteration wrote to the per-column arrays (base area, pore
     // pressure, base layer) is read there, and the height, the base elevation
     // and the Y lever arm are worked out again from the grid as the first
     // iteration did.
-    FieldArray<float> normal_x, arm_n, arm_s, arm_e;
-    FieldArray<std::int32_t> index;  // (i, j) in the per-column arrays
+    FieldSpan<float> normal_x, arm_n, arm_s, arm_e;
+    FieldSpan<std::int32_t> index;  // (i, j) in the per-column arrays
     // The columns with a non-linear base, and their starting normal stresses.
-    FieldArray<std::uint32_t> nonlinear;
-    FieldArray<float> stress_estimate;
+    FieldSpan<std::uint32_t> nonlinear;
+    FieldSpan<float> stress_estimate;
     std::size_t nonlinear_count = 0;
+
+private:
+    ZeroedBuffer<std::uint64_t> block_;
+    std::size_t capacity_ = 0;
 };
 
 // The room the solvers keep their active columns in, with the row starts and

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/acceptability.h"
@@ -124,23 +125,40 @@ LambdaSecant::Next LambdaSecant::update(int trial, double m, float second, float
     return Next::Finished;
 }
 
+namespace {
+
+// Sets every field to its stretch of `block`, n values each, each stretch on
+// a cache line of its own; returns the bytes they take (block null: only
+// counts them).
+template <typename... T>
+std::size_t lay_out_fields(unsigned char* block, std::size_t n, FieldSpan<T>&... fields) {
+    constexpr std::size_t kLine = 64;
+    std::size_t at = 0;
+    const auto place = [&](auto& field) {
+        using Value = std::remove_reference_t<decltype(field[0])>;
+        at = (at + kLine - 1) / kLine * kLine;
+        if (block != nullptr) field.set(reinterpret_cast<Value*>(block + at));
+        at += n * sizeof(Value);
+    };
+    (place(fields), ...);
+    return at;
+}
+
+}  // namespace
+
 void SpencerColumns::reserve(std::size_t n) {
-    weight.reserve(n);
-    cos_delta.reserve(n);
-    sin_ay.reserve(n);
-    cos_ay.reserve(n);
-    tan_ay.reserve(n);
-    pore_force.reserve(n);
-    cohesion_force.reserve(n);
-    tan_phi.reserve(n);
-    f.reserve(n);
-    normal_x.reserve(n);
-    arm_n.reserve(n);
-    arm_s.reserve(n);
-    arm_e.reserve(n);
-    index.reserve(n);
-    nonlinear.reserve(n);
-    stress_estimate.reserve(n);
+    if (n <= capacity_ && block_.data() != nullptr) return;
+    block_ = ZeroedBuffer<std::uint64_t>{};
+    capacity_ = 0;
+    // The non-linear list last: a solution without one never touches it.
+    const auto lay_out = [&](unsigned char* block) {
+        return lay_out_fields(block, n, weight, cos_delta, sin_ay, cos_ay, tan_ay, pore_force, cohesion_force,
+                              tan_phi, f, normal_x, arm_n, arm_s, arm_e, index, nonlinear, stress_estimate);
+    };
+    const std::size_t bytes = lay_out(nullptr);
+    block_ = ZeroedBuffer<std::uint64_t>((bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1);
+    lay_out(reinterpret_cast<unsigned char*>(block_.data()));
+    capacity_ = n;
 }
 
 namespace {
