@@ -231,8 +231,11 @@ private:
               float f, float stress);
     void repeat_first_iteration();
     void later_iteration();
+    // Also made for processors with AVX2, which run four columns at a time
+    // (the same operations on the same values: the same results).
     template <bool kFinal>
-    [[gnu::noinline]] void block_terms(std::size_t first, std::size_t n, double k_row);
+    [[gnu::noinline, gnu::target_clones("avx2", "default")]] void block_terms(std::size_t first, std::size_t n,
+                                                                             double k_row);
     void add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i);
     void final_columns(std::size_t first, std::size_t end, RowSums& row, int i);
     void column_terms(std::size_t k, RowSums& row, int i, int j, int m);
