@@ -20,10 +20,4 @@ double row_force_coefficient(double a, double b, double c, double toe_thrust) {
     return std::isfinite(k) ? k : 0.0;
 }
 
-float spencer_local_factor(const ColumnTerms& c, double kh) {
-    const double divisor = c.weight * (c.sin_ay + kh * c.cos_ay);
-    if (divisor == 0.0) return 100.0f;
-    return static_cast<float>((c.weight * c.cos_ay * c.tan_phi + c.cohesion_force) / divisor);
-}
-
 }  // namespace vek

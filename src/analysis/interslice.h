@@ -54,12 +54,15 @@ inline double interslice_guarded(double d) {
     return std::isgreaterequal(std::fabs(d), kSmallest) ? d : tiny;
 }
 
+// The column's moment factor m_alpha at the trial factor of safety `fs`.
+inline double moment_factor(const ColumnTerms& c, double fs) { return c.cos_delta + c.sin_ay * c.tan_phi / fs; }
+
 // Inline: it runs for every column in every iteration. Written without
 // branches (both ways are worked out and one is taken), so that a loop over
 // columns can run several at a time; the values are those of the plain way.
 inline ColumnFactors column_factors(const ColumnTerms& c, double fs, double lambda_f, double kh) {
     ColumnFactors e;
-    e.m_alpha = c.cos_delta + c.sin_ay * c.tan_phi / fs;
+    e.m_alpha = moment_factor(c, fs);
     e.n_alpha = c.cos_delta * c.tan_ay - c.cos_ay * c.tan_phi / fs;
     const double q = e.m_alpha / e.n_alpha;
     const double d = interslice_guarded(lambda_f + q);
@@ -110,6 +113,10 @@ double row_force_coefficient(double a, double b, double c, double toe_thrust);
 
 // The column's local factor of safety, (W cos ay tan phi + cA) /
 // (W (sin ay + kh cos ay)), or 100 when the divisor is 0.
-float spencer_local_factor(const ColumnTerms& c, double kh);
+inline float spencer_local_factor(const ColumnTerms& c, double kh) {
+    const double divisor = c.weight * (c.sin_ay + kh * c.cos_ay);
+    if (divisor == 0.0) return 100.0f;
+    return static_cast<float>((c.weight * c.cos_ay * c.tan_phi + c.cohesion_force) / divisor);
+}
 
 }  // namespace vek

@@ -236,9 +236,8 @@ private:
     template <bool kFinal>
     [[gnu::noinline, gnu::target_clones("avx2", "default")]] void block_terms(std::size_t first, std::size_t n,
                                                                              double k_row);
-    void add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i);
+    void add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i, bool warn = true);
     void final_columns(std::size_t first, std::size_t end, RowSums& row, int i);
-    void column_terms(std::size_t k, RowSums& row, int i, int j, int m);
     int strength_material_at(int i, int j) const;
     [[gnu::noinline, gnu::cold]] void warn_m_alpha(double m_alpha, int i, int j);
     void close_row(int i, const RowSums& row, double row_weight, bool first_of_trial);
@@ -561,9 +560,15 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
         const double quake_force = ctx_.kh * t.weight;
         driving_force_ += slope_force + quake_force;
         driving_force_size_ += std::fabs(slope_force) + std::fabs(quake_force);
-        column_terms(k, row, i, j, m);
+        // The moment factor now, for the order of the messages; the column's
+        // row terms with the rest of the row.
+        const double m_alpha = moment_factor(t, f_);
+        if (small_m_alpha(m_alpha)) add_m_alpha_message(m_alpha, i, j, m);
     }
     clear_inactive(reach_.last_col);
+    const std::size_t end = columns_->count;
+    for (std::size_t k = ws_->row_start[static_cast<std::size_t>(i)]; k < end; k += kTermBlock)
+        add_row_terms(k, std::min(end, k + kTermBlock), row, i, false);
 }
 
 // Keeps active column b, of strength `strength`, as the next column of the
@@ -707,7 +712,7 @@ void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row) 
 
 // Adds the terms of kept columns first..end - 1 of row i to the row sums, in
 // their order.
-void SpencerSolver::add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i) {
+void SpencerSolver::add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i, bool warn) {
     const std::size_t n = end - first;
     block_terms<false>(first, n, 0.0);
     const double* const ta = term_a_.data();
@@ -717,7 +722,7 @@ void SpencerSolver::add_row_terms(std::size_t first, std::size_t end, RowSums& r
     const std::int32_t* const index = columns_->index.data() + first;
     double a = row.a, b = row.b, sum_c = row.c;
     for (std::size_t k = 0; k < n; ++k) {
-        if (small_m_alpha(tm[k])) warn_m_alpha(tm[k], i, index[k] % (ctx_.cols + 1));
+        if (warn && small_m_alpha(tm[k])) warn_m_alpha(tm[k], i, index[k] % (ctx_.cols + 1));
         a -= ta[k];
         b -= tb[k];
         sum_c += tc[k];
@@ -735,20 +740,6 @@ void SpencerSolver::warn_m_alpha(double m_alpha, int i, int j) {
 // the first iteration wrote.
 int SpencerSolver::strength_material_at(int i, int j) const {
     return strength_material(st_, ctx_, static_cast<int>(st_.col_base_material(i, j)), st_.col_discontinuity(i, j));
-}
-
-// Kept column k (at node (i, j), of strength material m) in the first
-// iteration of the solution: its row terms.
-inline void SpencerSolver::column_terms(std::size_t k, RowSums& row, int i, int j, int m) {
-    const SpencerColumns& c = *columns_;
-    const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f[k]);
-    const ColumnTerms t = terms_at(c, k);
-    const double fs = f_;
-    const RowTerms r = row_terms(t, column_factors(t, fs, lambda_f, ctx_.kh), fs);
-    if (small_m_alpha(r.m_alpha)) add_m_alpha_message(r.m_alpha, i, j, m);
-    row.a -= r.a;
-    row.b -= r.b;
-    row.c += r.c;
 }
 
 // Kept columns first..end - 1 of row i in the final iteration of a lambda
