@@ -580,10 +580,15 @@ TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, flo
     // out, or centres further on that may be laid out now.
     if (moved || jobs_made_ != made_before) work_ready_.notify_all();
     awaited_ = job;
-    while (job->stage != Job::Stage::Done && cold_block_ < cold_.size()) {
+    // Reading the project in, the thread yields as it does while it waits:
+    // when a yield interval passes without the trial.
+    for (auto since = std::chrono::steady_clock::now(); job->stage != Job::Stage::Done && cold_block_ < cold_.size();) {
         lock.unlock();
         warm_project_some();
-        solution_or_silent(project_.services.solution).process_events();
+        if (const auto now = std::chrono::steady_clock::now(); now - since >= yield_interval_) {
+            solution_or_silent(project_.services.solution).process_events();
+            since = now;
+        }
         lock.lock();
     }
     wait_yielding(job_done_, lock, yield_interval_, project_, [&] { return job->stage == Job::Stage::Done; });
