@@ -74,7 +74,7 @@ private:
     void later_columns(IterationSums& sums);
     void keep(const ColumnBase& b, const LeverArms& arms, std::int32_t index, double lateral_factor,
               std::uint8_t flags);
-    void strength_of(std::size_t k, const ColumnStrength& s, float weight, int i, int j);
+    void strength_of(std::size_t k, const ColumnStrength& s, float weight);
     void update_nonlinear_strengths();
     template <bool kJanbu, bool kQuake>
     void column_terms(std::size_t k, IterationSums& sums, double quake_force = 0, double quake_moment = 0);
@@ -108,6 +108,10 @@ private:
     // The base areas of the columns, as the first iteration of the pass wrote
     // them; a kept column finds its own at its index.
     const float* base_area_ = nullptr;
+    // The strength results of the columns, written at their index.
+    float* friction_angle_ = nullptr;
+    float* cohesion_ = nullptr;
+    float* local_fs_ = nullptr;
 };
 
 void BishopJanbuSolver::run(const ColumnReach* reach) {
@@ -136,6 +140,9 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
     columns_ = &ws_->bishop_columns;
     normal_stress_ = st_.col_normal_stress.raw().data();
     base_area_ = st_.col_base_area.raw().data();
+    friction_angle_ = st_.col_friction_angle.raw().data();
+    cohesion_ = st_.col_cohesion.raw().data();
+    local_fs_ = st_.col_local_fs.raw().data();
 
     for (;;) {
         start_pass();
@@ -278,6 +285,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
             continue;
         }
         active_count_ += 1;
+        const std::size_t at = node_index(ctx_, i, j);
         bool bad_piezo = false;
         compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
         if (bad_piezo) warn_bad_piezo(b.material);
@@ -286,8 +294,8 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         const double lateral_factor = balancing_.load_factor(b.tan_ax);
         const int m = b.material;
         const std::int16_t type = st_.material_type(m);
-        if (type == kNonLinear) st_.col_normal_stress(i, j) = nonlinear_normal_estimate(b, lateral_factor);
-        const ColumnStrength strength = column_strength(st_, m, b.cos_delta, st_.col_normal_stress(i, j));
+        if (type == kNonLinear) normal_stress_[at] = nonlinear_normal_estimate(b, lateral_factor);
+        const ColumnStrength strength = column_strength(st_, m, b.cos_delta, normal_stress_[at]);
         const LeverArms arms = lever_arms(ctx_, b);
 
         if (shown_ && n_total_ == 1) draw_column(b, x, st_.col_discontinuity(i, j));
@@ -299,7 +307,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
             mass.gap();
             continue;
         }
-        if (whole_grid_) clear_inactive_columns(st_, i, inactive_from, j - 1);
+        if (whole_grid_ && inactive_from < j) clear_inactive_columns(st_, i, inactive_from, j - 1);
         inactive_from = j + 1;
         soil_before = true;
         if (mass.enters_again()) warn_discontinuous_mass(i);
@@ -308,8 +316,8 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         if (b.tan_ax > 0.0) flags |= kPositiveLateral;
         if (type == kNonLinear) flags |= kNonLinearBase;
         const std::size_t k = columns.count;
-        keep(b, arms, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - normal_stress_), lateral_factor, flags);
-        strength_of(k, strength, b.weight, i, j);
+        keep(b, arms, static_cast<std::int32_t>(at), lateral_factor, flags);
+        strength_of(k, strength, b.weight);
         if (type == kCoulomb && columns.tan_phi[k] > 0.0f) columns.flags[k] |= kWatchMAlpha;
         if (type == kNonLinear) columns.nonlinear[columns.nonlinear_count++] = static_cast<std::uint32_t>(k);
         // The first iteration has its earthquake terms whatever they are.
@@ -385,13 +393,12 @@ void BishopJanbuSolver::later_columns(IterationSums& sums) {
 
 void BishopJanbuSolver::update_nonlinear_strengths() {
     BishopColumns& c = *columns_;
-    const int cols1 = ctx_.cols + 1;
     for (std::size_t q = 0; q < c.nonlinear_count; ++q) {
         const std::size_t k = c.nonlinear[q];
         const float area = base_area_[static_cast<std::size_t>(c.index[k])];
         const float stress = area != 0.0f ? static_cast<float>(last_normal_force(k) / area) : 0.0f;
         const ColumnStrength s = column_strength(st_, c.material[k], c.cos_delta[k], stress);
-        strength_of(k, s, c.weight[k], c.index[k] / cols1, c.index[k] % cols1);
+        strength_of(k, s, c.weight[k]);
     }
 }
 
@@ -421,17 +428,22 @@ void BishopJanbuSolver::store_normal_stresses() {
 
 // Keeps the strength of a column: the arrays, the iteration values and the
 // column's local factor of safety (which does not depend on F).
-void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& s, float weight, int i, int j) {
+void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& s, float weight) {
     BishopColumns& c = *columns_;
-    st_.col_friction_angle(i, j) = s.phi;
-    st_.col_cohesion(i, j) = s.cohesion;
+    const auto at = static_cast<std::size_t>(c.index[k]);
+    friction_angle_[at] = s.phi;
+    cohesion_[at] = s.cohesion;
     const double t = friction_tangent(c.material[k], s.phi);
-    const double cf = static_cast<double>(s.cohesion) * base_area_[static_cast<std::size_t>(c.index[k])];
+    const double cf = static_cast<double>(s.cohesion) * base_area_[at];
     c.tan_phi[k] = static_cast<float>(t);
     c.cohesion_force[k] = static_cast<float>(cf);
     const double w = weight;
-    const double divisor = w * (static_cast<double>(c.sin_ay[k]) + ctx_.kh / c.cos_ay[k]);
-    st_.col_local_fs(i, j) = divisor == 0.0 ? 100.0f : static_cast<float>((w * c.cos_ay[k] * t + cf) / divisor);
+    // Without an earthquake load kh / cos ay is a zero (or a NaN where sin ay is
+    // one too), which adds nothing that can be seen: the divisor is then 0 or
+    // W sin ay.
+    const double lateral = quake_ ? ctx_.kh / c.cos_ay[k] : 0.0;
+    const double divisor = w * (static_cast<double>(c.sin_ay[k]) + lateral);
+    local_fs_[at] = divisor == 0.0 ? 100.0f : static_cast<float>((w * c.cos_ay[k] * t + cf) / divisor);
     // The iteration's share of the friction, from the kept (4-byte) values.
     c.friction_share[k] =
         static_cast<double>(c.sin_ay[k]) * static_cast<double>(c.tan_phi[k]) / static_cast<double>(c.cos_delta[k]);
