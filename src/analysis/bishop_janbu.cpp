@@ -81,7 +81,7 @@ private:
     void store_normal_stresses();
     // The base normal force of column k in the last iteration (Janbu's under
     // Janbu's method), worked out again as that iteration did.
-    double last_normal_force(std::size_t k) const;
+    [[gnu::always_inline]] double last_normal_force(std::size_t k) const;
     [[gnu::noinline, gnu::cold]] void warn_m_alpha(std::size_t k, double m_alpha);
     void finish(Ending ending);
 
@@ -295,7 +295,9 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         const int m = b.material;
         const std::int16_t type = st_.material_type(m);
         if (type == kNonLinear) normal_stress_[at] = nonlinear_normal_estimate(b, lateral_factor);
-        const ColumnStrength strength = column_strength(st_, m, b.cos_delta, normal_stress_[at]);
+        // Only a non-linear base reads the normal stress.
+        const ColumnStrength strength =
+            column_strength(st_, m, b.cos_delta, type == kNonLinear ? normal_stress_[at] : 0.0f);
         const LeverArms arms = lever_arms(ctx_, b);
 
         if (shown_ && n_total_ == 1) draw_column(b, x, st_.col_discontinuity(i, j));
@@ -402,7 +404,7 @@ void BishopJanbuSolver::update_nonlinear_strengths() {
     }
 }
 
-double BishopJanbuSolver::last_normal_force(std::size_t k) const {
+inline double BishopJanbuSolver::last_normal_force(std::size_t k) const {
     const BishopColumns& c = *columns_;
     const double f = janbu_ ? iteration_fj_ : iteration_f_;
     const double wl = c.loaded_weight[k];
