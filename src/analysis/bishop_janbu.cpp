@@ -75,6 +75,12 @@ private:
     void keep(const ColumnBase& b, const LeverArms& arms, std::int32_t index, double lateral_factor,
               std::uint8_t flags);
     void strength_of(std::size_t k, const ColumnStrength& s, float weight);
+    // The strength of a base of material m, and whether the base is toe water.
+    struct BaseStrength {
+        ColumnStrength strength;
+        bool toe_water = false;
+    };
+    BaseStrength base_strength(int m, std::int16_t type, float cos_delta, float sigma);
     void update_nonlinear_strengths();
     template <bool kJanbu, bool kQuake>
     void column_terms(std::size_t k, IterationSums& sums, double quake_force = 0, double quake_moment = 0);
@@ -86,6 +92,11 @@ private:
     void finish(Ending ending);
 
     bool janbu_ = false;
+    // Of a material whose strength is its own entered values (neither
+    // anisotropic nor non-linear, so the same at every base): its base
+    // strength, found once per solution.
+    std::array<BaseStrength, 101> material_strength_{};
+    std::array<bool, 101> material_strength_known_{};
 
     LateralBalancing balancing_;
     PassSums pass_;
@@ -229,6 +240,7 @@ void BishopJanbuSolver::start() {
     st_.lateral_balancing = 0.0f;
     balancing_ = LateralBalancing{};
     n_total_ = 0;
+    material_strength_known_.fill(false);
     start_messages_ = st_.solution_message_count;
     if (!shown_) st_.rotation_angle = 0.0f;  // a search never turns the direction of sliding
 }
@@ -296,13 +308,14 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         const std::int16_t type = st_.material_type(m);
         if (type == kNonLinear) normal_stress_[at] = nonlinear_normal_estimate(b, lateral_factor);
         // Only a non-linear base reads the normal stress.
-        const ColumnStrength strength =
-            column_strength(st_, m, b.cos_delta, type == kNonLinear ? normal_stress_[at] : 0.0f);
+        const BaseStrength base =
+            base_strength(m, type, b.cos_delta, type == kNonLinear ? normal_stress_[at] : 0.0f);
+        const ColumnStrength& strength = base.strength;
         const LeverArms arms = lever_arms(ctx_, b);
 
         if (shown_ && n_total_ == 1) draw_column(b, x, st_.col_discontinuity(i, j));
 
-        if (is_toe_water(st_, m, strength)) {
+        if (base.toe_water) {
             // Water standing against the slide: a thrust on the row, and the
             // column, now level with the ground, is met again as inactive.
             convert_toe_water(st_, ctx_, b, i, j, m, soil_before, true, ws_->raised);
@@ -426,6 +439,24 @@ void BishopJanbuSolver::store_normal_stresses() {
         const float area = base_area_[at];
         normal_stress_[at] = area != 0.0f ? static_cast<float>(last_normal_force(k) / area) : 0.0f;
     }
+}
+
+inline BishopJanbuSolver::BaseStrength BishopJanbuSolver::base_strength(int m, std::int16_t type, float cos_delta,
+                                                                         float sigma) {
+    if (type == kNonLinear || type == kAnisotropic) {
+        BaseStrength s;
+        s.strength = column_strength(st_, m, cos_delta, sigma);
+        s.toe_water = is_toe_water(st_, m, s.strength);
+        return s;
+    }
+    const auto k = static_cast<std::size_t>(m);
+    if (!material_strength_known_[k]) {
+        BaseStrength& s = material_strength_[k];
+        s.strength = column_strength(st_, m, cos_delta, sigma);
+        s.toe_water = is_toe_water(st_, m, s.strength);
+        material_strength_known_[k] = true;
+    }
+    return material_strength_[k];
 }
 
 // Keeps the strength of a column: the arrays, the iteration values and the
