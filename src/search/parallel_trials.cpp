@@ -22,11 +22,11 @@ namespace {
 constexpr int kLastDescentStep = 32767;  // the step counter is a 2-byte integer
 
 // The speculation's odds: a descent step beyond the next one needed is wanted
-// if every step before it improves, each about this likely; a pass is guessed
-// only while the guess is at least kLeastOdds likely, and no trial further
-// than that is evaluated ahead. Each centre of a pass still open may yet change
-// where the search goes next, about this likely to leave it as guessed.
-constexpr double kStepImproves = 0.6;
+// if every step before it improves, each as likely as the steps of the search
+// so far improved; a pass is guessed only while the guess is at least
+// kLeastOdds likely, and no trial further than that is evaluated ahead. Each
+// centre of a pass still open may yet change where the search goes next,
+// about this likely to leave it as guessed.
 constexpr double kLeastOdds = 0.02;
 constexpr double kOpenCentreKeepsGuess = 0.6;
 // How many passes are guessed ahead of the one the search makes.
@@ -412,7 +412,9 @@ void ParallelTrialEvaluator::advance_descent(int centre) {
         for (const Job* job : live_jobs_)
             if (job->centre == centre && job->slot == step + 1 && !job->dropped) found = job;
         if (found == nullptr || found->stage != Job::Stage::Done) break;
+        ++steps_tried_;
         if (found->status == TrialStatus::Solved && found->solution.factor_of_safety < c.chain_fs) {
+            ++steps_improved_;
             c.chain_fs = found->solution.factor_of_safety;
             c.confirmed = step;
         } else {
@@ -425,6 +427,13 @@ void ParallelTrialEvaluator::advance_descent(int centre) {
         new_job(centre, step + 1, plan.centre_y, plan.centre_z, descent_radius(plan, step, c.direction));
         c.laid_out = step;
     }
+}
+
+// How likely a descent step is to improve on the one before, from the steps
+// known so far (kept within bounds: a few steps tell little).
+double ParallelTrialEvaluator::step_improves() const {
+    const double odds = (static_cast<double>(steps_improved_) + 1.0) / (static_cast<double>(steps_tried_) + 2.0);
+    return std::clamp(odds, 0.3, 0.9);
 }
 
 // The end of the centres the search makes now (those of an automatic
@@ -444,7 +453,7 @@ double ParallelTrialEvaluator::job_score(const Job& job) const {
     double odds = c.odds;
     if (job.slot >= 3) {
         const int beyond = job.slot - 1 - (c.confirmed + 1);
-        if (beyond > 0) odds *= std::pow(kStepImproves, beyond);
+        if (beyond > 0) odds *= std::pow(step_improves(), beyond);
     }
     return odds;
 }
@@ -460,7 +469,7 @@ int ParallelTrialEvaluator::likeliest_deeper_step(double& odds) const {
         const Centre& c = centres_[static_cast<std::size_t>(centre)];
         if (!plan.descends || c.ended || (c.direction != 1 && c.direction != -1)) continue;
         if (c.laid_out >= kLastDescentStep || c.laid_out >= c.confirmed + idle_descent_depth_) continue;
-        const double o = c.odds * std::pow(kStepImproves, c.laid_out - c.confirmed);
+        const double o = c.odds * std::pow(step_improves(), c.laid_out - c.confirmed);
         if (o >= kLeastOdds && o > odds) {
             best = centre;
             odds = o;

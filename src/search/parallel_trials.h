@@ -116,6 +116,7 @@ private:
     void commit(const Job& job);
     // The speculation across an automatic search's passes (with mutex_ held).
     int given_end() const;
+    double step_improves() const;
     double job_score(const Job& job) const;
     int likeliest_deeper_step(double& odds) const;
     Guess guess_pass(std::size_t pass) const;
@@ -147,6 +148,7 @@ private:
     std::vector<Job*> live_jobs_;
     long long evaluated_ = 0;
     long long thrown_away_ = 0;
+    long long steps_tried_ = 0, steps_improved_ = 0;  // descent steps known, and those that improved
     // An automatic search's passes: the one the search makes now, then those
     // guessed after it. Empty for a grid search (its centres are one pass).
     std::vector<Pass> passes_;
