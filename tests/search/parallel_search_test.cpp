@@ -132,6 +132,7 @@ struct Case {
     // An automatic search's start centre Y and Z, centre spacing, tangent
     // plane and tangent-plane spacing.
     float start[5] = {30, 56, 3, 16, 1.5f};
+    bool common_point = false;  // radii through (28, 21) instead
 };
 
 struct Outcome {
@@ -213,6 +214,9 @@ std::unique_ptr<State> project_for(const Case& c) {
     } else {
         auto& r = st->auto_search_record;
         for (int k = 0; k < 5; ++k) r(k + 2) = c.start[k];
+        r(8) = 28;
+        r(9) = 21;
+        st->auto_search_common_point = c.common_point ? 1 : 0;
     }
     begin_search(*st, c.kind);
     return st;
@@ -290,6 +294,7 @@ const Case kCases[] = {
     // that what the workers guess early in a pass is often not where it goes.
     {"auto long walk", SearchKind::Automatic, 1, -1, false, 0, 0, {44, 52, 1.5f, 16, 1.0f}},
     {"auto long walk janbu", SearchKind::Automatic, 2, -1, false, 1, 10, {44, 52, 1.5f, 16, 1.0f}},
+    {"auto through a common point", SearchKind::Automatic, 1, -1, false, 0, 0, {44, 52, 1.5f, 16, 1.0f}, true},
     // Paused in passes whose centres the workers evaluated ahead.
     {"auto pause continue in a guessed pass", SearchKind::Automatic, 1, 97, false, 0, 0, {44, 52, 1.5f, 16, 1.0f}},
     {"auto pause exit in a guessed pass", SearchKind::Automatic, 1, 140, true, 0, 0, {44, 52, 1.5f, 16, 1.0f}},
