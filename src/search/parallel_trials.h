@@ -6,14 +6,22 @@
 // is going to ask for can be evaluated ahead: the centres it announces
 // (expect_centres), for each its base trial and both probe radii and, as soon
 // as the probes tell the direction, the first steps of the radius descent,
-// speculatively. The search itself (SearchEngine) runs on the calling thread
-// as it always does and asks for its trials in its own order; each answer is
-// the one evaluated ahead, or, when the search asks for a trial nobody
-// expected, one evaluated then. Work the search never asks for (the centres
-// after a pause's Exit or the trial limit, the descent steps after the one
-// that did not improve) is thrown away and never counted. Everything the
-// search shows (the records, the drawing, the pause gate) therefore happens on
-// the calling thread, in the order and at the trials of a search on one core.
+// speculatively. An automatic search's passes depend on one another only
+// through the centre each moves to, so while a pass runs, the pass after it is
+// guessed from the results known so far (the best centre as it stands) and its
+// trials evaluated ahead on workers that have nothing surer to do; a guess that
+// the results overturn is thrown away and guessed again. Work is handed out by
+// how likely the search is to ask for it: the trial it waits for first, then
+// the trials of the pass it makes, then the descent steps and the guessed
+// passes further ahead. The search itself (SearchEngine) runs on the calling
+// thread as it always does and asks for its trials in its own order; each
+// answer is the one evaluated ahead, or, when the search asks for a trial
+// nobody expected, one evaluated then. Work the search never asks for (the
+// centres after a pause's Exit or the trial limit, the descent steps after the
+// one that did not improve, the passes guessed wrong) is thrown away and never
+// counted. Everything the search shows (the records, the drawing, the pause
+// gate) therefore happens on the calling thread, in the order and at the
+// trials of a search on one core.
 //
 // Each worker has a trial context of its own: a copy of the project without
 // its grid arrays, whose arrays are made empty at the project's size and
