@@ -27,7 +27,7 @@ constexpr int kLastDescentStep = 32767;  // the step counter is a 2-byte integer
 // kLeastOdds likely, and no trial further than that is evaluated ahead. Each
 // centre of a pass still open may yet change where the search goes next,
 // about this likely to leave it as guessed.
-constexpr double kLeastOdds = 0.02;
+constexpr double kLeastOdds = 0.05;
 constexpr double kOpenCentreKeepsGuess = 0.6;
 // How many passes are guessed ahead of the one the search makes.
 constexpr std::size_t kPassesAhead = 2;
@@ -433,7 +433,7 @@ void ParallelTrialEvaluator::advance_descent(int centre) {
 // known so far (kept within bounds: a few steps tell little).
 double ParallelTrialEvaluator::step_improves() const {
     const double odds = (static_cast<double>(steps_improved_) + 1.0) / (static_cast<double>(steps_tried_) + 2.0);
-    return std::clamp(odds, 0.3, 0.9);
+    return std::clamp(odds, 0.3, 0.75);
 }
 
 // The end of the centres the search makes now (those of an automatic
