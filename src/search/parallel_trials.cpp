@@ -433,7 +433,7 @@ void ParallelTrialEvaluator::advance_descent(int centre) {
 // known so far (kept within bounds: a few steps tell little).
 double ParallelTrialEvaluator::step_improves() const {
     const double odds = (static_cast<double>(steps_improved_) + 1.0) / (static_cast<double>(steps_tried_) + 2.0);
-    return std::clamp(odds, 0.3, 0.75);
+    return std::clamp(odds, 0.3, 0.6);
 }
 
 // The end of the centres the search makes now (those of an automatic
