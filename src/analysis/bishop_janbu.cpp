@@ -74,18 +74,29 @@ private:
     void later_columns(IterationSums& sums);
     void keep(const ColumnBase& b, const LeverArms& arms, std::int32_t index, double lateral_factor,
               std::uint8_t flags);
-    void strength_of(std::size_t k, const ColumnStrength& s, float weight, int i, int j);
+    void strength_of(std::size_t k, const ColumnStrength& s, float weight);
+    // The strength of a base of material m, and whether the base is toe water.
+    struct BaseStrength {
+        ColumnStrength strength;
+        bool toe_water = false;
+    };
+    BaseStrength base_strength(int m, std::int16_t type, float cos_delta, float sigma);
     void update_nonlinear_strengths();
     template <bool kJanbu, bool kQuake>
     void column_terms(std::size_t k, IterationSums& sums, double quake_force = 0, double quake_moment = 0);
     void store_normal_stresses();
     // The base normal force of column k in the last iteration (Janbu's under
     // Janbu's method), worked out again as that iteration did.
-    double last_normal_force(std::size_t k) const;
+    [[gnu::always_inline]] double last_normal_force(std::size_t k) const;
     [[gnu::noinline, gnu::cold]] void warn_m_alpha(std::size_t k, double m_alpha);
     void finish(Ending ending);
 
     bool janbu_ = false;
+    // Of a material whose strength is its own entered values (neither
+    // anisotropic nor non-linear, so the same at every base): its base
+    // strength, found once per solution.
+    std::array<BaseStrength, 101> material_strength_{};
+    std::array<bool, 101> material_strength_known_{};
 
     LateralBalancing balancing_;
     PassSums pass_;
@@ -108,6 +119,10 @@ private:
     // The base areas of the columns, as the first iteration of the pass wrote
     // them; a kept column finds its own at its index.
     const float* base_area_ = nullptr;
+    // The strength results of the columns, written at their index.
+    float* friction_angle_ = nullptr;
+    float* cohesion_ = nullptr;
+    float* local_fs_ = nullptr;
 };
 
 void BishopJanbuSolver::run(const ColumnReach* reach) {
@@ -136,6 +151,9 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
     columns_ = &ws_->bishop_columns;
     normal_stress_ = st_.col_normal_stress.raw().data();
     base_area_ = st_.col_base_area.raw().data();
+    friction_angle_ = st_.col_friction_angle.raw().data();
+    cohesion_ = st_.col_cohesion.raw().data();
+    local_fs_ = st_.col_local_fs.raw().data();
 
     for (;;) {
         start_pass();
@@ -222,6 +240,7 @@ void BishopJanbuSolver::start() {
     st_.lateral_balancing = 0.0f;
     balancing_ = LateralBalancing{};
     n_total_ = 0;
+    material_strength_known_.fill(false);
     start_messages_ = st_.solution_message_count;
     if (!shown_) st_.rotation_angle = 0.0f;  // a search never turns the direction of sliding
 }
@@ -278,6 +297,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
             continue;
         }
         active_count_ += 1;
+        const std::size_t at = node_index(ctx_, i, j);
         bool bad_piezo = false;
         compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
         if (bad_piezo) warn_bad_piezo(b.material);
@@ -286,20 +306,23 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         const double lateral_factor = balancing_.load_factor(b.tan_ax);
         const int m = b.material;
         const std::int16_t type = st_.material_type(m);
-        if (type == kNonLinear) st_.col_normal_stress(i, j) = nonlinear_normal_estimate(b, lateral_factor);
-        const ColumnStrength strength = column_strength(st_, m, b.cos_delta, st_.col_normal_stress(i, j));
+        if (type == kNonLinear) normal_stress_[at] = nonlinear_normal_estimate(b, lateral_factor);
+        // Only a non-linear base reads the normal stress.
+        const BaseStrength base =
+            base_strength(m, type, b.cos_delta, type == kNonLinear ? normal_stress_[at] : 0.0f);
+        const ColumnStrength& strength = base.strength;
         const LeverArms arms = lever_arms(ctx_, b);
 
         if (shown_ && n_total_ == 1) draw_column(b, x, st_.col_discontinuity(i, j));
 
-        if (is_toe_water(st_, m, strength)) {
+        if (base.toe_water) {
             // Water standing against the slide: a thrust on the row, and the
             // column, now level with the ground, is met again as inactive.
             convert_toe_water(st_, ctx_, b, i, j, m, soil_before, true, ws_->raised);
             mass.gap();
             continue;
         }
-        if (whole_grid_) clear_inactive_columns(st_, i, inactive_from, j - 1);
+        if (whole_grid_ && inactive_from < j) clear_inactive_columns(st_, i, inactive_from, j - 1);
         inactive_from = j + 1;
         soil_before = true;
         if (mass.enters_again()) warn_discontinuous_mass(i);
@@ -308,8 +331,8 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         if (b.tan_ax > 0.0) flags |= kPositiveLateral;
         if (type == kNonLinear) flags |= kNonLinearBase;
         const std::size_t k = columns.count;
-        keep(b, arms, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - normal_stress_), lateral_factor, flags);
-        strength_of(k, strength, b.weight, i, j);
+        keep(b, arms, static_cast<std::int32_t>(at), lateral_factor, flags);
+        strength_of(k, strength, b.weight);
         if (type == kCoulomb && columns.tan_phi[k] > 0.0f) columns.flags[k] |= kWatchMAlpha;
         if (type == kNonLinear) columns.nonlinear[columns.nonlinear_count++] = static_cast<std::uint32_t>(k);
         // The first iteration has its earthquake terms whatever they are.
@@ -385,17 +408,16 @@ void BishopJanbuSolver::later_columns(IterationSums& sums) {
 
 void BishopJanbuSolver::update_nonlinear_strengths() {
     BishopColumns& c = *columns_;
-    const int cols1 = ctx_.cols + 1;
     for (std::size_t q = 0; q < c.nonlinear_count; ++q) {
         const std::size_t k = c.nonlinear[q];
         const float area = base_area_[static_cast<std::size_t>(c.index[k])];
         const float stress = area != 0.0f ? static_cast<float>(last_normal_force(k) / area) : 0.0f;
         const ColumnStrength s = column_strength(st_, c.material[k], c.cos_delta[k], stress);
-        strength_of(k, s, c.weight[k], c.index[k] / cols1, c.index[k] % cols1);
+        strength_of(k, s, c.weight[k]);
     }
 }
 
-double BishopJanbuSolver::last_normal_force(std::size_t k) const {
+inline double BishopJanbuSolver::last_normal_force(std::size_t k) const {
     const BishopColumns& c = *columns_;
     const double f = janbu_ ? iteration_fj_ : iteration_f_;
     const double wl = c.loaded_weight[k];
@@ -419,19 +441,42 @@ void BishopJanbuSolver::store_normal_stresses() {
     }
 }
 
+inline BishopJanbuSolver::BaseStrength BishopJanbuSolver::base_strength(int m, std::int16_t type, float cos_delta,
+                                                                         float sigma) {
+    if (type == kNonLinear || type == kAnisotropic) {
+        BaseStrength s;
+        s.strength = column_strength(st_, m, cos_delta, sigma);
+        s.toe_water = is_toe_water(st_, m, s.strength);
+        return s;
+    }
+    const auto k = static_cast<std::size_t>(m);
+    if (!material_strength_known_[k]) {
+        BaseStrength& s = material_strength_[k];
+        s.strength = column_strength(st_, m, cos_delta, sigma);
+        s.toe_water = is_toe_water(st_, m, s.strength);
+        material_strength_known_[k] = true;
+    }
+    return material_strength_[k];
+}
+
 // Keeps the strength of a column: the arrays, the iteration values and the
 // column's local factor of safety (which does not depend on F).
-void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& s, float weight, int i, int j) {
+void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& s, float weight) {
     BishopColumns& c = *columns_;
-    st_.col_friction_angle(i, j) = s.phi;
-    st_.col_cohesion(i, j) = s.cohesion;
+    const auto at = static_cast<std::size_t>(c.index[k]);
+    friction_angle_[at] = s.phi;
+    cohesion_[at] = s.cohesion;
     const double t = friction_tangent(c.material[k], s.phi);
-    const double cf = static_cast<double>(s.cohesion) * base_area_[static_cast<std::size_t>(c.index[k])];
+    const double cf = static_cast<double>(s.cohesion) * base_area_[at];
     c.tan_phi[k] = static_cast<float>(t);
     c.cohesion_force[k] = static_cast<float>(cf);
     const double w = weight;
-    const double divisor = w * (static_cast<double>(c.sin_ay[k]) + ctx_.kh / c.cos_ay[k]);
-    st_.col_local_fs(i, j) = divisor == 0.0 ? 100.0f : static_cast<float>((w * c.cos_ay[k] * t + cf) / divisor);
+    // Without an earthquake load kh / cos ay is a zero (or a NaN where sin ay is
+    // one too), which adds nothing that can be seen: the divisor is then 0 or
+    // W sin ay.
+    const double lateral = quake_ ? ctx_.kh / c.cos_ay[k] : 0.0;
+    const double divisor = w * (static_cast<double>(c.sin_ay[k]) + lateral);
+    local_fs_[at] = divisor == 0.0 ? 100.0f : static_cast<float>((w * c.cos_ay[k] * t + cf) / divisor);
     // The iteration's share of the friction, from the kept (4-byte) values.
     c.friction_share[k] =
         static_cast<double>(c.sin_ay[k]) * static_cast<double>(c.tan_phi[k]) / static_cast<double>(c.cos_delta[k]);

@@ -25,6 +25,12 @@ long colour_number(const std::string& text) {
     return static_cast<long>(v);
 }
 
+// Value `at` (a node_index) of per-column array g.
+template <typename G>
+auto& cell(G& g, std::size_t at) {
+    return g.raw().data()[at];
+}
+
 template <typename G>
 bool column_grid_fits(const G& g, int rows, int cols) {
     return !g.empty() && g.rows() == rows && g.cols() == cols;
@@ -74,6 +80,10 @@ bool make_column_context(const State& st, ColumnContext& ctx) {
     ctx.kh = st.earthquake_acceleration;
     ctx.gamma_w = st.water_unit_weight;
     ctx.deg_to_rad = st.deg_to_rad;
+    for (int m = 0; m < static_cast<int>(ctx.piezo_number.size()); ++m) {
+        const float r = st.material_pore_pressure(m);
+        if (!(r >= 0.0f)) ctx.piezo_number[static_cast<std::size_t>(m)] = round_half_even(-static_cast<double>(r));
+    }
     return true;
 }
 
@@ -247,15 +257,30 @@ void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelV
     b.h = b.zg - b.zs;
     b.y = node_y_of(ctx, j);
 
-    // Base geometry.
-    const double ax = st.col_base_inclination_x(i, j);
-    const double ay = st.col_base_inclination_y(i, j);
-    b.tan_ax = std::tan(ax);
-    b.tan_ay = std::tan(ay);
-    const double sin_ax = std::sin(ax);
-    b.cos_ax = std::cos(ax);
-    b.sin_ay = std::sin(ay);
-    b.cos_ay = std::cos(ay);
+    // Base geometry. A level direction (an angle of +0 or -0, every ax of a
+    // two-dimensional grid) has the tangent and sine of the angle itself and a
+    // cosine of 1, as the library gives them.
+    const std::size_t at = node_index(ctx, i, j);
+    const double ax = cell(st.col_base_inclination_x, at);
+    const double ay = cell(st.col_base_inclination_y, at);
+    double sin_ax = ax;
+    if (ax != 0.0) {
+        b.tan_ax = std::tan(ax);
+        sin_ax = std::sin(ax);
+        b.cos_ax = std::cos(ax);
+    } else {
+        b.tan_ax = ax;
+        b.cos_ax = 1.0;
+    }
+    if (ay != 0.0) {
+        b.tan_ay = std::tan(ay);
+        b.sin_ay = std::sin(ay);
+        b.cos_ay = std::cos(ay);
+    } else {
+        b.tan_ay = ay;
+        b.sin_ay = ay;
+        b.cos_ay = 1.0;
+    }
     b.cos_delta = static_cast<float>(1.0 / std::sqrt(1.0 + b.tan_ax * b.tan_ax + b.tan_ay * b.tan_ay));
     b.normal_x = static_cast<float>(static_cast<double>(b.cos_delta) * b.tan_ax);
     b.area = static_cast<float>(static_cast<double>(ctx.plan_area) *
@@ -278,17 +303,17 @@ void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelV
              static_cast<double>(z[static_cast<std::size_t>(k)][j] - b.zs);
     b.base_layer = k;
     b.sigma_v = sigma;
-    b.weight = static_cast<float>(static_cast<double>(st.col_weight(i, j)) + sigma * ctx.plan_area);
+    b.weight = static_cast<float>(static_cast<double>(cell(st.col_weight, at)) + sigma * ctx.plan_area);
 
     // Strength material and pore pressure.
-    const int m = strength_material(st, ctx, k, st.col_discontinuity(i, j));
+    const int m = strength_material(st, ctx, k, cell(st.col_discontinuity, at));
     b.material = m;
     const float r = st.material_pore_pressure(m);
     double u = 0.0;
     if (r >= 0.0f) {
         u = static_cast<double>(r) * sigma;
     } else {
-        const double p = round_half_even(-static_cast<double>(r));
+        const double p = ctx.piezo_number[static_cast<std::size_t>(m)];
         if (p >= 1.0 && p <= ctx.np) {
             const float zp = z[static_cast<std::size_t>(ctx.nl + static_cast<int>(p))][j];
             u = static_cast<double>(zp - b.zs) * ctx.gamma_w;
@@ -305,14 +330,14 @@ void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelV
     b.pore_pressure = static_cast<float>(u);
     b.arm_y = b.y - ctx.yc;
 
-    st.col_base_dip_cosine(i, j) = b.cos_delta;
-    st.col_base_area(i, j) = b.area;
-    st.col_base_material(i, j) = static_cast<float>(k);
-    st.col_weight(i, j) = b.weight;
-    st.col_pore_pressure(i, j) = b.pore_pressure;
+    cell(st.col_base_dip_cosine, at) = b.cos_delta;
+    cell(st.col_base_area, at) = b.area;
+    cell(st.col_base_material, at) = static_cast<float>(k);
+    cell(st.col_weight, at) = b.weight;
+    cell(st.col_pore_pressure, at) = b.pore_pressure;
     if (v.lateral_quantities) {
-        st.col_normal_component_x(i, j) = b.normal_x;
-        st.col_moment_arm_y(i, j) = b.arm_y;
+        cell(st.col_normal_component_x, at) = b.normal_x;
+        cell(st.col_moment_arm_y, at) = b.arm_y;
     }
 }
 
@@ -382,33 +407,6 @@ float nonlinear_normal_estimate(const ColumnBase& b, double lateral_factor) {
     if (b.area == 0.0f) return 0.0f;
     return static_cast<float>(static_cast<double>(b.weight) * lateral_factor * b.cos_ax * b.cos_ay /
                               static_cast<double>(b.area));
-}
-
-LeverArms lever_arms(const ColumnContext& ctx, const ColumnBase& b) {
-    LeverArms a;
-    const double dz = static_cast<double>(ctx.zc) - static_cast<double>(b.zs);
-    const double ay = b.arm_y;
-    a.normal = ay * b.cos_ay - dz * b.sin_ay;
-    a.shear = ay * b.sin_ay + dz * b.cos_ay;
-    a.earthquake = dz - static_cast<double>(b.h) / 2.0;
-    return a;
-}
-
-void add_column_to_pass(PassSums& sums, const ColumnBase& b, const ColumnContext& ctx, const ColumnModelVariant& v) {
-    const double w = b.weight;
-    sums.slide_weight += w;
-    if (v.lateral_quantities) {
-        if (b.tan_ax > 0.0) {
-            sums.lateral_positive += w * b.tan_ax;
-            sums.positive_lateral_weight += w;
-        } else if (b.tan_ax == 0.0) {
-            sums.zero_lateral_weight += w;
-        } else {
-            sums.lateral_negative += w * b.tan_ax;
-        }
-    }
-    sums.sliding_surface_area += b.area;
-    sums.slide_volume += static_cast<double>(b.h) * ctx.plan_area;
 }
 
 void RaisedNodes::restore(State& st) {

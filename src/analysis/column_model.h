@@ -84,6 +84,10 @@ struct ColumnContext {
     double kh = 0;         // earthquake acceleration
     float gamma_w = 0;     // water_unit_weight
     float deg_to_rad = 0;
+    // Of every material m whose pore pressure names a piezometric surface (a
+    // negative entry): the entry's magnitude rounded half to even, the surface's
+    // number when it names one.
+    std::array<double, 101> piezo_number{};
 };
 
 // Builds the context; false when the grid arrays do not match the grid (no
@@ -93,6 +97,12 @@ bool make_column_context(const State& st, ColumnContext& ctx);
 // Node coordinates as 4-byte floats.
 inline float node_x_of(const ColumnContext& c, int i) { return c.xmin + static_cast<float>(i - 1) * c.dx; }
 inline float node_y_of(const ColumnContext& c, int j) { return c.ymin + static_cast<float>(j - 1) * c.dy; }
+
+// The place of node (i, j) in every per-column array of the grid of the
+// context (make_column_context found them all of its size).
+inline std::size_t node_index(const ColumnContext& c, int i, int j) {
+    return static_cast<std::size_t>(i) * static_cast<std::size_t>(c.cols + 1) + static_cast<std::size_t>(j);
+}
 
 // A column takes part when its sliding surface lies at least 0.001 from the
 // ground, compared as 4-byte floats.
@@ -225,10 +235,34 @@ struct LeverArms {
     double shear = 0;       // aS = ay sin ay + dz cos ay
     double earthquake = 0;  // aE = dz - h/2
 };
-LeverArms lever_arms(const ColumnContext& ctx, const ColumnBase& b);
+inline LeverArms lever_arms(const ColumnContext& ctx, const ColumnBase& b) {
+    LeverArms a;
+    const double dz = static_cast<double>(ctx.zc) - static_cast<double>(b.zs);
+    const double ay = b.arm_y;
+    a.normal = ay * b.cos_ay - dz * b.sin_ay;
+    a.shear = ay * b.sin_ay + dz * b.cos_ay;
+    a.earthquake = dz - static_cast<double>(b.h) / 2.0;
+    return a;
+}
 
 // Adds an active column to the pass totals.
-void add_column_to_pass(PassSums& sums, const ColumnBase& b, const ColumnContext& ctx, const ColumnModelVariant& v);
+inline void add_column_to_pass(PassSums& sums, const ColumnBase& b, const ColumnContext& ctx,
+                               const ColumnModelVariant& v) {
+    const double w = b.weight;
+    sums.slide_weight += w;
+    if (v.lateral_quantities) {
+        if (b.tan_ax > 0.0) {
+            sums.lateral_positive += w * b.tan_ax;
+            sums.positive_lateral_weight += w;
+        } else if (b.tan_ax == 0.0) {
+            sums.zero_lateral_weight += w;
+        } else {
+            sums.lateral_negative += w * b.tan_ax;
+        }
+    }
+    sums.sliding_surface_area += b.area;
+    sums.slide_volume += static_cast<double>(b.h) * ctx.plan_area;
+}
 
 // A column whose base has neither friction nor cohesion is water standing
 // against the slide, when its material m is without strength by its own entered

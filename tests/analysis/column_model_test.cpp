@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
@@ -111,6 +112,62 @@ INSTANTIATE_TEST_SUITE_P(
         // A discontinuity number beyond those defined names nothing.
         ColumnCase{"undefined_discontinuity", 3, 0.3f, 0.5f, 0, 0, 0, 7, 130, 1, 65, 10, 30}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The piezometric surface a negative pore pressure entry names: its magnitude
+// rounded half to even, of whichever material governs the base (here the base
+// layer's and the discontinuity's), and a warning once where it names none.
+TEST(ColumnModel, PiezometricEntryRoundsHalfToEven) {
+    struct Case {
+        float entry;
+        int discontinuity;
+        double u;  // by hand: 5 m of water over the base, or none
+        bool warned;
+    };
+    const Case cases[] = {
+        {-1.4f, 0, 5 * 9.81, false},  // surface 1
+        {-0.6f, 0, 5 * 9.81, false},  // 0.6 rounds to 1
+        {-0.5f, 0, 0, true},          // half rounds to the even 0: no surface
+        {-1.5f, 0, 0, true},          // half rounds to the even 2: not defined
+        {-1.4f, 1, 5 * 9.81, false},  // the discontinuity's entry governs
+        {-2.5f, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "entry " << c.entry << ", discontinuity " << c.discontinuity);
+        auto st = one_column_project(3, 0.3f);
+        (c.discontinuity == 0 ? st->material_pore_pressure(1) : st->material_pore_pressure(3)) = c.entry;
+        st->col_discontinuity(1, 3) = static_cast<std::int16_t>(c.discontinuity);
+        solve_bishop_janbu(*st);
+        EXPECT_NEAR(st->col_pore_pressure(1, 3), c.u, 1e-4);
+        bool warned = false;
+        for (int n = 1; n <= st->solution_message_count; ++n)
+            warned = warned || st->solution_messages(n).find("NAMES NO PIEZOMETRIC SURFACE") != std::string::npos;
+        EXPECT_EQ(warned, c.warned);
+    }
+}
+
+// The local factor of safety of a base, (W cos a tan phi + c A) / (W (sin a +
+// kh / cos a)), with and without an earthquake load, 100 where the divisor is
+// 0 (a level base, its angle +0 or -0, without one).
+TEST(ColumnModel, LocalFactorOfSafetyWithAndWithoutEarthquake) {
+    struct Case {
+        float alpha_y;
+        double kh;
+    };
+    const Case cases[] = {{0.3f, 0}, {-0.2f, 0}, {0.0f, 0}, {-0.0f, 0}, {0.3f, 0.1}, {-0.2f, 0.1}, {-0.0f, 0.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "angle " << c.alpha_y << ", kh " << c.kh);
+        auto st = one_column_project(3, c.alpha_y);
+        st->earthquake_acceleration = static_cast<float>(c.kh);
+        solve_bishop_janbu(*st);
+        // 18 x 5 above the layer boundary at 5, 20 x 2 below it, on a plan area of 2.
+        const double w = 130.0 * 2.0, a = c.alpha_y;
+        const double t = std::tan(static_cast<double>(kDegToRad * 30.0f));
+        const double divisor = w * (std::sin(a) + c.kh / std::cos(a));
+        const double local = divisor == 0 ? 100.0 : (w * std::cos(a) * t + 10.0 * 2.0 / std::cos(a)) / divisor;
+        EXPECT_NEAR(st->col_local_fs(1, 3), local, 1e-5 * std::fabs(local));
+        EXPECT_NEAR(st->col_base_area(1, 3), 2.0 / std::cos(a), 1e-5);
+    }
+}
 
 TEST(ColumnModel, ThreeDimensionalBaseGeometry) {
     Grid g;
