@@ -6,9 +6,11 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 #include <cstring>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace vek {
 
@@ -222,6 +224,59 @@ public:
 
 private:
     ZeroedBuffer<T> data_;
+};
+
+// For each row of a set of column grids, the stretch of columns that may hold
+// something other than zero; everywhere else the grids hold zero. Routines that
+// clear a stretch of a row look only at its part within the row's span, so that
+// pages of the grids that were never written are never read either (where the
+// system gives every page it is asked for memory of its own, a read makes the
+// page as a write does). Spans only grow, until the grids are made anew.
+class ColumnSpans {
+public:
+    // Rows 0..rows, all empty.
+    void recreate(int rows) {
+        std::vector<Span> fresh(static_cast<std::size_t>(rows < 0 ? 0 : rows) + 1);
+        spans_.swap(fresh);
+        rows_ = static_cast<int>(spans_.size());
+    }
+    // Column j of row i may now hold something (a row the spans do not cover
+    // is taken as a whole already).
+    void mark(int i, int j) {
+        Span* s = row(i);
+        if (s == nullptr) return;
+        if (j < s->first) s->first = j;
+        if (j > s->last) s->last = j;
+    }
+    // Narrows first..last of row i to the columns that may hold something; an
+    // empty stretch comes back as last < first. A row the spans do not cover
+    // is left as it is.
+    void clip(int i, int& first, int& last) const {
+        const Span* s = row(i);
+        if (s == nullptr) return;
+        if (s->first > first) first = s->first;
+        if (s->last < last) last = s->last;
+    }
+    bool holds(int i, int j) const {
+        const Span* s = row(i);
+        return s == nullptr || (s->first <= j && j <= s->last);
+    }
+    friend bool operator==(const ColumnSpans&, const ColumnSpans&) = default;
+
+private:
+    struct Span {
+        std::int32_t first = INT32_MAX;  // empty while first > last
+        std::int32_t last = INT32_MIN;
+        friend bool operator==(const Span&, const Span&) = default;
+    };
+    Span* row(int i) {
+        return i >= 0 && i < rows_ ? spans_.data() + i : nullptr;
+    }
+    const Span* row(int i) const {
+        return i >= 0 && i < rows_ ? spans_.data() + i : nullptr;
+    }
+    int rows_ = 0;  // rows held: 0..rows_ - 1
+    std::vector<Span> spans_;
 };
 
 // Elevation of every surface at every node, indices (0..rows, 0..cols, 0..surfaces).
