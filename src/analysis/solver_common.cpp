@@ -32,6 +32,9 @@ void keep_column(KeptColumn& c, const ColumnBase& b, const LeverArms& arms, std:
 }
 
 void BishopColumns::reserve(std::size_t n) {
+    // The fields every solution writes first, then those only some write, so
+    // that the room of the first lies together (on huge pages, where the
+    // system offers them) and the room left unused lies apart, untouched.
     loaded_weight.reserve(n);
     friction_share.reserve(n);
     cos_delta.reserve(n);
@@ -45,11 +48,11 @@ void BishopColumns::reserve(std::size_t n) {
     arm_n.reserve(n);
     arm_s.reserve(n);
     flags.reserve(n);
+    index.reserve(n);
+    material.reserve(n);
     tan_ay.reserve(n);
     weight.reserve(n);
     arm_e.reserve(n);
-    index.reserve(n);
-    material.reserve(n);
     nonlinear.reserve(n);
 }
 

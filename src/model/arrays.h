@@ -25,6 +25,9 @@ inline constexpr Flag kFalse = 0;
 // the system offers them. Throws std::bad_alloc when the memory cannot be had.
 void* allocate_zeroed(std::size_t bytes);
 void free_zeroed(void* p, std::size_t bytes) noexcept;
+// How many blocks allocate_zeroed has made in this process (for tests that
+// count allocations).
+std::uint64_t zeroed_allocation_count() noexcept;
 // Copies n bytes from `from` to `to`, which holds zeros, leaving out the pages'
 // worth of bytes that are all zero.
 void copy_nonzero_bytes(void* to, const void* from, std::size_t n) noexcept;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,25 +18,30 @@ namespace vek {
 
 namespace {
 
-// Blocks from this size on are mapped from the system on their own; from the
-// huge-page size on they are offered huge pages.
+// Blocks from this size on are mapped from the system on their own and offered
+// huge pages: neighbouring blocks share one mapping, so a block smaller than a
+// huge page, written whole, still lies on huge pages with its neighbours.
 constexpr std::size_t kMappedBytes = std::size_t{1} << 20;
-constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+std::atomic<std::uint64_t> g_zeroed_allocations{0};
 
 }  // namespace
 
+std::uint64_t zeroed_allocation_count() noexcept { return g_zeroed_allocations.load(std::memory_order_relaxed); }
+
 void* allocate_zeroed(std::size_t bytes) {
     if (bytes == 0) return nullptr;
+    g_zeroed_allocations.fetch_add(1, std::memory_order_relaxed);
     if (bytes < kMappedBytes) {
         void* p = std::calloc(bytes, 1);
         if (p == nullptr) throw std::bad_alloc();
         return p;
     }
-    // Fresh anonymous pages read as zero and are made when first written.
+    // Fresh anonymous pages read as zero and are made when first touched.
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    if (bytes >= kHugePageBytes) (void)madvise(p, bytes, MADV_HUGEPAGE);
+    (void)madvise(p, bytes, MADV_HUGEPAGE);
 #endif
     return p;
 }
