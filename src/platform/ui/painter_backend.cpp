@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 
 namespace vek {
@@ -291,7 +292,16 @@ void PainterBackend::image(const RasterImage& image, double px, double py, doubl
     if (q.isNull()) return;
     QPainter* p = painter();
     if (!p) return;
-    p->drawImage(QRectF(px, py, pw, ph), q);
+    // A picture shrunk for a page preview is averaged over the pixels each
+    // target pixel covers, so that its one-pixel lines stay lines instead of
+    // falling apart into dots; one enlarged for a printer keeps its sharp pixels.
+    if (pw < q.width() || ph < q.height()) {
+        const int w = std::max(1, static_cast<int>(std::ceil(pw)));
+        const int h = std::max(1, static_cast<int>(std::ceil(ph)));
+        p->drawImage(QRectF(px, py, pw, ph), q.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    } else {
+        p->drawImage(QRectF(px, py, pw, ph), q);
+    }
     painted();
 }
 

@@ -134,6 +134,32 @@ TEST(ImageCanvas, TextPicturesAndClear) {
     EXPECT_DOUBLE_EQ(c.current_x(), 0);
 }
 
+// A drawing shrunk onto a page preview keeps its one-pixel lines whole: every
+// column of the shrunk picture still shows the line, and a picture enlarged
+// for a printer keeps its pixels sharp (no blended colour between them).
+TEST(ImageCanvas, ShrunkPictureKeepsThinLinesWhole) {
+    RasterImage lines{300, 300, std::vector<std::uint32_t>(300 * 300, kWhite)};
+    for (int x = 0; x < 300; ++x) lines.pixels[static_cast<std::size_t>(150) * 300 + x] = 0;  // row 150
+    ImageCanvas c(100, 100);
+    c.paint_picture(lines, 0, 0, 100, 100);
+    int columns_with_line = 0;
+    for (int x = 0; x < 100; ++x) {
+        bool inked = false;
+        for (int y = 48; y <= 52; ++y)
+            if (pixel(c, x, y) != kWhite) inked = true;
+        if (inked) ++columns_with_line;
+    }
+    EXPECT_EQ(columns_with_line, 100);
+
+    const RasterImage two{2, 1, {0, 0xFFFFFF}};
+    ImageCanvas big(40, 10);
+    big.paint_picture(two, 0, 0, 40, 10);
+    for (int x = 0; x < 40; ++x) {
+        const std::uint32_t p = pixel(big, x, 5);
+        EXPECT_TRUE(p == 0u || p == 0xFFFFFFu) << "column " << x;
+    }
+}
+
 TEST(ImageCanvas, ResizeKeepsWhatFits) {
     ImageCanvas c(50, 50);
     c.filled_box(5, 5, 10, 10, 255);
