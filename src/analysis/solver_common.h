@@ -85,9 +85,9 @@ void keep_column(KeptColumn& c, const ColumnBase& b, const LeverArms& arms, std:
 
 // Room for values of a plain number type; every value is written before it is
 // read. Large room is mapped from the system untouched (and offered huge
-// pages, see allocate_zeroed), so a field no iteration uses costs nothing. It
-// grows only when asked for more than it holds, and then keeps nothing of what
-// it held.
+// pages as dense, see allocate_zeroed), so a field no iteration uses costs
+// nothing. It grows only when asked for more than it holds, and then keeps
+// nothing of what it held.
 template <typename T>
 class FieldArray {
 public:
@@ -95,7 +95,7 @@ public:
     void reserve(std::size_t n) {
         if (n <= data_.size()) return;
         data_ = ZeroedBuffer<T>();  // the old room goes before the new is made
-        data_ = ZeroedBuffer<T>(n);
+        data_ = ZeroedBuffer<T>(n, true);
     }
     T* data() { return data_.data(); }
     const T* data() const { return data_.data(); }

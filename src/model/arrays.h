@@ -22,8 +22,10 @@ inline constexpr Flag kFalse = 0;
 // Raw storage of n zero bytes for a grid array, made without touching it: the
 // system hands out zero pages when they are first written, so an array costs
 // memory only where it is used. Large blocks are asked for on huge pages where
-// the system offers them. Throws std::bad_alloc when the memory cannot be had.
-void* allocate_zeroed(std::size_t bytes);
+// the system offers them; a `dense` block (one that will be written whole) from
+// a smaller size on, as its mapping shares huge pages with its neighbours.
+// Throws std::bad_alloc when the memory cannot be had.
+void* allocate_zeroed(std::size_t bytes, bool dense = false);
 void free_zeroed(void* p, std::size_t bytes) noexcept;
 // How many blocks allocate_zeroed has made in this process (for tests that
 // count allocations).
@@ -38,7 +40,8 @@ template <typename T>
 class ZeroedBuffer {
 public:
     ZeroedBuffer() = default;
-    explicit ZeroedBuffer(std::size_t n) : data_(static_cast<T*>(allocate_zeroed(n * sizeof(T)))), size_(n) {}
+    explicit ZeroedBuffer(std::size_t n, bool dense = false)
+        : data_(static_cast<T*>(allocate_zeroed(n * sizeof(T), dense))), size_(n) {}
     // A copy writes only the pages of o that hold something: the rest stay
     // zero pages the copy never touches.
     ZeroedBuffer(const ZeroedBuffer& o) : ZeroedBuffer(o.size_) {

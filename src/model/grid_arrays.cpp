@@ -18,10 +18,12 @@ namespace vek {
 
 namespace {
 
-// Blocks from this size on are mapped from the system on their own and offered
-// huge pages: neighbouring blocks share one mapping, so a block smaller than a
-// huge page, written whole, still lies on huge pages with its neighbours.
+// Blocks from this size on are mapped from the system on their own; from the
+// huge-page size on (dense ones from the mapped size on: neighbouring blocks
+// share one mapping, so a block smaller than a huge page, written whole, still
+// lies on huge pages with its neighbours) they are offered huge pages.
 constexpr std::size_t kMappedBytes = std::size_t{1} << 20;
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
 std::atomic<std::uint64_t> g_zeroed_allocations{0};
 
@@ -29,7 +31,7 @@ std::atomic<std::uint64_t> g_zeroed_allocations{0};
 
 std::uint64_t zeroed_allocation_count() noexcept { return g_zeroed_allocations.load(std::memory_order_relaxed); }
 
-void* allocate_zeroed(std::size_t bytes) {
+void* allocate_zeroed(std::size_t bytes, bool dense) {
     if (bytes == 0) return nullptr;
     g_zeroed_allocations.fetch_add(1, std::memory_order_relaxed);
     if (bytes < kMappedBytes) {
@@ -41,7 +43,7 @@ void* allocate_zeroed(std::size_t bytes) {
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    (void)madvise(p, bytes, MADV_HUGEPAGE);
+    if (dense || bytes >= kHugePageBytes) (void)madvise(p, bytes, MADV_HUGEPAGE);
 #endif
     return p;
 }
@@ -98,7 +100,9 @@ void advise_small_pages(ColumnGrid<T>& g) {
 // The per-column grids a solution writes only at its active columns (and the
 // discontinuity grid, written only where a field is given) stay on ordinary
 // pages: a huge page would make the whole 2 MB about every active column, and
-// on a grid larger than the sliding mass most of it holds nothing.
+// on a grid larger than the sliding mass most of it holds nothing. (The
+// interslice force and strength ratio grids, which Spencer's solution writes
+// at every column, keep huge pages.)
 void advise_sparse_grids_small_pages(GridArrays& g) {
     // Surface 0 and the spare surface above the sliding surface are written
     // seldom if ever: on huge pages the layers they border would make them too.
@@ -108,14 +112,12 @@ void advise_sparse_grids_small_pages(GridArrays& g) {
         advise_small_pages(g.surface_elevation.surface(g.surface_elevation.surfaces()), layer_bytes);
     }
     advise_small_pages(g.col_local_fs);
-    advise_small_pages(g.col_internal_strength_ratio);
     advise_small_pages(g.col_normal_stress);
     advise_small_pages(g.col_base_material);
     advise_small_pages(g.col_discontinuity);
     advise_small_pages(g.col_normal_component_x);
     advise_small_pages(g.col_moment_arm_y);
     advise_small_pages(g.col_weight);
-    advise_small_pages(g.col_interslice_force);
     advise_small_pages(g.col_cohesion);
     advise_small_pages(g.col_base_area);
     advise_small_pages(g.col_pore_pressure);
