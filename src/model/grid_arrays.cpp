@@ -104,12 +104,15 @@ void advise_small_pages(ColumnGrid<T>& g) {
 // interslice force and strength ratio grids, which Spencer's solution writes
 // at every column, keep huge pages.)
 void advise_sparse_grids_small_pages(GridArrays& g) {
-    // Surface 0 and the spare surface above the sliding surface are written
-    // seldom if ever: on huge pages the layers they border would make them too.
+    // Surface 0 is never written, the spare surface above the sliding surface
+    // only by Spencer's solution: on huge pages the layers they border would
+    // make part of them too. The spare one keeps huge pages beyond its first
+    // huge page's worth, for the solution that writes it whole.
     if (!g.surface_elevation.empty()) {
         const std::size_t layer_bytes = g.surface_elevation.surface_stride() * sizeof(float);
         advise_small_pages(g.surface_elevation.surface(0), layer_bytes);
-        advise_small_pages(g.surface_elevation.surface(g.surface_elevation.surfaces()), layer_bytes);
+        advise_small_pages(g.surface_elevation.surface(g.surface_elevation.surfaces()),
+                           std::min(layer_bytes, kHugePageBytes));
     }
     advise_small_pages(g.col_local_fs);
     advise_small_pages(g.col_normal_stress);
