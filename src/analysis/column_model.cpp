@@ -455,23 +455,6 @@ void clear_inactive_column(State& st, int i, int j) {
     clear_float(st.col_local_fs(i, j));
 }
 
-namespace {
-
-// Sets values first..last of v to +0 where their bits are not all zero: an
-// all-zero stretch is only read.
-void clear_stretch(float* v, int first, int last) {
-    std::uint32_t any = 0;
-    for (int j = first; j <= last; ++j) {
-        std::uint32_t bits;
-        std::memcpy(&bits, v + j, sizeof bits);
-        any |= bits;
-    }
-    if (any == 0) return;
-    for (int j = first; j <= last; ++j) clear_float(v[j]);
-}
-
-}  // namespace
-
 void clear_inactive_columns(State& st, int i, int first, int last) {
     st.col_result_spans.clip(i, first, last);
     if (last < first) return;

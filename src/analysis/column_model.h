@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace vek {
@@ -30,6 +31,26 @@ inline void clear_float(float& v) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     if (bits != 0) v = 0.0f;
+}
+
+// Sets values first..last of v (4- or 8-byte floats) to +0 where their bits are
+// not all zero: an all-zero stretch is only read.
+template <typename T>
+void clear_stretch(T* v, int first, int last) {
+    static_assert(sizeof(T) == 4 || sizeof(T) == 8);
+    using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+    Bits any = 0;
+    for (int j = first; j <= last; ++j) {
+        Bits bits;
+        std::memcpy(&bits, v + j, sizeof bits);
+        any |= bits;
+    }
+    if (any == 0) return;
+    for (int j = first; j <= last; ++j) {
+        Bits bits;
+        std::memcpy(&bits, v + j, sizeof bits);
+        if (bits != 0) v[j] = T{0};
+    }
 }
 
 struct State;

@@ -4,18 +4,6 @@
 
 namespace vek {
 
-double interslice_change(const ColumnTerms& c, const ColumnFactors& e, double fs, double k) {
-    return -c.weight * e.e0 - k * c.weight * e.e1 - (c.pore_force * c.tan_phi - c.cohesion_force) * e.e2 / fs;
-}
-
-double base_normal_force(const ColumnTerms& c, const ColumnFactors& e, double fs, double lambda_f, double kh,
-                         double k, double delta_e) {
-    const double strength = c.cohesion_force - c.pore_force * c.tan_phi;  // cA - U tan phi
-    if (std::fabs(e.n_alpha) > kSmallNAlpha)
-        return (-delta_e - (kh + k) * c.weight + strength * c.cos_ay / fs) / e.n_alpha;
-    return (c.weight + k * c.weight * c.tan_ay + lambda_f * delta_e - strength * c.sin_ay / fs) / interslice_guarded(e.m_alpha);
-}
-
 double thrust_line_moment(double e_left, double y_left, double e_right, double weight, double h, double kh, double k,
                           double lambda_f, double dy) {
     return e_left * y_left - (kh + k) * weight * h / 2.0 + (e_left + e_right) * lambda_f * dy / 2.0;
@@ -30,12 +18,6 @@ double row_force_coefficient(double a, double b, double c, double toe_thrust) {
     if (a == 0.0 || c == 0.0) return 0.0;
     const double k = (a + b - toe_thrust) / c;
     return std::isfinite(k) ? k : 0.0;
-}
-
-float spencer_local_factor(const ColumnTerms& c, double kh) {
-    const double divisor = c.weight * (c.sin_ay + kh * c.cos_ay);
-    if (divisor == 0.0) return 100.0f;
-    return static_cast<float>((c.weight * c.cos_ay * c.tan_phi + c.cohesion_force) / divisor);
 }
 
 }  // namespace vek

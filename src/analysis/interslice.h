@@ -50,37 +50,49 @@ inline constexpr double kSmallNAlpha = 0.0001;
 // gives an infinite force.
 inline double interslice_guarded(double d) {
     constexpr double kSmallest = 1e-9;
-    if (std::fabs(d) >= kSmallest) return d;
-    return d < 0.0 ? -kSmallest : kSmallest;
+    const double tiny = std::isless(d, 0.0) ? -kSmallest : kSmallest;
+    return std::isgreaterequal(std::fabs(d), kSmallest) ? d : tiny;
 }
 
-// Inline: it runs for every column in every iteration.
+// The column's moment factor m_alpha at the trial factor of safety `fs`.
+inline double moment_factor(const ColumnTerms& c, double fs) { return c.cos_delta + c.sin_ay * c.tan_phi / fs; }
+
+// Inline: it runs for every column in every iteration. Written without
+// branches (both ways are worked out and one is taken), so that a loop over
+// columns can run several at a time; the values are those of the plain way.
 inline ColumnFactors column_factors(const ColumnTerms& c, double fs, double lambda_f, double kh) {
     ColumnFactors e;
-    e.m_alpha = c.cos_delta + c.sin_ay * c.tan_phi / fs;
+    e.m_alpha = moment_factor(c, fs);
     e.n_alpha = c.cos_delta * c.tan_ay - c.cos_ay * c.tan_phi / fs;
-    if (std::fabs(e.n_alpha) > kSmallNAlpha) {
-        const double q = e.m_alpha / e.n_alpha;
-        const double d = interslice_guarded(lambda_f + q);
-        e.e0 = (1.0 + kh * q) / d;
-        e.e1 = (c.tan_ay + q) / d;
-        e.e2 = (c.sin_ay + q * c.cos_ay) / d;
-    } else {
-        e.e0 = kh;
-        e.e1 = 1.0;
-        e.e2 = c.cos_ay;
-    }
+    const double q = e.m_alpha / e.n_alpha;
+    const double d = interslice_guarded(lambda_f + q);
+    const double e0 = (1.0 + kh * q) / d;
+    const double e1 = (c.tan_ay + q) / d;
+    const double e2 = (c.sin_ay + q * c.cos_ay) / d;
+    const bool steep = std::isgreater(std::fabs(e.n_alpha), kSmallNAlpha);
+    e.e0 = steep ? e0 : kh;
+    e.e1 = steep ? e1 : 1.0;
+    e.e2 = steep ? e2 : c.cos_ay;
     return e;
 }
 
 // The change of the interslice force across the column: dE = E_R - E_L.
-double interslice_change(const ColumnTerms& c, const ColumnFactors& e, double fs, double k);
+inline double interslice_change(const ColumnTerms& c, const ColumnFactors& e, double fs, double k) {
+    return -c.weight * e.e0 - k * c.weight * e.e1 - (c.pore_force * c.tan_phi - c.cohesion_force) * e.e2 / fs;
+}
 
 // The base normal force of a column whose interslice force changes by
 // `delta_e`: from the Y equation, or from the Z equation where n_alpha is too
-// small to divide by (both are the same force where both hold).
-double base_normal_force(const ColumnTerms& c, const ColumnFactors& e, double fs, double lambda_f, double kh,
-                         double k, double delta_e);
+// small to divide by (both are the same force where both hold). Without
+// branches, as column_factors.
+inline double base_normal_force(const ColumnTerms& c, const ColumnFactors& e, double fs, double lambda_f, double kh,
+                                double k, double delta_e) {
+    const double strength = c.cohesion_force - c.pore_force * c.tan_phi;  // cA - U tan phi
+    const double from_y = (-delta_e - (kh + k) * c.weight + strength * c.cos_ay / fs) / e.n_alpha;
+    const double from_z = (c.weight + k * c.weight * c.tan_ay + lambda_f * delta_e - strength * c.sin_ay / fs) /
+                          interslice_guarded(e.m_alpha);
+    return std::isgreater(std::fabs(e.n_alpha), kSmallNAlpha) ? from_y : from_z;
+}
 
 // Moment about the centre of the column's base of the forces that set the
 // height of the line of thrust on its head-side face: y_R E_R equals it.
@@ -101,6 +113,10 @@ double row_force_coefficient(double a, double b, double c, double toe_thrust);
 
 // The column's local factor of safety, (W cos ay tan phi + cA) /
 // (W (sin ay + kh cos ay)), or 100 when the divisor is 0.
-float spencer_local_factor(const ColumnTerms& c, double kh);
+inline float spencer_local_factor(const ColumnTerms& c, double kh) {
+    const double divisor = c.weight * (c.sin_ay + kh * c.cos_ay);
+    if (divisor == 0.0) return 100.0f;
+    return static_cast<float>((c.weight * c.cos_ay * c.tan_phi + c.cohesion_force) / divisor);
+}
 
 }  // namespace vek

@@ -14,23 +14,6 @@
 
 namespace vek {
 
-void keep_column(KeptColumn& c, const ColumnBase& b, const LeverArms& arms, std::int32_t index, int m) {
-    c.weight = b.weight;
-    c.area = b.area;
-    c.pore_force = static_cast<float>(static_cast<double>(b.pore_pressure) * b.area);
-    c.cos_delta = b.cos_delta;
-    c.sin_ay = static_cast<float>(b.sin_ay);
-    c.cos_ay = static_cast<float>(b.cos_ay);
-    c.tan_ay = static_cast<float>(b.tan_ay);
-    c.normal_x = b.normal_x;
-    c.arm_y = b.arm_y;
-    c.arm_n = static_cast<float>(arms.normal);
-    c.arm_s = static_cast<float>(arms.shear);
-    c.arm_e = static_cast<float>(arms.earthquake);
-    c.index = index;
-    c.material = static_cast<std::int16_t>(m);
-}
-
 void BishopColumns::reserve(std::size_t n) {
     // The fields every solution writes first, then those only some write, so
     // that the room of the first lies together (on huge pages, where the

@@ -67,22 +67,6 @@ private:
     bool turned_ = false;
 };
 
-// What both solvers keep of an active column after the first iteration of a
-// pass: the parts that do not depend on the factor of safety.
-struct KeptColumn {
-    float weight;      // W
-    float area;        // A
-    float pore_force;  // U = u A
-    float cos_delta, sin_ay, cos_ay, tan_ay, normal_x;
-    float arm_y, arm_n, arm_s, arm_e;
-    std::int32_t index;  // (i, j) in the per-column arrays
-    std::int16_t material;
-};
-
-// Sets the shared parts of a kept column from its base, its lever arms, its
-// place `index` in the per-column arrays and its strength material m.
-void keep_column(KeptColumn& c, const ColumnBase& b, const LeverArms& arms, std::int32_t index, int m);
-
 // Room for values of a plain number type; every value is written before it is
 // read. Large room is mapped from the system untouched (and offered huge
 // pages as dense, see allocate_zeroed), so a field no iteration uses costs
@@ -137,18 +121,52 @@ struct BishopColumns {
     std::size_t nonlinear_count = 0;
 };
 
-// What an iteration of the Spencer/Morgenstern-Price solver needs of an active
-// column, kept from the first iteration of the solution: nothing of it depends
-// on lambda or on the factor of safety (a non-linear base takes its tangent at
-// the starting estimate in every lambda trial).
-struct SpencerColumn : KeptColumn {
-    float pore_pressure;    // u
-    float cohesion_force;   // cA
-    float tan_phi;
-    float f;                // interslice function at the node
-    float h, zs;
-    float stress_estimate;  // starting normal stress of a non-linear base
-    std::int16_t base_layer;
+// A field of kept columns: a stretch of a block that holds several (see
+// SpencerColumns), set by the block's owner.
+template <typename T>
+class FieldSpan {
+public:
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    T& operator[](std::size_t k) { return data_[k]; }
+    const T& operator[](std::size_t k) const { return data_[k]; }
+    void set(T* data) { data_ = data; }
+
+private:
+    T* data_ = nullptr;
+};
+
+// What the Spencer/Morgenstern-Price solver keeps of the active columns, field
+// by field, from the first iteration of the solution: nothing of it depends on
+// lambda or on the factor of safety (a non-linear base takes its tangent at the
+// starting estimate in every lambda trial). The fields share one block of
+// memory, made without being filled (so that a large one is offered huge pages
+// and costs the system few page faults when first written).
+struct SpencerColumns {
+    // Room for n columns (nothing held is kept); throws std::bad_alloc.
+    void reserve(std::size_t n);
+
+    std::size_t count = 0;
+    // Read by every iteration.
+    FieldSpan<float> weight;                               // W
+    FieldSpan<float> cos_delta, sin_ay, cos_ay, tan_ay;
+    FieldSpan<float> pore_force, cohesion_force, tan_phi;  // U = u A, C = c A, t
+    FieldSpan<float> f;                                    // interslice function at the node
+    // Read by the final iteration of a lambda trial (and by a message). What
+    // the first iteration wrote to the per-column arrays (base area, pore
+    // pressure, base layer) is read there, and the height, the base elevation
+    // and the Y lever arm are worked out again from the grid as the first
+    // iteration did.
+    FieldSpan<float> normal_x, arm_n, arm_s, arm_e;
+    FieldSpan<std::int32_t> index;  // (i, j) in the per-column arrays
+    // The columns with a non-linear base, and their starting normal stresses.
+    FieldSpan<std::uint32_t> nonlinear;
+    FieldSpan<float> stress_estimate;
+    std::size_t nonlinear_count = 0;
+
+private:
+    ZeroedBuffer<std::uint64_t> block_;
+    std::size_t capacity_ = 0;
 };
 
 // The room the solvers keep their active columns in, with the row starts and
@@ -158,7 +176,7 @@ struct SpencerColumn : KeptColumn {
 class SolverWorkspace {
 public:
     BishopColumns bishop_columns;
-    std::vector<SpencerColumn> spencer_columns;
+    SpencerColumns spencer_columns;
     std::vector<std::size_t> row_start;  // first kept column of each row, and the end
     std::vector<double> row_weight;      // weight of the kept columns of each row
     RaisedNodes raised;

@@ -1,9 +1,11 @@
 #include "analysis/spencer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/acceptability.h"
@@ -125,18 +127,73 @@ LambdaSecant::Next LambdaSecant::update(int trial, double m, float second, float
 
 namespace {
 
-ColumnTerms terms_of(const SpencerColumn& c) {
+// Sets every field to its stretch of `block`, n values each, each stretch on
+// a cache line of its own; returns the bytes they take (block null: only
+// counts them).
+template <typename... T>
+std::size_t lay_out_fields(unsigned char* block, std::size_t n, FieldSpan<T>&... fields) {
+    constexpr std::size_t kLine = 64;
+    std::size_t at = 0;
+    const auto place = [&](auto& field) {
+        using Value = std::remove_reference_t<decltype(field[0])>;
+        at = (at + kLine - 1) / kLine * kLine;
+        if (block != nullptr) field.set(reinterpret_cast<Value*>(block + at));
+        at += n * sizeof(Value);
+    };
+    (place(fields), ...);
+    return at;
+}
+
+}  // namespace
+
+void SpencerColumns::reserve(std::size_t n) {
+    if (n <= capacity_ && block_.data() != nullptr) return;
+    block_ = ZeroedBuffer<std::uint64_t>{};
+    capacity_ = 0;
+    // The non-linear list last: a solution without one never touches it.
+    const auto lay_out = [&](unsigned char* block) {
+        return lay_out_fields(block, n, weight, cos_delta, sin_ay, cos_ay, tan_ay, pore_force, cohesion_force,
+                              tan_phi, f, normal_x, arm_n, arm_s, arm_e, index, nonlinear, stress_estimate);
+    };
+    const std::size_t bytes = lay_out(nullptr);
+    block_ = ZeroedBuffer<std::uint64_t>((bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1);
+    lay_out(reinterpret_cast<unsigned char*>(block_.data()));
+    capacity_ = n;
+}
+
+namespace {
+
+// The forces of kept column k.
+inline ColumnTerms terms_at(const SpencerColumns& c, std::size_t k) {
     ColumnTerms t;
-    t.weight = c.weight;
-    t.pore_force = c.pore_force;
-    t.cohesion_force = c.cohesion_force;
-    t.tan_phi = c.tan_phi;
-    t.cos_delta = c.cos_delta;
-    t.sin_ay = c.sin_ay;
-    t.cos_ay = c.cos_ay;
-    t.tan_ay = c.tan_ay;
+    t.weight = c.weight[k];
+    t.pore_force = c.pore_force[k];
+    t.cohesion_force = c.cohesion_force[k];
+    t.tan_phi = c.tan_phi[k];
+    t.cos_delta = c.cos_delta[k];
+    t.sin_ay = c.sin_ay[k];
+    t.cos_ay = c.cos_ay[k];
+    t.tan_ay = c.tan_ay[k];
     return t;
 }
+
+// What one column adds to its row's sums at F and lambda f: W e0 (taken from
+// A), (U tan phi - cA) e2 / F (taken from B) and W e1 (added to C), with its
+// moment factor.
+struct RowTerms {
+    double a, b, c;
+    double m_alpha;
+};
+inline RowTerms row_terms(const ColumnTerms& t, const ColumnFactors& e, double fs) {
+    return {t.weight * e.e0, (t.pore_force * t.tan_phi - t.cohesion_force) * e.e2 / fs, t.weight * e.e1, e.m_alpha};
+}
+
+// A moment factor this small is reported.
+inline bool small_m_alpha(double m_alpha) { return std::fabs(m_alpha) < 0.1; }
+
+// Columns whose row terms are worked out in one go, before they are added to
+// the row sums one by one in the order of the columns.
+constexpr std::size_t kTermBlock = 256;
 
 struct RowSums {
     double a = 0;  // -sum W e0
@@ -170,11 +227,19 @@ private:
     void start_trial();
     void first_iteration();
     void walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row, double& row_weight);
+    void keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength, std::int32_t index,
+              float f, float stress);
     void repeat_first_iteration();
     void later_iteration();
-    void column_terms(const SpencerColumn& c, RowSums& row, int i, int j);
-    void final_column(const SpencerColumn& c, const ColumnTerms& t, const ColumnFactors& e, double lambda_f, int i,
-                      int j);
+    // Also made for processors with AVX2, which run four columns at a time
+    // (the same operations on the same values: the same results).
+    template <bool kFinal>
+    [[gnu::noinline, gnu::target_clones("avx2", "default")]] void block_terms(std::size_t first, std::size_t n,
+                                                                             double k_row);
+    void add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i, bool warn = true);
+    void final_columns(std::size_t first, std::size_t end, RowSums& row, int i);
+    int strength_material_at(int i, int j) const;
+    [[gnu::noinline, gnu::cold]] void warn_m_alpha(double m_alpha, int i, int j);
     void close_row(int i, const RowSums& row, double row_weight, bool first_of_trial);
     bool update_lambda(double m, Ending& ending);
     bool moment_balanced(double m) const;
@@ -209,7 +274,11 @@ private:
     const float* zs_row_ = nullptr;
     const float* zg_row_ = nullptr;
 
-    std::vector<SpencerColumn>* columns_ = nullptr;  // in the workspace
+    SpencerColumns* columns_ = nullptr;  // in the workspace
+    const float* base_area_ = nullptr;   // col_base_area
+    // The terms of a block of columns (see block_terms).
+    std::array<double, kTermBlock> term_a_, term_b_, term_c_, term_m_;
+    std::array<double, kTermBlock> term_de_, term_n_, term_sm_, term_nm_;  // the final iteration's
     PassSums column_sums_;  // the pass sums of the columns, from the first trial
     double first_driving_force_ = 0, first_driving_force_size_ = 0;  // the same of the driving force
 };
@@ -366,6 +435,7 @@ Ending SpencerSolver::prepare(const ColumnReach* reach) {
     // Room for every active column, so that no iteration allocates per column.
     if (!reserve_columns(&SolverWorkspace::spencer_columns)) return Ending::OutOfMemory;
     columns_ = &ws_->spencer_columns;
+    base_area_ = st_.col_base_area.raw().data();
     try {
         ws_->row_weight.assign(static_cast<std::size_t>(rows) + 1, 0.0);
     } catch (const std::bad_alloc&) {
@@ -407,13 +477,14 @@ void SpencerSolver::first_iteration() {
         return;
     }
     forget_piezo_warnings();
-    std::vector<SpencerColumn>& columns = *columns_;
+    SpencerColumns& columns = *columns_;
     std::vector<std::size_t>& row_start = ws_->row_start;
-    columns.clear();
+    columns.count = 0;
+    columns.nonlinear_count = 0;
     RowSurfaces rs;
     ColumnBase b;
     for (int i = 1; i <= ctx_.rows; ++i) {
-        row_start[static_cast<std::size_t>(i)] = columns.size();
+        row_start[static_cast<std::size_t>(i)] = columns.count;
         st_.row_toe_thrust(i) = 0.0f;
         st_.row_toe_thrust_height(i) = 0.0f;
         RowSums row;
@@ -423,7 +494,7 @@ void SpencerSolver::first_iteration() {
         yield_to_events();
         close_row(i, row, row_weight, true);
     }
-    row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.size();
+    row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.count;
     store_pass_totals(st_, pass_, variant_);
     column_sums_ = pass_;
     first_driving_force_ = driving_force_;
@@ -431,7 +502,6 @@ void SpencerSolver::first_iteration() {
 }
 
 void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row, double& row_weight) {
-    std::vector<SpencerColumn>& columns = *columns_;
     float* const stress_base = st_.col_normal_stress.raw().data();
     load_row_surfaces(st_, ctx_, i, rs);
     const float* zs_row = rs.z[static_cast<std::size_t>(ctx_.ns)];
@@ -439,18 +509,19 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
     float* f_row = st_.surface_elevation.row(ctx_.ns + 1, i);
     const float x = node_x_of(ctx_, i);
     RowMass mass;
+    // The inactive columns met since the last kept one (toe water included),
+    // cleared in one go when the whole grid is solved.
+    int inactive_from = reach_.first_col;
+    const auto clear_inactive = [&](int last) {
+        if (!whole_grid_ || last < inactive_from) return;
+        clear_inactive_columns(st_, i, inactive_from, last);
+        clear_stretch(st_.col_interslice_force.row(i), inactive_from, last);
+        clear_stretch(st_.col_internal_strength_ratio.row(i), inactive_from, last);
+        clear_stretch(f_row, inactive_from, last);
+    };
     for (int j = reach_.first_col; j <= reach_.last_col; ++j) {
-        const auto inactive = [&]() {
-            if (whole_grid_) {
-                clear_inactive_column(st_, i, j);
-                st_.col_interslice_force(i, j) = 0.0f;
-                st_.col_internal_strength_ratio(i, j) = 0.0;
-                f_row[j] = 0.0f;
-            }
-            mass.gap();
-        };
         if (!column_is_active(zs_row[j], zg_row[j])) {
-            inactive();
+            mass.gap();
             continue;
         }
         active_count_ += 1;
@@ -472,30 +543,59 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
             // column, now level with the ground, is met again as inactive.
             convert_toe_water(st_, ctx_, b, i, j, m, false, false, ws_->raised);
             st_.row_toe_thrust_height(i) = static_cast<float>(static_cast<double>(b.h) / 3.0);
-            inactive();
+            mass.gap();
             continue;
         }
+        clear_inactive(j - 1);
+        inactive_from = j + 1;
         if (mass.enters_again()) warn_discontinuous_mass(i);
 
-        const LeverArms arms = lever_arms(ctx_, b);
-        SpencerColumn c;
-        keep_column(c, b, arms, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - stress_base), m);
-        c.pore_pressure = b.pore_pressure;
-        c.cohesion_force = static_cast<float>(static_cast<double>(strength.cohesion) * b.area);
-        c.tan_phi = static_cast<float>(friction_tangent(m, strength.phi));
-        c.f = f_row[j];
-        c.h = b.h;
-        c.zs = b.zs;
-        c.stress_estimate = stress;
-        c.base_layer = static_cast<std::int16_t>(b.base_layer);
-        st_.col_local_fs(i, j) = spencer_local_factor(terms_of(c), ctx_.kh);
-        columns.push_back(c);
-        row_weight += c.weight;
-        const double slope_force = static_cast<double>(c.weight) * static_cast<double>(c.tan_ay);
-        const double quake_force = ctx_.kh * static_cast<double>(c.weight);
+        const std::size_t k = columns_->count;
+        keep(b, lever_arms(ctx_, b), strength, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - stress_base),
+             f_row[j], stress);
+        const ColumnTerms t = terms_at(*columns_, k);
+        st_.col_local_fs(i, j) = spencer_local_factor(t, ctx_.kh);
+        row_weight += t.weight;
+        const double slope_force = t.weight * t.tan_ay;
+        const double quake_force = ctx_.kh * t.weight;
         driving_force_ += slope_force + quake_force;
         driving_force_size_ += std::fabs(slope_force) + std::fabs(quake_force);
-        column_terms(columns.back(), row, i, j);
+        // The moment factor now, for the order of the messages; the column's
+        // row terms with the rest of the row.
+        const double m_alpha = moment_factor(t, f_);
+        if (small_m_alpha(m_alpha)) add_m_alpha_message(m_alpha, i, j, m);
+    }
+    clear_inactive(reach_.last_col);
+    const std::size_t end = columns_->count;
+    for (std::size_t k = ws_->row_start[static_cast<std::size_t>(i)]; k < end; k += kTermBlock)
+        add_row_terms(k, std::min(end, k + kTermBlock), row, i, false);
+}
+
+// Keeps active column b, of strength `strength`, as the next column of the
+// workspace; `stress` is the normal stress its strength was taken at.
+void SpencerSolver::keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength,
+                         std::int32_t index, float f, float stress) {
+    SpencerColumns& c = *columns_;
+    const std::size_t k = c.count++;
+    const int m = b.material;
+    c.weight[k] = b.weight;
+    c.cos_delta[k] = b.cos_delta;
+    c.sin_ay[k] = static_cast<float>(b.sin_ay);
+    c.cos_ay[k] = static_cast<float>(b.cos_ay);
+    c.tan_ay[k] = static_cast<float>(b.tan_ay);
+    c.pore_force[k] = static_cast<float>(static_cast<double>(b.pore_pressure) * b.area);
+    c.cohesion_force[k] = static_cast<float>(static_cast<double>(strength.cohesion) * b.area);
+    c.tan_phi[k] = static_cast<float>(friction_tangent(m, strength.phi));
+    c.f[k] = f;
+    c.normal_x[k] = b.normal_x;
+    c.arm_n[k] = static_cast<float>(arms.normal);
+    c.arm_s[k] = static_cast<float>(arms.shear);
+    c.arm_e[k] = static_cast<float>(arms.earthquake);
+    c.index[k] = index;
+    if (st_.material_type(m) == kNonLinear) {
+        c.nonlinear[c.nonlinear_count] = static_cast<std::uint32_t>(k);
+        c.stress_estimate[c.nonlinear_count] = stress;
+        ++c.nonlinear_count;
     }
 }
 
@@ -504,10 +604,10 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
 // pass sums of the columns and the driving force); a non-linear base starts
 // again from its estimate.
 void SpencerSolver::repeat_first_iteration() {
-    std::vector<SpencerColumn>& columns = *columns_;
+    const SpencerColumns& c = *columns_;
     float* const stress = st_.col_normal_stress.raw().data();
-    for (const SpencerColumn& c : columns)
-        if (st_.material_type(c.material) == kNonLinear) stress[static_cast<std::size_t>(c.index)] = c.stress_estimate;
+    for (std::size_t q = 0; q < c.nonlinear_count; ++q)
+        stress[static_cast<std::size_t>(c.index[c.nonlinear[q]])] = c.stress_estimate[q];
     pass_.slide_weight = column_sums_.slide_weight;
     pass_.slide_volume = column_sums_.slide_volume;
     pass_.sliding_surface_area = column_sums_.sliding_surface_area;
@@ -524,13 +624,13 @@ void SpencerSolver::repeat_first_iteration() {
 // Later iterations, the final one included, touch only the kept columns (the
 // first iteration of a later trial also adds the rows' water thrusts).
 void SpencerSolver::later_iteration() {
-    const std::vector<SpencerColumn>& columns = *columns_;
     const std::vector<std::size_t>& row_start = ws_->row_start;
     const bool first_of_trial = trial_iterations_ == 1;
-    const int cols1 = ctx_.cols + 1;
-    active_count_ = static_cast<double>(columns.size());
+    active_count_ = static_cast<double>(columns_->count);
     for (int i = 1; i <= ctx_.rows; ++i) {
         RowSums row;
+        const std::size_t first = row_start[static_cast<std::size_t>(i)];
+        const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
         if (final_) {
             chain_ = Chain{};
             chain_.k = st_.row_balance_coefficient(i);
@@ -538,92 +638,192 @@ void SpencerSolver::later_iteration() {
             chain_.y = st_.row_toe_thrust_height(i);
             zs_row_ = st_.surface_elevation.row(ctx_.ns, i);
             zg_row_ = st_.surface_elevation.row(ctx_.nl, i);
-        }
-        const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
-        for (std::size_t k = row_start[static_cast<std::size_t>(i)]; k < end; ++k) {
-            const SpencerColumn& c = columns[k];
-            column_terms(c, row, i, c.index % cols1);
+            for (std::size_t k = first; k < end; k += kTermBlock) final_columns(k, std::min(end, k + kTermBlock), row, i);
+        } else {
+            for (std::size_t k = first; k < end; k += kTermBlock) add_row_terms(k, std::min(end, k + kTermBlock), row, i);
         }
         yield_to_events();
         close_row(i, row, ws_->row_weight[static_cast<std::size_t>(i)], first_of_trial);
     }
 }
 
-// The column's factors and row sums, every iteration; its forces, face and
-// moments in the final iteration.
-inline void SpencerSolver::column_terms(const SpencerColumn& c, RowSums& row, int i, int j) {
-    const ColumnTerms t = terms_of(c);
-    const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f);
-    const double fs = f_;
-    const ColumnFactors e = column_factors(t, fs, lambda_f, ctx_.kh);
-    if (std::fabs(e.m_alpha) < 0.1) add_m_alpha_message(e.m_alpha, i, j, c.material);
-    if (final_) final_column(c, t, e, lambda_f, i, j);
-    row.a -= t.weight * e.e0;
-    row.b -= (t.pore_force * t.tan_phi - t.cohesion_force) * e.e2 / fs;
-    row.c += t.weight * e.e1;
-}
-
-void SpencerSolver::final_column(const SpencerColumn& c, const ColumnTerms& t, const ColumnFactors& e,
-                                 double lambda_f, int i, int j) {
+// The terms of kept columns first..first + n - 1 at F and lambda into the
+// block: what each adds to the row sums, and its moment factor; in the final
+// iteration also its change of interslice force, its base normal force and its
+// shear and normal moments (with the row's force coefficient k_row). A loop of
+// its own, which reads only the fields it needs and which the compiler may run
+// several columns at a time: each column's arithmetic is its own, and the
+// sums are added up after it, column by column, in their order.
+template <bool kFinal>
+void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row) {
+    const SpencerColumns& c = *columns_;
+    const float* __restrict const weight = c.weight.data() + first;
+    const float* __restrict const pore_force = c.pore_force.data() + first;
+    const float* __restrict const cohesion_force = c.cohesion_force.data() + first;
+    const float* __restrict const tan_phi = c.tan_phi.data() + first;
+    const float* __restrict const cos_delta = c.cos_delta.data() + first;
+    const float* __restrict const sin_ay = c.sin_ay.data() + first;
+    const float* __restrict const cos_ay = c.cos_ay.data() + first;
+    const float* __restrict const tan_ay = c.tan_ay.data() + first;
+    const float* __restrict const f = c.f.data() + first;
+    const float* __restrict const arm_s = c.arm_s.data() + first;
+    const float* __restrict const arm_n = c.arm_n.data() + first;
+    double* __restrict const ta = term_a_.data();
+    double* __restrict const tb = term_b_.data();
+    double* __restrict const tc = term_c_.data();
+    double* __restrict const tm = term_m_.data();
+    double* __restrict const tde = term_de_.data();
+    double* __restrict const tn = term_n_.data();
+    double* __restrict const tsm = term_sm_.data();
+    double* __restrict const tnm = term_nm_.data();
+    const double lambda = lambda_;
     const double fs = f_;
     const double kh = ctx_.kh;
-    Chain& ch = chain_;
-
-    // Forces of the column.
-    const double delta_e = interslice_change(t, e, fs, ch.k);
-    const double e_left = ch.e;
-    const double e_right = e_left + delta_e;
-    ch.e = e_right;
-    const double effective =
-        effective_interslice_force(e_right, c.pore_pressure, ctx_.dx, static_cast<double>(ctx_.gamma_w));
-    st_.col_interslice_force(i, j) = static_cast<float>(effective);
-    const double shear_right = lambda_f * e_right;
-    const double n = base_normal_force(t, e, fs, lambda_f, kh, ch.k, delta_e);
-    if (n < 0.0) negative_normal_ -= n;
-    lateral_ += n * static_cast<double>(c.normal_x);
-    st_.col_normal_stress(i, j) = c.area != 0.0f ? static_cast<float>(n / c.area) : 0.0f;
-
-    // The line of thrust stays measured from the current base.
-    if (j > 1 && zs_row_[j - 1] < zg_row_[j - 1])
-        ch.y = ch.y_right + static_cast<double>(zs_row_[j - 1]) - static_cast<double>(c.zs);
-
-    // The head-side face, when the next column holds sliding mass.
-    double strength_ratio = 0.0;
-    if (j < ctx_.cols && zs_row_[j + 1] != zg_row_[j + 1]) {
-        const double h = c.h;
-        const double volume = h * static_cast<double>(ctx_.plan_area);
-        bool has_ratio = false;
-        double r = 0.0;
-        if (ctx_.rows == 1) {
-            const double moment = thrust_line_moment(e_left, ch.y, e_right, t.weight, h, kh, ch.k, lambda_f, ctx_.dy);
-            if (e_right == 0.0) {
-                ch.y_right = 0.0;
-            } else {
-                ch.y_right = moment / e_right;
-                r = ch.y_right / h;
-                has_ratio = true;
-                indices_.add_thrust_ratio(r, volume);
-            }
-        }
-        if (effective < 0.0) indices_.add_negative_thrust(volume);
-        const FaceStress stress = face_stress(effective, h, has_ratio, r);
-        const double strength =
-            face_vertical_strength(st_, vertical_, i, j, c.base_layer, c.zs, stress, static_cast<double>(ctx_.dx));
-        if (shear_right > 0.0) {
-            strength_ratio = strength / shear_right;
-            if (std::fabs(strength_ratio) < 1.0) indices_.add_strength_shortfall(volume);
+    // The block's arrays are the solver's own and the fields the workspace's:
+    // no store of the loop reaches a value it reads.
+#pragma GCC ivdep
+    for (std::size_t k = 0; k < n; ++k) {
+        ColumnTerms t;
+        t.weight = weight[k];
+        t.pore_force = pore_force[k];
+        t.cohesion_force = cohesion_force[k];
+        t.tan_phi = tan_phi[k];
+        t.cos_delta = cos_delta[k];
+        t.sin_ay = sin_ay[k];
+        t.cos_ay = cos_ay[k];
+        t.tan_ay = tan_ay[k];
+        const double lambda_f = lambda * static_cast<double>(f[k]);
+        const ColumnFactors e = column_factors(t, fs, lambda_f, kh);
+        const RowTerms r = row_terms(t, e, fs);
+        ta[k] = r.a;
+        tb[k] = r.b;
+        tc[k] = r.c;
+        tm[k] = r.m_alpha;
+        if (kFinal) {
+            const double delta_e = interslice_change(t, e, fs, k_row);
+            const double normal = base_normal_force(t, e, fs, lambda_f, kh, k_row, delta_e);
+            tde[k] = delta_e;
+            tn[k] = normal;
+            tsm[k] = ((normal - t.pore_force) * t.tan_phi + t.cohesion_force) / fs * static_cast<double>(arm_s[k]);
+            tnm[k] = normal * t.cos_delta / t.cos_ay * static_cast<double>(arm_n[k]);
         }
     }
-    // A column whose face carries no positive shear has no ratio in this solution.
-    st_.col_internal_strength_ratio(i, j) = strength_ratio;
+}
 
-    // Moments about the axis of rotation.
-    const double shear_moment = ((n - t.pore_force) * t.tan_phi + t.cohesion_force) / fs * static_cast<double>(c.arm_s);
-    const double weight_moment = -t.weight * (static_cast<double>(c.arm_y) + kh * static_cast<double>(c.arm_e));
-    const double normal_moment = n * t.cos_delta / t.cos_ay * static_cast<double>(c.arm_n);
-    resisting_ += shear_moment;
-    driving_ += weight_moment + normal_moment;
-    moment_size_ += std::fabs(shear_moment) + std::fabs(weight_moment) + std::fabs(normal_moment);
+// Adds the terms of kept columns first..end - 1 of row i to the row sums, in
+// their order.
+void SpencerSolver::add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i, bool warn) {
+    const std::size_t n = end - first;
+    block_terms<false>(first, n, 0.0);
+    const double* const ta = term_a_.data();
+    const double* const tb = term_b_.data();
+    const double* const tc = term_c_.data();
+    const double* const tm = term_m_.data();
+    const std::int32_t* const index = columns_->index.data() + first;
+    double a = row.a, b = row.b, sum_c = row.c;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (warn && small_m_alpha(tm[k])) warn_m_alpha(tm[k], i, index[k] % (ctx_.cols + 1));
+        a -= ta[k];
+        b -= tb[k];
+        sum_c += tc[k];
+    }
+    row.a = a;
+    row.b = b;
+    row.c = sum_c;
+}
+
+void SpencerSolver::warn_m_alpha(double m_alpha, int i, int j) {
+    add_m_alpha_message(m_alpha, i, j, strength_material_at(i, j));
+}
+
+// The strength material of the kept column at node (i, j), from the base layer
+// the first iteration wrote.
+int SpencerSolver::strength_material_at(int i, int j) const {
+    return strength_material(st_, ctx_, static_cast<int>(st_.col_base_material(i, j)), st_.col_discontinuity(i, j));
+}
+
+// Kept columns first..end - 1 of row i in the final iteration of a lambda
+// trial, in their order: their row terms, forces, faces and moments.
+void SpencerSolver::final_columns(std::size_t first, std::size_t end, RowSums& row, int i) {
+    const std::size_t n = end - first;
+    Chain& ch = chain_;
+    block_terms<true>(first, n, ch.k);
+    const SpencerColumns& c = *columns_;
+    const double kh = ctx_.kh;
+    const int cols1 = ctx_.cols + 1;
+    const float* const pore_pressure = st_.col_pore_pressure.raw().data();
+    const float* const base_layer = st_.col_base_material.raw().data();
+    for (std::size_t q = 0; q < n; ++q) {
+        const std::size_t k = first + q;
+        const auto at = static_cast<std::size_t>(c.index[k]);
+        const int j = c.index[k] % cols1;
+        if (small_m_alpha(term_m_[q])) warn_m_alpha(term_m_[q], i, j);
+        const double weight = c.weight[k];
+        const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f[k]);
+
+        // Forces of the column.
+        const double e_left = ch.e;
+        const double e_right = e_left + term_de_[q];
+        ch.e = e_right;
+        const double effective =
+            effective_interslice_force(e_right, pore_pressure[at], ctx_.dx, static_cast<double>(ctx_.gamma_w));
+        st_.col_interslice_force(i, j) = static_cast<float>(effective);
+        const double shear_right = lambda_f * e_right;
+        const double normal = term_n_[q];
+        if (normal < 0.0) negative_normal_ -= normal;
+        lateral_ += normal * static_cast<double>(c.normal_x[k]);
+        const float area = base_area_[at];
+        st_.col_normal_stress(i, j) = area != 0.0f ? static_cast<float>(normal / area) : 0.0f;
+
+        // The line of thrust stays measured from the current base.
+        const float zs = zs_row_[j];
+        if (j > 1 && zs_row_[j - 1] < zg_row_[j - 1])
+            ch.y = ch.y_right + static_cast<double>(zs_row_[j - 1]) - static_cast<double>(zs);
+
+        // The head-side face, when the next column holds sliding mass.
+        double strength_ratio = 0.0;
+        if (j < ctx_.cols && zs_row_[j + 1] != zg_row_[j + 1]) {
+            const double h = zg_row_[j] - zs;
+            const double volume = h * static_cast<double>(ctx_.plan_area);
+            bool has_ratio = false;
+            double r = 0.0;
+            if (ctx_.rows == 1) {
+                const double moment =
+                    thrust_line_moment(e_left, ch.y, e_right, weight, h, kh, ch.k, lambda_f, ctx_.dy);
+                if (e_right == 0.0) {
+                    ch.y_right = 0.0;
+                } else {
+                    ch.y_right = moment / e_right;
+                    r = ch.y_right / h;
+                    has_ratio = true;
+                    indices_.add_thrust_ratio(r, volume);
+                }
+            }
+            if (effective < 0.0) indices_.add_negative_thrust(volume);
+            const FaceStress stress = face_stress(effective, h, has_ratio, r);
+            const double strength = face_vertical_strength(st_, vertical_, i, j, static_cast<int>(base_layer[at]), zs,
+                                                           stress, static_cast<double>(ctx_.dx));
+            if (shear_right > 0.0) {
+                strength_ratio = strength / shear_right;
+                if (std::fabs(strength_ratio) < 1.0) indices_.add_strength_shortfall(volume);
+            }
+        }
+        // A column whose face carries no positive shear has no ratio in this solution.
+        st_.col_internal_strength_ratio(i, j) = strength_ratio;
+
+        // Moments about the axis of rotation.
+        const double shear_moment = term_sm_[q];
+        const float arm_y = node_y_of(ctx_, j) - ctx_.yc;
+        const double weight_moment = -weight * (static_cast<double>(arm_y) + kh * static_cast<double>(c.arm_e[k]));
+        const double normal_moment = term_nm_[q];
+        resisting_ += shear_moment;
+        driving_ += weight_moment + normal_moment;
+        moment_size_ += std::fabs(shear_moment) + std::fabs(weight_moment) + std::fabs(normal_moment);
+
+        row.a -= term_a_[q];
+        row.b -= term_b_[q];
+        row.c += term_c_[q];
+    }
 }
 
 // End of a row: its force coefficient, its share of the force residual and, in

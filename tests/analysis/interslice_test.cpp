@@ -120,6 +120,39 @@ TEST(ColumnNormalForce, FlatCohesiveBase) {
     EXPECT_DOUBLE_EQ(base_normal_force(t, e, 1.5, 0.4, 0.1, 0.05, de), 200 + 0.4 * de);
 }
 
+// A divisor of (nearly) 0 keeps its sign and a size of 1e-9; a zero of either
+// sign, and a NaN, count as positive.
+TEST(InterfaceValues, GuardedDivisor) {
+    const double nan = std::nan("");
+    const struct {
+        double d, guarded;
+    } cases[] = {{0.5, 0.5},     {-0.5, -0.5},    {1e-9, 1e-9},   {-1e-9, -1e-9}, {2e-10, 1e-9},
+                 {-2e-10, -1e-9}, {0.0, 1e-9},    {-0.0, 1e-9},   {nan, 1e-9},    {-nan, 1e-9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.d);
+        EXPECT_EQ(interslice_guarded(c.d), c.guarded);
+    }
+}
+
+// Where n_alpha is 0 the factors take their limits and the normal force comes
+// from the column's vertical equilibrium, however the column's other values
+// would make the Y equation's terms (here 0 / 0 for q and N).
+TEST(ColumnNormalForce, FlatFrictionlessBaseWithoutLoadTakesTheLimits) {
+    ColumnTerms t;
+    t.weight = 0;
+    t.cos_delta = 0;  // m_alpha = 0 as well: q = 0 / 0
+    const ColumnFactors e = column_factors(t, 1.2, 0.3, 0.15);
+    EXPECT_EQ(e.n_alpha, 0.0);
+    EXPECT_EQ(e.e0, 0.15);
+    EXPECT_EQ(e.e1, 1.0);
+    EXPECT_EQ(e.e2, 1.0);
+    const double de = interslice_change(t, e, 1.2, 0.05);
+    EXPECT_EQ(de, 0.0);
+    // N m_alpha = W + k W tan ay + lambda f dE - (cA - U tan phi) sin ay / F =
+    // 0, over a guarded m_alpha of 1e-9.
+    EXPECT_EQ(base_normal_force(t, e, 1.2, 0.3, 0.15, 0.05, de), 0.0);
+}
+
 // The line of thrust: y_R E_R must make the moments about the centre of the
 // base vanish: E_L at y_L on the toe-side face (pushing +Y), E_R at y_R on the
 // head-side face (pushing -Y), the shears lambda f E at half the width dy on

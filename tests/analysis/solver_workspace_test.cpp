@@ -33,7 +33,7 @@ namespace {
 // A 61 x 61 grid over 0..120 with a planar slope falling toward -Y, two
 // materials and a water table, and a sphere inside it: more than 400 active
 // columns, so that no warning (and no message text) is made.
-std::unique_ptr<State> sphere_project(std::int16_t method) {
+std::unique_ptr<State> sphere_project(std::int16_t method, float radius = 50) {
     test::Grid g;
     g.rows = 61;
     g.cols = 61;
@@ -55,7 +55,7 @@ std::unique_ptr<State> sphere_project(std::int16_t method) {
     st->trial_centre_x = 60;
     st->trial_centre_y = 60;
     st->trial_centre_z = 82;
-    st->trial_radius = 50;
+    st->trial_radius = radius;
     st->trial_aspect_ratio = 1;
     clear_sliding_surface(*st);
     build_ellipsoid_surface(*st);
@@ -89,6 +89,39 @@ TEST(SolverWorkspace, ARepeatedSolutionAllocatesNothing) {
         const ColumnReach reach = find_column_reach(*st);
         EXPECT_EQ(allocations_of(*st, &reach), 0);
         EXPECT_EQ(st->factor_of_safety, fs);
+    }
+}
+
+// A smaller surface after a larger one reuses the room the larger one made and
+// solves as in a project of its own; the larger one again still allocates
+// nothing.
+TEST(SolverWorkspace, ASmallerSurfaceReusesTheRoomAndSolvesAsOnItsOwn) {
+    for (std::int16_t method = 1; method <= 4; ++method) {
+        SCOPED_TRACE(method);
+        auto small = sphere_project(method, 45);
+        (void)allocations_of(*small, nullptr);
+        const float small_fs = small->factor_of_safety;
+        const float small_lambda = small->lambda_coefficient;
+        ASSERT_GT(small_fs, 0.0f);
+        ASSERT_EQ(small->solution_message_count, 0);
+
+        auto st = sphere_project(method);
+        (void)allocations_of(*st, nullptr);
+        const float large_fs = st->factor_of_safety;
+        ASSERT_GT(large_fs, 0.0f);
+        ASSERT_NE(large_fs, small_fs);
+        ASSERT_LT(small->active_column_count, st->active_column_count);
+        st->trial_radius = 45;
+        clear_sliding_surface(*st);
+        build_ellipsoid_surface(*st);
+        EXPECT_EQ(allocations_of(*st, nullptr), 0);
+        EXPECT_EQ(st->factor_of_safety, small_fs);
+        EXPECT_EQ(st->lambda_coefficient, small_lambda);
+        st->trial_radius = 50;
+        clear_sliding_surface(*st);
+        build_ellipsoid_surface(*st);
+        EXPECT_EQ(allocations_of(*st, nullptr), 0);
+        EXPECT_EQ(st->factor_of_safety, large_fs);
     }
 }
 
