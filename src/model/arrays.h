@@ -6,7 +6,6 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <climits>
 #include <cstring>
 #include <type_traits>
 #include <utility>
