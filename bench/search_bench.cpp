@@ -92,6 +92,14 @@ void run_searches(benchmark::State& state, vek::State& st, vek::SearchKind kind,
         // the trials per second.
         state.counters["trials_evaluated_per_search"] =
             benchmark::Counter(static_cast<double>(ev.trials_evaluated()), benchmark::Counter::kAvgIterations);
+        state.counters["trials_thrown_away_per_search"] =
+            benchmark::Counter(static_cast<double>(ev.trials_thrown_away()), benchmark::Counter::kAvgIterations);
+        if (kind == vek::SearchKind::Automatic) {
+            state.counters["passes_guessed_per_search"] =
+                benchmark::Counter(static_cast<double>(ev.passes_guessed()), benchmark::Counter::kAvgIterations);
+            state.counters["passes_guessed_right_per_search"] = benchmark::Counter(
+                static_cast<double>(ev.passes_guessed_right()), benchmark::Counter::kAvgIterations);
+        }
     }
 }
 

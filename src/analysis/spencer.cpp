@@ -19,6 +19,12 @@
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define VEK_AVX2_CLONES
+#else
+#define VEK_AVX2_CLONES , gnu::target_clones("avx2", "default")
+#endif
+
 namespace vek {
 
 double write_interslice_function(State& st) {
@@ -232,10 +238,10 @@ private:
     void repeat_first_iteration();
     void later_iteration();
     // Also made for processors with AVX2, which run four columns at a time
-    // (the same operations on the same values: the same results).
+    // (the same operations on the same values: the same results). Not under
+    // ThreadSanitizer, whose instrumented chooser would run before it starts.
     template <bool kFinal>
-    [[gnu::noinline, gnu::target_clones("avx2", "default")]] void block_terms(std::size_t first, std::size_t n,
-                                                                             double k_row);
+    [[gnu::noinline VEK_AVX2_CLONES]] void block_terms(std::size_t first, std::size_t n, double k_row);
     void add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i, bool warn = true);
     void final_columns(std::size_t first, std::size_t end, RowSums& row, int i);
     int strength_material_at(int i, int j) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -20,10 +21,27 @@ namespace {
 
 constexpr int kLastDescentStep = 32767;  // the step counter is a 2-byte integer
 
+// The speculation's odds: a descent step beyond the next one needed is wanted
+// if every step before it improves, each as likely as the steps of the search
+// so far improved; a pass is guessed only while the guess is at least
+// kLeastOdds likely, and no trial further than that is evaluated ahead. Each
+// centre of a pass still open may yet change where the search goes next,
+// about this likely to leave it as guessed.
+constexpr double kLeastOdds = 0.05;
+constexpr double kOpenCentreKeepsGuess = 0.6;
+// How many passes are guessed ahead of the one the search makes.
+constexpr std::size_t kPassesAhead = 2;
+
 bool same_trial(float y1, float z1, float r1, float y2, float z2, float r2) {
     return std::bit_cast<std::uint32_t>(y1) == std::bit_cast<std::uint32_t>(y2) &&
            std::bit_cast<std::uint32_t>(z1) == std::bit_cast<std::uint32_t>(z2) &&
            std::bit_cast<std::uint32_t>(r1) == std::bit_cast<std::uint32_t>(r2);
+}
+
+bool same_centre(const ExpectedCentre& a, const ExpectedCentre& b) {
+    return same_trial(a.centre_y, a.centre_z, a.radius, b.centre_y, b.centre_z, b.radius) &&
+           a.descends == b.descends && a.position == b.position &&
+           same_trial(a.descent_origin, a.spacing, 0.0f, b.descent_origin, b.spacing, 0.0f);
 }
 
 // The radius of descent step n (2, 3, ...) at a centre, as the search takes it.
@@ -175,6 +193,7 @@ struct ParallelTrialEvaluator::Job {
     float y = 0, z = 0, r = 0;
     enum class Stage { Pending, Running, Done } stage = Stage::Pending;
     bool dropped = false;  // nobody will ask for it: freed when done
+    bool wanted = false;   // the search waits for it
     bool error = false;    // the evaluation could not be made (out of memory)
     TrialStatus status = TrialStatus::CheckFailed;
     TrialSolution solution{};
@@ -196,6 +215,25 @@ struct ParallelTrialEvaluator::Centre {
     int confirmed = 1;   // the descent steps through this one improved (1: the probes)
     int laid_out = 1;    // the last descent step laid out
     bool ended = false;  // a step did not improve: no more steps
+    double odds = 1;     // how likely the search is to come to this centre
+};
+
+// A pass of an automatic search: its centres in the plan, and the best trial
+// kept before it (for a guessed pass, as far as the pass before tells).
+struct ParallelTrialEvaluator::Pass {
+    int first = 0, count = 0;
+    int parent = -1;  // a guessed pass: the centre of the pass before that it moves to
+    bool kept = false;
+    float best_fs = 0;
+};
+
+// Where a pass is expected to take the search: the centre it moves to (-1: it
+// ends the search, or nothing can be said yet), with the factor of safety kept
+// there as far as known, and how likely.
+struct ParallelTrialEvaluator::Guess {
+    int winner = -1;
+    float fs = 0;
+    double odds = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -205,6 +243,7 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     threads = std::clamp(threads, 1, kMaxSearchThreads);
     section_row_ = std::clamp(static_cast<int>(project.current_section), 1, static_cast<int>(project.grid_rows));
     window_ = 4 * threads + 4;
+    max_live_jobs_ = static_cast<std::size_t>(16 * threads + 64);
     descent_depth_ = 1;
     idle_descent_depth_ = threads;
     drawn_first_col_ = 1;
@@ -237,6 +276,21 @@ long long ParallelTrialEvaluator::trials_evaluated() const {
     return evaluated_;
 }
 
+long long ParallelTrialEvaluator::trials_thrown_away() const {
+    std::lock_guard lock(mutex_);
+    return thrown_away_;
+}
+
+long long ParallelTrialEvaluator::passes_guessed() const {
+    std::lock_guard lock(mutex_);
+    return passes_guessed_;
+}
+
+long long ParallelTrialEvaluator::passes_guessed_right() const {
+    std::lock_guard lock(mutex_);
+    return passes_guessed_right_;
+}
+
 // --- Jobs (with mutex_ held) -------------------------------------------------
 
 ParallelTrialEvaluator::Job* ParallelTrialEvaluator::new_job(int centre, int slot, float y, float z, float r) {
@@ -256,6 +310,7 @@ ParallelTrialEvaluator::Job* ParallelTrialEvaluator::new_job(int centre, int slo
     job->r = r;
     job->stage = Job::Stage::Pending;
     job->dropped = false;
+    job->wanted = false;
     job->error = false;
     live_jobs_.push_back(job);
     return job;
@@ -266,16 +321,34 @@ void ParallelTrialEvaluator::release(Job* job) {
     free_jobs_.push_back(job);
 }
 
+// A job nobody will ask for: freed now, or when its worker is done with it.
+void ParallelTrialEvaluator::forget_job(Job* job) {
+    if (job->stage == Job::Stage::Running) {
+        job->dropped = true;
+        job->centre = -1;
+        return;
+    }
+    if (job->stage == Job::Stage::Done) ++thrown_away_;
+    release(job);
+}
+
 void ParallelTrialEvaluator::drop_jobs_before(int centre) {
     for (std::size_t k = 0; k < live_jobs_.size();) {
         Job* job = live_jobs_[k];
         if (job->centre >= 0 && job->centre < centre && !job->dropped) {
-            if (job->stage == Job::Stage::Running) {
-                job->dropped = true;
-            } else {
-                release(job);
-                continue;
-            }
+            forget_job(job);
+            if (k < live_jobs_.size() && live_jobs_[k] != job) continue;
+        }
+        ++k;
+    }
+}
+
+void ParallelTrialEvaluator::drop_jobs_from(int centre) {
+    for (std::size_t k = 0; k < live_jobs_.size();) {
+        Job* job = live_jobs_[k];
+        if (job->centre >= centre && !job->dropped) {
+            forget_job(job);
+            if (k < live_jobs_.size() && live_jobs_[k] != job) continue;
         }
         ++k;
     }
@@ -284,12 +357,13 @@ void ParallelTrialEvaluator::drop_jobs_before(int centre) {
 void ParallelTrialEvaluator::drop_all_jobs() {
     for (std::size_t k = 0; k < live_jobs_.size();) {
         Job* job = live_jobs_[k];
-        if (job->stage == Job::Stage::Running) {
-            job->dropped = true;
+        if (job->dropped) {
             ++k;
-        } else {
-            release(job);
+            continue;
         }
+        forget_job(job);
+        if (k < live_jobs_.size() && live_jobs_[k] != job) continue;
+        ++k;
     }
 }
 
@@ -338,7 +412,9 @@ void ParallelTrialEvaluator::advance_descent(int centre) {
         for (const Job* job : live_jobs_)
             if (job->centre == centre && job->slot == step + 1 && !job->dropped) found = job;
         if (found == nullptr || found->stage != Job::Stage::Done) break;
+        ++steps_tried_;
         if (found->status == TrialStatus::Solved && found->solution.factor_of_safety < c.chain_fs) {
+            ++steps_improved_;
             c.chain_fs = found->solution.factor_of_safety;
             c.confirmed = step;
         } else {
@@ -353,39 +429,95 @@ void ParallelTrialEvaluator::advance_descent(int centre) {
     }
 }
 
+// How likely a descent step is to improve on the one before, from the steps
+// known so far (kept within bounds: a few steps tell little).
+double ParallelTrialEvaluator::step_improves() const {
+    const double odds = (static_cast<double>(steps_improved_) + 1.0) / (static_cast<double>(steps_tried_) + 2.0);
+    return std::clamp(odds, 0.3, 0.6);
+}
+
+// The end of the centres the search makes now (those of an automatic
+// search's guessed passes lie beyond it).
+int ParallelTrialEvaluator::given_end() const {
+    if (passes_.empty()) return static_cast<int>(plan_.size());
+    return passes_.front().first + passes_.front().count;
+}
+
+// How likely the search is to ask for a job's trial: the trial it waits for
+// first, then the trials it will certainly ask for if it comes to their
+// centre, the descent steps beyond the next one less so the further they lie.
+double ParallelTrialEvaluator::job_score(const Job& job) const {
+    if (job.wanted) return 3.0;
+    if (job.centre < 0) return 2.0;
+    const Centre& c = centres_[static_cast<std::size_t>(job.centre)];
+    double odds = c.odds;
+    if (job.slot >= 3) {
+        const int beyond = job.slot - 1 - (c.confirmed + 1);
+        if (beyond > 0) odds *= std::pow(step_improves(), beyond);
+    }
+    return odds;
+}
+
+// The centre whose next descent step not yet laid out is the likeliest to be
+// wanted, and how likely (-1 and 0 when none is worth evaluating ahead).
+int ParallelTrialEvaluator::likeliest_deeper_step(double& odds) const {
+    int best = -1;
+    odds = 0;
+    if (live_jobs_.size() >= max_live_jobs_) return best;
+    for (int centre = current_centre_; centre < next_centre_; ++centre) {
+        const ExpectedCentre& plan = plan_[static_cast<std::size_t>(centre)];
+        const Centre& c = centres_[static_cast<std::size_t>(centre)];
+        if (!plan.descends || c.ended || (c.direction != 1 && c.direction != -1)) continue;
+        if (c.laid_out >= kLastDescentStep || c.laid_out >= c.confirmed + idle_descent_depth_) continue;
+        const double o = c.odds * std::pow(step_improves(), c.laid_out - c.confirmed);
+        if (o >= kLeastOdds && o > odds) {
+            best = centre;
+            odds = o;
+        }
+    }
+    return best;
+}
+
 ParallelTrialEvaluator::Job* ParallelTrialEvaluator::pick_job() {
     while (next_centre_ < static_cast<int>(plan_.size()) && next_centre_ <= current_centre_ + window_)
         materialize(next_centre_++);
     Job* best = nullptr;
-    for (Job* job : live_jobs_)
-        if (job->stage == Job::Stage::Pending && (best == nullptr || job->before(*best))) best = job;
-    if (best != nullptr) return best;
-    // Nothing else to do: a descent further ahead, the earliest first.
-    for (int centre = current_centre_; centre < next_centre_; ++centre) {
-        const ExpectedCentre& plan = plan_[static_cast<std::size_t>(centre)];
-        Centre& c = centres_[static_cast<std::size_t>(centre)];
-        if (!plan.descends || c.ended || (c.direction != 1 && c.direction != -1)) continue;
-        if (c.laid_out >= kLastDescentStep || c.laid_out >= c.confirmed + idle_descent_depth_) continue;
+    double best_score = 0;
+    for (Job* job : live_jobs_) {
+        if (job->stage != Job::Stage::Pending) continue;
+        const double score = job_score(*job);
+        if (best == nullptr || score > best_score || (score == best_score && job->before(*best))) {
+            best = job;
+            best_score = score;
+        }
+    }
+    // A descent step further ahead when it is likelier to be wanted (or
+    // there is nothing else to do).
+    double deeper_score = 0;
+    const int deeper_centre = likeliest_deeper_step(deeper_score);
+    if (deeper_centre >= 0 && (best == nullptr || deeper_score > best_score)) {
+        const ExpectedCentre& plan = plan_[static_cast<std::size_t>(deeper_centre)];
+        Centre& c = centres_[static_cast<std::size_t>(deeper_centre)];
         const int step = c.laid_out + 1;
         c.laid_out = step;
-        return new_job(centre, step + 1, plan.centre_y, plan.centre_z, descent_radius(plan, step, c.direction));
+        return new_job(deeper_centre, step + 1, plan.centre_y, plan.centre_z, descent_radius(plan, step, c.direction));
     }
-    return nullptr;
+    return best;
 }
 
 ParallelTrialEvaluator::Job* ParallelTrialEvaluator::find_job(float y, float z, float r) {
+    const int end = given_end();
     const auto match = [&]() -> Job* {
         Job* best = nullptr;
         for (Job* job : live_jobs_)
-            if (!job->dropped && (job->centre < 0 || job->centre >= current_centre_) &&
+            if (!job->dropped && (job->centre < 0 || (job->centre >= current_centre_ && job->centre < end)) &&
                 same_trial(job->y, job->z, job->r, y, z, r) && (best == nullptr || job->before(*best)))
                 best = job;
         return best;
     };
     if (Job* job = match()) return job;
     // A centre not laid out yet: lay out the centres up to it.
-    const int plan_size = static_cast<int>(plan_.size());
-    const int last = std::min(plan_size - 1, next_centre_ + window_);
+    const int last = std::min(end - 1, next_centre_ + window_);
     for (int c = next_centre_; c <= last; ++c) {
         const ExpectedCentre& e = plan_[static_cast<std::size_t>(c)];
         if (same_trial(e.centre_y, e.centre_z, 0.0f, y, z, 0.0f)) {
@@ -410,7 +542,9 @@ void ParallelTrialEvaluator::work(Context& ctx) {
             job = nullptr;  // no room to lay out more: the search asks for what it needs
         }
         if (job == nullptr) {
+            ++idle_workers_;
             work_ready_.wait(lock);
+            --idle_workers_;
             continue;
         }
         job->stage = Job::Stage::Running;
@@ -449,6 +583,7 @@ void ParallelTrialEvaluator::work(Context& ctx) {
         job->last_col = last_col;
         job->box = box;
         if (job->dropped) {
+            ++thrown_away_;
             release(job);
         } else if (job->centre >= 0) {
             Centre& c = centres_[static_cast<std::size_t>(job->centre)];
@@ -457,12 +592,13 @@ void ParallelTrialEvaluator::work(Context& ctx) {
                 c.status[job->slot] = status;
                 c.fs[job->slot] = solution.factor_of_safety;
             }
-            const std::size_t before = live_jobs_.size();
             try {
                 advance_descent(job->centre);
+                plan_ahead();
             } catch (const std::bad_alloc&) {
             }
-            if (live_jobs_.size() > before) work_ready_.notify_all();
+            // What is worth evaluating ahead may have changed.
+            if (idle_workers_ > 0) work_ready_.notify_all();
         }
         job_done_.notify_all();
     }
@@ -474,6 +610,7 @@ void ParallelTrialEvaluator::expect_centres(const ExpectedCentre* centres, int c
     {
         std::lock_guard lock(mutex_);
         drop_all_jobs();
+        passes_.clear();
         plan_.assign(centres, centres + std::max(count, 0));
         centres_.assign(plan_.size(), Centre{});
         current_centre_ = 0;
@@ -482,11 +619,180 @@ void ParallelTrialEvaluator::expect_centres(const ExpectedCentre* centres, int c
     work_ready_.notify_all();
 }
 
+void ParallelTrialEvaluator::expect_auto_pass(const ExpectedCentre* centres, int count,
+                                              const AutoSearchPasses& passes) {
+    count = std::max(count, 0);
+    {
+        std::lock_guard lock(mutex_);
+        pass_rule_ = passes;
+        try {
+            if (!adopt_guessed_pass(centres, count)) {
+                drop_all_jobs();
+                passes_.clear();
+                plan_.assign(centres, centres + count);
+                centres_.assign(plan_.size(), Centre{});
+                current_centre_ = 0;
+                next_centre_ = 0;
+                passes_.push_back(Pass{0, count, -1, passes.kept, passes.best_fs});
+                while (next_centre_ < count) materialize(next_centre_++);
+            }
+            passes_.front().kept = passes.kept;
+            passes_.front().best_fs = passes.best_fs;
+            plan_ahead();
+        } catch (const std::bad_alloc&) {
+            // No room to work ahead: the search asks for what it needs.
+            drop_all_jobs();
+            passes_.clear();
+            plan_.clear();
+            centres_.clear();
+            current_centre_ = 0;
+            next_centre_ = 0;
+        }
+    }
+    work_ready_.notify_all();
+}
+
+// When the pass the search starts is the one guessed after the pass it ends,
+// that pass becomes the one the search makes, with whatever was evaluated for
+// it; everything of the pass before is thrown away.
+bool ParallelTrialEvaluator::adopt_guessed_pass(const ExpectedCentre* centres, int count) {
+    if (passes_.size() < 2) return false;
+    const Pass next = passes_[1];
+    if (next.count != count) return false;
+    for (int k = 0; k < count; ++k)
+        if (!same_centre(plan_[static_cast<std::size_t>(next.first + k)], centres[k])) return false;
+    const int shift = next.first;
+    drop_jobs_before(shift);
+    for (Job* job : live_jobs_)
+        if (!job->dropped && job->centre >= 0) job->centre -= shift;
+    plan_.erase(plan_.begin(), plan_.begin() + shift);
+    centres_.erase(centres_.begin(), centres_.begin() + shift);
+    passes_.erase(passes_.begin());
+    for (Pass& p : passes_) {
+        p.first -= shift;
+        p.parent -= shift;
+    }
+    passes_.front().parent = -1;
+    current_centre_ = 0;
+    next_centre_ = std::max(next_centre_ - shift, 0);
+    ++passes_guessed_right_;
+    return true;
+}
+
+void ParallelTrialEvaluator::drop_passes_from(std::size_t pass) {
+    if (pass >= passes_.size()) return;
+    const int first = passes_[pass].first;
+    drop_jobs_from(first);
+    plan_.resize(static_cast<std::size_t>(first));
+    centres_.resize(static_cast<std::size_t>(first));
+    next_centre_ = std::min(next_centre_, first);
+    passes_.resize(pass);
+}
+
+// Where a pass will take the search, from what its centres' trials have told
+// so far: each centre kept as the search keeps it (the first usable one when
+// none was kept before, then any lower), the best of a centre that still
+// descends taken as it stands; a centre not known yet or still descending may
+// change the outcome.
+ParallelTrialEvaluator::Guess ParallelTrialEvaluator::guess_pass(std::size_t pass) const {
+    const Pass& p = passes_[pass];
+    bool kept = p.kept;
+    float best = p.best_fs;
+    int winner = -1;
+    bool winner_open = false;
+    int open = 0;
+    for (int i = p.first; i < p.first + p.count; ++i) {
+        const ExpectedCentre& e = plan_[static_cast<std::size_t>(i)];
+        const Centre& c = centres_[static_cast<std::size_t>(i)];
+        if (!c.known[0]) {
+            ++open;
+            continue;
+        }
+        if (c.status[0] != TrialStatus::Solved) {
+            if (!kept && open == 0) return Guess{};  // the search ends without a result
+            continue;
+        }
+        float fs = c.fs[0];
+        bool settled = true;
+        if (e.descends) {
+            if (c.direction == 2) {
+                if (c.known[1] && c.status[1] == TrialStatus::Solved && c.fs[1] < fs) fs = c.fs[1];
+                if (c.known[2] && c.status[2] == TrialStatus::Solved && c.fs[2] < fs) fs = c.fs[2];
+                settled = false;
+            } else {
+                fs = c.chain_fs;
+                settled = c.direction == 0 || c.ended;
+            }
+        }
+        if (!kept || fs < best) {
+            if (winner_open) ++open;
+            kept = true;
+            best = fs;
+            winner = i;
+            winner_open = !settled;
+        } else if (!settled) {
+            ++open;
+        }
+    }
+    if (winner < 0 || plan_[static_cast<std::size_t>(winner)].position <= 0) return Guess{};
+    return Guess{winner, best, std::pow(kOpenCentreKeepsGuess, open)};
+}
+
+// The passes guessed after the one the search makes, as far as they are
+// likely enough: kept while the pass before still points to them, otherwise
+// thrown away with their trials and guessed anew.
+void ParallelTrialEvaluator::plan_ahead() {
+    if (passes_.empty()) return;
+    double odds = 1;
+    for (std::size_t p = 0; p < passes_.size(); ++p) {
+        const Pass& pass = passes_[p];
+        for (int i = pass.first; i < pass.first + pass.count; ++i) centres_[static_cast<std::size_t>(i)].odds = odds;
+        if (p >= kPassesAhead) {
+            drop_passes_from(p + 1);
+            break;
+        }
+        const Guess guess = guess_pass(p);
+        const double next_odds = odds * guess.odds;
+        const bool wanted = guess.winner >= 0 && next_odds >= kLeastOdds;
+        if (p + 1 < passes_.size()) {
+            Pass& next = passes_[p + 1];
+            if (wanted && next.parent == guess.winner) {
+                next.kept = true;
+                next.best_fs = guess.fs;
+                odds = next_odds;
+                continue;
+            }
+            drop_passes_from(p + 1);
+        }
+        if (!wanted || next_centre_ < static_cast<int>(plan_.size()) || live_jobs_.size() + 27 > max_live_jobs_)
+            break;
+        const ExpectedCentre& w = plan_[static_cast<std::size_t>(guess.winner)];
+        pass_rule_.centres(w.centre_y, w.centre_z, w.position, guessed_);
+        // Room first, so that running out of it leaves the plan as it was.
+        plan_.reserve(plan_.size() + guessed_.size());
+        centres_.reserve(plan_.size() + guessed_.size());
+        passes_.reserve(passes_.size() + 1);
+        Pass next;
+        next.first = static_cast<int>(plan_.size());
+        next.count = static_cast<int>(guessed_.size());
+        next.parent = guess.winner;
+        next.kept = true;
+        next.best_fs = guess.fs;
+        plan_.insert(plan_.end(), guessed_.begin(), guessed_.end());
+        centres_.resize(plan_.size());
+        passes_.push_back(next);
+        while (next_centre_ < static_cast<int>(plan_.size())) materialize(next_centre_++);
+        ++passes_guessed_;
+        odds = next_odds;
+    }
+}
+
 void ParallelTrialEvaluator::forget_expected() {
     // What the workers are evaluating is thrown away when it is done; they
     // touch nothing of the project that the search goes on to change.
     std::lock_guard lock(mutex_);
     drop_all_jobs();
+    passes_.clear();
     plan_.clear();
     centres_.clear();
     current_centre_ = 0;
@@ -497,6 +803,7 @@ TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, flo
     std::unique_lock lock(mutex_);
     Job* job = find_job(centre_y, centre_z, radius);
     if (job == nullptr) job = new_job(-1, 0, centre_y, centre_z, radius);
+    job->wanted = true;
     if (job->centre > current_centre_) {
         drop_jobs_before(job->centre);
         current_centre_ = job->centre;

@@ -6,14 +6,22 @@
 // is going to ask for can be evaluated ahead: the centres it announces
 // (expect_centres), for each its base trial and both probe radii and, as soon
 // as the probes tell the direction, the first steps of the radius descent,
-// speculatively. The search itself (SearchEngine) runs on the calling thread
-// as it always does and asks for its trials in its own order; each answer is
-// the one evaluated ahead, or, when the search asks for a trial nobody
-// expected, one evaluated then. Work the search never asks for (the centres
-// after a pause's Exit or the trial limit, the descent steps after the one
-// that did not improve) is thrown away and never counted. Everything the
-// search shows (the records, the drawing, the pause gate) therefore happens on
-// the calling thread, in the order and at the trials of a search on one core.
+// speculatively. An automatic search's passes depend on one another only
+// through the centre each moves to, so while a pass runs, the pass after it is
+// guessed from the results known so far (the best centre as it stands) and its
+// trials evaluated ahead on workers that have nothing surer to do; a guess that
+// the results overturn is thrown away and guessed again. Work is handed out by
+// how likely the search is to ask for it: the trial it waits for first, then
+// the trials of the pass it makes, then the descent steps and the guessed
+// passes further ahead. The search itself (SearchEngine) runs on the calling
+// thread as it always does and asks for its trials in its own order; each
+// answer is the one evaluated ahead, or, when the search asks for a trial
+// nobody expected, one evaluated then. Work the search never asks for (the
+// centres after a pause's Exit or the trial limit, the descent steps after the
+// one that did not improve, the passes guessed wrong) is thrown away and never
+// counted. Everything the search shows (the records, the drawing, the pause
+// gate) therefore happens on the calling thread, in the order and at the
+// trials of a search on one core.
 //
 // Each worker has a trial context of its own: a copy of the project without
 // its grid arrays, whose arrays are made empty at the project's size and
@@ -81,18 +89,27 @@ public:
     void finish_trials() override;
     void expect_centres(const ExpectedCentre* centres, int count) override;
     void forget_expected() override;
+    void expect_auto_pass(const ExpectedCentre* centres, int count, const AutoSearchPasses& passes) override;
 
     // The trials the search asked for and solved, and their active columns, as
     // StateTrialEvaluator counts them (work thrown away is not counted).
     double active_columns_solved() const { return active_columns_; }
     long long trials_solved() const { return trials_solved_; }
-    // Trials evaluated on the workers, used or not.
+    // Trials evaluated on the workers, used or not, and those of them thrown
+    // away unused.
     long long trials_evaluated() const;
+    long long trials_thrown_away() const;
+    // Passes of an automatic search whose centres were guessed and evaluated
+    // ahead, and how many of them the search then made.
+    long long passes_guessed() const;
+    long long passes_guessed_right() const;
     int threads() const { return static_cast<int>(workers_.size()); }
 
 private:
     struct Job;
     struct Centre;
+    struct Pass;
+    struct Guess;
     class Context;
 
     void work(Context& ctx);
@@ -105,6 +122,17 @@ private:
     void advance_descent(int centre);
     Job* find_job(float y, float z, float r);
     void commit(const Job& job);
+    // The speculation across an automatic search's passes (with mutex_ held).
+    int given_end() const;
+    double step_improves() const;
+    double job_score(const Job& job) const;
+    int likeliest_deeper_step(double& odds) const;
+    Guess guess_pass(std::size_t pass) const;
+    void plan_ahead();
+    void drop_jobs_from(int centre);
+    void drop_passes_from(std::size_t pass);
+    bool adopt_guessed_pass(const ExpectedCentre* centres, int count);
+    void forget_job(Job* job);
 
     State& project_;
     StateTrialEvaluator main_;
@@ -127,6 +155,16 @@ private:
     std::vector<Job*> free_jobs_;
     std::vector<Job*> live_jobs_;
     long long evaluated_ = 0;
+    long long thrown_away_ = 0;
+    long long steps_tried_ = 0, steps_improved_ = 0;  // descent steps known, and those that improved
+    // An automatic search's passes: the one the search makes now, then those
+    // guessed after it. Empty for a grid search (its centres are one pass).
+    std::vector<Pass> passes_;
+    AutoSearchPasses pass_rule_;
+    std::vector<ExpectedCentre> guessed_;  // scratch
+    std::size_t max_live_jobs_ = 0;        // beyond this nothing more is laid out ahead
+    int idle_workers_ = 0;
+    long long passes_guessed_ = 0, passes_guessed_right_ = 0;
 
     // The calling thread's.
     std::vector<std::unique_ptr<Context>> contexts_;

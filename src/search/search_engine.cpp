@@ -5,6 +5,7 @@
 
 #include "model/state.h"
 #include "search/bands.h"
+#include "search/search_records.h"
 
 namespace vek {
 
@@ -87,14 +88,38 @@ bool SearchEngine::common_point_search() const {
     return kind_ == SearchKind::Grid ? st_.grid_search_common_point == 1 : st_.auto_search_common_point == 1;
 }
 
-float SearchEngine::base_radius(float centre_y, float centre_z, float common_point_y, float common_point_z,
-                                float tangent_elevation) const {
-    if (common_point_search()) {
+float search_base_radius(float centre_y, float centre_z, bool common_point, float common_point_y,
+                         float common_point_z, float tangent_elevation) {
+    if (common_point) {
         const double dz = static_cast<double>(centre_z) - common_point_z;
         const double dy = static_cast<double>(centre_y) - common_point_y;
         return static_cast<float>(std::sqrt(dz * dz + dy * dy));
     }
     return centre_z - tangent_elevation;
+}
+
+void AutoSearchPasses::centres(float centre_y, float centre_z, int direction, std::vector<ExpectedCentre>& out) const {
+    out.clear();
+    std::int16_t from = 0, to = 0;
+    const bool moved = auto_search_skip_range(direction, from, to);
+    for (int k = 0; k <= 8; ++k) {
+        if (moved && (k == 0 || auto_search_skips(from, to, k))) continue;
+        ExpectedCentre c;
+        auto_search_pattern_point(centre_y, centre_z, step, k, c.centre_y, c.centre_z);
+        c.radius = search_base_radius(c.centre_y, c.centre_z, common_point, common_point_y, common_point_z,
+                                      tangent_elevation);
+        c.descends = tangent_spacing != 0.0f && !common_point;
+        c.descent_origin = c.centre_z - tangent_elevation;
+        c.spacing = tangent_spacing;
+        c.position = static_cast<std::int16_t>(k);
+        out.push_back(c);
+    }
+}
+
+float SearchEngine::base_radius(float centre_y, float centre_z, float common_point_y, float common_point_z,
+                                float tangent_elevation) const {
+    return search_base_radius(centre_y, centre_z, common_point_search(), common_point_y, common_point_z,
+                              tangent_elevation);
 }
 
 void SearchEngine::expect_centres(const std::vector<int>& ks, float common_point_y, float common_point_z,
@@ -112,6 +137,33 @@ void SearchEngine::expect_centres(const std::vector<int>& ks, float common_point
         expected_.push_back(c);
     }
     evaluator_.expect_centres(expected_.data(), static_cast<int>(expected_.size()));
+}
+
+void SearchEngine::expect_auto_pass(const std::vector<int>& ks, bool kept) {
+    const auto& rec = st_.auto_search_record;
+    AutoSearchPasses passes;
+    passes.step = rec(4);
+    passes.common_point = common_point_search();
+    passes.common_point_y = rec(8);
+    passes.common_point_z = rec(9);
+    passes.tangent_elevation = rec(5);
+    passes.tangent_spacing = rec(6);
+    passes.kept = kept;
+    passes.best_fs = kept ? st_.best_trial_fs : 0.0f;
+    expected_.clear();
+    for (const int k : ks) {
+        ExpectedCentre c;
+        c.centre_y = st_.search_centre_y(k);
+        c.centre_z = st_.search_centre_z(k);
+        c.radius = base_radius(c.centre_y, c.centre_z, passes.common_point_y, passes.common_point_z,
+                               passes.tangent_elevation);
+        c.descends = passes.tangent_spacing != 0.0f && !passes.common_point;
+        c.descent_origin = c.centre_z - passes.tangent_elevation;
+        c.spacing = passes.tangent_spacing;
+        c.position = static_cast<std::int16_t>(k);
+        expected_.push_back(c);
+    }
+    evaluator_.expect_auto_pass(expected_.data(), static_cast<int>(expected_.size()), passes);
 }
 
 bool SearchEngine::pause_check() {
@@ -306,7 +358,7 @@ void SearchEngine::run_auto_search() {
         for (int k = 0; k <= 8; ++k)
             if (!((moves > 0 && k == 0) || auto_search_skips(st_.auto_search_skip_from, st_.auto_search_skip_to, k)))
                 centre_ks_.push_back(k);
-        expect_centres(centre_ks_, rec(8), rec(9), rec(5), rec(6));
+        expect_auto_pass(centre_ks_, kept);
         for (int k = 0; k <= 8; ++k) {
             if (at_trial_limit()) break;
             st_.radius_step_number = 0;

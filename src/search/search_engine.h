@@ -42,6 +42,31 @@ struct ExpectedCentre {
     bool descends = false;      // probes at descent_origin +/- spacing follow a usable base trial
     float descent_origin = 0;   // centre_z - tangent elevation
     float spacing = 0;          // the tangent-plane spacing
+    std::int16_t position = -1;  // an automatic search's place in the pattern (0 the middle, 1..8 the ring)
+};
+
+// The radius of the base trial at a centre: through the common point when
+// `common_point`, otherwise down to the tangent plane.
+float search_base_radius(float centre_y, float centre_z, bool common_point, float common_point_y,
+                         float common_point_z, float tangent_elevation);
+
+// How an automatic search goes from pass to pass, for an evaluator that works
+// ahead: a pass whose best centre beats the best trial before it (any usable
+// one when none was kept) moves the search to that centre, unless it is the
+// middle one, and the next pass is the pattern about it without the places the
+// pass already covered.
+struct AutoSearchPasses {
+    float step = 0;  // the centre spacing
+    bool common_point = false;
+    float common_point_y = 0, common_point_z = 0;
+    float tangent_elevation = 0, tangent_spacing = 0;
+    // The best trial kept before the pass the hint comes with.
+    bool kept = false;
+    float best_fs = 0;
+    // The centres of the pass about (centre_y, centre_z) entered through ring
+    // position `direction` (0: the first pass, all nine), in the order the
+    // search takes them.
+    void centres(float centre_y, float centre_z, int direction, std::vector<ExpectedCentre>& out) const;
 };
 
 class TrialEvaluator {
@@ -67,6 +92,11 @@ public:
     // more.
     virtual void expect_centres(const ExpectedCentre* /*centres*/, int /*count*/) {}
     virtual void forget_expected() {}
+    // The centres of an automatic search's pass, with how the passes after it
+    // are laid out (so that an evaluator may guess at them).
+    virtual void expect_auto_pass(const ExpectedCentre* centres, int count, const AutoSearchPasses& /*passes*/) {
+        expect_centres(centres, count);
+    }
 };
 
 class SearchObserver {
@@ -140,6 +170,8 @@ private:
     // Tells the evaluator the centres k of the centre list, in order.
     void expect_centres(const std::vector<int>& ks, float common_point_y, float common_point_z,
                         float tangent_elevation, float tangent_spacing);
+    // Tells the evaluator the centres of an automatic search's pass.
+    void expect_auto_pass(const std::vector<int>& ks, bool kept);
     // The pause check before a base trial or a descent step; false when the
     // user chose Exit (search_stop_requested is then True).
     bool pause_check();

@@ -118,15 +118,22 @@ constexpr std::int16_t kSkipTo[9] = {0, 6, 8, 8, 2, 2, 4, 4, 6};
 
 }  // namespace
 
+void auto_search_pattern_point(float centre_y, float centre_z, float step, int k, float& y, float& z) {
+    y = centre_y + static_cast<float>(kPatternY[k]) * step;
+    z = centre_z + static_cast<float>(kPatternZ[k]) * step;
+}
+
+bool auto_search_skip_range(int direction, std::int16_t& from, std::int16_t& to) {
+    if (direction < 1 || direction > 8) return false;
+    from = kSkipFrom[direction];
+    to = kSkipTo[direction];
+    return true;
+}
+
 void build_auto_search_pattern(State& st, float centre_y, float centre_z, float step, std::int16_t direction) {
-    if (direction >= 1 && direction <= 8) {
-        st.auto_search_skip_from = kSkipFrom[direction];
-        st.auto_search_skip_to = kSkipTo[direction];
-    }
-    for (int k = 0; k <= 8; ++k) {
-        st.search_centre_y(k) = centre_y + static_cast<float>(kPatternY[k]) * step;
-        st.search_centre_z(k) = centre_z + static_cast<float>(kPatternZ[k]) * step;
-    }
+    auto_search_skip_range(direction, st.auto_search_skip_from, st.auto_search_skip_to);
+    for (int k = 0; k <= 8; ++k)
+        auto_search_pattern_point(centre_y, centre_z, step, k, st.search_centre_y(k), st.search_centre_z(k));
     st.search_centre_last = 8;
 }
 

@@ -72,6 +72,14 @@ std::string too_many_centres_message(long long centres);
 // the range as it is).
 void build_auto_search_pattern(State& st, float centre_y, float centre_z, float step, std::int16_t direction);
 
+// Position k (0..8) of the pattern about (centre_y, centre_z) at `step`, as
+// build_auto_search_pattern puts it in the centre list.
+void auto_search_pattern_point(float centre_y, float centre_z, float step, int k, float& y, float& z);
+
+// The range of ring positions that a pattern moved through ring position
+// `direction` (1..8) shares with the one before; false for any other direction.
+bool auto_search_skip_range(int direction, std::int16_t& from, std::int16_t& to);
+
 // Whether pattern position k lies in the skip range (from..to, wrapping past 8
 // to 1 when to < from; empty when from = to).
 bool auto_search_skips(std::int16_t from, std::int16_t to, int k);

@@ -129,6 +129,10 @@ struct Case {
     bool exit;
     std::int16_t crack_mode;
     float rotation;
+    // An automatic search's start centre Y and Z, centre spacing, tangent
+    // plane and tangent-plane spacing.
+    float start[5] = {30, 56, 3, 16, 1.5f};
+    bool common_point = false;  // radii through (28, 21) instead
 };
 
 struct Outcome {
@@ -136,6 +140,8 @@ struct Outcome {
     std::vector<std::string> state;
     long long solved = 0;
     double active_columns = 0;
+    int passes = 0;               // of an automatic search
+    long long guessed_right = 0;  // passes the workers had guessed and evaluated ahead
 };
 
 // The project after the search, as text with every value to the bit.
@@ -207,15 +213,31 @@ std::unique_ptr<State> project_for(const Case& c) {
         EXPECT_TRUE(build_grid_search_centres(*st, 20, 62, 44, 46, 7, 5));
     } else {
         auto& r = st->auto_search_record;
-        r(2) = 30;  // start centre
-        r(3) = 56;
-        r(4) = 3;  // centre spacing
-        r(5) = 16;
-        r(6) = 1.5f;
+        for (int k = 0; k < 5; ++k) r(k + 2) = c.start[k];
+        r(8) = 28;
+        r(9) = 21;
+        st->auto_search_common_point = c.common_point ? 1 : 0;
     }
     begin_search(*st, c.kind);
     return st;
 }
+
+// Counts the passes of an automatic search.
+struct PassCounter final : TrialEvaluator {
+    explicit PassCounter(TrialEvaluator& inner) : inner_(inner) {}
+    TrialStatus evaluate(float y, float z, float r, TrialSolution& out) override { return inner_.evaluate(y, z, r, out); }
+    void build(float y, float z, float r) override { inner_.build(y, z, r); }
+    const State& context() const override { return inner_.context(); }
+    void finish_trials() override { inner_.finish_trials(); }
+    void expect_centres(const ExpectedCentre* centres, int count) override { inner_.expect_centres(centres, count); }
+    void forget_expected() override { inner_.forget_expected(); }
+    void expect_auto_pass(const ExpectedCentre* centres, int count, const AutoSearchPasses& passes) override {
+        ++passes_made;
+        inner_.expect_auto_pass(centres, count, passes);
+    }
+    TrialEvaluator& inner_;
+    int passes_made = 0;
+};
 
 Outcome run(const Case& c, int threads) {
     auto st = project_for(c);
@@ -234,13 +256,16 @@ Outcome run(const Case& c, int threads) {
             parallel = std::make_unique<ParallelTrialEvaluator>(*st, threads);
             ev = parallel.get();
         }
-        SearchEngine engine(*st, *ev, rec);
+        PassCounter counter(*ev);
+        SearchEngine engine(*st, counter, rec);
         if (c.kind == SearchKind::Grid)
             engine.run_grid_search();
         else
             engine.run_auto_search();
         out.solved = serial ? serial->trials_solved() : parallel->trials_solved();
         out.active_columns = serial ? serial->active_columns_solved() : parallel->active_columns_solved();
+        out.passes = counter.passes_made;
+        if (parallel) out.guessed_right = parallel->passes_guessed_right();
     }
     out.log = std::move(rec.log);
     out.state = describe(*st);
@@ -263,6 +288,16 @@ const Case kCases[] = {
     {"auto morgenstern-price", SearchKind::Automatic, 4, -1, false, 0, 0},
     {"auto pause continue", SearchKind::Automatic, 1, 9, false, 0, 0},
     {"auto pause exit", SearchKind::Automatic, 1, 6, true, 1, 0},
+    // From below and in front of the critical centre: eleven passes, in which
+    // the best centre moves on from one centre to the next as the pass goes
+    // (1, 2, then 3) and, in one, is found only at the pass's last centre, so
+    // that what the workers guess early in a pass is often not where it goes.
+    {"auto long walk", SearchKind::Automatic, 1, -1, false, 0, 0, {44, 52, 1.5f, 16, 1.0f}},
+    {"auto long walk janbu", SearchKind::Automatic, 2, -1, false, 1, 10, {44, 52, 1.5f, 16, 1.0f}},
+    {"auto through a common point", SearchKind::Automatic, 1, -1, false, 0, 0, {44, 52, 1.5f, 16, 1.0f}, true},
+    // Paused in passes whose centres the workers evaluated ahead.
+    {"auto pause continue in a guessed pass", SearchKind::Automatic, 1, 97, false, 0, 0, {44, 52, 1.5f, 16, 1.0f}},
+    {"auto pause exit in a guessed pass", SearchKind::Automatic, 1, 140, true, 0, 0, {44, 52, 1.5f, 16, 1.0f}},
 };
 
 // The first line where two descriptions differ.
@@ -280,6 +315,9 @@ TEST(ParallelSearch, EveryThreadCountGivesWhatOneThreadGives) {
         // The case holds what it is meant to: recorded trials, descents (more
         // records than centres), a pause where one was asked for.
         ASSERT_TRUE(contains(one.log, "record 1 "));
+        if (c.kind == SearchKind::Automatic && !c.exit) {
+            ASSERT_GE(one.passes, 3);
+        }
         if (c.pause_at > 0) {
             ASSERT_TRUE(contains(one.log, "pause at "));
             EXPECT_EQ(contains(one.log, "resume"), !c.exit);
@@ -291,6 +329,12 @@ TEST(ParallelSearch, EveryThreadCountGivesWhatOneThreadGives) {
             EXPECT_EQ(first_difference(many.state, one.state), "");
             EXPECT_EQ(many.solved, one.solved);
             EXPECT_EQ(many.active_columns, one.active_columns);
+            EXPECT_EQ(many.passes, one.passes);
+            // Every pass after the first was guessed from the one before and
+            // its trials evaluated ahead.
+            if (c.kind == SearchKind::Automatic && !c.exit) {
+                EXPECT_EQ(many.guessed_right, many.passes - 1);
+            }
         }
     }
 }
@@ -323,6 +367,46 @@ TEST(ParallelSearch, TheTrialLimitFallsOnTheSameTrial) {
         EXPECT_EQ(st->search_end_reason, SearchEnd::TrialLimit);
         EXPECT_EQ(st->search_trial_count, kMaxSearchTrials);
         EXPECT_LT(st->search_centre_index, st->search_centre_last);
+        return out;
+    };
+    const Outcome one = search(1);
+    for (const int threads : {2, 8}) {
+        SCOPED_TRACE(threads);
+        const Outcome many = search(threads);
+        EXPECT_EQ(first_difference(many.log, one.log), "");
+        EXPECT_EQ(first_difference(many.state, one.state), "");
+    }
+}
+
+// The same for an automatic search that reaches the largest trial number, in
+// tiny steps on a one-row grid: the passes evaluated ahead beyond the limit are
+// thrown away.
+TEST(ParallelSearch, AnAutomaticSearchEndsAtTheTrialLimitAsOnOneThread) {
+    const auto search = [](int threads) {
+        auto st = slope(1, 31);
+        st->ellipsoid_centre_x = 0;
+        auto& r = st->auto_search_record;
+        r(2) = 44;
+        r(3) = 52;
+        r(4) = 0.004f;
+        r(5) = 16;
+        r(6) = 0.01f;
+        begin_search(*st, SearchKind::Automatic);
+        Recorder rec(*st);
+        Outcome out;
+        {
+            std::unique_ptr<TrialEvaluator> ev;
+            if (threads == 1)
+                ev = std::make_unique<StateTrialEvaluator>(*st);
+            else
+                ev = std::make_unique<ParallelTrialEvaluator>(*st, threads);
+            SearchEngine engine(*st, *ev, rec);
+            engine.run_auto_search();
+        }
+        out.log = std::move(rec.log);
+        out.state = describe(*st);
+        EXPECT_EQ(st->search_end_reason, SearchEnd::TrialLimit);
+        EXPECT_EQ(st->search_trial_count, kMaxSearchTrials);
         return out;
     };
     const Outcome one = search(1);

@@ -464,6 +464,51 @@ TEST(AutoSearch, PassesAfterAMove) {
     }
 }
 
+// The centres of the pass after a move, as an evaluator working ahead is told
+// to lay them out: the first pass all nine, a pass entered through an edge three
+// and one entered through a corner five, with the radius down to the tangent
+// plane or through the common point.
+TEST(AutoSearch, TheNextPassAsAnEvaluatorLaysItOut) {
+    AutoSearchPasses passes;
+    passes.step = 1;
+    passes.tangent_elevation = -10;
+    passes.tangent_spacing = 0.5f;
+    std::vector<ExpectedCentre> out;
+    const auto places = [&] {
+        std::vector<std::string> p;
+        for (const ExpectedCentre& c : out)
+            p.push_back(std::to_string(c.position) + ": " + test::num(c.centre_y) + " " + test::num(c.centre_z) + " r " +
+                        test::num(c.radius));
+        return p;
+    };
+    passes.centres(0, 0, 0, out);
+    EXPECT_EQ(places(), (std::vector<std::string>{"0: 0 0 r 10", "1: -1 1 r 11", "2: -1 0 r 10", "3: -1 -1 r 9",
+                                                  "4: 0 -1 r 9", "5: 1 -1 r 9", "6: 1 0 r 10", "7: 1 1 r 11",
+                                                  "8: 0 1 r 11"}));
+    for (const ExpectedCentre& c : out) {
+        EXPECT_TRUE(c.descends);
+        EXPECT_EQ(c.descent_origin, c.centre_z + 10);
+        EXPECT_EQ(c.spacing, 0.5f);
+    }
+    // Moved to (1, 0) through 6: the ring places 5, 6 and 7 are new.
+    passes.centres(1, 0, 6, out);
+    EXPECT_EQ(places(), (std::vector<std::string>{"5: 2 -1 r 9", "6: 2 0 r 10", "7: 2 1 r 11"}));
+    // Moved to (-1, 1) through 1: 1, 2, 3, 7 and 8.
+    passes.centres(-1, 1, 1, out);
+    EXPECT_EQ(places(), (std::vector<std::string>{"1: -2 2 r 12", "2: -2 1 r 11", "3: -2 0 r 10", "7: 0 2 r 12",
+                                                  "8: -1 2 r 12"}));
+    // Through the common point (-1, -4): no descent.
+    passes.common_point = true;
+    passes.common_point_y = -1;
+    passes.common_point_z = -4;
+    passes.centres(1, 0, 6, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_FLOAT_EQ(out[0].radius, std::sqrt(18.0f));
+    EXPECT_FLOAT_EQ(out[1].radius, 5.0f);
+    EXPECT_FLOAT_EQ(out[2].radius, std::sqrt(34.0f));
+    for (const ExpectedCentre& c : out) EXPECT_FALSE(c.descends);
+}
+
 TEST(AutoSearch, EndsAtTheBottomOfABowlFromSeveralStarts) {
     for (const auto& [y0, z0] : std::vector<std::pair<float, float>>{{0, 0}, {-7, 3}, {12, -9}, {5, 5}, {-3, -11}}) {
         AutoRun run([](float y, float z, float) { return 1.0 + 0.01 * ((y - 4) * (y - 4) + 2 * (z + 2) * (z + 2)); },
