@@ -162,7 +162,14 @@ void clear_solution_loads(State& st) {
 void begin_pass(State& st, PassSums& sums, const ColumnReach* reach) {
     sums = PassSums{};
     if (reach == nullptr) {
-        for (float& w : st.col_weight.raw()) clear_float(w);
+        // Only where a column may hold a weight: the rest is zero already.
+        for (int i = 0; i <= st.col_weight.rows(); ++i) {
+            int first = 0;
+            int last = st.col_weight.cols();
+            st.col_result_spans.clip(i, first, last);
+            float* w = st.col_weight.row(i);
+            for (int j = first; j <= last; ++j) clear_float(w[j]);
+        }
     } else {
         for (int i = reach->first_row; i <= reach->last_row; ++i) {
             float* w = st.col_weight.row(i);
@@ -203,7 +210,10 @@ void apply_external_forces(State& st, const ColumnContext& ctx, const ColumnMode
         if (zg[j] <= zs[j] || zn < zs[j]) {
             st.external_force_vertical_skipped(n) = 1;
         } else {
-            if (reach == nullptr || reach->holds(i, j)) st.col_weight(i, j) += vn;
+            if (reach == nullptr || reach->holds(i, j)) {
+                st.col_weight(i, j) += vn;
+                st.col_result_spans.mark(i, j);
+            }
             sums.external_vertical += vn;
         }
         bool held = false;
@@ -330,6 +340,7 @@ void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelV
     b.pore_pressure = static_cast<float>(u);
     b.arm_y = b.y - ctx.yc;
 
+    st.col_result_spans.mark(i, j);
     cell(st.col_base_dip_cosine, at) = b.cos_delta;
     cell(st.col_base_area, at) = b.area;
     cell(st.col_base_material, at) = static_cast<float>(k);
@@ -429,6 +440,7 @@ void convert_toe_water(State& st, const ColumnContext& ctx, const ColumnBase& b,
 }
 
 void clear_inactive_column(State& st, int i, int j) {
+    if (!st.col_result_spans.holds(i, j)) return;
     clear_float(st.col_weight(i, j));
     clear_float(st.col_cohesion(i, j));
     clear_float(st.col_base_area(i, j));
@@ -442,6 +454,7 @@ void clear_inactive_column(State& st, int i, int j) {
 }
 
 void clear_inactive_columns(State& st, int i, int first, int last) {
+    st.col_result_spans.clip(i, first, last);
     if (last < first) return;
     clear_stretch(st.col_weight.row(i), first, last);
     clear_stretch(st.col_cohesion.row(i), first, last);

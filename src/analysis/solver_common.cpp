@@ -15,6 +15,9 @@
 namespace vek {
 
 void BishopColumns::reserve(std::size_t n) {
+    // The fields every solution writes first, then those only some write, so
+    // that the room of the first lies together (on huge pages, where the
+    // system offers them) and the room left unused lies apart, untouched.
     loaded_weight.reserve(n);
     friction_share.reserve(n);
     cos_delta.reserve(n);
@@ -28,11 +31,11 @@ void BishopColumns::reserve(std::size_t n) {
     arm_n.reserve(n);
     arm_s.reserve(n);
     flags.reserve(n);
+    index.reserve(n);
+    material.reserve(n);
     tan_ay.reserve(n);
     weight.reserve(n);
     arm_e.reserve(n);
-    index.reserve(n);
-    material.reserve(n);
     nonlinear.reserve(n);
 }
 

@@ -67,28 +67,27 @@ private:
     bool turned_ = false;
 };
 
-// Room for values of a plain number type, made without being filled: every
-// value is written before it is read. It grows only when asked for more than it
-// holds, and then keeps nothing of what it held.
+// Room for values of a plain number type; every value is written before it is
+// read. Large room is mapped from the system untouched (and offered huge
+// pages as dense, see allocate_zeroed), so a field no iteration uses costs
+// nothing. It grows only when asked for more than it holds, and then keeps
+// nothing of what it held.
 template <typename T>
 class FieldArray {
 public:
     // Room for at least n values; throws std::bad_alloc when it cannot be had.
     void reserve(std::size_t n) {
-        if (n <= capacity_) return;
-        data_.reset();
-        capacity_ = 0;
-        data_ = std::make_unique_for_overwrite<T[]>(n);
-        capacity_ = n;
+        if (n <= data_.size()) return;
+        data_ = ZeroedBuffer<T>();  // the old room goes before the new is made
+        data_ = ZeroedBuffer<T>(n, true);
     }
-    T* data() { return data_.get(); }
-    const T* data() const { return data_.get(); }
+    T* data() { return data_.data(); }
+    const T* data() const { return data_.data(); }
     T& operator[](std::size_t k) { return data_[k]; }
     const T& operator[](std::size_t k) const { return data_[k]; }
 
 private:
-    std::unique_ptr<T[]> data_;
-    std::size_t capacity_ = 0;
+    ZeroedBuffer<T> data_;
 };
 
 // What an iteration of the Bishop/Janbu solver reads of the active columns,

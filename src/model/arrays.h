@@ -9,6 +9,7 @@
 #include <cstring>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace vek {
 
@@ -20,9 +21,14 @@ inline constexpr Flag kFalse = 0;
 // Raw storage of n zero bytes for a grid array, made without touching it: the
 // system hands out zero pages when they are first written, so an array costs
 // memory only where it is used. Large blocks are asked for on huge pages where
-// the system offers them. Throws std::bad_alloc when the memory cannot be had.
-void* allocate_zeroed(std::size_t bytes);
+// the system offers them; a `dense` block (one that will be written whole) from
+// a smaller size on, as its mapping shares huge pages with its neighbours.
+// Throws std::bad_alloc when the memory cannot be had.
+void* allocate_zeroed(std::size_t bytes, bool dense = false);
 void free_zeroed(void* p, std::size_t bytes) noexcept;
+// How many blocks allocate_zeroed has made in this process (for tests that
+// count allocations).
+std::uint64_t zeroed_allocation_count() noexcept;
 // Copies n bytes from `from` to `to`, which holds zeros, leaving out the pages'
 // worth of bytes that are all zero.
 void copy_nonzero_bytes(void* to, const void* from, std::size_t n) noexcept;
@@ -33,7 +39,8 @@ template <typename T>
 class ZeroedBuffer {
 public:
     ZeroedBuffer() = default;
-    explicit ZeroedBuffer(std::size_t n) : data_(static_cast<T*>(allocate_zeroed(n * sizeof(T)))), size_(n) {}
+    explicit ZeroedBuffer(std::size_t n, bool dense = false)
+        : data_(static_cast<T*>(allocate_zeroed(n * sizeof(T), dense))), size_(n) {}
     // A copy writes only the pages of o that hold something: the rest stay
     // zero pages the copy never touches.
     ZeroedBuffer(const ZeroedBuffer& o) : ZeroedBuffer(o.size_) {
@@ -222,6 +229,59 @@ public:
 
 private:
     ZeroedBuffer<T> data_;
+};
+
+// For each row of a set of column grids, the stretch of columns that may hold
+// something other than zero; everywhere else the grids hold zero. Routines that
+// clear a stretch of a row look only at its part within the row's span, so that
+// pages of the grids that were never written are never read either (where the
+// system gives every page it is asked for memory of its own, a read makes the
+// page as a write does). Spans only grow, until the grids are made anew.
+class ColumnSpans {
+public:
+    // Rows 0..rows, all empty.
+    void recreate(int rows) {
+        std::vector<Span> fresh(static_cast<std::size_t>(rows < 0 ? 0 : rows) + 1);
+        spans_.swap(fresh);
+        rows_ = static_cast<int>(spans_.size());
+    }
+    // Column j of row i may now hold something (a row the spans do not cover
+    // is taken as a whole already).
+    void mark(int i, int j) {
+        Span* s = row(i);
+        if (s == nullptr) return;
+        if (j < s->first) s->first = j;
+        if (j > s->last) s->last = j;
+    }
+    // Narrows first..last of row i to the columns that may hold something; an
+    // empty stretch comes back as last < first. A row the spans do not cover
+    // is left as it is.
+    void clip(int i, int& first, int& last) const {
+        const Span* s = row(i);
+        if (s == nullptr) return;
+        if (s->first > first) first = s->first;
+        if (s->last < last) last = s->last;
+    }
+    bool holds(int i, int j) const {
+        const Span* s = row(i);
+        return s == nullptr || (s->first <= j && j <= s->last);
+    }
+    friend bool operator==(const ColumnSpans&, const ColumnSpans&) = default;
+
+private:
+    struct Span {
+        std::int32_t first = INT32_MAX;  // empty while first > last
+        std::int32_t last = INT32_MIN;
+        friend bool operator==(const Span&, const Span&) = default;
+    };
+    Span* row(int i) {
+        return i >= 0 && i < rows_ ? spans_.data() + i : nullptr;
+    }
+    const Span* row(int i) const {
+        return i >= 0 && i < rows_ ? spans_.data() + i : nullptr;
+    }
+    int rows_ = 0;  // rows held: 0..rows_ - 1
+    std::vector<Span> spans_;
 };
 
 // Elevation of every surface at every node, indices (0..rows, 0..cols, 0..surfaces).

@@ -1,6 +1,8 @@
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,24 +19,31 @@ namespace vek {
 namespace {
 
 // Blocks from this size on are mapped from the system on their own; from the
-// huge-page size on they are offered huge pages.
+// huge-page size on (dense ones from the mapped size on: neighbouring blocks
+// share one mapping, so a block smaller than a huge page, written whole, still
+// lies on huge pages with its neighbours) they are offered huge pages.
 constexpr std::size_t kMappedBytes = std::size_t{1} << 20;
 constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
+std::atomic<std::uint64_t> g_zeroed_allocations{0};
+
 }  // namespace
 
-void* allocate_zeroed(std::size_t bytes) {
+std::uint64_t zeroed_allocation_count() noexcept { return g_zeroed_allocations.load(std::memory_order_relaxed); }
+
+void* allocate_zeroed(std::size_t bytes, bool dense) {
     if (bytes == 0) return nullptr;
+    g_zeroed_allocations.fetch_add(1, std::memory_order_relaxed);
     if (bytes < kMappedBytes) {
         void* p = std::calloc(bytes, 1);
         if (p == nullptr) throw std::bad_alloc();
         return p;
     }
-    // Fresh anonymous pages read as zero and are made when first written.
+    // Fresh anonymous pages read as zero and are made when first touched.
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    if (bytes >= kHugePageBytes) (void)madvise(p, bytes, MADV_HUGEPAGE);
+    if (dense || bytes >= kHugePageBytes) (void)madvise(p, bytes, MADV_HUGEPAGE);
 #endif
     return p;
 }
@@ -67,6 +76,57 @@ void copy_nonzero_bytes(void* to, const void* from, std::size_t n) noexcept {
 }
 
 namespace {
+
+void advise_small_pages(void* p, std::size_t bytes) {
+#ifdef MADV_NOHUGEPAGE
+    // Only blocks of a mapping of their own (see allocate_zeroed) are this
+    // large; the advice starts at the page that holds p.
+    if (p == nullptr || bytes < kMappedBytes) return;
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const auto page_bytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t page = at & ~(page_bytes - 1);
+    (void)madvise(reinterpret_cast<void*>(page), bytes + (at - page), MADV_NOHUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+template <typename T>
+void advise_small_pages(ColumnGrid<T>& g) {
+    advise_small_pages(g.raw().data(), g.raw().size() * sizeof(T));
+}
+
+// The per-column grids a solution writes only at its active columns (and the
+// discontinuity grid, written only where a field is given) stay on ordinary
+// pages: a huge page would make the whole 2 MB about every active column, and
+// on a grid larger than the sliding mass most of it holds nothing. (The
+// interslice force and strength ratio grids, which Spencer's solution writes
+// at every column, keep huge pages.)
+void advise_sparse_grids_small_pages(GridArrays& g) {
+    // Surface 0 is never written, the spare surface above the sliding surface
+    // only by Spencer's solution: on huge pages the layers they border would
+    // make part of them too. The spare one keeps huge pages beyond its first
+    // huge page's worth, for the solution that writes it whole.
+    if (!g.surface_elevation.empty()) {
+        const std::size_t layer_bytes = g.surface_elevation.surface_stride() * sizeof(float);
+        advise_small_pages(g.surface_elevation.surface(0), layer_bytes);
+        advise_small_pages(g.surface_elevation.surface(g.surface_elevation.surfaces()),
+                           std::min(layer_bytes, kHugePageBytes));
+    }
+    advise_small_pages(g.col_local_fs);
+    advise_small_pages(g.col_normal_stress);
+    advise_small_pages(g.col_base_material);
+    advise_small_pages(g.col_discontinuity);
+    advise_small_pages(g.col_normal_component_x);
+    advise_small_pages(g.col_moment_arm_y);
+    advise_small_pages(g.col_weight);
+    advise_small_pages(g.col_cohesion);
+    advise_small_pages(g.col_base_area);
+    advise_small_pages(g.col_pore_pressure);
+    advise_small_pages(g.col_friction_angle);
+    advise_small_pages(g.col_base_dip_cosine);
+}
 
 // Calls f on every grid array but the elevations, whose shape also takes the
 // surface count.
@@ -114,6 +174,7 @@ bool allocate_grid_arrays_checked(State& st, bool show_message) {
                 made.recreate(rows);
             }
         });
+        fresh.col_result_spans.recreate(rows);
     } catch (const std::bad_alloc&) {
         if (show_message) {
             dialogs_or_silent(st.services.dialogs).message(
@@ -123,6 +184,7 @@ bool allocate_grid_arrays_checked(State& st, bool show_message) {
         }
         return false;
     }
+    advise_sparse_grids_small_pages(fresh);
     std::swap(static_cast<GridArrays&>(st), fresh);
     // Every surface starts empty: the sliding surface read from a file is gone.
     st.sliding_surface_from_grid_file = kFalse;
@@ -130,19 +192,6 @@ bool allocate_grid_arrays_checked(State& st, bool show_message) {
 }
 
 void allocate_grid_arrays(State& st) { (void)allocate_grid_arrays_checked(st); }
-
-namespace {
-
-void advise_small_pages(void* p, std::size_t bytes) {
-#ifdef MADV_NOHUGEPAGE
-    if (p != nullptr && bytes >= kMappedBytes) (void)madvise(p, bytes, MADV_NOHUGEPAGE);
-#else
-    (void)p;
-    (void)bytes;
-#endif
-}
-
-}  // namespace
 
 void use_small_pages(GridArrays& g) {
     advise_small_pages(g.surface_elevation.surface(0),

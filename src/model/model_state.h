@@ -30,6 +30,9 @@ struct GridArrays {
     ColumnGrid<float> col_interslice_force;
     RowGrid<float> row_balance_coefficient;
     ColumnGrid<float> col_cohesion, col_base_area, col_pore_pressure, col_friction_angle, col_base_dip_cosine;
+    // Where the solutions' per-column results (the ten grids an inactive
+    // column has cleared: col_weight ... col_local_fs) may be other than zero.
+    ColumnSpans col_result_spans;
 };
 
 struct ModelState : GridArrays {

@@ -361,6 +361,7 @@ TEST(ColumnModel, ClearingAStretchOfInactiveColumns) {
         for (int j = 2; j <= 6; ++j) {
             for (ColumnGrid<float>* r : results) (*r)(2, j) = c.value;
             st->col_base_material(2, j) = 2.0f;
+            st->col_result_spans.mark(2, j);  // as a solution marks what it writes
         }
         clear_inactive_columns(*st, 2, c.first, c.last);
         for (int j = 2; j <= 6; ++j) {

@@ -214,6 +214,84 @@ TEST_P(SolverReach, GivesTheWholeGridResultsAndLeavesInactiveNodesUnwritten) {
 INSTANTIATE_TEST_SUITE_P(ProjectsAndMethods, SolverReach,
                          ::testing::Combine(::testing::Range(0, 4), ::testing::Range(1, 5)));
 
+// A solution of the whole grid after others (a larger surface, a smaller one,
+// an external load on a column that the last surface leaves inactive) gives the
+// per-column results a fresh project gives, bit for bit at every node, although
+// it clears only where earlier solutions wrote; every node outside those
+// stretches holds zero.
+TEST(SolverResultSpans, LaterSolutionsClearWhatEarlierOnesWrote) {
+    for (std::int16_t method = 1; method <= 4; ++method) {
+        SCOPED_TRACE(method);
+        const auto with_sphere = [&](State& st, float y, float z, float r) {
+            st.analysis_method = method;
+            st.trial_centre_y = y;
+            st.trial_centre_z = z;
+            st.trial_radius = r;
+            clear_sliding_surface(st);
+            build_ellipsoid_surface(st);
+            solve(st, nullptr);
+            ASSERT_GT(st.factor_of_safety, 0.0f);
+        };
+        auto fresh = corner_sphere();
+        auto used = corner_sphere();
+        // The first surface holds the load at (20, 24); the last one does not.
+        with_sphere(*used, 20, 40, 26);
+        ASSERT_GT(used->col_weight(11, 13), 500.0f);
+        with_sphere(*used, 24, 36, 20);
+        with_sphere(*used, 10, 20, 8);
+        with_sphere(*fresh, 10, 20, 8);
+        ASSERT_FALSE(column_is_active(used->surface_elevation(11, 13, used->surface_count),
+                                      used->surface_elevation(11, 13, used->layer_count)));
+        EXPECT_TRUE(same_bits(used->factor_of_safety, fresh->factor_of_safety));
+        int outside = 0;
+        for (int i = 0; i <= used->grid_rows; ++i)
+            for (int j = 0; j <= used->grid_cols; ++j) {
+                // Only the ten grids a solution clears at an inactive column.
+                const auto a = column_results(*used, i, j);
+                const auto b = column_results(*fresh, i, j);
+                for (std::size_t n = 0; n < 10; ++n)
+                    ASSERT_TRUE(same_bits(a[n], b[n])) << "node " << i << "," << j << " result " << n;
+                if (!fresh->col_result_spans.holds(i, j)) {
+                    ++outside;
+                    for (std::size_t n = 0; n < 10; ++n) ASSERT_EQ(b[n], 0.0) << "node " << i << "," << j;
+                }
+            }
+        EXPECT_GT(outside, 0);
+    }
+}
+
+TEST(SolverResultSpans, MarkClipAndHold) {
+    ColumnSpans s;
+    s.recreate(3);
+    int first = 1, last = 9;
+    s.clip(2, first, last);
+    EXPECT_LT(last, first);  // nothing written in the row
+    s.mark(2, 5);
+    s.mark(2, 3);
+    first = 1;
+    last = 9;
+    s.clip(2, first, last);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(last, 5);
+    first = 4;
+    last = 4;
+    s.clip(2, first, last);
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(last, 4);
+    EXPECT_TRUE(s.holds(2, 4));
+    EXPECT_FALSE(s.holds(2, 6));
+    EXPECT_FALSE(s.holds(1, 4));
+    // Spans never made (grids never sized) take every column as written.
+    ColumnSpans none;
+    none.mark(1, 1);
+    EXPECT_TRUE(none.holds(1, 4));
+    first = 1;
+    last = 9;
+    none.clip(1, first, last);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 9);
+}
+
 TEST(SolverReachBox, FindsTheNodesThatHoldMassOrAreActive) {
     auto st = corner_sphere();
     const ColumnReach r = find_column_reach(*st);

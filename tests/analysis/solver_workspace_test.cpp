@@ -64,13 +64,15 @@ std::unique_ptr<State> sphere_project(std::int16_t method, float radius = 50) {
 
 long allocations_of(State& st, const ColumnReach* reach) {
     st.solution_message_count = 0;
+    // Blocks made by allocate_zeroed (the kept columns' fields) count too.
+    const auto zeroed = static_cast<long>(zeroed_allocation_count());
     const long before = g_allocations.load();
     const bool rigorous = st.analysis_method >= 3;
     if (reach == nullptr && rigorous) solve_spencer_morgenstern_price(st);
     if (reach == nullptr && !rigorous) solve_bishop_janbu(st);
     if (reach != nullptr && rigorous) solve_spencer_morgenstern_price(st, *reach);
     if (reach != nullptr && !rigorous) solve_bishop_janbu(st, *reach);
-    return g_allocations.load() - before;
+    return g_allocations.load() - before + (static_cast<long>(zeroed_allocation_count()) - zeroed);
 }
 
 TEST(SolverWorkspace, ARepeatedSolutionAllocatesNothing) {
