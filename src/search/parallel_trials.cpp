@@ -274,7 +274,6 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     // aside meanwhile), and that copy by each worker for its context.
     const std::unique_ptr<State> values = copy_without_grid_arrays(project);
     for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project));
-    cold_ = grid_array_blocks(project);
     context_values_ = values.get();
     start_workers();
     context_values_ = nullptr;
@@ -872,17 +871,6 @@ TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, flo
     // others take what there is when they are done.
     if (idle_workers_ > 0) work_ready_.notify_all();
     awaited_ = job;
-    // Reading the project in, the thread yields as it does while it waits:
-    // when a yield interval passes without the trial.
-    for (auto since = std::chrono::steady_clock::now(); job->stage != Job::Stage::Done && cold_block_ < cold_.size();) {
-        lock.unlock();
-        warm_project_some();
-        if (const auto now = std::chrono::steady_clock::now(); now - since >= yield_interval_) {
-            solution_or_silent(project_.services.solution).process_events();
-            since = now;
-        }
-        lock.lock();
-    }
     wait_yielding(job_done_, lock, yield_interval_, project_, [&] { return job->stage == Job::Stage::Done; });
     awaited_ = nullptr;
     const TrialStatus status = job->status;
@@ -915,25 +903,6 @@ TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, flo
     lock.lock();
     release(job);
     return status;
-}
-
-// The end of the search writes the project's grid arrays over the whole grid,
-// where the trials, run in the contexts, have not touched them; the first
-// touch of memory is slow (the system makes the page then), so the calling
-// thread, while it waits for the first trials, reads a byte of every page of
-// them, a few pages at a time.
-void ParallelTrialEvaluator::warm_project_some() {
-    constexpr std::size_t kPage = 4096, kStep = 16 * kPage;
-    if (cold_block_ >= cold_.size()) return;
-    const auto [first, bytes] = cold_[cold_block_];
-    const auto* p = static_cast<const volatile unsigned char*>(first);
-    const std::size_t end = std::min(bytes, cold_offset_ + kStep);
-    for (std::size_t at = cold_offset_; at < end; at += kPage) (void)p[at];
-    cold_offset_ = end;
-    if (cold_offset_ >= bytes) {
-        ++cold_block_;
-        cold_offset_ = 0;
-    }
 }
 
 // The solves of the end of the search in the project use the workspace of a

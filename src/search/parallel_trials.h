@@ -33,10 +33,9 @@
 //
 // While the calling thread waits for a trial it yields to the event loop as a
 // trial's solver does (through the project's solution window, at most once per
-// yield interval), so the window stays responsive; while the first trials run
-// it also reads the project's grid arrays in, a few pages at a time, for the
-// end of the search, which solves the last trial over the whole grid in the
-// project (with the solver workspace of an idle context).
+// yield interval), so the window stays responsive. The end of the search,
+// which solves the last trial over the whole grid in the project, does so with
+// the solver workspace of an idle context (already grown by the trials).
 //
 // Use: made after begin_search and set up from the project as it is then; the
 // project must not change while the evaluator exists (the search commands
@@ -131,7 +130,6 @@ private:
     void advance_descent(int centre);
     Job* find_job(float y, float z, float r);
     void commit(const Job& job);
-    void warm_project_some();
     void borrow_workspace();
     // The speculation across an automatic search's passes (with mutex_ held).
     int given_end() const;
@@ -190,9 +188,6 @@ private:
     int drawn_first_col_ = 1, drawn_last_col_ = 0;  // the project's section row holds a trial there
     double active_columns_ = 0;
     long long trials_solved_ = 0;
-    // The project's grid arrays, and how far the calling thread has read them.
-    std::vector<std::pair<void*, std::size_t>> cold_;
-    std::size_t cold_block_ = 0, cold_offset_ = 0;
 };
 
 }  // namespace vek
