@@ -339,36 +339,34 @@ TEST(ParallelSearch, EveryThreadCountGivesWhatOneThreadGives) {
     }
 }
 
-// A search that reaches the largest trial number ends at the same trial, with
-// the same best, on any number of threads; what the workers evaluated beyond it
-// is never recorded.
-TEST(ParallelSearch, TheTrialLimitFallsOnTheSameTrial) {
-    const auto search = [](int threads) {
-        auto st = slope(1, 31);
-        st->ellipsoid_centre_x = 0;
-        auto& r = st->grid_search_record;
-        r(4) = 16;
-        r(8) = 0.25f;
-        EXPECT_TRUE(build_grid_search_centres(*st, 20, 70, 44, 46, 120, 90));  // 10,800 centres
-        begin_search(*st, SearchKind::Grid);
-        Recorder rec(*st);
-        Outcome out;
-        {
-            std::unique_ptr<TrialEvaluator> ev;
-            if (threads == 1)
-                ev = std::make_unique<StateTrialEvaluator>(*st);
-            else
-                ev = std::make_unique<ParallelTrialEvaluator>(*st, threads);
-            SearchEngine engine(*st, *ev, rec);
+// A search of `kind` over `st` on `threads` threads, run to its end: what it
+// recorded and the project as it ends at the largest trial number.
+Outcome search_to_the_trial_limit(State& st, SearchKind kind, int threads) {
+    begin_search(st, kind);
+    Recorder rec(st);
+    Outcome out;
+    {
+        std::unique_ptr<TrialEvaluator> ev;
+        if (threads == 1)
+            ev = std::make_unique<StateTrialEvaluator>(st);
+        else
+            ev = std::make_unique<ParallelTrialEvaluator>(st, threads);
+        SearchEngine engine(st, *ev, rec);
+        if (kind == SearchKind::Grid)
             engine.run_grid_search();
-        }
-        out.log = std::move(rec.log);
-        out.state = describe(*st);
-        EXPECT_EQ(st->search_end_reason, SearchEnd::TrialLimit);
-        EXPECT_EQ(st->search_trial_count, kMaxSearchTrials);
-        EXPECT_LT(st->search_centre_index, st->search_centre_last);
-        return out;
-    };
+        else
+            engine.run_auto_search();
+    }
+    out.log = std::move(rec.log);
+    out.state = describe(st);
+    EXPECT_EQ(st.search_end_reason, SearchEnd::TrialLimit);
+    EXPECT_EQ(st.search_trial_count, kMaxSearchTrials);
+    return out;
+}
+
+// `search(threads)` gives on 2 and on 8 threads what it gives on one.
+template <class Search>
+void expect_the_same_on_more_threads(const Search& search) {
     const Outcome one = search(1);
     for (const int threads : {2, 8}) {
         SCOPED_TRACE(threads);
@@ -378,11 +376,28 @@ TEST(ParallelSearch, TheTrialLimitFallsOnTheSameTrial) {
     }
 }
 
+// A search that reaches the largest trial number ends at the same trial, with
+// the same best, on any number of threads; what the workers evaluated beyond it
+// is never recorded.
+TEST(ParallelSearch, TheTrialLimitFallsOnTheSameTrial) {
+    expect_the_same_on_more_threads([](int threads) {
+        auto st = slope(1, 31);
+        st->ellipsoid_centre_x = 0;
+        auto& r = st->grid_search_record;
+        r(4) = 16;
+        r(8) = 0.25f;
+        EXPECT_TRUE(build_grid_search_centres(*st, 20, 70, 44, 46, 120, 90));  // 10,800 centres
+        Outcome out = search_to_the_trial_limit(*st, SearchKind::Grid, threads);
+        EXPECT_LT(st->search_centre_index, st->search_centre_last);
+        return out;
+    });
+}
+
 // The same for an automatic search that reaches the largest trial number, in
 // tiny steps on a one-row grid: the passes evaluated ahead beyond the limit are
 // thrown away.
 TEST(ParallelSearch, AnAutomaticSearchEndsAtTheTrialLimitAsOnOneThread) {
-    const auto search = [](int threads) {
+    expect_the_same_on_more_threads([](int threads) {
         auto st = slope(1, 31);
         st->ellipsoid_centre_x = 0;
         auto& r = st->auto_search_record;
@@ -391,31 +406,8 @@ TEST(ParallelSearch, AnAutomaticSearchEndsAtTheTrialLimitAsOnOneThread) {
         r(4) = 0.004f;
         r(5) = 16;
         r(6) = 0.01f;
-        begin_search(*st, SearchKind::Automatic);
-        Recorder rec(*st);
-        Outcome out;
-        {
-            std::unique_ptr<TrialEvaluator> ev;
-            if (threads == 1)
-                ev = std::make_unique<StateTrialEvaluator>(*st);
-            else
-                ev = std::make_unique<ParallelTrialEvaluator>(*st, threads);
-            SearchEngine engine(*st, *ev, rec);
-            engine.run_auto_search();
-        }
-        out.log = std::move(rec.log);
-        out.state = describe(*st);
-        EXPECT_EQ(st->search_end_reason, SearchEnd::TrialLimit);
-        EXPECT_EQ(st->search_trial_count, kMaxSearchTrials);
-        return out;
-    };
-    const Outcome one = search(1);
-    for (const int threads : {2, 8}) {
-        SCOPED_TRACE(threads);
-        const Outcome many = search(threads);
-        EXPECT_EQ(first_difference(many.log, one.log), "");
-        EXPECT_EQ(first_difference(many.state, one.state), "");
-    }
+        return search_to_the_trial_limit(*st, SearchKind::Automatic, threads);
+    });
 }
 
 // One evaluator for several searches, as the benchmarks use it: small
