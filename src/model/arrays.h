@@ -243,7 +243,6 @@ public:
     void recreate(int rows) {
         std::vector<Span> fresh(static_cast<std::size_t>(rows < 0 ? 0 : rows) + 1);
         spans_.swap(fresh);
-        rows_ = static_cast<int>(spans_.size());
     }
     // Column j of row i may now hold something (a row the spans do not cover
     // is taken as a whole already).
@@ -274,14 +273,11 @@ private:
         std::int32_t last = INT32_MIN;
         friend bool operator==(const Span&, const Span&) = default;
     };
-    Span* row(int i) {
-        return i >= 0 && i < rows_ ? spans_.data() + i : nullptr;
-    }
     const Span* row(int i) const {
-        return i >= 0 && i < rows_ ? spans_.data() + i : nullptr;
+        return i >= 0 && static_cast<std::size_t>(i) < spans_.size() ? spans_.data() + i : nullptr;
     }
-    int rows_ = 0;  // rows held: 0..rows_ - 1
-    std::vector<Span> spans_;
+    Span* row(int i) { return const_cast<Span*>(std::as_const(*this).row(i)); }
+    std::vector<Span> spans_;  // rows 0..size - 1
 };
 
 // Elevation of every surface at every node, indices (0..rows, 0..cols, 0..surfaces).
