@@ -1,5 +1,7 @@
 #include "platform/ui/window_look.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -26,6 +28,12 @@ QLabel* readout_label(QWidget* parent, const char* name, const QRect& place, con
     else l->setStyleSheet("QLabel { border: 1px solid black; }");
     l->hide();
     return l;
+}
+
+void shrink_font_to_fit(QWidget& w, const QString& text, int room) {
+    QFont f = w.font();
+    while (f.pointSizeF() > 6.0 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPointSizeF(f.pointSizeF() - 0.25);
+    w.setFont(f);
 }
 
 }  // namespace vek

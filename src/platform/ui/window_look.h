@@ -21,4 +21,9 @@ void set_window_background(QWidget& window, const QColor& colour);
 // or null for the window's own.
 QLabel* readout_label(QWidget* parent, const char* name, const QRect& place, const char* background = nullptr);
 
+// Makes the font of `w` smaller, a quarter point at a time (down to 6 points),
+// until `text` takes no more than `room` pixels across: a caption laid out in
+// twips for another system's font then reads whole instead of being cut off.
+void shrink_font_to_fit(QWidget& w, const QString& text, int room);
+
 }  // namespace vek

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <utility>
 
 #include "model/state.h"
 #include "platform/ui/twips.h"
@@ -55,11 +56,17 @@ vek_searchinfo::vek_searchinfo(State& st, QWidget* parent) : QDialog(parent), st
         v->setFont(f);
         v->setGeometry(k == 4 ? twips_rect(855, top - 30, 1920, 300) : twips_rect(1560, top - 30, 1215, 300));
         values_[static_cast<std::size_t>(k)] = v;
+        // The caption ends where its value box begins.
+        shrink_font_to_fit(*caption, caption->text().trimmed(), v->geometry().left() - caption->geometry().left());
     }
     summary_ = button_at(this, kSummary, kSummaryButtonCaption, twips_rect(120, 3120, 2655, 375));
     command1_ = button_at(this, kCommand1, kPauseCaption, twips_rect(120, 3480, 2655, 375));
     continue_ = button_at(this, kContinue, "Continue", twips_rect(120, 3480, 1335, 375));
     exit_ = button_at(this, kExit, "Exit", twips_rect(1440, 3480, 1335, 375));
+    // The buttons keep their own margins; the longest caption fits between them.
+    const int margins = summary_->sizeHint().width() - summary_->fontMetrics().horizontalAdvance(summary_->text());
+    for (auto [b, caption] : {std::pair{summary_, kSummaryButtonCaption}, std::pair{command1_, kTentativeCaption}})
+        shrink_font_to_fit(*b, caption, b->width() - margins);
     // Pause acts as the button goes down; the search may be inside a solver.
     connect(command1_, &QPushButton::pressed, this, [this] { search_info_command1(st_); });
     connect(continue_, &QPushButton::clicked, this, [this] { search_info_continue(st_); });

@@ -175,6 +175,29 @@ TEST_F(SearchRunTest, GridSearchFromTheMenuToTheTentativeCriticalSurface) {
     test::keep_screenshot(main->grab(), "vek_search_tentative");
 }
 
+// The progress window at the end of a search: every caption reads whole
+// beside its value box, and the two buttons' captions fit them.
+TEST_F(SearchRunTest, ProgressWindowTextsAreNotClipped) {
+    set_up_grid_search();
+    EXPECT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    ASSERT_TRUE(info());
+    for (int k = 0; k < SearchInfoControls::kValues; ++k) {
+        auto* caption = info()->findChild<QLabel*>(QString("Label%1").arg(vek_searchinfo::kFirstCaption - k));
+        ASSERT_TRUE(caption) << k;
+        const int needed = caption->fontMetrics().horizontalAdvance(caption->text().trimmed());
+        EXPECT_LE(needed, caption->contentsRect().width()) << caption->text().toStdString();
+        EXPECT_LE(caption->geometry().left() + needed, info()->value(k)->geometry().left())
+            << caption->text().toStdString() << " runs under its value box";
+    }
+    for (const char* name : {vek_searchinfo::kCommand1, vek_searchinfo::kSummary}) {
+        QPushButton* b = button(name);
+        ASSERT_TRUE(b && b->isVisible()) << name;
+        EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+    }
+    test::keep_screenshot(info()->grab(), "vek_search_progress_texts");
+}
+
 // Pause during the search, then Continue: the search goes on with the trial it
 // stopped before and finds what it finds without a pause. Commands that would
 // change the project are refused meanwhile.
