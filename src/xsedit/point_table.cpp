@@ -64,8 +64,12 @@ bool key_hook(State& st, TableKey key) {
 void after_key(State& st, GraphicPort& w) {
     st.current_point = static_cast<std::int16_t>(std::min(xsedit_table(st).current_item(), 32767));
     xsedit_clear(w);
-    // Typing into the empty row of an empty line made its first point.
-    if (xsedit_line_editable(st) && st.line_point_count(st.current_line) == 0) st.line_point_count(st.current_line) = 1;
+    // Typing into the empty row of an empty line made its first point; its row
+    // is shown again so that the value just typed stays in its cell.
+    if (xsedit_line_editable(st) && st.line_point_count(st.current_line) == 0) {
+        st.line_point_count(st.current_line) = 1;
+        xsedit_table_fill(st);
+    }
     xsedit_redraw(st, w);
 }
 

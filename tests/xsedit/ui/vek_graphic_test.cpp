@@ -278,6 +278,29 @@ TEST_F(EditorWindowTest, ZoomInByMenuAndClickThenBack) {
     EXPECT_NEAR(c.scale_width(), width3, 1e-9 * width3);
 }
 
+// The first point of an empty line typed into the table: the value typed and
+// the row of the new point stay on show when the edit box moves on.
+TEST_F(EditorWindowTest, FirstPointTypedIntoAnEmptyLineStaysOnShow) {
+    st->section_point_count(1, 1) = 0;
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    QLineEdit* box = ed(w);
+    EXPECT_EQ(cell(w, 1)->text(), "");
+    EXPECT_EQ(w->table()->row_heading(1)->text(), "");
+    type(box, "10");
+    key_click(box, Qt::Key_Return);  // on to the Z column
+    EXPECT_EQ(st->line_point_count(1), 1);
+    EXPECT_EQ(st->line_point_y(1, 1), 10.0f);
+    EXPECT_EQ(box->geometry(), cell(w, 2)->geometry());
+    EXPECT_EQ(cell(w, 1)->text(), "10.00");
+    EXPECT_EQ(w->table()->row_heading(1)->text(), "  Point  1");
+    type(box, "25");
+    key_click(box, Qt::Key_Return);  // stays on Z, committed
+    EXPECT_EQ(st->line_point_z(1, 1), 25.0f);
+    EXPECT_EQ(cell(w, 1)->text(), "10.00");
+    save_screenshot(main.get(), "vek_graphic_first_point");
+}
+
 TEST_F(EditorWindowTest, PointTableTypedWithKeysAndClicked) {
     vek_graphic* w = open();
     ASSERT_NE(w, nullptr);
