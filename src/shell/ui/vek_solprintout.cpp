@@ -1,6 +1,7 @@
 #include "shell/ui/vek_solprintout.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QEvent>
 #include <QResizeEvent>
 
@@ -10,6 +11,28 @@
 #include "shell/solution_printout.h"
 
 namespace vek {
+
+namespace {
+
+// The window keeps the size it was laid out for. A line wider than the room
+// from the margin to a small margin at the right edge would be cut off there;
+// the font is made smaller instead, a quarter point at a time, until the
+// longest line fits.
+void fit_font_to_lines(Canvas& c, const PrintoutText& text) {
+    const double room = c.scale_left() + c.scale_width() * 0.98;  // from x = 0
+    const auto widest = [&] {
+        double w = 0;
+        for (const PrintoutLine& line : text.lines) {
+            c.set_font_bold(line.heading);
+            w = std::max(w, c.text_width(line.text));
+        }
+        c.set_font_bold(false);
+        return w;
+    };
+    while (c.font().size > 6.0 && widest() > room) c.set_font_size(c.font().size - 0.25);
+}
+
+}  // namespace
 
 vek_solprintout::vek_solprintout(State& st, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), st_(st), picture_(new PictureWidget(this)) {
@@ -29,6 +52,7 @@ vek_solprintout::vek_solprintout(State& st, QWidget* parent)
     c.clear();
     const double w = size.width(), h = size.height();
     c.set_scale(-0.08 * w, 0, 0.92 * w, h);
+    base_font_ = c.font();
 }
 
 void vek_solprintout::write_text() {
@@ -37,6 +61,8 @@ void vek_solprintout::write_text() {
     c.clear();
     if (!text.caption.empty()) setWindowTitle(QString::fromStdString(text.caption));
     if (text.lines.empty()) return;
+    c.set_font(base_font_);
+    fit_font_to_lines(c, text);
     // The text position to the top-left corner, where a black point is set.
     c.point(c.scale_left(), c.scale_top(), kBlack);
     c.set_current(c.scale_left(), c.scale_top());

@@ -6,6 +6,8 @@
 // or the solution acceptability indices, with a left margin of 8 % of its width.
 #include <QWidget>
 
+#include "platform/canvas.h"
+
 namespace vek {
 
 struct State;
@@ -30,6 +32,7 @@ protected:
 private:
     State& st_;
     PictureWidget* picture_;
+    FontSpec base_font_;  // the window's own font; a long table is written smaller
 };
 
 }  // namespace vek

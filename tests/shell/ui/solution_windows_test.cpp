@@ -421,6 +421,56 @@ TEST_F(SolutionWindowsTest, PrintoutInItsTwoForms) {
     test::keep_screenshot(p->grab(), "vek_solprintout_lateral");
 }
 
+// The longest lines of both tables (the thrust line of a two-dimensional
+// solution, the vertical shear force of the lateral equilibrium) end inside
+// the window: the strip along its right edge stays white.
+TEST_F(SolutionWindowsTest, PrintoutLinesEndInsideTheWindow) {
+    attach(std::make_unique<State>());
+    st->grid_rows = 1;
+    st->analysis_method = 3;
+    st->lateral_balancing = 0;
+    st->iteration_count = 30;
+    st->moment_of_resisting_forces = 42172.07f;
+    st->moment_of_driving_forces = -42172.32f;
+    st->thrust_ratio_average = 0.2231854f;
+    st->thrust_ratio_min = 0.08090461f;
+    st->thrust_ratio_max = 0.5667025f;
+    st->factor_of_safety = 2.05f;
+    st->lambda_coefficient = 0.27f;
+    results->show_solution_printout();
+    vek_solprintout* p = results->printout();
+    ASSERT_NE(p, nullptr);
+    settle();
+    const auto right_strip_white = [p] {
+        const QImage img = p->picture()->picture();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = img.width() - img.width() / 50; x < img.width(); ++x)
+                if (img.pixel(x, y) != QColor(Qt::white).rgb()) return false;
+        return true;
+    };
+    EXPECT_TRUE(right_strip_white()) << "the thrust-line heading runs off the window";
+    EXPECT_LT(p->picture()->canvas().font().size, FontSpec{}.size);
+    test::keep_screenshot(p->grab(), "vek_solprintout_two_dimensional");
+
+    st->lateral_balancing = 1.0f;
+    st->slide_weight = 1234567.5f;
+    st->positive_lateral_slope_weight = 612345.25f;
+    st->negative_lateral_slope_weight = 598765.5f;
+    st->zero_lateral_slope_weight = 23456.75f;
+    st->lateral_shear_force = 123456.5f;
+    st->deepest_section_thrust = 345678.25f;
+    results->bring_solution_printout_to_front();
+    EXPECT_TRUE(right_strip_white()) << "a total of the lateral equilibrium runs off the window";
+    test::keep_screenshot(p->grab(), "vek_solprintout_lateral_large");
+    // The shorter table of a three-dimensional solution is written in the
+    // window's own font again.
+    st->grid_rows = 33;
+    st->lateral_balancing = 0;
+    results->bring_solution_printout_to_front();
+    EXPECT_TRUE(right_strip_white());
+    EXPECT_EQ(p->picture()->canvas().font().size, FontSpec{}.size);
+}
+
 TEST_F(SolutionWindowsTest, PrintoutBroughtToFrontIsMadeHiddenWhenNotLoaded) {
     attach(std::make_unique<State>());
 
