@@ -11,6 +11,9 @@ namespace vek {
 
 std::string search_end_message(SearchEnd end, int failed_trials) {
     std::string text;
+    // Without a kept trial a grid search still draws its legend, over an empty
+    // range of 0.00: the user is told that nothing was found.
+    if (end == SearchEnd::NoResult) text = "THE SEARCH FOUND NO CRITICAL SURFACE: NONE OF ITS TRIALS GAVE A FACTOR OF SAFETY";
     if (end == SearchEnd::TrialLimit)
         text = "THE SEARCH REACHED ITS LIMIT OF " + std::to_string(kMaxSearchTrials) +
                " TRIALS: THE BEST SURFACE FOUND SO FAR IS SHOWN";

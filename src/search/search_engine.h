@@ -129,7 +129,7 @@ public:
 };
 
 // The text the end of a search has to say, or "" when nothing needs saying:
-// the trial limit reached, and how many trials failed.
+// no trial kept, the trial limit reached, and how many trials failed.
 std::string search_end_message(SearchEnd end, int failed_trials);
 
 // The set-up of a search that the search commands make before running it:

@@ -423,6 +423,7 @@ TEST(SearchFromMenu, OneRowModelAndSearchWithoutResult) {
         // window closed, no isometry.
         Fixture f;
         f.fs = [](float, float, float) { return test::kCheckFails; };
+        f.dialogs.expect_message("THE SEARCH FOUND NO CRITICAL SURFACE");
         f.run(SearchKind::Automatic);
         EXPECT_EQ(f.st->search_end_reason, SearchEnd::NoResult);
         EXPECT_FALSE(f.info.loaded());
@@ -451,6 +452,24 @@ TEST(SearchFromMenu, FailedTrialsAreSaidAtTheEnd) {
     EXPECT_EQ(f.dialogs.verify(), "");
     EXPECT_EQ(f.st->search_failed_trial_count, 1);
     EXPECT_EQ(f.st->best_trial_number, 5);
+}
+
+// A search that keeps no trial at all says so at its end: the empty legend of
+// a grid search alone would read as a factor of safety of 0.00.
+TEST(SearchFromMenu, ASearchWithoutResultSaysSo) {
+    for (const SearchKind kind : {SearchKind::Grid, SearchKind::Automatic}) {
+        Fixture f;
+        f.fs = [](float, float, float) { return test::kCheckFails; };
+        f.dialogs.expect_message("THE SEARCH FOUND NO CRITICAL SURFACE");
+        f.run(kind);
+        EXPECT_EQ(f.st->search_end_reason, SearchEnd::NoResult);
+        EXPECT_EQ(f.dialogs.verify(), "") << static_cast<int>(kind);
+    }
+    // Trials that were solved without a factor of safety are counted after it.
+    const std::string both = search_end_message(SearchEnd::NoResult, 2);
+    EXPECT_EQ(both.rfind("THE SEARCH FOUND NO CRITICAL SURFACE", 0), 0u) << both;
+    EXPECT_NE(both.find("\n2 TRIALS OF THIS SEARCH GAVE NO FACTOR OF SAFETY"), std::string::npos) << both;
+    EXPECT_EQ(search_end_message(SearchEnd::Normal, 0), "");
 }
 
 TEST(SearchFromMenu, TrialValuesInTheProgressWindow) {
