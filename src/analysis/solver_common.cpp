@@ -14,7 +14,7 @@
 
 namespace vek {
 
-void BishopColumns::reserve(std::size_t n, bool ready) {
+void BishopColumns::reserve(std::size_t n, std::size_t ready) {
     // The fields every solution writes first, then those only some write, so
     // that the room of the first lies together (on huge pages, where the
     // system offers them) and the room left unused lies apart, untouched

@@ -244,7 +244,7 @@ void make_nodes_ready(T* row_0, std::size_t stride, int first_row, int last_row,
 }  // namespace
 
 void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int first_col, int last_col,
-                            int first_surface, int last_surface) {
+                            int first_surface, int last_surface, bool interslice) {
     const auto clip = [](int& first, int& last, int upper) {
         first = std::max(first, 0);
         last = std::min(last, upper);
@@ -252,6 +252,9 @@ void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int firs
     for_each_column_or_row_array(g, [&](auto& a) {
         if constexpr (requires { a.raw(); }) {
             if (a.empty()) return;
+            if (!interslice && (static_cast<const void*>(&a) == &g.col_interslice_force ||
+                                static_cast<const void*>(&a) == &g.col_internal_strength_ratio))
+                return;
             int r0 = first_row, r1 = last_row, c0 = first_col, c1 = last_col;
             clip(r0, r1, a.rows());
             clip(c0, c1, a.cols());

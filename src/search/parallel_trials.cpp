@@ -263,13 +263,17 @@ private:
         const bool rigorous = st_->analysis_method == 3 || st_->analysis_method == 4;
         const int spare = st_->surface_count + 1;  // written by the rigorous methods only
         make_grid_arrays_ready(*st_, box.first_row, box.last_row, box.first_col, box.last_col, spare,
-                               rigorous ? spare : spare - 1);
+                               rigorous ? spare : spare - 1, rigorous);
+        // The room for as many columns as the largest box holds; the active
+        // columns of a trial lie within its ellipse, which covers pi / 4 of
+        // its box, and no more than that is made ready of the room Bishop's
+        // and Janbu's solutions keep field by field.
         const auto columns = static_cast<std::size_t>(reach_.most_nodes);
         SolverWorkspace& ws = st_->solver_workspace.get();
         if (rigorous)
             ws.spencer_columns.reserve(columns, true);
         else
-            ws.bishop_columns.reserve(columns, true);
+            ws.bishop_columns.reserve(columns, columns / 5 * 4 + 64);
     }
 
     // The surfaces of the project at the nodes, the ground as the sliding

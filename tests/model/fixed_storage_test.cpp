@@ -209,7 +209,7 @@ TEST(FixedStorage, GridArraysMadeReadyKeepTheirValues) {
     const GridArrays before = *st;
     const int boxes[][6] = {{1, 300, 1, 700, 4, 4}, {10, 20, 600, 690, 0, 4}, {-5, 400, 650, 900, 3, 9},
                             {50, 40, 1, 700, 1, 0}};
-    for (const auto& b : boxes) make_grid_arrays_ready(*st, b[0], b[1], b[2], b[3], b[4], b[5]);
+    for (const auto& b : boxes) make_grid_arrays_ready(*st, b[0], b[1], b[2], b[3], b[4], b[5], b[0] == 10);
     EXPECT_TRUE(st->col_weight.raw() == before.col_weight.raw());
     EXPECT_TRUE(st->col_interslice_force.raw() == before.col_interslice_force.raw());
     EXPECT_EQ(st->surface_elevation(300, 700, 4), before.surface_elevation(300, 700, 4));
