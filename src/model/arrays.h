@@ -122,7 +122,8 @@ template <typename T, std::size_t N>
 class FixedStorage<T, N, true> {
 public:
     FixedStorage() : v_(N) {}
-    FixedStorage(const FixedStorage& o) : v_(o.written_ ? ZeroedBuffer<T>(o.v_) : ZeroedBuffer<T>(N)), written_(o.written_) {}
+    FixedStorage(const FixedStorage& o)
+        : v_(o.written_ ? ZeroedBuffer<T>(o.v_) : ZeroedBuffer<T>(N)), written_(o.written_) {}
     FixedStorage& operator=(const FixedStorage& o) {
         if (this != &o) {
             FixedStorage copy(o);

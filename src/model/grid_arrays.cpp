@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -64,8 +65,10 @@ void make_pages_ready(void* p, std::size_t bytes) noexcept {
     const std::uintptr_t end = (at + bytes + page_bytes - 1) & ~(page_bytes - 1);
 #ifdef MADV_POPULATE_WRITE
     // The advice leaves the contents alone, so it may take in the parts of the
-    // first and last pages outside the range.
-    if (madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0) return;
+    // first and last pages outside the range. Where memory runs short it
+    // stops, and the pages are left to be made when first written; only a
+    // system without the advice has them touched here.
+    if (madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0 || errno != EINVAL) return;
 #endif
     // Only bytes of the range itself are written back (their neighbours on the
     // same page may belong to someone else).
