@@ -14,6 +14,7 @@
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/pointer.h"
+#include "platform/thread_slice.h"
 
 namespace vek {
 
@@ -285,7 +286,10 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
 void ParallelTrialEvaluator::start_workers() {
     bool failed = false;
     try {
-        for (auto& c : contexts_) workers_.emplace_back([this, ctx = c.get()] { work(*ctx); });
+        idle_.reserve(contexts_.size());
+        for (std::size_t k = 0; k < contexts_.size(); ++k) sleepers_.push_back(std::make_unique<Sleeper>());
+        for (std::size_t k = 0; k < contexts_.size(); ++k)
+            workers_.emplace_back([this, k] { work(*contexts_[k], static_cast<int>(k)); });
         std::unique_lock lock(mutex_);
         job_done_.wait(lock, [&] { return contexts_ready_ + contexts_failed_ == static_cast<int>(workers_.size()); });
         failed = contexts_failed_ > 0;
@@ -303,8 +307,8 @@ void ParallelTrialEvaluator::stop_workers() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        for (auto& s : sleepers_) s->wake.notify_one();
     }
-    work_ready_.notify_all();
     for (auto& w : workers_) w.join();
     workers_.clear();
 }
@@ -470,6 +474,31 @@ void ParallelTrialEvaluator::advance_descent(int centre) {
     }
 }
 
+// A centre's base trial is known: the probes follow only a usable one, so
+// those of any other are not wanted.
+void ParallelTrialEvaluator::base_known(int centre, TrialStatus status) {
+    ++bases_known_;
+    if (status == TrialStatus::Solved) {
+        ++bases_usable_;
+        return;
+    }
+    for (std::size_t k = 0; k < live_jobs_.size();) {
+        Job* job = live_jobs_[k];
+        if (job->centre == centre && (job->slot == 1 || job->slot == 2) && !job->dropped && !job->wanted) {
+            forget_job(job);
+            if (k < live_jobs_.size() && live_jobs_[k] != job) continue;
+        }
+        ++k;
+    }
+}
+
+// How likely a centre's base trial is to be usable (so that its probes are
+// wanted), from the base trials known so far; taken as certain until some
+// are not.
+double ParallelTrialEvaluator::base_usable() const {
+    return (static_cast<double>(bases_usable_) + 2.0) / (static_cast<double>(bases_known_) + 2.0);
+}
+
 // How likely a descent step is to improve on the one before, from the steps
 // known so far (kept within bounds: a few steps tell little).
 double ParallelTrialEvaluator::step_improves() const {
@@ -492,6 +521,7 @@ double ParallelTrialEvaluator::job_score(const Job& job) const {
     if (job.centre < 0) return 2.0;
     const Centre& c = centres_[static_cast<std::size_t>(job.centre)];
     double odds = c.odds;
+    if ((job.slot == 1 || job.slot == 2) && !c.known[0]) odds *= base_usable();
     if (job.slot >= 3) {
         const int beyond = job.slot - 1 - (c.confirmed + 1);
         if (beyond > 0) odds *= std::pow(step_improves(), beyond);
@@ -517,6 +547,34 @@ int ParallelTrialEvaluator::likeliest_deeper_step(double& odds) const {
         }
     }
     return best;
+}
+
+// How many jobs a worker would find now, counted up to `enough`: those laid
+// out and not started, the base trials and probes of the centres pick_job lays
+// out next, and a descent step further ahead when one is worth it.
+int ParallelTrialEvaluator::work_available(int enough) const {
+    int n = 0;
+    for (const Job* job : live_jobs_)
+        if (job->stage == Job::Stage::Pending && ++n >= enough) return n;
+    const int end = std::min(static_cast<int>(plan_.size()), current_centre_ + window_ + 1);
+    for (int c = next_centre_; c < end && n < enough; ++c) n += plan_[static_cast<std::size_t>(c)].descends ? 3 : 1;
+    if (n >= enough) return enough;
+    double odds = 0;
+    if (likeliest_deeper_step(odds) >= 0) ++n;
+    return n;
+}
+
+// Wakes as many idle workers as there is work for (each wake-up costs the
+// calling thread and the workers the mutex, so nobody is woken for nothing).
+void ParallelTrialEvaluator::wake_workers() {
+    if (idle_.empty()) return;
+    const int n = work_available(static_cast<int>(idle_.size()));
+    for (int k = 0; k < n; ++k) {
+        Sleeper& s = *sleepers_[static_cast<std::size_t>(idle_.back())];
+        idle_.pop_back();
+        s.woken = true;
+        s.wake.notify_one();
+    }
 }
 
 ParallelTrialEvaluator::Job* ParallelTrialEvaluator::pick_job() {
@@ -571,7 +629,8 @@ ParallelTrialEvaluator::Job* ParallelTrialEvaluator::find_job(float y, float z, 
 
 // --- The workers ---------------------------------------------------------------
 
-void ParallelTrialEvaluator::work(Context& ctx) {
+void ParallelTrialEvaluator::work(Context& ctx, int index) {
+    yield_to_waking_threads();
     bool made = true;
     try {
         ctx.make(*context_values_);
@@ -590,21 +649,23 @@ void ParallelTrialEvaluator::work(Context& ctx) {
             return;
         }
         Job* job = nullptr;
-        const std::uint64_t made_before = jobs_made_;
         try {
             job = pick_job();
         } catch (const std::bad_alloc&) {
             job = nullptr;  // no room to lay out more: the search asks for what it needs
         }
         if (job == nullptr) {
-            ++idle_workers_;
-            work_ready_.wait(lock);
-            --idle_workers_;
+            // Asleep until woken for work (the last one to sleep is woken
+            // first: its cache is the warmest).
+            Sleeper& sleeper = *sleepers_[static_cast<std::size_t>(index)];
+            sleeper.woken = false;
+            idle_.push_back(index);
+            sleeper.wake.wait(lock, [&] { return sleeper.woken || stopping_; });
             continue;
         }
-        // More than this one laid out: work for the others.
-        if (jobs_made_ > made_before + 1 && idle_workers_ > 0) work_ready_.notify_all();
         job->stage = Job::Stage::Running;
+        // Work left for the others: a worker woken for it wakes the next.
+        wake_workers();
         ctx.busy = true;
         ++evaluated_;
         const float y = job->y, z = job->z, r = job->r;
@@ -651,13 +712,14 @@ void ParallelTrialEvaluator::work(Context& ctx) {
                 c.status[job->slot] = status;
                 c.fs[job->slot] = solution.factor_of_safety;
             }
+            if (job->slot == 0) base_known(job->centre, status);
             try {
                 advance_descent(job->centre);
                 plan_ahead();
             } catch (const std::bad_alloc&) {
             }
             // What is worth evaluating ahead may have changed.
-            if (idle_workers_ > 0) work_ready_.notify_all();
+            wake_workers();
         }
         if (job == awaited_) job_done_.notify_all();
     }
@@ -674,8 +736,8 @@ void ParallelTrialEvaluator::expect_centres(const ExpectedCentre* centres, int c
         centres_.assign(plan_.size(), Centre{});
         current_centre_ = 0;
         next_centre_ = 0;
+        wake_workers();
     }
-    work_ready_.notify_all();
 }
 
 void ParallelTrialEvaluator::expect_auto_pass(const ExpectedCentre* centres, int count,
@@ -707,8 +769,8 @@ void ParallelTrialEvaluator::expect_auto_pass(const ExpectedCentre* centres, int
             current_centre_ = 0;
             next_centre_ = 0;
         }
+        wake_workers();
     }
-    work_ready_.notify_all();
 }
 
 // When the pass the search starts is the one guessed after the pass it ends,
@@ -867,9 +929,9 @@ TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, flo
         drop_jobs_before(job->centre);
         current_centre_ = job->centre;
     }
-    // Workers that wait are woken (there may be more to lay out now); the
-    // others take what there is when they are done.
-    if (idle_workers_ > 0) work_ready_.notify_all();
+    // Workers that wait are woken when there is more to do now; the others
+    // take what there is when they are done.
+    wake_workers();
     awaited_ = job;
     wait_yielding(job_done_, lock, yield_interval_, project_, [&] { return job->stage == Job::Stage::Done; });
     awaited_ = nullptr;
