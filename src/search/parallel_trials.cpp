@@ -30,6 +30,8 @@ constexpr int kLastDescentStep = 32767;  // the step counter is a 2-byte integer
 // about this likely to leave it as guessed.
 constexpr double kLeastOdds = 0.05;
 constexpr double kOpenCentreKeepsGuess = 0.6;
+// How many sleeping workers one waker wakes at a time.
+constexpr int kWakeFanOut = 2;
 // How many passes are guessed ahead of the one the search makes.
 constexpr std::size_t kPassesAhead = 2;
 
@@ -564,17 +566,31 @@ int ParallelTrialEvaluator::work_available(int enough) const {
     return n;
 }
 
-// Wakes as many idle workers as there is work for (each wake-up costs the
-// calling thread and the workers the mutex, so nobody is woken for nothing).
-void ParallelTrialEvaluator::wake_workers() {
-    if (idle_.empty()) return;
-    const int n = work_available(static_cast<int>(idle_.size()));
+// Takes up to `most` sleeping workers for the work there is now: marks them
+// woken and gives their numbers in `taken`; the caller notifies them, after
+// letting go of the mutex where it can. Waking a thread costs the waker tens
+// of microseconds, so a waker wakes no more than kWakeFanOut, and each worker
+// woken wakes as many more, as long as there is work left, before it starts
+// its own: all are at work in a few such steps, the first at once.
+int ParallelTrialEvaluator::take_sleepers(int most, int* taken) {
+    if (idle_.empty()) return 0;
+    const int n = work_available(std::min(most, static_cast<int>(idle_.size())));
     for (int k = 0; k < n; ++k) {
-        Sleeper& s = *sleepers_[static_cast<std::size_t>(idle_.back())];
+        taken[k] = idle_.back();
         idle_.pop_back();
-        s.woken = true;
-        s.wake.notify_one();
+        sleepers_[static_cast<std::size_t>(taken[k])]->woken = true;
     }
+    return n;
+}
+
+void ParallelTrialEvaluator::notify_sleepers(const int* taken, int count) {
+    for (int k = 0; k < count; ++k) sleepers_[static_cast<std::size_t>(taken[k])]->wake.notify_one();
+}
+
+// With mutex_ held: wakes workers for the work there is now.
+void ParallelTrialEvaluator::wake_workers() {
+    int taken[kWakeFanOut];
+    notify_sleepers(taken, take_sleepers(kWakeFanOut, taken));
 }
 
 ParallelTrialEvaluator::Job* ParallelTrialEvaluator::pick_job() {
@@ -664,12 +680,14 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
             continue;
         }
         job->stage = Job::Stage::Running;
-        // Work left for the others: a worker woken for it wakes the next.
-        wake_workers();
+        // Work left for the others: this worker wakes some (who wake more).
+        int taken[kWakeFanOut];
+        const int woken = take_sleepers(kWakeFanOut, taken);
         ctx.busy = true;
         ++evaluated_;
         const float y = job->y, z = job->z, r = job->r;
         lock.unlock();
+        notify_sleepers(taken, woken);
 
         TrialStatus status = TrialStatus::CheckFailed;
         TrialSolution solution{};
@@ -718,8 +736,8 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
                 plan_ahead();
             } catch (const std::bad_alloc&) {
             }
-            // What is worth evaluating ahead may have changed.
-            wake_workers();
+            // What is worth evaluating ahead may have changed: this worker
+            // looks next, and wakes others for what it leaves.
         }
         if (job == awaited_) job_done_.notify_all();
     }

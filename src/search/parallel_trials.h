@@ -15,10 +15,11 @@
 // the trials of the pass it makes, then the descent steps and the guessed
 // passes further ahead; a centre's probes are as likely as its base trial is
 // to be usable, and are thrown away once it is known not to be. A worker with
-// nothing to do sleeps until it is woken for work of its own (as many are
-// woken as there is work for), and asks the system to let the calling thread,
-// when it wakes for a result, have a processor at once. The search itself (SearchEngine) runs on the calling
-// thread as it always does and asks for its trials in its own order; each
+// nothing to do sleeps until it is woken for work of its own (a few at a
+// time, each one woken waking more while work is left), and asks the system
+// to let the calling thread, when it wakes for a result, have a processor at
+// once. The search itself (SearchEngine) runs on the calling thread as it
+// always does and asks for its trials in its own order; each
 // answer is the one evaluated ahead, or, when the search asks for a trial
 // nobody expected, one evaluated then. Work the search never asks for (the
 // centres after a pause's Exit or the trial limit, the descent steps after the
@@ -127,6 +128,8 @@ private:
     void work(Context& ctx, int index);
     Job* pick_job();
     int work_available(int enough) const;
+    int take_sleepers(int most, int* taken);
+    void notify_sleepers(const int* taken, int count);
     void wake_workers();
     Job* new_job(int centre, int slot, float y, float z, float r);
     void release(Job* job);
