@@ -17,6 +17,7 @@
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/pointer.h"
+#include "platform/thread_slice.h"
 
 namespace vek {
 
@@ -32,6 +33,8 @@ constexpr int kLastDescentStep = 32767;  // the step counter is a 2-byte integer
 // about this likely to leave it as guessed.
 constexpr double kLeastOdds = 0.05;
 constexpr double kOpenCentreKeepsGuess = 0.6;
+// How many sleeping workers one waker wakes at a time.
+constexpr int kWakeFanOut = 2;
 // How many passes are guessed ahead of the one the search makes.
 constexpr std::size_t kPassesAhead = 2;
 
@@ -385,7 +388,10 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
 void ParallelTrialEvaluator::start_workers() {
     bool failed = false;
     try {
-        for (auto& c : contexts_) workers_.emplace_back([this, ctx = c.get()] { work(*ctx); });
+        idle_.reserve(contexts_.size());
+        for (std::size_t k = 0; k < contexts_.size(); ++k) sleepers_.push_back(std::make_unique<Sleeper>());
+        for (std::size_t k = 0; k < contexts_.size(); ++k)
+            workers_.emplace_back([this, k] { work(*contexts_[k], static_cast<int>(k)); });
         std::unique_lock lock(mutex_);
         job_done_.wait(lock, [&] { return contexts_ready_ + contexts_failed_ == static_cast<int>(workers_.size()); });
         failed = contexts_failed_ > 0;
@@ -403,8 +409,8 @@ void ParallelTrialEvaluator::stop_workers() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        for (auto& s : sleepers_) s->wake.notify_one();
     }
-    work_ready_.notify_all();
     for (auto& w : workers_) w.join();
     workers_.clear();
 }
@@ -570,6 +576,31 @@ void ParallelTrialEvaluator::advance_descent(int centre) {
     }
 }
 
+// A centre's base trial is known: the probes follow only a usable one, so
+// those of any other are not wanted.
+void ParallelTrialEvaluator::base_known(int centre, TrialStatus status) {
+    ++bases_known_;
+    if (status == TrialStatus::Solved) {
+        ++bases_usable_;
+        return;
+    }
+    for (std::size_t k = 0; k < live_jobs_.size();) {
+        Job* job = live_jobs_[k];
+        if (job->centre == centre && (job->slot == 1 || job->slot == 2) && !job->dropped && !job->wanted) {
+            forget_job(job);
+            if (k < live_jobs_.size() && live_jobs_[k] != job) continue;
+        }
+        ++k;
+    }
+}
+
+// How likely a centre's base trial is to be usable (so that its probes are
+// wanted), from the base trials known so far; taken as certain until some
+// are not.
+double ParallelTrialEvaluator::base_usable() const {
+    return (static_cast<double>(bases_usable_) + 2.0) / (static_cast<double>(bases_known_) + 2.0);
+}
+
 // How likely a descent step is to improve on the one before, from the steps
 // known so far (kept within bounds: a few steps tell little).
 double ParallelTrialEvaluator::step_improves() const {
@@ -592,6 +623,7 @@ double ParallelTrialEvaluator::job_score(const Job& job) const {
     if (job.centre < 0) return 2.0;
     const Centre& c = centres_[static_cast<std::size_t>(job.centre)];
     double odds = c.odds;
+    if ((job.slot == 1 || job.slot == 2) && !c.known[0]) odds *= base_usable();
     if (job.slot >= 3) {
         const int beyond = job.slot - 1 - (c.confirmed + 1);
         if (beyond > 0) odds *= std::pow(step_improves(), beyond);
@@ -617,6 +649,48 @@ int ParallelTrialEvaluator::likeliest_deeper_step(double& odds) const {
         }
     }
     return best;
+}
+
+// How many jobs a worker would find now, counted up to `enough`: those laid
+// out and not started, the base trials and probes of the centres pick_job lays
+// out next, and a descent step further ahead when one is worth it.
+int ParallelTrialEvaluator::work_available(int enough) const {
+    int n = 0;
+    for (const Job* job : live_jobs_)
+        if (job->stage == Job::Stage::Pending && ++n >= enough) return n;
+    const int end = std::min(static_cast<int>(plan_.size()), current_centre_ + window_ + 1);
+    for (int c = next_centre_; c < end && n < enough; ++c) n += plan_[static_cast<std::size_t>(c)].descends ? 3 : 1;
+    if (n >= enough) return enough;
+    double odds = 0;
+    if (likeliest_deeper_step(odds) >= 0) ++n;
+    return n;
+}
+
+// Takes up to `most` sleeping workers for the work there is now: marks them
+// woken and gives their numbers in `taken`; the caller notifies them, after
+// letting go of the mutex where it can. Waking a thread costs the waker tens
+// of microseconds, so a waker wakes no more than kWakeFanOut, and each worker
+// woken wakes as many more, as long as there is work left, before it starts
+// its own: all are at work in a few such steps, the first at once.
+int ParallelTrialEvaluator::take_sleepers(int most, int* taken) {
+    if (idle_.empty()) return 0;
+    const int n = work_available(std::min(most, static_cast<int>(idle_.size())));
+    for (int k = 0; k < n; ++k) {
+        taken[k] = idle_.back();
+        idle_.pop_back();
+        sleepers_[static_cast<std::size_t>(taken[k])]->woken = true;
+    }
+    return n;
+}
+
+void ParallelTrialEvaluator::notify_sleepers(const int* taken, int count) {
+    for (int k = 0; k < count; ++k) sleepers_[static_cast<std::size_t>(taken[k])]->wake.notify_one();
+}
+
+// With mutex_ held: wakes workers for the work there is now.
+void ParallelTrialEvaluator::wake_workers() {
+    int taken[kWakeFanOut];
+    notify_sleepers(taken, take_sleepers(kWakeFanOut, taken));
 }
 
 ParallelTrialEvaluator::Job* ParallelTrialEvaluator::pick_job() {
@@ -671,7 +745,8 @@ ParallelTrialEvaluator::Job* ParallelTrialEvaluator::find_job(float y, float z, 
 
 // --- The workers ---------------------------------------------------------------
 
-void ParallelTrialEvaluator::work(Context& ctx) {
+void ParallelTrialEvaluator::work(Context& ctx, int index) {
+    yield_to_waking_threads();
     bool made = true;
     try {
         ctx.make(*context_values_);
@@ -690,25 +765,29 @@ void ParallelTrialEvaluator::work(Context& ctx) {
             return;
         }
         Job* job = nullptr;
-        const std::uint64_t made_before = jobs_made_;
         try {
             job = pick_job();
         } catch (const std::bad_alloc&) {
             job = nullptr;  // no room to lay out more: the search asks for what it needs
         }
         if (job == nullptr) {
-            ++idle_workers_;
-            work_ready_.wait(lock);
-            --idle_workers_;
+            // Asleep until woken for work (the last one to sleep is woken
+            // first: its cache is the warmest).
+            Sleeper& sleeper = *sleepers_[static_cast<std::size_t>(index)];
+            sleeper.woken = false;
+            idle_.push_back(index);
+            sleeper.wake.wait(lock, [&] { return sleeper.woken || stopping_; });
             continue;
         }
-        // More than this one laid out: work for the others.
-        if (jobs_made_ > made_before + 1 && idle_workers_ > 0) work_ready_.notify_all();
         job->stage = Job::Stage::Running;
+        // Work left for the others: this worker wakes some (who wake more).
+        int taken[kWakeFanOut];
+        const int woken = take_sleepers(kWakeFanOut, taken);
         ctx.busy = true;
         ++evaluated_;
         const float y = job->y, z = job->z, r = job->r;
         lock.unlock();
+        notify_sleepers(taken, woken);
 
         TrialStatus status = TrialStatus::CheckFailed;
         TrialSolution solution{};
@@ -751,13 +830,14 @@ void ParallelTrialEvaluator::work(Context& ctx) {
                 c.status[job->slot] = status;
                 c.fs[job->slot] = solution.factor_of_safety;
             }
+            if (job->slot == 0) base_known(job->centre, status);
             try {
                 advance_descent(job->centre);
                 plan_ahead();
             } catch (const std::bad_alloc&) {
             }
-            // What is worth evaluating ahead may have changed.
-            if (idle_workers_ > 0) work_ready_.notify_all();
+            // What is worth evaluating ahead may have changed: this worker
+            // looks next, and wakes others for what it leaves.
         }
         if (job == awaited_) job_done_.notify_all();
     }
@@ -774,8 +854,8 @@ void ParallelTrialEvaluator::expect_centres(const ExpectedCentre* centres, int c
         centres_.assign(plan_.size(), Centre{});
         current_centre_ = 0;
         next_centre_ = 0;
+        wake_workers();
     }
-    work_ready_.notify_all();
 }
 
 void ParallelTrialEvaluator::expect_auto_pass(const ExpectedCentre* centres, int count,
@@ -807,8 +887,8 @@ void ParallelTrialEvaluator::expect_auto_pass(const ExpectedCentre* centres, int
             current_centre_ = 0;
             next_centre_ = 0;
         }
+        wake_workers();
     }
-    work_ready_.notify_all();
 }
 
 // When the pass the search starts is the one guessed after the pass it ends,
@@ -967,9 +1047,9 @@ TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, flo
         drop_jobs_before(job->centre);
         current_centre_ = job->centre;
     }
-    // Workers that wait are woken (there may be more to lay out now); the
-    // others take what there is when they are done.
-    if (idle_workers_ > 0) work_ready_.notify_all();
+    // Workers that wait are woken when there is more to do now; the others
+    // take what there is when they are done.
+    wake_workers();
     awaited_ = job;
     wait_yielding(job_done_, lock, yield_interval_, project_, [&] { return job->stage == Job::Stage::Done; });
     awaited_ = nullptr;

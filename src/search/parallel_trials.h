@@ -13,8 +13,13 @@
 // the results overturn is thrown away and guessed again. Work is handed out by
 // how likely the search is to ask for it: the trial it waits for first, then
 // the trials of the pass it makes, then the descent steps and the guessed
-// passes further ahead. The search itself (SearchEngine) runs on the calling
-// thread as it always does and asks for its trials in its own order; each
+// passes further ahead; a centre's probes are as likely as its base trial is
+// to be usable, and are thrown away once it is known not to be. A worker with
+// nothing to do sleeps until it is woken for work of its own (a few at a
+// time, each one woken waking more while work is left), and asks the system
+// to let the calling thread, when it wakes for a result, have a processor at
+// once. The search itself (SearchEngine) runs on the calling thread as it
+// always does and asks for its trials in its own order; each
 // answer is the one evaluated ahead, or, when the search asks for a trial
 // nobody expected, one evaluated then. Work the search never asks for (the
 // centres after a pause's Exit or the trial limit, the descent steps after the
@@ -122,8 +127,12 @@ private:
 
     void start_workers();
     void stop_workers();
-    void work(Context& ctx);
+    void work(Context& ctx, int index);
     Job* pick_job();
+    int work_available(int enough) const;
+    int take_sleepers(int most, int* taken);
+    void notify_sleepers(const int* taken, int count);
+    void wake_workers();
     Job* new_job(int centre, int slot, float y, float z, float r);
     void release(Job* job);
     void drop_jobs_before(int centre);
@@ -136,6 +145,8 @@ private:
     // The speculation across an automatic search's passes (with mutex_ held).
     int given_end() const;
     double step_improves() const;
+    void base_known(int centre, TrialStatus status);
+    double base_usable() const;
     double job_score(const Job& job) const;
     int likeliest_deeper_step(double& odds) const;
     Guess guess_pass(std::size_t pass) const;
@@ -152,7 +163,6 @@ private:
 
     // Guarded by mutex_.
     mutable std::mutex mutex_;
-    std::condition_variable work_ready_;
     std::condition_variable job_done_;
     bool stopping_ = false;
     int contexts_ready_ = 0, contexts_failed_ = 0;  // contexts made by the workers
@@ -172,13 +182,21 @@ private:
     const Job* awaited_ = nullptr;  // the job the calling thread waits for
     long long thrown_away_ = 0;
     long long steps_tried_ = 0, steps_improved_ = 0;  // descent steps known, and those that improved
+    long long bases_known_ = 0, bases_usable_ = 0;    // base trials known, and those usable
     // An automatic search's passes: the one the search makes now, then those
     // guessed after it. Empty for a grid search (its centres are one pass).
     std::vector<Pass> passes_;
     AutoSearchPasses pass_rule_;
     std::vector<ExpectedCentre> guessed_;  // scratch
     std::size_t max_live_jobs_ = 0;        // beyond this nothing more is laid out ahead
-    int idle_workers_ = 0;
+    // The workers waiting for work, the last to wait at the back; each
+    // waits on its own condition, set by whoever wakes it.
+    struct Sleeper {
+        std::condition_variable wake;
+        bool woken = false;
+    };
+    std::vector<std::unique_ptr<Sleeper>> sleepers_;  // one per worker, made before they start
+    std::vector<int> idle_;
     long long passes_guessed_ = 0, passes_guessed_right_ = 0;
 
     // The calling thread's.

@@ -5,6 +5,7 @@
 // failed trials, refused trials, descents, a pause and an Exit at chosen trials.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -543,6 +544,74 @@ TEST(ParallelSearch, TheGridCasesHaveRefusalsFailuresAndDescents) {
             EXPECT_GT(st->search_failed_trial_count, 0);
         }
     }
+}
+
+// Notes, for each centre whose base trial is refused or gives no usable factor
+// of safety, how many trials were recorded before it (a centre's first trial
+// is its base trial).
+struct UnusableBases final : TrialEvaluator {
+    UnusableBases(TrialEvaluator& inner, const State& st) : inner_(inner), st_(st) {}
+    TrialStatus evaluate(float y, float z, float r, TrialSolution& out) override {
+        const bool base = !any_ || y != y_ || z != z_;
+        any_ = true;
+        y_ = y;
+        z_ = z;
+        const TrialStatus s = inner_.evaluate(y, z, r, out);
+        if (base && s != TrialStatus::Solved) {
+            recorded_before.push_back(st_.search_trial_count);
+            ++(s == TrialStatus::CheckFailed ? refused : failed);
+        }
+        return s;
+    }
+    void build(float y, float z, float r) override { inner_.build(y, z, r); }
+    const State& context() const override { return inner_.context(); }
+    void finish_trials() override { inner_.finish_trials(); }
+    TrialEvaluator& inner_;
+    const State& st_;
+    bool any_ = false;
+    float y_ = 0, z_ = 0;
+    std::vector<int> recorded_before;
+    int refused = 0, failed = 0;
+};
+
+// The probes of a centre are evaluated ahead beside its base trial, and thrown
+// away as soon as the base trial turns out refused or failed (the search never
+// asks for them then). A pause, with Continue or Exit, just before such a
+// centre and just after it falls on the same trial, with the same outcome, on
+// any number of threads.
+TEST(ParallelSearch, PausesAroundCentresWithoutAUsableBaseTrial) {
+    Case c = kCases[1];  // centres whose highest circles leave the grid
+    std::vector<int> pauses;
+    {
+        auto st = project_for(c);
+        StateTrialEvaluator ev(*st);
+        UnusableBases watch(ev, *st);
+        SearchObserver silent;
+        SearchEngine engine(*st, watch, silent);
+        engine.run_grid_search();
+        ASSERT_GT(watch.refused, 0);
+        for (const int n : watch.recorded_before)
+            for (const int at : {n, n + 1})
+                if (at >= 1 && at < st->search_trial_count &&
+                    std::find(pauses.begin(), pauses.end(), at) == pauses.end() && pauses.size() < 6)
+                    pauses.push_back(at);
+    }
+    ASSERT_GE(pauses.size(), 4u);
+    for (const int at : pauses)
+        for (const bool exit : {false, true}) {
+            SCOPED_TRACE(std::to_string(at) + (exit ? " exit" : " continue"));
+            c.pause_at = at;
+            c.exit = exit;
+            const Outcome one = run(c, 1);
+            ASSERT_TRUE(contains(one.log, "pause at "));
+            for (const int threads : {3, 8}) {
+                SCOPED_TRACE(threads);
+                const Outcome many = run(c, threads);
+                EXPECT_EQ(first_difference(many.log, one.log), "");
+                EXPECT_EQ(first_difference(many.state, one.state), "");
+                EXPECT_EQ(many.solved, one.solved);
+            }
+        }
 }
 
 // A trial asked for outside what was announced is evaluated there and then,
