@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "analysis/column_model.h"
@@ -69,6 +70,9 @@ private:
     void start_pass();
     void first_iteration();
     void walk_row(int i, RowSurfaces& rs, ColumnBase& b);
+    void settle_columns();
+    template <bool kJanbu>
+    void first_terms(std::size_t from, std::size_t end, IterationSums& sums);
     void later_iteration();
     template <bool kJanbu, bool kQuake>
     void later_columns(IterationSums& sums);
@@ -85,9 +89,6 @@ private:
     template <bool kJanbu, bool kQuake>
     void column_terms(std::size_t k, IterationSums& sums, double quake_force = 0, double quake_moment = 0);
     void store_normal_stresses();
-    // The base normal force of column k in the last iteration (Janbu's under
-    // Janbu's method), worked out again as that iteration did.
-    [[gnu::always_inline]] double last_normal_force(std::size_t k) const;
     [[gnu::noinline, gnu::cold]] void warn_m_alpha(std::size_t k, double m_alpha);
     void finish(Ending ending);
 
@@ -102,13 +103,16 @@ private:
     PassSums pass_;
     IterationSums sums_;
     float f_ = 1.0f, fj_ = 1.0f;
-    // The factors of safety the last iteration worked with.
-    float iteration_f_ = 1.0f, iteration_fj_ = 1.0f;
     int n_ = 0, n_total_ = 0;
     int start_messages_ = 0;
     double active_count_ = 0;
 
     BishopColumns* columns_ = nullptr;  // in the workspace
+    // In the first iteration: the first kept column of the row being walked,
+    // and the first whose strength and terms are still to come (they wait in
+    // the workspace's pending columns, at their place in the row).
+    std::size_t row_first_ = 0, pending_from_ = 0;
+    BishopPendingColumn* pending_ = nullptr;
     // The solution has an earthquake load. Without one, the earthquake terms
     // kh W aE and kh W of a column are +0 or -0, or NaN when W or aE is not
     // finite; a NaN ends the pass in its first iteration (its driving sum is
@@ -149,6 +153,14 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
         return;
     }
     columns_ = &ws_->bishop_columns;
+    try {
+        const auto row_room = static_cast<std::size_t>(ctx_.cols) + 1;
+        if (ws_->bishop_pending.size() < row_room) ws_->bishop_pending.resize(row_room);
+    } catch (const std::bad_alloc&) {
+        finish(Ending::OutOfMemory);
+        return;
+    }
+    pending_ = ws_->bishop_pending.data();
     normal_stress_ = st_.col_normal_stress.raw().data();
     base_area_ = st_.col_base_area.raw().data();
     friction_angle_ = st_.col_friction_angle.raw().data();
@@ -164,8 +176,6 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
             ++n_total_;
             sums_ = IterationSums{};
             if (n_ == 1) {
-                iteration_f_ = f_;
-                iteration_fj_ = fj_;
                 first_iteration();
             } else {
                 later_iteration();
@@ -291,6 +301,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
     // The inactive columns met since the last kept one (cleared in one go when
     // the whole grid is solved).
     int inactive_from = reach_.first_col;
+    row_first_ = pending_from_ = columns.count;
     for (int j = reach_.first_col; j <= reach_.last_col; ++j) {
         if (!column_is_active(zs_row[j], zg_row[j])) {
             mass.gap();
@@ -300,7 +311,10 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         const std::size_t at = node_index(ctx_, i, j);
         bool bad_piezo = false;
         compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
-        if (bad_piezo) warn_bad_piezo(b.material);
+        if (bad_piezo) {
+            settle_columns();  // the terms of the columns before come first
+            warn_bad_piezo(b.material);
+        }
         add_column_to_pass(pass_, b, ctx_, variant_);
 
         const double lateral_factor = balancing_.load_factor(b.tan_ax);
@@ -318,6 +332,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         if (base.toe_water) {
             // Water standing against the slide: a thrust on the row, and the
             // column, now level with the ground, is met again as inactive.
+            settle_columns();
             convert_toe_water(st_, ctx_, b, i, j, m, soil_before, true, ws_->raised);
             mass.gap();
             continue;
@@ -325,25 +340,59 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         if (whole_grid_ && inactive_from < j) clear_inactive_columns(st_, i, inactive_from, j - 1);
         inactive_from = j + 1;
         soil_before = true;
-        if (mass.enters_again()) warn_discontinuous_mass(i);
+        if (mass.enters_again()) {
+            settle_columns();
+            warn_discontinuous_mass(i);
+        }
 
         std::uint8_t flags = 0;
         if (b.tan_ax > 0.0) flags |= kPositiveLateral;
         if (type == kNonLinear) flags |= kNonLinearBase;
         const std::size_t k = columns.count;
         keep(b, arms, static_cast<std::int32_t>(at), lateral_factor, flags);
-        strength_of(k, strength, b.weight);
-        if (type == kCoulomb && columns.tan_phi[k] > 0.0f) columns.flags[k] |= kWatchMAlpha;
+        BishopPendingColumn& p = pending_[k - row_first_];
+        p.phi = strength.phi;
+        p.cohesion = strength.cohesion;
+        p.weight = b.weight;
+        p.arm_e = static_cast<float>(arms.earthquake);
+        p.coulomb = type == kCoulomb;
         if (type == kNonLinear) columns.nonlinear[columns.nonlinear_count++] = static_cast<std::uint32_t>(k);
-        // The first iteration has its earthquake terms whatever they are.
-        const double quake_force = ctx_.kh * static_cast<double>(b.weight);
-        const double quake_moment = quake_force * static_cast<double>(static_cast<float>(arms.earthquake));
-        if (janbu_)
-            column_terms<true, true>(k, sums_, quake_force, quake_moment);
-        else
-            column_terms<false, true>(k, sums_, quake_force, quake_moment);
+        // A shown solution draws each column after the terms of the one before.
+        if (shown_) settle_columns();
     }
+    settle_columns();
     if (whole_grid_) clear_inactive_columns(st_, i, inactive_from, reach_.last_col);
+}
+
+// The strength and the terms of the kept columns of the row that are still to
+// come, column by column, in the order of the walk. Nothing in them depends on
+// what the walk does after it kept the column, so they may wait; a message of
+// the walk waits until they are done (their messages come first).
+void BishopJanbuSolver::settle_columns() {
+    const std::size_t end = columns_->count;
+    if (pending_from_ == end) return;
+    // The sums stay local to the loop (nothing the loop calls can reach them).
+    IterationSums sums = sums_;
+    if (janbu_)
+        first_terms<true>(pending_from_, end, sums);
+    else
+        first_terms<false>(pending_from_, end, sums);
+    sums_ = sums;
+    pending_from_ = end;
+}
+
+template <bool kJanbu>
+void BishopJanbuSolver::first_terms(std::size_t from, std::size_t end, IterationSums& sums) {
+    BishopColumns& c = *columns_;
+    for (std::size_t k = from; k < end; ++k) {
+        const BishopPendingColumn& p = pending_[k - row_first_];
+        strength_of(k, ColumnStrength{p.phi, p.cohesion}, p.weight);
+        if (p.coulomb && c.tan_phi[k] > 0.0f) c.flags[k] |= kWatchMAlpha;
+        // The first iteration has its earthquake terms whatever they are.
+        const double quake_force = ctx_.kh * static_cast<double>(p.weight);
+        const double quake_moment = quake_force * static_cast<double>(p.arm_e);
+        column_terms<kJanbu, true>(k, sums, quake_force, quake_moment);
+    }
 }
 
 // Keeps active column b as the next column of the workspace (its strength
@@ -377,8 +426,6 @@ void BishopJanbuSolver::later_iteration() {
     // A non-linear base takes its strength from the normal stress of the
     // iteration before; no other column reads it.
     update_nonlinear_strengths();
-    iteration_f_ = f_;
-    iteration_fj_ = fj_;
     // The sums stay local to the loop (nothing the loop calls can reach them).
     IterationSums sums = sums_;
     if (janbu_)
@@ -411,24 +458,10 @@ void BishopJanbuSolver::update_nonlinear_strengths() {
     for (std::size_t q = 0; q < c.nonlinear_count; ++q) {
         const std::size_t k = c.nonlinear[q];
         const float area = base_area_[static_cast<std::size_t>(c.index[k])];
-        const float stress = area != 0.0f ? static_cast<float>(last_normal_force(k) / area) : 0.0f;
+        const float stress = area != 0.0f ? static_cast<float>(c.normal_force[k] / area) : 0.0f;
         const ColumnStrength s = column_strength(st_, c.material[k], c.cos_delta[k], stress);
         strength_of(k, s, c.weight[k]);
     }
-}
-
-inline double BishopJanbuSolver::last_normal_force(std::size_t k) const {
-    const BishopColumns& c = *columns_;
-    const double f = janbu_ ? iteration_fj_ : iteration_f_;
-    const double wl = c.loaded_weight[k];
-    const double u = c.pore_force[k];
-    const double cf = c.cohesion_force[k];
-    const double t = c.tan_phi[k];
-    const double cos_delta = c.cos_delta[k];
-    const double sin_ay = c.sin_ay[k];
-    const double share = c.friction_share[k];
-    const double m_alpha = cos_delta * (1.0 + share / f);
-    return base_normal_force(wl, cf, sin_ay, u, t, f, m_alpha);
 }
 
 // The normal stress of the last iteration at every kept column.
@@ -437,7 +470,7 @@ void BishopJanbuSolver::store_normal_stresses() {
     for (std::size_t k = 0; k < c.count; ++k) {
         const auto at = static_cast<std::size_t>(c.index[k]);
         const float area = base_area_[at];
-        normal_stress_[at] = area != 0.0f ? static_cast<float>(last_normal_force(k) / area) : 0.0f;
+        normal_stress_[at] = area != 0.0f ? static_cast<float>(c.normal_force[k] / area) : 0.0f;
     }
 }
 
@@ -502,6 +535,7 @@ inline void BishopJanbuSolver::column_terms(std::size_t k, IterationSums& sums, 
     const double m_alpha = cos_delta * (1.0 + share / f);
     if ((flags & kWatchMAlpha) && std::fabs(m_alpha) < 0.1) warn_m_alpha(k, m_alpha);
     const double n = base_normal_force(wl, cf, sin_ay, u, t, f, m_alpha);
+    if (!kJanbu) c.normal_force[k] = n;
     const double p = n * static_cast<double>(c.normal_x[k]);
     if (flags & kPositiveLateral) {
         sums.weighted_positive += wl;
@@ -523,6 +557,7 @@ inline void BishopJanbuSolver::column_terms(std::size_t k, IterationSums& sums, 
         const double fj = fj_;
         const double m_alpha_j = cos_delta * (1.0 + share / fj);
         const double nj = base_normal_force(wl, cf, sin_ay, u, t, fj, m_alpha_j);
+        c.normal_force[k] = nj;
         sums.janbu_resisting += ((nj - u) * t + cf) * static_cast<double>(c.cos_ay[k]);
         const double slope_force = nj * cos_delta * static_cast<double>(c.tan_ay[k]);
         if (kQuake) {

@@ -20,6 +20,7 @@ void BishopColumns::reserve(std::size_t n) {
     // system offers them) and the room left unused lies apart, untouched.
     loaded_weight.reserve(n);
     friction_share.reserve(n);
+    normal_force.reserve(n);
     cos_delta.reserve(n);
     sin_ay.reserve(n);
     cos_ay.reserve(n);
