@@ -71,23 +71,27 @@ private:
     void first_iteration();
     void walk_row(int i, RowSurfaces& rs, ColumnBase& b);
     void settle_columns();
-    template <bool kJanbu>
+    template <bool kJanbu, bool kUnitFactors>
     void first_terms(std::size_t from, std::size_t end, IterationSums& sums);
     void later_iteration();
     template <bool kJanbu, bool kQuake>
     void later_columns(IterationSums& sums);
     void keep(const ColumnBase& b, const LeverArms& arms, std::int32_t index, double lateral_factor,
               std::uint8_t flags);
-    void strength_of(std::size_t k, const ColumnStrength& s, float weight);
-    // The strength of a base of material m, and whether the base is toe water.
+    // t is tan(phi) of the base, as friction_tangent gives it.
+    [[gnu::always_inline]] void strength_of(std::size_t k, const ColumnStrength& s, double t, float weight);
+    // The strength of a base of material m, tan(phi) (as friction_tangent gives
+    // it), and whether the base is toe water.
     struct BaseStrength {
         ColumnStrength strength;
+        double tan_phi = 0;
         bool toe_water = false;
     };
     BaseStrength base_strength(int m, std::int16_t type, float cos_delta, float sigma);
     void update_nonlinear_strengths();
     template <bool kJanbu, bool kQuake>
-    void column_terms(std::size_t k, IterationSums& sums, double quake_force = 0, double quake_moment = 0);
+    void column_terms(std::size_t k, IterationSums& sums, double f, double fj, double quake_force = 0,
+                      double quake_moment = 0);
     void store_normal_stresses();
     [[gnu::noinline, gnu::cold]] void warn_m_alpha(std::size_t k, double m_alpha);
     void finish(Ending ending);
@@ -353,6 +357,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         BishopPendingColumn& p = pending_[k - row_first_];
         p.phi = strength.phi;
         p.cohesion = strength.cohesion;
+        p.tan_phi = base.tan_phi;
         p.weight = b.weight;
         p.arm_e = static_cast<float>(arms.earthquake);
         p.coulomb = type == kCoulomb;
@@ -373,25 +378,30 @@ void BishopJanbuSolver::settle_columns() {
     if (pending_from_ == end) return;
     // The sums stay local to the loop (nothing the loop calls can reach them).
     IterationSums sums = sums_;
+    // A pass starts from factors of safety of 1, which the terms then divide by
+    // as written (x / 1 is x, to the last bit).
+    const bool unit = f_ == 1.0f && fj_ == 1.0f;
     if (janbu_)
-        first_terms<true>(pending_from_, end, sums);
+        unit ? first_terms<true, true>(pending_from_, end, sums) : first_terms<true, false>(pending_from_, end, sums);
     else
-        first_terms<false>(pending_from_, end, sums);
+        unit ? first_terms<false, true>(pending_from_, end, sums) : first_terms<false, false>(pending_from_, end, sums);
     sums_ = sums;
     pending_from_ = end;
 }
 
-template <bool kJanbu>
+template <bool kJanbu, bool kUnitFactors>
 void BishopJanbuSolver::first_terms(std::size_t from, std::size_t end, IterationSums& sums) {
     BishopColumns& c = *columns_;
+    const double f = kUnitFactors ? 1.0 : static_cast<double>(f_);
+    const double fj = kUnitFactors ? 1.0 : static_cast<double>(fj_);
     for (std::size_t k = from; k < end; ++k) {
         const BishopPendingColumn& p = pending_[k - row_first_];
-        strength_of(k, ColumnStrength{p.phi, p.cohesion}, p.weight);
+        strength_of(k, ColumnStrength{p.phi, p.cohesion}, p.tan_phi, p.weight);
         if (p.coulomb && c.tan_phi[k] > 0.0f) c.flags[k] |= kWatchMAlpha;
         // The first iteration has its earthquake terms whatever they are.
         const double quake_force = ctx_.kh * static_cast<double>(p.weight);
         const double quake_moment = quake_force * static_cast<double>(p.arm_e);
-        column_terms<kJanbu, true>(k, sums, quake_force, quake_moment);
+        column_terms<kJanbu, true>(k, sums, f, fj, quake_force, quake_moment);
     }
 }
 
@@ -438,15 +448,17 @@ void BishopJanbuSolver::later_iteration() {
 template <bool kJanbu, bool kQuake>
 void BishopJanbuSolver::later_columns(IterationSums& sums) {
     const std::vector<std::size_t>& row_start = ws_->row_start;
+    const double f = f_;
+    const double fj = fj_;
     for (int i = 1; i <= ctx_.rows; ++i) {
         const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
         for (std::size_t k = row_start[static_cast<std::size_t>(i)]; k < end; ++k) {
             if (kQuake) {
                 const double quake_force = ctx_.kh * static_cast<double>(columns_->weight[k]);
-                column_terms<kJanbu, kQuake>(k, sums, quake_force,
+                column_terms<kJanbu, kQuake>(k, sums, f, fj, quake_force,
                                              quake_force * static_cast<double>(columns_->arm_e[k]));
             } else {
-                column_terms<kJanbu, kQuake>(k, sums);
+                column_terms<kJanbu, kQuake>(k, sums, f, fj);
             }
         }
         yield_to_events();
@@ -460,7 +472,7 @@ void BishopJanbuSolver::update_nonlinear_strengths() {
         const float area = base_area_[static_cast<std::size_t>(c.index[k])];
         const float stress = area != 0.0f ? static_cast<float>(c.normal_force[k] / area) : 0.0f;
         const ColumnStrength s = column_strength(st_, c.material[k], c.cos_delta[k], stress);
-        strength_of(k, s, c.weight[k]);
+        strength_of(k, s, friction_tangent(c.material[k], s.phi), c.weight[k]);
     }
 }
 
@@ -479,6 +491,7 @@ inline BishopJanbuSolver::BaseStrength BishopJanbuSolver::base_strength(int m, s
     if (type == kNonLinear || type == kAnisotropic) {
         BaseStrength s;
         s.strength = column_strength(st_, m, cos_delta, sigma);
+        s.tan_phi = friction_tangent(m, s.strength.phi);
         s.toe_water = is_toe_water(st_, m, s.strength);
         return s;
     }
@@ -486,6 +499,7 @@ inline BishopJanbuSolver::BaseStrength BishopJanbuSolver::base_strength(int m, s
     if (!material_strength_known_[k]) {
         BaseStrength& s = material_strength_[k];
         s.strength = column_strength(st_, m, cos_delta, sigma);
+        s.tan_phi = friction_tangent(m, s.strength.phi);
         s.toe_water = is_toe_water(st_, m, s.strength);
         material_strength_known_[k] = true;
     }
@@ -494,12 +508,11 @@ inline BishopJanbuSolver::BaseStrength BishopJanbuSolver::base_strength(int m, s
 
 // Keeps the strength of a column: the arrays, the iteration values and the
 // column's local factor of safety (which does not depend on F).
-void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& s, float weight) {
+inline void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& s, double t, float weight) {
     BishopColumns& c = *columns_;
     const auto at = static_cast<std::size_t>(c.index[k]);
     friction_angle_[at] = s.phi;
     cohesion_[at] = s.cohesion;
-    const double t = friction_tangent(c.material[k], s.phi);
     const double cf = static_cast<double>(s.cohesion) * base_area_[at];
     c.tan_phi[k] = static_cast<float>(t);
     c.cohesion_force[k] = static_cast<float>(cf);
@@ -515,14 +528,13 @@ void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& s, floa
         static_cast<double>(c.sin_ay[k]) * static_cast<double>(c.tan_phi[k]) / static_cast<double>(c.cos_delta[k]);
 }
 
-// The sums of column k at the factors of safety of the iteration. Without
-// kQuake the earthquake terms (each exactly 0) are left out; with it the caller
-// hands over kh W and kh W aE.
+// The sums of column k at the factors of safety of the iteration, f (Bishop's)
+// and fj (Janbu's). Without kQuake the earthquake terms (each exactly 0) are
+// left out; with it the caller hands over kh W and kh W aE.
 template <bool kJanbu, bool kQuake>
-inline void BishopJanbuSolver::column_terms(std::size_t k, IterationSums& sums, double quake_force,
-                                            double quake_moment) {
+inline void BishopJanbuSolver::column_terms(std::size_t k, IterationSums& sums, double f, double fj,
+                                            double quake_force, double quake_moment) {
     BishopColumns& c = *columns_;
-    const double f = f_;
     const double wl = c.loaded_weight[k];
     const double u = c.pore_force[k];
     const double cf = c.cohesion_force[k];
@@ -554,7 +566,6 @@ inline void BishopJanbuSolver::column_terms(std::size_t k, IterationSums& sums, 
         sums.driving_size += std::fabs(weight_moment) + std::fabs(normal_moment);
     }
     if (kJanbu) {
-        const double fj = fj_;
         const double m_alpha_j = cos_delta * (1.0 + share / fj);
         const double nj = base_normal_force(wl, cf, sin_ay, u, t, fj, m_alpha_j);
         c.normal_force[k] = nj;

@@ -127,6 +127,7 @@ struct BishopColumns {
 // of the row at once.
 struct BishopPendingColumn {
     float phi = 0, cohesion = 0;  // strength of the base
+    double tan_phi = 0;           // tan(phi)
     float weight = 0;             // W
     float arm_e = 0;              // earthquake lever arm
     bool coulomb = false;         // a Coulomb base
