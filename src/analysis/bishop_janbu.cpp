@@ -1,5 +1,6 @@
 #include "analysis/bishop_janbu.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -59,6 +60,9 @@ inline double base_normal_force(double wl, double cf, double sin_ay, double u, d
 
 using Ending = SolutionEnding;
 
+// Columns whose terms are worked out together (block_terms).
+constexpr std::size_t kTermBlock = 256;
+
 class BishopJanbuSolver : private SolverBase {
 public:
     explicit BishopJanbuSolver(State& st) : SolverBase(st) {}
@@ -89,9 +93,20 @@ private:
     };
     BaseStrength base_strength(int m, std::int16_t type, float cos_delta, float sigma);
     void update_nonlinear_strengths();
+    // The terms of columns first..first+n-1 (n at most kTermBlock) at the
+    // factors of safety f (Bishop's) and fj (Janbu's; both 1 with
+    // kUnitFactors), each column's in a loop of its own, into block_; with
+    // kQuake the earthquake terms from the weights and earthquake lever arms
+    // handed over (one a column of the block). Also made for processors with
+    // AVX2, which run four columns at a time (the same operations on the same
+    // values: the same results).
+    template <bool kJanbu, bool kQuake, bool kUnitFactors>
+    [[gnu::noinline VEK_AVX2_CLONES]] void block_terms(std::size_t first, std::size_t n, double f, double fj,
+                                                       const float* weight, const float* arm_e);
+    // Adds the block's terms to the sums column by column, in the order of the
+    // columns, with the small-moment-factor warnings.
     template <bool kJanbu, bool kQuake>
-    void column_terms(std::size_t k, IterationSums& sums, double f, double fj, double quake_force = 0,
-                      double quake_moment = 0);
+    void add_block_sums(std::size_t first, std::size_t n, IterationSums& sums);
     void store_normal_stresses();
     [[gnu::noinline, gnu::cold]] void warn_m_alpha(std::size_t k, double m_alpha);
     void finish(Ending ending);
@@ -104,6 +119,13 @@ private:
     std::array<bool, 101> material_strength_known_{};
 
     LateralBalancing balancing_;
+    // The terms of a block of columns (block_terms).
+    struct TermBlock {
+        std::array<double, kTermBlock> m_alpha, normal, lateral, resisting, driving, driving_size;
+        std::array<double, kTermBlock> janbu_resisting, janbu_driving, janbu_driving_size;
+        std::array<float, kTermBlock> weight, arm_e;  // the first iteration's earthquake values
+    };
+    TermBlock block_;
     PassSums pass_;
     IterationSums sums_;
     float f_ = 1.0f, fj_ = 1.0f;
@@ -394,14 +416,19 @@ void BishopJanbuSolver::first_terms(std::size_t from, std::size_t end, Iteration
     BishopColumns& c = *columns_;
     const double f = kUnitFactors ? 1.0 : static_cast<double>(f_);
     const double fj = kUnitFactors ? 1.0 : static_cast<double>(fj_);
-    for (std::size_t k = from; k < end; ++k) {
-        const BishopPendingColumn& p = pending_[k - row_first_];
-        strength_of(k, ColumnStrength{p.phi, p.cohesion}, p.tan_phi, p.weight);
-        if (p.coulomb && c.tan_phi[k] > 0.0f) c.flags[k] |= kWatchMAlpha;
+    for (std::size_t first = from; first < end; first += kTermBlock) {
+        const std::size_t n = std::min(kTermBlock, end - first);
+        for (std::size_t q = 0; q < n; ++q) {
+            const std::size_t k = first + q;
+            const BishopPendingColumn& p = pending_[k - row_first_];
+            strength_of(k, ColumnStrength{p.phi, p.cohesion}, p.tan_phi, p.weight);
+            if (p.coulomb && c.tan_phi[k] > 0.0f) c.flags[k] |= kWatchMAlpha;
+            block_.weight[q] = p.weight;
+            block_.arm_e[q] = p.arm_e;
+        }
         // The first iteration has its earthquake terms whatever they are.
-        const double quake_force = ctx_.kh * static_cast<double>(p.weight);
-        const double quake_moment = quake_force * static_cast<double>(p.arm_e);
-        column_terms<kJanbu, true>(k, sums, f, fj, quake_force, quake_moment);
+        block_terms<kJanbu, true, kUnitFactors>(first, n, f, fj, block_.weight.data(), block_.arm_e.data());
+        add_block_sums<kJanbu, true>(first, n, sums);
     }
 }
 
@@ -448,18 +475,15 @@ void BishopJanbuSolver::later_iteration() {
 template <bool kJanbu, bool kQuake>
 void BishopJanbuSolver::later_columns(IterationSums& sums) {
     const std::vector<std::size_t>& row_start = ws_->row_start;
+    const BishopColumns& c = *columns_;
     const double f = f_;
     const double fj = fj_;
     for (int i = 1; i <= ctx_.rows; ++i) {
         const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
-        for (std::size_t k = row_start[static_cast<std::size_t>(i)]; k < end; ++k) {
-            if (kQuake) {
-                const double quake_force = ctx_.kh * static_cast<double>(columns_->weight[k]);
-                column_terms<kJanbu, kQuake>(k, sums, f, fj, quake_force,
-                                             quake_force * static_cast<double>(columns_->arm_e[k]));
-            } else {
-                column_terms<kJanbu, kQuake>(k, sums, f, fj);
-            }
+        for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock) {
+            const std::size_t n = std::min(kTermBlock, end - first);
+            block_terms<kJanbu, kQuake, false>(first, n, f, fj, c.weight.data() + first, c.arm_e.data() + first);
+            add_block_sums<kJanbu, kQuake>(first, n, sums);
         }
         yield_to_events();
     }
@@ -528,55 +552,100 @@ inline void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& 
         static_cast<double>(c.sin_ay[k]) * static_cast<double>(c.tan_phi[k]) / static_cast<double>(c.cos_delta[k]);
 }
 
-// The sums of column k at the factors of safety of the iteration, f (Bishop's)
-// and fj (Janbu's). Without kQuake the earthquake terms (each exactly 0) are
-// left out; with it the caller hands over kh W and kh W aE.
-template <bool kJanbu, bool kQuake>
-inline void BishopJanbuSolver::column_terms(std::size_t k, IterationSums& sums, double f, double fj,
-                                            double quake_force, double quake_moment) {
+template <bool kJanbu, bool kQuake, bool kUnitFactors>
+void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, double fj,
+                                    const float* __restrict weight, const float* __restrict arm_e) {
     BishopColumns& c = *columns_;
-    const double wl = c.loaded_weight[k];
-    const double u = c.pore_force[k];
-    const double cf = c.cohesion_force[k];
-    const double t = c.tan_phi[k];
-    const double cos_delta = c.cos_delta[k];
-    const double sin_ay = c.sin_ay[k];
-    const double share = c.friction_share[k];
-    const std::uint8_t flags = c.flags[k];
-
-    const double m_alpha = cos_delta * (1.0 + share / f);
-    if ((flags & kWatchMAlpha) && std::fabs(m_alpha) < 0.1) warn_m_alpha(k, m_alpha);
-    const double n = base_normal_force(wl, cf, sin_ay, u, t, f, m_alpha);
-    if (!kJanbu) c.normal_force[k] = n;
-    const double p = n * static_cast<double>(c.normal_x[k]);
-    if (flags & kPositiveLateral) {
-        sums.weighted_positive += wl;
-        sums.deepest_thrust += p;
-    }
-    sums.lateral += p;
-    if (n < 0.0) sums.negative_normal -= n;
-    sums.resisting += ((n - u) * t + cf) * static_cast<double>(c.arm_s[k]);
-    const double weight_moment = wl * static_cast<double>(c.arm_y[k]);
-    const double normal_moment = (n * cos_delta / static_cast<double>(c.cos_ay[k])) * static_cast<double>(c.arm_n[k]);
-    if (kQuake) {
-        sums.driving += weight_moment - normal_moment + quake_moment;
-        sums.driving_size += std::fabs(weight_moment) + std::fabs(normal_moment) + std::fabs(quake_moment);
-    } else {
-        sums.driving += weight_moment - normal_moment;
-        sums.driving_size += std::fabs(weight_moment) + std::fabs(normal_moment);
-    }
-    if (kJanbu) {
-        const double m_alpha_j = cos_delta * (1.0 + share / fj);
-        const double nj = base_normal_force(wl, cf, sin_ay, u, t, fj, m_alpha_j);
-        c.normal_force[k] = nj;
-        sums.janbu_resisting += ((nj - u) * t + cf) * static_cast<double>(c.cos_ay[k]);
-        const double slope_force = nj * cos_delta * static_cast<double>(c.tan_ay[k]);
+    const double* __restrict const loaded_weight = c.loaded_weight.data() + first;
+    const double* __restrict const friction_share = c.friction_share.data() + first;
+    const float* __restrict const pore_force = c.pore_force.data() + first;
+    const float* __restrict const cohesion_force = c.cohesion_force.data() + first;
+    const float* __restrict const tan_phi = c.tan_phi.data() + first;
+    const float* __restrict const cos_delta_k = c.cos_delta.data() + first;
+    const float* __restrict const sin_ay_k = c.sin_ay.data() + first;
+    const float* __restrict const cos_ay = c.cos_ay.data() + first;
+    const float* __restrict const tan_ay = c.tan_ay.data() + first;
+    const float* __restrict const normal_x = c.normal_x.data() + first;
+    const float* __restrict const arm_y = c.arm_y.data() + first;
+    const float* __restrict const arm_n = c.arm_n.data() + first;
+    const float* __restrict const arm_s = c.arm_s.data() + first;
+    double* __restrict const normal_force = c.normal_force.data() + first;
+    TermBlock& b = block_;
+    // x / 1 is x to the last bit: with unit factors the divisions by them go.
+    const double fs = kUnitFactors ? 1.0 : f;
+    const double fjs = kUnitFactors ? 1.0 : fj;
+    const double kh = ctx_.kh;
+    // The block's arrays are the solver's own and the fields the workspace's:
+    // no store of the loop reaches a value it reads.
+#pragma GCC ivdep
+    for (std::size_t q = 0; q < n; ++q) {
+        const double wl = loaded_weight[q];
+        const double u = pore_force[q];
+        const double cf = cohesion_force[q];
+        const double t = tan_phi[q];
+        const double cos_delta = cos_delta_k[q];
+        const double sin_ay = sin_ay_k[q];
+        const double share = friction_share[q];
+        double quake_force = 0, quake_moment = 0;
         if (kQuake) {
-            sums.janbu_driving += slope_force + quake_force;
-            sums.janbu_driving_size += std::fabs(slope_force) + std::fabs(quake_force);
+            quake_force = kh * static_cast<double>(weight[q]);
+            quake_moment = quake_force * static_cast<double>(arm_e[q]);
+        }
+        const double m_alpha = cos_delta * (1.0 + share / fs);
+        const double nn = base_normal_force(wl, cf, sin_ay, u, t, fs, m_alpha);
+        b.m_alpha[q] = m_alpha;
+        b.normal[q] = nn;
+        b.lateral[q] = nn * static_cast<double>(normal_x[q]);
+        b.resisting[q] = ((nn - u) * t + cf) * static_cast<double>(arm_s[q]);
+        const double weight_moment = wl * static_cast<double>(arm_y[q]);
+        const double normal_moment = (nn * cos_delta / static_cast<double>(cos_ay[q])) * static_cast<double>(arm_n[q]);
+        if (kQuake) {
+            b.driving[q] = weight_moment - normal_moment + quake_moment;
+            b.driving_size[q] = std::fabs(weight_moment) + std::fabs(normal_moment) + std::fabs(quake_moment);
         } else {
-            sums.janbu_driving += slope_force;
-            sums.janbu_driving_size += std::fabs(slope_force);
+            b.driving[q] = weight_moment - normal_moment;
+            b.driving_size[q] = std::fabs(weight_moment) + std::fabs(normal_moment);
+        }
+        if (kJanbu) {
+            const double m_alpha_j = cos_delta * (1.0 + share / fjs);
+            const double nj = base_normal_force(wl, cf, sin_ay, u, t, fjs, m_alpha_j);
+            normal_force[q] = nj;
+            b.janbu_resisting[q] = ((nj - u) * t + cf) * static_cast<double>(cos_ay[q]);
+            const double slope_force = nj * cos_delta * static_cast<double>(tan_ay[q]);
+            if (kQuake) {
+                b.janbu_driving[q] = slope_force + quake_force;
+                b.janbu_driving_size[q] = std::fabs(slope_force) + std::fabs(quake_force);
+            } else {
+                b.janbu_driving[q] = slope_force;
+                b.janbu_driving_size[q] = std::fabs(slope_force);
+            }
+        } else {
+            normal_force[q] = nn;
+        }
+    }
+}
+
+template <bool kJanbu, bool kQuake>
+void BishopJanbuSolver::add_block_sums(std::size_t first, std::size_t n, IterationSums& sums) {
+    const BishopColumns& c = *columns_;
+    const TermBlock& b = block_;
+    for (std::size_t q = 0; q < n; ++q) {
+        const std::size_t k = first + q;
+        const std::uint8_t flags = c.flags[k];
+        if ((flags & kWatchMAlpha) && std::fabs(b.m_alpha[q]) < 0.1) warn_m_alpha(k, b.m_alpha[q]);
+        if (flags & kPositiveLateral) {
+            sums.weighted_positive += c.loaded_weight[k];
+            sums.deepest_thrust += b.lateral[q];
+        }
+        sums.lateral += b.lateral[q];
+        if (b.normal[q] < 0.0) sums.negative_normal -= b.normal[q];
+        sums.resisting += b.resisting[q];
+        sums.driving += b.driving[q];
+        sums.driving_size += b.driving_size[q];
+        if (kJanbu) {
+            sums.janbu_resisting += b.janbu_resisting[q];
+            sums.janbu_driving += b.janbu_driving[q];
+            sums.janbu_driving_size += b.janbu_driving_size[q];
         }
     }
 }

@@ -16,6 +16,15 @@
 #include "analysis/column_model.h"
 #include "model/arrays.h"
 
+// Attributes of a solver's block of column terms, after gnu::noinline: also
+// made for processors with AVX2, chosen at start-up. Not under ThreadSanitizer,
+// whose instrumented chooser would run before it starts.
+#if defined(__SANITIZE_THREAD__)
+#define VEK_AVX2_CLONES
+#else
+#define VEK_AVX2_CLONES , gnu::target_clones("avx2", "default")
+#endif
+
 namespace vek {
 
 struct State;
