@@ -626,9 +626,11 @@ void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, 
 }
 
 template <bool kJanbu, bool kQuake>
-void BishopJanbuSolver::add_block_sums(std::size_t first, std::size_t n, IterationSums& sums) {
+void BishopJanbuSolver::add_block_sums(std::size_t first, std::size_t n, IterationSums& block_sums) {
     const BishopColumns& c = *columns_;
     const TermBlock& b = block_;
+    // The sums stay local to the loop (nothing the loop calls can reach them).
+    IterationSums sums = block_sums;
     for (std::size_t q = 0; q < n; ++q) {
         const std::size_t k = first + q;
         const std::uint8_t flags = c.flags[k];
@@ -648,6 +650,7 @@ void BishopJanbuSolver::add_block_sums(std::size_t first, std::size_t n, Iterati
             sums.janbu_driving_size += b.janbu_driving_size[q];
         }
     }
+    block_sums = sums;
 }
 
 void BishopJanbuSolver::warn_m_alpha(std::size_t k, double m_alpha) {
