@@ -5,6 +5,7 @@
 // drawing of a column, the warnings of the column walk, the interim printout
 // and the ways a solution ends. The iterations themselves stay with each
 // solver.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -85,10 +86,14 @@ template <typename T>
 class FieldArray {
 public:
     // Room for at least n values; throws std::bad_alloc when it cannot be had.
-    void reserve(std::size_t n) {
-        if (n <= data_.size()) return;
-        data_ = ZeroedBuffer<T>();  // the old room goes before the new is made
-        data_ = ZeroedBuffer<T>(n, true);
+    // The room for the first `ready` of them (at most n) is made ready to be
+    // written now (see make_pages_ready).
+    void reserve(std::size_t n, std::size_t ready = 0) {
+        if (n > data_.size()) {
+            data_ = ZeroedBuffer<T>();  // the old room goes before the new is made
+            data_ = ZeroedBuffer<T>(n, true);
+        }
+        if (ready > 0) make_pages_ready(data_.data(), std::min(ready, n) * sizeof(T));
     }
     T* data() { return data_.data(); }
     const T* data() const { return data_.data(); }
@@ -106,8 +111,9 @@ private:
 // Only a non-linear base changes its strength, and with it its share, between
 // iterations.
 struct BishopColumns {
-    // Room for n columns (nothing held is kept); throws std::bad_alloc.
-    void reserve(std::size_t n);
+    // Room for n columns (nothing held is kept), that for the first `ready` of
+    // them made ready to be written; throws std::bad_alloc.
+    void reserve(std::size_t n, std::size_t ready = 0);
 
     std::size_t count = 0;
     FieldArray<double> loaded_weight;   // W L
@@ -164,8 +170,9 @@ private:
 // memory, made without being filled (so that a large one is offered huge pages
 // and costs the system few page faults when first written).
 struct SpencerColumns {
-    // Room for n columns (nothing held is kept); throws std::bad_alloc.
-    void reserve(std::size_t n);
+    // Room for n columns (nothing held is kept), made ready to be written when
+    // `ready`; throws std::bad_alloc.
+    void reserve(std::size_t n, bool ready = false);
 
     std::size_t count = 0;
     // Read by every iteration.

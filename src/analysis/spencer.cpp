@@ -146,7 +146,7 @@ std::size_t lay_out_fields(unsigned char* block, std::size_t n, FieldSpan<T>&...
 
 }  // namespace
 
-void SpencerColumns::reserve(std::size_t n) {
+void SpencerColumns::reserve(std::size_t n, bool ready) {
     if (n <= capacity_ && block_.data() != nullptr) return;
     block_ = ZeroedBuffer<std::uint64_t>{};
     capacity_ = 0;
@@ -159,6 +159,7 @@ void SpencerColumns::reserve(std::size_t n) {
     block_ = ZeroedBuffer<std::uint64_t>((bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1);
     lay_out(reinterpret_cast<unsigned char*>(block_.data()));
     capacity_ = n;
+    if (ready) make_pages_ready(block_.data(), block_.size() * sizeof(std::uint64_t));
 }
 
 namespace {

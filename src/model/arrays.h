@@ -29,6 +29,11 @@ void free_zeroed(void* p, std::size_t bytes) noexcept;
 // How many blocks allocate_zeroed has made in this process (for tests that
 // count allocations).
 std::uint64_t zeroed_allocation_count() noexcept;
+// Makes the pages of [p, p + bytes) ready to be written now, in one call where
+// the system can (otherwise by writing each page's first byte in the range
+// back), so that writing them later costs no page fault. What they hold stays
+// as it is.
+void make_pages_ready(void* p, std::size_t bytes) noexcept;
 // Copies n bytes from `from` to `to`, which holds zeros, leaving out the pages'
 // worth of bytes that are all zero.
 void copy_nonzero_bytes(void* to, const void* from, std::size_t n) noexcept;
@@ -109,26 +114,48 @@ private:
     std::array<T, N> v_{};
 };
 
+//
+// An array that was never handed out for writing holds zeros only: a copy of it
+// reads none of it (a copy of a state whose large arrays were never used costs
+// no memory for them, where the system makes every page that is read).
 template <typename T, std::size_t N>
 class FixedStorage<T, N, true> {
 public:
     FixedStorage() : v_(N) {}
-    FixedStorage(const FixedStorage&) = default;
-    FixedStorage& operator=(const FixedStorage&) = default;
-    // A move trades elements: the array moved from keeps a full set (zeros, or
-    // the elements it was assigned over), never none.
-    FixedStorage(FixedStorage&& o) : v_(N) { v_.swap(o.v_); }
-    FixedStorage& operator=(FixedStorage&& o) noexcept {
-        v_.swap(o.v_);
+    FixedStorage(const FixedStorage& o)
+        : v_(o.written_ ? ZeroedBuffer<T>(o.v_) : ZeroedBuffer<T>(N)), written_(o.written_) {}
+    FixedStorage& operator=(const FixedStorage& o) {
+        if (this != &o) {
+            FixedStorage copy(o);
+            swap(copy);
+        }
         return *this;
     }
-    T& operator[](std::size_t k) { return v_[k]; }
+    // A move trades elements: the array moved from keeps a full set (zeros, or
+    // the elements it was assigned over), never none.
+    FixedStorage(FixedStorage&& o) : v_(N) { swap(o); }
+    FixedStorage& operator=(FixedStorage&& o) noexcept {
+        swap(o);
+        return *this;
+    }
+    T& operator[](std::size_t k) {
+        written_ = true;
+        return v_[k];
+    }
     const T& operator[](std::size_t k) const { return v_[k]; }
-    void fill(const T& x) { std::fill(v_.begin(), v_.end(), x); }
+    void fill(const T& x) {
+        written_ = true;
+        std::fill(v_.begin(), v_.end(), x);
+    }
     friend bool operator==(const FixedStorage& a, const FixedStorage& b) { return a.v_ == b.v_; }
 
 private:
+    void swap(FixedStorage& o) noexcept {
+        v_.swap(o.v_);
+        std::swap(written_, o.written_);
+    }
     ZeroedBuffer<T> v_;
+    bool written_ = false;  // handed out for writing since made (else all zero)
 };
 
 // Fixed array with indices 0..Upper (entry 0 is unused where counting starts at 1).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +55,28 @@ void free_zeroed(void* p, std::size_t bytes) noexcept {
         std::free(p);
     else
         (void)munmap(p, bytes);
+}
+
+void make_pages_ready(void* p, std::size_t bytes) noexcept {
+    if (p == nullptr || bytes == 0) return;
+    const auto page_bytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = at & ~(page_bytes - 1);
+    const std::uintptr_t end = (at + bytes + page_bytes - 1) & ~(page_bytes - 1);
+#ifdef MADV_POPULATE_WRITE
+    // The advice leaves the contents alone, so it may take in the parts of the
+    // first and last pages outside the range. Where memory runs short it
+    // stops, and the pages are left to be made when first written; only a
+    // system without the advice has them touched here.
+    if (madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0 || errno != EINVAL) return;
+#endif
+    // Only bytes of the range itself are written back (their neighbours on the
+    // same page may belong to someone else).
+    auto* bytes_at = static_cast<volatile unsigned char*>(p);
+    for (std::uintptr_t page = first; page < end; page += page_bytes) {
+        const std::uintptr_t k = page < at ? 0 : page - at;
+        bytes_at[k] = bytes_at[k];
+    }
 }
 
 void copy_nonzero_bytes(void* to, const void* from, std::size_t n) noexcept {
@@ -204,17 +227,53 @@ void use_small_pages(GridArrays& g) {
     });
 }
 
-std::vector<std::pair<void*, std::size_t>> grid_array_blocks(GridArrays& g) {
-    std::vector<std::pair<void*, std::size_t>> blocks;
-    if (!g.surface_elevation.empty())
-        blocks.emplace_back(g.surface_elevation.surface(0), g.surface_elevation.surface_stride() *
-                                                                static_cast<std::size_t>(g.surface_elevation.surfaces() + 1) *
-                                                                sizeof(float));
+namespace {
+
+// Rows first_row..last_row, columns first_col..last_col of a grid whose rows
+// are `stride` elements long made ready to be written: one stretch when the
+// columns are most of a row, otherwise row by row.
+template <typename T>
+void make_nodes_ready(T* row_0, std::size_t stride, int first_row, int last_row, int first_col, int last_col) {
+    if (row_0 == nullptr || first_row > last_row || first_col > last_col) return;
+    const auto width = static_cast<std::size_t>(last_col - first_col + 1);
+    const auto at = [&](int i) { return row_0 + static_cast<std::size_t>(i) * stride + first_col; };
+    if (2 * width >= stride) {
+        make_pages_ready(at(first_row), (static_cast<std::size_t>(last_row - first_row) * stride + width) * sizeof(T));
+        return;
+    }
+    for (int i = first_row; i <= last_row; ++i) make_pages_ready(at(i), width * sizeof(T));
+}
+
+}  // namespace
+
+void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int first_col, int last_col,
+                            int first_surface, int last_surface, bool interslice) {
+    const auto clip = [](int& first, int& last, int upper) {
+        first = std::max(first, 0);
+        last = std::min(last, upper);
+    };
     for_each_column_or_row_array(g, [&](auto& a) {
-        if constexpr (requires { a.raw(); })
-            if (!a.raw().empty()) blocks.emplace_back(a.raw().data(), a.raw().size() * sizeof(a.raw()[0]));
+        if constexpr (requires { a.raw(); }) {
+            if (a.empty()) return;
+            if (!interslice && (static_cast<const void*>(&a) == &g.col_interslice_force ||
+                                static_cast<const void*>(&a) == &g.col_internal_strength_ratio))
+                return;
+            int r0 = first_row, r1 = last_row, c0 = first_col, c1 = last_col;
+            clip(r0, r1, a.rows());
+            clip(c0, c1, a.cols());
+            make_nodes_ready(a.row(0), static_cast<std::size_t>(a.cols()) + 1, r0, r1, c0, c1);
+        } else {
+            if (a.size() != 0) make_pages_ready(&a(0), a.size() * sizeof(a(0)));
+        }
     });
-    return blocks;
+    auto& z = g.surface_elevation;
+    if (z.empty()) return;
+    clip(first_row, last_row, z.rows());
+    clip(first_col, last_col, z.cols());
+    clip(first_surface, last_surface, z.surfaces());
+    for (int k = first_surface; k <= last_surface; ++k)
+        make_nodes_ready(z.row(k, 0), static_cast<std::size_t>(z.cols()) + 1, first_row, last_row, first_col,
+                         last_col);
 }
 
 std::unique_ptr<State> copy_without_grid_arrays(State& st) {

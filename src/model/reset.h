@@ -38,8 +38,14 @@ std::unique_ptr<State> copy_without_grid_arrays(State& st);
 // then costs memory in proportion to them.
 void use_small_pages(GridArrays& g);
 
-// The blocks of memory of the grid arrays: first byte and size in bytes.
-std::vector<std::pair<void*, std::size_t>> grid_array_blocks(GridArrays& g);
+// Makes the grid arrays ready to be written (see make_pages_ready) at the nodes
+// of rows first_row..last_row and columns first_col..last_col: every per-column
+// array (the interslice force and internal strength ratio, which only the
+// rigorous solutions write, when `interslice`), and surfaces
+// first_surface..last_surface of the elevations; and every per-row array whole.
+// For a copy of the project about to write there.
+void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int first_col, int last_col,
+                            int first_surface, int last_surface, bool interslice);
 
 // Reset of the project before a file is read or a new project is started: clears
 // the project values within the current counts (every strength value of every

@@ -8,9 +8,12 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <type_traits>
+#include <vector>
 
 #include "analysis/column_model.h"
 #include "analysis/sliding_surface.h"
+#include "analysis/solver_common.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/pointer.h"
@@ -77,6 +80,79 @@ int crack_column(const State& st) {
     return 0;
 }
 
+// What the first trials of a search reach: the nodes of them all, and the
+// most nodes one of them reaches (as many active columns as it can have).
+struct SearchReach {
+    ColumnReach box;
+    long long most_nodes = 0;
+};
+
+// The reach of the trials a search of `st` (set up by begin_search) makes
+// first: a grid search's centres, an automatic search's first pass, each at
+// the larger probe radius where the radius is searched. The trial parameters
+// of `st` are used to find the boxes, and put back.
+SearchReach first_trials_reach(State& st) {
+    std::vector<ExpectedCentre> centres;
+    if (st.view_code == static_cast<std::int16_t>(SearchKind::Grid)) {
+        const auto& rec = st.grid_search_record;
+        const bool common = st.grid_search_common_point == 1;
+        const int last = std::min(static_cast<int>(st.search_centre_last), st.search_centre_y.upper());
+        for (int k = 0; k <= last; ++k) {
+            ExpectedCentre c;
+            c.centre_y = st.search_centre_y(k);
+            c.centre_z = st.search_centre_z(k);
+            c.radius = search_base_radius(c.centre_y, c.centre_z, common, rec(11), rec(12), rec(4));
+            c.spacing = common ? 0.0f : rec(8);
+            centres.push_back(c);
+        }
+    } else if (st.view_code == static_cast<std::int16_t>(SearchKind::Automatic)) {
+        const auto& rec = st.auto_search_record;
+        AutoSearchPasses passes;
+        passes.step = rec(4);
+        passes.common_point = st.auto_search_common_point == 1;
+        passes.common_point_y = rec(8);
+        passes.common_point_z = rec(9);
+        passes.tangent_elevation = rec(5);
+        passes.tangent_spacing = passes.common_point ? 0.0f : rec(6);
+        passes.centres(rec(2), rec(3), 0, centres);
+    }
+    const float held_y = st.trial_centre_y, held_z = st.trial_centre_z, held_r = st.trial_radius;
+    SearchReach reach;
+    for (const auto& c : centres) {
+        const float r = c.radius + std::fabs(c.spacing);
+        if (!(r > 0.0f) || !std::isfinite(r)) continue;
+        st.trial_centre_y = c.centre_y;
+        st.trial_centre_z = c.centre_z;
+        st.trial_radius = r;
+        const ColumnReach box = ellipsoid_reach(st);
+        if (box.empty()) continue;
+        reach.box.add(box);
+        reach.most_nodes = std::max(reach.most_nodes, static_cast<long long>(box.last_row - box.first_row + 1) *
+                                                          static_cast<long long>(box.last_col - box.first_col + 1));
+    }
+    st.trial_centre_y = held_y;
+    st.trial_centre_z = held_z;
+    st.trial_radius = held_r;
+    return reach;
+}
+
+// The copy of the project's values the contexts are made from, without the
+// large arrays no trial reads (the cross-section points the surfaces were
+// made from, the search's centres and history): left as never written, they
+// cost the contexts nothing.
+void leave_out_what_trials_never_read(State& values) {
+    const auto fresh = [](auto& a) { a = std::remove_reference_t<decltype(a)>{}; };
+    fresh(values.section_point_y);
+    fresh(values.section_point_z);
+    fresh(values.search_centre_y);
+    fresh(values.search_centre_z);
+    fresh(values.trial_history_fs);
+    fresh(values.trial_history_y);
+    fresh(values.trial_history_z);
+    fresh(values.trial_history_radius);
+    fresh(values.trial_history_volume);
+}
+
 }  // namespace
 
 bool trials_run_side_by_side(const State& st) {
@@ -118,7 +194,7 @@ std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int thread
 
 class ParallelTrialEvaluator::Context {
 public:
-    explicit Context(const State& project) : project_(project) {}
+    Context(const State& project, const SearchReach& reach) : project_(project), reach_(reach) {}
 
     // The context: its copy of `values` (the project's values without its
     // grid arrays), its grid arrays, empty at the project's size, and what
@@ -131,13 +207,6 @@ public:
         st_->services.pointer = &pointer_;
         if (!allocate_grid_arrays_checked(*st_, false)) throw std::bad_alloc();
         use_small_pages(*st_);
-        // Small arrays (the heap's, under a megabyte each) are written through
-        // now, as the first trials would: memory is slow to touch the first
-        // time, and this runs beside the other workers before the search
-        // starts. Large ones fill only where the trials reach.
-        constexpr std::size_t kSmallBlock = std::size_t{1} << 20;
-        for (const auto& [first, bytes] : grid_array_blocks(*st_))
-            if (bytes < kSmallBlock) std::memset(first, 0, bytes);
         evaluator_ = std::make_unique<StateTrialEvaluator>(*st_);
         evaluator_->assume_ground_outside();
         // A crack placed at its Y reads the surface in the column before it
@@ -146,6 +215,7 @@ public:
             const int jc = crack_column(*st_);
             if (jc >= 1) copy_nodes(1, st_->grid_rows, jc - 1, jc - 1);
         }
+        make_ready();
     }
 
     // Gives back what make made (the worker does, side by side with the others).
@@ -179,6 +249,33 @@ public:
     }
 
 private:
+    // Memory is slow to touch the first time, and the more so when several
+    // threads touch theirs at once. What the search's first trials reach is
+    // made ready here, beside the other workers before the search starts: the
+    // project's surfaces there filled in, the per-column and per-row results
+    // there and the solver's room for as many active columns as one of those
+    // trials can have made ready to be written. Trials that reach further fill
+    // and touch the rest as they go.
+    void make_ready() {
+        const ColumnReach& box = reach_.box;
+        if (box.empty()) return;
+        cover(box);
+        const bool rigorous = st_->analysis_method == 3 || st_->analysis_method == 4;
+        const int spare = st_->surface_count + 1;  // written by the rigorous methods only
+        make_grid_arrays_ready(*st_, box.first_row, box.last_row, box.first_col, box.last_col, spare,
+                               rigorous ? spare : spare - 1, rigorous);
+        // The room for as many columns as the largest box holds; the active
+        // columns of a trial lie within its ellipse, which covers pi / 4 of
+        // its box, and no more than that is made ready of the room Bishop's
+        // and Janbu's solutions keep field by field.
+        const auto columns = static_cast<std::size_t>(reach_.most_nodes);
+        SolverWorkspace& ws = st_->solver_workspace.get();
+        if (rigorous)
+            ws.spencer_columns.reserve(columns, true);
+        else
+            ws.bishop_columns.reserve(columns, columns / 5 * 4 + 64);
+    }
+
     // The surfaces of the project at the nodes, the ground as the sliding
     // surface. Only the surfaces below the sliding surface are read from the
     // project (nothing writes them while a search runs); the sliding surface
@@ -200,6 +297,7 @@ private:
     }
 
     const State& project_;
+    SearchReach reach_;
     std::unique_ptr<State> st_;
     RecordedPointer pointer_;
     std::unique_ptr<StateTrialEvaluator> evaluator_;
@@ -273,7 +371,9 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     // The project's values are copied once here (its grid arrays are set
     // aside meanwhile), and that copy by each worker for its context.
     const std::unique_ptr<State> values = copy_without_grid_arrays(project);
-    for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project));
+    leave_out_what_trials_never_read(*values);
+    const SearchReach reach = first_trials_reach(project);
+    for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project, reach));
     context_values_ = values.get();
     start_workers();
     context_values_ = nullptr;

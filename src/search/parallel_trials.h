@@ -24,12 +24,14 @@
 // trials of a search on one core.
 //
 // Each worker has a trial context of its own (made by the worker, side by side
-// with the others): a copy of the project without its grid arrays, whose
-// arrays are made empty at the project's size and filled (the project's
-// surfaces, the ground as the sliding surface) only in the rows and columns its
-// trials reach, so that a context costs memory in proportion to what the
-// trials reach, not to the grid (arrays under a megabyte are written through
-// when made).
+// with the others): a copy of the project without its grid arrays and without
+// the large arrays no trial reads, whose arrays are made empty at the project's
+// size and filled (the project's surfaces, the ground as the sliding surface)
+// only in the rows and columns its trials reach, so that a context costs memory
+// in proportion to what the trials reach, not to the grid. What the search's
+// first trials reach is filled, and made ready to be written, when the context
+// is made, so that the search itself seldom meets memory touched for the first
+// time.
 //
 // While the calling thread waits for a trial it yields to the event loop as a
 // trial's solver does (through the project's solution window, at most once per

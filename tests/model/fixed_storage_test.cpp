@@ -4,6 +4,7 @@
 // that hold something.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "model/arrays.h"
+#include "model/reset.h"
 #include "model/state.h"
 
 namespace vek {
@@ -99,6 +101,120 @@ TEST(FixedStorage, CopyOfNonzeroBytes) {
         copy_nonzero_bytes(to.data(), from.data(), c.size);
         EXPECT_EQ(to, from);
     }
+}
+
+// A large array copies nothing while it was never handed out for writing; any
+// way of writing it (an element, fill, an assignment or move from one that was
+// written) makes its copies carry its elements. Random steps over three arrays
+// against a plain model of each: every copy equals its model.
+TEST(FixedStorage, CopiesFollowEveryWayOfWriting) {
+    constexpr int kArrays = 3;
+    std::vector<std::unique_ptr<Large>> arrays;
+    std::vector<std::vector<float>> model(kArrays, std::vector<float>(100001, 0.0f));
+    for (int a = 0; a < kArrays; ++a) arrays.push_back(std::make_unique<Large>());
+    const auto same = [&](const Large& x, const std::vector<float>& m) {
+        for (int k = 0; k <= 100000; k += 997)
+            if (x(k) != m[static_cast<std::size_t>(k)]) return false;
+        return x(100000) == m[100000] && x(3) == m[3];
+    };
+    std::uint32_t seed = 12345;
+    const auto next = [&](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        const auto a = static_cast<std::size_t>(next(kArrays));
+        const auto b = static_cast<std::size_t>(next(kArrays));
+        switch (next(6)) {
+        case 0: {  // one element
+            const int k = next(4) == 0 ? 3 : static_cast<int>(next(100001));
+            const float v = static_cast<float>(next(5));  // zero too
+            (*arrays[a])(k) = v;
+            model[a][static_cast<std::size_t>(k)] = v;
+            break;
+        }
+        case 1: {
+            const float v = static_cast<float>(next(3));
+            arrays[a]->fill(v);
+            std::fill(model[a].begin(), model[a].end(), v);
+            break;
+        }
+        case 2:
+            *arrays[a] = *arrays[b];
+            model[a] = model[b];
+            break;
+        case 3:
+            if (a != b) {
+                *arrays[a] = std::move(*arrays[b]);  // trades elements
+                std::swap(model[a], model[b]);
+            }
+            break;
+        case 4:
+            arrays[a] = std::make_unique<Large>(std::move(*arrays[b]));
+            if (a != b) {
+                model[a] = model[b];
+                std::fill(model[b].begin(), model[b].end(), 0.0f);  // the one moved from: zeros
+            }
+            break;
+        default:
+            arrays[a] = std::make_unique<Large>(*arrays[b]);
+            model[a] = model[b];
+            break;
+        }
+        for (int k = 0; k < kArrays; ++k) {
+            ASSERT_TRUE(same(*arrays[static_cast<std::size_t>(k)], model[static_cast<std::size_t>(k)])) << k;
+            const Large copy(*arrays[static_cast<std::size_t>(k)]);
+            ASSERT_TRUE(same(copy, model[static_cast<std::size_t>(k)])) << "copy of " << k;
+        }
+    }
+}
+
+// Memory made ready to be written keeps what it holds, inside the range and
+// next to it, for ranges that start and end anywhere in a page, in a heap block
+// with neighbours and in fresh zero pages.
+TEST(FixedStorage, PagesMadeReadyKeepTheirContents) {
+    std::vector<unsigned char> heap(5 * 4096 + 300);
+    for (std::size_t k = 0; k < heap.size(); ++k) heap[k] = static_cast<unsigned char>(k * 7 + 1);
+    const std::vector<unsigned char> before = heap;
+    const std::size_t ranges[][2] = {{0, heap.size()}, {1, 4095}, {4000, 200}, {4096, 4096}, {777, 0}, {5, 3 * 4096}};
+    for (const auto& r : ranges) make_pages_ready(heap.data() + r[0], r[1]);
+    EXPECT_EQ(heap, before);
+
+    ZeroedBuffer<float> zeros(std::size_t{3} << 20);  // 12 MB of fresh zero pages
+    make_pages_ready(zeros.data() + 1000, (std::size_t{1} << 20) * sizeof(float));
+    zeros[5] = 1.0f;
+    make_pages_ready(zeros.data(), zeros.size() * sizeof(float));
+    EXPECT_EQ(zeros[5], 1.0f);
+    EXPECT_EQ(zeros[1000], 0.0f);
+    EXPECT_EQ(zeros[zeros.size() - 1], 0.0f);
+    make_pages_ready(nullptr, 100);  // nothing to do
+}
+
+// The grid arrays made ready over a box, one partly off the grid, or none,
+// keep every value they hold.
+TEST(FixedStorage, GridArraysMadeReadyKeepTheirValues) {
+    auto st = std::make_unique<State>();
+    st->grid_rows = 300;
+    st->grid_cols = 700;  // rows of 701 floats: a box narrower than half a row goes row by row
+    st->surface_count = 3;
+    ASSERT_TRUE(allocate_grid_arrays_checked(*st, false));
+    for (int i = 0; i <= 300; i += 7)
+        for (int j = 0; j <= 700; j += 11) {
+            st->col_weight(i, j) = static_cast<float>(i * 1000 + j);
+            st->col_interslice_force(i, j) = static_cast<double>(j - i);
+            for (int k = 0; k <= 4; ++k) st->surface_elevation(i, j, k) = static_cast<float>(k * 10 + i);
+        }
+    st->row_toe_thrust(300) = 5.0f;
+    const GridArrays before = *st;
+    const int boxes[][6] = {{1, 300, 1, 700, 4, 4}, {10, 20, 600, 690, 0, 4}, {-5, 400, 650, 900, 3, 9},
+                            {50, 40, 1, 700, 1, 0}};
+    for (const auto& b : boxes) make_grid_arrays_ready(*st, b[0], b[1], b[2], b[3], b[4], b[5], b[0] == 10);
+    EXPECT_TRUE(st->col_weight.raw() == before.col_weight.raw());
+    EXPECT_TRUE(st->col_interslice_force.raw() == before.col_interslice_force.raw());
+    EXPECT_EQ(st->surface_elevation(300, 700, 4), before.surface_elevation(300, 700, 4));
+    EXPECT_EQ(st->surface_elevation(14, 0, 2), 34.0f);
+    EXPECT_EQ(st->row_toe_thrust(300), 5.0f);
 }
 
 }  // namespace

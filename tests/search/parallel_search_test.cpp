@@ -197,8 +197,17 @@ std::vector<std::string> describe(const State& st) {
     return d;
 }
 
+// The case's method, crack, rotation and search set-up on `st`.
+void set_up_case(State& st, const Case& c);
+
 std::unique_ptr<State> project_for(const Case& c) {
     auto st = slope(11, 41);
+    set_up_case(*st, c);
+    return st;
+}
+
+void set_up_case(State& st_ref, const Case& c) {
+    State* st = &st_ref;
     st->analysis_method = c.method;
     st->tension_crack_mode = c.crack_mode;
     st->tension_crack_y = 58;
@@ -219,7 +228,6 @@ std::unique_ptr<State> project_for(const Case& c) {
         st->auto_search_common_point = c.common_point ? 1 : 0;
     }
     begin_search(*st, c.kind);
-    return st;
 }
 
 // Counts the passes of an automatic search.
@@ -239,8 +247,8 @@ struct PassCounter final : TrialEvaluator {
     int passes_made = 0;
 };
 
-Outcome run(const Case& c, int threads) {
-    auto st = project_for(c);
+// The case's search of `st` (set up for it) on `threads` threads.
+Outcome run_on(std::unique_ptr<State> st, const Case& c, int threads) {
     Recorder rec(*st);
     rec.pause_at = c.pause_at;
     rec.exit = c.exit;
@@ -271,6 +279,8 @@ Outcome run(const Case& c, int threads) {
     out.state = describe(*st);
     return out;
 }
+
+Outcome run(const Case& c, int threads) { return run_on(project_for(c), c, threads); }
 
 bool contains(const std::vector<std::string>& log, const std::string& start) {
     for (const auto& line : log)
@@ -611,6 +621,98 @@ TEST(ParallelSearch, TrialsThatDependOnTheWholeGridRunInTheProject) {
     st->surface_type = 1;
     st->material_friction_angle(1) = 85;  // a hard layer
     EXPECT_FALSE(trials_run_side_by_side(*st));
+}
+
+// Projects whose data differ in what the trials read (layers, materials of
+// every strength model, water, a crack) and in what they never
+// read (the cross-section points the surfaces came from, an earlier search's
+// centres and history, which the workers' contexts leave out) give on several
+// threads what they give on one. (A hard layer runs its trials in the project:
+// see TrialsThatDependOnTheWholeGridRunInTheProject.)
+TEST(ParallelSearch, ProjectsOfEveryKindGiveWhatOneThreadGives) {
+    struct Variant {
+        const char* name;
+        void (*change)(State&);
+    };
+    const Variant variants[] = {
+        {"three layers", [](State&) {}},
+        {"cross-section points and an earlier search's records",
+         [](State& st) {
+             for (int s = 1; s <= 3; ++s)
+                 for (int m = 1; m <= 4; ++m)
+                     for (int k = 1; k <= 4; ++k) {
+                         st.section_point_y(s, m, k) = 20.0f * static_cast<float>(m);
+                         st.section_point_z(s, m, k) = 10.0f + static_cast<float>(k + s);
+                     }
+             for (int n = 1; n <= 40; ++n) {
+                 st.trial_history_fs(n) = 1.0f + static_cast<float>(n) / 64.0f;
+                 st.trial_history_y(n) = 30.0f + static_cast<float>(n);
+                 st.trial_history_z(n) = 50.0f;
+                 st.trial_history_radius(n) = 20.0f;
+                 st.trial_history_volume(n) = 100.0f;
+             }
+             st.search_centre_y(90000) = 1.0f;
+             st.search_centre_z(90000) = 2.0f;
+         }},
+        {"anisotropic and non-linear strengths",
+         [](State& st) {
+             st.material_type(2) = 2;  // anisotropic
+             st.material_cohesion_vertical(2) = 6;
+             st.material_friction_angle_vertical(2) = 26;
+             st.material_type(3) = 3;  // non-linear
+             st.material_coefficient_a(3) = 0.6f;
+             st.material_coefficient_b(3) = 0.7f;
+             st.material_uniaxial_strength(3) = 900;
+         }},
+        {"dry, with a water-filled crack at its place",
+         [](State& st) {
+             for (int m = 1; m <= 3; ++m) st.material_pore_pressure(m) = 0;
+             st.tension_crack_mode = 1;
+             st.tension_crack_y = 58;
+             st.tension_crack_water_percent = 100;
+         }},
+    };
+    const Case cases[] = {kCases[0], kCases[1], kCases[5]};
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const auto project = [&] {
+                test::Grid g;
+                g.rows = 11;
+                g.cols = 41;
+                g.xmax = 40;
+                g.ymax = 80;
+                g.layers = 3;
+                g.piezos = 1;
+                auto st = test::make_project(g);
+                const auto ground = [](double x, double y) {
+                    return (y <= 30 ? 20 : (y >= 50 ? 40 : 20 + (y - 30))) + 0.05 * x;
+                };
+                test::set_surface(*st, 1, [&](double x, double y) { return std::min(ground(x, y), 15 + y / 8); });
+                test::set_surface(*st, 2, [&](double x, double y) { return std::min(ground(x, y), 24 + y / 10); });
+                test::set_surface(*st, 3, ground);
+                test::set_surface(*st, 4, [&](double x, double y) { return ground(x, y) - 5 - x / 20; });
+                test::set_material(*st, 1, 21, 30, 34);
+                test::set_material(*st, 2, 20, 5, 22);
+                test::set_material(*st, 3, 19, 12, 30);
+                for (int m = 1; m <= 3; ++m) st->material_pore_pressure(m) = -1;
+                st->surface_type = 1;
+                st->ellipsoid_centre_x = 20;
+                st->ellipsoid_aspect_ratio = 0.6f;
+                v.change(*st);
+                set_up_case(*st, c);
+                return st;
+            };
+            const Outcome one = run_on(project(), c, 1);
+            ASSERT_TRUE(contains(one.log, "record 1 "));
+            const Outcome many = run_on(project(), c, 3);
+            EXPECT_EQ(first_difference(many.log, one.log), "");
+            EXPECT_EQ(first_difference(many.state, one.state), "");
+            EXPECT_EQ(many.solved, one.solved);
+            EXPECT_EQ(many.active_columns, one.active_columns);
+        }
+    }
 }
 
 }  // namespace
