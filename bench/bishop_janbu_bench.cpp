@@ -4,6 +4,10 @@
 // 300 x 300 and 1000 x 1000 columns and on a two-dimensional one of 1 x 3000.
 // Reports grid columns solved per second. BM_BishopIteration times one later
 // iteration of Bishop's solution alone (to be set against BM_TextbookBishop).
+// Each benchmark run makes its project anew, so the first solution of a run
+// makes the pages of the per-column results and of the solver's room (as the
+// first solution of a project just read does); BM_BishopRepeated solves once
+// before the timing and times the solutions that follow (as a search's do).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,10 +24,11 @@
 
 namespace {
 
-void solve(benchmark::State& state, std::int16_t method) {
+void solve(benchmark::State& state, std::int16_t method, bool once_before = false) {
     const int rows = static_cast<int>(state.range(0));
     const int cols = static_cast<int>(state.range(1));
     auto st = vek::bench::sloped_sphere_project(rows, cols, method);
+    if (once_before) vek::solve_bishop_janbu(*st);
     for (auto _ : state) {
         st->solution_message_count = 0;
         if (method >= 3)
@@ -88,6 +93,7 @@ void BM_BishopIteration(benchmark::State& state) {
 }
 
 void BM_Bishop(benchmark::State& state) { solve(state, 1); }
+void BM_BishopRepeated(benchmark::State& state) { solve(state, 1, true); }
 void BM_Janbu(benchmark::State& state) { solve(state, 2); }
 void BM_Spencer(benchmark::State& state) { solve(state, 3); }
 void BM_MorgensternPrice(benchmark::State& state) { solve(state, 4); }
@@ -101,6 +107,7 @@ void grids(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Bishop)->Apply(grids);
+BENCHMARK(BM_BishopRepeated)->Apply(grids);
 BENCHMARK(BM_BishopIteration)->Apply(grids)->UseManualTime();
 BENCHMARK(BM_Janbu)->Apply(grids);
 BENCHMARK(BM_Spencer)->Apply(grids);

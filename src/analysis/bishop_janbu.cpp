@@ -1,8 +1,10 @@
 #include "analysis/bishop_janbu.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "analysis/column_model.h"
@@ -58,6 +60,9 @@ inline double base_normal_force(double wl, double cf, double sin_ay, double u, d
 
 using Ending = SolutionEnding;
 
+// Columns whose terms are worked out together (block_terms).
+constexpr std::size_t kTermBlock = 256;
+
 class BishopJanbuSolver : private SolverBase {
 public:
     explicit BishopJanbuSolver(State& st) : SolverBase(st) {}
@@ -69,25 +74,40 @@ private:
     void start_pass();
     void first_iteration();
     void walk_row(int i, RowSurfaces& rs, ColumnBase& b);
+    void settle_columns();
+    template <bool kJanbu, bool kUnitFactors>
+    void first_terms(std::size_t from, std::size_t end, IterationSums& sums);
     void later_iteration();
     template <bool kJanbu, bool kQuake>
     void later_columns(IterationSums& sums);
     void keep(const ColumnBase& b, const LeverArms& arms, std::int32_t index, double lateral_factor,
               std::uint8_t flags);
-    void strength_of(std::size_t k, const ColumnStrength& s, float weight);
-    // The strength of a base of material m, and whether the base is toe water.
+    // t is tan(phi) of the base, as friction_tangent gives it.
+    [[gnu::always_inline]] void strength_of(std::size_t k, const ColumnStrength& s, double t, float weight);
+    // The strength of a base of material m, tan(phi) (as friction_tangent gives
+    // it), and whether the base is toe water.
     struct BaseStrength {
         ColumnStrength strength;
+        double tan_phi = 0;
         bool toe_water = false;
     };
     BaseStrength base_strength(int m, std::int16_t type, float cos_delta, float sigma);
     void update_nonlinear_strengths();
+    // The terms of columns first..first+n-1 (n at most kTermBlock) at the
+    // factors of safety f (Bishop's) and fj (Janbu's; both 1 with
+    // kUnitFactors), each column's in a loop of its own, into block_; with
+    // kQuake the earthquake terms from the weights and earthquake lever arms
+    // handed over (one a column of the block). Also made for processors with
+    // AVX2, which run four columns at a time (the same operations on the same
+    // values: the same results).
+    template <bool kJanbu, bool kQuake, bool kUnitFactors>
+    [[gnu::noinline VEK_AVX2_CLONES]] void block_terms(std::size_t first, std::size_t n, double f, double fj,
+                                                       const float* weight, const float* arm_e);
+    // Adds the block's terms to the sums column by column, in the order of the
+    // columns, with the small-moment-factor warnings.
     template <bool kJanbu, bool kQuake>
-    void column_terms(std::size_t k, IterationSums& sums, double quake_force = 0, double quake_moment = 0);
+    void add_block_sums(std::size_t first, std::size_t n, IterationSums& sums);
     void store_normal_stresses();
-    // The base normal force of column k in the last iteration (Janbu's under
-    // Janbu's method), worked out again as that iteration did.
-    [[gnu::always_inline]] double last_normal_force(std::size_t k) const;
     [[gnu::noinline, gnu::cold]] void warn_m_alpha(std::size_t k, double m_alpha);
     void finish(Ending ending);
 
@@ -99,16 +119,26 @@ private:
     std::array<bool, 101> material_strength_known_{};
 
     LateralBalancing balancing_;
+    // The terms of a block of columns (block_terms).
+    struct TermBlock {
+        std::array<double, kTermBlock> m_alpha, normal, lateral, resisting, driving, driving_size;
+        std::array<double, kTermBlock> janbu_resisting, janbu_driving, janbu_driving_size;
+        std::array<float, kTermBlock> weight, arm_e;  // the first iteration's earthquake values
+    };
+    TermBlock block_;
     PassSums pass_;
     IterationSums sums_;
     float f_ = 1.0f, fj_ = 1.0f;
-    // The factors of safety the last iteration worked with.
-    float iteration_f_ = 1.0f, iteration_fj_ = 1.0f;
     int n_ = 0, n_total_ = 0;
     int start_messages_ = 0;
     double active_count_ = 0;
 
     BishopColumns* columns_ = nullptr;  // in the workspace
+    // In the first iteration: the first kept column of the row being walked,
+    // and the first whose strength and terms are still to come (they wait in
+    // the workspace's pending columns, at their place in the row).
+    std::size_t row_first_ = 0, pending_from_ = 0;
+    BishopPendingColumn* pending_ = nullptr;
     // The solution has an earthquake load. Without one, the earthquake terms
     // kh W aE and kh W of a column are +0 or -0, or NaN when W or aE is not
     // finite; a NaN ends the pass in its first iteration (its driving sum is
@@ -149,6 +179,14 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
         return;
     }
     columns_ = &ws_->bishop_columns;
+    try {
+        const auto row_room = static_cast<std::size_t>(ctx_.cols) + 1;
+        if (ws_->bishop_pending.size() < row_room) ws_->bishop_pending.resize(row_room);
+    } catch (const std::bad_alloc&) {
+        finish(Ending::OutOfMemory);
+        return;
+    }
+    pending_ = ws_->bishop_pending.data();
     normal_stress_ = st_.col_normal_stress.raw().data();
     base_area_ = st_.col_base_area.raw().data();
     friction_angle_ = st_.col_friction_angle.raw().data();
@@ -164,8 +202,6 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
             ++n_total_;
             sums_ = IterationSums{};
             if (n_ == 1) {
-                iteration_f_ = f_;
-                iteration_fj_ = fj_;
                 first_iteration();
             } else {
                 later_iteration();
@@ -291,6 +327,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
     // The inactive columns met since the last kept one (cleared in one go when
     // the whole grid is solved).
     int inactive_from = reach_.first_col;
+    row_first_ = pending_from_ = columns.count;
     for (int j = reach_.first_col; j <= reach_.last_col; ++j) {
         if (!column_is_active(zs_row[j], zg_row[j])) {
             mass.gap();
@@ -300,7 +337,10 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         const std::size_t at = node_index(ctx_, i, j);
         bool bad_piezo = false;
         compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
-        if (bad_piezo) warn_bad_piezo(b.material);
+        if (bad_piezo) {
+            settle_columns();  // the terms of the columns before come first
+            warn_bad_piezo(b.material);
+        }
         add_column_to_pass(pass_, b, ctx_, variant_);
 
         const double lateral_factor = balancing_.load_factor(b.tan_ax);
@@ -318,6 +358,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         if (base.toe_water) {
             // Water standing against the slide: a thrust on the row, and the
             // column, now level with the ground, is met again as inactive.
+            settle_columns();
             convert_toe_water(st_, ctx_, b, i, j, m, soil_before, true, ws_->raised);
             mass.gap();
             continue;
@@ -325,25 +366,70 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         if (whole_grid_ && inactive_from < j) clear_inactive_columns(st_, i, inactive_from, j - 1);
         inactive_from = j + 1;
         soil_before = true;
-        if (mass.enters_again()) warn_discontinuous_mass(i);
+        if (mass.enters_again()) {
+            settle_columns();
+            warn_discontinuous_mass(i);
+        }
 
         std::uint8_t flags = 0;
         if (b.tan_ax > 0.0) flags |= kPositiveLateral;
         if (type == kNonLinear) flags |= kNonLinearBase;
         const std::size_t k = columns.count;
         keep(b, arms, static_cast<std::int32_t>(at), lateral_factor, flags);
-        strength_of(k, strength, b.weight);
-        if (type == kCoulomb && columns.tan_phi[k] > 0.0f) columns.flags[k] |= kWatchMAlpha;
+        BishopPendingColumn& p = pending_[k - row_first_];
+        p.phi = strength.phi;
+        p.cohesion = strength.cohesion;
+        p.tan_phi = base.tan_phi;
+        p.weight = b.weight;
+        p.arm_e = static_cast<float>(arms.earthquake);
+        p.coulomb = type == kCoulomb;
         if (type == kNonLinear) columns.nonlinear[columns.nonlinear_count++] = static_cast<std::uint32_t>(k);
-        // The first iteration has its earthquake terms whatever they are.
-        const double quake_force = ctx_.kh * static_cast<double>(b.weight);
-        const double quake_moment = quake_force * static_cast<double>(static_cast<float>(arms.earthquake));
-        if (janbu_)
-            column_terms<true, true>(k, sums_, quake_force, quake_moment);
-        else
-            column_terms<false, true>(k, sums_, quake_force, quake_moment);
+        // A shown solution draws each column after the terms of the one before.
+        if (shown_) settle_columns();
     }
+    settle_columns();
     if (whole_grid_) clear_inactive_columns(st_, i, inactive_from, reach_.last_col);
+}
+
+// The strength and the terms of the kept columns of the row that are still to
+// come, column by column, in the order of the walk. Nothing in them depends on
+// what the walk does after it kept the column, so they may wait; a message of
+// the walk waits until they are done (their messages come first).
+void BishopJanbuSolver::settle_columns() {
+    const std::size_t end = columns_->count;
+    if (pending_from_ == end) return;
+    // The sums stay local to the loop (nothing the loop calls can reach them).
+    IterationSums sums = sums_;
+    // A pass starts from factors of safety of 1, which the terms then divide by
+    // as written (x / 1 is x, to the last bit).
+    const bool unit = f_ == 1.0f && fj_ == 1.0f;
+    if (janbu_)
+        unit ? first_terms<true, true>(pending_from_, end, sums) : first_terms<true, false>(pending_from_, end, sums);
+    else
+        unit ? first_terms<false, true>(pending_from_, end, sums) : first_terms<false, false>(pending_from_, end, sums);
+    sums_ = sums;
+    pending_from_ = end;
+}
+
+template <bool kJanbu, bool kUnitFactors>
+void BishopJanbuSolver::first_terms(std::size_t from, std::size_t end, IterationSums& sums) {
+    BishopColumns& c = *columns_;
+    const double f = kUnitFactors ? 1.0 : static_cast<double>(f_);
+    const double fj = kUnitFactors ? 1.0 : static_cast<double>(fj_);
+    for (std::size_t first = from; first < end; first += kTermBlock) {
+        const std::size_t n = std::min(kTermBlock, end - first);
+        for (std::size_t q = 0; q < n; ++q) {
+            const std::size_t k = first + q;
+            const BishopPendingColumn& p = pending_[k - row_first_];
+            strength_of(k, ColumnStrength{p.phi, p.cohesion}, p.tan_phi, p.weight);
+            if (p.coulomb && c.tan_phi[k] > 0.0f) c.flags[k] |= kWatchMAlpha;
+            block_.weight[q] = p.weight;
+            block_.arm_e[q] = p.arm_e;
+        }
+        // The first iteration has its earthquake terms whatever they are.
+        block_terms<kJanbu, true, kUnitFactors>(first, n, f, fj, block_.weight.data(), block_.arm_e.data());
+        add_block_sums<kJanbu, true>(first, n, sums);
+    }
 }
 
 // Keeps active column b as the next column of the workspace (its strength
@@ -377,8 +463,6 @@ void BishopJanbuSolver::later_iteration() {
     // A non-linear base takes its strength from the normal stress of the
     // iteration before; no other column reads it.
     update_nonlinear_strengths();
-    iteration_f_ = f_;
-    iteration_fj_ = fj_;
     // The sums stay local to the loop (nothing the loop calls can reach them).
     IterationSums sums = sums_;
     if (janbu_)
@@ -391,16 +475,15 @@ void BishopJanbuSolver::later_iteration() {
 template <bool kJanbu, bool kQuake>
 void BishopJanbuSolver::later_columns(IterationSums& sums) {
     const std::vector<std::size_t>& row_start = ws_->row_start;
+    const BishopColumns& c = *columns_;
+    const double f = f_;
+    const double fj = fj_;
     for (int i = 1; i <= ctx_.rows; ++i) {
         const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
-        for (std::size_t k = row_start[static_cast<std::size_t>(i)]; k < end; ++k) {
-            if (kQuake) {
-                const double quake_force = ctx_.kh * static_cast<double>(columns_->weight[k]);
-                column_terms<kJanbu, kQuake>(k, sums, quake_force,
-                                             quake_force * static_cast<double>(columns_->arm_e[k]));
-            } else {
-                column_terms<kJanbu, kQuake>(k, sums);
-            }
+        for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock) {
+            const std::size_t n = std::min(kTermBlock, end - first);
+            block_terms<kJanbu, kQuake, false>(first, n, f, fj, c.weight.data() + first, c.arm_e.data() + first);
+            add_block_sums<kJanbu, kQuake>(first, n, sums);
         }
         yield_to_events();
     }
@@ -411,24 +494,10 @@ void BishopJanbuSolver::update_nonlinear_strengths() {
     for (std::size_t q = 0; q < c.nonlinear_count; ++q) {
         const std::size_t k = c.nonlinear[q];
         const float area = base_area_[static_cast<std::size_t>(c.index[k])];
-        const float stress = area != 0.0f ? static_cast<float>(last_normal_force(k) / area) : 0.0f;
+        const float stress = area != 0.0f ? static_cast<float>(c.normal_force[k] / area) : 0.0f;
         const ColumnStrength s = column_strength(st_, c.material[k], c.cos_delta[k], stress);
-        strength_of(k, s, c.weight[k]);
+        strength_of(k, s, friction_tangent(c.material[k], s.phi), c.weight[k]);
     }
-}
-
-inline double BishopJanbuSolver::last_normal_force(std::size_t k) const {
-    const BishopColumns& c = *columns_;
-    const double f = janbu_ ? iteration_fj_ : iteration_f_;
-    const double wl = c.loaded_weight[k];
-    const double u = c.pore_force[k];
-    const double cf = c.cohesion_force[k];
-    const double t = c.tan_phi[k];
-    const double cos_delta = c.cos_delta[k];
-    const double sin_ay = c.sin_ay[k];
-    const double share = c.friction_share[k];
-    const double m_alpha = cos_delta * (1.0 + share / f);
-    return base_normal_force(wl, cf, sin_ay, u, t, f, m_alpha);
 }
 
 // The normal stress of the last iteration at every kept column.
@@ -437,7 +506,7 @@ void BishopJanbuSolver::store_normal_stresses() {
     for (std::size_t k = 0; k < c.count; ++k) {
         const auto at = static_cast<std::size_t>(c.index[k]);
         const float area = base_area_[at];
-        normal_stress_[at] = area != 0.0f ? static_cast<float>(last_normal_force(k) / area) : 0.0f;
+        normal_stress_[at] = area != 0.0f ? static_cast<float>(c.normal_force[k] / area) : 0.0f;
     }
 }
 
@@ -446,6 +515,7 @@ inline BishopJanbuSolver::BaseStrength BishopJanbuSolver::base_strength(int m, s
     if (type == kNonLinear || type == kAnisotropic) {
         BaseStrength s;
         s.strength = column_strength(st_, m, cos_delta, sigma);
+        s.tan_phi = friction_tangent(m, s.strength.phi);
         s.toe_water = is_toe_water(st_, m, s.strength);
         return s;
     }
@@ -453,6 +523,7 @@ inline BishopJanbuSolver::BaseStrength BishopJanbuSolver::base_strength(int m, s
     if (!material_strength_known_[k]) {
         BaseStrength& s = material_strength_[k];
         s.strength = column_strength(st_, m, cos_delta, sigma);
+        s.tan_phi = friction_tangent(m, s.strength.phi);
         s.toe_water = is_toe_water(st_, m, s.strength);
         material_strength_known_[k] = true;
     }
@@ -461,12 +532,11 @@ inline BishopJanbuSolver::BaseStrength BishopJanbuSolver::base_strength(int m, s
 
 // Keeps the strength of a column: the arrays, the iteration values and the
 // column's local factor of safety (which does not depend on F).
-void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& s, float weight) {
+inline void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& s, double t, float weight) {
     BishopColumns& c = *columns_;
     const auto at = static_cast<std::size_t>(c.index[k]);
     friction_angle_[at] = s.phi;
     cohesion_[at] = s.cohesion;
-    const double t = friction_tangent(c.material[k], s.phi);
     const double cf = static_cast<double>(s.cohesion) * base_area_[at];
     c.tan_phi[k] = static_cast<float>(t);
     c.cohesion_force[k] = static_cast<float>(cf);
@@ -482,57 +552,105 @@ void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& s, floa
         static_cast<double>(c.sin_ay[k]) * static_cast<double>(c.tan_phi[k]) / static_cast<double>(c.cos_delta[k]);
 }
 
-// The sums of column k at the factors of safety of the iteration. Without
-// kQuake the earthquake terms (each exactly 0) are left out; with it the caller
-// hands over kh W and kh W aE.
-template <bool kJanbu, bool kQuake>
-inline void BishopJanbuSolver::column_terms(std::size_t k, IterationSums& sums, double quake_force,
-                                            double quake_moment) {
+template <bool kJanbu, bool kQuake, bool kUnitFactors>
+void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, double fj,
+                                    const float* __restrict weight, const float* __restrict arm_e) {
     BishopColumns& c = *columns_;
-    const double f = f_;
-    const double wl = c.loaded_weight[k];
-    const double u = c.pore_force[k];
-    const double cf = c.cohesion_force[k];
-    const double t = c.tan_phi[k];
-    const double cos_delta = c.cos_delta[k];
-    const double sin_ay = c.sin_ay[k];
-    const double share = c.friction_share[k];
-    const std::uint8_t flags = c.flags[k];
-
-    const double m_alpha = cos_delta * (1.0 + share / f);
-    if ((flags & kWatchMAlpha) && std::fabs(m_alpha) < 0.1) warn_m_alpha(k, m_alpha);
-    const double n = base_normal_force(wl, cf, sin_ay, u, t, f, m_alpha);
-    const double p = n * static_cast<double>(c.normal_x[k]);
-    if (flags & kPositiveLateral) {
-        sums.weighted_positive += wl;
-        sums.deepest_thrust += p;
-    }
-    sums.lateral += p;
-    if (n < 0.0) sums.negative_normal -= n;
-    sums.resisting += ((n - u) * t + cf) * static_cast<double>(c.arm_s[k]);
-    const double weight_moment = wl * static_cast<double>(c.arm_y[k]);
-    const double normal_moment = (n * cos_delta / static_cast<double>(c.cos_ay[k])) * static_cast<double>(c.arm_n[k]);
-    if (kQuake) {
-        sums.driving += weight_moment - normal_moment + quake_moment;
-        sums.driving_size += std::fabs(weight_moment) + std::fabs(normal_moment) + std::fabs(quake_moment);
-    } else {
-        sums.driving += weight_moment - normal_moment;
-        sums.driving_size += std::fabs(weight_moment) + std::fabs(normal_moment);
-    }
-    if (kJanbu) {
-        const double fj = fj_;
-        const double m_alpha_j = cos_delta * (1.0 + share / fj);
-        const double nj = base_normal_force(wl, cf, sin_ay, u, t, fj, m_alpha_j);
-        sums.janbu_resisting += ((nj - u) * t + cf) * static_cast<double>(c.cos_ay[k]);
-        const double slope_force = nj * cos_delta * static_cast<double>(c.tan_ay[k]);
+    const double* __restrict const loaded_weight = c.loaded_weight.data() + first;
+    const double* __restrict const friction_share = c.friction_share.data() + first;
+    const float* __restrict const pore_force = c.pore_force.data() + first;
+    const float* __restrict const cohesion_force = c.cohesion_force.data() + first;
+    const float* __restrict const tan_phi = c.tan_phi.data() + first;
+    const float* __restrict const cos_delta_k = c.cos_delta.data() + first;
+    const float* __restrict const sin_ay_k = c.sin_ay.data() + first;
+    const float* __restrict const cos_ay = c.cos_ay.data() + first;
+    const float* __restrict const tan_ay = c.tan_ay.data() + first;
+    const float* __restrict const normal_x = c.normal_x.data() + first;
+    const float* __restrict const arm_y = c.arm_y.data() + first;
+    const float* __restrict const arm_n = c.arm_n.data() + first;
+    const float* __restrict const arm_s = c.arm_s.data() + first;
+    double* __restrict const normal_force = c.normal_force.data() + first;
+    TermBlock& b = block_;
+    // x / 1 is x to the last bit: with unit factors the divisions by them go.
+    const double fs = kUnitFactors ? 1.0 : f;
+    const double fjs = kUnitFactors ? 1.0 : fj;
+    const double kh = ctx_.kh;
+    // The block's arrays are the solver's own and the fields the workspace's:
+    // no store of the loop reaches a value it reads.
+#pragma GCC ivdep
+    for (std::size_t q = 0; q < n; ++q) {
+        const double wl = loaded_weight[q];
+        const double u = pore_force[q];
+        const double cf = cohesion_force[q];
+        const double t = tan_phi[q];
+        const double cos_delta = cos_delta_k[q];
+        const double sin_ay = sin_ay_k[q];
+        const double share = friction_share[q];
+        double quake_force = 0, quake_moment = 0;
         if (kQuake) {
-            sums.janbu_driving += slope_force + quake_force;
-            sums.janbu_driving_size += std::fabs(slope_force) + std::fabs(quake_force);
+            quake_force = kh * static_cast<double>(weight[q]);
+            quake_moment = quake_force * static_cast<double>(arm_e[q]);
+        }
+        const double m_alpha = cos_delta * (1.0 + share / fs);
+        const double nn = base_normal_force(wl, cf, sin_ay, u, t, fs, m_alpha);
+        b.m_alpha[q] = m_alpha;
+        b.normal[q] = nn;
+        b.lateral[q] = nn * static_cast<double>(normal_x[q]);
+        b.resisting[q] = ((nn - u) * t + cf) * static_cast<double>(arm_s[q]);
+        const double weight_moment = wl * static_cast<double>(arm_y[q]);
+        const double normal_moment = (nn * cos_delta / static_cast<double>(cos_ay[q])) * static_cast<double>(arm_n[q]);
+        if (kQuake) {
+            b.driving[q] = weight_moment - normal_moment + quake_moment;
+            b.driving_size[q] = std::fabs(weight_moment) + std::fabs(normal_moment) + std::fabs(quake_moment);
         } else {
-            sums.janbu_driving += slope_force;
-            sums.janbu_driving_size += std::fabs(slope_force);
+            b.driving[q] = weight_moment - normal_moment;
+            b.driving_size[q] = std::fabs(weight_moment) + std::fabs(normal_moment);
+        }
+        if (kJanbu) {
+            const double m_alpha_j = cos_delta * (1.0 + share / fjs);
+            const double nj = base_normal_force(wl, cf, sin_ay, u, t, fjs, m_alpha_j);
+            normal_force[q] = nj;
+            b.janbu_resisting[q] = ((nj - u) * t + cf) * static_cast<double>(cos_ay[q]);
+            const double slope_force = nj * cos_delta * static_cast<double>(tan_ay[q]);
+            if (kQuake) {
+                b.janbu_driving[q] = slope_force + quake_force;
+                b.janbu_driving_size[q] = std::fabs(slope_force) + std::fabs(quake_force);
+            } else {
+                b.janbu_driving[q] = slope_force;
+                b.janbu_driving_size[q] = std::fabs(slope_force);
+            }
+        } else {
+            normal_force[q] = nn;
         }
     }
+}
+
+template <bool kJanbu, bool kQuake>
+void BishopJanbuSolver::add_block_sums(std::size_t first, std::size_t n, IterationSums& block_sums) {
+    const BishopColumns& c = *columns_;
+    const TermBlock& b = block_;
+    // The sums stay local to the loop (nothing the loop calls can reach them).
+    IterationSums sums = block_sums;
+    for (std::size_t q = 0; q < n; ++q) {
+        const std::size_t k = first + q;
+        const std::uint8_t flags = c.flags[k];
+        if ((flags & kWatchMAlpha) && std::fabs(b.m_alpha[q]) < 0.1) warn_m_alpha(k, b.m_alpha[q]);
+        if (flags & kPositiveLateral) {
+            sums.weighted_positive += c.loaded_weight[k];
+            sums.deepest_thrust += b.lateral[q];
+        }
+        sums.lateral += b.lateral[q];
+        if (b.normal[q] < 0.0) sums.negative_normal -= b.normal[q];
+        sums.resisting += b.resisting[q];
+        sums.driving += b.driving[q];
+        sums.driving_size += b.driving_size[q];
+        if (kJanbu) {
+            sums.janbu_resisting += b.janbu_resisting[q];
+            sums.janbu_driving += b.janbu_driving[q];
+            sums.janbu_driving_size += b.janbu_driving_size[q];
+        }
+    }
+    block_sums = sums;
 }
 
 void BishopJanbuSolver::warn_m_alpha(std::size_t k, double m_alpha) {

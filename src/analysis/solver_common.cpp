@@ -21,6 +21,7 @@ void BishopColumns::reserve(std::size_t n, std::size_t ready) {
     // (and is not made ready).
     loaded_weight.reserve(n, ready);
     friction_share.reserve(n, ready);
+    normal_force.reserve(n, ready);
     cos_delta.reserve(n, ready);
     sin_ay.reserve(n, ready);
     cos_ay.reserve(n, ready);

@@ -17,6 +17,15 @@
 #include "analysis/column_model.h"
 #include "model/arrays.h"
 
+// Attributes of a solver's block of column terms, after gnu::noinline: also
+// made for processors with AVX2, chosen at start-up. Not under ThreadSanitizer,
+// whose instrumented chooser would run before it starts.
+#if defined(__SANITIZE_THREAD__)
+#define VEK_AVX2_CLONES
+#else
+#define VEK_AVX2_CLONES , gnu::target_clones("avx2", "default")
+#endif
+
 namespace vek {
 
 struct State;
@@ -113,10 +122,11 @@ struct BishopColumns {
     FieldArray<float> pore_force, cohesion_force, tan_phi;  // U, C = c A, t
     FieldArray<float> arm_y, arm_n, arm_s;
     FieldArray<std::uint8_t> flags;
-    // The base normal force N of the last iteration is not kept: it is worked
-    // out again from the fields above for the normal stress N / A that goes to
+    // The base normal force N of the latest iteration (Janbu's under Janbu's
+    // method), as the iteration worked it out: the normal stress N / A goes to
     // col_normal_stress at the end of the pass (A from col_base_area, which the
-    // first iteration wrote) and for the strength of a non-linear base.
+    // first iteration wrote), and a non-linear base takes its strength from it.
+    FieldArray<double> normal_force;
     FieldArray<float> tan_ay;  // Janbu's method only
     // Kept only with an earthquake load (both) and for a non-linear base (W).
     FieldArray<float> weight, arm_e;
@@ -125,6 +135,17 @@ struct BishopColumns {
     // The columns with a non-linear base.
     FieldArray<std::uint32_t> nonlinear;
     std::size_t nonlinear_count = 0;
+};
+
+// What the first iteration of a Bishop/Janbu pass finds of a kept column in its
+// walk of a row and hands to the terms of the column, which follow for a stretch
+// of the row at once.
+struct BishopPendingColumn {
+    float phi = 0, cohesion = 0;  // strength of the base
+    double tan_phi = 0;           // tan(phi)
+    float weight = 0;             // W
+    float arm_e = 0;              // earthquake lever arm
+    bool coulomb = false;         // a Coulomb base
 };
 
 // A field of kept columns: a stretch of a block that holds several (see
@@ -186,6 +207,7 @@ public:
     SpencerColumns spencer_columns;
     std::vector<std::size_t> row_start;  // first kept column of each row, and the end
     std::vector<double> row_weight;      // weight of the kept columns of each row
+    std::vector<BishopPendingColumn> bishop_pending;  // one grid row's worth
     RaisedNodes raised;
 };
 

@@ -19,12 +19,6 @@
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
 
-#if defined(__SANITIZE_THREAD__)
-#define VEK_AVX2_CLONES
-#else
-#define VEK_AVX2_CLONES , gnu::target_clones("avx2", "default")
-#endif
-
 namespace vek {
 
 double write_interslice_function(State& st) {

@@ -775,6 +775,26 @@ TEST(BishopWarnings, DiscontinuousMassOncePerFurtherPiece) {
     EXPECT_EQ(count_of(messages_of(*st), "SLIDING MASS IS DISCONTINUOUS IN ROW  1"), 2);
 }
 
+// The messages of one row come in the order of its columns: the small moment
+// factor of column 3 before the discontinuity met at column 5, and that before
+// the small moment factor of column 6. Columns 3 and 6 dip against the sliding
+// (ay = -1): with phi = 30 degrees and F = 1, m_alpha = cos 1 - sin 1 tan 30 =
+// 0.055.
+TEST(BishopWarnings, MessagesOfARowInTheOrderOfItsColumns) {
+    auto st = submerged_project({12, 5, 5, 12, 5, 5, 12});
+    st->col_base_inclination_y(1, 3) = -1.0f;
+    st->col_base_inclination_y(1, 6) = -1.0f;
+    solve_bishop_janbu(*st);
+    ASSERT_GE(st->solution_message_count, 3);
+    const double m_alpha = std::cos(1.0) - std::sin(1.0) * std::tan(static_cast<double>(kDegToRad * 30.0f));
+    char column3[96], column6[96];
+    std::snprintf(column3, sizeof column3, "M ALPHA = %.4f IN COLUMN  3 ROW  1 MAT'L  1", m_alpha);
+    std::snprintf(column6, sizeof column6, "M ALPHA = %.4f IN COLUMN  6 ROW  1 MAT'L  1", m_alpha);
+    EXPECT_EQ(st->solution_messages(1), column3);
+    EXPECT_EQ(st->solution_messages(2), "SLIDING MASS IS DISCONTINUOUS IN ROW  1");
+    EXPECT_EQ(st->solution_messages(3), column6);
+}
+
 TEST(BishopWarnings, LessThanFourHundredColumnsInThreeDimensions) {
     Grid g;
     g.rows = 2;
