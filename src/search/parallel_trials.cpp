@@ -378,20 +378,21 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     const SearchReach reach = first_trials_reach(project);
     for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project, reach));
     context_values_ = values.get();
-    start_workers();
+    start_workers(reach.box);
     context_values_ = nullptr;
 }
 
 // Starts a worker per context; each makes its context first, side by side
 // with the others. Returns when all are ready; throws (with no worker left
 // running) when a thread or a context cannot be had.
-void ParallelTrialEvaluator::start_workers() {
+void ParallelTrialEvaluator::start_workers(const ColumnReach& project_box) {
     bool failed = false;
     try {
         idle_.reserve(contexts_.size());
         for (std::size_t k = 0; k < contexts_.size(); ++k) sleepers_.push_back(std::make_unique<Sleeper>());
         for (std::size_t k = 0; k < contexts_.size(); ++k)
             workers_.emplace_back([this, k] { work(*contexts_[k], static_cast<int>(k)); });
+        make_project_ready(project_box);
         std::unique_lock lock(mutex_);
         job_done_.wait(lock, [&] { return contexts_ready_ + contexts_failed_ == static_cast<int>(workers_.size()); });
         failed = contexts_failed_ > 0;
@@ -403,6 +404,19 @@ void ParallelTrialEvaluator::start_workers() {
         stop_workers();
         throw std::bad_alloc();
     }
+}
+
+// While the workers make their contexts: the end of the search solves its
+// last trial in the project, whose own pages over the first trials' reach
+// (the sliding surface and the per-column results) the trials never wrote;
+// they are made ready now rather than one by one at the end. The workers read
+// only the surfaces below the sliding surface of the project meanwhile.
+void ParallelTrialEvaluator::make_project_ready(const ColumnReach& box) {
+    if (box.empty()) return;
+    const bool rigorous = project_.analysis_method == 3 || project_.analysis_method == 4;
+    const int ns = project_.surface_count;
+    make_grid_arrays_ready(project_, box.first_row, box.last_row, box.first_col, box.last_col, ns,
+                           rigorous ? ns + 1 : ns, rigorous);
 }
 
 void ParallelTrialEvaluator::stop_workers() {

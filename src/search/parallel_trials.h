@@ -125,7 +125,8 @@ private:
     struct Guess;
     class Context;
 
-    void start_workers();
+    void start_workers(const ColumnReach& project_box);
+    void make_project_ready(const ColumnReach& box);
     void stop_workers();
     void work(Context& ctx, int index);
     Job* pick_job();
