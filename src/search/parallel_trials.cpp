@@ -409,14 +409,17 @@ void ParallelTrialEvaluator::start_workers(const ColumnReach& project_box) {
 // While the workers make their contexts: the end of the search solves its
 // last trial in the project, whose own pages over the first trials' reach
 // (the sliding surface and the per-column results) the trials never wrote;
-// they are made ready now rather than one by one at the end. The workers read
-// only the surfaces below the sliding surface of the project meanwhile.
+// they are made ready now rather than one by one at the end. The interslice
+// grids too, whatever the method: the end clears what an earlier solution
+// left in them over every trial's reach, and reads them to do so. The
+// workers read only the surfaces below the sliding surface of the project
+// meanwhile.
 void ParallelTrialEvaluator::make_project_ready(const ColumnReach& box) {
     if (box.empty()) return;
     const bool rigorous = project_.analysis_method == 3 || project_.analysis_method == 4;
     const int ns = project_.surface_count;
     make_grid_arrays_ready(project_, box.first_row, box.last_row, box.first_col, box.last_col, ns,
-                           rigorous ? ns + 1 : ns, rigorous);
+                           rigorous ? ns + 1 : ns, true);
 }
 
 void ParallelTrialEvaluator::stop_workers() {
