@@ -90,10 +90,15 @@ struct Recorder final : SearchObserver {
     }
 };
 
-// A three-dimensional slope: toe flat at 20 up to Y = 30, a 1:2 face to 40 at
-// Y = 50 that leans a little along X, crest flat to Y = 80; a weaker layer
-// below 24 + Y / 10, a water table, and a flat toe that gives trials with no
-// driving force.
+// The ground of the slopes below: toe flat at 20 up to Y = 30, a 1:2 face to
+// 40 at Y = 50 that leans a little along X, crest flat to Y = 80.
+double slope_ground(double x, double y) {
+    const double face = y <= 30 ? 20 : (y >= 50 ? 40 : 20 + (y - 30));
+    return face + 0.05 * x;
+}
+
+// A three-dimensional slope on that ground: a weaker layer below 24 + Y / 10,
+// a water table, and a flat toe that gives trials with no driving force.
 std::unique_ptr<State> slope(int rows, int cols) {
     test::Grid g;
     g.rows = rows;
@@ -105,10 +110,7 @@ std::unique_ptr<State> slope(int rows, int cols) {
     g.layers = 2;
     g.piezos = 1;
     auto st = test::make_project(g);
-    const auto ground = [](double x, double y) {
-        const double face = y <= 30 ? 20 : (y >= 50 ? 40 : 20 + (y - 30));
-        return face + 0.05 * x;
-    };
+    const auto ground = slope_ground;
     test::set_surface(*st, 1, [&](double x, double y) { return std::min(ground(x, y), 24 + y / 10); });
     test::set_surface(*st, 2, ground);
     test::set_surface(*st, 3, [&](double x, double y) { return ground(x, y) - 6; });  // water table
@@ -755,9 +757,7 @@ TEST(ParallelSearch, ProjectsOfEveryKindGiveWhatOneThreadGives) {
                 g.layers = 3;
                 g.piezos = 1;
                 auto st = test::make_project(g);
-                const auto ground = [](double x, double y) {
-                    return (y <= 30 ? 20 : (y >= 50 ? 40 : 20 + (y - 30))) + 0.05 * x;
-                };
+                const auto ground = slope_ground;
                 test::set_surface(*st, 1, [&](double x, double y) { return std::min(ground(x, y), 15 + y / 8); });
                 test::set_surface(*st, 2, [&](double x, double y) { return std::min(ground(x, y), 24 + y / 10); });
                 test::set_surface(*st, 3, ground);
