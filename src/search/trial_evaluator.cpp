@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/bishop_janbu.h"
+#include "analysis/column_model.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/spencer.h"
 #include "model/state.h"
@@ -161,13 +162,18 @@ void clear_value(T& v) {
 void clear_column_results(State& st, const ColumnReach& box) {
     const int last_row = std::min(box.last_row, static_cast<int>(st.grid_rows));
     const int last_col = std::min(box.last_col, static_cast<int>(st.grid_cols));
-    for (int i = std::max(box.first_row, 1); i <= last_row; ++i)
-        for (int j = std::max(box.first_col, 1); j <= last_col; ++j) {
-            clear_inactive_column(st, i, j);
-            clear_value(st.col_base_material(i, j));
-            clear_value(st.col_internal_strength_ratio(i, j));
-            clear_value(st.col_interslice_force(i, j));
+    const int first_col = std::max(box.first_col, 1);
+    for (int i = std::max(box.first_row, 1); i <= last_row; ++i) {
+        clear_inactive_columns(st, i, first_col, last_col);
+        float* material = st.col_base_material.row(i);
+        double* ratio = st.col_internal_strength_ratio.row(i);
+        float* interslice = st.col_interslice_force.row(i);
+        for (int j = first_col; j <= last_col; ++j) {
+            clear_value(material[j]);
+            clear_value(ratio[j]);
+            clear_value(interslice[j]);
         }
+    }
 }
 
 }  // namespace
