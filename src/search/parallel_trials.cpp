@@ -105,24 +105,17 @@ SearchReach first_trials_reach(State& st) {
             c.centre_y = st.search_centre_y(k);
             c.centre_z = st.search_centre_z(k);
             c.radius = search_base_radius(c.centre_y, c.centre_z, common, rec(11), rec(12), rec(4));
-            c.spacing = common ? 0.0f : rec(8);
+            c.spacing = rec(8);
+            c.descends = c.spacing != 0.0f && !common;
             centres.push_back(c);
         }
     } else if (st.view_code == static_cast<std::int16_t>(SearchKind::Automatic)) {
-        const auto& rec = st.auto_search_record;
-        AutoSearchPasses passes;
-        passes.step = rec(4);
-        passes.common_point = st.auto_search_common_point == 1;
-        passes.common_point_y = rec(8);
-        passes.common_point_z = rec(9);
-        passes.tangent_elevation = rec(5);
-        passes.tangent_spacing = passes.common_point ? 0.0f : rec(6);
-        passes.centres(rec(2), rec(3), 0, centres);
+        auto_search_passes(st).centres(st.auto_search_record(2), st.auto_search_record(3), 0, centres);
     }
     const float held_y = st.trial_centre_y, held_z = st.trial_centre_z, held_r = st.trial_radius;
     SearchReach reach;
     for (const auto& c : centres) {
-        const float r = c.radius + std::fabs(c.spacing);
+        const float r = c.radius + (c.descends ? std::fabs(c.spacing) : 0.0f);
         if (!(r > 0.0f) || !std::isfinite(r)) continue;
         st.trial_centre_y = c.centre_y;
         st.trial_centre_z = c.centre_z;

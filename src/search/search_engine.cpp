@@ -107,16 +107,34 @@ void AutoSearchPasses::centres(float centre_y, float centre_z, int direction, st
     const bool moved = auto_search_skip_range(direction, from, to);
     for (int k = 0; k <= 8; ++k) {
         if (moved && (k == 0 || auto_search_skips(from, to, k))) continue;
-        ExpectedCentre c;
-        auto_search_pattern_point(centre_y, centre_z, step, k, c.centre_y, c.centre_z);
-        c.radius = search_base_radius(c.centre_y, c.centre_z, common_point, common_point_y, common_point_z,
-                                      tangent_elevation);
-        c.descends = tangent_spacing != 0.0f && !common_point;
-        c.descent_origin = c.centre_z - tangent_elevation;
-        c.spacing = tangent_spacing;
-        c.position = static_cast<std::int16_t>(k);
-        out.push_back(c);
+        float y = 0, z = 0;
+        auto_search_pattern_point(centre_y, centre_z, step, k, y, z);
+        out.push_back(centre_at(y, z, k));
     }
+}
+
+ExpectedCentre AutoSearchPasses::centre_at(float centre_y, float centre_z, int position) const {
+    ExpectedCentre c;
+    c.centre_y = centre_y;
+    c.centre_z = centre_z;
+    c.radius = search_base_radius(centre_y, centre_z, common_point, common_point_y, common_point_z, tangent_elevation);
+    c.descends = tangent_spacing != 0.0f && !common_point;
+    c.descent_origin = centre_z - tangent_elevation;
+    c.spacing = tangent_spacing;
+    c.position = static_cast<std::int16_t>(position);
+    return c;
+}
+
+AutoSearchPasses auto_search_passes(const State& st) {
+    const auto& rec = st.auto_search_record;
+    AutoSearchPasses passes;
+    passes.step = rec(4);
+    passes.common_point = st.auto_search_common_point == 1;
+    passes.common_point_y = rec(8);
+    passes.common_point_z = rec(9);
+    passes.tangent_elevation = rec(5);
+    passes.tangent_spacing = rec(6);
+    return passes;
 }
 
 float SearchEngine::base_radius(float centre_y, float centre_z, float common_point_y, float common_point_z,
@@ -143,29 +161,11 @@ void SearchEngine::expect_centres(const std::vector<int>& ks, float common_point
 }
 
 void SearchEngine::expect_auto_pass(const std::vector<int>& ks, bool kept) {
-    const auto& rec = st_.auto_search_record;
-    AutoSearchPasses passes;
-    passes.step = rec(4);
-    passes.common_point = common_point_search();
-    passes.common_point_y = rec(8);
-    passes.common_point_z = rec(9);
-    passes.tangent_elevation = rec(5);
-    passes.tangent_spacing = rec(6);
+    AutoSearchPasses passes = auto_search_passes(st_);
     passes.kept = kept;
     passes.best_fs = kept ? st_.best_trial_fs : 0.0f;
     expected_.clear();
-    for (const int k : ks) {
-        ExpectedCentre c;
-        c.centre_y = st_.search_centre_y(k);
-        c.centre_z = st_.search_centre_z(k);
-        c.radius = base_radius(c.centre_y, c.centre_z, passes.common_point_y, passes.common_point_z,
-                               passes.tangent_elevation);
-        c.descends = passes.tangent_spacing != 0.0f && !passes.common_point;
-        c.descent_origin = c.centre_z - passes.tangent_elevation;
-        c.spacing = passes.tangent_spacing;
-        c.position = static_cast<std::int16_t>(k);
-        expected_.push_back(c);
-    }
+    for (const int k : ks) expected_.push_back(passes.centre_at(st_.search_centre_y(k), st_.search_centre_z(k), k));
     evaluator_.expect_auto_pass(expected_.data(), static_cast<int>(expected_.size()), passes);
 }
 

@@ -67,7 +67,13 @@ struct AutoSearchPasses {
     // position `direction` (0: the first pass, all nine), in the order the
     // search takes them.
     void centres(float centre_y, float centre_z, int direction, std::vector<ExpectedCentre>& out) const;
+    // The centre at (centre_y, centre_z), ring position `position` of its pass.
+    ExpectedCentre centre_at(float centre_y, float centre_z, int position) const;
 };
+
+// The automatic search's passes as the set-up of `st` lays them out (its
+// record and common-point option); no trial kept yet.
+AutoSearchPasses auto_search_passes(const State& st);
 
 class TrialEvaluator {
 public:
