@@ -37,6 +37,9 @@ constexpr double kOpenCentreKeepsGuess = 0.6;
 constexpr int kWakeFanOut = 2;
 // How many passes are guessed ahead of the one the search makes.
 constexpr std::size_t kPassesAhead = 2;
+// How many trials evaluated and not asked for are kept in case they are laid
+// out again.
+constexpr std::size_t kSpareJobs = 64;
 
 bool same_trial(float y1, float z1, float r1, float y2, float z2, float r2) {
     return std::bit_cast<std::uint32_t>(y1) == std::bit_cast<std::uint32_t>(y2) &&
@@ -362,6 +365,7 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     max_live_jobs_ = static_cast<std::size_t>(16 * threads + 64);
     descent_depth_ = 1;
     idle_descent_depth_ = threads;
+    spare_jobs_.reserve(kSpareJobs);
     drawn_first_col_ = 1;
     drawn_last_col_ = project.grid_cols;
     // The project's values are copied once here (its grid arrays are set
@@ -450,8 +454,14 @@ long long ParallelTrialEvaluator::passes_guessed_right() const {
 // --- Jobs (with mutex_ held) -------------------------------------------------
 
 ParallelTrialEvaluator::Job* ParallelTrialEvaluator::new_job(int centre, int slot, float y, float z, float r) {
+    if (Job* kept = take_spare(y, z, r)) {
+        kept->centre = centre;
+        kept->slot = slot;
+        return kept;
+    }
     Job* job;
     if (free_jobs_.empty()) {
+        free_jobs_.reserve(jobs_.size() + 1);  // every job can be given back without room to find
         jobs_.push_back(std::make_unique<Job>());
         job = jobs_.back().get();
         job->trace.resize(static_cast<std::size_t>(project_.grid_cols) + 1);
@@ -485,8 +495,48 @@ void ParallelTrialEvaluator::forget_job(Job* job) {
         job->centre = -1;
         return;
     }
+    if (job->stage == Job::Stage::Done && !job->error) {
+        keep_spare(job);
+        return;
+    }
     if (job->stage == Job::Stage::Done) ++thrown_away_;
     release(job);
+}
+
+// A trial evaluated and not asked for: kept, the last kSpareJobs of them, in
+// case the search lays it out again (a pass guessed, thrown away, then guessed
+// again or made after all); a trial is the same wherever it was evaluated.
+// The oldest is thrown away to make room.
+void ParallelTrialEvaluator::keep_spare(Job* job) {
+    live_jobs_.erase(std::find(live_jobs_.begin(), live_jobs_.end(), job));
+    job->centre = -1;
+    job->dropped = false;
+    job->wanted = false;
+    if (spare_jobs_.size() >= kSpareJobs) {
+        ++thrown_away_;
+        free_jobs_.push_back(spare_jobs_.front());
+        spare_jobs_.erase(spare_jobs_.begin());
+    }
+    spare_jobs_.push_back(job);
+}
+
+// The trial kept at (y, z, r), as a live job again; null when none is kept.
+ParallelTrialEvaluator::Job* ParallelTrialEvaluator::take_spare(float y, float z, float r) {
+    for (auto it = spare_jobs_.begin(); it != spare_jobs_.end(); ++it) {
+        Job* job = *it;
+        if (!same_trial(job->y, job->z, job->r, y, z, r)) continue;
+        live_jobs_.push_back(job);
+        spare_jobs_.erase(it);
+        return job;
+    }
+    return nullptr;
+}
+
+// The trials kept are thrown away (a search ends, or another begins).
+void ParallelTrialEvaluator::drop_spare() {
+    thrown_away_ += static_cast<long long>(spare_jobs_.size());
+    for (Job* job : spare_jobs_) free_jobs_.push_back(job);
+    spare_jobs_.clear();
 }
 
 void ParallelTrialEvaluator::drop_jobs_before(int centre) {
@@ -527,11 +577,29 @@ void ParallelTrialEvaluator::drop_all_jobs() {
 void ParallelTrialEvaluator::materialize(int centre) {
     const ExpectedCentre& c = plan_[static_cast<std::size_t>(centre)];
     centres_[static_cast<std::size_t>(centre)] = Centre{};
-    new_job(centre, 0, c.centre_y, c.centre_z, c.radius);
+    Job* laid[3] = {new_job(centre, 0, c.centre_y, c.centre_z, c.radius), nullptr, nullptr};
     if (c.descends) {
-        new_job(centre, 1, c.centre_y, c.centre_z, c.descent_origin + c.spacing);
-        new_job(centre, 2, c.centre_y, c.centre_z, c.descent_origin - c.spacing);
+        laid[1] = new_job(centre, 1, c.centre_y, c.centre_z, c.descent_origin + c.spacing);
+        laid[2] = new_job(centre, 2, c.centre_y, c.centre_z, c.descent_origin - c.spacing);
     }
+    // Trials kept from before are known at once.
+    bool known = false;
+    for (Job* job : laid)
+        if (job != nullptr && job->centre == centre && job->stage == Job::Stage::Done) {
+            note_result(*job);
+            known = true;
+        }
+    if (known) advance_descent(centre);
+}
+
+// What a centre's base trial or probe told, once it is known.
+void ParallelTrialEvaluator::note_result(const Job& job) {
+    if (job.slot > 2) return;
+    Centre& c = centres_[static_cast<std::size_t>(job.centre)];
+    c.known[job.slot] = true;
+    c.status[job.slot] = job.status;
+    c.fs[job.slot] = job.solution.factor_of_safety;
+    if (job.slot == 0) base_known(job.centre, job.status);
 }
 
 // The descent at a centre as the search will take it: its direction once the
@@ -563,26 +631,47 @@ void ParallelTrialEvaluator::advance_descent(int centre) {
     }
     if (c.direction == 0) return;
     for (;;) {
-        const int step = c.confirmed + 1;
-        if (step > c.laid_out) break;
-        const Job* found = nullptr;
-        for (const Job* job : live_jobs_)
-            if (job->centre == centre && job->slot == step + 1 && !job->dropped) found = job;
-        if (found == nullptr || found->stage != Job::Stage::Done) break;
-        ++steps_tried_;
-        if (found->status == TrialStatus::Solved && found->solution.factor_of_safety < c.chain_fs) {
-            ++steps_improved_;
-            c.chain_fs = found->solution.factor_of_safety;
-            c.confirmed = step;
-        } else {
-            c.ended = true;
-            return;
+        for (;;) {
+            const int step = c.confirmed + 1;
+            if (step > c.laid_out) break;
+            const Job* found = nullptr;
+            for (const Job* job : live_jobs_)
+                if (job->centre == centre && job->slot == step + 1 && !job->dropped) found = job;
+            if (found == nullptr || found->stage != Job::Stage::Done) break;
+            ++steps_tried_;
+            if (found->status == TrialStatus::Solved && found->solution.factor_of_safety < c.chain_fs) {
+                ++steps_improved_;
+                c.chain_fs = found->solution.factor_of_safety;
+                c.confirmed = step;
+            } else {
+                c.ended = true;
+                end_descent(centre, step);
+                return;
+            }
         }
+        // Steps kept from before are known at once: the descent goes on with them.
+        bool known = false;
+        while (c.laid_out < c.confirmed + descent_depth_ && c.laid_out < kLastDescentStep) {
+            const int step = c.laid_out + 1;
+            const Job* job =
+                new_job(centre, step + 1, plan.centre_y, plan.centre_z, descent_radius(plan, step, c.direction));
+            c.laid_out = step;
+            known = known || job->stage == Job::Stage::Done;
+        }
+        if (!known) return;
     }
-    while (c.laid_out < c.confirmed + descent_depth_ && c.laid_out < kLastDescentStep) {
-        const int step = c.laid_out + 1;
-        new_job(centre, step + 1, plan.centre_y, plan.centre_z, descent_radius(plan, step, c.direction));
-        c.laid_out = step;
+}
+
+// The descent at a centre ends at `last_step` (which did not improve): the
+// steps laid out beyond it are not wanted.
+void ParallelTrialEvaluator::end_descent(int centre, int last_step) {
+    for (std::size_t k = 0; k < live_jobs_.size();) {
+        Job* job = live_jobs_[k];
+        if (job->centre == centre && job->slot > last_step + 1 && !job->dropped && !job->wanted) {
+            forget_job(job);
+            if (k < live_jobs_.size() && live_jobs_[k] != job) continue;
+        }
+        ++k;
     }
 }
 
@@ -704,30 +793,34 @@ void ParallelTrialEvaluator::wake_workers() {
 }
 
 ParallelTrialEvaluator::Job* ParallelTrialEvaluator::pick_job() {
-    while (next_centre_ < static_cast<int>(plan_.size()) && next_centre_ <= current_centre_ + window_)
-        materialize(next_centre_++);
-    Job* best = nullptr;
-    double best_score = 0;
-    for (Job* job : live_jobs_) {
-        if (job->stage != Job::Stage::Pending) continue;
-        const double score = job_score(*job);
-        if (best == nullptr || score > best_score || (score == best_score && job->before(*best))) {
-            best = job;
-            best_score = score;
+    for (;;) {
+        while (next_centre_ < static_cast<int>(plan_.size()) && next_centre_ <= current_centre_ + window_)
+            materialize(next_centre_++);
+        Job* best = nullptr;
+        double best_score = 0;
+        for (Job* job : live_jobs_) {
+            if (job->stage != Job::Stage::Pending) continue;
+            const double score = job_score(*job);
+            if (best == nullptr || score > best_score || (score == best_score && job->before(*best))) {
+                best = job;
+                best_score = score;
+            }
         }
-    }
-    // A descent step further ahead when it is likelier to be wanted (or
-    // there is nothing else to do).
-    double deeper_score = 0;
-    const int deeper_centre = likeliest_deeper_step(deeper_score);
-    if (deeper_centre >= 0 && (best == nullptr || deeper_score > best_score)) {
+        // A descent step further ahead when it is likelier to be wanted (or
+        // there is nothing else to do).
+        double deeper_score = 0;
+        const int deeper_centre = likeliest_deeper_step(deeper_score);
+        if (deeper_centre < 0 || (best != nullptr && deeper_score <= best_score)) return best;
         const ExpectedCentre& plan = plan_[static_cast<std::size_t>(deeper_centre)];
         Centre& c = centres_[static_cast<std::size_t>(deeper_centre)];
         const int step = c.laid_out + 1;
         c.laid_out = step;
-        return new_job(deeper_centre, step + 1, plan.centre_y, plan.centre_z, descent_radius(plan, step, c.direction));
+        Job* job =
+            new_job(deeper_centre, step + 1, plan.centre_y, plan.centre_z, descent_radius(plan, step, c.direction));
+        if (job->stage == Job::Stage::Pending) return job;
+        // Kept from before: known at once.
+        advance_descent(deeper_centre);
     }
-    return best;
 }
 
 ParallelTrialEvaluator::Job* ParallelTrialEvaluator::find_job(float y, float z, float r) {
@@ -831,17 +924,15 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
         job->last_col = last_col;
         job->box = box;
         if (job->dropped) {
-            ++thrown_away_;
-            release(job);
-        } else if (job->centre >= 0) {
-            Centre& c = centres_[static_cast<std::size_t>(job->centre)];
-            if (job->slot <= 2) {
-                c.known[job->slot] = true;
-                c.status[job->slot] = status;
-                c.fs[job->slot] = solution.factor_of_safety;
+            if (error) {
+                ++thrown_away_;
+                release(job);
+            } else {
+                keep_spare(job);
             }
-            if (job->slot == 0) base_known(job->centre, status);
+        } else if (job->centre >= 0) {
             try {
+                note_result(*job);
                 advance_descent(job->centre);
                 plan_ahead();
             } catch (const std::bad_alloc&) {
@@ -859,6 +950,7 @@ void ParallelTrialEvaluator::expect_centres(const ExpectedCentre* centres, int c
     {
         std::lock_guard lock(mutex_);
         drop_all_jobs();
+        drop_spare();
         passes_.clear();
         plan_.assign(centres, centres + std::max(count, 0));
         centres_.assign(plan_.size(), Centre{});
@@ -891,6 +983,7 @@ void ParallelTrialEvaluator::expect_auto_pass(const ExpectedCentre* centres, int
         } catch (const std::bad_alloc&) {
             // No room to work ahead: the search asks for what it needs.
             drop_all_jobs();
+            drop_spare();
             passes_.clear();
             plan_.clear();
             centres_.clear();
@@ -1041,6 +1134,7 @@ void ParallelTrialEvaluator::forget_expected() {
     // touch nothing of the project that the search goes on to change.
     std::lock_guard lock(mutex_);
     drop_all_jobs();
+    drop_spare();
     passes_.clear();
     plan_.clear();
     centres_.clear();

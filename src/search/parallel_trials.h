@@ -139,7 +139,12 @@ private:
     void drop_jobs_before(int centre);
     void drop_all_jobs();
     void materialize(int centre);
+    void note_result(const Job& job);
     void advance_descent(int centre);
+    void end_descent(int centre, int last_step);
+    void keep_spare(Job* job);
+    Job* take_spare(float y, float z, float r);
+    void drop_spare();
     Job* find_job(float y, float z, float r);
     void commit(const Job& job);
     void borrow_workspace();
@@ -178,6 +183,7 @@ private:
     std::vector<std::unique_ptr<Job>> jobs_;
     std::vector<Job*> free_jobs_;
     std::vector<Job*> live_jobs_;
+    std::vector<Job*> spare_jobs_;  // evaluated, not asked for, kept in case they are laid out again
     long long evaluated_ = 0;
     std::uint64_t jobs_made_ = 0;   // jobs laid out so far
     const Job* awaited_ = nullptr;  // the job the calling thread waits for
