@@ -411,8 +411,8 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
 // them are made here, before the workers start, rather than by whichever
 // thread lays a job out first. A search that lays out more gets them as it goes.
 void ParallelTrialEvaluator::make_job_pool(int threads) {
-    const std::size_t pool =
-        max_live_jobs_ + 3 * static_cast<std::size_t>(window_ + 1) + static_cast<std::size_t>(threads);
+    const std::size_t pool = max_live_jobs_ + kSpareJobs + 3 * static_cast<std::size_t>(window_ + 1) +
+                             static_cast<std::size_t>(threads);
     jobs_.reserve(2 * pool);
     free_jobs_.reserve(2 * pool);
     live_jobs_.reserve(2 * pool);
