@@ -678,10 +678,12 @@ void ParallelTrialEvaluator::advance_descent(int centre) {
         c.direction = d;
         c.chain_fs = reference;
         direction_known(centre);
-        if (c.laid_out > 1 && d != c.guessed_direction) {
-            // The steps laid out the other way are not wanted.
-            end_descent(centre, 1);
+        if (d != c.guessed_direction) {
+            // The steps laid out the other way are not wanted, nor is where
+            // the descent was expected to end that way.
+            if (c.laid_out > 1) end_descent(centre, 1);
             c.laid_out = 1;
+            c.predicted_end = 0;
         }
         if (d != 0) predict_descent_end(centre);
     }
