@@ -322,6 +322,7 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
     {
         SearchInfoControls& c = info.controls();
         c.command1_caption = kPauseCaption;
+        c.command1_visible = true;  // also in a window kept open from the search before
         c.summary_visible = false;
         info.controls_changed();
     }

@@ -204,6 +204,26 @@ TEST_F(SearchRunTest, TentativeCriticalSurfaceSolvesOnlyTheSurfaceTheSearchLeft)
     EXPECT_TRUE(button(vek_searchinfo::kSummary)->isVisible());
     EXPECT_EQ(info()->value(0)->text().toStdString(), best_shown);
     test::keep_screenshot(main->grab(), "vek_search_tentative_gone");
+
+    // The search run again over the surface now set up, with the window still
+    // open: Pause shows while it runs, and at its end the button offers the
+    // new critical surface again, which it solves.
+    bool pause_shown = false;
+    when([this] { return searching(); }, [&] { pause_shown = button(vek_searchinfo::kCommand1)->isVisible(); });
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
+    EXPECT_TRUE(pause_shown);
+    ASSERT_TRUE(info());
+    EXPECT_TRUE(button(vek_searchinfo::kCommand1)->isVisible());
+    EXPECT_EQ(button(vek_searchinfo::kCommand1)->text(), kTentativeCaption);
+    const float best = st->best_trial_fs;
+    dialogs.expect_message("DO YOU WISH TO BALANCE LATERAL FORCES ?", MessageAnswer::No);
+    press(vek_searchinfo::kCommand1);
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(st->solved_surface_origin, 2);
+    EXPECT_NEAR(st->factor_of_safety, best, 1e-5f * best);
 }
 
 // The progress window at the end of a search: every caption reads whole
