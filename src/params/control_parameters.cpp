@@ -41,10 +41,16 @@ namespace {
 // The plan of active columns reads the per-column results of the solution it
 // shows (its single-column output, the report's result block) from the grid
 // arrays; a grid made anew has none of them, so that solution's windows close.
+// So do the isometries of the sliding surface and of a search's critical
+// surface (captioned with its factor of safety): the new grid holds neither.
 void close_solution_of_old_grid(ViewPort& views) {
-    if (!views.window_loaded(ViewWindow::PicSol)) return;
-    views.unload_window(view_window_name(ViewWindow::PicSol));
-    views.unload_window("vek_solprintout");
+    if (views.window_loaded(ViewWindow::PicSol)) {
+        views.unload_window(view_window_name(ViewWindow::PicSol));
+        views.unload_window("vek_solprintout");
+    }
+    if (views.window_loaded(ViewWindow::Plot)) views.unload_window(view_window_name(ViewWindow::Plot));
+    if (views.window_loaded(ViewWindow::Pic3) && views.window_caption(ViewWindow::Pic3) == "SLIDING SURFACE")
+        views.unload_window(view_window_name(ViewWindow::Pic3));
 }
 
 constexpr int kMaxGridLines = 3000;

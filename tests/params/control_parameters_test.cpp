@@ -239,6 +239,8 @@ TEST(ControlParameters, AnUnchangedGridKeepsItsElevations) {
 TEST(ControlParameters, ANewGridClosesTheSolutionOnShow) {
     Fixture f(1);
     f.views.show_window(ViewWindow::PicSol);  // a solution on show
+    f.views.set_window_caption(ViewWindow::Pic3, "SLIDING SURFACE");
+    f.views.set_window_caption(ViewWindow::Plot, "SLIDING SURFACE, FS= 1.009");
     f.st->col_local_fs(3, 4) = 1.5f;
     {
         ControlParameters c(*f.st);
@@ -246,7 +248,8 @@ TEST(ControlParameters, ANewGridClosesTheSolutionOnShow) {
         type(c, kCellYmax, "120");  // the extent changes, not the grid
         ASSERT_TRUE(c.continue_clicked());
     }
-    EXPECT_TRUE(f.views.window_loaded(ViewWindow::PicSol));
+    for (const ViewWindow w : {ViewWindow::PicSol, ViewWindow::Pic3, ViewWindow::Plot})
+        EXPECT_TRUE(f.views.window_loaded(w)) << view_window_name(w);
     EXPECT_TRUE(report_solution_shown(*f.st));
     EXPECT_EQ(f.st->col_local_fs(3, 4), 1.5f);
 
@@ -257,8 +260,18 @@ TEST(ControlParameters, ANewGridClosesTheSolutionOnShow) {
     EXPECT_EQ(f.st->col_local_fs(3, 4), 0.0f);
     EXPECT_FALSE(f.views.window_loaded(ViewWindow::PicSol));
     EXPECT_FALSE(report_solution_shown(*f.st)) << "the report has no result block of the old grid";
+    EXPECT_FALSE(f.views.window_loaded(ViewWindow::Pic3)) << "the isometry of the sliding surface";
+    EXPECT_FALSE(f.views.window_loaded(ViewWindow::Plot)) << "the critical surface and its factor of safety";
     const auto& calls = f.views.calls;
     EXPECT_NE(std::find(calls.begin(), calls.end(), "unload vek_solprintout"), calls.end());
+
+    // An isometry of a layer surface is redrawn by the user as before: it stays.
+    f.views.set_window_caption(ViewWindow::Pic3, "ISOMETRY, LAYER  1");
+    ControlParameters again(*f.st);
+    again.load();
+    type(again, kCellColumns, "12");
+    ASSERT_TRUE(again.continue_clicked());
+    EXPECT_TRUE(f.views.window_loaded(ViewWindow::Pic3));
     EXPECT_EQ(f.dialogs.verify(), "");
 }
 
