@@ -104,6 +104,10 @@ void clear_sliding_surface(State& st) {
 
 void restore_ground_surface(State& st, const ColumnReach& box) {
     st.tension_crack_too_deep = kFalse;
+    restore_ground_nodes(st, box);
+}
+
+void restore_ground_nodes(State& st, const ColumnReach& box) {
     if (!grid_ready(st)) return;
     const int ns = st.surface_count;
     const int nl = st.layer_count;

@@ -83,6 +83,9 @@ ColumnReach ellipsoid_reach(const State& st);
 // discontinuity, at the nodes of `box` (what clearing and building an
 // ellipsoid leave where it does not reach).
 void restore_ground_surface(State& st, const ColumnReach& box);
+// The same nodes put back without touching anything else of the state (the
+// tension crack's flag stays as it is).
+void restore_ground_nodes(State& st, const ColumnReach& box);
 
 // build_ellipsoid_surface at the nodes of `box` only (which must hold
 // ellipsoid_reach); the pointer is left alone.

@@ -143,6 +143,13 @@ private:
     Job* find_job(float y, float z, float r);
     void commit(const Job& job);
     void borrow_workspace();
+    void restore_drawn_section();
+    // What the end of the search does to the project before its last solution
+    // is done ahead, in steps, while the calling thread waits for trials.
+    void begin_end_work();
+    bool end_work_left() const;
+    bool end_work_step();
+    void finish_end_work();
     // The speculation across an automatic search's passes (with mutex_ held).
     int given_end() const;
     double step_improves() const;
@@ -207,6 +214,14 @@ private:
     StateTrialEvaluator::TrialPoint last_evaluated_{}, last_solved_{};
     ColumnReach solved_reach_;  // the nodes of the trials solved
     int drawn_first_col_ = 1, drawn_last_col_ = 0;  // the project's section row holds a trial there
+    // The end's work done ahead in this search: the nodes the project's
+    // trials left (ground_, from row ground_row_ on, but the section row)
+    // put back to the ground, and the per-column results cleared over
+    // solved_reach_ (cleared_ so far; sweep_ is being cleared from row
+    // sweep_row_ on).
+    bool end_work_begun_ = false, ground_left_ = false;
+    ColumnReach ground_, sweep_, cleared_;
+    int ground_row_ = 1, sweep_row_ = 1;
     double active_columns_ = 0;
     long long trials_solved_ = 0;
 };

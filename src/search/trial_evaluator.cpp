@@ -150,6 +150,10 @@ void StateTrialEvaluator::assume_ground_outside() {
     prev_ = ColumnReach{};
 }
 
+ColumnReach StateTrialEvaluator::ground_to_restore() const {
+    return ground_outside_ ? prev_ : whole_grid(ctx_.grid_rows, ctx_.grid_cols);
+}
+
 namespace {
 
 template <typename T>
@@ -157,8 +161,8 @@ void clear_value(T& v) {
     if (v != T{}) v = T{};
 }
 
-// The per-column results of every node of `box`, as they are before any
-// solution (zero); a value already zero is left unwritten.
+}  // namespace
+
 void clear_column_results(State& st, const ColumnReach& box) {
     const int last_row = std::min(box.last_row, static_cast<int>(st.grid_rows));
     const int last_col = std::min(box.last_col, static_cast<int>(st.grid_cols));
@@ -175,8 +179,6 @@ void clear_column_results(State& st, const ColumnReach& box) {
         }
     }
 }
-
-}  // namespace
 
 void StateTrialEvaluator::settle(const TrialPoint* last_solved, const TrialPoint& last_built,
                                  const ColumnReach& solved_reach) {

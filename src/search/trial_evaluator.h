@@ -44,14 +44,18 @@ public:
     // discontinuity, so the first trial need not put the ground on the whole
     // grid.
     void assume_ground_outside();
+    // The nodes the next trial built here first puts back to the ground (what
+    // the trial built last reached; the whole grid before the first one).
+    ColumnReach ground_to_restore() const;
 
     // Puts the context in the state that evaluating a search's trials one by
     // one in it leaves at the end (what finish_trials does for the trials it
     // evaluated itself; a search whose trials ran elsewhere gives them here):
-    // the per-column results cleared where trials were solved
-    // (`solved_reach`), the last trial solved, when there was one, solved
-    // over the whole grid, then the last trial built, when it is another one,
-    // built and checked.
+    // the per-column results cleared where trials were solved (`solved_reach`:
+    // those nodes, or the part of them still to be cleared when the caller
+    // cleared the rest with clear_column_results), the last trial solved, when
+    // there was one, solved over the whole grid, then the last trial built,
+    // when it is another one, built and checked.
     struct TrialPoint {
         float centre_y = 0, centre_z = 0, radius = 0;
     };
@@ -90,6 +94,12 @@ private:
     double active_columns_ = 0;
     long long trials_solved_ = 0;
 };
+
+// The per-column results of every node of `box` as they are before any
+// solution (zero), including those a solution over the whole grid leaves at an
+// inactive node (the base material, the internal strength ratio and the
+// interslice force); a value already zero is left unwritten.
+void clear_column_results(State& st, const ColumnReach& box);
 
 // Whether a solution's factor of safety is a usable one: greater than 0 and
 // finite (the solvers leave 0 after every failure).
