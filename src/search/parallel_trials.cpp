@@ -100,6 +100,18 @@ bool same_reach(const ColumnReach& a, const ColumnReach& b) {
            a.last_col == b.last_col;
 }
 
+// The per-column results of row i cleared over the columns of `box` that
+// `done` (within it) does not hold there.
+void clear_row_beyond(State& st, int i, const ColumnReach& box, const ColumnReach& done) {
+    if (!box.holds_row(i)) return;
+    if (done.empty() || !done.holds_row(i)) {
+        clear_column_results(st, ColumnReach{i, i, box.first_col, box.last_col});
+        return;
+    }
+    clear_column_results(st, ColumnReach{i, i, box.first_col, done.first_col - 1});
+    clear_column_results(st, ColumnReach{i, i, done.last_col + 1, box.last_col});
+}
+
 // The first column at or behind a tension crack placed at its Y, as the
 // preparation finds it; 0 when nothing is cut.
 int crack_column(const State& st) {
@@ -385,6 +397,7 @@ struct ParallelTrialEvaluator::Guess {
 
 ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std::chrono::milliseconds yield_interval)
     : project_(project), main_(project, yield_interval), yield_interval_(yield_interval) {
+    main_.share_rows_with(this);
     threads = std::clamp(threads, 1, kMaxSearchThreads);
     section_row_ = std::clamp(static_cast<int>(project.current_section), 1, static_cast<int>(project.grid_rows));
     window_ = 4 * threads + 4;
@@ -695,6 +708,10 @@ int ParallelTrialEvaluator::likeliest_deeper_step(double& odds) const {
 // out next, and a descent step further ahead when one is worth it.
 int ParallelTrialEvaluator::work_available(int enough) const {
     int n = 0;
+    if (band_work_ != nullptr && band_next_ <= band_last_) {
+        n = (band_last_ - band_next_ + band_rows_) / band_rows_;
+        if (n >= enough) return enough;
+    }
     for (const Job* job : live_jobs_)
         if (job->stage == Job::Stage::Pending && ++n >= enough) return n;
     const int end = std::min(static_cast<int>(plan_.size()), current_centre_ + window_ + 1);
@@ -802,6 +819,18 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
             lock.unlock();
             ctx.unmake();
             return;
+        }
+        if (int first = 0, last = 0; take_band(first, last)) {
+            RowBands::Work& w = *band_work_;
+            ++bands_running_;
+            int taken[kWakeFanOut];
+            const int woken = take_sleepers(kWakeFanOut, taken);
+            lock.unlock();
+            notify_sleepers(taken, woken);
+            w.rows(first, last);
+            lock.lock();
+            if (--bands_running_ == 0 && band_next_ > band_last_) job_done_.notify_all();
+            continue;
         }
         Job* job = nullptr;
         try {
@@ -1263,14 +1292,7 @@ bool ParallelTrialEvaluator::end_work_step() {
         sweep_row_ = sweep_.first_row;
     }
     const int last = std::min(sweep_.last_row, sweep_row_ + rows_per_step(sweep_) - 1);
-    for (int i = sweep_row_; i <= last; ++i) {
-        if (cleared_.empty() || !cleared_.holds_row(i)) {
-            clear_column_results(project_, ColumnReach{i, i, sweep_.first_col, sweep_.last_col});
-        } else {
-            clear_column_results(project_, ColumnReach{i, i, sweep_.first_col, cleared_.first_col - 1});
-            clear_column_results(project_, ColumnReach{i, i, cleared_.last_col + 1, sweep_.last_col});
-        }
-    }
+    for (int i = sweep_row_; i <= last; ++i) clear_row_beyond(project_, i, sweep_, cleared_);
     sweep_row_ = last + 1;
     if (sweep_row_ > sweep_.last_row) {
         cleared_ = sweep_;
@@ -1279,10 +1301,82 @@ bool ParallelTrialEvaluator::end_work_step() {
     return true;
 }
 
+// What is left of the end's work at row i (the workers do rows side by side).
+void ParallelTrialEvaluator::end_work_row(int i) {
+    if (ground_left_ && i >= ground_row_ && ground_.holds_row(i) && i != section_row_)
+        restore_ground_nodes(project_, ColumnReach{i, i, ground_.first_col, ground_.last_col});
+    if (!sweep_.empty() && i < sweep_row_ && sweep_.holds_row(i))
+        clear_row_beyond(project_, i, solved_reach_, sweep_);
+    else
+        clear_row_beyond(project_, i, solved_reach_, cleared_);
+}
+
 void ParallelTrialEvaluator::finish_end_work() {
     if (!end_work_begun_) return;
-    while (end_work_step()) {
+    int first = project_.grid_rows + 1, last = 0;
+    const auto rows_of = [&](int from, int to) {
+        first = std::min(first, std::max(from, 1));
+        last = std::max(last, std::min(to, static_cast<int>(project_.grid_rows)));
+    };
+    if (ground_left_) rows_of(ground_row_, ground_.last_row);
+    if (!same_reach(cleared_, solved_reach_) || !sweep_.empty()) rows_of(solved_reach_.first_row, solved_reach_.last_row);
+    if (first <= last) {
+        struct Rest final : RowBands::Work {
+            ParallelTrialEvaluator& owner;
+            explicit Rest(ParallelTrialEvaluator& o) : owner(o) {}
+            void rows(int first_row, int last_row) override {
+                for (int i = first_row; i <= last_row; ++i) owner.end_work_row(i);
+            }
+        } rest(*this);
+        share(first, last, rest);
     }
+    if (ground_left_) {
+        ground_left_ = false;
+        main_.assume_ground_outside();
+    }
+    cleared_ = solved_reach_;
+    sweep_ = ColumnReach{};
+}
+
+// --- Bands of rows done side by side -----------------------------------------------
+
+namespace {
+
+// Grid nodes in a band handed to a worker (some tens of microseconds of
+// work); fewer than two bands' worth are done on the calling thread alone.
+constexpr long kBandNodes = 2048;
+
+}  // namespace
+
+void ParallelTrialEvaluator::share(int first_row, int last_row, RowBands::Work& work) {
+    if (last_row < first_row) return;
+    const long cols = std::max(static_cast<long>(project_.grid_cols), 1L);
+    if (static_cast<long>(last_row - first_row + 1) * cols < 2 * kBandNodes || workers_.empty()) {
+        work.rows(first_row, last_row);
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    band_work_ = &work;
+    band_next_ = first_row;
+    band_last_ = last_row;
+    band_rows_ = static_cast<int>(std::max(kBandNodes / cols, 1L));
+    wake_workers();
+    for (int first = 0, last = 0; take_band(first, last);) {
+        lock.unlock();
+        work.rows(first, last);
+        lock.lock();
+    }
+    job_done_.wait(lock, [&] { return bands_running_ == 0; });
+    band_work_ = nullptr;
+}
+
+// With mutex_ held: the next band left, if any.
+bool ParallelTrialEvaluator::take_band(int& first, int& last) {
+    if (band_work_ == nullptr || band_next_ > band_last_) return false;
+    first = band_next_;
+    last = std::min(band_last_, first + band_rows_ - 1);
+    band_next_ = last + 1;
+    return true;
 }
 
 }  // namespace vek

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "analysis/column_model.h"
+#include "analysis/row_bands.h"
 #include "analysis/solution_port.h"
 #include "platform/dialogs.h"
 #include "search/search_engine.h"
@@ -44,6 +45,9 @@ public:
     // discontinuity, so the first trial need not put the ground on the whole
     // grid.
     void assume_ground_outside();
+    // Hands the work at the nodes of the surfaces built here (not those of the
+    // trials evaluated) to `bands` (nullptr: done here).
+    void share_rows_with(RowBands* bands) { bands_ = bands; }
     // The nodes the next trial built here first puts back to the ground (what
     // the trial built last reached; the whole grid before the first one).
     ColumnReach ground_to_restore() const;
@@ -67,8 +71,9 @@ public:
 
 private:
     // Builds and prepares the trial ellipsoid; the box it can reach (the whole
-    // grid when the trial versions of the builders do not apply).
-    ColumnReach build_surface(float centre_y, float centre_z, float radius);
+    // grid when the trial versions of the builders do not apply). A trial
+    // evaluated builds it here, whatever bands_ says.
+    ColumnReach build_surface(float centre_y, float centre_z, float radius, bool trial = false);
     void solve(const ColumnReach& box);
 
     class Port;
@@ -77,6 +82,7 @@ private:
     State& ctx_;
     std::unique_ptr<Port> port_;
     std::unique_ptr<Dialogs> dialogs_;
+    RowBands* bands_ = nullptr;
     SolutionPort* saved_port_ = nullptr;
     DialogService* saved_dialogs_ = nullptr;
     // The nodes outside prev_ hold the ground as their sliding surface (true

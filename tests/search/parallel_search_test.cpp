@@ -646,6 +646,33 @@ TEST(ParallelSearch, SearchesLeftEarlyOneAfterAnotherWithOneEvaluator) {
     }
 }
 
+// On a grid of many nodes the end of the search hands its rows to the idle
+// workers in bands (what the trials left to clear, the ground and the
+// surfaces it builds): a project that holds an earlier solution ends as on
+// one thread, after a whole search and after one left at a pause.
+TEST(ParallelSearch, AWideGridEndsAsOnOneThread) {
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "exit" : "to the end");
+        Case c = kCases[exit ? 0 : 1];
+        c.pause_at = exit ? 3 : -1;
+        c.exit = exit;
+        const auto project = [&] {
+            auto st = slope(31, 801);
+            set_up_case(*st, c);
+            solve_a_wide_surface(*st);
+            EXPECT_TRUE(build_grid_search_centres(*st, 30, 60, 40, 52, 2, 2));
+            begin_search(*st, c.kind);
+            return st;
+        };
+        const Outcome one = run_on(project(), c, 1);
+        ASSERT_TRUE(contains(one.log, "record 1 "));
+        EXPECT_EQ(contains(one.log, "pause at "), exit);
+        const Outcome many = run_on(project(), c, 4);
+        EXPECT_EQ(first_difference(many.log, one.log), "");
+        EXPECT_EQ(first_difference(many.state, one.state), "");
+    }
+}
+
 // Counts what the trials came to.
 struct Counting final : TrialEvaluator {
     explicit Counting(TrialEvaluator& inner) : inner_(inner) {}
