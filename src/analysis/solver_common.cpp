@@ -1,5 +1,6 @@
 #include "analysis/solver_common.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -39,6 +40,15 @@ void BishopColumns::reserve(std::size_t n, std::size_t ready) {
     weight.reserve(n);
     arm_e.reserve(n);
     nonlinear.reserve(n);
+}
+
+void SolverWorkspace::make_row_room(int rows, int cols) {
+    const auto r = static_cast<std::size_t>(std::max(rows, 0));
+    row_start.assign(r + 2, 0);
+    row_weight.assign(r + 1, 0.0);
+    if (bishop_pending.size() < static_cast<std::size_t>(std::max(cols, 0)) + 1)
+        bishop_pending.resize(static_cast<std::size_t>(std::max(cols, 0)) + 1);
+    raised.reserve(r);
 }
 
 SolverWorkspaceSlot::SolverWorkspaceSlot() = default;

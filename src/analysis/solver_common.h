@@ -209,6 +209,10 @@ public:
     std::vector<double> row_weight;      // weight of the kept columns of each row
     std::vector<BishopPendingColumn> bishop_pending;  // one grid row's worth
     RaisedNodes raised;
+
+    // The room of the per-row lists for a grid of rows x cols, made (and
+    // written) now rather than by the first solution; throws std::bad_alloc.
+    void make_row_room(int rows, int cols);
 };
 
 // Milliseconds between two yields to the event loop when the state has a

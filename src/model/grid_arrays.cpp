@@ -64,14 +64,18 @@ void make_pages_ready(void* p, std::size_t bytes) noexcept {
     const std::uintptr_t first = at & ~(page_bytes - 1);
     const std::uintptr_t end = (at + bytes + page_bytes - 1) & ~(page_bytes - 1);
 #ifdef MADV_POPULATE_WRITE
-    // The advice leaves the contents alone, so it may take in the parts of the
-    // first and last pages outside the range. Where memory runs short it
-    // stops, and the pages are left to be made when first written; only a
-    // system without the advice has them touched here.
-    if (madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0 || errno != EINVAL) return;
+    // The advice makes the pages in one call and leaves the contents alone, so
+    // it may take in the parts of the first and last pages outside the range.
+    // Where memory runs short it stops, and the pages are left to be made
+    // when first written.
+    if (madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) != 0 && errno != EINVAL) return;
 #endif
-    // Only bytes of the range itself are written back (their neighbours on the
-    // same page may belong to someone else).
+    // Each page is then written once, made or not: some virtual machines map
+    // a page the system has made for this process only when the process
+    // first reaches it, at the cost of a fault it never sees, and the touch
+    // takes that here rather than in the middle of the work. Only bytes of the
+    // range itself are written back (their neighbours on the same page may
+    // belong to someone else).
     auto* bytes_at = static_cast<volatile unsigned char*>(p);
     for (std::uintptr_t page = first; page < end; page += page_bytes) {
         const std::uintptr_t k = page < at ? 0 : page - at;

@@ -307,6 +307,7 @@ private:
         // and Janbu's solutions keep field by field.
         const auto columns = static_cast<std::size_t>(reach_.most_nodes);
         SolverWorkspace& ws = st_->solver_workspace.get();
+        ws.make_row_room(st_->grid_rows, st_->grid_cols);
         if (rigorous)
             ws.spencer_columns.reserve(columns, true);
         else
@@ -406,6 +407,7 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     idle_descent_depth_ = threads;
     drawn_first_col_ = 1;
     drawn_last_col_ = project.grid_cols;
+    make_job_pool(threads);
     // The project's values are copied once here (its grid arrays are set
     // aside meanwhile), and that copy by each worker for its context.
     const std::unique_ptr<State> values = copy_without_grid_arrays(project);
@@ -415,6 +417,25 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     context_values_ = values.get();
     start_workers(reach.box);
     context_values_ = nullptr;
+}
+
+// Changing the process's memory map (a heap growing, a page met for the first
+// time) stops every thread of the process for a moment on some systems (a
+// virtual machine whose guest page tables the host keeps), so the jobs a
+// search lays out ahead, with room for their traces, and the lists that hold
+// them are made here, before the workers start, rather than by whichever
+// thread lays a job out first. A search that lays out more gets them as it goes.
+void ParallelTrialEvaluator::make_job_pool(int threads) {
+    const std::size_t pool =
+        max_live_jobs_ + 3 * static_cast<std::size_t>(window_ + 1) + static_cast<std::size_t>(threads);
+    jobs_.reserve(2 * pool);
+    free_jobs_.reserve(2 * pool);
+    live_jobs_.reserve(2 * pool);
+    for (std::size_t k = 0; k < pool; ++k) {
+        jobs_.push_back(std::make_unique<Job>());
+        jobs_.back()->trace.assign(static_cast<std::size_t>(project_.grid_cols) + 1, 0.0f);
+        free_jobs_.push_back(jobs_.back().get());
+    }
 }
 
 // Starts a worker per context; each makes its context first, side by side

@@ -132,6 +132,7 @@ private:
     struct Guess;
     class Context;
 
+    void make_job_pool(int threads);
     void start_workers(const ColumnReach& project_box);
     void make_project_ready(const ColumnReach& box);
     void stop_workers();

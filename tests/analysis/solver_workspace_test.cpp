@@ -11,6 +11,7 @@
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
+#include "analysis/solver_common.h"
 #include "analysis/spencer.h"
 #include "column_fixture.h"
 #include "slope_fixtures.h"
@@ -122,6 +123,31 @@ TEST(SolverWorkspace, ASmallerSurfaceReusesTheRoomAndSolvesAsOnItsOwn) {
         build_ellipsoid_surface(*st);
         EXPECT_EQ(allocations_of(*st, nullptr), 0);
         EXPECT_EQ(st->factor_of_safety, large_fs);
+    }
+}
+
+// A search's trial contexts make the room of their rows and of as many
+// columns as the grid has nodes before the search starts: their first
+// solution then allocates nothing (a heap that grows mid-search changes the
+// memory map under every thread).
+TEST(SolverWorkspace, RoomMadeAheadLeavesTheFirstSolutionNothingToAllocate) {
+    for (std::int16_t method = 1; method <= 4; ++method) {
+        SCOPED_TRACE(method);
+        auto st = sphere_project(method);
+        SolverWorkspace& ws = st->solver_workspace.get();
+        ws.make_row_room(st->grid_rows, st->grid_cols);
+        const auto nodes = static_cast<std::size_t>(st->grid_rows) * static_cast<std::size_t>(st->grid_cols);
+        if (method >= 3)
+            ws.spencer_columns.reserve(nodes);
+        else
+            ws.bishop_columns.reserve(nodes);
+        EXPECT_EQ(allocations_of(*st, nullptr), 0);
+        ASSERT_GT(st->factor_of_safety, 0.0f);
+        const float fs = st->factor_of_safety;
+        // As a project of its own solves it.
+        auto own = sphere_project(method);
+        (void)allocations_of(*own, nullptr);
+        EXPECT_EQ(own->factor_of_safety, fs);
     }
 }
 
