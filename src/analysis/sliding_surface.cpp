@@ -6,10 +6,12 @@
 // axis construction 3.14/2, as the stored projects were computed.
 #include "analysis/sliding_surface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "analysis/column_model.h"
+#include "analysis/row_bands.h"
 #include "model/interpolation.h"
 #include "model/state.h"
 #include "platform/numtext.h"
@@ -104,6 +106,10 @@ void clear_sliding_surface(State& st) {
 
 void restore_ground_surface(State& st, const ColumnReach& box) {
     st.tension_crack_too_deep = kFalse;
+    restore_ground_nodes(st, box);
+}
+
+void restore_ground_nodes(State& st, const ColumnReach& box) {
     if (!grid_ready(st)) return;
     const int ns = st.surface_count;
     const int nl = st.layer_count;
@@ -159,9 +165,9 @@ ColumnReach ellipsoid_reach(const State& st) {
 
 namespace {
 
-// The ellipsoid of the trial parameters at the nodes of `box`.
-void build_ellipsoid_in(State& st, const ColumnReach& box) {
-    st.sliding_surface_from_grid_file = kFalse;
+// The ellipsoid of the trial parameters at the nodes of `box`, and nothing
+// else of the state.
+void build_ellipsoid_nodes(State& st, const ColumnReach& box) {
     const int ns = st.surface_count;
     const int nl = st.layer_count;
     const float a = st.trial_aspect_ratio;
@@ -223,6 +229,12 @@ void build_ellipsoid_in(State& st, const ColumnReach& box) {
             clear_float(incy[j]);
         }
     }
+}
+
+// The ellipsoid of the trial parameters at the nodes of `box`.
+void build_ellipsoid_in(State& st, const ColumnReach& box) {
+    st.sliding_surface_from_grid_file = kFalse;
+    build_ellipsoid_nodes(st, box);
     st.node_x = grid_node_x(st, st.grid_rows);
     st.node_y = grid_node_y(st, st.grid_cols);
 }
@@ -239,6 +251,37 @@ void build_ellipsoid_surface(State& st) {
 
 void build_ellipsoid_surface(State& st, const ColumnReach& box) {
     if (grid_ready(st)) build_ellipsoid_in(st, box);
+    st.moment_centre_y = st.trial_centre_y;
+    st.moment_centre_z = st.trial_centre_z;
+}
+
+void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, const ColumnReach& box,
+                                      RowBands& bands) {
+    st.tension_crack_too_deep = kFalse;
+    if (grid_ready(st)) {
+        st.sliding_surface_from_grid_file = kFalse;
+        // The rows of either box; a node of both is put back, then built.
+        struct Rows final : RowBands::Work {
+            State& st;
+            const ColumnReach &ground, &box;
+            Rows(State& s, const ColumnReach& g, const ColumnReach& b) : st(s), ground(g), box(b) {}
+            void rows(int first_row, int last_row) override {
+                for (int i = first_row; i <= last_row; ++i) {
+                    if (ground.holds_row(i)) restore_ground_nodes(st, ColumnReach{i, i, ground.first_col, ground.last_col});
+                    if (box.holds_row(i)) build_ellipsoid_nodes(st, ColumnReach{i, i, box.first_col, box.last_col});
+                }
+            }
+        } work(st, ground, box);
+        int first = st.grid_rows + 1, last = 0;
+        for (const ColumnReach* b : {&ground, &box}) {
+            if (b->empty()) continue;
+            first = std::min(first, std::max(b->first_row, 1));
+            last = std::max(last, std::min(b->last_row, static_cast<int>(st.grid_rows)));
+        }
+        if (first <= last) bands.share(first, last, work);
+        st.node_x = grid_node_x(st, st.grid_rows);
+        st.node_y = grid_node_y(st, st.grid_cols);
+    }
     st.moment_centre_y = st.trial_centre_y;
     st.moment_centre_z = st.trial_centre_z;
 }

@@ -12,6 +12,8 @@
 
 namespace vek {
 
+class RowBands;
+
 struct State;
 struct ColumnReach;
 
@@ -83,6 +85,15 @@ ColumnReach ellipsoid_reach(const State& st);
 // discontinuity, at the nodes of `box` (what clearing and building an
 // ellipsoid leave where it does not reach).
 void restore_ground_surface(State& st, const ColumnReach& box);
+// The same nodes put back without touching anything else of the state (the
+// tension crack's flag stays as it is).
+void restore_ground_nodes(State& st, const ColumnReach& box);
+
+// restore_ground_surface(st, ground) and then build_ellipsoid_surface(st,
+// box), with the same results, the work at the nodes handed to `bands` a band
+// of rows at a time (each node is put back, then built, by one band).
+void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, const ColumnReach& box,
+                                      RowBands& bands);
 
 // build_ellipsoid_surface at the nodes of `box` only (which must hold
 // ellipsoid_reach); the pointer is left alone.

@@ -38,6 +38,21 @@ const char* const kWaterUnitItems[2] = {"9.81  (kN/cu.m)", "62.4  (pcf)"};
 
 namespace {
 
+// The plan of active columns reads the per-column results of the solution it
+// shows (its single-column output, the report's result block) from the grid
+// arrays; a grid made anew has none of them, so that solution's windows close.
+// So do the isometries of the sliding surface and of a search's critical
+// surface (captioned with its factor of safety): the new grid holds neither.
+void close_solution_of_old_grid(ViewPort& views) {
+    if (views.window_loaded(ViewWindow::PicSol)) {
+        views.unload_window(view_window_name(ViewWindow::PicSol));
+        views.unload_window("vek_solprintout");
+    }
+    if (views.window_loaded(ViewWindow::Plot)) views.unload_window(view_window_name(ViewWindow::Plot));
+    if (views.window_loaded(ViewWindow::Pic3) && views.window_caption(ViewWindow::Pic3) == "SLIDING SURFACE")
+        views.unload_window(view_window_name(ViewWindow::Pic3));
+}
+
 constexpr int kMaxGridLines = 3000;
 constexpr double kMaxCombined = 50;
 
@@ -240,6 +255,7 @@ bool ControlParameters::continue_clicked() {
         st_.grid_cols = old_cols;
         st_.surface_count = old_surfaces;
         if (!made) return false;
+        close_solution_of_old_grid(views_or_silent(st_.services.views));
     }
 
     st_.project_title = text(kCellProject);

@@ -65,17 +65,58 @@ float descent_radius(const ExpectedCentre& c, int step, int direction) {
 
 // Waits until `done`, yielding to the event loop through the project's
 // solution window (as a trial's solver does) whenever `interval` passes
-// without news.
-template <typename Done>
+// without news. Meanwhile `work` (called without the lock, a short step at a
+// time, while `has_work`) uses the time.
+template <typename Done, typename HasWork, typename Work>
 void wait_yielding(std::condition_variable& news, std::unique_lock<std::mutex>& lock,
-                   std::chrono::milliseconds interval, State& project, Done done) {
+                   std::chrono::milliseconds interval, State& project, Done done, HasWork has_work, Work work) {
+    auto since = std::chrono::steady_clock::now();
     while (!done()) {
+        if (has_work()) {
+            lock.unlock();
+            work();
+            const auto now = std::chrono::steady_clock::now();
+            if (now - since >= interval) {
+                solution_or_silent(project.services.solution).process_events();
+                since = std::chrono::steady_clock::now();
+            }
+            lock.lock();
+            continue;
+        }
         if (news.wait_for(lock, interval) == std::cv_status::timeout) {
             lock.unlock();
             solution_or_silent(project.services.solution).process_events();
+            since = std::chrono::steady_clock::now();
             lock.lock();
         }
     }
+}
+
+// Grid nodes the calling thread works through in one step of the end's work
+// done ahead (a few tens of microseconds).
+constexpr long kEndWorkNodesPerStep = 16384;
+
+int rows_per_step(const ColumnReach& box) {
+    const long cols = std::max(box.last_col - box.first_col + 1, 1);
+    return static_cast<int>(std::max(kEndWorkNodesPerStep / cols, 1L));
+}
+
+bool same_reach(const ColumnReach& a, const ColumnReach& b) {
+    if (a.empty() || b.empty()) return a.empty() && b.empty();
+    return a.first_row == b.first_row && a.last_row == b.last_row && a.first_col == b.first_col &&
+           a.last_col == b.last_col;
+}
+
+// The per-column results of row i cleared over the columns of `box` that
+// `done` (within it) does not hold there.
+void clear_row_beyond(State& st, int i, const ColumnReach& box, const ColumnReach& done) {
+    if (!box.holds_row(i)) return;
+    if (done.empty() || !done.holds_row(i)) {
+        clear_column_results(st, ColumnReach{i, i, box.first_col, box.last_col});
+        return;
+    }
+    clear_column_results(st, ColumnReach{i, i, box.first_col, done.first_col - 1});
+    clear_column_results(st, ColumnReach{i, i, done.last_col + 1, box.last_col});
 }
 
 // The first column at or behind a tension crack placed at its Y, as the
@@ -381,6 +422,7 @@ struct ParallelTrialEvaluator::Guess {
 
 ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std::chrono::milliseconds yield_interval)
     : project_(project), main_(project, yield_interval), yield_interval_(yield_interval) {
+    main_.share_rows_with(this);
     threads = std::clamp(threads, 1, kMaxSearchThreads);
     section_row_ = std::clamp(static_cast<int>(project.current_section), 1, static_cast<int>(project.grid_rows));
     window_ = 4 * threads + 4;
@@ -925,6 +967,10 @@ int ParallelTrialEvaluator::likeliest_deeper_step(double& odds) const {
 // out next, and a descent step further ahead when one is worth it.
 int ParallelTrialEvaluator::work_available(int enough) const {
     int n = 0;
+    if (band_work_ != nullptr && band_next_ <= band_last_) {
+        n = (band_last_ - band_next_ + band_rows_) / band_rows_;
+        if (n >= enough) return enough;
+    }
     for (const Job* job : live_jobs_)
         if (job->stage == Job::Stage::Pending && ++n >= enough) return n;
     const int end = std::min(static_cast<int>(plan_.size()), current_centre_ + window_ + 1);
@@ -1036,6 +1082,18 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
             lock.unlock();
             ctx.unmake();
             return;
+        }
+        if (int first = 0, last = 0; take_band(first, last)) {
+            RowBands::Work& w = *band_work_;
+            ++bands_running_;
+            int taken[kWakeFanOut];
+            const int woken = take_sleepers(kWakeFanOut, taken);
+            lock.unlock();
+            notify_sleepers(taken, woken);
+            w.rows(first, last);
+            lock.lock();
+            if (--bands_running_ == 0 && band_next_ > band_last_) job_done_.notify_all();
+            continue;
         }
         Job* job = nullptr;
         try {
@@ -1319,6 +1377,7 @@ void ParallelTrialEvaluator::forget_expected() {
 }
 
 TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) {
+    if (!end_work_begun_) begin_end_work();
     std::unique_lock lock(mutex_);
     Job* job = find_job(centre_y, centre_z, radius);
     if (job == nullptr) job = new_job(-1, 0, centre_y, centre_z, radius);
@@ -1331,7 +1390,9 @@ TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, flo
     // take what there is when they are done.
     wake_workers();
     awaited_ = job;
-    wait_yielding(job_done_, lock, yield_interval_, project_, [&] { return job->stage == Job::Stage::Done; });
+    wait_yielding(
+        job_done_, lock, yield_interval_, project_, [&] { return job->stage == Job::Stage::Done; },
+        [&] { return end_work_left(); }, [&] { end_work_step(); });
     awaited_ = nullptr;
     const TrialStatus status = job->status;
     out = job->solution;
@@ -1339,7 +1400,11 @@ TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, flo
     lock.unlock();
 
     if (error) {
-        // No room for it beside the project: evaluated in the project itself.
+        // No room for it beside the project: evaluated in the project itself,
+        // on the ground everywhere else (the section row too), where its
+        // results are cleared again at the end.
+        finish_end_work();
+        restore_drawn_section();
         const TrialStatus own = main_.evaluate(centre_y, centre_z, radius, out);
         drawn_first_col_ = 1;
         drawn_last_col_ = project_.grid_cols;
@@ -1352,6 +1417,8 @@ TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, flo
         if (own != TrialStatus::CheckFailed) {
             any_solved_ = true;
             solved_reach_ = whole_grid(project_.grid_rows, project_.grid_cols);
+            cleared_ = ColumnReach{};
+            sweep_ = ColumnReach{};
             last_solved_ = last_evaluated_;
             ++trials_solved_;
             active_columns_ += out.active_column_count;
@@ -1406,6 +1473,7 @@ void ParallelTrialEvaluator::commit(const Job& job) {
 }
 
 void ParallelTrialEvaluator::build(float centre_y, float centre_z, float radius) {
+    finish_end_work();
     main_.build(centre_y, centre_z, radius);
     // The section row holds that surface now.
     drawn_first_col_ = 1;
@@ -1416,19 +1484,169 @@ void ParallelTrialEvaluator::finish_trials() {
     forget_expected();
     if (settled_) return;
     settled_ = true;
+    finish_end_work();
+    end_work_begun_ = false;
+    cleared_ = ColumnReach{};
     if (!any_evaluated_) return;
-    // The section row back as the project had it where the trials were not
-    // drawn: the ground outside the surface built in it last.
+    restore_drawn_section();
+    borrow_workspace();
+    // The results of the trials solved are cleared already.
+    main_.settle(any_solved_ ? &last_solved_ : nullptr, last_evaluated_, ColumnReach{});
+    solved_reach_ = ColumnReach{};
+    any_solved_ = false;
+    any_evaluated_ = false;
+}
+
+// The section row back as the project had it where the trials were not
+// drawn: the ground outside the surface built in it last.
+void ParallelTrialEvaluator::restore_drawn_section() {
     const float* zg = project_.surface_elevation.row(project_.layer_count, section_row_);
     float* zs = project_.surface_elevation.row(project_.surface_count, section_row_);
     for (int j = drawn_first_col_; j <= drawn_last_col_; ++j) zs[j] = zg[j];
     drawn_first_col_ = 1;
     drawn_last_col_ = project_.grid_cols;
-    borrow_workspace();
-    main_.settle(any_solved_ ? &last_solved_ : nullptr, last_evaluated_, solved_reach_);
-    solved_reach_ = ColumnReach{};
-    any_solved_ = false;
-    any_evaluated_ = false;
+}
+
+// --- The end made ready while the search runs ------------------------------------
+//
+// The end of the search leaves the project as the trials evaluated one by one
+// in it would: the ground as the sliding surface wherever the last trial
+// built does not reach, and the per-column results cleared wherever a trial
+// was solved, before the last trial solved is solved over the whole grid.
+// Neither depends on which trial comes last, and the trials never read or
+// write those nodes of the project (only the section row of its sliding
+// surface, which commit draws in), so both are done while the search runs,
+// as soon as the search asks for its first trial (a search that asks for
+// none leaves the project as it was), and the end does what is left.
+
+void ParallelTrialEvaluator::begin_end_work() {
+    end_work_begun_ = true;
+    settled_ = false;
+    ground_ = main_.ground_to_restore();
+    ground_.first_row = std::max(ground_.first_row, 1);
+    ground_.last_row = std::min(ground_.last_row, static_cast<int>(project_.grid_rows));
+    ground_.first_col = std::max(ground_.first_col, 1);
+    ground_.last_col = std::min(ground_.last_col, static_cast<int>(project_.grid_cols));
+    ground_left_ = !ground_.empty();
+    ground_row_ = ground_.first_row;
+    // The section row at once: nothing is drawn in it before the first trial.
+    if (ground_left_ && ground_.holds_row(section_row_))
+        restore_ground_nodes(project_, ColumnReach{section_row_, section_row_, ground_.first_col, ground_.last_col});
+    if (!ground_left_) main_.assume_ground_outside();
+    sweep_ = ColumnReach{};
+    cleared_ = ColumnReach{};
+}
+
+bool ParallelTrialEvaluator::end_work_left() const {
+    return ground_left_ || !sweep_.empty() || !same_reach(cleared_, solved_reach_);
+}
+
+// One step of the end's work; false when none was left.
+bool ParallelTrialEvaluator::end_work_step() {
+    if (ground_left_) {
+        const int last = std::min(ground_.last_row, ground_row_ + rows_per_step(ground_) - 1);
+        for (int i = ground_row_; i <= last; ++i)
+            if (i != section_row_)
+                restore_ground_nodes(project_, ColumnReach{i, i, ground_.first_col, ground_.last_col});
+        ground_row_ = last + 1;
+        if (ground_row_ > ground_.last_row) {
+            ground_left_ = false;
+            main_.assume_ground_outside();
+        }
+        return true;
+    }
+    if (sweep_.empty()) {
+        if (same_reach(cleared_, solved_reach_)) return false;
+        // The nodes solved so far, of which those of cleared_ are done.
+        sweep_ = solved_reach_;
+        sweep_row_ = sweep_.first_row;
+    }
+    const int last = std::min(sweep_.last_row, sweep_row_ + rows_per_step(sweep_) - 1);
+    for (int i = sweep_row_; i <= last; ++i) clear_row_beyond(project_, i, sweep_, cleared_);
+    sweep_row_ = last + 1;
+    if (sweep_row_ > sweep_.last_row) {
+        cleared_ = sweep_;
+        sweep_ = ColumnReach{};
+    }
+    return true;
+}
+
+// What is left of the end's work at row i (the workers do rows side by side).
+void ParallelTrialEvaluator::end_work_row(int i) {
+    if (ground_left_ && i >= ground_row_ && ground_.holds_row(i) && i != section_row_)
+        restore_ground_nodes(project_, ColumnReach{i, i, ground_.first_col, ground_.last_col});
+    if (!sweep_.empty() && i < sweep_row_ && sweep_.holds_row(i))
+        clear_row_beyond(project_, i, solved_reach_, sweep_);
+    else
+        clear_row_beyond(project_, i, solved_reach_, cleared_);
+}
+
+void ParallelTrialEvaluator::finish_end_work() {
+    if (!end_work_begun_) return;
+    int first = project_.grid_rows + 1, last = 0;
+    const auto rows_of = [&](int from, int to) {
+        first = std::min(first, std::max(from, 1));
+        last = std::max(last, std::min(to, static_cast<int>(project_.grid_rows)));
+    };
+    if (ground_left_) rows_of(ground_row_, ground_.last_row);
+    if (!same_reach(cleared_, solved_reach_) || !sweep_.empty()) rows_of(solved_reach_.first_row, solved_reach_.last_row);
+    if (first <= last) {
+        struct Rest final : RowBands::Work {
+            ParallelTrialEvaluator& owner;
+            explicit Rest(ParallelTrialEvaluator& o) : owner(o) {}
+            void rows(int first_row, int last_row) override {
+                for (int i = first_row; i <= last_row; ++i) owner.end_work_row(i);
+            }
+        } rest(*this);
+        share(first, last, rest);
+    }
+    if (ground_left_) {
+        ground_left_ = false;
+        main_.assume_ground_outside();
+    }
+    cleared_ = solved_reach_;
+    sweep_ = ColumnReach{};
+}
+
+// --- Bands of rows done side by side -----------------------------------------------
+
+namespace {
+
+// Grid nodes in a band handed to a worker (some tens of microseconds of
+// work); fewer than two bands' worth are done on the calling thread alone.
+constexpr long kBandNodes = 2048;
+
+}  // namespace
+
+void ParallelTrialEvaluator::share(int first_row, int last_row, RowBands::Work& work) {
+    if (last_row < first_row) return;
+    const long cols = std::max(static_cast<long>(project_.grid_cols), 1L);
+    if (static_cast<long>(last_row - first_row + 1) * cols < 2 * kBandNodes || workers_.empty()) {
+        work.rows(first_row, last_row);
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    band_work_ = &work;
+    band_next_ = first_row;
+    band_last_ = last_row;
+    band_rows_ = static_cast<int>(std::max(kBandNodes / cols, 1L));
+    wake_workers();
+    for (int first = 0, last = 0; take_band(first, last);) {
+        lock.unlock();
+        work.rows(first, last);
+        lock.lock();
+    }
+    job_done_.wait(lock, [&] { return bands_running_ == 0; });
+    band_work_ = nullptr;
+}
+
+// With mutex_ held: the next band left, if any.
+bool ParallelTrialEvaluator::take_band(int& first, int& last) {
+    if (band_work_ == nullptr || band_next_ > band_last_) return false;
+    first = band_next_;
+    last = std::min(band_last_, first + band_rows_ - 1);
+    band_next_ = last + 1;
+    return true;
 }
 
 }  // namespace vek

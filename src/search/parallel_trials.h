@@ -49,7 +49,13 @@
 // trial's solver does (through the project's solution window, at most once per
 // yield interval), so the window stays responsive. The end of the search,
 // which solves the last trial over the whole grid in the project, does so with
-// the solver workspace of an idle context (already grown by the trials).
+// the solver workspace of an idle context (already grown by the trials). What
+// the end does to the project before that solution and does not depend on
+// which trial comes last (the ground put back as the sliding surface, the
+// results cleared where trials were solved) is done by the calling thread a
+// step at a time while it waits for trials; what is left of it, and the
+// surfaces the end builds in the project, are handed in bands of rows to the
+// idle workers, which do them side by side with the calling thread.
 //
 // Use: made after begin_search and set up from the project as it is then; the
 // project must not change while the evaluator exists (the search commands
@@ -64,6 +70,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/row_bands.h"
 #include "search/search_engine.h"
 #include "search/trial_evaluator.h"
 
@@ -93,7 +100,7 @@ int parse_search_threads(const char* text);
 // threads can be had; otherwise the trials run one by one in the project.
 std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads = 0);
 
-class ParallelTrialEvaluator final : public TrialEvaluator {
+class ParallelTrialEvaluator final : public TrialEvaluator, private RowBands {
 public:
     // `project` is where the search records and draws; `threads` (at least 2)
     // worker threads evaluate its trials.
@@ -158,6 +165,17 @@ private:
     Job* find_job(float y, float z, float r);
     void commit(const Job& job);
     void borrow_workspace();
+    // Hands the bands to the idle workers and does them with them.
+    void share(int first_row, int last_row, RowBands::Work& work) override;
+    bool take_band(int& first, int& last);
+    void restore_drawn_section();
+    // What the end of the search does to the project before its last solution
+    // is done ahead, in steps, while the calling thread waits for trials.
+    void begin_end_work();
+    bool end_work_left() const;
+    bool end_work_step();
+    void finish_end_work();
+    void end_work_row(int i);
     // The speculation across an automatic search's passes (with mutex_ held).
     int given_end() const;
     double step_improves() const;
@@ -223,6 +241,10 @@ private:
     std::vector<std::unique_ptr<Sleeper>> sleepers_;  // one per worker, made before they start
     std::vector<int> idle_;
     long long passes_guessed_ = 0, passes_guessed_right_ = 0;
+    // The bands of rows handed out (share): rows band_next_..band_last_ are
+    // left, band_rows_ at a time; bands_running_ are being done by workers.
+    RowBands::Work* band_work_ = nullptr;
+    int band_next_ = 1, band_last_ = 0, band_rows_ = 1, bands_running_ = 0;
 
     // The calling thread's.
     std::vector<std::unique_ptr<Context>> contexts_;
@@ -231,6 +253,14 @@ private:
     StateTrialEvaluator::TrialPoint last_evaluated_{}, last_solved_{};
     ColumnReach solved_reach_;  // the nodes of the trials solved
     int drawn_first_col_ = 1, drawn_last_col_ = 0;  // the project's section row holds a trial there
+    // The end's work done ahead in this search: the nodes the project's
+    // trials left (ground_, from row ground_row_ on, but the section row)
+    // put back to the ground, and the per-column results cleared over
+    // solved_reach_ (cleared_ so far; sweep_ is being cleared from row
+    // sweep_row_ on).
+    bool end_work_begun_ = false, ground_left_ = false;
+    ColumnReach ground_, sweep_, cleared_;
+    int ground_row_ = 1, sweep_row_ = 1;
     double active_columns_ = 0;
     long long trials_solved_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "search/search_progress.h"
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <new>
@@ -198,6 +199,26 @@ void show_trial_record(SearchInfoControls& c, float fs, std::int16_t trial_numbe
     c.values[7] = pattern_text(p, "###0.00") + "%";
 }
 
+std::uint64_t sliding_surface_mark(const State& st) {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the bytes
+    const auto mix = [&h](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t k = 0; k < n; ++k) {
+            h ^= b[k];
+            h *= 1099511628211ull;
+        }
+    };
+    const std::int16_t counts[3] = {st.grid_rows, st.grid_cols, st.surface_count};
+    mix(counts, sizeof counts);
+    const SurfaceGrid& e = st.surface_elevation;
+    const int ns = st.surface_count;
+    if (e.empty() || ns < 0 || ns > e.surfaces() || st.grid_rows > e.rows() || st.grid_cols > e.cols()) return h;
+    if (st.grid_cols < 1) return h;
+    for (int i = 1; i <= st.grid_rows; ++i)
+        mix(e.row(ns, i) + 1, static_cast<std::size_t>(st.grid_cols) * sizeof(float));
+    return h;
+}
+
 void show_search_end_buttons(SearchInfoControls& c) {
     c.command1_caption = kTentativeCaption;
     c.command1_visible = true;
@@ -233,6 +254,17 @@ void search_info_command1(State& st) {
     SearchInfoControls& c = info.controls();
     if (c.command1_caption == kTentativeCaption) {
         if (st.search_running != kFalse || st.solution_running != kFalse) return;
+        if (!c.command1_visible) return;
+        if (sliding_surface_mark(st) != c.tentative_surface_mark) {
+            // Solving what lies on the grid now would show another surface (or
+            // none) as the critical surface of the search. The window stays
+            // open with the best trial's values and its summary.
+            c.command1_visible = false;
+            info.controls_changed();
+            dialogs_or_silent(st.services.dialogs)
+                .message(kTentativeSurfaceGone, MessageButtons::Ok, MessageIcon::Exclamation);
+            return;
+        }
         solve_tentative_critical_surface(st);
         info.unload();
         return;
@@ -290,6 +322,7 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
     {
         SearchInfoControls& c = info.controls();
         c.command1_caption = kPauseCaption;
+        c.command1_visible = true;  // also in a window kept open from the search before
         c.summary_visible = false;
         info.controls_changed();
     }
@@ -336,6 +369,8 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
     set_readouts_visible(st, true);
     // 18: the isometry of the critical surface of a three-dimensional model.
     if (best_shown && st.grid_rows > 1 && st.search_close_requested == kFalse) draw_critical_surface_isometry(st);
+    // The surface that Tentative Critical Surface is to solve, as it lies now.
+    if (best_shown && info.loaded()) info.controls().tentative_surface_mark = sliding_surface_mark(st);
     // 19: a second search needs a new set-up.
     main_window_or_silent(st.services.main_window).set_solve_menu_enabled(false);
 

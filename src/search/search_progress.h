@@ -25,6 +25,11 @@ struct State;
 
 inline constexpr const char* kPauseCaption = "Pause";
 inline constexpr const char* kTentativeCaption = "Tentative Critical Surface";
+// Tentative Critical Surface pressed when the surface the search left on the
+// grid has been replaced since (another sliding surface built, or a new grid).
+inline constexpr const char* kTentativeSurfaceGone =
+    "The critical surface of this search is no longer on the grid: another sliding surface or a new grid "
+    "has been made since the search ended. Set the search up and run it again to solve its critical surface.";
 inline constexpr const char* kSummaryButtonCaption = "Summary of Factors of Safety";
 inline constexpr const char* kGridSearchResultCaption = "GRID SEARCH RESULT";
 inline constexpr const char* kAutoSearchResultCaption = "AUTO SEARCH RESULT";
@@ -39,7 +44,14 @@ struct SearchInfoControls {
     bool command1_visible = true;        // Pause, later Tentative Critical Surface
     bool continue_exit_visible = false;  // Command2 Continue and Command3 Exit
     bool summary_visible = false;        // Command4
+    // At the end of a search: the mark (sliding_surface_mark) of the surface
+    // the search left on the grid, the one Tentative Critical Surface solves.
+    std::uint64_t tentative_surface_mark = 0;
 };
+
+// A mark of the sliding surface on the grid: the grid's counts and the
+// elevation of every node. Two equal marks stand for the same surface.
+std::uint64_t sliding_surface_mark(const State& st);
 
 // The values of a trial: caption "   Ellipsoid #" and the number text of the
 // trial; the factor of safety "###0.000", centre, radius and volume "###0.00",

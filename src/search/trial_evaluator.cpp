@@ -75,7 +75,7 @@ StateTrialEvaluator::~StateTrialEvaluator() {
     ctx_.services.dialogs = saved_dialogs_;
 }
 
-ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, float radius) {
+ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, float radius, bool trial) {
     ctx_.trial_centre_y = centre_y;
     ctx_.trial_centre_z = centre_z;
     ctx_.trial_radius = radius;
@@ -96,9 +96,13 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
         prev_ = whole_grid(ctx_.grid_rows, ctx_.grid_cols);
         ground_outside_ = true;
     }
-    restore_ground_surface(ctx_, prev_);
     const ColumnReach box = ellipsoid_reach(ctx_);
-    build_ellipsoid_surface(ctx_, box);
+    if (bands_ != nullptr && !trial) {
+        build_ellipsoid_surface_in_bands(ctx_, prev_, box, *bands_);
+    } else {
+        restore_ground_surface(ctx_, prev_);
+        build_ellipsoid_surface(ctx_, box);
+    }
     prepare_sliding_surface(ctx_, box);
     prev_ = box;
     return box;
@@ -130,7 +134,7 @@ void StateTrialEvaluator::solve(const ColumnReach& box) {
 
 TrialStatus StateTrialEvaluator::evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) {
     unsettled_ = true;
-    const ColumnReach box = build_surface(centre_y, centre_z, radius);
+    const ColumnReach box = build_surface(centre_y, centre_z, radius, true);
     check_sliding_surface(ctx_, box);
     if (ctx_.trial_failed) return TrialStatus::CheckFailed;
     solve(box);
@@ -150,6 +154,10 @@ void StateTrialEvaluator::assume_ground_outside() {
     prev_ = ColumnReach{};
 }
 
+ColumnReach StateTrialEvaluator::ground_to_restore() const {
+    return ground_outside_ ? prev_ : whole_grid(ctx_.grid_rows, ctx_.grid_cols);
+}
+
 namespace {
 
 template <typename T>
@@ -157,8 +165,8 @@ void clear_value(T& v) {
     if (v != T{}) v = T{};
 }
 
-// The per-column results of every node of `box`, as they are before any
-// solution (zero); a value already zero is left unwritten.
+}  // namespace
+
 void clear_column_results(State& st, const ColumnReach& box) {
     const int last_row = std::min(box.last_row, static_cast<int>(st.grid_rows));
     const int last_col = std::min(box.last_col, static_cast<int>(st.grid_cols));
@@ -175,8 +183,6 @@ void clear_column_results(State& st, const ColumnReach& box) {
         }
     }
 }
-
-}  // namespace
 
 void StateTrialEvaluator::settle(const TrialPoint* last_solved, const TrialPoint& last_built,
                                  const ColumnReach& solved_reach) {

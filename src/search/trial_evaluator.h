@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "analysis/column_model.h"
+#include "analysis/row_bands.h"
 #include "analysis/solution_port.h"
 #include "platform/dialogs.h"
 #include "search/search_engine.h"
@@ -44,14 +45,21 @@ public:
     // discontinuity, so the first trial need not put the ground on the whole
     // grid.
     void assume_ground_outside();
+    // Hands the work at the nodes of the surfaces built here (not those of the
+    // trials evaluated) to `bands` (nullptr: done here).
+    void share_rows_with(RowBands* bands) { bands_ = bands; }
+    // The nodes the next trial built here first puts back to the ground (what
+    // the trial built last reached; the whole grid before the first one).
+    ColumnReach ground_to_restore() const;
 
     // Puts the context in the state that evaluating a search's trials one by
     // one in it leaves at the end (what finish_trials does for the trials it
     // evaluated itself; a search whose trials ran elsewhere gives them here):
-    // the per-column results cleared where trials were solved
-    // (`solved_reach`), the last trial solved, when there was one, solved
-    // over the whole grid, then the last trial built, when it is another one,
-    // built and checked.
+    // the per-column results cleared where trials were solved (`solved_reach`:
+    // those nodes, or the part of them still to be cleared when the caller
+    // cleared the rest with clear_column_results), the last trial solved, when
+    // there was one, solved over the whole grid, then the last trial built,
+    // when it is another one, built and checked.
     struct TrialPoint {
         float centre_y = 0, centre_z = 0, radius = 0;
     };
@@ -63,8 +71,9 @@ public:
 
 private:
     // Builds and prepares the trial ellipsoid; the box it can reach (the whole
-    // grid when the trial versions of the builders do not apply).
-    ColumnReach build_surface(float centre_y, float centre_z, float radius);
+    // grid when the trial versions of the builders do not apply). A trial
+    // evaluated builds it here, whatever bands_ says.
+    ColumnReach build_surface(float centre_y, float centre_z, float radius, bool trial = false);
     void solve(const ColumnReach& box);
 
     class Port;
@@ -73,6 +82,7 @@ private:
     State& ctx_;
     std::unique_ptr<Port> port_;
     std::unique_ptr<Dialogs> dialogs_;
+    RowBands* bands_ = nullptr;
     SolutionPort* saved_port_ = nullptr;
     DialogService* saved_dialogs_ = nullptr;
     // The nodes outside prev_ hold the ground as their sliding surface (true
@@ -90,6 +100,12 @@ private:
     double active_columns_ = 0;
     long long trials_solved_ = 0;
 };
+
+// The per-column results of every node of `box` as they are before any
+// solution (zero), including those a solution over the whole grid leaves at an
+// inactive node (the base material, the internal strength ratio and the
+// interslice force); a value already zero is left unwritten.
+void clear_column_results(State& st, const ColumnReach& box);
 
 // Whether a solution's factor of safety is a usable one: greater than 0 and
 // finite (the solvers leave 0 after every failure).

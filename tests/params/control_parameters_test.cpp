@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
+#include "shell/report_text.h"
 
 namespace vek {
 namespace {
@@ -226,6 +228,50 @@ TEST(ControlParameters, AnUnchangedGridKeepsItsElevations) {
     ASSERT_TRUE(c.continue_clicked());
     EXPECT_EQ(f.st->surface_elevation.cols(), 40);
     EXPECT_EQ(f.st->surface_elevation(3, 4, 2), 0.0f);
+    EXPECT_EQ(f.dialogs.verify(), "");
+}
+
+// A solution on show reads its per-column results from the grid arrays: a new
+// grid (made anew, its results gone) closes the plan of active columns and the
+// printout, so that no single-column output or report result block reads the
+// emptied grids; a change of extent alone keeps the grid, its results and the
+// windows that show them.
+TEST(ControlParameters, ANewGridClosesTheSolutionOnShow) {
+    Fixture f(1);
+    f.views.show_window(ViewWindow::PicSol);  // a solution on show
+    f.views.set_window_caption(ViewWindow::Pic3, "SLIDING SURFACE");
+    f.views.set_window_caption(ViewWindow::Plot, "SLIDING SURFACE, FS= 1.009");
+    f.st->col_local_fs(3, 4) = 1.5f;
+    {
+        ControlParameters c(*f.st);
+        c.load();
+        type(c, kCellYmax, "120");  // the extent changes, not the grid
+        ASSERT_TRUE(c.continue_clicked());
+    }
+    for (const ViewWindow w : {ViewWindow::PicSol, ViewWindow::Pic3, ViewWindow::Plot})
+        EXPECT_TRUE(f.views.window_loaded(w)) << view_window_name(w);
+    EXPECT_TRUE(report_solution_shown(*f.st));
+    EXPECT_EQ(f.st->col_local_fs(3, 4), 1.5f);
+
+    ControlParameters c(*f.st);
+    c.load();
+    type(c, kCellRows, "30");  // a new grid: its arrays start again
+    ASSERT_TRUE(c.continue_clicked());
+    EXPECT_EQ(f.st->col_local_fs(3, 4), 0.0f);
+    EXPECT_FALSE(f.views.window_loaded(ViewWindow::PicSol));
+    EXPECT_FALSE(report_solution_shown(*f.st)) << "the report has no result block of the old grid";
+    EXPECT_FALSE(f.views.window_loaded(ViewWindow::Pic3)) << "the isometry of the sliding surface";
+    EXPECT_FALSE(f.views.window_loaded(ViewWindow::Plot)) << "the critical surface and its factor of safety";
+    const auto& calls = f.views.calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "unload vek_solprintout"), calls.end());
+
+    // An isometry of a layer surface is redrawn by the user as before: it stays.
+    f.views.set_window_caption(ViewWindow::Pic3, "ISOMETRY, LAYER  1");
+    ControlParameters again(*f.st);
+    again.load();
+    type(again, kCellColumns, "12");
+    ASSERT_TRUE(again.continue_clicked());
+    EXPECT_TRUE(f.views.window_loaded(ViewWindow::Pic3));
     EXPECT_EQ(f.dialogs.verify(), "");
 }
 

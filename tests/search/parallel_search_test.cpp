@@ -512,6 +512,167 @@ TEST(ParallelSearch, ResultsLeftByAnEarlierSearchEndAlike) {
     }
 }
 
+// What the project holds before a search: the solution over the whole grid
+// of an ellipsoid wider than any trial of the cases (per-column results, the
+// interslice grids of the rigorous methods, messages) and its sliding surface
+// with its inclinations, left there as a solution from the Solve menu leaves
+// them.
+// The search's own set-up (begin_search) is left as it was.
+void solve_a_wide_surface(State& st) {
+    const float x = st.trial_centre_x, ratio = st.trial_aspect_ratio;
+    {
+        StateTrialEvaluator wide(st);
+        st.trial_centre_x = 20;
+        st.trial_aspect_ratio = 2;
+        TrialSolution out;
+        EXPECT_EQ(wide.evaluate(36, 80, 56, out), TrialStatus::Solved);
+        wide.finish_trials();
+    }
+    st.trial_centre_x = x;
+    st.trial_aspect_ratio = ratio;
+}
+
+// How many nodes of rows first_row..last_row, columns first_col..last_col hold
+// per-column results (a weight or a base material).
+long long nodes_with_results(const State& st, int first_row, int last_row, int first_col, int last_col) {
+    long long n = 0;
+    for (int i = first_row; i <= last_row; ++i)
+        for (int j = first_col; j <= last_col; ++j)
+            if (st.col_weight(i, j) != 0.0f || st.col_base_material(i, j) != 0.0f) ++n;
+    return n;
+}
+
+// A search left after its first trials, over a project that holds an
+// earlier solution and its sliding surface: the results are cleared where
+// its trials were solved and kept beyond them, and the ground is put back
+// wherever the trial built last does not reach, as on one thread; with each
+// method, the grid and the automatic search, left after one trial and after
+// a few, and an automatic search that walks from behind the crest towards
+// the toe (its trials reach further and further the other way), left after
+// forty trials.
+TEST(ParallelSearch, ASearchLeftEarlyOverAnEarlierSolutionEndsAsOnOneThread) {
+    const struct {
+        int kind;  // in kCases
+        int exit_at;
+    } searches[] = {{0, 1}, {0, 4}, {5, 1}, {5, 4}, {9, 40}};
+    for (const std::int16_t method : {1, 3, 4}) {
+        for (const auto& [kind, exit_at] : searches) {
+            Case c = kCases[kind];
+            c.method = method;
+            c.pause_at = exit_at;
+            c.exit = true;
+            SCOPED_TRACE(std::string(c.name) + " method " + std::to_string(method) + " exit at " +
+                         std::to_string(exit_at));
+            const auto project = [&] {
+                auto st = project_for(c);
+                solve_a_wide_surface(*st);
+                return st;
+            };
+            {
+                // The earlier results reach from the middle of the face to
+                // behind the crest, further than the first trials.
+                const auto st = project();
+                EXPECT_EQ(nodes_with_results(*st, 1, 11, 1, 16), 0);
+                EXPECT_GT(nodes_with_results(*st, 1, 11, 18, 20), 0);
+                EXPECT_GT(nodes_with_results(*st, 1, 11, 37, 39), 0);
+            }
+            const Outcome one = run_on(project(), c, 1);
+            ASSERT_TRUE(contains(one.log, "pause at "));
+            ASSERT_FALSE(contains(one.log, "resume"));
+            for (const int threads : {3, 8}) {
+                SCOPED_TRACE(threads);
+                const Outcome many = run_on(project(), c, threads);
+                EXPECT_EQ(first_difference(many.log, one.log), "");
+                EXPECT_EQ(first_difference(many.state, one.state), "");
+            }
+        }
+    }
+}
+
+// One evaluator for searches one after another, each left at a pause after
+// a few trials or run to its end, with a rigorous method, over a project that
+// holds an earlier solution: what each search leaves (the surface built last,
+// the results cleared over its trials) is where the next one starts.
+TEST(ParallelSearch, SearchesLeftEarlyOneAfterAnotherWithOneEvaluator) {
+    const auto searches = [](int threads) {
+        Case c = kCases[1];  // grid, Spencer
+        auto st = project_for(c);
+        solve_a_wide_surface(*st);
+        std::unique_ptr<TrialEvaluator> ev;
+        if (threads == 1)
+            ev = std::make_unique<StateTrialEvaluator>(*st);
+        else
+            ev = std::make_unique<ParallelTrialEvaluator>(*st, threads);
+        Recorder rec(*st);
+        rec.exit = true;
+        SearchEngine engine(*st, *ev, rec);
+        std::vector<std::string> all;
+        // Centres at the crest, then at the toe, each left at its second
+        // trial; then the case's centres to the end; then the toe again,
+        // left at its first trial; then an automatic search left at its third.
+        const float setups[4][6] = {
+            {56, 50, 72, 46, 37, 1}, {14, 30, 30, 26, 17, 1}, {20, 62, 44, 46, 16, 1.5f}, {14, 30, 30, 26, 17, 1}};
+        const int exits[5] = {2, 2, -1, 1, 3};
+        for (int n = 0; n < 5; ++n) {
+            rec.pause_at = exits[n];
+            if (n < 4) {
+                const float* s = setups[n];
+                st->grid_search_record(4) = s[4];
+                st->grid_search_record(8) = s[5];
+                EXPECT_TRUE(build_grid_search_centres(*st, s[0], s[1], s[2], s[3], 4, 3));
+                begin_search(*st, SearchKind::Grid);
+                engine.run_grid_search();
+            } else {
+                begin_search(*st, SearchKind::Automatic);
+                st->auto_search_record(2) = 30;
+                st->auto_search_record(3) = 56;
+                st->auto_search_record(4) = 3;
+                st->auto_search_record(5) = 16;
+                st->auto_search_record(6) = 1.5f;
+                engine.run_auto_search();
+            }
+            const auto d = describe(*st);
+            all.insert(all.end(), d.begin(), d.end());
+        }
+        all.insert(all.end(), rec.log.begin(), rec.log.end());
+        return all;
+    };
+    const auto one = searches(1);
+    EXPECT_TRUE(contains(one, "pause at 1"));
+    EXPECT_TRUE(contains(one, "pause at 3"));
+    for (const int threads : {3, 8}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(first_difference(searches(threads), one), "");
+    }
+}
+
+// On a grid of many nodes the end of the search hands its rows to the idle
+// workers in bands (what the trials left to clear, the ground and the
+// surfaces it builds): a project that holds an earlier solution ends as on
+// one thread, after a whole search and after one left at a pause.
+TEST(ParallelSearch, AWideGridEndsAsOnOneThread) {
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "exit" : "to the end");
+        Case c = kCases[exit ? 0 : 1];
+        c.pause_at = exit ? 3 : -1;
+        c.exit = exit;
+        const auto project = [&] {
+            auto st = slope(31, 801);
+            set_up_case(*st, c);
+            solve_a_wide_surface(*st);
+            EXPECT_TRUE(build_grid_search_centres(*st, 30, 60, 40, 52, 2, 2));
+            begin_search(*st, c.kind);
+            return st;
+        };
+        const Outcome one = run_on(project(), c, 1);
+        ASSERT_TRUE(contains(one.log, "record 1 "));
+        EXPECT_EQ(contains(one.log, "pause at "), exit);
+        const Outcome many = run_on(project(), c, 4);
+        EXPECT_EQ(first_difference(many.log, one.log), "");
+        EXPECT_EQ(first_difference(many.state, one.state), "");
+    }
+}
+
 // Counts what the trials came to.
 struct Counting final : TrialEvaluator {
     explicit Counting(TrialEvaluator& inner) : inner_(inner) {}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "analysis/column_fixture.h"
 #include "model/main_window_port.h"
+#include "model/reset.h"
 #include "model/state.h"
 #include "platform/recording_canvas.h"
 #include "platform/scripted_dialogs.h"
@@ -23,6 +25,25 @@
 
 namespace vek {
 namespace {
+
+// The mark of the sliding surface on the grid changes with any node of it and
+// with the grid's counts; the other surfaces do not enter it.
+TEST(SlidingSurfaceMark, FollowsTheSlidingSurfaceAndTheGrid) {
+    auto st = std::make_unique<State>();
+    set_default_data(*st);
+    const int ns = st->surface_count;
+    st->surface_elevation(7, 9, ns) = 12.5f;
+    const std::uint64_t m = sliding_surface_mark(*st);
+    EXPECT_EQ(sliding_surface_mark(*st), m);
+    st->surface_elevation(7, 9, 1) = 3.0f;  // the ground
+    EXPECT_EQ(sliding_surface_mark(*st), m);
+    st->surface_elevation(st->grid_rows, st->grid_cols, ns) = 0.25f;  // its last node
+    EXPECT_NE(sliding_surface_mark(*st), m);
+    st->surface_elevation(st->grid_rows, st->grid_cols, ns) = 0.0f;
+    EXPECT_EQ(sliding_surface_mark(*st), m);
+    st->grid_cols = static_cast<std::int16_t>(st->grid_cols - 1);  // a smaller grid over the same arrays
+    EXPECT_NE(sliding_surface_mark(*st), m);
+}
 
 using test::FakeEvaluator;
 

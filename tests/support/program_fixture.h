@@ -30,6 +30,9 @@ protected:
     // dialogs, main window and views given to the program's services.
     void start_program(bool drawing_windows = true) {
         main = std::make_unique<vek_AMain>(*st);
+        // Its configuration file in the test's own folder: a test that closes
+        // the program writes none into the working folder.
+        main->set_config_path(dir / "vek.cfg");
         registry.set_main_window(main.get());
         install_window_registry(&registry);
         views = std::make_unique<ProgramViews>(*st, main->mdi_area());

@@ -261,6 +261,11 @@ void OptionWindow::sync() {
     if (ed->isVisible() && ed->isEnabled()) {
         ed->setFocus();
         ed->selectAll();
+    } else if (QRadioButton* chosen = option(c.selected_option())) {
+        // Without the edit box the focus stays in this window, on the option
+        // chosen: hidden, the box would hand the focus on to another window,
+        // which would then come in front of this one.
+        chosen->setFocus();
     }
 }
 

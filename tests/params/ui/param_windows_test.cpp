@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 #include "editors/material_editor.h"
@@ -29,6 +33,7 @@
 #include "params/control_parameters.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
+#include "render/ui/drawing_window.h"
 #include "render/ui/program_views.h"
 #include "shell/ui/program_windows.h"
 #include "shell/ui/vek_amain.h"
@@ -210,6 +215,43 @@ TEST_F(ParamWindows, InterpolationWindowOptionsAndAxis) {
     EXPECT_EQ(st->axisymmetric_axis_x, -35.5f);
     EXPECT_EQ(st->view_code, 5);
     EXPECT_NE(views->existing(ViewWindow::Pic3), nullptr);
+}
+
+// A window opened from the menu comes to the front and is the active one, also
+// when the window in front holds the keyboard focus (the plan of active columns
+// takes it, for Esc) and the new window shows no edit box (orthogonal
+// interpolation; no tension crack).
+TEST_F(ParamWindows, AWindowOpenedFromTheMenuComesInFrontOfTheWindowWithTheFocus) {
+    loaded_project();
+    st->interpolation_method = 1;
+    st->tension_crack_mode = 0;
+    views->show_window(ViewWindow::PicSol);
+    settle();
+    QWidget* sol = views->existing(ViewWindow::PicSol);
+    ASSERT_NE(sol, nullptr);
+    sol->setFocus();
+    settle();
+    ASSERT_TRUE(sol->hasFocus());
+    QMdiArea* area = main->mdi_area();
+    for (const char* item : {"Edit_GeomOptions_Interp", "tension_crack"}) {
+        SCOPED_TRACE(item);
+        QWidget* w = item == std::string("Edit_GeomOptions_Interp") ? static_cast<QWidget*>(open<vek_interp>(item))
+                                                                     : static_cast<QWidget*>(open<vek_tencrack>(item));
+        ASSERT_NE(w, nullptr);
+        settle();
+        EXPECT_EQ(area->activeSubWindow(), registry.frame_of(w));
+        EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), registry.frame_of(w)) << "in front";
+        // The keyboard focus is in the new window: left elsewhere, the window
+        // that holds it comes back in front (as the menu closes, in the program).
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && registry.frame_of(w)->isAncestorOf(focus))
+            << (focus ? focus->objectName().toStdString() : std::string("no focus"));
+        save_shot(QString("opened_in_front_%1.png").arg(item));
+        registry.unload(w);
+        settle();
+        sol->setFocus();
+        settle();
+    }
 }
 
 TEST_F(ParamWindows, TensionCrackWindowModes) {

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <functional>
@@ -173,6 +174,56 @@ TEST_F(SearchRunTest, GridSearchFromTheMenuToTheTentativeCriticalSurface) {
     EXPECT_EQ(views->window_caption(ViewWindow::PicSol), "PLAN OF ACTIVE COLUMNS");
     EXPECT_GT(test::colours_in(sol->picture()->picture()), 2u);
     test::keep_screenshot(main->grab(), "vek_search_tentative");
+}
+
+// Tentative Critical Surface solves the surface the search left on the grid.
+// Once another sliding surface has been built there (here the grid search set
+// up again, whose Continue builds its first surface), pressing it solves
+// nothing: it says why, withdraws the button and leaves the window with the
+// best trial and its summary.
+TEST_F(SearchRunTest, TentativeCriticalSurfaceSolvesOnlyTheSurfaceTheSearchLeft) {
+    set_up_grid_search();
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
+    ASSERT_TRUE(info());
+    const std::uint64_t left = sliding_surface_mark(*st);
+    const std::string best_shown = info()->value(0)->text().toStdString();
+
+    set_up_grid_search();
+    ASSERT_NE(sliding_surface_mark(*st), left) << "another surface lies on the grid";
+    ASSERT_TRUE(info()) << "the progress window stays open";
+    dialogs.expect_message(kTentativeSurfaceGone);
+    press(vek_searchinfo::kCommand1);
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_FALSE(views->window_loaded(ViewWindow::PicSol)) << "nothing solved as the critical surface";
+    EXPECT_EQ(st->solved_surface_origin, 0);
+    ASSERT_TRUE(info());
+    EXPECT_FALSE(button(vek_searchinfo::kCommand1)->isVisible());
+    EXPECT_TRUE(button(vek_searchinfo::kSummary)->isVisible());
+    EXPECT_EQ(info()->value(0)->text().toStdString(), best_shown);
+    test::keep_screenshot(main->grab(), "vek_search_tentative_gone");
+
+    // The search run again over the surface now set up, with the window still
+    // open: Pause shows while it runs, and at its end the button offers the
+    // new critical surface again, which it solves.
+    bool pause_shown = false;
+    when([this] { return searching(); }, [&] { pause_shown = button(vek_searchinfo::kCommand1)->isVisible(); });
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
+    EXPECT_TRUE(pause_shown);
+    ASSERT_TRUE(info());
+    EXPECT_TRUE(button(vek_searchinfo::kCommand1)->isVisible());
+    EXPECT_EQ(button(vek_searchinfo::kCommand1)->text(), kTentativeCaption);
+    const float best = st->best_trial_fs;
+    dialogs.expect_message("DO YOU WISH TO BALANCE LATERAL FORCES ?", MessageAnswer::No);
+    press(vek_searchinfo::kCommand1);
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(st->solved_surface_origin, 2);
+    EXPECT_NEAR(st->factor_of_safety, best, 1e-5f * best);
 }
 
 // The progress window at the end of a search: every caption reads whole
