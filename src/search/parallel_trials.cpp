@@ -37,6 +37,13 @@ constexpr double kOpenCentreKeepsGuess = 0.6;
 constexpr int kWakeFanOut = 2;
 // How many passes are guessed ahead of the one the search makes.
 constexpr std::size_t kPassesAhead = 2;
+// How many trials evaluated and not asked for are kept in case they are laid
+// out again.
+constexpr std::size_t kSpareJobs = 64;
+// How many ended descents are remembered to guess where others end.
+constexpr std::size_t kDescentEndsKept = 512;
+// How likely a descent is to go the way the nearest known one went.
+constexpr double kDirectionKept = 0.75;
 
 bool same_trial(float y1, float z1, float r1, float y2, float z2, float r2) {
     return std::bit_cast<std::uint32_t>(y1) == std::bit_cast<std::uint32_t>(y2) &&
@@ -373,11 +380,28 @@ struct ParallelTrialEvaluator::Centre {
     int confirmed = 1;   // the descent steps through this one improved (1: the probes)
     int laid_out = 1;    // the last descent step laid out
     bool ended = false;  // a step did not improve: no more steps
+    int guessed_direction = 0;   // while `direction` is not known: the way guessed (0 none)
+    double guessed_from = -1;    // the squared distance to the centre the guess comes from
+    int predicted_end = 0;       // the step the descent is expected to end at (0: no guess yet)
+    double predicted_from = 0;   // the squared distance to the centre the guess comes from
     double odds = 1;     // how likely the search is to come to this centre
 };
 
 // A pass of an automatic search: its centres in the plan, and the best trial
 // kept before it (for a guessed pass, as far as the pass before tells).
+// Where a descent ended: its centre, the depth of the end step's radius below
+// the centre, and which way it went.
+struct ParallelTrialEvaluator::DescentEnd {
+    float y = 0, z = 0, depth = 0;
+    int direction = 0;
+};
+
+// The way the descent at a centre went.
+struct ParallelTrialEvaluator::DirectionSeen {
+    float y = 0, z = 0;
+    int direction = 0;
+};
+
 struct ParallelTrialEvaluator::Pass {
     int first = 0, count = 0;
     int parent = -1;  // a guessed pass: the centre of the pass before that it moves to
@@ -405,6 +429,9 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     max_live_jobs_ = static_cast<std::size_t>(16 * threads + 64);
     descent_depth_ = 1;
     idle_descent_depth_ = threads;
+    spare_jobs_.reserve(kSpareJobs);
+    descent_ends_.reserve(kDescentEndsKept);
+    directions_seen_.reserve(kDescentEndsKept);
     drawn_first_col_ = 1;
     drawn_last_col_ = project.grid_cols;
     make_job_pool(threads);
@@ -426,8 +453,8 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
 // them are made here, before the workers start, rather than by whichever
 // thread lays a job out first. A search that lays out more gets them as it goes.
 void ParallelTrialEvaluator::make_job_pool(int threads) {
-    const std::size_t pool =
-        max_live_jobs_ + 3 * static_cast<std::size_t>(window_ + 1) + static_cast<std::size_t>(threads);
+    const std::size_t pool = max_live_jobs_ + kSpareJobs + 3 * static_cast<std::size_t>(window_ + 1) +
+                             static_cast<std::size_t>(threads);
     jobs_.reserve(2 * pool);
     free_jobs_.reserve(2 * pool);
     live_jobs_.reserve(2 * pool);
@@ -513,8 +540,14 @@ long long ParallelTrialEvaluator::passes_guessed_right() const {
 // --- Jobs (with mutex_ held) -------------------------------------------------
 
 ParallelTrialEvaluator::Job* ParallelTrialEvaluator::new_job(int centre, int slot, float y, float z, float r) {
+    if (Job* kept = take_spare(y, z, r)) {
+        kept->centre = centre;
+        kept->slot = slot;
+        return kept;
+    }
     Job* job;
     if (free_jobs_.empty()) {
+        free_jobs_.reserve(jobs_.size() + 1);  // every job can be given back without room to find
         jobs_.push_back(std::make_unique<Job>());
         job = jobs_.back().get();
         job->trace.resize(static_cast<std::size_t>(project_.grid_cols) + 1);
@@ -548,8 +581,48 @@ void ParallelTrialEvaluator::forget_job(Job* job) {
         job->centre = -1;
         return;
     }
+    if (job->stage == Job::Stage::Done && !job->error) {
+        keep_spare(job);
+        return;
+    }
     if (job->stage == Job::Stage::Done) ++thrown_away_;
     release(job);
+}
+
+// A trial evaluated and not asked for: kept, the last kSpareJobs of them, in
+// case the search lays it out again (a pass guessed, thrown away, then guessed
+// again or made after all); a trial is the same wherever it was evaluated.
+// The oldest is thrown away to make room.
+void ParallelTrialEvaluator::keep_spare(Job* job) {
+    live_jobs_.erase(std::find(live_jobs_.begin(), live_jobs_.end(), job));
+    job->centre = -1;
+    job->dropped = false;
+    job->wanted = false;
+    if (spare_jobs_.size() >= kSpareJobs) {
+        ++thrown_away_;
+        free_jobs_.push_back(spare_jobs_.front());
+        spare_jobs_.erase(spare_jobs_.begin());
+    }
+    spare_jobs_.push_back(job);
+}
+
+// The trial kept at (y, z, r), as a live job again; null when none is kept.
+ParallelTrialEvaluator::Job* ParallelTrialEvaluator::take_spare(float y, float z, float r) {
+    for (auto it = spare_jobs_.begin(); it != spare_jobs_.end(); ++it) {
+        Job* job = *it;
+        if (!same_trial(job->y, job->z, job->r, y, z, r)) continue;
+        live_jobs_.push_back(job);
+        spare_jobs_.erase(it);
+        return job;
+    }
+    return nullptr;
+}
+
+// The trials kept are thrown away (a search ends, or another begins).
+void ParallelTrialEvaluator::drop_spare() {
+    thrown_away_ += static_cast<long long>(spare_jobs_.size());
+    for (Job* job : spare_jobs_) free_jobs_.push_back(job);
+    spare_jobs_.clear();
 }
 
 void ParallelTrialEvaluator::drop_jobs_before(int centre) {
@@ -590,11 +663,33 @@ void ParallelTrialEvaluator::drop_all_jobs() {
 void ParallelTrialEvaluator::materialize(int centre) {
     const ExpectedCentre& c = plan_[static_cast<std::size_t>(centre)];
     centres_[static_cast<std::size_t>(centre)] = Centre{};
-    new_job(centre, 0, c.centre_y, c.centre_z, c.radius);
+    Job* laid[3] = {new_job(centre, 0, c.centre_y, c.centre_z, c.radius), nullptr, nullptr};
     if (c.descends) {
-        new_job(centre, 1, c.centre_y, c.centre_z, c.descent_origin + c.spacing);
-        new_job(centre, 2, c.centre_y, c.centre_z, c.descent_origin - c.spacing);
+        laid[1] = new_job(centre, 1, c.centre_y, c.centre_z, c.descent_origin + c.spacing);
+        laid[2] = new_job(centre, 2, c.centre_y, c.centre_z, c.descent_origin - c.spacing);
     }
+    if (c.descends) {
+        guess_direction(centre);
+        predict_descent_end(centre);
+    }
+    // Trials kept from before are known at once.
+    bool known = false;
+    for (Job* job : laid)
+        if (job != nullptr && job->centre == centre && job->stage == Job::Stage::Done) {
+            note_result(*job);
+            known = true;
+        }
+    if (known) advance_descent(centre);
+}
+
+// What a centre's base trial or probe told, once it is known.
+void ParallelTrialEvaluator::note_result(const Job& job) {
+    if (job.slot > 2) return;
+    Centre& c = centres_[static_cast<std::size_t>(job.centre)];
+    c.known[job.slot] = true;
+    c.status[job.slot] = job.status;
+    c.fs[job.slot] = job.solution.factor_of_safety;
+    if (job.slot == 0) base_known(job.centre, job.status);
 }
 
 // The descent at a centre as the search will take it: its direction once the
@@ -609,6 +704,7 @@ void ParallelTrialEvaluator::advance_descent(int centre) {
         if (!(c.known[0] && c.known[1] && c.known[2])) return;
         if (c.status[0] != TrialStatus::Solved) {
             c.direction = 0;
+            c.laid_out = 1;
             return;
         }
         float reference = c.fs[0];
@@ -623,34 +719,65 @@ void ParallelTrialEvaluator::advance_descent(int centre) {
         }
         c.direction = d;
         c.chain_fs = reference;
+        direction_known(centre);
+        if (d != c.guessed_direction) {
+            // The steps laid out the other way are not wanted, nor is where
+            // the descent was expected to end that way.
+            if (c.laid_out > 1) end_descent(centre, 1);
+            c.laid_out = 1;
+            c.predicted_end = 0;
+        }
+        if (d != 0) predict_descent_end(centre);
     }
     if (c.direction == 0) return;
     for (;;) {
-        const int step = c.confirmed + 1;
-        if (step > c.laid_out) break;
-        const Job* found = nullptr;
-        for (const Job* job : live_jobs_)
-            if (job->centre == centre && job->slot == step + 1 && !job->dropped) found = job;
-        if (found == nullptr || found->stage != Job::Stage::Done) break;
-        ++steps_tried_;
-        if (found->status == TrialStatus::Solved && found->solution.factor_of_safety < c.chain_fs) {
-            ++steps_improved_;
-            c.chain_fs = found->solution.factor_of_safety;
-            c.confirmed = step;
-        } else {
-            c.ended = true;
-            return;
+        for (;;) {
+            const int step = c.confirmed + 1;
+            if (step > c.laid_out) break;
+            const Job* found = nullptr;
+            for (const Job* job : live_jobs_)
+                if (job->centre == centre && job->slot == step + 1 && !job->dropped) found = job;
+            if (found == nullptr || found->stage != Job::Stage::Done) break;
+            ++steps_tried_;
+            if (found->status == TrialStatus::Solved && found->solution.factor_of_safety < c.chain_fs) {
+                ++steps_improved_;
+                c.chain_fs = found->solution.factor_of_safety;
+                c.confirmed = step;
+            } else {
+                c.ended = true;
+                end_descent(centre, step);
+                descent_ended(centre, step);
+                return;
+            }
         }
-    }
-    while (c.laid_out < c.confirmed + descent_depth_ && c.laid_out < kLastDescentStep) {
-        const int step = c.laid_out + 1;
-        new_job(centre, step + 1, plan.centre_y, plan.centre_z, descent_radius(plan, step, c.direction));
-        c.laid_out = step;
+        // Steps kept from before are known at once: the descent goes on with them.
+        bool known = false;
+        while (c.laid_out < c.confirmed + descent_depth_ && c.laid_out < kLastDescentStep) {
+            const int step = c.laid_out + 1;
+            const Job* job =
+                new_job(centre, step + 1, plan.centre_y, plan.centre_z, descent_radius(plan, step, c.direction));
+            c.laid_out = step;
+            known = known || job->stage == Job::Stage::Done;
+        }
+        if (!known) return;
     }
 }
 
-// A centre's base trial is known: the probes follow only a usable one, so
-// those of any other are not wanted.
+// The descent at a centre ends at `last_step` (which did not improve): the
+// steps laid out beyond it are not wanted.
+void ParallelTrialEvaluator::end_descent(int centre, int last_step) {
+    for (std::size_t k = 0; k < live_jobs_.size();) {
+        Job* job = live_jobs_[k];
+        if (job->centre == centre && job->slot > last_step + 1 && !job->dropped && !job->wanted) {
+            forget_job(job);
+            if (k < live_jobs_.size() && live_jobs_[k] != job) continue;
+        }
+        ++k;
+    }
+}
+
+// A centre's base trial is known: the probes (and the descent) follow only a
+// usable one, so those of any other are not wanted.
 void ParallelTrialEvaluator::base_known(int centre, TrialStatus status) {
     ++bases_known_;
     if (status == TrialStatus::Solved) {
@@ -659,7 +786,7 @@ void ParallelTrialEvaluator::base_known(int centre, TrialStatus status) {
     }
     for (std::size_t k = 0; k < live_jobs_.size();) {
         Job* job = live_jobs_[k];
-        if (job->centre == centre && (job->slot == 1 || job->slot == 2) && !job->dropped && !job->wanted) {
+        if (job->centre == centre && job->slot >= 1 && !job->dropped && !job->wanted) {
             forget_job(job);
             if (k < live_jobs_.size() && live_jobs_[k] != job) continue;
         }
@@ -681,6 +808,111 @@ double ParallelTrialEvaluator::step_improves() const {
     return std::clamp(odds, 0.3, 0.6);
 }
 
+// How likely descent step `step` at centre `c` is to be wanted, its steps
+// known to improve as far as they are: certain for the next one; for those
+// beyond it, as the descents that have ended tell, where one at a centre
+// nearby ended (see predict_descent_end), otherwise each as likely to improve
+// as the steps so far.
+double ParallelTrialEvaluator::step_wanted(const Centre& c, int step) const {
+    const int beyond = step - (c.confirmed + 1);
+    if (beyond <= 0) return 1.0;
+    if (c.predicted_end > c.confirmed + 1) {
+        // The end step is wanted too (it is the one found not to improve);
+        // a prediction is off by a step either way about as often as not.
+        const int from_end = step - c.predicted_end;
+        if (from_end < 0) return 0.95;
+        if (from_end == 0) return 0.65;
+        if (from_end == 1) return 0.3;
+        return 0.05;
+    }
+    return std::pow(step_improves(), beyond);
+}
+
+// A descent ends mostly where its surface leaves the slope or the grid (the
+// check refuses it) or where the factor of safety turns, and at centres
+// close together at about the same depth below the centre. The step at which
+// the descent at `centre` is expected to end, from the nearest centre whose
+// descent, the same way, has ended; 0 when none has.
+void ParallelTrialEvaluator::predict_descent_end(int centre) {
+    const ExpectedCentre& plan = plan_[static_cast<std::size_t>(centre)];
+    Centre& c = centres_[static_cast<std::size_t>(centre)];
+    const int way = descent_way(c);
+    if (way == 0) return;
+    for (const DescentEnd& e : descent_ends_) {
+        if (e.direction != way) continue;
+        const double dy = static_cast<double>(e.y) - plan.centre_y;
+        const double dz = static_cast<double>(e.z) - plan.centre_z;
+        const double d2 = dy * dy + dz * dz;
+        if (c.predicted_end > 0 && d2 >= c.predicted_from) continue;
+        const double r = static_cast<double>(plan.centre_z) - e.depth;
+        const double steps = (r - plan.descent_origin) / (static_cast<double>(plan.spacing) * way);
+        if (!std::isfinite(steps)) continue;
+        c.predicted_end = static_cast<int>(std::clamp(std::lround(steps), 2L, static_cast<long>(kLastDescentStep)));
+        c.predicted_from = d2;
+    }
+}
+
+// The descent at `centre` ended at `step`: what the descents still open
+// expect of theirs.
+void ParallelTrialEvaluator::descent_ended(int centre, int step) {
+    if (descent_ends_.size() >= kDescentEndsKept) return;
+    const ExpectedCentre& plan = plan_[static_cast<std::size_t>(centre)];
+    const Centre& c = centres_[static_cast<std::size_t>(centre)];
+    descent_ends_.push_back(
+        DescentEnd{plan.centre_y, plan.centre_z, plan.centre_z - descent_radius(plan, step, c.direction), c.direction});
+    const DescentEnd& e = descent_ends_.back();
+    for (int k = current_centre_; k < next_centre_; ++k) {
+        const Centre& other = centres_[static_cast<std::size_t>(k)];
+        if (k == centre || other.ended || descent_way(other) != e.direction) continue;
+        predict_descent_end(k);
+    }
+}
+
+// The way the descent at a centre goes, or is guessed to go while its probes
+// are not all known: +1, -1, or 0 (none, or no guess).
+int ParallelTrialEvaluator::descent_way(const Centre& c) {
+    if (c.direction == 1 || c.direction == -1) return c.direction;
+    if (c.direction == 2) return c.guessed_direction;
+    return 0;
+}
+
+// The way the descent at `centre` goes, from the nearest centre whose way is
+// known (neighbouring centres mostly descend alike), so that its first steps
+// can be evaluated beside its probes.
+void ParallelTrialEvaluator::guess_direction(int centre) {
+    const ExpectedCentre& plan = plan_[static_cast<std::size_t>(centre)];
+    Centre& c = centres_[static_cast<std::size_t>(centre)];
+    for (const DirectionSeen& e : directions_seen_) {
+        const double dy = static_cast<double>(e.y) - plan.centre_y;
+        const double dz = static_cast<double>(e.z) - plan.centre_z;
+        const double d2 = dy * dy + dz * dz;
+        if (c.guessed_from >= 0 && d2 >= c.guessed_from) continue;
+        c.guessed_direction = e.direction;
+        c.guessed_from = d2;
+    }
+}
+
+// The way the descent at `centre` goes is known: what the centres still
+// waiting for theirs guess.
+void ParallelTrialEvaluator::direction_known(int centre) {
+    if (directions_seen_.size() >= kDescentEndsKept) return;
+    const ExpectedCentre& plan = plan_[static_cast<std::size_t>(centre)];
+    directions_seen_.push_back(
+        DirectionSeen{plan.centre_y, plan.centre_z, centres_[static_cast<std::size_t>(centre)].direction});
+    for (int k = current_centre_; k < next_centre_; ++k) {
+        Centre& other = centres_[static_cast<std::size_t>(k)];
+        if (k == centre || other.direction != 2 || !plan_[static_cast<std::size_t>(k)].descends) continue;
+        // Steps laid out on a guess stay as they are until the probes tell.
+        if (other.laid_out > 1) continue;
+        const int before = other.guessed_direction;
+        guess_direction(k);
+        if (other.guessed_direction != before) {
+            other.predicted_end = 0;
+            predict_descent_end(k);
+        }
+    }
+}
+
 // The end of the centres the search makes now (those of an automatic
 // search's guessed passes lie beyond it).
 int ParallelTrialEvaluator::given_end() const {
@@ -698,8 +930,8 @@ double ParallelTrialEvaluator::job_score(const Job& job) const {
     double odds = c.odds;
     if ((job.slot == 1 || job.slot == 2) && !c.known[0]) odds *= base_usable();
     if (job.slot >= 3) {
-        const int beyond = job.slot - 1 - (c.confirmed + 1);
-        if (beyond > 0) odds *= std::pow(step_improves(), beyond);
+        odds *= step_wanted(c, job.slot - 1);
+        if (c.direction == 2) odds *= kDirectionKept * (c.known[0] ? 1.0 : base_usable());
     }
     return odds;
 }
@@ -713,9 +945,15 @@ int ParallelTrialEvaluator::likeliest_deeper_step(double& odds) const {
     for (int centre = current_centre_; centre < next_centre_; ++centre) {
         const ExpectedCentre& plan = plan_[static_cast<std::size_t>(centre)];
         const Centre& c = centres_[static_cast<std::size_t>(centre)];
-        if (!plan.descends || c.ended || (c.direction != 1 && c.direction != -1)) continue;
+        if (!plan.descends || c.ended || descent_way(c) == 0) continue;
         if (c.laid_out >= kLastDescentStep || c.laid_out >= c.confirmed + idle_descent_depth_) continue;
-        const double o = c.odds * std::pow(step_improves(), c.laid_out - c.confirmed);
+        double o = c.odds * step_wanted(c, c.laid_out + 1);
+        if (c.direction == 2) {
+            // On a guessed way, before the probes tell: as likely as the
+            // guess and the base trial.
+            if (c.known[0] && c.status[0] != TrialStatus::Solved) continue;
+            o *= kDirectionKept * (c.known[0] ? 1.0 : base_usable());
+        }
         if (o >= kLeastOdds && o > odds) {
             best = centre;
             odds = o;
@@ -771,30 +1009,34 @@ void ParallelTrialEvaluator::wake_workers() {
 }
 
 ParallelTrialEvaluator::Job* ParallelTrialEvaluator::pick_job() {
-    while (next_centre_ < static_cast<int>(plan_.size()) && next_centre_ <= current_centre_ + window_)
-        materialize(next_centre_++);
-    Job* best = nullptr;
-    double best_score = 0;
-    for (Job* job : live_jobs_) {
-        if (job->stage != Job::Stage::Pending) continue;
-        const double score = job_score(*job);
-        if (best == nullptr || score > best_score || (score == best_score && job->before(*best))) {
-            best = job;
-            best_score = score;
+    for (;;) {
+        while (next_centre_ < static_cast<int>(plan_.size()) && next_centre_ <= current_centre_ + window_)
+            materialize(next_centre_++);
+        Job* best = nullptr;
+        double best_score = 0;
+        for (Job* job : live_jobs_) {
+            if (job->stage != Job::Stage::Pending) continue;
+            const double score = job_score(*job);
+            if (best == nullptr || score > best_score || (score == best_score && job->before(*best))) {
+                best = job;
+                best_score = score;
+            }
         }
-    }
-    // A descent step further ahead when it is likelier to be wanted (or
-    // there is nothing else to do).
-    double deeper_score = 0;
-    const int deeper_centre = likeliest_deeper_step(deeper_score);
-    if (deeper_centre >= 0 && (best == nullptr || deeper_score > best_score)) {
+        // A descent step further ahead when it is likelier to be wanted (or
+        // there is nothing else to do).
+        double deeper_score = 0;
+        const int deeper_centre = likeliest_deeper_step(deeper_score);
+        if (deeper_centre < 0 || (best != nullptr && deeper_score <= best_score)) return best;
         const ExpectedCentre& plan = plan_[static_cast<std::size_t>(deeper_centre)];
         Centre& c = centres_[static_cast<std::size_t>(deeper_centre)];
         const int step = c.laid_out + 1;
         c.laid_out = step;
-        return new_job(deeper_centre, step + 1, plan.centre_y, plan.centre_z, descent_radius(plan, step, c.direction));
+        Job* job = new_job(deeper_centre, step + 1, plan.centre_y, plan.centre_z,
+                           descent_radius(plan, step, descent_way(c)));
+        if (job->stage == Job::Stage::Pending) return job;
+        // Kept from before: known at once.
+        advance_descent(deeper_centre);
     }
-    return best;
 }
 
 ParallelTrialEvaluator::Job* ParallelTrialEvaluator::find_job(float y, float z, float r) {
@@ -910,17 +1152,15 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
         job->last_col = last_col;
         job->box = box;
         if (job->dropped) {
-            ++thrown_away_;
-            release(job);
-        } else if (job->centre >= 0) {
-            Centre& c = centres_[static_cast<std::size_t>(job->centre)];
-            if (job->slot <= 2) {
-                c.known[job->slot] = true;
-                c.status[job->slot] = status;
-                c.fs[job->slot] = solution.factor_of_safety;
+            if (error) {
+                ++thrown_away_;
+                release(job);
+            } else {
+                keep_spare(job);
             }
-            if (job->slot == 0) base_known(job->centre, status);
+        } else if (job->centre >= 0) {
             try {
+                note_result(*job);
                 advance_descent(job->centre);
                 plan_ahead();
             } catch (const std::bad_alloc&) {
@@ -938,6 +1178,9 @@ void ParallelTrialEvaluator::expect_centres(const ExpectedCentre* centres, int c
     {
         std::lock_guard lock(mutex_);
         drop_all_jobs();
+        drop_spare();
+        descent_ends_.clear();
+        directions_seen_.clear();
         passes_.clear();
         plan_.assign(centres, centres + std::max(count, 0));
         centres_.assign(plan_.size(), Centre{});
@@ -970,6 +1213,9 @@ void ParallelTrialEvaluator::expect_auto_pass(const ExpectedCentre* centres, int
         } catch (const std::bad_alloc&) {
             // No room to work ahead: the search asks for what it needs.
             drop_all_jobs();
+            drop_spare();
+            descent_ends_.clear();
+            directions_seen_.clear();
             passes_.clear();
             plan_.clear();
             centres_.clear();
@@ -1120,6 +1366,9 @@ void ParallelTrialEvaluator::forget_expected() {
     // touch nothing of the project that the search goes on to change.
     std::lock_guard lock(mutex_);
     drop_all_jobs();
+    drop_spare();
+    descent_ends_.clear();
+    directions_seen_.clear();
     passes_.clear();
     plan_.clear();
     centres_.clear();

@@ -14,7 +14,14 @@
 // how likely the search is to ask for it: the trial it waits for first, then
 // the trials of the pass it makes, then the descent steps and the guessed
 // passes further ahead; a centre's probes are as likely as its base trial is
-// to be usable, and are thrown away once it is known not to be. A worker with
+// to be usable, and are thrown away once it is known not to be. A descent's
+// steps beyond the next one are as likely as the descents that ended at
+// centres nearby tell (they end mostly where the surface leaves the slope or
+// the grid, at about the same depth below the centre), and its first steps
+// are evaluated beside its probes the way the nearest descent went; steps
+// laid out the wrong way or beyond the step that did not improve are thrown
+// away. A trial evaluated and then not wanted is kept for a while, in case it
+// is laid out again (a pass guessed, dropped, then made after all). A worker with
 // nothing to do sleeps until it is woken for work of its own (a few at a
 // time, each one woken waking more while work is left), and asks the system
 // to let the calling thread, when it wakes for a result, have a processor at
@@ -130,6 +137,8 @@ private:
     struct Centre;
     struct Pass;
     struct Guess;
+    struct DescentEnd;
+    struct DirectionSeen;
     class Context;
 
     void make_job_pool(int threads);
@@ -147,7 +156,12 @@ private:
     void drop_jobs_before(int centre);
     void drop_all_jobs();
     void materialize(int centre);
+    void note_result(const Job& job);
     void advance_descent(int centre);
+    void end_descent(int centre, int last_step);
+    void keep_spare(Job* job);
+    Job* take_spare(float y, float z, float r);
+    void drop_spare();
     Job* find_job(float y, float z, float r);
     void commit(const Job& job);
     void borrow_workspace();
@@ -165,6 +179,12 @@ private:
     // The speculation across an automatic search's passes (with mutex_ held).
     int given_end() const;
     double step_improves() const;
+    double step_wanted(const Centre& c, int step) const;
+    void predict_descent_end(int centre);
+    void descent_ended(int centre, int step);
+    static int descent_way(const Centre& c);
+    void guess_direction(int centre);
+    void direction_known(int centre);
     void base_known(int centre, TrialStatus status);
     double base_usable() const;
     double job_score(const Job& job) const;
@@ -197,6 +217,9 @@ private:
     std::vector<std::unique_ptr<Job>> jobs_;
     std::vector<Job*> free_jobs_;
     std::vector<Job*> live_jobs_;
+    std::vector<Job*> spare_jobs_;
+    std::vector<DescentEnd> descent_ends_;  // the descents of this search that have ended
+    std::vector<DirectionSeen> directions_seen_;  // and the ways they went  // evaluated, not asked for, kept in case they are laid out again
     long long evaluated_ = 0;
     std::uint64_t jobs_made_ = 0;   // jobs laid out so far
     const Job* awaited_ = nullptr;  // the job the calling thread waits for

@@ -777,6 +777,89 @@ TEST(ParallelSearch, PausesAroundCentresWithoutAUsableBaseTrial) {
         }
 }
 
+// Notes the descent steps of a search (the trials at a centre after its base
+// trial and both probes): which way each descent goes and how many trials
+// were recorded when each step was asked for.
+struct DescentSteps final : TrialEvaluator {
+    DescentSteps(TrialEvaluator& inner, const State& st) : inner_(inner), st_(st) {}
+    struct Step {
+        int way;       // +1 larger radii, -1 smaller
+        int number;    // the step (2, 3, ...) of its descent
+        int recorded;  // trials recorded when it was asked for
+    };
+    TrialStatus evaluate(float y, float z, float r, TrialSolution& out) override {
+        if (asked_ == 0 || y != y_ || z != z_) {
+            y_ = y;
+            z_ = z;
+            base_ = r;
+            asked_ = 0;
+        }
+        ++asked_;
+        if (asked_ >= 4)
+            steps.push_back(Step{r > base_ ? 1 : -1, asked_ - 2, st_.search_trial_count});
+        return inner_.evaluate(y, z, r, out);
+    }
+    void build(float y, float z, float r) override { inner_.build(y, z, r); }
+    const State& context() const override { return inner_.context(); }
+    void finish_trials() override { inner_.finish_trials(); }
+    TrialEvaluator& inner_;
+    const State& st_;
+    float y_ = 0, z_ = 0, base_ = 0;
+    int asked_ = 0;
+    std::vector<Step> steps;
+};
+
+// Descent steps are evaluated ahead before the probes tell which way the
+// descent goes (the way the nearest descent went), and deeper than the next
+// step as far as the descents that ended nearby reach; those laid out the
+// wrong way or beyond the end are thrown away. Descents of an automatic
+// search that go either way, and a pause with Continue or Exit inside each
+// (before its third step or later), give on several threads what they give on
+// one.
+TEST(ParallelSearch, PausesInsideDescentsThatGoEitherWay) {
+    Case c = kCases[9];  // the long walk
+    std::vector<int> pauses;
+    {
+        auto st = project_for(c);
+        StateTrialEvaluator ev(*st);
+        DescentSteps watch(ev, *st);
+        SearchObserver silent;
+        SearchEngine engine(*st, watch, silent);
+        engine.run_auto_search();
+        int up = -1, down = -1, ups = 0, downs = 0;
+        for (const auto& s : watch.steps) {
+            if (s.number != 2) continue;
+            ++(s.way > 0 ? ups : downs);
+        }
+        for (const auto& s : watch.steps)
+            if (s.number >= 3) {
+                if (s.way > 0 && up < 0) up = s.recorded;
+                if (s.way < 0 && down < 0) down = s.recorded;
+            }
+        // Descents both ways, and both deep enough to pause inside.
+        ASSERT_GE(ups, 3);
+        ASSERT_GE(downs, 3);
+        ASSERT_GT(up, 0);
+        ASSERT_GT(down, 0);
+        pauses = {up, down};
+    }
+    for (const int at : pauses)
+        for (const bool exit : {false, true}) {
+            SCOPED_TRACE(std::to_string(at) + (exit ? " exit" : " continue"));
+            c.pause_at = at;
+            c.exit = exit;
+            const Outcome one = run(c, 1);
+            ASSERT_TRUE(contains(one.log, "pause at " + std::to_string(at)));
+            for (const int threads : {3, 8}) {
+                SCOPED_TRACE(threads);
+                const Outcome many = run(c, threads);
+                EXPECT_EQ(first_difference(many.log, one.log), "");
+                EXPECT_EQ(first_difference(many.state, one.state), "");
+                EXPECT_EQ(many.solved, one.solved);
+            }
+        }
+}
+
 // A trial asked for outside what was announced is evaluated there and then,
 // with the result and context of a trial evaluated in the project itself.
 TEST(ParallelSearch, UnannouncedTrialsMatchTrialsInTheProject) {
