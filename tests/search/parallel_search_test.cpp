@@ -313,6 +313,34 @@ const Case kCases[] = {
     {"auto pause exit in a guessed pass", SearchKind::Automatic, 1, 140, true, 0, 0, {44, 52, 1.5f, 16, 1.0f}},
 };
 
+// The evaluator of a search on `threads` threads: the trials in the project
+// itself on one, side by side on more.
+std::unique_ptr<TrialEvaluator> evaluator_on(State& st, int threads) {
+    if (threads == 1) return std::make_unique<StateTrialEvaluator>(st);
+    return std::make_unique<ParallelTrialEvaluator>(st, threads);
+}
+
+// A grid search over 4 x 3 centres from `setup` (upper left Y and Z, lower
+// right Y and Z, tangent plane, its spacing), or, without one, the automatic
+// search from (30, 56) with 3 x 16 steps of 1.5.
+void run_search_of(State& st, SearchEngine& engine, const float* setup) {
+    if (setup != nullptr) {
+        st.grid_search_record(4) = setup[4];
+        st.grid_search_record(8) = setup[5];
+        EXPECT_TRUE(build_grid_search_centres(st, setup[0], setup[1], setup[2], setup[3], 4, 3));
+        begin_search(st, SearchKind::Grid);
+        engine.run_grid_search();
+        return;
+    }
+    begin_search(st, SearchKind::Automatic);
+    st.auto_search_record(2) = 30;
+    st.auto_search_record(3) = 56;
+    st.auto_search_record(4) = 3;
+    st.auto_search_record(5) = 16;
+    st.auto_search_record(6) = 1.5f;
+    engine.run_auto_search();
+}
+
 // The first line where two descriptions differ.
 std::string first_difference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     for (std::size_t k = 0; k < a.size() && k < b.size(); ++k)
@@ -359,11 +387,7 @@ Outcome search_to_the_trial_limit(State& st, SearchKind kind, int threads) {
     Recorder rec(st);
     Outcome out;
     {
-        std::unique_ptr<TrialEvaluator> ev;
-        if (threads == 1)
-            ev = std::make_unique<StateTrialEvaluator>(st);
-        else
-            ev = std::make_unique<ParallelTrialEvaluator>(st, threads);
+        const std::unique_ptr<TrialEvaluator> ev = evaluator_on(st, threads);
         SearchEngine engine(st, *ev, rec);
         if (kind == SearchKind::Grid)
             engine.run_grid_search();
@@ -428,32 +452,13 @@ TEST(ParallelSearch, AnAutomaticSearchEndsAtTheTrialLimitAsOnOneThread) {
 TEST(ParallelSearch, SearchesOneAfterAnotherWithOneEvaluator) {
     const auto searches = [](int threads) {
         auto st = project_for(kCases[0]);
-        std::unique_ptr<TrialEvaluator> ev;
-        if (threads == 1)
-            ev = std::make_unique<StateTrialEvaluator>(*st);
-        else
-            ev = std::make_unique<ParallelTrialEvaluator>(*st, threads);
+        const std::unique_ptr<TrialEvaluator> ev = evaluator_on(*st, threads);
         Recorder rec(*st);
         SearchEngine engine(*st, *ev, rec);
         std::vector<std::string> all;
         const float setups[2][6] = {{14, 30, 30, 26, 17, 1}, {56, 50, 72, 46, 37, 1}};
         for (int n = 0; n < 3; ++n) {
-            if (n < 2) {
-                const float* s = setups[n];
-                st->grid_search_record(4) = s[4];
-                st->grid_search_record(8) = s[5];
-                EXPECT_TRUE(build_grid_search_centres(*st, s[0], s[1], s[2], s[3], 4, 3));
-                begin_search(*st, SearchKind::Grid);
-                engine.run_grid_search();
-            } else {
-                begin_search(*st, SearchKind::Automatic);
-                st->auto_search_record(2) = 30;
-                st->auto_search_record(3) = 56;
-                st->auto_search_record(4) = 3;
-                st->auto_search_record(5) = 16;
-                st->auto_search_record(6) = 1.5f;
-                engine.run_auto_search();
-            }
+            run_search_of(*st, engine, n < 2 ? setups[n] : nullptr);
             EXPECT_EQ(st->search_best_kept, kTrue) << n;
             const auto d = describe(*st);
             all.insert(all.end(), d.begin(), d.end());
@@ -489,11 +494,7 @@ TEST(ParallelSearch, ResultsLeftByAnEarlierSearchEndAlike) {
             st->grid_search_record = again->grid_search_record;
             EXPECT_TRUE(build_grid_search_centres(*st, 20, 62, 44, 46, 7, 5));
             begin_search(*st, c.kind);
-            std::unique_ptr<TrialEvaluator> ev;
-            if (threads == 1)
-                ev = std::make_unique<StateTrialEvaluator>(*st);
-            else
-                ev = std::make_unique<ParallelTrialEvaluator>(*st, threads);
+            std::unique_ptr<TrialEvaluator> ev = evaluator_on(*st, threads);
             SearchEngine engine(*st, *ev, rec);
             if (c.kind == SearchKind::Grid)
                 engine.run_grid_search();
@@ -598,11 +599,7 @@ TEST(ParallelSearch, SearchesLeftEarlyOneAfterAnotherWithOneEvaluator) {
         Case c = kCases[1];  // grid, Spencer
         auto st = project_for(c);
         solve_a_wide_surface(*st);
-        std::unique_ptr<TrialEvaluator> ev;
-        if (threads == 1)
-            ev = std::make_unique<StateTrialEvaluator>(*st);
-        else
-            ev = std::make_unique<ParallelTrialEvaluator>(*st, threads);
+        const std::unique_ptr<TrialEvaluator> ev = evaluator_on(*st, threads);
         Recorder rec(*st);
         rec.exit = true;
         SearchEngine engine(*st, *ev, rec);
@@ -615,22 +612,7 @@ TEST(ParallelSearch, SearchesLeftEarlyOneAfterAnotherWithOneEvaluator) {
         const int exits[5] = {2, 2, -1, 1, 3};
         for (int n = 0; n < 5; ++n) {
             rec.pause_at = exits[n];
-            if (n < 4) {
-                const float* s = setups[n];
-                st->grid_search_record(4) = s[4];
-                st->grid_search_record(8) = s[5];
-                EXPECT_TRUE(build_grid_search_centres(*st, s[0], s[1], s[2], s[3], 4, 3));
-                begin_search(*st, SearchKind::Grid);
-                engine.run_grid_search();
-            } else {
-                begin_search(*st, SearchKind::Automatic);
-                st->auto_search_record(2) = 30;
-                st->auto_search_record(3) = 56;
-                st->auto_search_record(4) = 3;
-                st->auto_search_record(5) = 16;
-                st->auto_search_record(6) = 1.5f;
-                engine.run_auto_search();
-            }
+            run_search_of(*st, engine, n < 4 ? setups[n] : nullptr);
             const auto d = describe(*st);
             all.insert(all.end(), d.begin(), d.end());
         }
@@ -737,6 +719,27 @@ struct UnusableBases final : TrialEvaluator {
     int refused = 0, failed = 0;
 };
 
+// Case `c` paused at each trial of `pauses`, once with Continue and once with
+// Exit: on 3 and 8 threads the same log, project and trials solved as on one,
+// whose log holds `paused` (the start of its pause line).
+void expect_pauses_alike(Case c, const std::vector<int>& pauses, const std::string& paused) {
+    for (const int at : pauses)
+        for (const bool exit : {false, true}) {
+            SCOPED_TRACE(std::to_string(at) + (exit ? " exit" : " continue"));
+            c.pause_at = at;
+            c.exit = exit;
+            const Outcome one = run(c, 1);
+            ASSERT_TRUE(contains(one.log, paused));
+            for (const int threads : {3, 8}) {
+                SCOPED_TRACE(threads);
+                const Outcome many = run(c, threads);
+                EXPECT_EQ(first_difference(many.log, one.log), "");
+                EXPECT_EQ(first_difference(many.state, one.state), "");
+                EXPECT_EQ(many.solved, one.solved);
+            }
+        }
+}
+
 // The probes of a centre are evaluated ahead beside its base trial, and thrown
 // away as soon as the base trial turns out refused or failed (the search never
 // asks for them then). A pause, with Continue or Exit, just before such a
@@ -760,21 +763,7 @@ TEST(ParallelSearch, PausesAroundCentresWithoutAUsableBaseTrial) {
                     pauses.push_back(at);
     }
     ASSERT_GE(pauses.size(), 4u);
-    for (const int at : pauses)
-        for (const bool exit : {false, true}) {
-            SCOPED_TRACE(std::to_string(at) + (exit ? " exit" : " continue"));
-            c.pause_at = at;
-            c.exit = exit;
-            const Outcome one = run(c, 1);
-            ASSERT_TRUE(contains(one.log, "pause at "));
-            for (const int threads : {3, 8}) {
-                SCOPED_TRACE(threads);
-                const Outcome many = run(c, threads);
-                EXPECT_EQ(first_difference(many.log, one.log), "");
-                EXPECT_EQ(first_difference(many.state, one.state), "");
-                EXPECT_EQ(many.solved, one.solved);
-            }
-        }
+    expect_pauses_alike(c, pauses, "pause at ");
 }
 
 // Notes the descent steps of a search (the trials at a centre after its base
@@ -843,21 +832,7 @@ TEST(ParallelSearch, PausesInsideDescentsThatGoEitherWay) {
         ASSERT_GT(down, 0);
         pauses = {up, down};
     }
-    for (const int at : pauses)
-        for (const bool exit : {false, true}) {
-            SCOPED_TRACE(std::to_string(at) + (exit ? " exit" : " continue"));
-            c.pause_at = at;
-            c.exit = exit;
-            const Outcome one = run(c, 1);
-            ASSERT_TRUE(contains(one.log, "pause at " + std::to_string(at)));
-            for (const int threads : {3, 8}) {
-                SCOPED_TRACE(threads);
-                const Outcome many = run(c, threads);
-                EXPECT_EQ(first_difference(many.log, one.log), "");
-                EXPECT_EQ(first_difference(many.state, one.state), "");
-                EXPECT_EQ(many.solved, one.solved);
-            }
-        }
+    for (const int at : pauses) expect_pauses_alike(c, {at}, "pause at " + std::to_string(at));
 }
 
 // A trial asked for outside what was announced is evaluated there and then,
