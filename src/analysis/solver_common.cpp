@@ -44,10 +44,10 @@ void BishopColumns::reserve(std::size_t n, std::size_t ready) {
 
 void SolverWorkspace::make_row_room(int rows, int cols) {
     const auto r = static_cast<std::size_t>(std::max(rows, 0));
+    const auto row_room = static_cast<std::size_t>(std::max(cols, 0)) + 1;
     row_start.assign(r + 2, 0);
     row_weight.assign(r + 1, 0.0);
-    if (bishop_pending.size() < static_cast<std::size_t>(std::max(cols, 0)) + 1)
-        bishop_pending.resize(static_cast<std::size_t>(std::max(cols, 0)) + 1);
+    if (bishop_pending.size() < row_room) bishop_pending.resize(row_room);
     raised.reserve(r);
 }
 

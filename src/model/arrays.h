@@ -29,10 +29,10 @@ void free_zeroed(void* p, std::size_t bytes) noexcept;
 // How many blocks allocate_zeroed has made in this process (for tests that
 // count allocations).
 std::uint64_t zeroed_allocation_count() noexcept;
-// Makes the pages of [p, p + bytes) ready to be written now, in one call where
-// the system can (otherwise by writing each page's first byte in the range
-// back), so that writing them later costs no page fault. What they hold stays
-// as it is.
+// Makes the pages of [p, p + bytes) ready to be written now: made in one call
+// where the system can, then each written once (its first byte in the range
+// written back), so that writing them later costs no page fault. What they
+// hold stays as it is.
 void make_pages_ready(void* p, std::size_t bytes) noexcept;
 // Copies n bytes from `from` to `to`, which holds zeros, leaving out the pages'
 // worth of bytes that are all zero.

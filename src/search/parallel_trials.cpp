@@ -145,18 +145,8 @@ struct SearchReach {
 SearchReach first_trials_reach(State& st) {
     std::vector<ExpectedCentre> centres;
     if (st.view_code == static_cast<std::int16_t>(SearchKind::Grid)) {
-        const auto& rec = st.grid_search_record;
-        const bool common = st.grid_search_common_point == 1;
         const int last = std::min(static_cast<int>(st.search_centre_last), st.search_centre_y.upper());
-        for (int k = 0; k <= last; ++k) {
-            ExpectedCentre c;
-            c.centre_y = st.search_centre_y(k);
-            c.centre_z = st.search_centre_z(k);
-            c.radius = search_base_radius(c.centre_y, c.centre_z, common, rec(11), rec(12), rec(4));
-            c.spacing = rec(8);
-            c.descends = c.spacing != 0.0f && !common;
-            centres.push_back(c);
-        }
+        for (int k = 0; k <= last; ++k) centres.push_back(grid_search_centre(st, k));
     } else if (st.view_code == static_cast<std::int16_t>(SearchKind::Automatic)) {
         auto_search_passes(st).centres(st.auto_search_record(2), st.auto_search_record(3), 0, centres);
     }
@@ -667,8 +657,6 @@ void ParallelTrialEvaluator::materialize(int centre) {
     if (c.descends) {
         laid[1] = new_job(centre, 1, c.centre_y, c.centre_z, c.descent_origin + c.spacing);
         laid[2] = new_job(centre, 2, c.centre_y, c.centre_z, c.descent_origin - c.spacing);
-    }
-    if (c.descends) {
         guess_direction(centre);
         predict_descent_end(centre);
     }
@@ -931,9 +919,15 @@ double ParallelTrialEvaluator::job_score(const Job& job) const {
     if ((job.slot == 1 || job.slot == 2) && !c.known[0]) odds *= base_usable();
     if (job.slot >= 3) {
         odds *= step_wanted(c, job.slot - 1);
-        if (c.direction == 2) odds *= kDirectionKept * (c.known[0] ? 1.0 : base_usable());
+        if (c.direction == 2) odds *= guessed_way_odds(c);
     }
     return odds;
+}
+
+// How likely steps laid out on a centre's guessed way, before its probes
+// tell, are to be wanted: as likely as the guess and the base trial.
+double ParallelTrialEvaluator::guessed_way_odds(const Centre& c) const {
+    return kDirectionKept * (c.known[0] ? 1.0 : base_usable());
 }
 
 // The centre whose next descent step not yet laid out is the likeliest to be
@@ -952,7 +946,7 @@ int ParallelTrialEvaluator::likeliest_deeper_step(double& odds) const {
             // On a guessed way, before the probes tell: as likely as the
             // guess and the base trial.
             if (c.known[0] && c.status[0] != TrialStatus::Solved) continue;
-            o *= kDirectionKept * (c.known[0] ? 1.0 : base_usable());
+            o *= guessed_way_odds(c);
         }
         if (o >= kLeastOdds && o > odds) {
             best = centre;

@@ -187,6 +187,7 @@ private:
     void direction_known(int centre);
     void base_known(int centre, TrialStatus status);
     double base_usable() const;
+    double guessed_way_odds(const Centre& c) const;
     double job_score(const Job& job) const;
     int likeliest_deeper_step(double& odds) const;
     Guess guess_pass(std::size_t pass) const;

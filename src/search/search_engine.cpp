@@ -125,6 +125,19 @@ ExpectedCentre AutoSearchPasses::centre_at(float centre_y, float centre_z, int p
     return c;
 }
 
+ExpectedCentre grid_search_centre(const State& st, int k) {
+    const auto& rec = st.grid_search_record;
+    const bool common = st.grid_search_common_point == 1;
+    ExpectedCentre c;
+    c.centre_y = st.search_centre_y(k);
+    c.centre_z = st.search_centre_z(k);
+    c.radius = search_base_radius(c.centre_y, c.centre_z, common, rec(11), rec(12), rec(4));
+    c.descends = rec(8) != 0.0f && !common;
+    c.descent_origin = c.centre_z - rec(4);
+    c.spacing = rec(8);
+    return c;
+}
+
 AutoSearchPasses auto_search_passes(const State& st) {
     const auto& rec = st.auto_search_record;
     AutoSearchPasses passes;
@@ -143,20 +156,9 @@ float SearchEngine::base_radius(float centre_y, float centre_z, float common_poi
                               tangent_elevation);
 }
 
-void SearchEngine::expect_centres(const std::vector<int>& ks, float common_point_y, float common_point_z,
-                                  float tangent_elevation, float tangent_spacing) {
+void SearchEngine::expect_centres(const std::vector<int>& ks) {
     expected_.clear();
-    const bool descends = tangent_spacing != 0.0f && !common_point_search();
-    for (const int k : ks) {
-        ExpectedCentre c;
-        c.centre_y = st_.search_centre_y(k);
-        c.centre_z = st_.search_centre_z(k);
-        c.radius = base_radius(c.centre_y, c.centre_z, common_point_y, common_point_z, tangent_elevation);
-        c.descends = descends;
-        c.descent_origin = c.centre_z - tangent_elevation;
-        c.spacing = tangent_spacing;
-        expected_.push_back(c);
-    }
+    for (const int k : ks) expected_.push_back(grid_search_centre(st_, k));
     evaluator_.expect_centres(expected_.data(), static_cast<int>(expected_.size()));
 }
 
@@ -299,7 +301,7 @@ void SearchEngine::run_grid_search() {
     const int last = st_.search_centre_last;
     centre_ks_.clear();
     for (int k = 0; k <= last; ++k) centre_ks_.push_back(k);
-    expect_centres(centre_ks_, rec(11), rec(12), rec(4), rec(8));
+    expect_centres(centre_ks_);
     for (int k = 0; k <= last; ++k) {
         if (at_trial_limit()) break;
         st_.radius_step_number = 0;

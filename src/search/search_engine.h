@@ -71,6 +71,10 @@ struct AutoSearchPasses {
     ExpectedCentre centre_at(float centre_y, float centre_z, int position) const;
 };
 
+// Centre k of a grid search's centre list as the set-up of `st` lays it out
+// (its record and common-point option).
+ExpectedCentre grid_search_centre(const State& st, int k);
+
 // The automatic search's passes as the set-up of `st` lays them out (its
 // record and common-point option); no trial kept yet.
 AutoSearchPasses auto_search_passes(const State& st);
@@ -173,9 +177,8 @@ private:
     float base_radius(float centre_y, float centre_z, float common_point_y, float common_point_z,
                       float tangent_elevation) const;
     bool common_point_search() const;
-    // Tells the evaluator the centres k of the centre list, in order.
-    void expect_centres(const std::vector<int>& ks, float common_point_y, float common_point_z,
-                        float tangent_elevation, float tangent_spacing);
+    // Tells the evaluator the centres k of the grid search's centre list, in order.
+    void expect_centres(const std::vector<int>& ks);
     // Tells the evaluator the centres of an automatic search's pass.
     void expect_auto_pass(const std::vector<int>& ks, bool kept);
     // The pause check before a base trial or a descent step; false when the
