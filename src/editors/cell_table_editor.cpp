@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dialogs.h"
+#include "platform/numtext.h"
 
 namespace vek {
 
@@ -46,6 +47,10 @@ bool character_allowed(CharRule rule, char32_t ch, const std::u32string& text, i
     if (ch == U'.') return rest.find(U'.') == std::u32string::npos;
     // A minus sign only at the front, and only one.
     return start == 0 && rest.find(U'-') == std::u32string::npos;
+}
+
+std::string limit_message(int limit, const std::string& noun) {
+    return "Only " + number_text(limit) + " " + noun + " allowed.";
 }
 
 bool text_allowed(CharRule rule, const std::u32string& text) {

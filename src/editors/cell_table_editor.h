@@ -138,6 +138,10 @@ bool character_allowed(CharRule rule, char32_t ch, const std::u32string& text, i
 // Whether a whole text (pasted, or set) keeps to the rule.
 bool text_allowed(CharRule rule, const std::u32string& text);
 
+// The message of a table that holds as many items as it may: "Only " + the
+// limit in the signed form + " " + noun + " allowed." ("Only  50 points allowed.").
+std::string limit_message(int limit, const std::string& noun);
+
 // What a window's commit did with the typed text.
 enum class CommitResult {
     Stored,           // stored in the working copy

@@ -54,7 +54,7 @@ void RowList::set_value(int item, int field, float v) {
 }
 
 std::string RowList::limit_message() const {
-    return "Only " + number_text(limit()) + " " + spec_.limit_noun + " allowed.";
+    return vek::limit_message(limit(), spec_.limit_noun);
 }
 
 void RowList::load(int count, const std::function<float(int item, int field)>& value) {

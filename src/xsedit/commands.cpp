@@ -27,8 +27,6 @@ bool from_sections(const State& st, int k) {
     return k >= 1 && k <= kMethodSlots && st.surface_input_method(k) == 0;
 }
 
-int lines_held(const State& st) { return std::clamp<int>(st.line_total, 0, kLineSlots); }
-
 int count_of(const State& st, int k) {
     return k >= 1 && k <= kLineSlots ? std::clamp<int>(st.line_point_count(k), 0, kPointSlots) : 0;
 }

@@ -33,9 +33,6 @@ constexpr int kTopLevel = 7;
 
 int input_method(const State& st, int k) { return k >= 1 && k <= kMethodSlots ? st.surface_input_method(k) : 0; }
 
-// Lines 1..line_total that the working copy and the section arrays can hold.
-int lines_held(const State& st) { return std::clamp<int>(st.line_total, 0, kLineSlots); }
-
 int points_held(int count) { return std::clamp(count, 0, kPointSlots); }
 
 float exaggeration(const State& st) { return st.vertical_exaggeration; }

@@ -139,7 +139,7 @@ CellTableConfig point_table_config(State& st, GraphicPort& w) {
 }  // namespace
 
 std::string xsedit_points_limit_text(const State& st) {
-    return "Only " + number_text(st.max_line_points) + " points allowed.";
+    return limit_message(st.max_line_points, "points");
 }
 
 CellTableEditor& xsedit_table(State& st) {

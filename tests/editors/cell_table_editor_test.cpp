@@ -524,5 +524,13 @@ TEST(CellTableFilter, WholeTexts) {
     EXPECT_FALSE(text_allowed(CharRule::None, U"x"));
 }
 
+// A full table's message: the limit in the signed form (a leading blank for a
+// positive number), then the noun.
+TEST(CellTableLimit, MessageNamesTheLimitAndTheItems) {
+    EXPECT_EQ(limit_message(50, "points"), "Only  50 points allowed.");
+    EXPECT_EQ(limit_message(100, "forces"), "Only  100 forces allowed.");
+    EXPECT_EQ(limit_message(10, "wedge surfaces"), "Only  10 wedge surfaces allowed.");
+}
+
 }  // namespace
 }  // namespace vek

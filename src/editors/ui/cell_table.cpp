@@ -31,8 +31,6 @@ QLabel* make_colour_carrier(QWidget* host, const char* name, const QColor& colou
     return l;
 }
 
-QString rgb(const QColor& c) { return QString("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
-
 std::optional<TableKey> table_key(int key) {
     switch (key) {
         case Qt::Key_Up: return TableKey::Up;
@@ -62,7 +60,7 @@ CellTable::CellTable(QWidget* host, CellTableNames names)
     ed_->setObjectName("ed");
     ed_->setFrame(false);
     ed_->setStyleSheet(QString("QLineEdit { background-color: %1; color: %2; }")
-                           .arg(rgb(kCellSelectColour), rgb(kCellTextColour)));
+                           .arg(style_rgb(kCellSelectColour), style_rgb(kCellTextColour)));
     ed_->hide();
 }
 
@@ -239,7 +237,7 @@ void CellTable::paint_cell(int k) {
     const QColor back = current ? kCellSelectColour : blank ? kEditorBackground : kCellUnselectColour;
     const QColor fore = editor_->cell_greyed(k) ? kCellGreyedTextColour : kCellTextColour;
     const QString style =
-        QString("QLabel { border: %1; background-color: %2; color: %3; }").arg(border_, rgb(back), rgb(fore));
+        QString("QLabel { border: %1; background-color: %2; color: %3; }").arg(border_, style_rgb(back), style_rgb(fore));
     QString& now = styles_[static_cast<std::size_t>(k - 1)];
     if (now != style) {
         c->setStyleSheet(style);

@@ -18,20 +18,17 @@
 #include "editors/ui/window_placement.h"
 #include "model/state.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_look.h"
 #include "shell/ui/vek_amain.h"
 
 namespace vek {
 
 namespace {
 
-QString element(const char* array, int index) { return QString("%1(%2)").arg(array).arg(index); }
-
-QString rgb(const QColor& c) { return QString("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
-
 // A cell that applies to its surface is teal; one that does not, pale yellow.
 QString cell_style(bool applies) {
     return QString("QLabel { border: 1px solid black; background-color: %1; color: rgb(0, 0, 0); }")
-        .arg(rgb(applies ? kCellUnselectColour : kEditorBackground));
+        .arg(style_rgb(applies ? kCellUnselectColour : kEditorBackground));
 }
 
 QLabel* heading(QWidget* parent, const char* name, const char* caption, const QRect& place, bool cyan = false) {
@@ -121,7 +118,7 @@ void SurfaceWindow::build_table() {
         const int top = row_top(i);
         if (!layout_.names) table_->row_heading(i)->hide();
         auto* list = new QComboBox(client_);
-        list->setObjectName(element(kMethodList, i));
+        list->setObjectName(element_name(kMethodList, i));
         for (int m = 0; m < layout_.methods; ++m) list->addItem(input_method::kMethodTexts[static_cast<std::size_t>(m)]);
         list->setGeometry(method_left, top, kMethodWidth, kRowHeight);
         list->setFont(sans_font(8.25));
@@ -132,13 +129,13 @@ void SurfaceWindow::build_table() {
         });
         lists_.push_back(list);
         auto* file = new QLabel(client_);
-        file->setObjectName(element(kFileCell, i));
+        file->setObjectName(element_name(kFileCell, i));
         file->setGeometry(file_left, top, kFileWidth, kRowHeight);
         file->setFont(sans_font(8.25));
         file->setIndent(4);
         files_.push_back(file);
         auto* depth = new QLabel(client_);
-        depth->setObjectName(element(kDepthCell, i));
+        depth->setObjectName(element_name(kDepthCell, i));
         depth->setGeometry(depth_left, top, kDepthWidth, kRowHeight);
         depth->setFont(sans_font(9.75));
         depth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -146,7 +143,7 @@ void SurfaceWindow::build_table() {
         depth->setVisible(layout_.depths);
         depths_.push_back(depth);
         auto* change = new QPushButton("Change", client_);
-        change->setObjectName(element(kChangeButton, i));
+        change->setObjectName(element_name(kChangeButton, i));
         change->setGeometry(change_left, top + 2, kChangeWidth, kRowHeight - 4);
         change->setFont(sans_font(8.25));
         change->setFocusPolicy(Qt::NoFocus);
@@ -208,7 +205,7 @@ void SurfaceWindow::sync_rows() {
         }
         list->setEnabled(!r.empty && !controller_.closed());
         list->setStyleSheet(QString("QComboBox { background-color: %1; }")
-                                .arg(rgb(r.empty ? kEditorBackground : kCellUnselectColour)));
+                                .arg(style_rgb(r.empty ? kEditorBackground : kCellUnselectColour)));
         QLabel* file = file_cell(i);
         file->setText(QString::fromStdString(r.file));
         file->setToolTip(file->text());

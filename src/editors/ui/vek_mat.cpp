@@ -13,6 +13,7 @@
 #include "editors/ui/window_placement.h"
 #include "model/state.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_look.h"
 #include "render/colour_text.h"
 #include "shell/ui/vek_amain.h"
 
@@ -24,8 +25,6 @@ namespace {
 constexpr int kL = 2880, kT = 1500, kW = 1560, kH = 360;
 constexpr int kClientWidth = kL + kMaterialColumns * kW + 120;
 constexpr int kClientHeight = kT + kMaterialRows * kH + 255 + 120;
-
-QString element(const char* array, int index) { return QString("%1(%2)").arg(array).arg(index); }
 
 QColor qt_colour(const std::string& text) {
     const Colour c = colour_from_text(text);
@@ -103,11 +102,11 @@ VEK_MAT::VEK_MAT(State& st, QWidget* parent)
     colnum->setAlignment(Qt::AlignCenter);
     // The colour swatches' and type lists' templates.
     auto* swatch0 = new QLabel(client_);
-    swatch0->setObjectName(element("colnum1", 0));
+    swatch0->setObjectName(element_name("colnum1", 0));
     swatch0->setGeometry(twips_rect(kL, 450, 900, 285));
     swatch0->hide();
     auto* list0 = new QComboBox(client_);
-    list0->setObjectName(element("Combo1", 0));
+    list0->setObjectName(element_name("Combo1", 0));
     list0->setGeometry(twips_rect(kL, 1110, kW, 315));
     list0->hide();
 
@@ -116,14 +115,14 @@ VEK_MAT::VEK_MAT(State& st, QWidget* parent)
     table_->build(grid.screen_rows(), grid.screen_columns());
     for (int i = 1; i <= kMaterialColumns; ++i) {
         auto* s = new QLabel(client_);
-        s->setObjectName(element("colnum1", i));
+        s->setObjectName(element_name("colnum1", i));
         s->resize(swatch0->size());
         s->move(table_->column_left(i) + (table_->cell_size().width() - s->width()) / 2, swatch0->y());
         s->setAutoFillBackground(true);
         s->setFrameStyle(QFrame::Box | QFrame::Plain);
         swatches_.push_back(s);
         auto* c = new QComboBox(client_);
-        c->setObjectName(element("Combo1", i));
+        c->setObjectName(element_name("Combo1", i));
         c->setGeometry(table_->column_left(i), list0->y(), list0->width(), list0->height());
         c->setFont(sans_font(8.25));
         c->setStyleSheet(

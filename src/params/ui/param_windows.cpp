@@ -21,13 +21,12 @@
 #include "params/axis_windows.h"
 #include "params/control_parameters.h"
 #include "params/ui/param_pictures.h"
+#include "platform/ui/window_look.h"
 #include "shell/ui/vek_amain.h"
 
 namespace vek {
 
 namespace {
-
-QString element(const char* array, int index) { return QString("%1(%2)").arg(array).arg(index); }
 
 // Made through the registry, placed at the top left of the main window's
 // client area, shown and loaded.
@@ -72,11 +71,11 @@ QAction* ParamWindow::item(const char* name) const { return menu_->findChild<QAc
 
 QLabel* ParamWindow::cell(int k) const { return table_ ? table_->cell(k) : nullptr; }
 
-QLabel* ParamWindow::heading(int k) const { return client_->findChild<QLabel*>(element("linum", k)); }
+QLabel* ParamWindow::heading(int k) const { return client_->findChild<QLabel*>(element_name("linum", k)); }
 
 QLabel* ParamWindow::make_cell(int k, const QRect& place, double points) {
     auto* c = new QLabel(client_);
-    c->setObjectName(element("Label1", k));
+    c->setObjectName(element_name("Label1", k));
     c->setGeometry(place);
     c->setFont(sans_font(points));
     c->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -115,11 +114,11 @@ vek_control::vek_control(State& st)
         const char* text = kControlHeadings[k - 1];
         // The acceleration and the base have headings of their own names.
         const QString name = k == kCellEarthquake ? QString("Label6") : k == kCellBaseZ ? QString("Label2")
-                                                                                      : element("linum", k);
+                                                                                      : element_name("linum", k);
         make_heading(name, text, QRect(kHeadLeft, kRowTop[k], kHeadWidth, kRowHeight));
     }
     auto* units = new QLabel("Unit Weight of Water:   ", client_);
-    units->setObjectName(element("linum", 5));
+    units->setObjectName(element_name("linum", 5));
     units->setGeometry(kHeadLeft, kUnitTop, kHeadWidth, kRowHeight);
     units->setFont(sans_font(9.75, true));
     units->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -279,7 +278,7 @@ namespace {
 
 QRadioButton* add_option(QWidget* frame, int n, const char* text, const QRect& place) {
     auto* o = new QRadioButton(text, frame);
-    o->setObjectName(element("Option", n).remove('(').remove(')'));
+    o->setObjectName(element_name("Option", n).remove('(').remove(')'));
     o->setGeometry(place);
     o->setFont(sans_font(9.75, true));
     return o;
@@ -326,7 +325,7 @@ vek_interp::vek_interp(State& st)
     const char* heads[2] = {"Y-coordinate", "X-coordinate"};
     for (int k = 1; k <= 2; ++k) {
         const int top = 340 + (k - 1) * 32;
-        make_heading(element("linum", k), heads[k - 1], QRect(8, top, 130, 26));
+        make_heading(element_name("linum", k), heads[k - 1], QRect(8, top, 130, 26));
         QLabel* c = make_cell(k, QRect(146, top, 130, 26), 12);
         c->setAlignment(Qt::AlignCenter);
     }
@@ -356,14 +355,14 @@ vek_tencrack::vek_tencrack(State& st)
         });
     }
     options_[0]->setChecked(true);
-    make_heading(element("linum", 1), kCrackYHeading, QRect(8, 112, 250, 26));
+    make_heading(element_name("linum", 1), kCrackYHeading, QRect(8, 112, 250, 26));
     make_cell(1, QRect(264, 112, 110, 26), 12)->setAlignment(Qt::AlignCenter);
     note_ = new QLabel(client_);
     note_->setObjectName("Label2");
     note_->setGeometry(8, 140, 366, 20);
     note_->setFont(sans_font(8.25, false, true));
     note_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    make_heading(element("linum", 2), kCrackWaterHeading, QRect(8, 164, 250, 26));
+    make_heading(element_name("linum", 2), kCrackWaterHeading, QRect(8, 164, 250, 26));
     make_cell(2, QRect(264, 164, 110, 26), 12)->setAlignment(Qt::AlignCenter);
     client_->setFixedSize(386, 202);
     table_->use_cells(cells_);

@@ -10,6 +10,10 @@ namespace vek {
 
 QString element_name(const char* array, int index) { return QString("%1(%2)").arg(array).arg(index); }
 
+QString style_rgb(const QColor& colour) {
+    return QString("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
+
 void set_window_background(QWidget& window, const QColor& colour) {
     QPalette pal = window.palette();
     pal.setColor(QPalette::Window, colour);

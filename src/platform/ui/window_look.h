@@ -13,6 +13,9 @@ namespace vek {
 // Element `index` of a control array or menu-item array is named like "Label3(2)".
 QString element_name(const char* array, int index);
 
+// A colour as a style sheet writes it: "rgb(192, 255, 255)".
+QString style_rgb(const QColor& colour);
+
 // The window (or control) painted in `colour` behind its children.
 void set_window_background(QWidget& window, const QColor& colour);
 
