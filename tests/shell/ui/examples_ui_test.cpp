@@ -1,0 +1,129 @@
+// The example projects opened in the program as a user opens them (File > Open,
+// started in the examples folder) and solved from the Solve menu: the general
+// surface is ready to solve once its project is open, the layered slope after
+// the single-ellipsoid window's Continue; the program's factor of safety is the
+// one vek-solve prints for the file, by Bishop's and by Spencer's method.
+// Screenshots (VEK_SCREENSHOT_DIR): example_general_surface.png,
+// example_slope_3d_layers.png.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/solve_command.h"
+#include "editors/ui/editor_windows.h"
+#include "params/ui/vek_ellipsoid.h"
+#include "platform/numtext.h"
+#include "platform/pointer.h"
+#include "shell/main_commands.h"
+#include "shell/ui/result_windows.h"
+#include "support/command_project.h"
+#include "support/program_fixture.h"
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+using test::settle;
+
+const fs::path kExamples = VEK_EXAMPLES;
+
+class ExamplesInTheProgram : public test::ProgramFixture {
+protected:
+    void SetUp() override {
+        kept_folder = fs::current_path();
+        fs::current_path(kExamples);
+        start_program();
+        st->services.pointer = &pointer;
+        install_editor_windows(*st, *main);
+        main->set_window_opener("vek_ellipsoid", [this] { open_ellipsoid_window(*st); });
+        results = std::make_unique<ResultWindows>(*st, *views, main.get());
+        results->install();
+        main->load();
+        show_program(1024, 768);
+        main->activateWindow();
+    }
+    void TearDown() override {
+        registry.unload_all_except();
+        settle();
+        results.reset();
+        ProgramFixture::TearDown();
+        fs::current_path(kept_folder);
+    }
+
+    void open_example(const std::string& file) {
+        dialogs.expect_open_file((kExamples / file).string());
+        ASSERT_TRUE(main->click("File_open"));
+        settle();
+        ASSERT_EQ(st->data_set_loaded, kTrue);
+    }
+    // The method chosen in the method menu: the item that carries its caption.
+    void choose_method(const char* caption) {
+        for (const char* item : {"meth2", "meth3", "meth4"}) {
+            if (main->item(item)->text() == caption) {
+                ASSERT_TRUE(main->click(item));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no method item " << caption;
+    }
+    // Solve > Single Trial Surface; a warning list shown modally is closed.
+    float solve_from_menu() {
+        EXPECT_TRUE(main->item("Solve_single_trial")->isEnabled());
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        closer.start(50);
+        EXPECT_TRUE(main->click("Solve_single_trial"));
+        settle();
+        closer.stop();
+        return st->factor_of_safety;
+    }
+    // vek-solve's factor of safety for the example.
+    static std::string vek_solve(const std::string& file, const char* method, bool from_file) {
+        std::vector<std::string> args{file, "--method", method};
+        if (from_file) args.insert(args.end(), {"--surface", "file"});
+        const test::ToolRun r = test::run_tool(run_solve_command, "vek-solve", args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.values.count("factor_of_safety") ? r.values.at("factor_of_safety") : std::string{};
+    }
+
+    fs::path kept_folder;
+    RecordedPointer pointer;
+    std::unique_ptr<ResultWindows> results;
+};
+
+TEST_F(ExamplesInTheProgram, GeneralSurfaceIsReadyToSolveOnceOpen) {
+    open_example("general-surface.VEK");
+    EXPECT_EQ(st->sliding_surface_from_grid_file, kTrue);
+    EXPECT_EQ(st->sliding_surface_defined, kTrue);
+    EXPECT_EQ(plain_text(solve_from_menu()), vek_solve("general-surface.VEK", "bishop", true));
+    save_shot("example_general_surface.png");
+    choose_method(kMethodSpencer);
+    EXPECT_EQ(plain_text(solve_from_menu()), vek_solve("general-surface.VEK", "spencer", true));
+}
+
+TEST_F(ExamplesInTheProgram, LayeredSlopeSolvesItsStoredEllipsoid) {
+    open_example("slope-3d-layers.VEK");
+    ASSERT_TRUE(main->click("Edit_Sliding_surface_ellipsoid"));
+    settle();
+    vek_ellipsoid* e = registry.find<vek_ellipsoid>();
+    ASSERT_TRUE(e);
+    test::mouse_click(e->menu_bar(), e->menu_bar()->actionGeometry(e->action(vek_ellipsoid::kContinue)).center());
+    settle();
+    ASSERT_EQ(st->surface_type, 1);
+    EXPECT_EQ(plain_text(solve_from_menu()), vek_solve("slope-3d-layers.VEK", "bishop", false));
+    save_shot("example_slope_3d_layers.png");
+    choose_method(kMethodSpencer);
+    EXPECT_EQ(plain_text(solve_from_menu()), vek_solve("slope-3d-layers.VEK", "spencer", false));
+}
+
+}  // namespace
+}  // namespace vek
