@@ -5,9 +5,11 @@
 // calls show_program(); TearDown checks that every expected dialog was shown.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +83,21 @@ protected:
         if (const char* keep = std::getenv("VEK_SCREENSHOT_DIR")) w->grab().save(QString(keep) + "/" + name);
     }
     void save_shot(const QString& name) { save_shot(main.get(), name); }
+
+    // Solve > Single Trial Surface (enabled); a warning list shown modally is
+    // closed. The factor of safety it gave.
+    float solve_from_menu() {
+        EXPECT_TRUE(main->item("Solve_single_trial")->isEnabled());
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        closer.start(50);
+        EXPECT_TRUE(main->click("Solve_single_trial"));
+        settle();
+        closer.stop();
+        return st->factor_of_safety;
+    }
 
     // File > Save As to `file`, the title changed, then File > Open of the file
     // (the changes not saved): what is in memory afterwards is what was saved.

@@ -13,13 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -157,19 +155,6 @@ protected:
         EXPECT_EQ(st->sliding_surface_defined, kTrue);
     }
 
-    // Solve > Single Trial Surface; a warning list shown modally is closed.
-    float solve_from_menu() {
-        EXPECT_TRUE(enabled("Solve_single_trial"));
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        });
-        closer.start(50);
-        EXPECT_TRUE(main->click("Solve_single_trial"));
-        settle();
-        closer.stop();
-        return st->factor_of_safety;
-    }
     // vek-solve on the project as saved now: its "name value" lines.
     std::map<std::string, std::string> vek_solve(const char* surface) {
         const std::string saved = (dir / "saved.VEK").string();

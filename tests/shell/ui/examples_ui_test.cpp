@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QMenuBar>
-#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -72,19 +70,6 @@ protected:
             }
         }
         ADD_FAILURE() << "no method item " << caption;
-    }
-    // Solve > Single Trial Surface; a warning list shown modally is closed.
-    float solve_from_menu() {
-        EXPECT_TRUE(main->item("Solve_single_trial")->isEnabled());
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        });
-        closer.start(50);
-        EXPECT_TRUE(main->click("Solve_single_trial"));
-        settle();
-        closer.stop();
-        return st->factor_of_safety;
     }
     // vek-solve's factor of safety for the example.
     static std::string vek_solve(const std::string& file, const char* method, bool from_file) {
