@@ -41,8 +41,10 @@ constexpr const char* kUsage =
 
 constexpr const char* kHelp =
     "Reads a project file (.VEK, or an older .BRV) as File > Open does, checks its input data as\n"
-    "Solve does, sets the search up from the values the file stores and runs it without windows,\n"
-    "printing the best surface and the counts, one 'name value' line each.\n"
+    "Solve does, sets the search up from the values the file stores as its set-up window takes\n"
+    "them and runs it without windows, printing the best surface and the counts, one 'name value'\n"
+    "line each (trials are what the summary lists; solutions also count the radius probes and\n"
+    "descent steps that were not recorded).\n"
     "\n"
     "  --grid           the grid search over the stored grid of centres (the default)\n"
     "  --auto           the automatic search from the stored start centre\n"
