@@ -133,7 +133,10 @@ void search_info_summary(State& st);
 
 // Solve > Grid Search (kind Grid) or Solve > Auto Search (Automatic), on the
 // trials of `evaluator` (null: the project's own, on as many threads as
-// make_search_evaluator chooses).
+// make_search_evaluator chooses). Without a set-up of that search accepted for
+// the project in memory it says so and does nothing. The kind and the section
+// row are fixed at the start and kept with the results (search_kind_code,
+// search_profile_row).
 void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator = nullptr);
 
 // The main window is closing while a search runs: the search stops at its next

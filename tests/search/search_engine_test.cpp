@@ -682,6 +682,14 @@ TEST(SearchRecords, BeginSearchAndTheRowOfTheSection) {
     EXPECT_EQ(st->search_fs_range_set, kFalse);
     EXPECT_EQ(st->best_trial_fs, 0.0f);
     EXPECT_FLOAT_EQ(st->search_info_left_ratio, 0.75f);
+    // The kind and the row are kept with the search: a view shown since changes
+    // view_code and current_section, not them.
+    EXPECT_EQ(st->search_kind_code, 10);
+    EXPECT_EQ(st->search_profile_row, 3);
+    st->ellipsoid_centre_x = 7;  // (7 - 0) / 2 = 3.5 rounds to 4 (even), plus 1: row 5
+    begin_search(*st, SearchKind::Grid);
+    EXPECT_EQ(st->search_kind_code, 9);
+    EXPECT_EQ(st->search_profile_row, 5);
 }
 
 }  // namespace
