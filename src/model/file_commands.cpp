@@ -64,6 +64,9 @@ public:
         calls_.push_back([](MainWindowPort& m) { m.update_3d_menus(); });
     }
     bool grid_checked() const override { return real_.grid_checked(); }
+    void set_menu_item_enabled(const std::string& item, bool e) override {
+        calls_.push_back([item, e](MainWindowPort& m) { m.set_menu_item_enabled(item, e); });
+    }
     void replay() {
         for (auto& call : calls_) call(real_);
         calls_.clear();

@@ -162,6 +162,11 @@ struct ModelState : GridArrays {
     Fixed1<float, 9> auto_search_record;
     std::int16_t grid_search_common_point = 0;
     std::int16_t auto_search_common_point = 0;
+    // Whether a grid-search and an automatic-search set-up were accepted
+    // (Continue) for this project: a search runs only on one. A new or opened
+    // project starts without.
+    Flag grid_search_accepted = kFalse;
+    Flag auto_search_accepted = kFalse;
     Fixed1<float, 100000> search_centre_y;
     Fixed1<float, 100000> search_centre_z;
     std::int16_t search_centre_last = 0;

@@ -102,7 +102,14 @@ void clear_data_set(State& st) {
     st.grid_ymin = 0;
     st.grid_ymax = 0;
 
-    main_window_or_silent(st.services.main_window).set_solve_menu_enabled(false);
+    // No search is set up for the project that follows: both searches wait
+    // for a set-up accepted for it.
+    MainWindowPort& main = main_window_or_silent(st.services.main_window);
+    main.set_solve_menu_enabled(false);
+    main.set_menu_item_enabled("gridsearchsolv", false);
+    main.set_menu_item_enabled("autosearchsolv", false);
+    st.grid_search_accepted = kFalse;
+    st.auto_search_accepted = kFalse;
 
     const int surfaces = bounded(st.surface_count, 100);
     for (int k = 1; k <= surfaces; ++k) {

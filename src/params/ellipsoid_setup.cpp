@@ -4,6 +4,7 @@
 
 #include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
+#include "model/section_row.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -15,16 +16,8 @@
 
 namespace vek {
 
-std::int16_t ellipsoid_section_row(const State& st, double centre_x) {
-    const double dx = st.grid_dx;
-    double steps = 0.0;
-    if (dx != 0.0 && std::isfinite(dx)) steps = (centre_x - static_cast<double>(st.grid_xmin)) / dx;
-    if (!std::isfinite(steps)) steps = 0.0;
-    const double row = round_half_even(steps) + 1.0;
-    const double last = st.grid_rows >= 1 ? st.grid_rows : 1;
-    if (row < 1.0) return 1;
-    if (row > last) return static_cast<std::int16_t>(last);
-    return static_cast<std::int16_t>(row);
+float setup_exaggeration(const State& st) {
+    return st.vertical_exaggeration > 0.0f ? st.vertical_exaggeration : 1.0f;
 }
 
 std::string ellipsoid_mesh_text(const State& st) {
@@ -40,14 +33,15 @@ void load_ellipsoid_record(State& st) {
 }
 
 void redraw_ellipsoid_setup(State& st, const std::string& centre_x_caption) {
-    st.current_section = ellipsoid_section_row(st, lenient_value(centre_x_caption));
+    st.current_section = static_cast<std::int16_t>(
+        section_row_for_x(lenient_value(centre_x_caption), st.grid_xmin, st.grid_dx, st.grid_rows));
     st.hide_sliding_surface = kTrue;
     draw_search_longitudinal_section(st);
     st.hide_sliding_surface = kFalse;
 
     auto& r = st.ellipsoid_record;
     if (r(2) == 0.0f && r(3) == 0.0f) {
-        const float v = st.vertical_exaggeration > 0.0f ? st.vertical_exaggeration : 1.0f;
+        const float v = setup_exaggeration(st);
         const float height = st.view_top - st.view_bottom;
         r(4) = (st.view_bottom + height / 5.0f) / v;
         r(3) = (st.view_bottom + height / 2.0f) / v;

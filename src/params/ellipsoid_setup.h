@@ -15,11 +15,9 @@ struct State;
 inline constexpr int kEllipsoidHelpComposite = 49;
 inline constexpr int kEllipsoidHelpSingle = 41;
 
-// The grid row nearest to a centre X: (X - grid_xmin) / grid_dx rounded (halves
-// to the even number) + 1, worked out in double and held within 1..grid_rows (a
-// centre beyond the grid draws the section of the grid's last or first row;
-// a value that is not a number gives row 1).
-std::int16_t ellipsoid_section_row(const State& st, double centre_x);
+// The vertical exaggeration the set-up drawings and drags scale elevations by:
+// 1 where it is not greater than 0.
+float setup_exaggeration(const State& st);
 
 // The X range in which the centre lies inside the grid: "Mesh X = " xmin " to "
 // xmax, both "####0.#".

@@ -17,72 +17,6 @@
 
 namespace vek {
 
-void load_grid_search_record(State& st) {
-    auto& r = st.grid_search_record;
-    r(1) = st.ellipsoid_centre_x;
-    r(2) = st.grid_search_upper_left_y;
-    r(3) = st.grid_search_upper_left_z;
-    r(4) = st.tangent_plane_elevation;
-    r(5) = st.ellipsoid_aspect_ratio;
-    r(6) = st.grid_search_lower_right_y;
-    r(7) = st.grid_search_lower_right_z;
-    r(8) = st.grid_search_tangent_spacing;
-    r(9) = st.grid_search_points_y;
-    r(10) = st.grid_search_points_z;
-    r(11) = st.common_point_y;
-    r(12) = st.common_point_z;
-}
-
-void load_auto_search_record(State& st) {
-    auto& r = st.auto_search_record;
-    r(1) = st.ellipsoid_centre_x;
-    r(2) = st.auto_search_start_y;
-    r(3) = st.auto_search_start_z;
-    r(4) = st.auto_search_centre_spacing;
-    r(5) = st.tangent_plane_elevation;
-    r(6) = st.auto_search_tangent_spacing;
-    r(7) = st.ellipsoid_aspect_ratio;
-    r(8) = st.common_point_y;
-    r(9) = st.common_point_z;
-}
-
-bool accept_search_setup(State& st, SearchKind kind, std::string* message) {
-    if (kind == SearchKind::Grid) {
-        auto& r = st.grid_search_record;
-        r(9) = static_cast<float>(grid_search_point_count(r(9)));
-        r(10) = static_cast<float>(grid_search_point_count(r(10)));
-        if (!build_grid_search_centres(st, r(2), r(3), r(6), r(7), r(9), r(10), message)) return false;
-        st.ellipsoid_centre_x = r(1);
-        st.grid_search_upper_left_y = r(2);
-        st.grid_search_upper_left_z = r(3);
-        st.tangent_plane_elevation = r(4);
-        st.ellipsoid_aspect_ratio = r(5);
-        st.grid_search_lower_right_y = r(6);
-        st.grid_search_lower_right_z = r(7);
-        st.grid_search_tangent_spacing = r(8);
-        st.grid_search_points_y = r(9);
-        st.grid_search_points_z = r(10);
-        st.common_point_y = r(11);
-        st.common_point_z = r(12);
-    } else {
-        const auto& r = st.auto_search_record;
-        st.ellipsoid_centre_x = r(1);
-        st.auto_search_start_y = r(2);
-        st.auto_search_start_z = r(3);
-        st.auto_search_centre_spacing = r(4);
-        st.tangent_plane_elevation = r(5);
-        st.auto_search_tangent_spacing = r(6);
-        st.ellipsoid_aspect_ratio = r(7);
-        st.common_point_y = r(8);
-        st.common_point_z = r(9);
-    }
-    st.trial_centre_x = st.ellipsoid_centre_x;
-    st.trial_aspect_ratio = st.ellipsoid_aspect_ratio;
-    if (st.surface_type != 3) st.surface_type = 1;
-    st.sliding_surface_defined = kTrue;
-    return true;
-}
-
 const char* search_end_name(SearchEnd end) {
     switch (end) {
         case SearchEnd::None:
@@ -107,8 +41,10 @@ constexpr const char* kUsage =
 
 constexpr const char* kHelp =
     "Reads a project file (.VEK, or an older .BRV) as File > Open does, checks its input data as\n"
-    "Solve does, sets the search up from the values the file stores and runs it without windows,\n"
-    "printing the best surface and the counts, one 'name value' line each.\n"
+    "Solve does, sets the search up from the values the file stores as its set-up window takes\n"
+    "them and runs it without windows, printing the best surface and the counts, one 'name value'\n"
+    "line each (trials are what the summary lists; solutions also count the radius probes and\n"
+    "descent steps that were not recorded).\n"
     "\n"
     "  --grid           the grid search over the stored grid of centres (the default)\n"
     "  --auto           the automatic search from the stored start centre\n"
@@ -195,11 +131,12 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     if (!check_input_for_command(*st, args.file, "vek-search", err)) return 2;
 
     std::string why;
+    // Set up as the set-up window's Load and Continue do.
     if (args.kind == SearchKind::Grid) {
-        load_grid_search_record(*st);
+        load_grid_search_setup(*st);
         st->grid_search_common_point = args.common_point ? 1 : 0;
     } else {
-        load_auto_search_record(*st);
+        load_auto_search_setup(*st);
         st->auto_search_common_point = args.common_point ? 1 : 0;
     }
     if (!accept_search_setup(*st, args.kind, &why)) {
@@ -241,7 +178,11 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     out << "solved_trial_count " << solved << '\n';
     out << "end_reason " << search_end_name(st->search_end_reason) << '\n';
     out << "search_seconds " << fixed_text(seconds) << '\n';
-    out << "trials_per_second " << fixed_text(static_cast<double>(solved) * per_second) << '\n';
+    // Trials are what the history records (trial_count); solutions are every
+    // surface solved, the radius probes and the descent steps not recorded
+    // included (solved_trial_count).
+    out << "trials_per_second " << fixed_text(static_cast<double>(st->search_trial_count) * per_second) << '\n';
+    out << "solutions_per_second " << fixed_text(static_cast<double>(solved) * per_second) << '\n';
     out << "active_columns_per_second " << fixed_text(active_columns * per_second) << '\n';
     out << "threads " << threads_used << '\n';
     const std::string said = search_end_message(st->search_end_reason, st->search_failed_trial_count);

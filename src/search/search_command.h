@@ -12,9 +12,12 @@
 // grid search (the default) or the automatic search silently and writes one
 // "name value" line each for best_factor_of_safety, best_centre_x,
 // best_centre_y, best_centre_z, best_radius, best_trial_number, trial_count,
-// failed_trial_count, solved_trial_count, end_reason (normal, stopped,
-// no-result, trial-limit), search_seconds, trials_per_second and
-// active_columns_per_second, then what the end of the search has to say.
+// failed_trial_count, solved_trial_count (every surface solved: the trials
+// recorded and the radius probes and descent steps that were not),
+// end_reason (normal, stopped, no-result, trial-limit), search_seconds,
+// trials_per_second (trials recorded), solutions_per_second (surfaces
+// solved) and active_columns_per_second, then what the end of the search
+// has to say.
 // `--summary` also writes the search summary text file of every trial
 // (search/search_summary.h); a file that cannot be written is reported and
 // the exit status is 2 (any earlier file of that name stays as it was).
@@ -25,22 +28,11 @@
 #include <string>
 
 #include "search/search_engine.h"
+#include "search/search_setup.h"
 
 namespace vek {
 
 struct State;
-
-// The working records filled from the lasting values, as the set-up windows'
-// Load fills them.
-void load_grid_search_record(State& st);
-void load_auto_search_record(State& st);
-
-// What the Continue of a set-up window makes of its record before a search:
-// the lasting values written back, the grid of centres laid out (grid search;
-// false with `message` when the layout is refused) and the starting ellipsoid
-// (centre X, aspect ratio) fixed. The surface type stays a composite (3) when
-// it is one, and becomes the single ellipsoid (1) otherwise.
-bool accept_search_setup(State& st, SearchKind kind, std::string* message = nullptr);
 
 // The name of an end reason as vek-search prints it.
 const char* search_end_name(SearchEnd end);

@@ -32,8 +32,10 @@ void draw_trial_profile(State& st, const State& context) {
     Canvas* canvas = search_canvas(st);
     const int rows = context.grid_rows, cols = context.grid_cols;
     if (!canvas || cols < 1 || rows < 1) return;
-    // A row beyond the grid has no trace: the grid's last row stands for it.
-    const int row = st.current_section > rows ? rows : st.current_section;
+    // Along the row the search fixed when it started, whatever section is on
+    // show; a row beyond the grid has no trace: the grid's last row stands for it.
+    int row = st.search_profile_row < 1 ? 1 : st.search_profile_row;
+    if (row > rows) row = rows;
     const int k = context.surface_count;
     const float v = st.vertical_exaggeration;
     const bool critical = st.fs_band_critical != kFalse;

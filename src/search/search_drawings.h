@@ -15,9 +15,11 @@ struct State;
 void paint_trial_cell(State& st, const float& centre_y, const float& centre_z, const float& cell_width,
                       const float& cell_height);
 
-// The trace of the sliding surface along grid row current_section (raised to 1
-// when below 1), from grid_ymin on in steps of grid_dy: in the band colour, or,
-// for the best trial, yellow and two pixels wide.
+// The trace of the sliding surface along the grid row the running search fixed
+// at its start (search_profile_row, held within the grid), whatever section is
+// on show meanwhile, from grid_ymin on in steps of grid_dy: in the band colour,
+// or, for the best trial, yellow and two pixels wide. A current_section below 1
+// is raised to 1.
 void draw_trial_profile(State& st);
 // The same trace read from the sliding surface of `context`, a project of the
 // same grid in which a search builds its trials (the band flags, the row and the

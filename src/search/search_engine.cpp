@@ -19,9 +19,10 @@ std::string search_end_message(SearchEnd end, int failed_trials) {
                " TRIALS: THE BEST SURFACE FOUND SO FAR IS SHOWN";
     if (failed_trials > 0) {
         if (!text.empty()) text += "\n";
-        text += std::to_string(failed_trials) + (failed_trials == 1 ? " TRIAL" : " TRIALS") +
-                " OF THIS SEARCH GAVE NO FACTOR OF SAFETY (NOT CONVERGING, NO ACTIVE COLUMNS OR NO DRIVING FORCE)"
-                " AND WERE NEVER TAKEN AS THE BEST";
+        const bool one = failed_trials == 1;
+        text += std::to_string(failed_trials) + (one ? " TRIAL" : " TRIALS") +
+                " OF THIS SEARCH GAVE NO FACTOR OF SAFETY (NOT CONVERGING, NO ACTIVE COLUMNS OR NO DRIVING FORCE)" +
+                (one ? " AND WAS" : " AND WERE") + " NEVER TAKEN AS THE BEST";
     }
     return text;
 }
@@ -37,6 +38,8 @@ void begin_search(State& st, SearchKind kind) {
     st.trial_centre_x = st.ellipsoid_centre_x;
     st.trial_aspect_ratio = st.ellipsoid_aspect_ratio;
     st.current_section = search_section_row(st, st.ellipsoid_centre_x);
+    st.search_kind_code = static_cast<std::int16_t>(kind);
+    st.search_profile_row = st.current_section;
     if (kind == SearchKind::Automatic) {
         st.search_centre_last = 0;
         reset_search_records(st);
@@ -61,7 +64,6 @@ void SearchEngine::evaluate_trial(float centre_y, float centre_z, float radius, 
             return;
         }
         st_.trial_failed = kFalse;
-        if (last_status_ == TrialStatus::SolutionFailed) ++st_.search_failed_trial_count;
     }
     if (mode == Mode::SolveOnly) return;
     if (limit_reached_) return;  // no number left for it
@@ -74,6 +76,9 @@ void SearchEngine::evaluate_trial(float centre_y, float centre_z, float radius, 
                                 st_.current_trial_column_count, st_.current_trial_message_count,
                                 st_.current_trial_unbalanced_force, st_.current_trial_weight);
     const bool failed = last_status_ != TrialStatus::Solved;
+    // The count is of recorded trials, as the summary lists them: a probe or a
+    // descent step that failed was never recorded.
+    if (failed) ++st_.search_failed_trial_count;
     append_search_history(st_, st_.current_trial_fs, st_.current_trial_number, centre_y, centre_z, radius,
                           st_.current_trial_volume, failed);
     // A failed solution has no factor of safety to colour: it stays out of the
@@ -294,6 +299,7 @@ void SearchEngine::run_grid_search() {
     st_.search_stop_requested = kFalse;
     st_.search_failed_trial_count = 0;
     st_.search_best_kept = kFalse;
+    st_.best_trial_number = 0;  // no row of this search's history is the best yet
     observer_.hide_pointer_readouts();
     st_.search_trial_count = 0;
     int first_good = 0;
@@ -345,6 +351,7 @@ void SearchEngine::run_auto_search() {
     st_.search_stop_requested = kFalse;
     st_.search_failed_trial_count = 0;
     st_.search_best_kept = kFalse;
+    st_.best_trial_number = 0;
     observer_.hide_pointer_readouts();
     const auto& rec = st_.auto_search_record;
     st_.search_trial_count = 0;

@@ -133,19 +133,22 @@ public:
     virtual void wait_at_pause() {}
     // After Continue: the progress window shown again without blocking.
     virtual void resume_after_pause() {}
-    // Once at the end of every search, with how it ended and how many trials
-    // failed; `message` is empty or the text to show once (search_end_message).
+    // Once at the end of every search, with how it ended and how many of its
+    // recorded trials failed; `message` is empty or the text to show once (search_end_message).
     virtual void search_finished(SearchEnd /*end*/, int /*failed_trials*/) {}
 };
 
 // The text the end of a search has to say, or "" when nothing needs saying:
-// no trial kept, the trial limit reached, and how many trials failed.
+// no trial kept, the trial limit reached, and how many recorded trials failed
+// (the sentence in the singular for one).
 std::string search_end_message(SearchEnd end, int failed_trials);
 
 // The set-up of a search that the search commands make before running it:
 // the band range cleared, view_code, the progress window's place, the fixed
-// parts of the trial ellipsoid, the row of the section through the centre and,
-// for the automatic search, the records reset.
+// parts of the trial ellipsoid, the row of the section through the centre (also
+// kept as search_profile_row, with the kind as search_kind_code, for the
+// search's drawing, summary and tentative surface) and, for the automatic
+// search, the records reset.
 void begin_search(State& st, SearchKind kind);
 
 class SearchEngine {

@@ -165,8 +165,9 @@ private:
 };
 
 // The set-up windows that draw on the search picture and change what a search
-// reads: closed before a search starts (their Cancel), so that nothing edits the
-// set-up or draws on the picture while the search runs.
+// reads: closed before a search starts (closing one is its Cancel: an edit not
+// continued never reaches the search), so that nothing edits the set-up or
+// draws on the picture while the search runs.
 constexpr const char* kSetupWindows[] = {"vek_gridsearch", "vek_autosearch", "vek_ellipsoid"};
 
 void run_engine(State& st, SearchKind kind, TrialEvaluator& evaluator, SearchObserver& observer) {
@@ -296,6 +297,13 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
     ViewPort& views = views_or_silent(st.services.views);
     SearchInfoPort& info = search_info_or_silent(st.services.search_info);
     DialogService& dialogs = dialogs_or_silent(st.services.dialogs);
+
+    // Only a set-up accepted (Continue) for the project in memory is searched.
+    if ((kind == SearchKind::Grid ? st.grid_search_accepted : st.auto_search_accepted) == kFalse) {
+        dialogs.message(kind == SearchKind::Grid ? kGridSearchNotSetUp : kAutoSearchNotSetUp, MessageButtons::Ok,
+                        MessageIcon::Exclamation);
+        return;
+    }
 
     // 1. The data check; its list shown modally; a fatal error ends here.
     check_input_data(st);

@@ -30,6 +30,13 @@ inline constexpr const char* kTentativeCaption = "Tentative Critical Surface";
 inline constexpr const char* kTentativeSurfaceGone =
     "The critical surface of this search is no longer on the grid: another sliding surface or a new grid "
     "has been made since the search ended. Set the search up and run it again to solve its critical surface.";
+// A search command without a set-up accepted for the project in memory.
+inline constexpr const char* kGridSearchNotSetUp =
+    "The grid search has not been set up for this project: set it up (Surface > Ellipsoid > Grid Search) and "
+    "choose Continue before running it.";
+inline constexpr const char* kAutoSearchNotSetUp =
+    "The automatic search has not been set up for this project: set it up (Surface > Ellipsoid > Auto Search) "
+    "and choose Continue before running it.";
 inline constexpr const char* kSummaryButtonCaption = "Summary of Factors of Safety";
 inline constexpr const char* kGridSearchResultCaption = "GRID SEARCH RESULT";
 inline constexpr const char* kAutoSearchResultCaption = "AUTO SEARCH RESULT";
@@ -126,7 +133,10 @@ void search_info_summary(State& st);
 
 // Solve > Grid Search (kind Grid) or Solve > Auto Search (Automatic), on the
 // trials of `evaluator` (null: the project's own, on as many threads as
-// make_search_evaluator chooses).
+// make_search_evaluator chooses). Without a set-up of that search accepted for
+// the project in memory it says so and does nothing. The kind and the section
+// row are fixed at the start and kept with the results (search_kind_code,
+// search_profile_row).
 void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator = nullptr);
 
 // The main window is closing while a search runs: the search stops at its next

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/section_row.h"
 #include "model/state.h"
 #include "platform/numtext.h"
 
@@ -143,13 +144,8 @@ bool auto_search_skips(std::int16_t from, std::int16_t to, int k) {
     return false;
 }
 
-std::int16_t search_section_row(const State& st, float x) {
-    const double dx = st.grid_dx;
-    double row = 1.0;
-    if (dx != 0.0) row = round_half_even((static_cast<double>(x) - st.grid_xmin) / dx) + 1.0;
-    if (!(row >= 1.0)) row = 1.0;
-    if (row > st.grid_rows) row = st.grid_rows >= 1 ? st.grid_rows : 1;
-    return static_cast<std::int16_t>(row);
+std::int16_t search_section_row(const State& st, double x) {
+    return static_cast<std::int16_t>(section_row_for_x(x, st.grid_xmin, st.grid_dx, st.grid_rows));
 }
 
 }  // namespace vek

@@ -84,9 +84,9 @@ bool auto_search_skip_range(int direction, std::int16_t& from, std::int16_t& to)
 // to 1 when to < from; empty when from = to).
 bool auto_search_skips(std::int16_t from, std::int16_t to, int k);
 
-// The grid row nearest to X (the row of the section the search picture shows):
-// (x - grid_xmin) / grid_dx rounded half to even, plus 1, kept within
-// 1..grid_rows.
-std::int16_t search_section_row(const State& st, float x);
+// The grid row nearest to X (the row of the section the search picture and the
+// set-up windows show): (x - grid_xmin) / grid_dx rounded half to even, plus 1,
+// kept within 1..grid_rows (model/section_row.h).
+std::int16_t search_section_row(const State& st, double x);
 
 }  // namespace vek

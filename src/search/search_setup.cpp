@@ -10,7 +10,6 @@
 #include "render/force_arrows.h"
 #include "render/sections.h"
 #include "render/view_port.h"
-#include "search/search_command.h"
 #include "search/search_drawings.h"
 #include "search/search_records.h"
 #include "search/setup_drawings.h"
@@ -19,16 +18,44 @@ namespace vek {
 
 namespace {
 
+// The working records filled from the lasting values.
+void load_grid_search_record(State& st) {
+    auto& r = st.grid_search_record;
+    r(1) = st.ellipsoid_centre_x;
+    r(2) = st.grid_search_upper_left_y;
+    r(3) = st.grid_search_upper_left_z;
+    r(4) = st.tangent_plane_elevation;
+    r(5) = st.ellipsoid_aspect_ratio;
+    r(6) = st.grid_search_lower_right_y;
+    r(7) = st.grid_search_lower_right_z;
+    r(8) = st.grid_search_tangent_spacing;
+    r(9) = st.grid_search_points_y;
+    r(10) = st.grid_search_points_z;
+    r(11) = st.common_point_y;
+    r(12) = st.common_point_z;
+}
+
+void load_auto_search_record(State& st) {
+    auto& r = st.auto_search_record;
+    r(1) = st.ellipsoid_centre_x;
+    r(2) = st.auto_search_start_y;
+    r(3) = st.auto_search_start_z;
+    r(4) = st.auto_search_centre_spacing;
+    r(5) = st.tangent_plane_elevation;
+    r(6) = st.auto_search_tangent_spacing;
+    r(7) = st.ellipsoid_aspect_ratio;
+    r(8) = st.common_point_y;
+    r(9) = st.common_point_z;
+}
+
 float cell_value(const std::string& text) { return static_cast<float>(lenient_value(text)); }
 
 void draw_section_for(State& st, const std::string& centre_x_caption) {
-    st.current_section = ellipsoid_section_row(st, lenient_value(centre_x_caption));
+    st.current_section = search_section_row(st, lenient_value(centre_x_caption));
     st.hide_sliding_surface = kTrue;
     draw_search_longitudinal_section(st);
     st.hide_sliding_surface = kFalse;
 }
-
-float exaggeration(const State& st) { return st.vertical_exaggeration > 0.0f ? st.vertical_exaggeration : 1.0f; }
 
 // The starting ellipsoid as the sliding surface; with the composite chain the
 // wedge planes window goes on with it.
@@ -68,6 +95,44 @@ int auto_setup_record_cell(int row, bool common_point) {
     if (common_point && row == 5) return 8;
     if (common_point && row == 6) return 9;
     return row;
+}
+
+bool accept_search_setup(State& st, SearchKind kind, std::string* message) {
+    if (kind == SearchKind::Grid) {
+        auto& r = st.grid_search_record;
+        r(9) = static_cast<float>(grid_search_point_count(r(9)));
+        r(10) = static_cast<float>(grid_search_point_count(r(10)));
+        if (!build_grid_search_centres(st, r(2), r(3), r(6), r(7), r(9), r(10), message)) return false;
+        st.ellipsoid_centre_x = r(1);
+        st.grid_search_upper_left_y = r(2);
+        st.grid_search_upper_left_z = r(3);
+        st.tangent_plane_elevation = r(4);
+        st.ellipsoid_aspect_ratio = r(5);
+        st.grid_search_lower_right_y = r(6);
+        st.grid_search_lower_right_z = r(7);
+        st.grid_search_tangent_spacing = r(8);
+        st.grid_search_points_y = r(9);
+        st.grid_search_points_z = r(10);
+        st.common_point_y = r(11);
+        st.common_point_z = r(12);
+    } else {
+        const auto& r = st.auto_search_record;
+        st.ellipsoid_centre_x = r(1);
+        st.auto_search_start_y = r(2);
+        st.auto_search_start_z = r(3);
+        st.auto_search_centre_spacing = r(4);
+        st.tangent_plane_elevation = r(5);
+        st.auto_search_tangent_spacing = r(6);
+        st.ellipsoid_aspect_ratio = r(7);
+        st.common_point_y = r(8);
+        st.common_point_z = r(9);
+    }
+    st.trial_centre_x = st.ellipsoid_centre_x;
+    st.trial_aspect_ratio = st.ellipsoid_aspect_ratio;
+    if (st.surface_type != 3) st.surface_type = 1;
+    st.sliding_surface_defined = kTrue;
+    (kind == SearchKind::Grid ? st.grid_search_accepted : st.auto_search_accepted) = kTrue;
+    return true;
 }
 
 void load_grid_search_setup(State& st) {
@@ -113,7 +178,7 @@ void redraw_grid_search_setup(State& st, const std::string& centre_x_caption) {
     draw_section_for(st, centre_x_caption);
     auto& r = st.grid_search_record;
     if (r(2) == 0.0f && r(3) == 0.0f && r(6) == 0.0f && r(7) == 0.0f && r(8) == 0.0f) {
-        const float e = exaggeration(st);
+        const float e = setup_exaggeration(st);
         const float h = st.view_top - st.view_bottom;
         r(4) = (st.view_bottom + 7.0f * h / 25.0f) / e;
         r(3) = (st.view_bottom + 5.0f * h / 6.0f) / e;
@@ -133,7 +198,7 @@ void redraw_auto_search_setup(State& st, const std::string& centre_x_caption) {
     draw_section_for(st, centre_x_caption);
     auto& r = st.auto_search_record;
     if (r(2) == 0.0f && r(3) == 0.0f && r(4) == 0.0f && r(6) == 0.0f) {
-        const float e = exaggeration(st);
+        const float e = setup_exaggeration(st);
         const float h = st.view_top - st.view_bottom;
         r(5) = (st.view_bottom + 7.0f * h / 25.0f) / e;
         r(3) = (st.view_bottom + 5.0f * h / 6.0f) / e;

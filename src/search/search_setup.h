@@ -14,6 +14,8 @@
 //   6 tangent-plane spacing (common point Z: record cell 9), 7 aspect ratio.
 #include <string>
 
+#include "search/search_engine.h"
+
 namespace vek {
 
 struct State;
@@ -31,7 +33,8 @@ int grid_setup_record_cell(int cell, bool common_point);
 int auto_setup_record_cell(int row, bool common_point);
 
 // Load: the record from the lasting values; the lowest centres raised to the
-// tangent plane, numbers of points of 0 shown as 5.
+// tangent plane, numbers of points of 0 shown as 5. vek-search sets its search
+// up through these too, so that a file searches alike in both.
 void load_grid_search_setup(State& st);
 void load_auto_search_setup(State& st);
 
@@ -49,6 +52,13 @@ void redraw_auto_search_setup(State& st, const std::string& centre_x_caption);
 // The grid-search drawing chosen by the common point and the extremity shown,
 // without section or centres (the Extremities toggle, a drag's release).
 void draw_grid_search_setup_chosen(State& st);
+
+// What Continue makes of a record before a search: the lasting values written
+// back, the grid of centres laid out (grid search; false with `message` when
+// the layout is refused) and the starting ellipsoid (centre X, aspect ratio)
+// fixed. The surface type stays a composite (3) when it is one, and becomes
+// the single ellipsoid (1) otherwise.
+bool accept_search_setup(State& st, SearchKind kind, std::string* message = nullptr);
 
 // Continue once the cells are committed: the record stored, the radius and the
 // trial ellipsoid set, the starting surface built. With pending_action 5 (grid)

@@ -57,12 +57,19 @@ struct SearchState {
     Flag search_fs_range_set = kFalse;
 
     // How the last search ended, whether it kept a best trial (the best trial
-    // record then describes it), and how many of its trials were solved but
-    // failed (no convergence, no active column, no driving force, a factor of
-    // safety of 0 or less or not a number): they are recorded, never the best.
+    // record then describes it), and how many of its recorded trials were
+    // solved but failed (no convergence, no active column, no driving force, a
+    // factor of safety of 0 or less or not a number): never the best. Radius
+    // probes and descent steps that failed are not recorded and not counted.
     SearchEnd search_end_reason = SearchEnd::None;
     Flag search_best_kept = kFalse;
     std::int32_t search_failed_trial_count = 0;
+    // What the last search was fixed on when it started, kept with its results:
+    // its kind (the view_code of the search, 9 grid or 10 automatic; 0 before
+    // any search) and the grid row its trial profiles are drawn along. What is
+    // on show meanwhile (view_code, current_section) never changes them.
+    std::int16_t search_kind_code = 0;
+    std::int16_t search_profile_row = 0;
     // Per recorded trial (index = trial number): whether its solution failed.
     Fixed1<std::int8_t, 32767> trial_history_failed;
 };

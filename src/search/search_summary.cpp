@@ -9,6 +9,7 @@
 #include "platform/numtext.h"
 #include "platform/pointer.h"
 #include "platform/textfile.h"
+#include "search/search_engine.h"
 
 namespace vek {
 
@@ -46,8 +47,8 @@ std::string today_text(const State& st) { return short_date_text(clock_or_system
 }  // namespace
 
 std::string summary_title(const State& st) {
-    if (st.view_code == 9) return "GRID SEARCH SUMMARY";
-    if (st.view_code == 10) return "AUTO SEARCH SUMMARY";
+    if (st.search_kind_code == static_cast<std::int16_t>(SearchKind::Grid)) return "GRID SEARCH SUMMARY";
+    if (st.search_kind_code == static_cast<std::int16_t>(SearchKind::Automatic)) return "AUTO SEARCH SUMMARY";
     return {};
 }
 

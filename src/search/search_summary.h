@@ -17,7 +17,8 @@ inline constexpr int kSummaryColumns = 5;
 inline constexpr std::array<const char*, kSummaryColumns> kSummaryHeadings = {
     "Factor of Safety:", "Y - Coord.:", "Z - Coord.:", "Radius:", "Slide Volume:"};
 
-// "GRID SEARCH SUMMARY" (view_code 9), "AUTO SEARCH SUMMARY" (10), else "".
+// "GRID SEARCH SUMMARY" or "AUTO SEARCH SUMMARY" by the kind of the last search
+// (search_kind_code), whatever view is on show; "" before any search.
 std::string summary_title(const State& st);
 
 // The heading of trial n's row: "Surface" and the number text of n ("Surface  5").

@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "model/state.h"
+#include "params/ellipsoid_setup.h"
 #include "search/search_setup.h"
 #include "search/setup_drawings.h"
 
 namespace vek {
 
 namespace {
-
-double exaggeration(const State& st) { return st.vertical_exaggeration > 0.0f ? st.vertical_exaggeration : 1.0; }
 
 void hold_left(Fixed1<float, 12>& r) {
     if (r(2) >= r(6)) r(2) = r(6);
@@ -147,7 +146,7 @@ bool SetupDrag::press(State& st, const SetupMarks& marks, double x, double y, bo
     const int view = st.view_code;
     if (!setup_open || (view != 3 && view != 7 && view != 8)) return false;
     const double tol = st.pick_tolerance;
-    const double v = exaggeration(st);
+    const double v = setup_exaggeration(st);
     if (view == 3) {
         const auto& r = st.ellipsoid_record;
         if (point_hit(x, y, r(2), r(3), tol, v))
@@ -192,7 +191,7 @@ bool SetupDrag::press(State& st, const SetupMarks& marks, double x, double y, bo
 
 DragPointer SetupDrag::hover(const State& st, const SetupMarks& marks, double x, double y) const {
     const double tol = st.pick_tolerance;
-    const double v = exaggeration(st);
+    const double v = setup_exaggeration(st);
     switch (st.view_code) {
         case 3: {
             const auto& r = st.ellipsoid_record;
@@ -232,7 +231,7 @@ DragPointer SetupDrag::hover(const State& st, const SetupMarks& marks, double x,
 
 SetupDrag::Move SetupDrag::move(State& st, SetupMarks& marks, double x, double y) {
     Move m;
-    const double v = exaggeration(st);
+    const double v = setup_exaggeration(st);
     const float fy = static_cast<float>(x);
     const float fz = static_cast<float>(y / v);
     if (dragging(DragItem::EllipsoidCentre)) {

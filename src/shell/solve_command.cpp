@@ -96,7 +96,8 @@ void solve_single_trial(State& st) {
 }
 
 void solve_tentative_critical_surface(State& st) {
-    const std::int16_t origin = st.view_code == 10 ? 3 : 2;
+    // By the kind of the search that left the surface, not by the view on show.
+    const std::int16_t origin = st.search_kind_code == 10 ? 3 : 2;
     run_guarded(st, [&st, origin] { solve_on_picture(st, origin, false); });
 }
 

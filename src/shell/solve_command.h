@@ -23,8 +23,8 @@ void solve_single_trial(State& st);
 // The progress window's "Tentative Critical Surface" at the end of a search:
 // the surface the search left on the grid solved as a shown solution, as the
 // command above does from the solution picture on, with
-// solved_surface_origin 2 after a grid search (view_code 9) and 3 after an
-// automatic search, and the solution messages listed without blocking. No data
+// solved_surface_origin 2 after a grid search and 3 after an automatic search
+// (search_kind_code, whatever view is on show since), and the solution messages listed without blocking. No data
 // check; a surface that fails its check is solved all the same (its messages
 // are listed).
 void solve_tentative_critical_surface(State& st);

@@ -684,9 +684,13 @@ TEST(ParallelSearch, TheGridCasesHaveRefusalsFailuresAndDescents) {
         engine.run_grid_search();
         EXPECT_GT(counting.count[static_cast<int>(TrialStatus::CheckFailed)], 0);
         EXPECT_GT(st->search_trial_count, st->search_centre_last + 1);
+        // The failed count is of recorded trials, as the history flags them; a
+        // failed probe or descent step is never recorded.
+        int flagged = 0;
+        for (int n = 1; n <= st->search_trial_count; ++n) flagged += st->trial_history_failed(n) != 0 ? 1 : 0;
+        EXPECT_EQ(st->search_failed_trial_count, flagged);
         if (c.method == 3) {
             EXPECT_GT(counting.count[static_cast<int>(TrialStatus::SolutionFailed)], 0);
-            EXPECT_GT(st->search_failed_trial_count, 0);
         }
     }
 }

@@ -22,6 +22,7 @@ namespace {
 
 struct GridOfCentres {
     float upper_left_y = 22, upper_left_z = 62, lower_right_y = 46, lower_right_z = 46, points_y = 13, points_z = 9;
+    float tangent_elevation = 24;
 };
 
 void write_acads_project(const std::filesystem::path& path, float auto_start_z = 55, GridOfCentres grid = {}) {
@@ -39,7 +40,7 @@ void write_acads_project(const std::filesystem::path& path, float auto_start_z =
     st->ellipsoid_centre_y = 40;
     st->ellipsoid_centre_z = 55;
     st->ellipsoid_aspect_ratio = 1;
-    st->tangent_plane_elevation = 24;
+    st->tangent_plane_elevation = grid.tangent_elevation;
     st->grid_search_upper_left_y = grid.upper_left_y;
     st->grid_search_upper_left_z = grid.upper_left_z;
     st->grid_search_lower_right_y = grid.lower_right_y;
@@ -152,6 +153,61 @@ TEST(SearchCommand, SummaryFileOfTheSearch) {
     EXPECT_EQ(run({file.string(), "--summary"}).status, 2);
 }
 
+// The stored set-up is taken as the set-up window's Load takes it: a number of
+// points of 0 as 5, the lower-right Z raised to the tangent plane. Here 2 x 0
+// centres from (30, 50) to (34, 40) with the tangent plane at 47: 2 x 5 centres,
+// Z from 50 down to 47 in steps of (47 - 50) / 4 = -0.75, one trial each through
+// the common point at the toe.
+TEST(SearchCommand, TheStoredSetUpIsLoadedAsTheSetUpWindowLoadsIt) {
+    test::TempDir dir;
+    const auto file = dir / "ACADS.VEK";
+    GridOfCentres grid{30, 50, 34, 40, 2, 0};
+    grid.tangent_elevation = 47;
+    write_acads_project(file, 55, grid);
+    const test::ToolRun r = run({file.string(), "--common-point", "--summary", (dir / "summary.txt").string()});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.values.at("trial_count"), "10");
+    const std::vector<std::string> lines = lines_of(test::read_file(dir / "summary.txt"));
+    ASSERT_EQ(lines.size(), 7u + 10u);
+    const char* const centres[] = {", 30, 50,",    ", 34, 50,",    ", 30, 49.25,", ", 34, 49.25,", ", 30, 48.5,",
+                                   ", 34, 48.5,",  ", 30, 47.75,", ", 34, 47.75,", ", 30, 47,",    ", 34, 47,"};
+    for (std::size_t n = 0; n < 10; ++n) EXPECT_NE(lines[7 + n].find(centres[n]), std::string::npos) << lines[7 + n];
+}
+
+// What failed is counted as the summary lists it: the trials recorded with a
+// factor of safety of 0 (a failed solution), never the radius probes and the
+// descent steps that were solved and not recorded.
+TEST(SearchCommand, TheFailedCountIsOfTheTrialsTheSummaryLists) {
+    test::TempDir dir;
+    const auto file = dir / "ACADS.VEK";
+    write_acads_project(file);
+    for (const std::string kind : {"--auto", "--grid"}) {
+        const auto summary = dir / "summary.txt";
+        const test::ToolRun r = run({file.string(), kind, "--method", "spencer", "--summary", summary.string()});
+        SCOPED_TRACE(kind + "\n" + r.out + r.err);
+        ASSERT_EQ(r.status, 0);
+        const std::vector<std::string> lines = lines_of(test::read_file(summary));
+        int zero = 0;
+        for (std::size_t n = 7; n < lines.size(); ++n) {
+            const std::string fs = lines[n].substr(lines[n].find(',') + 2);
+            if (fs.rfind("0,", 0) == 0) ++zero;
+        }
+        EXPECT_EQ(std::to_string(zero), r.values.at("failed_trial_count"));
+        const bool said = r.out.find("GAVE NO FACTOR OF SAFETY") != std::string::npos;
+        EXPECT_EQ(said, zero > 0);
+        // Trials per second counts what trial_count counts; solutions per
+        // second what solved_trial_count counts (probes and descent steps too).
+        const double trials = std::stod(r.values.at("trial_count"));
+        const double solved = std::stod(r.values.at("solved_trial_count"));
+        const double tps = std::stod(r.values.at("trials_per_second"));
+        const double sps = std::stod(r.values.at("solutions_per_second"));
+        EXPECT_GT(solved, trials);
+        if (tps > 0) {
+            EXPECT_NEAR(sps / tps, solved / trials, 1e-3 * solved / trials);
+        }
+    }
+}
+
 // The search on several threads prints what it prints on one, timings apart.
 TEST(SearchCommand, AnyNumberOfThreadsGivesTheSameSearch) {
     test::TempDir dir;
@@ -161,6 +217,7 @@ TEST(SearchCommand, AnyNumberOfThreadsGivesTheSameSearch) {
         std::vector<std::string> kept;
         for (const auto& line : r.lines)
             if (line.rfind("search_seconds", 0) != 0 && line.rfind("trials_per_second", 0) != 0 &&
+                line.rfind("solutions_per_second", 0) != 0 &&
                 line.rfind("active_columns_per_second", 0) != 0 && line.rfind("threads", 0) != 0)
                 kept.push_back(line);
         return kept;

@@ -70,7 +70,7 @@ TEST_F(SearchDrawingTest, ProfileAlongTheSectionRow) {
     const int k = st->surface_count;
     for (int j = 1; j <= 5; ++j) st->surface_elevation(2, j, k) = static_cast<float>(j);
     st->vertical_exaggeration = 2;
-    st->current_section = 2;
+    st->search_profile_row = 2;  // the row the search fixed at its start
     st->factor_of_safety = 1.5f;
     find_safety_factor_band(*st, 1.5f);
     canvas()->forget();
@@ -101,7 +101,7 @@ TEST_F(SearchDrawingTest, ProfileFromTheTrialsOwnProject) {
     // A search builds its trials in a project of its own: the trace is read there.
     auto context = test::make_plan_project(3, 5, 0, 20, 10, 50);
     for (int j = 1; j <= 5; ++j) context->surface_elevation(3, j, context->surface_count) = 7.0f;
-    st->current_section = 3;
+    st->search_profile_row = 3;
     st->factor_of_safety = 2.0f;
     find_safety_factor_band(*st, 2.0f);
     canvas()->forget();
@@ -123,6 +123,7 @@ TEST_F(SearchDrawingTest, ProfileRowZeroBecomesRowOne) {
     EXPECT_EQ(st->current_section, 1);
     // a row beyond the grid draws the last row rather than reading past it
     st->current_section = 9;
+    st->search_profile_row = 9;
     draw_trial_profile(*st);
     EXPECT_EQ(st->current_section, 9);
 }

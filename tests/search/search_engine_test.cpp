@@ -335,6 +335,69 @@ TEST(GridSearch, AFailedSolutionIsRecordedButNeverTheBest) {
     EXPECT_NE(search_end_message(SearchEnd::Normal, 1).find("1 TRIAL "), std::string::npos);
 }
 
+// The failed count is of the trials the history records (what the summary
+// lists), never of the radius probes and descent steps that were solved and
+// not recorded. One centre (Y 0, Z 20), tangent plane 10: the base radius 10,
+// probes at 11 and 9, descent steps on from there.
+TEST(GridSearch, FailedTrialsAreCountedAsRecorded) {
+    struct Case {
+        const char* name;
+        std::map<float, double> fs;  // by radius; any other radius fails to solve
+        int recorded, failed;
+    };
+    const Case cases[] = {
+        // 11 fails, 9 is worse: only the base trial is recorded.
+        {"failed probe", {{10.0f, 1.5}, {9.0f, 1.6}}, 1, 0},
+        // 11 is better (recorded), 9 fails, the descent's next step (12) fails.
+        {"failed probe and descent step", {{10.0f, 1.5}, {11.0f, 1.4}}, 2, 0},
+        // The base trial fails: recorded, counted; no probe follows.
+        {"failed base trial", {}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridRun run([&c](float, float, float r) {
+            const auto at = c.fs.find(r);
+            return at == c.fs.end() ? kSolutionFails : at->second;
+        }, 1);
+        State& st = *run.st;
+        ASSERT_TRUE(build_grid_search_centres(st, 0, 20, 0, 20, 1, 1));
+        run.engine->run_grid_search();
+        EXPECT_EQ(st.search_trial_count, c.recorded);
+        EXPECT_EQ(st.search_failed_trial_count, c.failed);
+        EXPECT_EQ(run.obs->failed_reported, c.failed);
+        int flagged = 0;
+        for (int n = 1; n <= st.search_trial_count; ++n) flagged += st.trial_history_failed(n);
+        EXPECT_EQ(flagged, c.failed);
+    }
+}
+
+TEST(SearchEndMessage, SaysHowManyRecordedTrialsFailedInAgreeingNumber) {
+    EXPECT_EQ(search_end_message(SearchEnd::Normal, 0), "");
+    EXPECT_EQ(search_end_message(SearchEnd::Normal, 1),
+              "1 TRIAL OF THIS SEARCH GAVE NO FACTOR OF SAFETY (NOT CONVERGING, NO ACTIVE COLUMNS OR NO DRIVING "
+              "FORCE) AND WAS NEVER TAKEN AS THE BEST");
+    EXPECT_EQ(search_end_message(SearchEnd::Normal, 3),
+              "3 TRIALS OF THIS SEARCH GAVE NO FACTOR OF SAFETY (NOT CONVERGING, NO ACTIVE COLUMNS OR NO DRIVING "
+              "FORCE) AND WERE NEVER TAKEN AS THE BEST");
+}
+
+// A search that keeps no trial leaves no best trial number behind: the one of
+// the search before would mark a row of the new history as the best.
+TEST(GridSearch, TheBestOfTheSearchBeforeIsClearedAtTheStart) {
+    bool fail = false;
+    GridRun run([&fail](float y, float, float) { return fail ? kSolutionFails : 2.0 - y / 10.0; });
+    State& st = *run.st;
+    ASSERT_TRUE(build_grid_search_centres(st, 0, 20, 2, 20, 3, 1));
+    run.engine->run_grid_search();
+    ASSERT_EQ(st.best_trial_number, 3);
+    fail = true;
+    run.engine->run_grid_search();
+    EXPECT_EQ(st.search_end_reason, SearchEnd::NoResult);
+    EXPECT_EQ(st.search_history_count, 3);
+    EXPECT_EQ(st.search_failed_trial_count, 3);
+    EXPECT_EQ(st.best_trial_number, 0);
+}
+
 TEST(GridSearch, EveryCentreFailingShowsNoBestButTheLegend) {
     GridRun run([](float, float, float) { return kCheckFails; });
     State& st = *run.st;
@@ -535,6 +598,19 @@ TEST(AutoSearch, AStartCentreThatFailsGivesNoResult) {
     }
 }
 
+TEST(AutoSearch, TheBestOfTheSearchBeforeIsClearedAtTheStart) {
+    bool fail = false;
+    AutoRun run([&fail](float y, float z, float) { return fail ? kSolutionFails : 1.0 + y * y + z * z; }, 0, 0);
+    run.engine->run_auto_search();
+    ASSERT_EQ(run.st->search_end_reason, SearchEnd::Normal);
+    ASSERT_EQ(run.st->best_trial_number, 1);  // the start centre, the bottom of the bowl
+    fail = true;
+    run.engine->run_auto_search();
+    EXPECT_EQ(run.st->search_end_reason, SearchEnd::NoResult);
+    EXPECT_EQ(run.st->search_history_count, 1);
+    EXPECT_EQ(run.st->best_trial_number, 0);
+}
+
 TEST(AutoSearch, FailedCentresOnTheRingAreIgnored) {
     // Every ring centre with Y > 0 fails; one with a failed solution (0) would
     // otherwise beat every real factor of safety.
@@ -606,6 +682,14 @@ TEST(SearchRecords, BeginSearchAndTheRowOfTheSection) {
     EXPECT_EQ(st->search_fs_range_set, kFalse);
     EXPECT_EQ(st->best_trial_fs, 0.0f);
     EXPECT_FLOAT_EQ(st->search_info_left_ratio, 0.75f);
+    // The kind and the row are kept with the search: a view shown since changes
+    // view_code and current_section, not them.
+    EXPECT_EQ(st->search_kind_code, 10);
+    EXPECT_EQ(st->search_profile_row, 3);
+    st->ellipsoid_centre_x = 7;  // (7 - 0) / 2 = 3.5 rounds to 4 (even), plus 1: row 5
+    begin_search(*st, SearchKind::Grid);
+    EXPECT_EQ(st->search_kind_code, 9);
+    EXPECT_EQ(st->search_profile_row, 5);
 }
 
 }  // namespace

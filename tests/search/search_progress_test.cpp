@@ -158,6 +158,7 @@ struct Fixture {
         a(5) = 5;
         a(6) = 0;
         a(7) = 1;
+        EXPECT_TRUE(accept_search_setup(*st, SearchKind::Automatic));  // both searches set up
         st->services.views = &views;
         st->services.main_window = &main;
         st->services.results = &results;

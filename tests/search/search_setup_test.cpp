@@ -7,6 +7,7 @@
 
 #include "model/state.h"
 #include "platform/recording_canvas.h"
+#include "render/render_state.h"
 #include "render/render_test_project.h"
 #include "search/search_records.h"
 #include "search/search_setup.h"
@@ -139,6 +140,46 @@ TEST_F(SearchSetupTest, AutoDefaultsFromTheFittedView) {
     EXPECT_EQ(r(6), 0.0f);
     EXPECT_EQ(r(8), r(2));
     EXPECT_EQ(r(9), r(5));
+}
+
+// The defaults of a record never set, worked out by hand at a vertical
+// exaggeration of 2 on a kept view of Y -5..105 and exaggerated elevations
+// -8..80 (height 88): elevations are the view's divided by 2.
+//   tangent plane (-8 + 7 x 88 / 25) / 2 = (-8 + 24.64) / 2 = 8.32
+//   upper-left Z  (-8 + 5 x 88 / 6) / 2 = (-8 + 73.333) / 2 = 32.6667
+//   lower-right Z 32.6667 - (88 / 8) / 2 = 27.1667; Y 20 (a fifth of 0..100),
+//   lower-right Y 20 + 5.5 = 25.5; automatic spacing 110 / 70 = 1.5714
+TEST_F(SearchSetupTest, DefaultsByHandAtAnExaggerationOfTwo) {
+    const auto keep_view = [this] {
+        st->vertical_exaggeration = 2;
+        st->keep_scale = kTrue;
+        st->view_box_kind = kViewBoxLongitudinal;
+        st->view_left = -5;
+        st->view_right = 105;
+        st->view_top = 80;
+        st->view_bottom = -8;
+    };
+    keep_view();
+    load_grid_search_setup(*st);
+    redraw_grid_search_setup(*st, "10.00");
+    ASSERT_EQ(st->view_top, 80.0f) << "the view was kept";
+    const auto& g = st->grid_search_record;
+    EXPECT_NEAR(g(4), 8.32, 1e-4);
+    EXPECT_NEAR(g(3), 32.66667, 1e-4);
+    EXPECT_NEAR(g(7), 27.16667, 1e-4);
+    EXPECT_NEAR(g(2), 20.0, 1e-5);
+    EXPECT_NEAR(g(6), 25.5, 1e-4);
+    EXPECT_NEAR(g(12), 8.32, 1e-4);
+
+    keep_view();
+    load_auto_search_setup(*st);
+    redraw_auto_search_setup(*st, "10.00");
+    const auto& a = st->auto_search_record;
+    EXPECT_NEAR(a(5), 8.32, 1e-4);
+    EXPECT_NEAR(a(3), 32.66667, 1e-4);
+    EXPECT_NEAR(a(2), 20.0, 1e-5);
+    EXPECT_NEAR(a(4), 1.571429, 1e-5);
+    EXPECT_NEAR(a(9), 8.32, 1e-4);
 }
 
 TEST_F(SearchSetupTest, GridContinueStoresAndEnablesTheGridSearch) {

@@ -25,7 +25,7 @@ struct Trial {
 // A grid search of three trials, the second the best.
 std::unique_ptr<State> three_trials(std::int16_t view_code = 9) {
     auto st = std::make_unique<State>();
-    st->view_code = view_code;
+    st->search_kind_code = view_code;  // the kind of search that made the history
     st->project_title = "Slope A";
     st->input_by = "Tester";
     const Trial trials[] = {{1.2f, 120.5f, 30.25f, 20.0f, 1234.567f},

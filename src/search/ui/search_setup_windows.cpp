@@ -231,10 +231,14 @@ void SearchSetupWindow::continue_clicked() {
     st_.keep_scale = kFalse;
 }
 
-void SearchSetupWindow::cancel() {
+void SearchSetupWindow::discard_edits() {
     kind_.cancel(st_);
     zoom_.start(zoom_.box(3));
     set_view_box(st_, zoom_.box(3));
+}
+
+void SearchSetupWindow::cancel() {
+    discard_edits();
     unload();
     views_or_silent(st_.services.views).bring_to_front(ViewWindow::Pic3);
     hide_search_annotations(st_);
@@ -248,6 +252,10 @@ void SearchSetupWindow::unload() {
 }
 
 void SearchSetupWindow::closeEvent(QCloseEvent* event) {
+    // Closed neither by Continue nor by Cancel (its close box, or a search
+    // command closing it): as Cancel, so that nothing typed or dragged since
+    // the last Continue reaches a search.
+    if (!unloading_) discard_edits();
     unloading_ = true;
     st_.lower_extremity_shown = kFalse;
     hide_search_annotations(st_);

@@ -15,6 +15,9 @@
 // common point) under headings of their own and the aspect ratio at the foot;
 // the automatic search in one column under its row headings.
 //
+// Closing the window by its close box, or by a search command that starts while
+// it is open, is its Cancel.
+//
 // A value typed into the cell under the edit box and not yet committed reaches
 // the record before the option toggle, Extremities or a zoom step draws the
 // cells again from it; the edit box then shows what its cell holds.
@@ -132,6 +135,9 @@ private:
     // command is told whether a value was committed.
     void keep_typed_value(const std::function<void(bool committed)>& command);
     void set_zoom_items();
+    // What Cancel does before the window unloads: the record put back from the
+    // lasting values, the picture at the first zoom level.
+    void discard_edits();
     void unload();
     void extremities();
 

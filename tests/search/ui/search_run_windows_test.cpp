@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <array>
+#include <set>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,7 +26,10 @@
 #include "platform/numtext.h"
 #include "platform/ui/image_canvas.h"
 #include "platform/ui/printer_canvas.h"
+#include "support/command_project.h"
 #include "search/parallel_trials.h"
+#include "search/search_command.h"
+#include "search/search_fakes.h"
 #include "search/search_progress.h"
 #include "search/search_summary.h"
 #include "search/ui/search_setup_windows.h"
@@ -34,6 +38,7 @@
 #include "search/ui/vek_searchinfo.h"
 #include "search/ui/vek_searchsummary.h"
 #include "shell/main_commands.h"
+#include "shell/report_text.h"
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_picsol.h"
 
@@ -78,6 +83,30 @@ protected:
         settle();
         ASSERT_FALSE(registry.loaded<vek_gridsearch>());
         ASSERT_TRUE(main->item("gridsearchsolv")->isEnabled());
+    }
+    // Surface > Ellipsoid > Auto Search at centre X 20, from (Y 135, Z 50) in
+    // steps of 2, then Continue.
+    void set_up_auto_search() {
+        ASSERT_TRUE(main->click("Solve_auto_search"));
+        settle();
+        auto* w = registry.find<vek_autosearch>();
+        ASSERT_TRUE(w);
+        for (const char* value : {"20", "135", "50", "2"}) {
+            type(w, value);
+            enter(w);
+        }
+        choose(w, SearchSetupWindow::kContinue);
+        ASSERT_FALSE(registry.loaded<vek_autosearch>());
+        ASSERT_TRUE(main->item("autosearchsolv")->isEnabled());
+    }
+    void type(SearchSetupWindow* w, const QString& text) {
+        for (QChar c : text) test::key_click(w->table().edit_box(), 0, QString(c));
+    }
+    void enter(SearchSetupWindow* w) { test::key_click(w->table().edit_box(), Qt::Key_Return); }
+    void choose(SearchSetupWindow* w, const char* item) {
+        QMenuBar* bar = w->findChild<QMenuBar*>("menu");
+        mouse_click(bar, bar->actionGeometry(w->action(item)).center());
+        settle();
     }
     vek_searchinfo* info() { return registry.find<vek_searchinfo>(); }
     QPushButton* button(const char* name) {
@@ -471,6 +500,234 @@ TEST_F(SearchRunTest, OneThreadAndEightDrawTheSamePicture) {
     ASSERT_EQ(pictures[1].size(), pictures[0].size());
     EXPECT_TRUE(pictures[1] == pictures[0]) << "the pictures differ";
     EXPECT_GT(test::colours_in(pictures[0]), 3u);
+}
+
+// An edit of the set-up reaches a search only through Continue. The grid
+// search set up with its 6 x 5 centres; the window opened again and its points
+// along Y typed as 2 (the window lays out 2 x 5 centres); then the window
+// closed by its close box, or left open when Solve > Grid Search is chosen:
+// either is its Cancel, and the search runs over the 6 x 5 centres continued.
+TEST_F(SearchRunTest, SetUpEditsReachTheSearchOnlyThroughContinue) {
+    for (const bool close_box : {true, false}) {
+        SCOPED_TRACE(close_box ? "closed by its close box" : "left open when the search starts");
+        set_up_grid_search();
+        ASSERT_EQ(st->grid_search_points_y, 6.0f);
+        ASSERT_TRUE(main->click("Solve_grid_search"));
+        settle();
+        auto* w = registry.find<vek_gridsearch>();
+        ASSERT_TRUE(w);
+        for (int i = 1; i < 9; ++i) enter(w);
+        ASSERT_EQ(w->editor().current_cell(), 9);
+        type(w, "2");
+        enter(w);
+        ASSERT_EQ(st->grid_search_record(9), 2.0f);
+        ASSERT_EQ(st->search_centre_last, 9) << "the window shows 2 x 5 centres";
+        if (close_box) {
+            ASSERT_TRUE(registry.frame_of(w)->close());
+            settle();
+            ASSERT_FALSE(registry.loaded<vek_gridsearch>());
+            EXPECT_EQ(st->grid_search_record(9), 6.0f);
+        }
+        ASSERT_TRUE(main->click("gridsearchsolv"));
+        settle();
+        EXPECT_FALSE(registry.loaded<vek_gridsearch>());
+        ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
+        EXPECT_EQ(st->grid_search_points_y, 6.0f);
+        EXPECT_EQ(st->grid_search_record(9), 6.0f);
+        EXPECT_EQ(st->search_centre_last, 29) << "6 x 5 centres searched";
+        std::set<float> columns;
+        for (int n = 1; n <= st->search_history_count; ++n) columns.insert(st->trial_history_y(n));
+        EXPECT_GT(columns.size(), 2u) << "trials in more than the two columns of the edit";
+        registry.unload<vek_searchinfo>();
+        settle();
+    }
+}
+
+// File > Open after a search was set up: the project opened (its sliding
+// surface read from its grid file, which enables the Solve menu) has no search
+// set up, and neither search is offered; reached all the same, the command
+// says so and leaves the opened surface as it is.
+TEST_F(SearchRunTest, FileOpenAfterASetUpOffersNoSearch) {
+    set_up_grid_search();
+    // The grid of the slope (41 columns over Y 100..200, 5 rows over X 10..30):
+    // a sliding surface at Z 8 from its grid file.
+    const auto grd = dir / "slide.grd";
+    std::string text = "DSAA\r\n 41 5\r\n 100 200\r\n 10 30\r\n 8 8\r\n";
+    for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 41; ++j) text += " 8";
+        text += "\r\n\r\n";
+    }
+    test::write_file(grd, text);
+    auto project = test::search_slope_project();
+    project->surface_input_method(project->surface_count) = 1;
+    project->surface_grd_file(project->surface_count) = grd.string();
+    const std::string other = (dir / "grid surface.VEK").string();
+    ASSERT_TRUE(write_data_file(*project, other).ok());
+    ASSERT_TRUE(open_project_path(*st, other, false));
+    settle();
+    ASSERT_EQ(st->sliding_surface_from_grid_file, kTrue);
+    EXPECT_TRUE(solve_menu_enabled());
+    EXPECT_FALSE(main->item("gridsearchsolv")->isEnabled());
+    EXPECT_FALSE(main->item("autosearchsolv")->isEnabled());
+    EXPECT_FALSE(main->click("gridsearchsolv"));
+
+    const std::uint64_t opened = sliding_surface_mark(*st);
+    const int history = st->search_history_count;
+    for (const SearchKind kind : {SearchKind::Grid, SearchKind::Automatic}) {
+        dialogs.expect_message(kind == SearchKind::Grid ? kGridSearchNotSetUp : kAutoSearchNotSetUp);
+        run_search_from_menu(*st, kind);
+        settle();
+        EXPECT_EQ(dialogs.verify(), "");
+    }
+    EXPECT_EQ(sliding_surface_mark(*st), opened);
+    EXPECT_EQ(st->sliding_surface_from_grid_file, kTrue);
+    EXPECT_EQ(st->search_history_count, history);
+    EXPECT_FALSE(info());
+}
+
+// A view command during an automatic search, and another after it, change
+// nothing of the search: its picture (the profiles along the row through the
+// centre X 20, row 3), its summary's title and the origin of its tentative
+// critical surface. The search is run twice: without a command, then with
+// Graphics > Longitudinal Section (row 1) chosen while it runs; after each,
+// Graphics > Isometry, then "Tentative Critical Surface".
+TEST_F(SearchRunTest, ViewCommandsDuringAndAfterASearchChangeNothingOfIt) {
+    std::vector<QImage> pictures;
+    std::vector<std::vector<std::array<float, 4>>> histories;
+    for (const bool command : {false, true}) {
+        SCOPED_TRACE(command ? "a view command during the search" : "no command during the search");
+        set_up_auto_search();
+        bool chosen = false;
+        if (command)
+            when([this] { return searching(); }, [&] { chosen = main->click("Graphics_Longitudinal_Section"); });
+        ASSERT_TRUE(main->click("autosearchsolv"));
+        settle();
+        ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
+        EXPECT_EQ(chosen, command);
+        if (command) {
+            EXPECT_EQ(st->current_section, 1) << "the longitudinal section shows row 1";
+            EXPECT_EQ(st->view_code, 1);
+        }
+        EXPECT_EQ(st->search_profile_row, 3);
+        EXPECT_EQ(summary_title(*st), "AUTO SEARCH SUMMARY");
+        pictures.push_back(picser()->screen_image());
+        histories.push_back(history());
+        test::keep_screenshot(pictures.back(), command ? "vek_search_view_command" : "vek_search_no_command");
+
+        ASSERT_TRUE(main->click("Graphics_Isometry_Layer(0)"));
+        settle();
+        EXPECT_EQ(summary_title(*st), "AUTO SEARCH SUMMARY");
+        ASSERT_TRUE(info());
+        press(vek_searchinfo::kCommand1);
+        settle();
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_EQ(st->solved_surface_origin, 3);
+        EXPECT_EQ(report_surface_kind_text(*st), "Critical surface by auto search");
+    }
+    EXPECT_EQ(histories[1], histories[0]);
+    ASSERT_EQ(pictures[1].size(), pictures[0].size());
+    EXPECT_TRUE(pictures[1] == pictures[0]) << "the search pictures differ";
+}
+
+// A grid search in which every solution fails, after one that kept a best: no
+// row of its history is marked as the best (the number of the best trial of
+// the search before would mark one red).
+TEST_F(SearchRunTest, ASearchThatKeepsNoTrialMarksNoBest) {
+    set_up_grid_search();
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
+    ASSERT_GT(st->best_trial_number, 0);
+    registry.unload<vek_searchinfo>();
+    settle();
+
+    std::vector<std::string> log;
+    test::FakeEvaluator failing(log, [](float, float, float) { return test::kSolutionFails; });
+    main->set_window_opener("grid_search_command", [this, &failing] {
+        run_search_from_menu(*st, SearchKind::Grid, &failing);
+    });
+    set_up_grid_search();
+    dialogs.expect_message("THE SEARCH FOUND NO CRITICAL SURFACE");
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(st->search_end_reason, SearchEnd::NoResult);
+    EXPECT_EQ(st->search_history_count, 30);
+    EXPECT_EQ(st->search_failed_trial_count, 30);
+    EXPECT_EQ(st->best_trial_number, 0);
+    searches->show_summary();
+    settle();
+    auto* w = registry.find<vek_searchsummary>();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->table()->model()->rowCount(), 30);
+    for (int row = 0; row < 30; ++row) {
+        const QVariant colour = w->table()->model()->headerData(row, Qt::Vertical, Qt::ForegroundRole);
+        EXPECT_NE(colour.value<QBrush>().color(), QColor(255, 0, 0)) << "row " << row + 1;
+    }
+}
+
+// vek-search and the program search one file alike. The file stores 2 x 0
+// centres from (Y 120, Z 60) to (Y 140, Z 2) under a tangent plane at 5: both
+// take 2 x 5 centres, Z from 60 down to the plane (the lower-right Z raised to
+// it) in steps of (5 - 60) / 4 = -13.75: 60, 46.25, 32.5, 18.75, 5.
+TEST_F(SearchRunTest, VekSearchAndTheProgramSearchAFileAlike) {
+    auto project = test::search_slope_project();
+    project->analysis_method = 1;
+    project->ellipsoid_centre_x = 20;
+    project->ellipsoid_aspect_ratio = 1;
+    project->tangent_plane_elevation = 5;
+    project->grid_search_upper_left_y = 120;
+    project->grid_search_upper_left_z = 60;
+    project->grid_search_lower_right_y = 140;
+    project->grid_search_lower_right_z = 2;
+    project->grid_search_points_y = 2;
+    project->grid_search_points_z = 0;
+    project->grid_search_tangent_spacing = 0;
+    const auto file = dir / "zero points.VEK";
+    ASSERT_TRUE(write_data_file(*project, file.string()).ok());
+    ASSERT_TRUE(open_project_path(*st, file.string(), false));
+    settle();
+
+    ASSERT_TRUE(main->click("Solve_grid_search"));
+    settle();
+    auto* w = registry.find<vek_gridsearch>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->caption_of(10), "5.00");
+    EXPECT_EQ(w->caption_of(7), "5.00");
+    choose(w, SearchSetupWindow::kContinue);
+    ASSERT_FALSE(registry.loaded<vek_gridsearch>());
+    ASSERT_EQ(st->search_centre_last, 9);
+    const float zs[] = {60, 46.25f, 32.5f, 18.75f, 5};
+    for (int k = 0; k <= 9; ++k) {
+        EXPECT_EQ(st->search_centre_y(k), k % 2 == 0 ? 120.0f : 140.0f) << k;
+        EXPECT_EQ(st->search_centre_z(k), zs[k / 2]) << k;
+    }
+    // The lowest centres lie on the tangent plane: their radius of 0 gives no
+    // factor of safety (said at the end, in both).
+    dialogs.expect_message("1 TRIAL OF THIS SEARCH GAVE NO FACTOR OF SAFETY");
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
+    write_search_summary(*st, dir / "program.txt");
+
+    const test::ToolRun tool = test::run_tool(
+        run_search_command, "vek-search", {file.string(), "--grid", "--summary", (dir / "tool.txt").string()});
+    ASSERT_EQ(tool.status, 0) << tool.out << tool.err;
+    EXPECT_EQ(tool.values.at("trial_count"), std::to_string(st->search_trial_count));
+    EXPECT_EQ(tool.values.at("best_trial_number"), std::to_string(st->best_trial_number));
+    EXPECT_EQ(tool.values.at("failed_trial_count"), "1");
+    const std::string program = test::read_file(dir / "program.txt"), by_tool = test::read_file(dir / "tool.txt");
+    // The same lines but the date's (the fourth).
+    const auto without_date = [](const std::string& t) {
+        std::string out;
+        int line = 0;
+        for (std::size_t from = 0, at; (at = t.find('\n', from)) != std::string::npos; from = at + 1, ++line)
+            if (line != 4) out += t.substr(from, at + 1 - from);
+        return out;
+    };
+    EXPECT_EQ(without_date(by_tool), without_date(program));
+    EXPECT_GT(st->search_history_count, 2);
 }
 
 // The whole history of the longest search, 32767 trials, in the table.
