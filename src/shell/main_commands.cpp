@@ -63,7 +63,16 @@ bool new_data_set(State& st) {
     return true;
 }
 
-bool query_exit(State& st, const std::filesystem::path& config) {
+MessageAnswer ask_exit_question(State& st) {
+    if (st.data_set_loaded != kFalse) return ask_save_question(st);
+    return dialogs_or_silent(st.services.dialogs).message(kExitQuestion, MessageButtons::OkCancel);
+}
+
+bool exit_answer_goes_on(MessageAnswer answer) {
+    return answer == MessageAnswer::Ok || answer == MessageAnswer::Yes || answer == MessageAnswer::No;
+}
+
+bool query_exit(State& st, const std::filesystem::path& config, std::optional<MessageAnswer> answered) {
     auto& dialogs = dialogs_or_silent(st.services.dialogs);
     if (st.search_info_loaded != kFalse) {
         views_or_silent(st.services.views).unload_window("vek_searchinfo");
@@ -72,8 +81,9 @@ bool query_exit(State& st, const std::filesystem::path& config) {
     const std::string failure = write_config_file(st, config);
     if (!failure.empty()) dialogs.message(failure, MessageButtons::Ok, MessageIcon::Exclamation);
 
-    if (st.data_set_loaded != kFalse) return ask_to_save_changes(st);
-    return dialogs.message(kExitQuestion, MessageButtons::OkCancel) == MessageAnswer::Ok;
+    const MessageAnswer answer = answered ? *answered : ask_exit_question(st);
+    if (st.data_set_loaded != kFalse) return act_on_save_answer(st, answer);
+    return answer == MessageAnswer::Ok;
 }
 
 int surface_item_count(const State& st) {

@@ -11,6 +11,9 @@ namespace vek {
 
 MdiMainWindow::MdiMainWindow(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)) {
     setCentralWidget(area_);
+    // A child window that closes hands the front back to the one active before it
+    // (the window that opened it, as a rule), not to the next one made.
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     windows().set_main_window(this);
 }
 

@@ -447,6 +447,39 @@ TEST_F(MainWindow, WindowMenuListsTheOpenChildWindows) {
     EXPECT_EQ(window->actions().size(), 2);
 }
 
+// Windows without a caption of their own, or captioned only with their program
+// name, are listed by what they show; a captioned window by its caption.
+struct UncaptionedEditor : QWidget {
+    static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr const char* kName = "vek_graphic";
+};
+struct NamedPicture : QWidget {
+    static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr const char* kName = "vek_picser";
+    NamedPicture() { setWindowTitle(kName); }
+};
+struct CaptionedWindow : QWidget {
+    static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr const char* kName = "vek_wedg";
+    CaptionedWindow() { setWindowTitle("Multi-Planar Wedge Surface"); }
+};
+
+TEST_F(MainWindow, WindowMenuListsCaptionsNotProgramNames) {
+    start();
+    registry.show<UncaptionedEditor>();
+    registry.show<NamedPicture>();
+    registry.show<CaptionedWindow>();
+    settle();
+    QMenu* window = main->menu("window");
+    emit window->aboutToShow();
+    std::vector<std::string> texts;
+    for (QAction* a : window->actions()) texts.push_back(a->text().toStdString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"&1 Cross-section Editor", "&2 Search Picture",
+                                               "&3 Multi-Planar Wedge Surface"}));
+    registry.unload_all_except();
+    settle();
+}
+
 // The menu holds the open windows before it is opened, and again each time it
 // is opened from the bar; it is never empty (a menu bar asked to open an empty
 // menu may not open it again).
