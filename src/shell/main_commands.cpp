@@ -9,7 +9,10 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
+#include "render/section_window.h"
 #include "render/view_port.h"
+#include "search/setup_marks.h"
+#include "shell/solution_window.h"
 
 namespace vek {
 
@@ -59,6 +62,21 @@ bool new_data_set(State& st) {
         if (Canvas* canvas = views.canvas(w)) canvas->clear();
         views.set_window_caption(w, "");
     }
+    // Nor do its read-outs or the set-up marks over the search picture.
+    struct Readout {
+        ViewWindow window;
+        const char* control;
+        const char* text;
+    };
+    static constexpr Readout kReadouts[] = {
+        {ViewWindow::Pic, kPicReadoutAcross, ""},   {ViewWindow::Pic, kPicReadoutZ, ""},
+        {ViewWindow::PicSol, kReadoutX, ""},        {ViewWindow::PicSol, kReadoutY, ""},
+        {ViewWindow::PicSer, "Label3", " Y = "},    {ViewWindow::PicSer, "Label4", " Z = "},
+    };
+    for (const Readout& r : kReadouts)
+        if (views.window_loaded(r.window)) views.set_control_text(r.window, r.control, r.text);
+    if (views.window_loaded(ViewWindow::PicSer))
+        if (SetupMarks* marks = views.setup_marks()) marks->hide_all();
     window.set_caption(data_file_caption(st));
     return true;
 }
