@@ -205,11 +205,16 @@ bool save_data_file_or_ask(State& st) {
     return st.data_file_path.empty() ? save_data_file_as(st) : save_data_file(st);
 }
 
-bool ask_to_save_changes(State& st) {
+bool ask_to_save_changes(State& st) { return act_on_save_answer(st, ask_save_question(st)); }
+
+MessageAnswer ask_save_question(State& st) {
+    if (st.data_set_loaded == kFalse) return MessageAnswer::No;
+    return dialogs_or_silent(st.services.dialogs)
+        .message("Do you want to save changes to: " + st.data_file_path + "?", MessageButtons::YesNoCancel);
+}
+
+bool act_on_save_answer(State& st, MessageAnswer answer) {
     if (st.data_set_loaded == kFalse) return true;
-    const MessageAnswer answer = dialogs_or_silent(st.services.dialogs)
-                                     .message("Do you want to save changes to: " + st.data_file_path + "?",
-                                              MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::No) return true;
     if (answer != MessageAnswer::Yes) return false;
     st.save_cancelled = kFalse;

@@ -13,6 +13,8 @@
 // were. Only then are the other windows closed and the new project put in place.
 #include <string>
 
+#include "platform/dialogs.h"
+
 namespace vek {
 
 struct State;
@@ -54,6 +56,11 @@ bool save_data_file_or_ask(State& st);
 // that nothing unsaved is discarded. Without a loaded data set it asks nothing
 // and gives True. save_cancelled is False afterwards.
 bool ask_to_save_changes(State& st);
+// The same in two steps, for a caller that must ask before it can act on the
+// answer: the question alone (Yes, No or Cancel; No without a loaded data set),
+// and what the answer does (Yes saves; True when the command may go on).
+MessageAnswer ask_save_question(State& st);
+bool act_on_save_answer(State& st, MessageAnswer answer);
 
 // File > Open: the save question, the open dialog (filter kDataFileFilter, the
 // file must exist), then the file. True when a project was opened.

@@ -24,6 +24,12 @@ void section_window_activated(State& st) {
     if (caption == kPicPlan) set_view_main_caption(st, kSuffixPlan);
 }
 
+void section_window_main_caption(State& st) {
+    const std::int16_t view_code = st.view_code;
+    section_window_activated(st);
+    st.view_code = view_code;
+}
+
 float pointer_readout_value(float v) {
     const float tenths = std::floor(10.0f * v + 1.0f);
     return tenths / 10.0f;

@@ -24,6 +24,9 @@ inline constexpr const char* kPicPlan = "PLAN VIEW";
 // caption and view_code (1 or 2); "PLAN VIEW" sets the plan's main caption and
 // leaves view_code.
 void section_window_activated(State& st);
+// The main caption of what the section window shows, as at its activation,
+// without changing view_code.
+void section_window_main_caption(State& st);
 
 // The read-out value of a pointer coordinate: Int(10 v + 1) / 10 in 4-byte floats
 // (Int the largest whole number not above), so 12.30 and 12.34 both give 12.4.

@@ -373,6 +373,7 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
     // search showed no best trial.
     info.bring_to_front();
     if (!best_shown && info.loaded()) info.unload();
+    if (info.loaded()) info.search_ended();
     // 17: the read-outs back.
     set_readouts_visible(st, true);
     // 18: the isometry of the critical surface of a three-dimensional model.

@@ -98,6 +98,9 @@ public:
     // Closes the main window as its close box does (after a search that the
     // closing stopped).
     virtual void close_main_window() = 0;
+    // The search has ended: the window, when it stays open, no longer floats
+    // above the other windows.
+    virtual void search_ended() {}
 };
 
 // The port of a state's services, or one that keeps the controls and does

@@ -9,7 +9,10 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
+#include "render/section_window.h"
 #include "render/view_port.h"
+#include "search/setup_marks.h"
+#include "shell/solution_window.h"
 
 namespace vek {
 
@@ -59,11 +62,35 @@ bool new_data_set(State& st) {
         if (Canvas* canvas = views.canvas(w)) canvas->clear();
         views.set_window_caption(w, "");
     }
+    // Nor do its read-outs or the set-up marks over the search picture.
+    struct Readout {
+        ViewWindow window;
+        const char* control;
+        const char* text;
+    };
+    static constexpr Readout kReadouts[] = {
+        {ViewWindow::Pic, kPicReadoutAcross, ""},   {ViewWindow::Pic, kPicReadoutZ, ""},
+        {ViewWindow::PicSol, kReadoutX, ""},        {ViewWindow::PicSol, kReadoutY, ""},
+        {ViewWindow::PicSer, "Label3", " Y = "},    {ViewWindow::PicSer, "Label4", " Z = "},
+    };
+    for (const Readout& r : kReadouts)
+        if (views.window_loaded(r.window)) views.set_control_text(r.window, r.control, r.text);
+    if (views.window_loaded(ViewWindow::PicSer))
+        if (SetupMarks* marks = views.setup_marks()) marks->hide_all();
     window.set_caption(data_file_caption(st));
     return true;
 }
 
-bool query_exit(State& st, const std::filesystem::path& config) {
+MessageAnswer ask_exit_question(State& st) {
+    if (st.data_set_loaded != kFalse) return ask_save_question(st);
+    return dialogs_or_silent(st.services.dialogs).message(kExitQuestion, MessageButtons::OkCancel);
+}
+
+bool exit_answer_goes_on(MessageAnswer answer) {
+    return answer == MessageAnswer::Ok || answer == MessageAnswer::Yes || answer == MessageAnswer::No;
+}
+
+bool query_exit(State& st, const std::filesystem::path& config, std::optional<MessageAnswer> answered) {
     auto& dialogs = dialogs_or_silent(st.services.dialogs);
     if (st.search_info_loaded != kFalse) {
         views_or_silent(st.services.views).unload_window("vek_searchinfo");
@@ -72,8 +99,9 @@ bool query_exit(State& st, const std::filesystem::path& config) {
     const std::string failure = write_config_file(st, config);
     if (!failure.empty()) dialogs.message(failure, MessageButtons::Ok, MessageIcon::Exclamation);
 
-    if (st.data_set_loaded != kFalse) return ask_to_save_changes(st);
-    return dialogs.message(kExitQuestion, MessageButtons::OkCancel) == MessageAnswer::Ok;
+    const MessageAnswer answer = answered ? *answered : ask_exit_question(st);
+    if (st.data_set_loaded != kFalse) return act_on_save_answer(st, answer);
+    return answer == MessageAnswer::Ok;
 }
 
 int surface_item_count(const State& st) {

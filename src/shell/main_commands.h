@@ -3,9 +3,11 @@
 // the exit question, the method menu, the surface items of the Graphics menu,
 // the About text, and the refusal of commands while a solution runs.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "model/config_file.h"
+#include "platform/dialogs.h"
 
 namespace vek {
 
@@ -51,8 +53,17 @@ bool new_data_set(State& st);
 // the exit goes on), then the save question when a data set is loaded (Yes saves,
 // and a save that fails or is cancelled keeps the program running; No ends;
 // Cancel keeps it running) or else "Do you wish to exit BREVA?" (OK ends).
-// True when the program is to end.
-bool query_exit(State& st, const std::filesystem::path& config = kConfigFileName);
+// True when the program is to end. An answer given beforehand (`answered`, from
+// ask_exit_question) is used instead of asking again.
+bool query_exit(State& st, const std::filesystem::path& config = kConfigFileName,
+                std::optional<MessageAnswer> answered = std::nullopt);
+
+// The exit question alone, as query_exit would ask it (the save question when a
+// data set is loaded, else "Do you wish to exit BREVA?"), for a caller that must
+// know the answer before it can close (a search runs), and whether that answer
+// lets the exit go on (it does not decide whether a save succeeds).
+MessageAnswer ask_exit_question(State& st);
+bool exit_answer_goes_on(MessageAnswer answer);
 
 // The surface items of Graphics > Isometry and of Export > Isometry .GRD File
 // beyond item 0: the number of them (surfaces 2..m, m = surface_count once the

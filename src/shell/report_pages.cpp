@@ -14,7 +14,11 @@ namespace {
 
 constexpr double kPageWidth = 8.5;
 constexpr double kTopMargin = 0.7;
-constexpr double kPictureHeight = 4.5;
+constexpr double kPictureHeight = 4.5;  // from the top margin to below the heading's first line
+// The first heading line stands 0.3 inch above the bottom of the picture's band;
+// the picture keeps a band of its own above it, 0.1 inch clear of the text.
+constexpr double kHeadingTop = kTopMargin + kPictureHeight - 0.3;
+constexpr double kPictureBand = kHeadingTop - 0.1 - kTopMargin;
 constexpr double kLabelX = 1.25;
 constexpr double kHeadingValueX = 2.25;
 constexpr double kResultValueX = 2.85;
@@ -152,8 +156,8 @@ void PageWriter::first_page_head(const RasterImage& picture, bool shown, const s
         const PictureBox b = report_picture_box(picture.width, picture.height);
         c_.paint_picture(picture, b.left, b.top, b.width, b.height);
     }
-    // The first text line lies over the lowest 0.3 inch of the picture.
-    c_.set_current_y(kTopMargin + kPictureHeight - 0.3);
+    // The first text line, under the picture's band.
+    c_.set_current_y(kHeadingTop);
     font_size(8);
     c_.set_font_bold(true);
     c_.set_font_underline(true);
@@ -341,8 +345,8 @@ PictureBox report_picture_box(int pixel_width, int pixel_height) {
     if (pixel_width <= 0 || pixel_height <= 0) return b;
     const double ratio = static_cast<double>(pixel_width) / static_cast<double>(pixel_height);
     b.top = kTopMargin;
-    b.width = kPictureHeight * ratio;
-    b.height = kPictureHeight;
+    b.width = kPictureBand * ratio;
+    b.height = kPictureBand;
     if (b.width > kPageWidth) {
         b.width = kPageWidth;
         b.height = kPageWidth / ratio;

@@ -68,9 +68,11 @@ ReportPlan plan_report(State& st, bool solution_shown);
 // window is no longer open.
 RasterImage report_picture(State& st);
 
-// Where the picture goes on page 1 (inches): 4.5 inches high and as wide as its
-// width-to-height ratio makes it, centred across the page; a picture that would
-// be wider than the page is scaled down to the page's width, keeping its ratio.
+// Where the picture goes on page 1 (inches): in its own band from 0.7 to 4.8,
+// 0.1 inch above the first heading line (4.9), so that no text runs over it:
+// 4.1 inches high and as wide as its width-to-height ratio makes it, centred
+// across the page; a picture that would be wider than the page is scaled down to
+// the page's width, keeping its ratio.
 struct PictureBox {
     double left = 0, top = 0, width = 0, height = 0;
 };

@@ -342,6 +342,8 @@ void xsedit_redraw(State& st, GraphicPort& w) {
     }
     if (st.clear_on_redraw) c->clear();
     image_draw(w, *c, false);  // the background image behind the lines
+    // The axes and grid next, so that no line drawn along a grid line is hidden by it.
+    draw_axes(st, *c, kTrue);
     const float vex = exaggeration(st);
     const int old_width = c->draw_width();
     for (int k = 1; k <= lines_held(st); ++k) {
@@ -366,7 +368,6 @@ void xsedit_redraw(State& st, GraphicPort& w) {
         c->polyline(st.reference_y.data(), st.reference_z.data() + n * static_cast<std::size_t>(cols), cols,
                     xs::kReferenceColour);
     c->set_draw_width(old_width);
-    draw_axes(st, *c, kTrue);
     image_draw(w, *c, true);  // in front while its reference points are located
     st.clear_on_redraw = false;
 }

@@ -127,28 +127,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- page 1 -----------------------------------------------------------------------------
 
-TEST(ReportPicture, CentredFourAndAHalfInchesHighAndNeverWiderThanThePage) {
+// The picture's band ends 0.1 inch above the first heading line at 4.9: 4.1
+// inches high from 0.7.
+TEST(ReportPicture, CentredInItsOwnBandAboveTheHeadingAndNeverWiderThanThePage) {
     const struct {
         int w, h;
         double left, top, width, height;
     } cases[] = {
-        // 11760 by 6270 twips: 4.5 x 784/418 = 8.440 wide, from 0.030.
-        {784, 418, 4.25 - 4.5 * 784.0 / 418.0 / 2, 0.7, 4.5 * 784.0 / 418.0, 4.5},
-        {1000, 800, 4.25 - 2.8125, 0.7, 5.625, 4.5},
-        // Twice as wide as the page would hold: the page's width, the ratio kept.
+        // 11760 by 6270 twips: 4.1 x 784/418 = 7.68995 wide, from 4.25 - 3.84498.
+        {784, 418, 0.405024, 0.7, 7.689952, 4.1},
+        // 4.1 x 1.25 = 5.125 wide, from 4.25 - 2.5625.
+        {1000, 800, 1.6875, 0.7, 5.125, 4.1},
+        // 4.1 x 5 = 20.5 would be wider than the page: 8.5 wide, 8.5 / 5 high.
         {2000, 400, 0, 0.7, 8.5, 1.7},
         {0, 400, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         const PictureBox b = report_picture_box(c.w, c.h);
-        EXPECT_NEAR(b.left, c.left, 1e-9);
+        EXPECT_NEAR(b.left, c.left, 1e-6);
         EXPECT_NEAR(b.top, c.top, 1e-9);
-        EXPECT_NEAR(b.width, c.width, 1e-9);
+        EXPECT_NEAR(b.width, c.width, 1e-6);
         EXPECT_NEAR(b.height, c.height, 1e-9);
+        EXPECT_LE(b.top + b.height, 4.8 + 1e-9);
     }
-    EXPECT_NEAR(report_picture_box(784, 418).width, 8.44, 0.005);
-    EXPECT_NEAR(report_picture_box(784, 418).left, 0.03, 0.005);
 }
 
 TEST(ReportFirstPage, PictureHeadingAndResultBlockOnThePrinter) {
@@ -166,10 +168,10 @@ TEST(ReportFirstPage, PictureHeadingAndResultBlockOnThePrinter) {
 
     const auto images = page.records_of(CanvasOp::Image);
     ASSERT_EQ(images.size(), 1u);
-    EXPECT_NEAR(images[0].x1, 4.25 - 4.5 * 784.0 / 418.0 / 2, 0.011);  // within a pixel
+    EXPECT_NEAR(images[0].x1, 0.405024, 0.011);  // within a pixel
     EXPECT_NEAR(images[0].y1, 0.7, 0.011);
-    EXPECT_NEAR(images[0].x2 - images[0].x1, 4.5 * 784.0 / 418.0, 0.011);
-    EXPECT_NEAR(images[0].y2, 5.2, 0.011);
+    EXPECT_NEAR(images[0].x2 - images[0].x1, 7.689952, 0.011);
+    EXPECT_NEAR(images[0].y2, 4.8, 0.011);  // clear of the heading's first line at 4.9
 
     const double line = line_in(8);
     const struct {

@@ -419,6 +419,32 @@ TEST(XseditDrawing, LinesColoursWidthsAndMarkers) {
     EXPECT_FALSE(w.control_visible(xs::kCircle));
 }
 
+// The axes and the grid lie under every line: each grey or magenta stroke comes
+// before the first stroke of a layer line or a reference profile.
+TEST(XseditDrawing, GridAndAxesAreDrawnBeforeTheLines) {
+    EditorProject p;
+    State& st = *p;
+    st.surface_input_method(2) = 1;  // a reference profile as well
+    RecordedGraphic w;
+    xsedit_form_load(st, w);
+    std::size_t last_axis = 0, first_line = 0, n = 0;
+    bool any_axis = false, any_line = false, any_reference = false;
+    for (const CanvasRecord& r : w.recording().records()) {
+        ++n;
+        if (r.op != CanvasOp::Line) continue;
+        if (r.colour == kAxisGrey || r.colour == kAxisMagenta) {
+            last_axis = n;
+            any_axis = true;
+        } else if (!any_line) {
+            first_line = n;
+            any_line = true;
+        }
+        if (r.colour == xs::kReferenceColour) any_reference = true;
+    }
+    ASSERT_TRUE(any_axis && any_line && any_reference);
+    EXPECT_LT(last_axis, first_line);
+}
+
 TEST(XseditDrawing, ReferenceProfilesAlongTheSectionRowFollowTheView) {
     EditorProject p;
     State& st = *p;

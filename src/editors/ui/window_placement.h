@@ -61,9 +61,7 @@ W& place_and_show(W* w, int left, int top, bool system_menu = false) {
     } else {
         w->move(left, top);
     }
-    frame->show();
-    frame->raise();
-    w->activateWindow();
+    reg.show(w);
     return *w;
 }
 
@@ -75,15 +73,11 @@ void unload_window(W* w) {
     else w->close();
 }
 
+// The open window shown, in front and active (null when it is not open).
 template <class W>
 W* bring_to_front() {
-    WindowRegistry& reg = windows();
-    W* open = reg.find<W>();
-    if (!open) return nullptr;
-    QWidget* frame = reg.frame_of(open);
-    frame->show();
-    frame->raise();
-    open->activateWindow();
+    W* open = windows().find<W>();
+    if (open) windows().show(open);
     return open;
 }
 

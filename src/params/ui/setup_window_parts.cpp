@@ -105,11 +105,28 @@ void setup_zoom_in(State& st, EllipsoidZoom& zoom, const std::function<void()>& 
 
 bool raise_open_setup_window(QWidget* window) {
     if (!window) return false;
-    QWidget* frame = windows().frame_of(window);
-    frame->show();
-    frame->raise();
-    window->activateWindow();
+    windows().show(window);
+    keep_setup_uncovered(window);
     return true;
+}
+
+void keep_setup_uncovered(QWidget* window) {
+    WindowRegistry& reg = windows();
+    QWidget* frame = reg.frame_of(window);
+    QWidget* main = reg.main_window();
+    if (!frame || !frame->isVisible()) return;
+    const QRect setup(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+    const QRect room = main ? QRect(main->mapToGlobal(QPoint(0, 0)), main->size()) : QRect();
+    constexpr int kGap = 8;
+    for (QWidget* w : reg.loaded_windows()) {
+        if (w == window || w == main || !w->isWindow() || !w->isVisible() || w->isModal()) continue;
+        const QRect over = w->frameGeometry();
+        if (!over.intersects(setup)) continue;
+        QPoint to(setup.left() - over.width() - kGap, over.top());
+        if (room.isValid() && to.x() < room.left()) to = QPoint(over.left(), setup.top() - over.height() - kGap);
+        if (room.isValid()) to.setY(std::max(to.y(), room.top()));
+        w->move(w->pos() + (to - over.topLeft()));
+    }
 }
 
 void fix_setup_frame(QWidget* window) {

@@ -53,5 +53,10 @@ bool raise_open_setup_window(QWidget* window);
 
 // A fixed-size child: a caption and a close box, no sizing.
 void fix_setup_frame(QWidget* window);
+// The program's windows of their own that lie over the set-up window (the
+// progress window of a search that has ended) are moved out of its way: beside
+// it on the left, or else above it, within the main window. Called once the
+// set-up window is in its place.
+void keep_setup_uncovered(QWidget* window);
 
 }  // namespace vek

@@ -406,9 +406,7 @@ vek_Field& show_discontinuity_field(State& st) {
 
 vek_rotation& show_rotation_angle(State& st) {
     if (vek_rotation* open = windows().find<vek_rotation>()) {
-        open->show();
-        open->raise();
-        open->activateWindow();
+        windows().show(open);
         return *open;
     }
     auto* w = new vek_rotation(st);

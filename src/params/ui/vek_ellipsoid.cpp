@@ -182,6 +182,7 @@ void open_ellipsoid_window(State& st) {
     windows().adopt(w);
     fix_setup_frame(w);
     w->load();
+    keep_setup_uncovered(w);
 }
 
 }  // namespace vek

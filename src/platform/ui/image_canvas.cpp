@@ -7,19 +7,28 @@ namespace vek {
 
 namespace {
 
-constexpr int kDotsPerMetre = static_cast<int>(ImageBackend::kPixelsPerInch / 0.0254 + 0.5);
+int dots_per_metre(double ppi) { return static_cast<int>(ppi / 0.0254 + 0.5); }
 
-QImage new_image(int w, int h, Colour background) {
+QImage new_image(int w, int h, Colour background, double ppi) {
     QImage img(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
-    img.setDotsPerMeterX(kDotsPerMetre);
-    img.setDotsPerMeterY(kDotsPerMetre);
+    img.setDotsPerMeterX(dots_per_metre(ppi));
+    img.setDotsPerMeterY(dots_per_metre(ppi));
     if (!img.isNull()) img.fill(to_qcolor(background));
     return img;
 }
 
 }  // namespace
 
-ImageBackend::ImageBackend(int pixel_width, int pixel_height) : image_(new_image(pixel_width, pixel_height, kWhite)) {}
+ImageBackend::ImageBackend(int pixel_width, int pixel_height)
+    : image_(new_image(pixel_width, pixel_height, kWhite, kPixelsPerInch)) {}
+
+void ImageBackend::set_pixels_per_inch(double ppi) {
+    if (!(ppi > 0) || ppi == ppi_) return;
+    end_painting();  // the next painter measures fonts at the new resolution
+    ppi_ = ppi;
+    image_.setDotsPerMeterX(dots_per_metre(ppi));
+    image_.setDotsPerMeterY(dots_per_metre(ppi));
+}
 
 ImageBackend::~ImageBackend() { end_painting(); }
 
@@ -52,7 +61,7 @@ void ImageBackend::resize(int pixel_width, int pixel_height, Colour background) 
     pixel_height = std::max(pixel_height, 0);
     if (pixel_width == image_.width() && pixel_height == image_.height()) return;
     end_painting();
-    QImage next = new_image(pixel_width, pixel_height, background);
+    QImage next = new_image(pixel_width, pixel_height, background, ppi_);
     if (!next.isNull() && !image_.isNull()) {
         QPainter p(&next);
         p.drawImage(0, 0, image_);

@@ -25,9 +25,13 @@ public:
     // Called once when the picture changes after the last call of image().
     void set_on_change(std::function<void()> f) { on_change_ = std::move(f); }
 
+    // Pixels to the inch (kPixelsPerInch unless set): a picture drawn in inches
+    // at a larger number is the same picture magnified, its text as well.
+    void set_pixels_per_inch(double ppi);
+
     int pixel_width() const override { return image_.width(); }
     int pixel_height() const override { return image_.height(); }
-    double pixels_per_inch() const override { return kPixelsPerInch; }
+    double pixels_per_inch() const override { return ppi_; }
     void clear(Colour background) override;
     RasterImage snapshot() const override;
 
@@ -39,6 +43,7 @@ protected:
 private:
     void end_painting();
 
+    double ppi_ = kPixelsPerInch;
     QImage image_;
     QPainter painter_;
     bool changed_ = false;
@@ -51,6 +56,7 @@ public:
         backend_.clear(back_colour());
     }
     void resize(int pixel_width, int pixel_height) { backend_.resize(pixel_width, pixel_height, back_colour()); }
+    void set_pixels_per_inch(double ppi) { backend_.set_pixels_per_inch(ppi); }
     const QImage& image() { return backend_.image(); }
     void set_on_change(std::function<void()> f) { backend_.set_on_change(std::move(f)); }
 

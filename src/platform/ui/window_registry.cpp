@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <algorithm>
@@ -11,7 +12,36 @@ namespace vek {
 
 MdiMainWindow::MdiMainWindow(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)) {
     setCentralWidget(area_);
+    // A child window that closes hands the front back to the one active before it
+    // (the window that opened it, as a rule), not to the next one made.
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // A child window that the program makes active while the main window is out
+    // of use is the one to come back to.
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (left_ && sub) active_when_left_ = sub;
+    });
     windows().set_main_window(this);
+}
+
+bool MdiMainWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowDeactivate) {
+        // Seen before the client area sees it: its active child is still set.
+        if (!left_) active_when_left_ = area_->activeSubWindow();
+        left_ = true;
+    } else if (e->type() == QEvent::WindowActivate && left_) {
+        left_ = false;
+        QPointer<QMdiSubWindow> back = active_when_left_;
+        // After the client area has made its own choice.
+        // Not when the user came back by clicking into a child window.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) return QMainWindow::event(e);
+        QTimer::singleShot(0, this, [this, back] {
+            if (back && back->isVisible() && !back->isHidden() && area_->activeSubWindow() != back) {
+                area_->setActiveSubWindow(back);
+                back->raise();
+            }
+        });
+    }
+    return QMainWindow::event(e);
 }
 
 MdiMainWindow::~MdiMainWindow() {

@@ -57,6 +57,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -80,8 +81,16 @@ public:
     ~MdiMainWindow() override;
     QMdiArea* mdi_area() const { return area_; }
 
+protected:
+    // The child window active when the main window went out of use (a dialog,
+    // a window of its own) is the active one again when it comes back, whatever
+    // the client area would pick by itself.
+    bool event(QEvent* event) override;
+
 private:
     QMdiArea* area_;
+    QPointer<QMdiSubWindow> active_when_left_;
+    bool left_ = false;
 };
 
 class WindowRegistry : public QObject {

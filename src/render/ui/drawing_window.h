@@ -33,6 +33,10 @@ public:
 
     // The window has become the active child of the main window.
     virtual void activated() {}
+    // The window is the drawing on show (the one in front of the other drawings)
+    // while a window that is no drawing is active: the main caption names what it
+    // shows; nothing else changes (no focus, no view code).
+    virtual void shown_under_active_window() {}
     // The set-up marks painted over the picture (the search picture's), or null.
     virtual SetupMarks* setup_marks() { return nullptr; }
 

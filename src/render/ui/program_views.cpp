@@ -108,7 +108,22 @@ QMdiSubWindow* ProgramViews::frame_of(DrawingWindow* window) const {
 void ProgramViews::on_activated(QMdiSubWindow* sub) {
     if (!sub) return;
     QPointer<DrawingWindow> d = qobject_cast<DrawingWindow*>(sub->widget());
-    if (!d) return;
+    if (!d) {
+        // A window that is no drawing: the main caption names the drawing in
+        // front of the others, which may have changed just before.
+        QPointer<QMdiSubWindow> active = sub;
+        QTimer::singleShot(0, this, [this, active] {
+            if (!active || !area_ || area_->activeSubWindow() != active) return;
+            const auto stack = area_->subWindowList(QMdiArea::StackingOrder);
+            for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+                auto* shown = qobject_cast<DrawingWindow*>((*it)->widget());
+                if (!shown || !(*it)->isVisible()) continue;
+                shown->shown_under_active_window();
+                return;
+            }
+        });
+        return;
+    }
     // The activation handler runs once the command that raised the window has
     // finished drawing, so that it reads the window as that command leaves it.
     QTimer::singleShot(0, this, [this, d] {

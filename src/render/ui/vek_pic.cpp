@@ -33,6 +33,8 @@ vek_pic::vek_pic(State& st, QWidget* parent) : DrawingWindow(st, kName, parent) 
 
 void vek_pic::activated() { section_window_activated(st_); }
 
+void vek_pic::shown_under_active_window() { section_window_main_caption(st_); }
+
 void vek_pic::picture_mouse_move(const QPointF& world, Qt::MouseButtons) {
     section_pointer_moved(st_, static_cast<float>(world.x()), static_cast<float>(world.y()));
 }

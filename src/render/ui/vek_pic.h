@@ -24,6 +24,7 @@ public:
     QLabel* label4() { return label4_; }
 
     void activated() override;
+    void shown_under_active_window() override;
 
 protected:
     void picture_mouse_move(const QPointF& world, Qt::MouseButtons buttons) override;

@@ -14,4 +14,6 @@ vek_pic3::vek_pic3(State& st, QWidget* parent) : DrawingWindow(st, kName, parent
 
 void vek_pic3::activated() { set_view_main_caption(st_, std::string(kSuffixIsometry) + number_text(st_.isometry_surface)); }
 
+void vek_pic3::shown_under_active_window() { activated(); }
+
 }  // namespace vek

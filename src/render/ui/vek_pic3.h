@@ -13,6 +13,7 @@ public:
     static constexpr const char* kName = "vek_pic3";
     explicit vek_pic3(State& st, QWidget* parent = nullptr);
     void activated() override;
+    void shown_under_active_window() override;
 };
 
 }  // namespace vek

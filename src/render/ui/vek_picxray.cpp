@@ -32,6 +32,8 @@ vek_picxray::~vek_picxray() { timer2_->stop(); }
 
 void vek_picxray::activated() { set_view_main_caption(st_, kSuffixXray); }
 
+void vek_picxray::shown_under_active_window() { activated(); }
+
 // The animation ends with the window: no tick may come after it is closed.
 void vek_picxray::closeEvent(QCloseEvent* event) {
     timer2_->stop();

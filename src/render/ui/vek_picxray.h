@@ -23,6 +23,7 @@ public:
     QTimer* timer2() { return timer2_; }
 
     void activated() override;
+    void shown_under_active_window() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -381,6 +381,7 @@ void open_setup_window(State& st) {
     windows().adopt(w);
     fix_setup_frame(w);
     w->load();
+    keep_setup_uncovered(w);
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ void SearchWindows::let_events_run() {
 
 void SearchWindows::show() {
     vek_searchinfo& w = window();
+    // A window kept open from the search before floats above again.
+    if (st_.search_running != kFalse) w.set_kept_above(true);
     w.show_controls();
     windows().show(&w);
 }
@@ -79,6 +81,10 @@ void SearchWindows::bring_to_front() {
 void SearchWindows::unload() { windows().unload<vek_searchinfo>(); }
 
 void SearchWindows::show_summary() { windows().show<vek_searchsummary>(st_, *this); }
+
+void SearchWindows::search_ended() {
+    if (vek_searchinfo* w = windows().find<vek_searchinfo>()) w->set_kept_above(false);
+}
 
 void SearchWindows::close_main_window() {
     if (QWidget* main = windows().main_window()) main->close();

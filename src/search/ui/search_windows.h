@@ -34,6 +34,7 @@ public:
     void unload() override;
     void show_summary() override;
     void close_main_window() override;
+    void search_ended() override;
 
     // The printer the summary prints on: the one set here, else the program's
     // printer of its dialogs; null when there is none (printing then fails).

@@ -127,6 +127,8 @@ bool vek_picser::eventFilter(QObject* watched, QEvent* event) {
 
 void vek_picser::activated() { set_view_main_caption(st_, ""); }
 
+void vek_picser::shown_under_active_window() { activated(); }
+
 namespace {
 
 Qt::CursorShape cursor_of(DragPointer p) {

@@ -40,6 +40,7 @@ public:
     QImage screen_image();
 
     void activated() override;
+    void shown_under_active_window() override;
 
 protected:
     void picture_mouse_move(const QPointF& world, Qt::MouseButtons buttons) override;

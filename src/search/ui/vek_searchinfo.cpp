@@ -1,6 +1,9 @@
 #include "search/ui/vek_searchinfo.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QFont>
 #include <utility>
 
@@ -25,11 +28,22 @@ QPushButton* button_at(QWidget* parent, const char* name, const QString& caption
     return b;
 }
 
+// The room a caption needs in a title bar: the text in the title bar's (bold)
+// font, and the close box and margins beside it.
+int caption_width(const QString& caption) {
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    return QFontMetrics(title).horizontalAdvance(caption.trimmed()) + 96;
+}
+
+constexpr Qt::WindowFlags kFrameFlags =
+    Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 }  // namespace
 
 vek_searchinfo::vek_searchinfo(State& st, QWidget* parent) : QDialog(parent), st_(st) {
     setObjectName(kName);
-    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(kFrameFlags | Qt::Tool);
     set_window_background(*this, QColor(255, 255, 192));  // &HC0FFFF
     setFixedSize(twips_to_pixels(2895), twips_to_pixels(3945));
 
@@ -79,10 +93,29 @@ vek_searchinfo::vek_searchinfo(State& st, QWidget* parent) : QDialog(parent), st
     show_controls();
 }
 
+bool vek_searchinfo::kept_above() const { return windowType() == Qt::Tool; }
+
+void vek_searchinfo::set_kept_above(bool above) {
+    if (above == kept_above()) return;
+    const QPoint at = pos();
+    const bool shown = isVisible();
+    if (above)
+        setParent(windows().main_window(), kFrameFlags | Qt::Tool);
+    else
+        setParent(nullptr, kFrameFlags | Qt::Window);
+    move(at);
+    if (shown) show();
+}
+
 QPushButton* vek_searchinfo::button(const char* name) const { return findChild<QPushButton*>(name); }
 
 void vek_searchinfo::show_controls() {
-    setWindowTitle(QString::fromStdString(controls_.caption));
+    const QString caption = QString::fromStdString(controls_.caption);
+    if (caption != windowTitle()) {
+        setWindowTitle(caption);
+        // Wide enough for its whole caption beside the title bar's buttons.
+        setFixedWidth(std::max(twips_to_pixels(2895), caption_width(caption)));
+    }
     for (int k = 0; k < SearchInfoControls::kValues; ++k)
         values_[static_cast<std::size_t>(k)]->setText(QString::fromStdString(controls_.values[static_cast<std::size_t>(k)]));
     command1_->setText(QString::fromStdString(controls_.command1_caption));

@@ -42,6 +42,11 @@ public:
     // True while the window is shown modally at a pause.
     bool modal() const { return modal_; }
     void set_modal_pause(bool modal) { modal_ = modal; }
+    // While a search runs the window floats above the main window; once it has
+    // ended it is a window of its own that other windows may cover. Its place on
+    // the screen and whether it shows are kept.
+    void set_kept_above(bool above);
+    bool kept_above() const;
 
 signals:
     void unloaded();

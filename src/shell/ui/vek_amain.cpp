@@ -14,7 +14,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
+#include <QKeyEvent>
 #include <algorithm>
+#include <utility>
 
 #include "analysis/sliding_surface.h"
 #include "model/data_file.h"
@@ -125,11 +127,14 @@ vek_AMain::vek_AMain(State& st, QWidget* parent) : MdiMainWindow(parent), st_(st
     for (const Need& n : kNeeds) needs_.insert(n.item, n.window);
     build_menus();
     define_commands();
+    // F1 anywhere in the program opens the help of the window in use.
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 vek_AMain::~vek_AMain() {
     // The child windows are closed after this object's own parts are gone: the
     // Window menu no longer follows them.
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
     disconnect(mdi_area(), nullptr, this, nullptr);
     mdi_area()->viewport()->removeEventFilter(this);
     for (QMdiSubWindow* sub : mdi_area()->subWindowList()) sub->removeEventFilter(this);
@@ -616,6 +621,25 @@ void vek_AMain::rebuild_surface_menus() {
     isometry_items_loaded_ = count;
 }
 
+// A window's caption as the Window menu lists it. A window that has no caption of
+// its own (or only its program name, which means nothing to a user) is listed by
+// what it shows.
+static QString window_list_caption(const QWidget* w) {
+    static const struct {
+        const char* name;
+        const char* caption;
+    } kListed[] = {
+        {"vek_graphic", "Cross-section Editor"}, {"vek_picser", "Search Picture"}, {"vek_pic", "Section View"},
+        {"vek_pic3", "Isometry"},                {"vek_picxray", "X-ray"},          {"vek_picsol", "Solution"},
+    };
+    const QString title = w->windowTitle().trimmed();
+    const QString name = w->objectName();
+    if (!title.isEmpty() && title != name) return w->windowTitle();
+    for (const auto& l : kListed)
+        if (name == QLatin1String(l.name)) return QString::fromLatin1(l.caption);
+    return title.isEmpty() ? name : title;
+}
+
 // The Window menu: the open child windows, the active one checked.
 void vek_AMain::rebuild_window_menu() {
     QMenu* m = menu("window");
@@ -624,8 +648,7 @@ void vek_AMain::rebuild_window_menu() {
     int n = 0;
     for (QMdiSubWindow* sub : mdi_area()->subWindowList(QMdiArea::CreationOrder)) {
         if (!sub->isVisible() || !sub->widget()) continue;
-        QString title = sub->widget()->windowTitle();
-        if (title.isEmpty()) title = sub->widget()->objectName();
+        const QString title = window_list_caption(sub->widget());
         QAction* a = m->addAction(QString("&%1 %2").arg(++n).arg(title));
         a->setCheckable(true);
         a->setChecked(sub == mdi_area()->activeSubWindow());
@@ -646,6 +669,32 @@ QImage vek_AMain::active_window_image() {
     if (!sub || !sub->widget() || !sub->isVisible()) return {};
     if (auto* d = qobject_cast<DrawingWindow*>(sub->widget())) return d->picture()->picture();
     return sub->widget()->grab().toImage();
+}
+
+void vek_AMain::help_for_active_window(QWidget* from) {
+    // The window the key was typed in: a window of its own, or the child window
+    // of the client area that holds the widget; else the active child window.
+    QWidget* w = from ? from->window() : QApplication::activeWindow();
+    if (!w || w == this) {
+        w = nullptr;
+        for (QWidget* p = from; p && p != this; p = p->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+                w = sub->widget();
+                break;
+            }
+        if (!w) {
+            QMdiSubWindow* sub = mdi_area()->activeSubWindow();
+            w = sub && sub->isVisible() ? sub->widget() : nullptr;
+        }
+    }
+    if (w && w != this) {
+        for (QAction* a : w->findChildren<QAction*>(QStringLiteral("help"))) {
+            if (!a->isEnabled()) continue;
+            a->trigger();
+            return;
+        }
+    }
+    run("help");
 }
 
 void vek_AMain::copy_to_clipboard() {
@@ -701,12 +750,27 @@ bool vek_AMain::event(QEvent* e) {
 }
 
 void vek_AMain::closeEvent(QCloseEvent* e) {
-    // A running search stops first; its command closes the window again.
-    if (stop_search_for_exit(st_)) {
-        e->ignore();
-        return;
+    // During a search the exit question comes first: Cancel leaves the search
+    // running; otherwise the search stops, and its command closes the window
+    // again, which then acts on the answer given here.
+    if (st_.search_running != kFalse) {
+        if (exit_answer_) {  // asked already; the search is stopping
+            e->ignore();
+            return;
+        }
+        const MessageAnswer answer = ask_exit_question(st_);
+        if (!exit_answer_goes_on(answer)) {
+            e->ignore();
+            return;
+        }
+        exit_answer_ = answer;
+        if (stop_search_for_exit(st_)) {
+            e->ignore();
+            return;
+        }
     }
-    if (refuse_while_running(st_) || !query_exit(st_, config_path_)) {
+    const std::optional<MessageAnswer> answered = std::exchange(exit_answer_, std::nullopt);
+    if (refuse_while_running(st_) || !query_exit(st_, config_path_, answered)) {
         e->ignore();
         return;
     }
@@ -719,6 +783,15 @@ void vek_AMain::closeEvent(QCloseEvent* e) {
 // once the command at work is done.
 bool vek_AMain::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type t = e->type();
+    if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1 &&
+        static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier && watched->isWidgetType() &&
+        !QApplication::activeModalWidget()) {
+        auto* target = static_cast<QWidget*>(watched);
+        if (target->window() == this || target->window()->parentWidget() == this) {
+            help_for_active_window(target);
+            return true;
+        }
+    }
     bool changed = false;
     if (watched == mdi_area()->viewport()) {
         if (t == QEvent::ChildAdded || t == QEvent::ChildRemoved) {

@@ -21,10 +21,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/config_file.h"
 #include "model/main_window_port.h"
+#include "platform/dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "shell/start_actions.h"
 
@@ -132,6 +134,9 @@ private:
     void rebuild_window_menu();
     QImage active_window_image();
     void copy_to_clipboard();
+    // F1 typed in `from` (null: the active window): the Help item of the window
+    // it belongs to, or the program's help when that window has none.
+    void help_for_active_window(QWidget* from = nullptr);
     void print_current_view();
     void export_surface(int item);
     void show_isometry(int item);
@@ -149,6 +154,9 @@ private:
     QHash<QString, std::function<void()>> commands_;
     int isometry_items_loaded_ = 0;
     bool unloading_windows_ = false;
+    // The answer to the exit question asked while a search ran, acted on when the
+    // stopped search closes the window again.
+    std::optional<MessageAnswer> exit_answer_;
     std::function<void()> end_program_;
     std::unique_ptr<StartupWindows> startup_;
 };

@@ -19,6 +19,7 @@ public:
     static constexpr const char* kName = "vek_picsol";
     explicit vek_picsol(State& st, QWidget* parent = nullptr);
     void activated() override;
+    void shown_under_active_window() override;
 
     PictureWidget* summary_panel() const { return picture2_; }
     PictureWidget* column_panel() const { return picture1_; }

@@ -2,12 +2,18 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "model/state.h"
 #include "platform/pointer.h"
+#include "platform/ui/image_canvas.h"
 #include "platform/ui/picture_widget.h"
 #include "platform/ui/twips.h"
 #include "shell/report_pages.h"
@@ -32,10 +38,17 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
     return b;
 }
 
+// The page as the window first shows it: 6105 by 7620 twips.
+QSize base_page_size() { return QSize(twips_to_pixels(6105), twips_to_pixels(7620)); }
+
+constexpr double kZoomStep = 1.25;
+constexpr double kZoomMin = 1.0;
+constexpr double kZoomMax = 1.25 * 1.25 * 1.25 * 1.25 * 1.25 * 1.25 * 1.25 * 1.25;  // 5.96
+
 }  // namespace
 
 vek_prntpreview::vek_prntpreview(State& st, ReportWindows& windows, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), st_(st), windows_(windows) {
+    : QWidget(parent, Qt::Window), st_(st), windows_(windows) {
     setObjectName(kName);
     setWindowTitle("Print Preview");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -43,16 +56,25 @@ vek_prntpreview::vek_prntpreview(State& st, ReportWindows& windows, QWidget* par
     font.setStyleHint(QFont::Serif);
     font.setPointSizeF(8.25);
     setFont(font);
-    const QSize size(twips_to_pixels(6105), twips_to_pixels(7620));
-    setFixedSize(size);
+    const QSize size = base_page_size();
+    resize(size);
+    setMinimumSize(size / 2);
     centre_on_screen(*this);
 
-    // The page fills the window; the buttons lie over its top edge.
-    picture_ = new PictureWidget(this);
+    // The page fills the window (scrolling once zoomed beyond it); the buttons
+    // lie over its top edge.
+    area_ = new QScrollArea(this);
+    area_->setObjectName("page_area");
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setAlignment(Qt::AlignCenter);
+    area_->setGeometry(0, 0, size.width(), size.height());
+    area_->setBackgroundRole(QPalette::Dark);
+    picture_ = new PictureWidget;
     picture_->setObjectName("vek_prntpreview_page");
-    picture_->setGeometry(0, 0, size.width(), size.height());
-    QResizeEvent resize(size, QSize(canvas().pixel_width(), canvas().pixel_height()));
-    QCoreApplication::sendEvent(picture_, &resize);
+    picture_->resize(size);
+    if (auto* image = dynamic_cast<ImageCanvas*>(&canvas())) image->resize(size.width(), size.height());
+    area_->setWidget(picture_);
+    area_->viewport()->installEventFilter(this);
     canvas().set_back_colour(kWhite);
     canvas().clear();
 
@@ -60,10 +82,17 @@ vek_prntpreview::vek_prntpreview(State& st, ReportWindows& windows, QWidget* par
     command2_ = make_button(this, "Command2", "Cancel", 840, 855, false);
     command3_ = make_button(this, "Command3", "<", 1680, 495, true);
     command4_ = make_button(this, "Command4", ">", 2160, 495, true);
+    zoom_in_ = make_button(this, "zoom_in", "+", 2640, 375, false);
+    zoom_out_ = make_button(this, "zoom_out", "-", 3000, 375, false);
+    zoom_in_->setToolTip("Zoom in (Ctrl++)");
+    zoom_out_->setToolTip("Zoom out (Ctrl+-)");
     connect(command1_, &QPushButton::clicked, this, &vek_prntpreview::print_clicked);
     connect(command2_, &QPushButton::clicked, this, &QWidget::close);
     connect(command3_, &QPushButton::clicked, this, &vek_prntpreview::previous_page);
     connect(command4_, &QPushButton::clicked, this, &vek_prntpreview::next_page);
+    connect(zoom_in_, &QPushButton::clicked, this, &vek_prntpreview::zoom_in);
+    connect(zoom_out_, &QPushButton::clicked, this, &vek_prntpreview::zoom_out);
+    zoom_out_->setEnabled(false);
 
     // Load: page 1.
     BusyPointer& pointer = pointer_or_silent(st_.services.pointer);
@@ -87,6 +116,71 @@ void vek_prntpreview::draw_page() {
     command4_->setVisible(paged);
     command3_->setEnabled(st_.report_page > 1);
     command4_->setEnabled(st_.report_page < page_count_);
+}
+
+// The page keeps its 6105 by 7620 proportions and is scaled as a whole, its text
+// with it: drawn at more pixels to the inch rather than stretched.
+void vek_prntpreview::fit_page() {
+    const QSize base = base_page_size();
+    const QSize room = area_->size();
+    const double fit = std::min(static_cast<double>(room.width()) / base.width(),
+                                static_cast<double>(room.height()) / base.height());
+    const double m = std::max(fit, 0.1) * zoom_;
+    const QSize page(std::max(1, static_cast<int>(std::lround(base.width() * m))),
+                     std::max(1, static_cast<int>(std::lround(base.height() * m))));
+    if (auto* image = dynamic_cast<ImageCanvas*>(&canvas())) {
+        image->set_pixels_per_inch(ImageBackend::kPixelsPerInch * m);
+        image->resize(page.width(), page.height());  // now, not when the widget next shows
+    }
+    picture_->resize(page);
+    draw_page();
+    zoom_in_->setEnabled(zoom_ < kZoomMax * 0.999);
+    zoom_out_->setEnabled(zoom_ > kZoomMin * 1.001);
+}
+
+void vek_prntpreview::zoom_in() {
+    if (zoom_ >= kZoomMax * 0.999) return;
+    zoom_ = std::min(zoom_ * kZoomStep, kZoomMax);
+    fit_page();
+}
+
+void vek_prntpreview::zoom_out() {
+    if (zoom_ <= kZoomMin * 1.001) return;
+    zoom_ = std::max(zoom_ / kZoomStep, kZoomMin);
+    fit_page();
+}
+
+void vek_prntpreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!area_) return;
+    area_->setGeometry(rect());
+    fit_page();
+}
+
+void vek_prntpreview::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal) {
+            zoom_in();
+            return;
+        }
+        if (event->key() == Qt::Key_Minus) {
+            zoom_out();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool vek_prntpreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area_->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            if (wheel->angleDelta().y() > 0) zoom_in();
+            else if (wheel->angleDelta().y() < 0) zoom_out();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void vek_prntpreview::next_page() {

@@ -3,9 +3,15 @@
 // 12 inch page that fills the window, with "Print", "Cancel" and the page
 // buttons "<" and ">" along the top edge. The page buttons show when the report
 // has more than one page and step through every page. Not modal.
+//
+// The window can be resized and maximised: the page is scaled to fit it, text
+// and all. The zoom buttons "+" and "-" (also Ctrl++, Ctrl+- and Ctrl with the
+// mouse wheel) enlarge the page beyond the window, which then scrolls; zoom 1
+// fits the page to the window again.
 #include <QWidget>
 
 class QPushButton;
+class QScrollArea;
 
 namespace vek {
 
@@ -25,7 +31,14 @@ public:
     QPushButton* command2() const { return command2_; }  // Cancel
     QPushButton* command3() const { return command3_; }  // <
     QPushButton* command4() const { return command4_; }  // >
+    QPushButton* zoom_in_button() const { return zoom_in_; }
+    QPushButton* zoom_out_button() const { return zoom_out_; }
     PictureWidget* page_picture() const { return picture_; }
+    QScrollArea* page_area() const { return area_; }
+    // The zoom over the page fitted to the window (1 = fitted).
+    double zoom() const { return zoom_; }
+    void zoom_in();
+    void zoom_out();
     Canvas& canvas();
 
     // The page shown and the pages of the report as last drawn.
@@ -37,17 +50,28 @@ public:
     void next_page();
     void previous_page();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void draw_page();
+    // The page's picture sized to the window and the zoom, and drawn again.
+    void fit_page();
 
     State& st_;
     ReportWindows& windows_;
-    PictureWidget* picture_;
-    QPushButton* command1_;
-    QPushButton* command2_;
-    QPushButton* command3_;
-    QPushButton* command4_;
+    QScrollArea* area_ = nullptr;
+    PictureWidget* picture_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    QPushButton* command3_ = nullptr;
+    QPushButton* command4_ = nullptr;
+    QPushButton* zoom_in_ = nullptr;
+    QPushButton* zoom_out_ = nullptr;
     int page_count_ = 1;
+    double zoom_ = 1.0;
 };
 
 }  // namespace vek

@@ -367,6 +367,7 @@ void open_cross_section_editor(State& st) {
     if (frame && frame != w) {
         frame->show();
         if (frame->size() != w->size()) w->resize(frame->size());
+        reg.bring_to_front(w);  // the active child: the one the client area returns to
     } else {
         if (w->size().width() < 200) w->resize(1000, 700);
         w->QWidget::show();
@@ -581,6 +582,8 @@ RasterImage vek_graphic::read_picture(const std::string& path) {
 
 void vek_graphic::show_scale_window() {
     WindowRegistry& reg = windows();
+    // The editor stays in front of the other drawings through the registration.
+    reg.bring_to_front(this);
     if (reg.bring_to_front<vek_scale>()) return;
     reg.show<vek_scale>(st_).load();
 }
@@ -591,6 +594,7 @@ void vek_graphic::show_scale_prompt(const std::string& text) {
     vek_scale2& prompt = windows().the<vek_scale2>();
     prompt.set_text(q(text));
     // Shown in front without taking the focus: the clicks it asks for are the editor's.
+    windows().bring_to_front(this);
     prompt.show();
     prompt.raise();
 }

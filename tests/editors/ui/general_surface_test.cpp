@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QMdiArea>
 #include <QPushButton>
 #include <cmath>
 #include <filesystem>
@@ -31,6 +33,7 @@
 #include "editors/ui/surface_windows.h"
 #include "model/data_file.h"
 #include "model/file_commands.h"
+#include "params/discontinuity_field.h"
 #include "params/ui/surface_param_windows.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"
@@ -258,6 +261,52 @@ TEST_F(SlidingSurfaceChains, TheWindowShowsOneRowAndLoadClearsTheSurfaceAndTheSo
     EXPECT_EQ(st->material_names(2), "Clay");
     EXPECT_FALSE(enabled("Solve_single_trial"));
     EXPECT_EQ(st->sliding_surface_defined, kFalse);
+}
+
+// The window a command opens or returns to is in front and has the keyboard:
+// after each step of the chain, the active child window (on top of the others)
+// and the window holding the focus are the ones the step leads to.
+TEST_F(SlidingSurfaceChains, EachStepLeavesItsWindowInFrontWithTheFocus) {
+    open_slope([](State& p) {
+        p.discontinuity_count = 1;
+        p.material_count = p.layer_count + 1;
+        p.material_type(p.material_count) = 1;
+        p.material_names(p.material_count) = "Joint";
+    });
+    auto in_front = [this](QWidget* w) {
+        QMdiSubWindow* active = main->mdi_area()->activeSubWindow();
+        const auto stack = main->mdi_area()->subWindowList(QMdiArea::StackingOrder);
+        QWidget* focus = QApplication::focusWidget();
+        return active && active->widget() == w && !stack.isEmpty() && stack.last() == active && focus &&
+               w->isAncestorOf(focus);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::function<QWidget*()> expected;
+    };
+    auto general = [this]() -> QWidget* { return registry.find<vek_general>(); };
+    auto field = [this]() -> QWidget* { return registry.find<vek_Field>(); };
+    const std::vector<Step> steps = {
+        {"Surface > General", [this] { open_from<vek_general>("Edit_Sliding_surface_general"); }, general},
+        {"Set a Discontinuity Field", [&] { click_menu(general(), vek_general::kField); }, field},
+        {"the field's Cancel", [&] { click_menu(field(), vek_Field::kCancel); }, general},
+        {"the field again", [&] { click_menu(general(), vek_general::kField); }, field},
+        {"the field's Continue",
+         [&] {
+             dialogs.expect_message(kFieldDefinedMessage);
+             click_menu(field(), vek_Field::kContinue);
+         },
+         general},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        settle();
+        QWidget* w = step.expected();
+        ASSERT_TRUE(w) << step.name;
+        EXPECT_TRUE(in_front(w)) << step.name;
+        EXPECT_EQ(dialogs.verify(), "") << step.name;
+    }
 }
 
 TEST_F(SlidingSurfaceChains, HelpInTheCompositeChainAndTheCloseBoxLeavesTheChainCode) {

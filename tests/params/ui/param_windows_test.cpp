@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -250,6 +252,42 @@ TEST_F(ParamWindows, AWindowOpenedFromTheMenuComesInFrontOfTheWindowWithTheFocus
         registry.unload(w);
         settle();
         sol->setFocus();
+        settle();
+    }
+}
+
+// F1 typed where the keyboard is opens the help topic of that window, as its
+// Help item does; in the bare main window, or in a drawing (which has no help
+// of its own), the program's help.
+TEST_F(ParamWindows, F1OpensTheHelpOfTheWindowInUse) {
+    loaded_project();
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> open;  // the widget F1 is typed in
+        int context;
+    };
+    const std::vector<Case> cases = {
+        {"bare main window", [this]() -> QWidget* { return main.get(); }, 0},
+        {"control parameters",
+         [this]() -> QWidget* { return open<vek_control>("Edit_control_parameters")->table().edit_box(); }, 25},
+        {"interpolation", [this]() -> QWidget* { return open<vek_interp>("Edit_GeomOptions_Interp"); }, 26},
+        {"a drawing",
+         [this]() -> QWidget* {
+             views->show_window(ViewWindow::PicSol);
+             return views->existing(ViewWindow::PicSol);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        ASSERT_NE(w, nullptr);
+        settle();
+        dialogs.expect_help(c.context);
+        key_click(w, Qt::Key_F1);
+        settle();
+        EXPECT_EQ(dialogs.verify(), "");
+        registry.unload_all_except();
         settle();
     }
 }

@@ -2,6 +2,7 @@
 // created anew by the next use; the registry knows the loaded ones in order.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -39,6 +40,11 @@ struct Stubborn : QWidget {
     void closeEvent(QCloseEvent* e) override {
         if (refuse) e->ignore(); else e->accept();
     }
+};
+
+struct Third : QWidget {
+    static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr const char* kName = "Third";
 };
 
 // Deleted windows go at the next turn of the event loop.
@@ -147,6 +153,55 @@ TEST(WindowRegistry, ChildrenOfTheMdiMainWindow) {
     EXPECT_EQ(reg.loaded_names(), QStringList({"VEK_MAT", "vek_start", "vek_pic"}));
     EXPECT_TRUE(reg.unload_all_except(reg.find<vek_start>()));
     EXPECT_EQ(reg.loaded_names(), QStringList({"vek_start"}));
+    settle();
+}
+
+// The child window that was active when the main window went out of use (a
+// dialog, a window of its own) is active and in front again when the main window
+// comes back, whatever child the client area picks by itself; and a window that
+// closes hands the front back to the one active before it.
+TEST(WindowRegistry, TheMainWindowComesBackToItsActiveChild) {
+    MdiMainWindow main;
+    main.resize(800, 600);
+    main.show();
+    QApplication::processEvents();
+    WindowRegistry reg;
+    reg.set_main_window(&main);
+    QMdiArea* area = main.mdi_area();
+    auto front = [area] { return area->subWindowList(QMdiArea::StackingOrder).last(); };
+
+    QWidget* pic = &reg.show<vek_pic>();
+    QWidget* mat = &reg.show<VEK_MAT>();
+    settle();
+    QMdiSubWindow* mat_frame = qobject_cast<QMdiSubWindow*>(reg.frame_of(mat));
+    QMdiSubWindow* pic_frame = qobject_cast<QMdiSubWindow*>(reg.frame_of(pic));
+    ASSERT_EQ(area->activeSubWindow(), mat_frame);
+
+    // Out of use, and back; on its way back the area makes the drawing active.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&main, &deactivate);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&main, &activate);
+    area->setActiveSubWindow(pic_frame);
+    settle();
+    EXPECT_EQ(area->activeSubWindow(), mat_frame);
+    EXPECT_EQ(front(), mat_frame);
+
+    // A window the program made active meanwhile is the one to come back to.
+    QApplication::sendEvent(&main, &deactivate);
+    area->setActiveSubWindow(pic_frame);
+    QApplication::sendEvent(&main, &activate);
+    settle();
+    EXPECT_EQ(area->activeSubWindow(), pic_frame);
+
+    // Closing the active window returns to the one active before it.
+    reg.bring_to_front(mat);
+    reg.show<Third>();
+    settle();
+    reg.unload<Third>();
+    settle();
+    EXPECT_EQ(area->activeSubWindow(), mat_frame);
+    reg.unload_all_except();
     settle();
 }
 

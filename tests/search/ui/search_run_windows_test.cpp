@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QStyle>
+#include <QFontMetrics>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
@@ -16,6 +21,7 @@
 #include <set>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <functional>
 #include <memory>
@@ -378,6 +384,116 @@ TEST_F(SearchRunTest, ClosingTheMainWindowDuringTheSearch) {
         EXPECT_EQ(dialogs.verify(), "") << by_menu;
         st->search_history_count = 0;  // so that the next search is waited for afresh
     }
+}
+
+// Closing the main window during the search asks the question first, with the
+// search still running; Cancel leaves it running to its own end (the same trials
+// as a search left alone) and the program open; Yes saves once the search has
+// stopped, and the program ends without asking again.
+TEST_F(SearchRunTest, ExitQuestionDuringTheSearchIsAskedFirst) {
+    set_up_grid_search();
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    const auto plain = history();
+
+    set_up_grid_search();
+    bool ended = false;
+    main->set_end_program([&] { ended = true; });
+    bool running_when_asked = false;
+    const std::string question = "Do you want to save changes to: " + path + "?";
+    dialogs.expect_message(question, MessageButtons::YesNoCancel, MessageAnswer::Cancel);
+    when([this] { return searching(); }, [&] {
+        main->close();
+        running_when_asked = st->search_running != kFalse && st->search_close_requested == kFalse;
+    });
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_TRUE(running_when_asked);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(st->search_end_reason, SearchEnd::Normal);
+    EXPECT_EQ(history(), plain);
+    EXPECT_TRUE(main->isVisible());
+
+    // Yes: the search stops, then the project is saved under its name.
+    set_up_grid_search();
+    const std::filesystem::path file = path;
+    std::filesystem::remove(file);
+    dialogs.expect_message(question, MessageButtons::YesNoCancel, MessageAnswer::Yes);
+    bool saved_while_running = false;
+    when([this] { return searching(); }, [&] {
+        main->close();
+        saved_while_running = std::filesystem::exists(file);
+    });
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_FALSE(saved_while_running);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(st->search_end_reason, SearchEnd::Stopped);
+}
+
+// The progress window floats above the main window while the search runs; once
+// the search has ended it is a window of its own, and the next set-up window
+// opens with nothing over it (the progress window moved out of its way).
+TEST_F(SearchRunTest, AfterTheSearchTheProgressWindowNoLongerCoversTheNextSetUp) {
+    set_up_grid_search();
+    bool above_while_running = false;
+    when([this] { return searching(); }, [&] { above_while_running = info() && info()->kept_above(); });
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    EXPECT_TRUE(above_while_running);
+    ASSERT_TRUE(info());
+    EXPECT_FALSE(info()->kept_above());
+    EXPECT_FALSE(info()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(info()->parentWidget(), nullptr);
+    EXPECT_TRUE(info()->isVisible());
+
+    for (const char* item : {"Solve_grid_search", "Solve_auto_search"}) {
+        SCOPED_TRACE(item);
+        // Where it covers the set-up window (the lower right of the picture).
+        const QPoint corner = main->mdi_area()->mapToGlobal(
+            QPoint(main->mdi_area()->width(), main->mdi_area()->height()));
+        info()->move(corner - QPoint(info()->width() + 20, info()->height() + 20));
+        settle();
+        ASSERT_TRUE(main->click(item));
+        settle();
+        QWidget* setup = std::string(item) == "Solve_grid_search"
+                             ? static_cast<QWidget*>(registry.find<vek_gridsearch>())
+                             : static_cast<QWidget*>(registry.find<vek_autosearch>());
+        ASSERT_TRUE(setup);
+        QWidget* frame = registry.frame_of(setup);
+        const QRect setup_rect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+        ASSERT_TRUE(info());
+        EXPECT_FALSE(info()->frameGeometry().intersects(setup_rect));
+        EXPECT_EQ(main->mdi_area()->activeSubWindow(), frame);
+        registry.unload(setup);
+        settle();
+    }
+    // The next search floats it above again.
+    set_up_grid_search();
+    above_while_running = false;
+    when([this] { return searching(); }, [&] { above_while_running = info() && info()->kept_above(); });
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    EXPECT_TRUE(above_while_running);
+}
+
+// The progress window is as wide as its caption needs beside a title bar's
+// buttons (never narrower than laid out), so "Ellipsoid # n" is never cut.
+TEST_F(SearchRunTest, TheProgressWindowIsWideEnoughForItsCaption) {
+    set_up_grid_search();
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    ASSERT_TRUE(info());
+    const QString caption = info()->windowTitle();
+    EXPECT_TRUE(caption.contains("Ellipsoid #")) << caption.toStdString();
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    const int button = info()->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    EXPECT_GE(info()->width(), QFontMetrics(title).horizontalAdvance(caption.trimmed()) + 2 * button);
+    EXPECT_GE(info()->width(), 193);  // 2895 twips
 }
 
 TEST_F(SearchRunTest, SummaryListedSavedAndPrinted) {

@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QImage>
+#include <QMouseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -27,6 +29,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/printer_canvas.h"
 #include "platform/ui/window_registry.h"
+#include "render/section_window.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/program_views.h"
 #include "shell/ui/program_windows.h"
@@ -447,6 +450,39 @@ TEST_F(MainWindow, WindowMenuListsTheOpenChildWindows) {
     EXPECT_EQ(window->actions().size(), 2);
 }
 
+// Windows without a caption of their own, or captioned only with their program
+// name, are listed by what they show; a captioned window by its caption.
+struct UncaptionedEditor : QWidget {
+    static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr const char* kName = "vek_graphic";
+};
+struct NamedPicture : QWidget {
+    static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr const char* kName = "vek_picser";
+    NamedPicture() { setWindowTitle(kName); }
+};
+struct CaptionedWindow : QWidget {
+    static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr const char* kName = "vek_wedg";
+    CaptionedWindow() { setWindowTitle("Multi-Planar Wedge Surface"); }
+};
+
+TEST_F(MainWindow, WindowMenuListsCaptionsNotProgramNames) {
+    start();
+    registry.show<UncaptionedEditor>();
+    registry.show<NamedPicture>();
+    registry.show<CaptionedWindow>();
+    settle();
+    QMenu* window = main->menu("window");
+    emit window->aboutToShow();
+    std::vector<std::string> texts;
+    for (QAction* a : window->actions()) texts.push_back(a->text().toStdString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"&1 Cross-section Editor", "&2 Search Picture",
+                                               "&3 Multi-Planar Wedge Surface"}));
+    registry.unload_all_except();
+    settle();
+}
+
 // The menu holds the open windows before it is opened, and again each time it
 // is opened from the bar; it is never empty (a menu bar asked to open an empty
 // menu may not open it again).
@@ -575,6 +611,56 @@ TEST_F(MainWindow, NewKeepsTheWindowLoadedLast) {
     // It no longer shows the plan of the old project.
     EXPECT_EQ(test::colours_in(views->existing(ViewWindow::Pic)->picture()->picture()), 1u);
     EXPECT_EQ(views->existing(ViewWindow::Pic)->caption(), "");
+}
+
+// Nor its read-outs: the pointer's last place over the old project's drawing.
+TEST_F(MainWindow, NewClearsTheReadOutsOfTheWindowKept) {
+    start();
+    open_through_menu(project("Old"));
+    ASSERT_TRUE(main->click("Graphics_Longitudinal_Section"));
+    settle();
+    DrawingWindow* pic = views->existing(ViewWindow::Pic);
+    ASSERT_NE(pic, nullptr);
+    // The pointer moved over the section, as the user does.
+    QWidget* picture = pic->picture();
+    QMouseEvent move(QEvent::MouseMove, QPointF(picture->width() / 2, picture->height() / 2),
+                     picture->mapToGlobal(QPointF(picture->width() / 2, picture->height() / 2)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &move);
+    auto* across = pic->findChild<QLabel*>(kPicReadoutAcross);
+    auto* z = pic->findChild<QLabel*>(kPicReadoutZ);
+    ASSERT_TRUE(across && z);
+    ASSERT_TRUE(across->text().startsWith(" Y = ")) << across->text().toStdString();
+    dialogs.expect_message("Do you want to save changes", MessageAnswer::No)
+        .expect_message("Control Parameters window is not part of this version");
+    ASSERT_TRUE(main->click("file_new"));
+    settle();
+    ASSERT_EQ(views->existing(ViewWindow::Pic), pic);
+    EXPECT_EQ(across->text(), "");
+    EXPECT_EQ(z->text(), "");
+}
+
+struct DataWindow : QWidget {
+    static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr const char* kName = "vek_ext";
+    DataWindow() { setWindowTitle("External Forces"); }
+};
+
+// The main caption names the drawing on show also when a window that is no
+// drawing becomes active just after that drawing came to the front.
+TEST_F(MainWindow, MainCaptionFollowsTheDrawingUnderANewWindow) {
+    start();
+    open_through_menu(project("Shown"));  // the isometry
+    ASSERT_TRUE(main->click("Graphics_plan"));
+    settle();
+    ASSERT_TRUE(main->windowTitle().endsWith("PLAN, COLUMN ASSEMBLY")) << main->windowTitle().toStdString();
+    // The isometry to the front, then at once a window over it.
+    views->bring_to_front(ViewWindow::Pic3);
+    registry.show<DataWindow>();
+    settle();
+    EXPECT_TRUE(main->windowTitle().contains("ISOMETRY, LAYER")) << main->windowTitle().toStdString();
+    registry.unload_all_except();
+    settle();
 }
 
 // The drawing windows follow the main window's area when it is resized, and

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
 #include "analysis/slope_fixtures.h"
@@ -296,6 +298,67 @@ TEST(ReportPreview, OnePageShowsNoPageButtons) {
     EXPECT_EQ(windows.preview(), nullptr);
 }
 
+// The preview can be resized (and maximised): the page is scaled to the window
+// with its text, not stretched; "+" and "-" zoom beyond the window, which then
+// scrolls, and back.
+TEST(ReportPreview, ResizedAndZoomedThePageScalesWithItsText) {
+    SolvedProject p;
+    ReportWindows windows(*p.st);
+    windows.preview_report();
+    windows.chooser()->command1()->click();
+    settle();
+    vek_prntpreview* v = windows.preview();
+    ASSERT_NE(v, nullptr);
+    EXPECT_NE(v->minimumSize(), v->maximumSize());  // not of a fixed size
+    EXPECT_TRUE(v->windowFlags() & Qt::WindowMaximizeButtonHint);
+    auto* page = v->page_picture();
+    // Width of a heading in inches of the page, and in pixels, at 407 x 508.
+    const double inches_at_1 = v->canvas().text_width("PROJECT:");
+    EXPECT_EQ(page->size(), QSize(407, 508));
+    const QImage small = page->picture();
+
+    // Twice the size: the page fills the window at twice the pixels to the inch,
+    // its text as wide on the page as before (so twice as many pixels).
+    v->resize(814, 1016);
+    settle();
+    EXPECT_EQ(page->size(), QSize(814, 1016));
+    EXPECT_NEAR(v->canvas().scale_width(), 8.5, 1e-9);
+    // (Unscaled, it would take half as much of the page.)
+    EXPECT_NEAR(v->canvas().text_width("PROJECT:"), inches_at_1, 0.12 * inches_at_1);
+    const QImage large = page->picture();
+    keep_for_viewing(large, "report_preview_resized");
+    // The same ink where the picture and the heading are, at the larger scale.
+    EXPECT_NEAR(ink_in(large, 0.42, 0.80), ink_in(small, 0.42, 0.80), 0.5 * ink_in(small, 0.42, 0.80));
+    // A window of other proportions: the whole page in it, ratio kept.
+    v->resize(1000, 600);
+    settle();
+    EXPECT_EQ(page->height(), 600);
+    EXPECT_NEAR(page->width(), 600.0 * 407 / 508, 1.0);
+
+    // Zoom in twice, with the button and with Ctrl++: larger than the window.
+    v->resize(407, 508);
+    settle();
+    EXPECT_FALSE(v->zoom_out_button()->isEnabled());
+    test::mouse_click(v->zoom_in_button(), v->zoom_in_button()->rect().center());
+    test::key_click(v, Qt::Key_Plus);  // without Ctrl: nothing
+    EXPECT_NEAR(v->zoom(), 1.25, 1e-9);
+    QKeyEvent ctrl_plus(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier, "+");
+    QApplication::sendEvent(v, &ctrl_plus);
+    settle();
+    EXPECT_NEAR(v->zoom(), 1.5625, 1e-9);
+    EXPECT_EQ(page->size(), QSize(636, 794));  // 407 x 1.5625, 508 x 1.5625
+    EXPECT_TRUE(v->zoom_out_button()->isEnabled());
+    keep_for_viewing(v->grab().toImage(), "report_preview_zoomed");
+    // Back to the page fitted to the window.
+    test::mouse_click(v->zoom_out_button(), v->zoom_out_button()->rect().center());
+    test::mouse_click(v->zoom_out_button(), v->zoom_out_button()->rect().center());
+    settle();
+    EXPECT_NEAR(v->zoom(), 1.0, 1e-9);
+    EXPECT_EQ(page->size(), QSize(407, 508));
+    v->command2()->click();
+    settle();
+}
+
 TEST(ReportPreview, StepsThroughEveryPageOfALongReport) {
     SolvedProject p(50, 100);
     ReportWindows windows(*p.st);
@@ -326,6 +389,7 @@ TEST(ReportPreview, StepsThroughEveryPageOfALongReport) {
     for (int n = pages; n > 1; --n) v->command3()->click();
     EXPECT_EQ(v->page(), 1);
     EXPECT_EQ(v->grab().toImage(), shown[0]);
+    keep_for_viewing(v->grab().toImage(), "report_preview_back_to_1");
 
     // Showing the preview again keeps its page.
     v->command4()->click();
@@ -391,7 +455,7 @@ TEST(ReportPreview, PrintFromPageTwoPrintsTheWholeReportToPdf) {
         // Nothing in the last inch of any page: no row runs past the lower edge.
         EXPECT_EQ(ink_in(pages[n], 10.0 / 11.0, 1.0), 0.0);
     }
-    // Page 1: the picture (0.7 to 5.2 inches) and the heading under it.
+    // Page 1: the picture (0.7 to 4.8 inches) and the heading under it.
     EXPECT_GT(ink_in(pages[0], 0.7 / 11, 4.9 / 11), 0.01);
     EXPECT_GT(ink_in(pages[0], 5.2 / 11, 9.0 / 11), 0.005);
     // Later pages: lists from 0.7 inch down, no picture.

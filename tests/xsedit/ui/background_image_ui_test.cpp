@@ -12,6 +12,8 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <cmath>
@@ -27,6 +29,7 @@
 #include "model/state.h"
 #include "platform/numtext.h"
 #include "platform/ui/picture_file.h"
+#include "render/view_port.h"
 #include "support/program_fixture.h"
 #include "support/ui_events.h"
 #include "xsedit/background_image.h"
@@ -286,6 +289,38 @@ protected:
 
     std::string scan;
 };
+
+// With the longitudinal section open behind it, the editor stays the child
+// window in front through the whole registration: the file dialog, the scale
+// window, the prompt and both clicks.
+TEST_F(BackgroundImageWindow, TheEditorStaysInFrontThroughTheRegistration) {
+    views->show_window(ViewWindow::Pic);
+    views->bring_to_front(ViewWindow::Pic);
+    settle();
+    vek_graphic* w = open_editor();
+    ASSERT_NE(w, nullptr);
+    auto editor_in_front = [&] {
+        QMdiArea* area = main->mdi_area();
+        QWidget* frame = registry.frame_of(w);
+        return area->activeSubWindow() == frame && area->subWindowList(QMdiArea::StackingOrder).last() == frame;
+    };
+    EXPECT_TRUE(editor_in_front()) << "opened";
+    load_image(scan);
+    EXPECT_TRUE(editor_in_front()) << "image loaded";
+    // The main window taken out of use and back (as by the file dialog).
+    registry.find<vek_scale>()->activateWindow();
+    settle();
+    main->activateWindow();
+    settle();
+    EXPECT_TRUE(editor_in_front()) << "main window active again";
+    type_points({"10", "20", "90", "40"});
+    EXPECT_TRUE(editor_in_front()) << "prompt for point 1";
+    click_picture(on_screen(kMarkA));
+    EXPECT_TRUE(editor_in_front()) << "prompt for point 2";
+    click_picture(on_screen(kMarkB));
+    EXPECT_EQ(st->image_locate_step, 0);
+    EXPECT_TRUE(editor_in_front()) << "registered";
+}
 
 TEST_F(BackgroundImageWindow, LoadTypeClickAndTraceOverTheRegisteredScan) {
     vek_graphic* w = open_editor();
