@@ -5,6 +5,7 @@
 
 #include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
+#include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -183,9 +184,12 @@ void WedgePlanesTable::continue_build() {
     st_.pending_action = 0;
 }
 
-void WedgePlanesTable::close_box() {
-    if (closed_) return;
-    if (st_.pending_action >= 3 && st_.pending_action <= 6) {
+bool WedgePlanesTable::close_box() {
+    if (closed_) return true;
+    const bool composite = st_.pending_action >= 3 && st_.pending_action <= 6;
+    // Giving a composite chain up withdraws its surface: not under a run.
+    if (composite && !may_change(st_, kEditProject)) return false;
+    if (composite) {
         // A composite chain given up: the surface the window before built
         // stays in its slot, but it was never prepared as a whole surface
         // (its type and axis still those of the surface before it), so it is
@@ -195,11 +199,12 @@ void WedgePlanesTable::close_box() {
     }
     st_.pending_action = 0;
     closed_ = true;
+    return true;
 }
 
 void WedgePlanesTable::cancel() {
     if (closed_) return;
-    close_box();
+    if (!close_box()) return;
     views_or_silent(st_.services.views).unload_window(kName);
 }
 

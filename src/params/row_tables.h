@@ -62,7 +62,9 @@ public:
     void delete_plane() { if (!closed_) list_.delete_at_cursor(); }
     void continue_build();
     void cancel();
-    void close_box();
+    // The close box: false when refused (a composite chain given up under a
+    // run); the window stays open.
+    bool close_box();
     void help();
     int help_context() const;
 

@@ -311,14 +311,14 @@ TEST_F(MaterialEditorTest, EveryMaterialOfALargeProjectIsKeptAndReachable) {
 }
 
 TEST_F(MaterialEditorTest, RenumberingElsewhereIsRefusedWhileTheCopyIsHeld) {
-    EXPECT_TRUE(may_renumber_materials(*st));
+    EXPECT_TRUE(may_change(*st, kRenumberMaterials));
     open();
     dialogs.expect_message(kMaterialCopyHeldMessage);
-    EXPECT_FALSE(may_renumber_materials(*st));
+    EXPECT_FALSE(may_change(*st, kRenumberMaterials));
     st->pending_action = 2;
     ASSERT_TRUE(ed->continue_clicked());
     EXPECT_TRUE(ed->continues_chain());
-    EXPECT_TRUE(may_renumber_materials(*st));
+    EXPECT_TRUE(may_change(*st, kRenumberMaterials));
 }
 
 TEST_F(MaterialEditorTest, ACopyOfAReplacedProjectIsNotWrittenBack) {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "editor_fixtures.h"
-#include "editors/material_records.h"
+#include "model/project_holds.h"
 #include "platform/scripted_dialogs.h"
 
 namespace vek {
@@ -222,7 +222,7 @@ TEST(RecordMoves, RefusedWhileTheMaterialEditorHoldsItsCopy) {
     ScriptedDialogs dialogs;
     st->services.dialogs = &dialogs;
     {
-        MaterialCopyHold hold(*st);
+        ProjectHold hold(*st, Holder::MaterialEditor);
         for (int i = 0; i < 3; ++i) dialogs.expect_message(kMaterialCopyHeldMessage);
         EXPECT_FALSE(insert_layer(*st, 1));
         EXPECT_FALSE(delete_layer(*st, 1));
