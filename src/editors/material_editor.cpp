@@ -313,6 +313,22 @@ bool MaterialEditor::check_all() {
     return true;
 }
 
+std::vector<int> MaterialEditor::new_discontinuity_numbers() const {
+    std::vector<int> new_number(static_cast<std::size_t>(loaded_discontinuities_) + 1, 0);
+    for (int item = layer_count_ + 1; item <= material_count(); ++item) {
+        const int d = origin_[static_cast<std::size_t>(item - 1)] - layer_count_;
+        if (d >= 1 && d <= loaded_discontinuities_) new_number[static_cast<std::size_t>(d)] = item - layer_count_;
+    }
+    return new_number;
+}
+
+bool MaterialEditor::renumbers_discontinuities() const {
+    const std::vector<int> n = new_discontinuity_numbers();
+    for (int d = 1; d <= loaded_discontinuities_; ++d)
+        if (n[static_cast<std::size_t>(d)] != d) return true;
+    return false;
+}
+
 void MaterialEditor::store() {
     const int count = material_count();
     st_.discontinuity_count = static_cast<std::int16_t>(discontinuity_count_);
@@ -341,12 +357,7 @@ void MaterialEditor::store() {
     }
     // Discontinuities added or deleted between others: the wedge planes and the
     // built surface keep naming the same discontinuity.
-    std::vector<int> new_number(static_cast<std::size_t>(loaded_discontinuities_) + 1, 0);
-    for (int item = layer_count_ + 1; item <= count; ++item) {
-        const int d = origin_[static_cast<std::size_t>(item - 1)] - layer_count_;
-        if (d >= 1 && d <= loaded_discontinuities_) new_number[static_cast<std::size_t>(d)] = item - layer_count_;
-    }
-    renumber_discontinuity_references(st_, new_number);
+    renumber_discontinuity_references(st_, new_discontinuity_numbers());
 }
 
 bool MaterialEditor::continue_clicked() {
@@ -361,6 +372,9 @@ bool MaterialEditor::continue_clicked() {
     }
     table_.commit_current(false);
     if (!check_all()) return false;
+    // Discontinuities deleted or inserted between others renumber the codes
+    // that name them: not under a window that holds a copy of those codes.
+    if (renumbers_discontinuities() && !may_change(st_, kRenumberDiscontinuities)) return false;
     store();
     chain_ = st_.pending_action == 2;
     hold_.release();

@@ -122,6 +122,10 @@ private:
     void insert_at(int item);
     bool check_all();
     void store();
+    // The new number of each discontinuity the project had at the load (index
+    // 1..), 0 for one deleted; and whether any number changes.
+    std::vector<int> new_discontinuity_numbers() const;
+    bool renumbers_discontinuities() const;
     std::string& cell(int item, int row);
     void message(const std::string& text);
 

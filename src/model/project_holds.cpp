@@ -10,6 +10,7 @@ namespace {
 // What each window's copy goes stale by.
 constexpr Changes kMaterialEditorGuards = kRenumberMaterials | kChangeNames;
 constexpr Changes kSectionEditorGuards = kRenumberSurfaces | kRenumberSections;
+constexpr Changes kWedgePlanesGuards = kRenumberDiscontinuities;
 
 Flag* flag_of(State& st, Holder h) {
     switch (h) {
@@ -17,6 +18,7 @@ Flag* flag_of(State& st, Holder h) {
         case Holder::Solution: return &st.solution_running;
         case Holder::MaterialEditor: return &st.material_copy_held;
         case Holder::SectionEditor: return &st.section_copy_held;
+        case Holder::WedgePlanes: return &st.wedge_copy_held;
     }
     return nullptr;
 }
@@ -24,7 +26,7 @@ Flag* flag_of(State& st, Holder h) {
 // The holders in the order they are asked: the runs first, whose refusal
 // covers every change.
 constexpr Holder kOrder[kHolderCount] = {Holder::Search, Holder::Solution, Holder::MaterialEditor,
-                                         Holder::SectionEditor};
+                                         Holder::SectionEditor, Holder::WedgePlanes};
 
 }  // namespace
 
@@ -35,6 +37,7 @@ HoldAnswer hold_answer(Holder h, Changes c) {
         case Holder::Solution: return HoldAnswer::Refused;
         case Holder::MaterialEditor: return (c & kMaterialEditorGuards) ? HoldAnswer::Refused : HoldAnswer::Allowed;
         case Holder::SectionEditor: return (c & kSectionEditorGuards) ? HoldAnswer::Refused : HoldAnswer::Allowed;
+        case Holder::WedgePlanes: return (c & kWedgePlanesGuards) ? HoldAnswer::Refused : HoldAnswer::Allowed;
     }
     return HoldAnswer::Allowed;
 }
@@ -47,6 +50,7 @@ std::string refusal_message(Holder h, Changes c) {
         case Holder::MaterialEditor:
             return (c & kRenumberMaterials) ? kMaterialCopyHeldMessage : kMaterialNamesHeldMessage;
         case Holder::SectionEditor: return kSectionCopyHeldMessage;
+        case Holder::WedgePlanes: return kWedgeCopyHeldMessage;
     }
     return {};
 }
@@ -76,13 +80,20 @@ void declare_hold(State& st, Holder h) { *flag_of(st, h) = kTrue; }
 
 void release_hold(State& st, Holder h) { *flag_of(st, h) = kFalse; }
 
-ProjectHold::ProjectHold(State& st, Holder h) : st_(&st), holder_(h) { declare_hold(st, h); }
+ProjectHold::ProjectHold(State& st, Holder h, bool now) : st_(&st), holder_(h) {
+    if (now) declare();
+}
 
 ProjectHold::~ProjectHold() { release(); }
 
+void ProjectHold::declare() {
+    declare_hold(*st_, holder_);
+    held_ = true;
+}
+
 void ProjectHold::release() {
-    if (st_) release_hold(*st_, holder_);
-    st_ = nullptr;
+    if (held_) release_hold(*st_, holder_);
+    held_ = false;
 }
 
 }  // namespace vek

@@ -7,7 +7,9 @@
 //     the runs themselves for their whole length);
 //   - the material editor: its working copy of every material record and name;
 //   - the cross-section editor: its working copy of one section's lines, which
-//     it writes back by surface and section number.
+//     it writes back by surface and section number;
+//   - the wedge planes window: its working copy of the planes, whose
+//     discontinuity codes it writes back by number.
 // The windows declare theirs with a ProjectHold, made at their load and
 // released when they close.
 //
@@ -32,8 +34,9 @@ enum class Holder : std::uint8_t {
     Solution,        // a solution running
     MaterialEditor,  // the material editor's copy of the materials and names
     SectionEditor,   // the cross-section editor's copy of one section's lines
+    WedgePlanes,     // the wedge planes window's copy of the planes and their codes
 };
-inline constexpr int kHolderCount = 4;
+inline constexpr int kHolderCount = 5;
 
 // What a command changes (flags; a command names every one that applies).
 using Changes = unsigned;
@@ -44,6 +47,7 @@ inline constexpr Changes kRenumberSections = 1u << 3;    // cross-sections added
 inline constexpr Changes kRenumberMaterials = 1u << 4;   // material or discontinuity records moved
 inline constexpr Changes kChangeNames = 1u << 5;         // layer or material names
 inline constexpr Changes kReplaceProject = 1u << 6;      // another project opened or begun
+inline constexpr Changes kRenumberDiscontinuities = 1u << 7;  // discontinuities' numbers changed
 
 enum class HoldAnswer : std::uint8_t { Allowed, Refused };
 
@@ -71,6 +75,9 @@ inline constexpr const char* kMaterialCopyHeldMessage =
     "layers, piezometric surfaces or discontinuities.";
 inline constexpr const char* kMaterialNamesHeldMessage =
     "The Material / Discontinuity Editor is open. Close it with Continue or Cancel before renaming layers.";
+inline constexpr const char* kWedgeCopyHeldMessage =
+    "The Wedge Planes window is open. Close it with Continue or Cancel before deleting or inserting "
+    "discontinuities between others.";
 inline constexpr const char* kSectionCopyHeldMessage =
     "The cross-section editor is open. Close it with Continue or Cancel before adding, inserting or deleting "
     "layers, piezometric surfaces or cross-sections.";
@@ -80,19 +87,21 @@ inline constexpr const char* kSectionCopyHeldMessage =
 void declare_hold(State& st, Holder h);
 void release_hold(State& st, Holder h);
 
-// A window's hold, from its load to its close (or release()).
+// A window's hold: from its making (or declare()) to release() or its end.
 class ProjectHold {
 public:
-    ProjectHold(State& st, Holder h);
+    ProjectHold(State& st, Holder h, bool now = true);
     ~ProjectHold();
     ProjectHold(const ProjectHold&) = delete;
     ProjectHold& operator=(const ProjectHold&) = delete;
+    void declare();
     void release();
-    bool held() const { return st_ != nullptr; }
+    bool held() const { return held_; }
 
 private:
     State* st_;
     Holder holder_;
+    bool held_ = false;
 };
 
 }  // namespace vek

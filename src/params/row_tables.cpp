@@ -108,10 +108,12 @@ WedgePlanesTable::WedgePlanesTable(State& st)
           s.limit = [&st] { return std::clamp<int>(st.max_wedge_planes, 0, kArraySlots); };
           s.dialogs = [&st] { return &dialogs(st); };
           return s;
-      }()) {}
+      }()),
+      hold_(st, Holder::WedgePlanes, false) {}
 
 void WedgePlanesTable::load() {
     closed_ = false;
+    hold_.declare();
     const int n = std::clamp<int>(st_.plane_count, 0, 60);
     list_.load(n, [this](int item, int field) { return plane_array(st_, field)(item); });
 }
@@ -150,6 +152,7 @@ void WedgePlanesTable::continue_build() {
     for (int k = 1; k <= n; ++k)
         for (int field = 1; field <= kFields; ++field) plane_array(st_, field)(k) = list_.value(k, field);
     closed_ = true;
+    hold_.release();
     auto& views = views_or_silent(st_.services.views);
     views.unload_window(kName);
 
@@ -199,6 +202,7 @@ bool WedgePlanesTable::close_box() {
     }
     st_.pending_action = 0;
     closed_ = true;
+    hold_.release();
     return true;
 }
 

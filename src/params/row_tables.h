@@ -15,6 +15,7 @@
 #include <string>
 
 #include "editors/row_list.h"
+#include "model/project_holds.h"
 
 namespace vek {
 
@@ -76,6 +77,9 @@ private:
     State& st_;
     RowList list_;
     bool closed_ = false;
+    // Its copy of the planes (discontinuity codes included), from the load to
+    // the close: the discontinuities are not renumbered under it.
+    ProjectHold hold_;
 };
 
 }  // namespace vek

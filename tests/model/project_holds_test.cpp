@@ -13,8 +13,10 @@
 namespace vek {
 namespace {
 
-constexpr Changes kEveryChange[] = {kEditProject,      kRebuildSurfaces, kRenumberSurfaces, kRenumberSections,
-                                    kRenumberMaterials, kChangeNames,     kReplaceProject};
+constexpr Changes kEveryChange[] = {kEditProject,       kRebuildSurfaces, kRenumberSurfaces,
+                                    kRenumberSections,  kRenumberMaterials, kChangeNames,
+                                    kReplaceProject,    kRenumberDiscontinuities};
+constexpr int kChangeCount = static_cast<int>(std::size(kEveryChange));
 
 const char* name_of(Changes c) {
     switch (c) {
@@ -25,79 +27,71 @@ const char* name_of(Changes c) {
         case kRenumberMaterials: return "renumber materials";
         case kChangeNames: return "names";
         case kReplaceProject: return "replace";
+        case kRenumberDiscontinuities: return "renumber discontinuities";
     }
     return "?";
 }
 
+// Holders against changes, in the order of kEveryChange: the refusal, or null
+// where the change is allowed. A run refuses every change; each window refuses
+// what would leave its copy stale, and nothing else.
+constexpr const char* S = kRefusedWhileSearching;
+constexpr const char* R = kRefusedWhileRunning;
+constexpr const char* M = kMaterialCopyHeldMessage;
+constexpr const char* N = kMaterialNamesHeldMessage;
+constexpr const char* X = kSectionCopyHeldMessage;
+constexpr const char* W = kWedgeCopyHeldMessage;
 struct Row {
     Holder holder;
-    Changes change;
-    const char* refusal;  // null: allowed
+    const char* refusal[kChangeCount];
 };
-
-// Holders against changes: a run refuses every change; each window refuses
-// what would leave its copy stale, and nothing else.
+//                       edit     rebuild  surfaces sections materials names  replace  discont.
 const Row kTable[] = {
-    {Holder::Search, kEditProject, kRefusedWhileSearching},
-    {Holder::Search, kRebuildSurfaces, kRefusedWhileSearching},
-    {Holder::Search, kRenumberSurfaces, kRefusedWhileSearching},
-    {Holder::Search, kRenumberSections, kRefusedWhileSearching},
-    {Holder::Search, kRenumberMaterials, kRefusedWhileSearching},
-    {Holder::Search, kChangeNames, kRefusedWhileSearching},
-    {Holder::Search, kReplaceProject, kRefusedWhileSearching},
-    {Holder::Solution, kEditProject, kRefusedWhileRunning},
-    {Holder::Solution, kRebuildSurfaces, kRefusedWhileRunning},
-    {Holder::Solution, kRenumberSurfaces, kRefusedWhileRunning},
-    {Holder::Solution, kRenumberSections, kRefusedWhileRunning},
-    {Holder::Solution, kRenumberMaterials, kRefusedWhileRunning},
-    {Holder::Solution, kChangeNames, kRefusedWhileRunning},
-    {Holder::Solution, kReplaceProject, kRefusedWhileRunning},
-    {Holder::MaterialEditor, kEditProject, nullptr},
-    {Holder::MaterialEditor, kRebuildSurfaces, nullptr},
-    {Holder::MaterialEditor, kRenumberSurfaces, nullptr},
-    {Holder::MaterialEditor, kRenumberSections, nullptr},
-    {Holder::MaterialEditor, kRenumberMaterials, kMaterialCopyHeldMessage},
-    {Holder::MaterialEditor, kChangeNames, kMaterialNamesHeldMessage},
-    {Holder::MaterialEditor, kReplaceProject, nullptr},  // its Continue finds the project replaced
-    {Holder::SectionEditor, kEditProject, nullptr},
-    {Holder::SectionEditor, kRebuildSurfaces, nullptr},
-    {Holder::SectionEditor, kRenumberSurfaces, kSectionCopyHeldMessage},
-    {Holder::SectionEditor, kRenumberSections, kSectionCopyHeldMessage},
-    {Holder::SectionEditor, kRenumberMaterials, nullptr},
-    {Holder::SectionEditor, kChangeNames, nullptr},
-    {Holder::SectionEditor, kReplaceProject, nullptr},  // the editor is closed with the old project
+    {Holder::Search,         {S,       S,       S,       S,       S,        S,       S,       S}},
+    {Holder::Solution,       {R,       R,       R,       R,       R,        R,       R,       R}},
+    // The material editor's Continue finds a replaced project and stores nothing;
+    // it makes the discontinuities' renumbering itself.
+    {Holder::MaterialEditor, {nullptr, nullptr, nullptr, nullptr, M,        N,       nullptr, nullptr}},
+    // The cross-section editor closes with a replaced project.
+    {Holder::SectionEditor,  {nullptr, nullptr, X,       X,       nullptr,  nullptr, nullptr, nullptr}},
+    {Holder::WedgePlanes,    {nullptr, nullptr, nullptr, nullptr, nullptr,  nullptr, nullptr, W}},
 };
 
 TEST(ProjectHolds, TheTableOfHoldersAgainstChanges) {
-    static_assert(std::size(kTable) == kHolderCount * std::size(kEveryChange));
-    for (const Row& r : kTable) {
-        SCOPED_TRACE(std::string("holder ") + std::to_string(static_cast<int>(r.holder)) + ", " + name_of(r.change));
-        const bool refused = r.refusal != nullptr;
-        EXPECT_EQ(hold_answer(r.holder, r.change), refused ? HoldAnswer::Refused : HoldAnswer::Allowed);
-        EXPECT_EQ(refusal_message(r.holder, r.change), refused ? r.refusal : "");
+    static_assert(std::size(kTable) == kHolderCount);
+    for (const Row& r : kTable)
+        for (int k = 0; k < kChangeCount; ++k) {
+            const Changes change = kEveryChange[k];
+            const char* refusal = r.refusal[k];
+            SCOPED_TRACE(std::string("holder ") + std::to_string(static_cast<int>(r.holder)) + ", " +
+                         name_of(change));
+            const bool refused = refusal != nullptr;
+            EXPECT_EQ(hold_answer(r.holder, change), refused ? HoldAnswer::Refused : HoldAnswer::Allowed);
+            EXPECT_EQ(refusal_message(r.holder, change), refused ? refusal : "");
 
-        // The routine: the holder in force alone.
-        auto st = std::make_unique<State>();
-        ScriptedDialogs dialogs;
-        st->services.dialogs = &dialogs;
-        EXPECT_TRUE(may_change(*st, r.change));  // nothing held
-        declare_hold(*st, r.holder);
-        EXPECT_TRUE(holds(*st, r.holder));
-        if (refused) dialogs.expect_message(r.refusal);
-        EXPECT_EQ(may_change(*st, r.change), !refused);
-        EXPECT_EQ(may_change_quietly(*st, r.change), !refused);
-        EXPECT_EQ(dialogs.verify(), "");
-        release_hold(*st, r.holder);
-        EXPECT_TRUE(may_change(*st, r.change));
-        st->services = Services{};
-    }
+            // The routine: the holder in force alone.
+            auto st = std::make_unique<State>();
+            ScriptedDialogs dialogs;
+            st->services.dialogs = &dialogs;
+            EXPECT_TRUE(may_change(*st, change));  // nothing held
+            declare_hold(*st, r.holder);
+            EXPECT_TRUE(holds(*st, r.holder));
+            if (refused) dialogs.expect_message(refusal);
+            EXPECT_EQ(may_change(*st, change), !refused);
+            EXPECT_EQ(may_change_quietly(*st, change), !refused);
+            EXPECT_EQ(dialogs.verify(), "");
+            release_hold(*st, r.holder);
+            EXPECT_TRUE(may_change(*st, change));
+            st->services = Services{};
+        }
 }
 
 TEST(ProjectHolds, ACommandNamingSeveralChangesIsRefusedByAnyHolderOfOne) {
     EXPECT_EQ(hold_answer(Holder::SectionEditor, kRenumberSurfaces | kRenumberMaterials), HoldAnswer::Refused);
     EXPECT_EQ(hold_answer(Holder::MaterialEditor, kRenumberSurfaces | kRenumberMaterials), HoldAnswer::Refused);
     EXPECT_EQ(refusal_message(Holder::MaterialEditor, kRenumberMaterials | kChangeNames), kMaterialCopyHeldMessage);
-    for (Holder h : {Holder::Search, Holder::Solution, Holder::MaterialEditor, Holder::SectionEditor})
+    for (Holder h : {Holder::Search, Holder::Solution, Holder::MaterialEditor, Holder::SectionEditor,
+                     Holder::WedgePlanes})
         EXPECT_EQ(hold_answer(h, 0), HoldAnswer::Allowed);  // a command that changes nothing
 }
 
@@ -132,6 +126,13 @@ TEST(ProjectHolds, AWindowsHoldLastsFromItsMakingToItsRelease) {
         EXPECT_TRUE(holds(*st, Holder::SectionEditor));
     }
     EXPECT_FALSE(holds(*st, Holder::SectionEditor));  // released when it goes
+    {
+        ProjectHold hold(*st, Holder::WedgePlanes, false);  // declared later, at the window's load
+        EXPECT_FALSE(holds(*st, Holder::WedgePlanes));
+        hold.declare();
+        EXPECT_TRUE(holds(*st, Holder::WedgePlanes));
+    }
+    EXPECT_FALSE(holds(*st, Holder::WedgePlanes));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "analysis/sliding_surface.h"
 #include "editors/material_editor.h"
+#include "model/project_holds.h"
 #include "model/rebuild.h"
 #include "params/row_tables.h"
 #include "params_fixture.h"
@@ -142,6 +143,43 @@ TEST(DiscontinuityRenumbering, ADiscontinuityInsertedBeforeAUsedOneMovesItsRefer
     EXPECT_EQ(p.st->plane_discontinuity(1), 2.0f);
     EXPECT_EQ(p.st->col_discontinuity(2, 30), 2);
     EXPECT_EQ(p.solve(), before);
+    EXPECT_EQ(p.dialogs.verify(), "");
+}
+
+// The wedge planes window writes its copy of the codes back by number: the
+// discontinuities are not renumbered while it is open; a change that renumbers
+// nothing goes through.
+TEST(DiscontinuityRenumbering, WaitsForTheWedgePlanesWindowsCopyOfTheCodes) {
+    TwoJoints p;
+    p.build_wedge(2);
+    WedgePlanesTable wedge(*p.st);
+    wedge.load();
+    MaterialEditor ed(*p.st);
+    ed.load();
+    ed.table().go_to(2, kRowName);
+    ed.delete_discontinuity();
+    p.dialogs.expect_message(kWedgeCopyHeldMessage);
+    EXPECT_FALSE(ed.continue_clicked());
+    EXPECT_EQ(p.st->discontinuity_count, 2);
+    EXPECT_EQ(p.st->material_names(2), "Joint 1");
+    EXPECT_EQ(p.dialogs.verify(), "");
+    wedge.continue_build();  // its codes: discontinuity 2, as they were
+    EXPECT_EQ(p.st->plane_discontinuity(1), 2.0f);
+    ASSERT_TRUE(ed.continue_clicked());
+    EXPECT_EQ(p.st->discontinuity_count, 1);
+    EXPECT_EQ(p.st->plane_discontinuity(1), 1.0f);
+    EXPECT_EQ(p.st->col_discontinuity(2, 30), 1);
+
+    // A discontinuity added after the last renumbers nothing.
+    WedgePlanesTable again(*p.st);
+    again.load();
+    MaterialEditor more(*p.st);
+    more.load();
+    p.dialogs.expect_message(kAddDiscontinuityQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
+    more.table().go_to(3, kRowName);  // past the last item: one is added there
+    EXPECT_TRUE(more.continue_clicked());
+    EXPECT_EQ(p.st->discontinuity_count, 2);
+    EXPECT_EQ(p.st->plane_discontinuity(1), 1.0f);
     EXPECT_EQ(p.dialogs.verify(), "");
 }
 
