@@ -4,10 +4,10 @@
 #include "model/grid_file.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
+#include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/pointer.h"
 #include "render/view_port.h"
-#include "model/project_holds.h"
 #include "xsedit/editor.h"
 
 namespace vek {

@@ -257,17 +257,24 @@ void renumber_discontinuity_references(State& st, const std::vector<int>& new_nu
     for (int d = 1; d <= old_count; ++d) same = same && new_number[static_cast<std::size_t>(d)] == d;
     if (old_count < 1 || same) return;
     // The new code of an old one; codes that name no discontinuity stay.
-    auto renumbered = [&](int code) { return code >= 1 && code <= old_count ? new_number[static_cast<std::size_t>(code)] : code; };
+    auto renumbered = [&](int code) {
+        return code >= 1 && code <= old_count ? new_number[static_cast<std::size_t>(code)] : code;
+    };
     std::vector<std::string> planes_of(static_cast<std::size_t>(old_count) + 1);
     std::vector<long> columns_of(static_cast<std::size_t>(old_count) + 1, 0);
 
     const int planes = std::clamp<int>(st.plane_count, 0, 100);
     for (int n = 1; n <= planes; ++n) {
         const float code = st.plane_discontinuity(n);
+        // Only whole codes of a discontinuity (a file may hold anything).
+        if (!(code >= 1.0f && code <= static_cast<float>(old_count))) continue;
         const int d = static_cast<int>(code);
-        if (static_cast<float>(d) != code || d < 1 || d > old_count) continue;
+        if (static_cast<float>(d) != code) continue;
         const int to = renumbered(d);
-        if (to == 0) planes_of[static_cast<std::size_t>(d)].append(planes_of[static_cast<std::size_t>(d)].empty() ? "" : ",").append(number_text(n));
+        if (to == 0) {
+            std::string& used = planes_of[static_cast<std::size_t>(d)];
+            used.append(used.empty() ? "" : ",").append(number_text(n));
+        }
         st.plane_discontinuity(n) = static_cast<float>(to);
     }
     const int rows = std::min<int>(st.grid_rows, st.col_discontinuity.rows());
@@ -276,10 +283,10 @@ void renumber_discontinuity_references(State& st, const std::vector<int>& new_nu
         std::int16_t* code = st.col_discontinuity.row(i);
         for (int j = 1; j <= cols; ++j) {
             const int d = code[j];
-            if (d < 1 || d > old_count) continue;  // a page never written stays unmade
+            if (d < 1 || d > old_count) continue;
             const int to = renumbered(d);
             if (to == 0) ++columns_of[static_cast<std::size_t>(d)];
-            if (to != d) code[j] = static_cast<std::int16_t>(to);
+            if (to != d) code[j] = static_cast<std::int16_t>(to);  // written only where it changes
         }
     }
 
@@ -290,7 +297,9 @@ void renumber_discontinuity_references(State& st, const std::vector<int>& new_nu
         lost.append("\nDisc. ").append(number_text(d)).append(":");
         if (!planes_of[at].empty()) lost.append("  wedge planes").append(planes_of[at]);
         if (columns_of[at] != 0)
-            lost.append("  ").append(number_text(static_cast<double>(columns_of[at]))).append(" columns of the sliding surface");
+            lost.append("  ")
+                .append(number_text(static_cast<double>(columns_of[at])))
+                .append(" columns of the sliding surface");
     }
     if (!lost.empty())
         dialogs_or_silent(st.services.dialogs)
