@@ -10,7 +10,7 @@ namespace vek {
 
 struct EditorsState {
     // True while the material editor holds a working copy of the material
-    // records (editors/material_records.h). Kept for the run, in no file.
+    // records and names (model/project_holds.h). Kept for the run, in no file.
     Flag material_copy_held = kFalse;
 };
 

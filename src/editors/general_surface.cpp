@@ -4,10 +4,11 @@
 #include "model/grid_file.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
+#include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/pointer.h"
 #include "render/view_port.h"
-#include "shell/main_commands.h"
+#include "xsedit/editor.h"
 
 namespace vek {
 
@@ -69,13 +70,17 @@ bool GeneralSurfaceTable::ask_for_row(int i, int) {
 
 void GeneralSurfaceTable::method_chosen(int i, int index) {
     if (closed_ || i != 1 || index < kCrossSections || index >= kMethods) return;
+    if (!may_change(st_, kEditProject)) {
+        changed();  // the list shows the method in force again
+        return;
+    }
     editor_.click_cell(1);
     st_.surface_input_method(st_.surface_count) = static_cast<std::int16_t>(index);
     editor_.refresh();
 }
 
 void GeneralSurfaceTable::change_clicked(int i) {
-    if (closed_ || i != 1) return;
+    if (closed_ || i != 1 || !may_change(st_, kEditProject)) return;
     editor_.move();
     if (method() == kGridFile) (void)ask_file();
     changed();
@@ -102,8 +107,11 @@ void GeneralSurfaceTable::offer_single_trial(bool rotation) {
 }
 
 void GeneralSurfaceTable::continue_chain() {
-    if (closed_ || refuse_while_running(st_)) return;
+    if (closed_ || !may_change(st_, kEditProject | kRebuildSurfaces)) return;
     editor_.commit_current();
+    // A cross-section editor open beside this window keeps what it shows: its
+    // section is stored before the surface is interpolated from the sections.
+    xsedit_store_open_section(st_);
     const int action = st_.pending_action;
     const bool from_file = method() == kGridFile;
     MainWindowPort& main = main_window_or_silent(st_.services.main_window);
@@ -135,8 +143,7 @@ void GeneralSurfaceTable::continue_chain() {
 
     if (!from_file) {
         st_.edit_sliding_surface_only = kTrue;
-        st_.current_section = 1;
-        (void)main.show_data_window("vek_graphic");
+        (void)xsedit_open_on_section(st_, 1);
     } else if (action == 7) {
         close_window();
         offer_single_trial(false);

@@ -55,6 +55,7 @@ protected:
     bool ask_for_row(int i, int item) override;
     void add_at(int) override {}
     void on_closing() override {}
+    Changes closing_changes() const override { return 0; }
     bool may_ask_to_add() const override { return false; }
     bool cancel_ends_chain() const override { return false; }
 

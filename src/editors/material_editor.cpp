@@ -9,7 +9,8 @@
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
-#include "shell/main_commands.h"
+#include "editors/surface_records.h"
+#include "model/main_window_port.h"
 
 namespace vek {
 
@@ -67,7 +68,7 @@ std::string row_name(int row) {
 
 }  // namespace
 
-MaterialEditor::MaterialEditor(State& st) : st_(st), hold_(st), table_(CellTableConfig{}, st.services.dialogs) {
+MaterialEditor::MaterialEditor(State& st) : st_(st), hold_(st, Holder::MaterialEditor), table_(CellTableConfig{}, st.services.dialogs) {
     CellTableConfig& c = table_.config();
     c.axis = ItemAxis::Columns;
     c.visible_items = kMaterialColumns;
@@ -94,11 +95,14 @@ void MaterialEditor::load() {
     generation_ = st_.data_set_generation;
     layer_count_ = std::max<int>(st_.layer_count, 0);
     discontinuity_count_ = std::max<int>(st_.discontinuity_count, 0);
+    loaded_discontinuities_ = discontinuity_count_;
     const int count = std::clamp<int>(st_.material_count, 0, kMaterialSlots);
     texts_.clear();
     types_.clear();
+    origin_.clear();
     for (int m = 1; m <= count; ++m) {
         texts_.push_back(load_item(st_, m));
+        origin_.push_back(m);
         // A material without a type is a Coulomb material.
         types_.push_back(st_.material_type(m) == 0 ? std::int16_t{kCoulomb} : st_.material_type(m));
     }
@@ -237,6 +241,7 @@ void MaterialEditor::insert_at(int item) {
     for (int r = 2; r <= kMaterialRows; ++r) put(fresh[static_cast<std::size_t>(r - 1)], "0");
     texts_.insert(texts_.begin() + (at - 1), fresh);
     types_.insert(types_.begin() + (at - 1), kCoulomb);
+    origin_.insert(origin_.begin() + (at - 1), 0);
     ++discontinuity_count_;
 }
 
@@ -267,6 +272,7 @@ void MaterialEditor::delete_discontinuity() {
     const bool last = item == material_count();
     texts_.erase(texts_.begin() + (item - 1));
     types_.erase(types_.begin() + (item - 1));
+    origin_.erase(origin_.begin() + (item - 1));
     --discontinuity_count_;
     table_.refresh();
     table_.suppress_question();
@@ -307,6 +313,22 @@ bool MaterialEditor::check_all() {
     return true;
 }
 
+std::vector<int> MaterialEditor::new_discontinuity_numbers() const {
+    std::vector<int> new_number(static_cast<std::size_t>(loaded_discontinuities_) + 1, 0);
+    for (int item = layer_count_ + 1; item <= material_count(); ++item) {
+        const int d = origin_[static_cast<std::size_t>(item - 1)] - layer_count_;
+        if (d >= 1 && d <= loaded_discontinuities_) new_number[static_cast<std::size_t>(d)] = item - layer_count_;
+    }
+    return new_number;
+}
+
+bool MaterialEditor::renumbers_discontinuities() const {
+    const std::vector<int> n = new_discontinuity_numbers();
+    for (int d = 1; d <= loaded_discontinuities_; ++d)
+        if (n[static_cast<std::size_t>(d)] != d) return true;
+    return false;
+}
+
 void MaterialEditor::store() {
     const int count = material_count();
     st_.discontinuity_count = static_cast<std::int16_t>(discontinuity_count_);
@@ -333,11 +355,14 @@ void MaterialEditor::store() {
         st_.material_uniaxial_strength(m) = as_float(text(m, kRowUniaxial));
         st_.material_coefficient_d(m) = as_float(text(m, kRowCoefficientD));
     }
+    // Discontinuities added or deleted between others: the wedge planes and the
+    // built surface keep naming the same discontinuity.
+    renumber_discontinuity_references(st_, new_discontinuity_numbers());
 }
 
 bool MaterialEditor::continue_clicked() {
     // The project does not change under a running solution or search.
-    if (refuse_while_running(st_)) return false;
+    if (!may_change(st_, kEditProject)) return false;
     if (st_.data_set_generation != generation_) {
         // Another project took this one's place: the copy belongs to the old one.
         message(kProjectReplacedMessage);
@@ -347,10 +372,19 @@ bool MaterialEditor::continue_clicked() {
     }
     table_.commit_current(false);
     if (!check_all()) return false;
+    // Discontinuities deleted or inserted between others renumber the codes
+    // that name them: not under a window that holds a copy of those codes.
+    if (renumbers_discontinuities() && !may_change(st_, kRenumberDiscontinuities)) return false;
     store();
     chain_ = st_.pending_action == 2;
     hold_.release();
     return true;
+}
+
+void MaterialEditor::go_on() {
+    if (!chain_) return;
+    // No window to go on to: the chain ends here.
+    if (!main_window_or_silent(st_.services.main_window).show_data_window("vek_inputm")) st_.pending_action = 0;
 }
 
 void MaterialEditor::cancel_clicked() {

@@ -8,7 +8,9 @@
 //
 // Names, numbers, strength types and the counts stay in the working copy until
 // Continue; Cancel leaves the project as it was when the editor opened. While
-// the editor is open it holds the material records (material_records.h).
+// the editor is open it holds the material records and names
+// (model/project_holds.h): commands that would move them or rename a layer are
+// refused meanwhile.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -16,7 +18,7 @@
 #include <vector>
 
 #include "editors/cell_table_editor.h"
-#include "editors/material_records.h"
+#include "model/project_holds.h"
 
 namespace vek {
 
@@ -106,6 +108,9 @@ public:
     bool continue_clicked();
     // Whether Continue goes on to the layer surfaces (the new-project chain).
     bool continues_chain() const { return chain_; }
+    // After the window closed on Continue: the new-project chain goes on to the
+    // layer surfaces window, or ends (pending_action 0) when there is none.
+    void go_on();
     void cancel_clicked();  // pending_action 0; the copy is discarded
     void help_clicked();
     // The editor's hold on the material records ends (the window closed).
@@ -117,16 +122,22 @@ private:
     void insert_at(int item);
     bool check_all();
     void store();
+    // The new number of each discontinuity the project had at the load (index
+    // 1..), 0 for one deleted; and whether any number changes.
+    std::vector<int> new_discontinuity_numbers() const;
+    bool renumbers_discontinuities() const;
     std::string& cell(int item, int row);
     void message(const std::string& text);
 
     State& st_;
-    MaterialCopyHold hold_;
+    ProjectHold hold_;
     CellTableEditor table_;
     int layer_count_ = 0;
     int discontinuity_count_ = 0;
     std::vector<std::array<std::string, kMaterialRows>> texts_;  // items 1.. at 0..
     std::vector<std::int16_t> types_;
+    std::vector<int> origin_;         // each item's material number at the load, 0 when added since
+    int loaded_discontinuities_ = 0;  // the project's, at the load
     bool chain_ = false;
     std::uint32_t generation_ = 0;  // the project's, at the load
 };

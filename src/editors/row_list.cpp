@@ -80,6 +80,7 @@ bool RowList::refuse_key(TableKey key) {
         if (DialogService* d = spec_.dialogs ? spec_.dialogs() : nullptr) d->message(limit_message());
         return true;
     }
+    if (below == count_ + 1 && !rows_may_change()) return true;
     // The blank row below the last may lie just below the view: the view
     // scrolls onto it.
     if (below == count_ + 1) editor_.config().max_items = std::max(count_ + 1, spec_.visible_rows);
@@ -93,8 +94,11 @@ bool RowList::refuse_click(int cell) {
         if (DialogService* d = spec_.dialogs ? spec_.dialogs() : nullptr) d->message(limit_message());
         return true;
     }
+    if (item == count_ + 1 && !rows_may_change()) return true;
     return false;
 }
+
+bool RowList::rows_may_change() const { return !spec_.may_change_rows || spec_.may_change_rows(); }
 
 void RowList::insert_at(int p) {
     if (p < 1 || p > count_ + 1 || count_ + 1 > spec_.room - 1) return;
@@ -125,6 +129,7 @@ void RowList::settle_on(int item, int field) {
 
 void RowList::add_at_cursor() {
     editor_.commit_current();
+    if (!rows_may_change()) return;
     if (count_ >= limit()) {
         if (DialogService* d = spec_.dialogs ? spec_.dialogs() : nullptr) d->message(limit_message());
         return;
@@ -137,6 +142,7 @@ void RowList::add_at_cursor() {
 
 void RowList::append_and_go() {
     editor_.commit_current();
+    if (!rows_may_change()) return;
     if (count_ >= limit()) {
         if (DialogService* d = spec_.dialogs ? spec_.dialogs() : nullptr) d->message(limit_message());
         return;
@@ -149,6 +155,7 @@ void RowList::delete_at_cursor() {
     editor_.commit_current();
     const int p = editor_.current_item();
     if (p < 1 || p > count_) return;
+    if (!rows_may_change()) return;
     const int field = editor_.cursor_field();
     remove_at(p);
     // The cursor stays on the same number, or on the new last row when the last

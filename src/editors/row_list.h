@@ -38,6 +38,10 @@ struct RowListSpec {
     bool enter_on_last_field_stays = true;  // Enter on the last field: nothing at all
     std::function<int()> limit;             // the most rows (read when needed)
     std::function<DialogService*()> dialogs;
+    // Asked before a row is added or deleted (Add, Insert, Delete, and the
+    // blank row that Down, Tab or a click on it appends); false refuses (the
+    // window told the user). None: always allowed.
+    std::function<bool()> may_change_rows;
     std::function<void(int p)> on_insert;  // after a blank row was put at p
     std::function<void(int p)> on_remove;  // after row p was taken out
 };
@@ -80,6 +84,7 @@ private:
     void fix_scroll_range();
     bool refuse_key(TableKey key);
     bool refuse_click(int cell);
+    bool rows_may_change() const;
 
     RowListSpec spec_;
     CellTableEditor editor_;

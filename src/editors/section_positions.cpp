@@ -4,12 +4,13 @@
 
 #include "editors/surface_records.h"
 #include "model/main_window_port.h"
+#include "model/project_holds.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
-#include "shell/main_commands.h"
+#include "xsedit/editor.h"
 
 namespace vek {
 
@@ -26,6 +27,11 @@ bool section_has_lines(const State& st, int s) {
 
 }  // namespace
 
+std::string fresh_section_message(int r) {
+    return "Section " + number_text(r) +
+           " has lines but no position yet. Type its position and choose Continue, or delete the section.";
+}
+
 SectionPositionsTable::SectionPositionsTable(State& st)
     : st_(st), list_([this, &st] {
           RowListSpec s;
@@ -41,6 +47,8 @@ SectionPositionsTable::SectionPositionsTable(State& st)
           s.enter_on_last_field_stays = false;
           s.limit = [&st] { return std::min<int>(st.max_sections, kSectionSlots - 1); };
           s.dialogs = [&st] { return &dialogs(st); };
+          // A section added or deleted moves every section's lines at once.
+          s.may_change_rows = [&st] { return may_change(st, kRenumberSections); };
           s.on_insert = [this](int p) { inserted(p); };
           s.on_remove = [this](int p) { removed(p); };
           return s;
@@ -53,6 +61,7 @@ std::string SectionPositionsTable::extent_text() const {
 std::string SectionPositionsTable::limit_message() const { return list_.limit_message(); }
 
 void SectionPositionsTable::load() {
+    generation_ = st_.data_set_generation;
     const int count = std::clamp<int>(st_.section_count, 0, std::min(kSectionSlots - 1, kListRoom - 1));
     stored_x_.fill(0);
     fresh_.fill(false);
@@ -94,22 +103,22 @@ void SectionPositionsTable::removed(int p) {
 }
 
 void SectionPositionsTable::add_section() {
-    if (closed_ || refuse_while_running(st_)) return;
+    if (closed_) return;
     list_.append_and_go();
 }
 
 void SectionPositionsTable::insert_section() {
-    if (closed_ || refuse_while_running(st_)) return;
+    if (closed_) return;
     list_.add_at_cursor();
 }
 
 void SectionPositionsTable::delete_section() {
-    if (closed_ || refuse_while_running(st_)) return;
+    if (closed_) return;
     list_.delete_at_cursor();
 }
 
 void SectionPositionsTable::continue_chain() {
-    if (closed_) return;
+    if (closed_ || !may_change(st_, kEditProject | kRebuildSurfaces)) return;
     list_.commit();
     const int n = list_.count();
     auto x = [&](int r) { return list_.value(r, 1); };
@@ -134,8 +143,7 @@ void SectionPositionsTable::continue_chain() {
     auto& views = views_or_silent(st_.services.views);
     views.draw_plan_view();
     if (st_.pending_action == 2) {
-        st_.current_section = 1;
-        if (main_window_or_silent(st_.services.main_window).show_data_window("vek_graphic")) {
+        if (xsedit_open_on_section(st_, 1)) {
             close_window();
             return;
         }
@@ -156,6 +164,18 @@ void SectionPositionsTable::take_back_blank_sections() {
         if (fresh_[static_cast<std::size_t>(r)] && !section_has_lines(st_, r)) list_.remove_at(r);
 }
 
+int SectionPositionsTable::fresh_section_with_lines() const {
+    for (int r = 1; r <= list_.count(); ++r)
+        if (fresh_[static_cast<std::size_t>(r)] && section_has_lines(st_, r)) return r;
+    return 0;
+}
+
+bool SectionPositionsTable::any_blank_fresh_section() const {
+    for (int r = 1; r <= list_.count(); ++r)
+        if (fresh_[static_cast<std::size_t>(r)] && !section_has_lines(st_, r)) return true;
+    return false;
+}
+
 void SectionPositionsTable::close_window() {
     closed_ = true;
     views_or_silent(st_.services.views).unload_window(kName);
@@ -163,14 +183,34 @@ void SectionPositionsTable::close_window() {
 
 void SectionPositionsTable::cancel() {
     if (closed_) return;
-    close_box();
+    if (!close_box()) return;
     views_or_silent(st_.services.views).unload_window(kName);
 }
 
-void SectionPositionsTable::close_box() {
-    if (closed_) return;
+bool SectionPositionsTable::close_box() {
+    if (closed_) return true;
+    if (st_.data_set_generation != generation_) {
+        // Another project took this one's place: its sections are not ours.
+        closed_ = true;
+        return true;
+    }
+    // A section added here that has got lines since (in the cross-section
+    // editor) has no position yet but X 0, out of order: it is neither dropped
+    // with its lines nor kept where Continue would refuse it.
+    if (const int r = fresh_section_with_lines(); r != 0) {
+        dialogs(st_).message(fresh_section_message(r));
+        return false;
+    }
+    if (any_blank_fresh_section() && !may_change(st_, kRenumberSections)) return false;
     st_.pending_action = 0;
     take_back_blank_sections();
+    closed_ = true;
+    return true;
+}
+
+void SectionPositionsTable::discard() {
+    if (closed_) return;
+    if (st_.data_set_generation == generation_) take_back_blank_sections();
     closed_ = true;
 }
 

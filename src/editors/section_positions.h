@@ -9,8 +9,16 @@
 // every surface move with their sections, and the section count and positions
 // follow, a new section at X 0, so that lines and positions always belong
 // together. Cancel (and the close box) discards the typed positions and takes
-// back the sections this window added that are still without lines.
+// back the sections this window added that are still without lines; a section
+// it added that has got lines since (in the cross-section editor) keeps Cancel
+// from closing the window, with a message, until it is given a position and
+// stored by Continue, or deleted.
+//
+// Adding, inserting and deleting sections (also the blank row appended by Down,
+// Tab or a click) and taking sections back ask may_change for renumbering
+// sections (model/project_holds.h); Continue asks for changing the project.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "editors/row_list.h"
@@ -18,6 +26,9 @@
 namespace vek {
 
 struct State;
+
+// Cancel refused: section r was added here and has lines but no position.
+std::string fresh_section_message(int r);
 
 class SectionPositionsTable {
 public:
@@ -60,7 +71,11 @@ public:
     void delete_section();
     void continue_chain();
     void cancel();
-    void close_box();
+    // The close box: as Cancel; false when the window is to stay open.
+    bool close_box();
+    // Closed by the program (its project replaced): the blank sections taken
+    // back when the project is still this window's, nothing asked or refused.
+    void discard();
     void help();
 
     // The limit message.
@@ -72,12 +87,15 @@ private:
     void publish_structure();
     void close_window();
     void take_back_blank_sections();
+    int fresh_section_with_lines() const;
+    bool any_blank_fresh_section() const;
 
     State& st_;
     RowList list_;  // the working list, typed values included
     std::array<float, kListRoom + 1> stored_x_{}; // the project's positions, moved with the sections
     std::array<bool, kListRoom + 1> fresh_{};     // sections this window added
     bool closed_ = false;
+    std::uint32_t generation_ = 0;  // the project's, at the load
 };
 
 }  // namespace vek

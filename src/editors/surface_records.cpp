@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "editors/material_records.h"
+#include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -146,7 +146,7 @@ void clear_material_record(State& st, int m, const std::string& name) {
 bool insert_layer(State& st, int n) {
     const int layers = st.layer_count + 1;
     if (n < 1 || n > layers) return false;
-    if (!may_renumber_materials(st)) return false;
+    if (!may_change(st, kRenumberSurfaces | kRenumberMaterials)) return false;
     if (layers + st.piezo_surface_count > st.max_materials) {
         refuse(st, kPiezoLimitMessage);
         return false;
@@ -183,7 +183,7 @@ bool insert_layer(State& st, int n) {
 
 bool delete_layer(State& st, int k) {
     if (st.layer_count <= 1 || k < 1 || k > st.layer_count) return false;
-    if (!may_renumber_materials(st)) return false;
+    if (!may_change(st, kRenumberSurfaces | kRenumberMaterials)) return false;
     const int old_surfaces = st.surface_count;
     for (int s = k; s <= old_surfaces - 1; ++s) copy_surface_record(st, s + 1, s);
     for (int m = k; m <= st.material_count - 1; ++m) copy_material_record(st, m + 1, m);
@@ -196,6 +196,7 @@ bool delete_layer(State& st, int k) {
 
 bool add_piezo_surface(State& st) {
     const int piezos = st.piezo_surface_count + 1;
+    if (!may_change(st, kRenumberSurfaces)) return false;
     if (st.layer_count + piezos > st.max_materials) {
         refuse(st, kPiezoLimitMessage);
         return false;
@@ -218,7 +219,7 @@ bool add_piezo_surface(State& st) {
 
 bool delete_piezo_surface(State& st, int p) {
     if (p < 1 || p > st.piezo_surface_count) return false;
-    if (!may_renumber_materials(st)) return false;
+    if (!may_change(st, kRenumberSurfaces | kRenumberMaterials)) return false;
     const int old_surfaces = st.surface_count;
     for (int s = st.layer_count + p; s <= old_surfaces - 1; ++s) copy_surface_record(st, s + 1, s);
     st.piezo_surface_count = static_cast<std::int16_t>(st.piezo_surface_count - 1);
@@ -248,6 +249,64 @@ bool delete_piezo_surface(State& st, int p) {
                          .append(changed),
                      MessageButtons::Ok, MessageIcon::Information);
     return true;
+}
+
+void renumber_discontinuity_references(State& st, const std::vector<int>& new_number) {
+    const int old_count = static_cast<int>(new_number.size()) - 1;
+    bool same = true;
+    for (int d = 1; d <= old_count; ++d) same = same && new_number[static_cast<std::size_t>(d)] == d;
+    if (old_count < 1 || same) return;
+    // The new code of an old one; codes that name no discontinuity stay.
+    auto renumbered = [&](int code) {
+        return code >= 1 && code <= old_count ? new_number[static_cast<std::size_t>(code)] : code;
+    };
+    std::vector<std::string> planes_of(static_cast<std::size_t>(old_count) + 1);
+    std::vector<long> columns_of(static_cast<std::size_t>(old_count) + 1, 0);
+
+    const int planes = std::clamp<int>(st.plane_count, 0, 100);
+    for (int n = 1; n <= planes; ++n) {
+        const float code = st.plane_discontinuity(n);
+        // Only whole codes of a discontinuity (a file may hold anything).
+        if (!(code >= 1.0f && code <= static_cast<float>(old_count))) continue;
+        const int d = static_cast<int>(code);
+        if (static_cast<float>(d) != code) continue;
+        const int to = renumbered(d);
+        if (to == 0) {
+            std::string& used = planes_of[static_cast<std::size_t>(d)];
+            used.append(used.empty() ? "" : ",").append(number_text(n));
+        }
+        st.plane_discontinuity(n) = static_cast<float>(to);
+    }
+    const int rows = std::min<int>(st.grid_rows, st.col_discontinuity.rows());
+    const int cols = std::min<int>(st.grid_cols, st.col_discontinuity.cols());
+    for (int i = 1; i <= rows && !st.col_discontinuity.empty(); ++i) {
+        std::int16_t* code = st.col_discontinuity.row(i);
+        for (int j = 1; j <= cols; ++j) {
+            const int d = code[j];
+            if (d < 1 || d > old_count) continue;
+            const int to = renumbered(d);
+            if (to == 0) ++columns_of[static_cast<std::size_t>(d)];
+            if (to != d) code[j] = static_cast<std::int16_t>(to);  // written only where it changes
+        }
+    }
+
+    std::string lost;
+    for (int d = 1; d <= old_count; ++d) {
+        const auto at = static_cast<std::size_t>(d);
+        if (planes_of[at].empty() && columns_of[at] == 0) continue;
+        lost.append("\nDisc. ").append(number_text(d)).append(":");
+        if (!planes_of[at].empty()) lost.append("  wedge planes").append(planes_of[at]);
+        if (columns_of[at] != 0)
+            lost.append("  ")
+                .append(number_text(static_cast<double>(columns_of[at])))
+                .append(" columns of the sliding surface");
+    }
+    if (!lost.empty())
+        dialogs_or_silent(st.services.dialogs)
+            .message(std::string("These deleted discontinuities were in use; what used them now takes the strength of "
+                                 "its layer:")
+                         .append(lost),
+                     MessageButtons::Ok, MessageIcon::Information);
 }
 
 void insert_section_lines(State& st, int p, int count) {

@@ -11,10 +11,13 @@
 //
 // The commands below check their limits first and tell the user when they
 // refuse; a refused command changes nothing. They ask no question: the windows
-// ask before a delete. Those that move material records or the materials'
-// references to piezometric surfaces are refused while the material editor
-// holds its working copy of the materials.
+// ask before a delete. Each asks may_change (model/project_holds.h) for what it
+// moves first: surfaces (refused while the cross-section editor holds a
+// section's lines), material records or the materials' references to
+// piezometric surfaces (refused while the material editor holds its copy), and
+// any of them while a solution or a search runs.
 #include <string>
+#include <vector>
 
 namespace vek {
 
@@ -60,6 +63,14 @@ bool add_piezo_surface(State& st);
 // refer to its new number; a material that referred to p gets a pore pressure
 // ratio of 0, and one message names every such material. True when deleted.
 bool delete_piezo_surface(State& st, int p);
+
+// Discontinuities renumbered (the material editor's Continue after it added or
+// deleted some): what refers to them follows, the wedge planes' discontinuity
+// codes and the built sliding surface's per-column codes. new_number[d] is the
+// new number of the project's discontinuity d (1..size - 1), 0 when it was
+// deleted. A reference to a deleted discontinuity becomes 0 (the base takes
+// its layer's strength) and one message names what used it.
+void renumber_discontinuity_references(State& st, const std::vector<int>& new_number);
 
 // Cross-section lines: moves the lines of every surface of sections p..count
 // one section up and leaves section p with no lines (count is the number of

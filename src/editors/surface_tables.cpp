@@ -4,12 +4,12 @@
 
 #include "editors/surface_records.h"
 #include "model/main_window_port.h"
+#include "model/project_holds.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
-#include "shell/main_commands.h"
 
 namespace vek {
 
@@ -119,17 +119,19 @@ void SurfaceTable::close_window() {
 }
 
 void SurfaceTable::cancel() {
-    if (closed_) return;
+    if (closed_ || !may_change(st_, closing_changes())) return;
     if (cancel_ends_chain()) st_.pending_action = 0;
     close_window();
 }
 
-void SurfaceTable::close_box() {
-    if (closed_) return;
+bool SurfaceTable::close_box() {
+    if (closed_) return true;
+    if (!may_change(st_, closing_changes())) return false;
     if (cancel_ends_chain()) st_.pending_action = 0;
     closed_ = true;
     on_closing();
     changed();
+    return true;
 }
 
 void SurfaceTable::end_chain() {
@@ -154,9 +156,12 @@ LayerSurfacesTable::LayerSurfacesTable(State& st) : SurfaceTable(st, kRows, kNam
                     KeyAction::Ignore,   KeyAction::NextItem,     KeyAction::Ignore};
     c.char_rule = [](int, int) { return CharRule::Free; };
     c.text = [this](int k, int) { return st_.material_names(k); };
-    // Only layers are committed: the rows past the last layer hold no name.
+    // Only layers are committed: the rows past the last layer hold no name. A
+    // rename waits for the material editor's copy of the names and for a run.
     c.commit = [this](int k, int, const std::string& text) {
-        if (k >= 1 && k <= st_.layer_count) st_.material_names(k) = text;
+        if (k < 1 || k > st_.layer_count || st_.material_names(k) == text) return CommitResult::Stored;
+        if (!may_change(st_, kEditProject | kChangeNames)) return CommitResult::Refused;
+        st_.material_names(k) = text;
         return CommitResult::Stored;
     };
     editor_.config() = std::move(c);
@@ -194,6 +199,10 @@ bool LayerSurfacesTable::ask_for_row(int i, int k) {
 
 void LayerSurfacesTable::method_chosen(int i, int index) {
     if (closed_ || i < 1 || i > rows_) return;
+    if (!may_change(st_, kEditProject)) {
+        changed();  // the list shows the method in force again
+        return;
+    }
     editor_.click_cell(i);
     const int k = editor_.first_item() + i - 1;
     if (k < 1 || k > st_.layer_count || index < kCrossSections || index > kConstantDepth) return;
@@ -202,7 +211,7 @@ void LayerSurfacesTable::method_chosen(int i, int index) {
 }
 
 void LayerSurfacesTable::change_clicked(int i) {
-    if (closed_ || i < 1 || i > rows_) return;
+    if (closed_ || i < 1 || i > rows_ || !may_change(st_, kEditProject)) return;
     editor_.click_cell(i);
     const int k = editor_.first_item() + i - 1;
     if (k < 1 || k > st_.layer_count) return;
@@ -227,20 +236,20 @@ void LayerSurfacesTable::insert_at(int n) {
 }
 
 void LayerSurfacesTable::add_layer() {
-    if (closed_ || refuse_while_running(st_)) return;
+    if (closed_) return;
     editor_.commit_current();
     insert_at(st_.layer_count + 1);
 }
 
 void LayerSurfacesTable::insert_layer() {
-    if (closed_ || refuse_while_running(st_)) return;
+    if (closed_) return;
     editor_.commit_current();
     // On a row past the last layer the new layer goes on top.
     insert_at(std::clamp(editor_.current_item(), 1, st_.layer_count + 1));
 }
 
 void LayerSurfacesTable::delete_layer() {
-    if (closed_ || refuse_while_running(st_)) return;
+    if (closed_ || !may_change(st_, kRenumberSurfaces | kRenumberMaterials)) return;
     const int k = editor_.current_item();
     if (st_.layer_count <= 1 || k < 1 || k > st_.layer_count) return;
     if (dialogs(st_).message("Are you sure you wish to delete Layer " + number_text(k) + "?",
@@ -251,7 +260,7 @@ void LayerSurfacesTable::delete_layer() {
 }
 
 void LayerSurfacesTable::continue_chain() {
-    if (closed_) return;
+    if (closed_ || !may_change(st_, kEditProject | kRebuildSurfaces)) return;
     editor_.commit_current();
     const bool sections = any_layer_from_sections();
     if (st_.pending_action == 2) {
@@ -328,6 +337,10 @@ bool PiezoSurfacesTable::ask_for_row(int i, int p) {
 
 void PiezoSurfacesTable::method_chosen(int i, int index) {
     if (closed_ || i < 1 || i > rows_) return;
+    if (!may_change(st_, kEditProject)) {
+        changed();  // the list shows the method in force again
+        return;
+    }
     const int p = editor_.first_item() + i - 1;
     if (p < 1 || p > st_.piezo_surface_count || index < kCrossSections || index > kConstantDepth) return;
     st_.surface_input_method(surface_of(p)) = static_cast<std::int16_t>(index);
@@ -335,7 +348,7 @@ void PiezoSurfacesTable::method_chosen(int i, int index) {
 }
 
 void PiezoSurfacesTable::change_clicked(int i) {
-    if (closed_ || i < 1 || i > rows_) return;
+    if (closed_ || i < 1 || i > rows_ || !may_change(st_, kEditProject)) return;
     editor_.move();
     const int p = editor_.first_item() + i - 1;
     if (p < 1 || p > st_.piezo_surface_count) return;
@@ -368,12 +381,12 @@ void PiezoSurfacesTable::add_at_end() {
 }
 
 void PiezoSurfacesTable::add_piezo() {
-    if (closed_ || refuse_while_running(st_)) return;
+    if (closed_) return;
     add_at_end();
 }
 
 void PiezoSurfacesTable::delete_piezo() {
-    if (closed_ || refuse_while_running(st_)) return;
+    if (closed_ || !may_change(st_, kRenumberSurfaces | kRenumberMaterials)) return;
     const int p = editor_.current_item();
     if (st_.piezo_surface_count == 0 || p < 1 || p > st_.piezo_surface_count) return;
     if (dialogs(st_).message("Are you sure you wish to delete Piezo " + number_text(p) + "?",
@@ -384,7 +397,7 @@ void PiezoSurfacesTable::delete_piezo() {
 }
 
 void PiezoSurfacesTable::continue_chain() {
-    if (closed_) return;
+    if (closed_ || !may_change(st_, kEditProject | kRebuildSurfaces)) return;
     if (st_.pending_action == 2) {
         if (any_layer_from_sections() && main_window_or_silent(st_.services.main_window).show_data_window("vek_sections")) {
             close_window();

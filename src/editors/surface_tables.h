@@ -9,7 +9,10 @@
 //
 // Neither window keeps a working copy: names, input methods, file names and
 // depths reach the project the moment they are entered, and closing a window
-// rebuilds the surfaces.
+// rebuilds the surfaces. Every handler that changes the project asks may_change
+// (model/project_holds.h) for what it changes first: while a run holds the
+// project they are refused, Cancel and the close box too (the window stays
+// open); a rename waits for the material editor's copy of the names.
 //
 // The questions a refresh raises (grid-file dialog, depth box, messages) are
 // held back while the window is not yet on screen and asked when the window
@@ -19,6 +22,7 @@
 
 #include "editors/cell_table_editor.h"
 #include "editors/input_method.h"
+#include "model/project_holds.h"
 
 namespace vek {
 
@@ -67,8 +71,9 @@ public:
     virtual void change_clicked(int i) = 0;
     virtual void continue_chain() = 0;
     void cancel();
-    // The window's close box: as Cancel (the chain of a new project ends).
-    void close_box();
+    // The window's close box: as Cancel (the chain of a new project ends);
+    // false when refused (the window stays open).
+    bool close_box();
     void help();
     virtual int help_context() const { return help_context_; }
 
@@ -81,8 +86,10 @@ protected:
     virtual bool ask_for_row(int i, int item) = 0;
     // Yes to the add question: adds the item at `item`.
     virtual void add_at(int item) = 0;
-    // What closing the window does to the project (the close itself follows).
+    // What closing the window does to the project (the close itself follows),
+    // and what that changes.
     virtual void on_closing() = 0;
+    virtual Changes closing_changes() const { return kEditProject | kRebuildSurfaces; }
     virtual bool may_ask_to_add() const { return true; }
     // Whether Cancel and the close box end the chain (pending_action 0).
     virtual bool cancel_ends_chain() const { return true; }

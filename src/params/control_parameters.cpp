@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "editors/material_records.h"
 #include "model/main_window_port.h"
+#include "model/project_holds.h"
 #include "model/rebuild.h"
 #include "model/reset.h"
 #include "model/state.h"
@@ -240,7 +240,8 @@ bool ControlParameters::continue_clicked() {
     const auto surfaces = static_cast<std::int16_t>(layers + piezos + 1);
     const bool counts_change =
         layers != st_.layer_count || piezos != st_.piezo_surface_count || discs != st_.discontinuity_count;
-    if (counts_change && !may_renumber_materials(st_)) return false;
+    const bool surfaces_move = layers != st_.layer_count || piezos != st_.piezo_surface_count;
+    if (counts_change && !may_change(st_, kRenumberMaterials | (surfaces_move ? kRenumberSurfaces : 0u))) return false;
 
     // The grid arrays are made anew (and cleared) only when the grid or the
     // number of surfaces changes; otherwise every elevation read from a grid

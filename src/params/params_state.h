@@ -9,6 +9,10 @@
 namespace vek {
 
 struct ParamsState {
+    // True while the wedge planes window holds its working copy of the planes,
+    // discontinuity codes included (model/project_holds.h). Kept for the run,
+    // in no file.
+    Flag wedge_copy_held = kFalse;
 };
 
 }  // namespace vek

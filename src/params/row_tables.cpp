@@ -5,6 +5,7 @@
 
 #include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
+#include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -107,10 +108,12 @@ WedgePlanesTable::WedgePlanesTable(State& st)
           s.limit = [&st] { return std::clamp<int>(st.max_wedge_planes, 0, kArraySlots); };
           s.dialogs = [&st] { return &dialogs(st); };
           return s;
-      }()) {}
+      }()),
+      hold_(st, Holder::WedgePlanes, false) {}
 
 void WedgePlanesTable::load() {
     closed_ = false;
+    hold_.declare();
     const int n = std::clamp<int>(st_.plane_count, 0, 60);
     list_.load(n, [this](int item, int field) { return plane_array(st_, field)(item); });
 }
@@ -149,6 +152,7 @@ void WedgePlanesTable::continue_build() {
     for (int k = 1; k <= n; ++k)
         for (int field = 1; field <= kFields; ++field) plane_array(st_, field)(k) = list_.value(k, field);
     closed_ = true;
+    hold_.release();
     auto& views = views_or_silent(st_.services.views);
     views.unload_window(kName);
 
@@ -183,9 +187,12 @@ void WedgePlanesTable::continue_build() {
     st_.pending_action = 0;
 }
 
-void WedgePlanesTable::close_box() {
-    if (closed_) return;
-    if (st_.pending_action >= 3 && st_.pending_action <= 6) {
+bool WedgePlanesTable::close_box() {
+    if (closed_) return true;
+    const bool composite = st_.pending_action >= 3 && st_.pending_action <= 6;
+    // Giving a composite chain up withdraws its surface: not under a run.
+    if (composite && !may_change(st_, kEditProject)) return false;
+    if (composite) {
         // A composite chain given up: the surface the window before built
         // stays in its slot, but it was never prepared as a whole surface
         // (its type and axis still those of the surface before it), so it is
@@ -195,11 +202,13 @@ void WedgePlanesTable::close_box() {
     }
     st_.pending_action = 0;
     closed_ = true;
+    hold_.release();
+    return true;
 }
 
 void WedgePlanesTable::cancel() {
     if (closed_) return;
-    close_box();
+    if (!close_box()) return;
     views_or_silent(st_.services.views).unload_window(kName);
 }
 

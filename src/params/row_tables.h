@@ -15,6 +15,7 @@
 #include <string>
 
 #include "editors/row_list.h"
+#include "model/project_holds.h"
 
 namespace vek {
 
@@ -62,7 +63,9 @@ public:
     void delete_plane() { if (!closed_) list_.delete_at_cursor(); }
     void continue_build();
     void cancel();
-    void close_box();
+    // The close box: false when refused (a composite chain given up under a
+    // run); the window stays open.
+    bool close_box();
     void help();
     int help_context() const;
 
@@ -74,6 +77,9 @@ private:
     State& st_;
     RowList list_;
     bool closed_ = false;
+    // Its copy of the planes (discontinuity codes included), from the load to
+    // the close: the discontinuities are not renumbered under it.
+    ProjectHold hold_;
 };
 
 }  // namespace vek

@@ -24,14 +24,7 @@ int method_of_caption(const std::string& caption) {
     return 0;
 }
 
-bool refuse_while_running(State& st) {
-    const char* why = st.search_running != kFalse     ? kRefusedWhileSearching
-                      : st.solution_running != kFalse ? kRefusedWhileRunning
-                                                      : nullptr;
-    if (!why) return false;
-    dialogs_or_silent(st.services.dialogs).message(why, MessageButtons::Ok, MessageIcon::Exclamation);
-    return true;
-}
+bool refuse_while_running(State& st) { return !may_change(st, kEditProject); }
 
 std::filesystem::path start_up(State& st, const std::filesystem::path& config) {
     std::error_code ec;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/config_file.h"
+#include "model/project_holds.h"
 #include "platform/dialogs.h"
 
 namespace vek {
@@ -14,10 +15,6 @@ namespace vek {
 struct State;
 
 inline constexpr const char* kExitQuestion = "Do you wish to exit BREVA?";
-inline constexpr const char* kRefusedWhileRunning =
-    "A solution is running. Wait until it has ended (Esc on the solution picture stops it), then try again.";
-inline constexpr const char* kRefusedWhileSearching =
-    "A search is running. Pause it and choose Exit, or wait until it has ended, then try again.";
 
 // The captions of the method menu; the current method is the title of the top
 // menu, the other three are its items. The blanks are part of the captions.
@@ -31,6 +28,7 @@ int method_of_caption(const std::string& caption);
 
 // True, after telling the user, while a solution or a search runs: the commands
 // that would change or replace the project, or start another run, wait for it.
+// Shorthand for !may_change(st, kEditProject) (model/project_holds.h).
 bool refuse_while_running(State& st);
 
 // Start-up of the main window, in order: the data menus disabled, the method

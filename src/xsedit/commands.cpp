@@ -11,7 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
-#include "shell/main_commands.h"
+#include "model/project_holds.h"
 #include "xsedit/editor.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit/point_table.h"
@@ -119,7 +119,7 @@ EditorFinish xsedit_finish_of(const State& st) {
 }
 
 void xsedit_continue(State& st, GraphicPort& w) {
-    if (refuse_while_running(st)) return;
+    if (!may_change(st, kEditProject | kRebuildSurfaces)) return;
     xsedit_table_store_typed(st);
     xsedit_store_section(st);
     EditorFinish finish = xsedit_finish_of(st);

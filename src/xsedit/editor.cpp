@@ -7,6 +7,7 @@
 #include "analysis/sliding_surface.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
+#include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -14,7 +15,6 @@
 #include "render/axes.h"
 #include "render/colour_text.h"
 #include "render/fitting.h"
-#include "shell/main_commands.h"
 #include "xsedit/background_image.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit/point_table.h"
@@ -279,8 +279,10 @@ void xsedit_form_load(State& st, GraphicPort& w) {
     fit_first_view(st, w);
     if (Canvas* c = w.canvas()) c->set_scale(st.zoom_left(3), st.zoom_top(3), st.zoom_right(3), st.zoom_bottom(3));
     st.snap_tolerance = static_cast<float>((st.zoom_right(3) - st.zoom_left(3)) / 100.0);
-    // 13. The working copy.
+    // 13. The working copy, held until the window closes: commands elsewhere
+    // that renumber surfaces or sections wait for it.
     xsedit_load_section(st);
+    declare_hold(st, Holder::SectionEditor);
     // 14, 15. Captions.
     set_line_captions(st, w);
     const int s = st.current_section;
@@ -318,6 +320,7 @@ void xsedit_form_load(State& st, GraphicPort& w) {
 }
 
 void xsedit_form_unload(State& st, GraphicPort& w) {
+    release_hold(st, Holder::SectionEditor);
     image_form_unload(st, w);
     w.set_pointer(0);
     st.point_table.editor.reset();  // it works on this window
@@ -462,10 +465,22 @@ void xsedit_fit_to_screen(State& st, GraphicPort& w) {
 
 // ---- change of section and closing ------------------------------------------
 
+void xsedit_store_open_section(State& st) {
+    if (!holds(st, Holder::SectionEditor)) return;
+    xsedit_table_store_typed(st);
+    xsedit_store_section(st);
+}
+
+bool xsedit_open_on_section(State& st, int s) {
+    xsedit_store_open_section(st);
+    st.current_section = static_cast<std::int16_t>(s);
+    return main_window_or_silent(st.services.main_window).show_data_window(xs::kWindow);
+}
+
 void xsedit_goto_section(State& st, GraphicPort& w, int s) {
     if (s < 1 || s > st.section_count || s > kSectionSlots) return;
     // Storing the section changes the project: not while a solution runs.
-    if (refuse_while_running(st)) return;
+    if (!may_change(st, kEditProject)) return;
     // The value being typed into the point table is stored, nothing appended.
     xsedit_table_store_typed(st);
     xsedit_store_section(st);
@@ -481,6 +496,8 @@ void xsedit_next_section(State& st, GraphicPort& w) {
 
 void xsedit_cancel(State& st, GraphicPort& w) {
     const bool sliding_only = st.edit_sliding_surface_only != kFalse;
+    // Left from the sliding surface alone, Cancel may clear the surface.
+    if (sliding_only && !may_change(st, kEditProject)) return;
     st.edit_sliding_surface_only = kFalse;
     st.pending_action = 0;
     if (sliding_only && section_without_sliding_line(st) != 0) {

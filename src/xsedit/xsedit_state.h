@@ -39,6 +39,10 @@ struct XseditState {
     Fixed1<std::int16_t, 60> line_point_count;
     std::int16_t line_total = 0;  // surface_count, or surface_count - 1 without a sliding surface
 
+    // True while the editor holds its working copy of a section's lines
+    // (model/project_holds.h). Kept for the run, in no file.
+    Flag section_copy_held = kFalse;
+
     // ---- editor state ----
     std::int16_t current_line = 0;  // 0: no line of the section can be edited
     std::int16_t current_point = 0;

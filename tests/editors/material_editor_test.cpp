@@ -311,14 +311,14 @@ TEST_F(MaterialEditorTest, EveryMaterialOfALargeProjectIsKeptAndReachable) {
 }
 
 TEST_F(MaterialEditorTest, RenumberingElsewhereIsRefusedWhileTheCopyIsHeld) {
-    EXPECT_TRUE(may_renumber_materials(*st));
+    EXPECT_TRUE(may_change(*st, kRenumberMaterials));
     open();
     dialogs.expect_message(kMaterialCopyHeldMessage);
-    EXPECT_FALSE(may_renumber_materials(*st));
+    EXPECT_FALSE(may_change(*st, kRenumberMaterials));
     st->pending_action = 2;
     ASSERT_TRUE(ed->continue_clicked());
     EXPECT_TRUE(ed->continues_chain());
-    EXPECT_TRUE(may_renumber_materials(*st));
+    EXPECT_TRUE(may_change(*st, kRenumberMaterials));
 }
 
 TEST_F(MaterialEditorTest, ACopyOfAReplacedProjectIsNotWrittenBack) {
@@ -354,6 +354,41 @@ TEST_F(MaterialEditorTest, HelpOpensTheEditorsTopic) {
     open();
     dialogs.expect_help(kMaterialHelpContext);
     ed->help_clicked();
+}
+
+}  // namespace
+}  // namespace vek
+
+#include "model/main_window_port.h"
+
+namespace vek {
+namespace {
+
+// Where Continue leads is the editor's to say: in the new-project chain on to
+// the layer surfaces, which ends the chain when the program has no such window.
+TEST_F(MaterialEditorTest, AfterContinueTheChainGoesOnToTheLayersOrEnds) {
+    for (bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "no layer window" : "layer window");
+        RecordedMainWindow main;
+        if (missing) main.missing_windows.insert("vek_inputm");
+        st->services.main_window = &main;
+        st->pending_action = 2;
+        open();
+        ASSERT_TRUE(ed->continue_clicked());
+        ed->go_on();
+        EXPECT_EQ(main.opened_windows, std::vector<std::string>{"vek_inputm"});
+        EXPECT_EQ(st->pending_action, missing ? 0 : 2);
+        st->services.main_window = nullptr;
+    }
+    // Outside the chain nothing follows.
+    RecordedMainWindow main;
+    st->services.main_window = &main;
+    st->pending_action = 0;
+    open();
+    ASSERT_TRUE(ed->continue_clicked());
+    ed->go_on();
+    EXPECT_TRUE(main.opened_windows.empty());
+    st->services.main_window = nullptr;
 }
 
 }  // namespace

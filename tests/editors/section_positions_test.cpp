@@ -307,3 +307,121 @@ TEST(SectionTable, DownFromTheEighthSectionScrollsOntoTheAppendedOne) {
 
 }  // namespace
 }  // namespace vek
+
+#include "model/project_holds.h"
+
+namespace vek {
+namespace {
+
+// A section this window inserted that got lines meanwhile (in the cross-section
+// editor) keeps Cancel and the close box from closing: it is neither dropped
+// with its lines nor left at X 0, where Continue would refuse it.
+TEST(SectionTable, CancelKeepsTheWindowOpenWhileASectionItAddedHasLinesButNoPosition) {
+    for (bool close_box : {false, true}) {
+        Fixture f({0, 50, 100});
+        SectionPositionsTable t(*f.st);
+        t.load();
+        t.click_row(2);
+        t.insert_section();                               // blank section 2 at X 0
+        test::set_line(*f.st, 2, 1, {{0, 7}, {30, 8}});  // digitised in the editor
+        f.dialogs.expect_message("Section  2 has lines but no position yet");
+        if (close_box)
+            EXPECT_FALSE(t.close_box());
+        else
+            t.cancel();
+        EXPECT_FALSE(t.closed());
+        EXPECT_TRUE(f.views.calls.empty());
+        EXPECT_EQ(f.st->section_count, 4);
+        EXPECT_EQ(f.line(2, 1), 7.0f);
+        // Given its place, Continue stores it in order.
+        t.click_row(2);
+        t.edit_changed("25");
+        t.continue_chain();
+        EXPECT_TRUE(t.closed());
+        EXPECT_EQ(f.st->section_x(2), 25.0f);
+        EXPECT_EQ(f.st->section_x(3), 50.0f);
+        EXPECT_EQ(f.dialogs.verify(), "");
+    }
+}
+
+TEST(SectionTable, AfterDeletingTheSectionWithLinesCancelCloses) {
+    Fixture f({0, 50, 100});
+    SectionPositionsTable t(*f.st);
+    t.load();
+    t.click_row(2);
+    t.insert_section();
+    test::set_line(*f.st, 2, 1, {{0, 7}});
+    t.delete_section();
+    t.cancel();
+    EXPECT_TRUE(t.closed());
+    EXPECT_EQ(f.st->section_count, 3);
+    EXPECT_EQ(f.st->section_x(2), 50.0f);
+    EXPECT_EQ(f.dialogs.verify(), "");
+}
+
+// Every way this window adds or deletes a section renumbers the sections: it
+// waits for the cross-section editor's copy of a section and for a search.
+TEST(SectionTable, SectionsAreNeitherAddedNorDeletedWhileTheEditorOrASearchHoldsThem) {
+    struct Way {
+        const char* name;
+        void (*act)(SectionPositionsTable&);
+    };
+    const Way ways[] = {
+        {"insert", [](SectionPositionsTable& t) { t.insert_section(); }},
+        {"add", [](SectionPositionsTable& t) { t.add_section(); }},
+        {"delete", [](SectionPositionsTable& t) { t.delete_section(); }},
+        {"down from the last", [](SectionPositionsTable& t) {
+             t.click_row(3);
+             t.key_down();
+         }},
+        {"tab from the last", [](SectionPositionsTable& t) {
+             t.click_row(3);
+             t.key_tab();
+         }},
+        {"click on the blank row", [](SectionPositionsTable& t) { t.click_row(4); }},
+    };
+    const std::pair<Holder, const char*> holders[] = {{Holder::SectionEditor, kSectionCopyHeldMessage},
+                                                      {Holder::Search, kRefusedWhileSearching}};
+    for (const auto& [holder, message] : holders)
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            Fixture f({0, 50, 100});
+            SectionPositionsTable t(*f.st);
+            t.load();
+            t.click_row(2);
+            declare_hold(*f.st, holder);
+            f.dialogs.expect_message(message);
+            way.act(t);
+            EXPECT_EQ(t.count(), 3);
+            EXPECT_EQ(f.st->section_count, 3);
+            for (int s = 1; s <= 3; ++s) EXPECT_EQ(f.line(s, 1), 10.0f + s);
+            EXPECT_EQ(f.dialogs.verify(), "");
+            release_hold(*f.st, holder);
+        }
+}
+
+TEST(SectionTable, ContinueAndCancelWaitForASearch) {
+    Fixture f({0, 50, 100});
+    SectionPositionsTable t(*f.st);
+    t.load();
+    t.click_row(2);
+    t.insert_section();  // blank: Cancel would take it back
+    f.st->search_running = kTrue;
+    f.dialogs.expect_message(kRefusedWhileSearching)
+        .expect_message(kRefusedWhileSearching)
+        .expect_message(kRefusedWhileSearching);
+    t.continue_chain();
+    t.cancel();
+    EXPECT_FALSE(t.close_box());
+    EXPECT_FALSE(t.closed());
+    EXPECT_EQ(f.st->section_count, 4);
+    EXPECT_TRUE(f.views.calls.empty());  // nothing rebuilt or drawn
+    f.st->search_running = kFalse;
+    t.cancel();
+    EXPECT_TRUE(t.closed());
+    EXPECT_EQ(f.st->section_count, 3);
+    EXPECT_EQ(f.dialogs.verify(), "");
+}
+
+}  // namespace
+}  // namespace vek

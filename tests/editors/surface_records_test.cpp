@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "editor_fixtures.h"
-#include "editors/material_records.h"
+#include "model/project_holds.h"
 #include "platform/scripted_dialogs.h"
 
 namespace vek {
@@ -222,7 +222,7 @@ TEST(RecordMoves, RefusedWhileTheMaterialEditorHoldsItsCopy) {
     ScriptedDialogs dialogs;
     st->services.dialogs = &dialogs;
     {
-        MaterialCopyHold hold(*st);
+        ProjectHold hold(*st, Holder::MaterialEditor);
         for (int i = 0; i < 3; ++i) dialogs.expect_message(kMaterialCopyHeldMessage);
         EXPECT_FALSE(insert_layer(*st, 1));
         EXPECT_FALSE(delete_layer(*st, 1));
@@ -232,6 +232,34 @@ TEST(RecordMoves, RefusedWhileTheMaterialEditorHoldsItsCopy) {
     EXPECT_EQ(test::records_of(*st).surfaces, before.surfaces);
     EXPECT_EQ(test::records_of(*st).materials, before.materials);
     EXPECT_TRUE(insert_layer(*st, 1));  // the hold is gone
+}
+
+// The cross-section editor writes its section back by surface number: no
+// surface is added, inserted or deleted under it (adding a piezometric surface
+// moves the sliding surface's lines too), nor under a search.
+TEST(RecordMoves, RefusedWhileTheCrossSectionEditorOrASearchHoldsTheProject) {
+    const std::pair<Holder, const char*> holders[] = {{Holder::SectionEditor, kSectionCopyHeldMessage},
+                                                      {Holder::Search, kRefusedWhileSearching},
+                                                      {Holder::Solution, kRefusedWhileRunning}};
+    for (const auto& [holder, message] : holders) {
+        auto st = test::labelled_project(3, 2, 1);
+        const test::Records before = test::records_of(*st);
+        ScriptedDialogs dialogs;
+        st->services.dialogs = &dialogs;
+        declare_hold(*st, holder);
+        for (int i = 0; i < 4; ++i) dialogs.expect_message(message);
+        EXPECT_FALSE(insert_layer(*st, 1));
+        EXPECT_FALSE(delete_layer(*st, 1));
+        EXPECT_FALSE(add_piezo_surface(*st));
+        EXPECT_FALSE(delete_piezo_surface(*st, 1));
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_EQ(test::records_of(*st).surfaces, before.surfaces);
+        EXPECT_EQ(test::records_of(*st).materials, before.materials);
+        EXPECT_EQ(st->surface_count, 6);
+        release_hold(*st, holder);
+        EXPECT_TRUE(add_piezo_surface(*st));
+        st->services = Services{};
+    }
 }
 
 }  // namespace

@@ -620,3 +620,94 @@ TEST(PiezoChain, CancelEndsTheChainOutsideItContinueOnlyCloses) {
 
 }  // namespace
 }  // namespace vek
+
+#include "editors/general_surface.h"
+#include "model/project_holds.h"
+
+namespace vek {
+namespace {
+
+// While a search runs, nothing these windows do reaches the project: the
+// method lists, Change, Continue, Cancel and the close box (each close would
+// rebuild every surface) are refused with the message and the window stays.
+TEST(SurfaceTables, EveryHandlerThatChangesTheProjectWaitsForASearch) {
+    struct Handler {
+        const char* name;
+        void (*act)(SurfaceTable&);
+    };
+    const Handler handlers[] = {
+        {"method list", [](SurfaceTable& t) { t.method_chosen(1, input_method::kConstantDepth); }},
+        {"Change", [](SurfaceTable& t) { t.change_clicked(1); }},
+        {"Continue", [](SurfaceTable& t) { t.continue_chain(); }},
+        {"Cancel", [](SurfaceTable& t) { t.cancel(); }},
+        {"close box", [](SurfaceTable& t) { EXPECT_FALSE(t.close_box()); }},
+    };
+    for (bool piezo : {false, true})
+        for (const Handler& h : handlers) {
+            SCOPED_TRACE(std::string(piezo ? "piezo " : "layer ") + h.name);
+            Fixture f(2, 1);
+            f.st->surface_input_method(piezo ? 3 : 1) = input_method::kGridFile;  // Change would ask for a file
+            f.st->surface_grd_file(piezo ? 3 : 1) = "a.grd";
+            std::unique_ptr<SurfaceTable> t;
+            if (piezo)
+                t = std::make_unique<PiezoSurfacesTable>(*f.st);
+            else
+                t = std::make_unique<LayerSurfacesTable>(*f.st);
+            t->load();
+            t->shown();
+            f.st->search_running = kTrue;
+            f.dialogs.expect_message(kRefusedWhileSearching);
+            h.act(*t);
+            EXPECT_FALSE(t->closed());
+            EXPECT_EQ(f.st->surface_input_method(piezo ? 3 : 1), input_method::kGridFile);
+            EXPECT_TRUE(f.views.calls.empty());  // nothing rebuilt, drawn or closed
+            EXPECT_TRUE(f.main.opened_windows.empty());
+            EXPECT_EQ(f.dialogs.verify(), "");
+            f.st->search_running = kFalse;
+        }
+}
+
+TEST(SurfaceTables, TheGeneralSurfacesMethodListAndChangeWaitForASearch) {
+    Fixture f(2, 0);
+    f.st->surface_input_method(f.st->surface_count) = input_method::kCrossSections;
+    GeneralSurfaceTable t(*f.st);
+    t.load();
+    t.shown();
+    f.st->search_running = kTrue;
+    f.dialogs.expect_message(kRefusedWhileSearching).expect_message(kRefusedWhileSearching);
+    t.method_chosen(1, input_method::kGridFile);  // would ask for a file and read it
+    t.change_clicked(1);
+    EXPECT_EQ(f.st->surface_input_method(f.st->surface_count), input_method::kCrossSections);
+    EXPECT_FALSE(t.closed());
+    EXPECT_EQ(f.dialogs.verify(), "");
+    f.st->search_running = kFalse;
+}
+
+// The material editor writes back every name it holds: a layer is not renamed
+// here meanwhile (the row shows its name again); moves that rename nothing ask
+// nothing.
+TEST(LayerTable, ARenameWaitsForTheMaterialEditorsCopyOfTheNames) {
+    Fixture f(3, 0);
+    LayerSurfacesTable t(*f.st);
+    t.load();
+    t.shown();
+    declare_hold(*f.st, Holder::MaterialEditor);
+    t.edit_changed("Clay");
+    f.dialogs.expect_message(kMaterialNamesHeldMessage);
+    t.key_up();
+    EXPECT_EQ(f.st->material_names(1), "M1");
+    EXPECT_EQ(name(t, 1), "M1");
+    EXPECT_EQ(t.current_item(), 2);
+    t.key_down();
+    EXPECT_EQ(t.current_item(), 1);
+    EXPECT_EQ(f.dialogs.verify(), "");
+    // The editor closed, the rename goes through.
+    release_hold(*f.st, Holder::MaterialEditor);
+    t.edit_changed("Clay");
+    t.key_up();
+    EXPECT_EQ(f.st->material_names(1), "Clay");
+    EXPECT_EQ(f.dialogs.verify(), "");
+}
+
+}  // namespace
+}  // namespace vek

@@ -474,3 +474,48 @@ TEST(WedgeTable, CancelKeepsThePlanesAndTheSurface) {
 
 }  // namespace
 }  // namespace vek
+
+#include "model/project_holds.h"
+
+namespace vek {
+namespace {
+
+// Cancel and the close box in a composite chain withdraw the surface built
+// before: not while a search runs (the window stays open); outside a chain
+// they change nothing and close.
+TEST(WedgeTable, GivingUpACompositeChainWaitsForASearch) {
+    for (bool close_box : {false, true}) {
+        test::ParamsProject p;
+        p.st->pending_action = 3;
+        p.st->sliding_surface_defined = kTrue;
+        p.main.solve_menu_enabled = true;
+        WedgePlanesTable t(*p.st);
+        t.load();
+        p.st->search_running = kTrue;
+        p.dialogs.expect_message(kRefusedWhileSearching);
+        if (close_box)
+            EXPECT_FALSE(t.close_box());
+        else
+            t.cancel();
+        EXPECT_FALSE(t.closed());
+        EXPECT_EQ(p.st->sliding_surface_defined, kTrue);
+        EXPECT_EQ(p.st->pending_action, 3);
+        EXPECT_TRUE(p.main.solve_menu_enabled);
+        EXPECT_TRUE(p.views.calls.empty());
+        EXPECT_EQ(p.dialogs.verify(), "");
+        p.st->search_running = kFalse;
+        t.cancel();
+        EXPECT_TRUE(t.closed());
+        EXPECT_EQ(p.st->sliding_surface_defined, kFalse);
+    }
+    test::ParamsProject p;  // a plain wedge: Cancel changes nothing, even under a search
+    WedgePlanesTable t(*p.st);
+    t.load();
+    p.st->search_running = kTrue;
+    EXPECT_TRUE(t.close_box());
+    p.st->search_running = kFalse;
+    EXPECT_EQ(p.dialogs.verify(), "");
+}
+
+}  // namespace
+}  // namespace vek

@@ -543,3 +543,68 @@ TEST_F(CommandFixture, ClustersCaptionNamesTheStateInForce) {
 
 }  // namespace
 }  // namespace vek
+
+#include "model/project_holds.h"
+
+namespace vek {
+namespace {
+
+// Left from the sliding surface alone with a section without its line, Cancel
+// would clear the sliding surface: not while a search runs.
+TEST_F(CommandFixture, CancelOfTheSlidingSurfaceAloneWaitsForASearch) {
+    st.pending_action = 7;
+    st.edit_sliding_surface_only = kTrue;
+    st.section_point_count(2, 5) = 0;
+    st.sliding_surface_defined = kTrue;
+    const float sliding = st.surface_elevation(3, 6, 5);
+    load();
+    st.search_running = kTrue;
+    dialogs.expect_message(kRefusedWhileSearching);
+    xsedit_cancel(st, w);
+    EXPECT_EQ(w.unloads, 0);
+    EXPECT_EQ(st.edit_sliding_surface_only, kTrue);
+    EXPECT_EQ(st.sliding_surface_defined, kTrue);
+    EXPECT_EQ(st.surface_elevation(3, 6, 5), sliding);
+    st.search_running = kFalse;
+    xsedit_cancel(st, w);
+    EXPECT_EQ(w.unloads, 1);
+    EXPECT_EQ(st.sliding_surface_defined, kFalse);
+}
+
+// The editor holds its section from its load to its close.
+TEST_F(CommandFixture, TheEditorHoldsItsSectionWhileItIsOpen) {
+    EXPECT_FALSE(holds(st, Holder::SectionEditor));
+    load();
+    EXPECT_TRUE(holds(st, Holder::SectionEditor));
+    EXPECT_FALSE(may_change_quietly(st, kRenumberSurfaces));
+    EXPECT_FALSE(may_change_quietly(st, kRenumberSections));
+    EXPECT_TRUE(may_change_quietly(st, kRenumberMaterials | kRebuildSurfaces));
+    xsedit_form_unload(st, w);
+    EXPECT_FALSE(holds(st, Holder::SectionEditor));
+}
+
+// Opened again on another section (the general surface's Continue, the
+// positions window's chain) while it is open, the editor stores the section on
+// show first: nothing typed is lost.
+TEST_F(CommandFixture, OpenedAgainTheEditorStoresTheSectionOnShowFirst) {
+    st.current_section = 2;
+    load();
+    const Points edited = {{10, 1}, {50, 2}, {90, 3}};
+    set_line(1, edited);
+    ASSERT_NE(test::line_points(st, 1), Points{});
+    EXPECT_TRUE(xsedit_open_on_section(st, 1));
+    EXPECT_EQ(st.current_section, 1);
+    Points stored;
+    for (int i = 1; i <= st.section_point_count(2, 1); ++i)
+        stored.emplace_back(st.section_point_y(2, i, 1), st.section_point_z(2, i, 1));
+    EXPECT_EQ(stored, edited);
+    // Not open: nothing is stored.
+    xsedit_form_unload(st, w);
+    set_line(1, {{10, 9}});
+    st.current_section = 2;
+    EXPECT_TRUE(xsedit_open_on_section(st, 1));
+    EXPECT_EQ(st.section_point_count(2, 1), 3);
+}
+
+}  // namespace
+}  // namespace vek

@@ -238,8 +238,12 @@ void SurfaceWindow::cancel_clicked() { controller_.cancel(); }
 void SurfaceWindow::help_clicked() { controller_.help(); }
 
 void SurfaceWindow::closeEvent(QCloseEvent* event) {
-    // The close box is Cancel; after Continue or Cancel the table has closed already.
-    if (!controller_.closed()) controller_.close_box();
+    // The close box is Cancel; after Continue or Cancel the table has closed
+    // already. Refused (a run holds the project), the window stays open.
+    if (!controller_.closed() && !controller_.close_box()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
@@ -433,8 +437,16 @@ void vek_sections::load() {
 }
 
 void vek_sections::closeEvent(QCloseEvent* event) {
-    // The close box is Cancel; after Continue or Cancel the table has closed already.
-    if (!controller_->closed()) controller_->close_box();
+    // The close box is Cancel; after Continue or Cancel the table has closed
+    // already. Closed by the program (a project opened or begun), nothing is
+    // asked; refused otherwise, the window stays open.
+    auto* main = qobject_cast<vek_AMain*>(windows().main_window());
+    if (main && main->unloading_windows()) {
+        controller_->discard();
+    } else if (!controller_->closed() && !controller_->close_box()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

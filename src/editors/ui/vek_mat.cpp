@@ -189,12 +189,8 @@ void VEK_MAT::refresh_columns() {
 
 void VEK_MAT::continue_clicked() {
     if (!editor_->continue_clicked()) return;
-    const bool chain = editor_->continues_chain();
     close_window();
-    if (!chain) return;
-    auto* main = qobject_cast<vek_AMain*>(windows().main_window());
-    if (main && main->has_window("vek_inputm")) main->open_program_window("vek_inputm");
-    else st_.pending_action = 0;  // no window to go on to: the chain ends here
+    editor_->go_on();
 }
 
 void VEK_MAT::add_clicked() { editor_->add_discontinuity(); }

@@ -181,7 +181,10 @@ vek_wedg::~vek_wedg() {
 void vek_wedg::load() { controller_->load(); }
 
 void vek_wedg::closeEvent(QCloseEvent* event) {
-    if (!controller_->closed()) controller_->close_box();
+    if (!controller_->closed() && !controller_->close_box()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

@@ -454,6 +454,12 @@ void vek_AMain::define_commands() {
         open_window("vek_sections");
     };
     c["Edit_Crosssections"] = [this] {
+        // An editor open already keeps its section, its edits and the chain in
+        // force: it comes to the front.
+        if (QWidget* open = windows().find(QStringLiteral("vek_graphic"))) {
+            windows().show(open);
+            return;
+        }
         st_.pending_action = 0;
         st_.current_section = 1;
         open_window("vek_graphic");

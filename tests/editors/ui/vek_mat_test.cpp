@@ -345,7 +345,7 @@ TEST_F(VekMat, OpenedTwiceIsOneWindowAndRenumberingElsewhereIsRefused) {
     ASSERT_NE(mat, nullptr);
     EXPECT_EQ(open(), mat);
     dialogs.expect_message(kMaterialCopyHeldMessage);
-    EXPECT_FALSE(may_renumber_materials(*st));
+    EXPECT_FALSE(may_change(*st, kRenumberMaterials));
     dialogs.expect_help(kMaterialHelpContext);
     mat->item(VEK_MAT::kHelp)->trigger();
 }
