@@ -17,6 +17,7 @@
 #include "analysis/sliding_surface.h"
 #include "model/data_check.h"
 #include "model/data_file.h"
+#include "model/grid_file.h"
 #include "model/rebuild.h"
 #include "model/reset.h"
 #include "model/state.h"
@@ -147,6 +148,16 @@ bool open_project_for_command(State& st, const std::string& file, std::int16_t m
             err << tool << ": " << file << ": " << status.message() << '\n';
             return false;
         }
+        // A surface whose grid file was not read would take part at elevation 0:
+        // the project cannot be solved as it stands.
+        bool unread = false;
+        for (int k = 1; k <= st.surface_count && k <= st.surface_grd_unread.upper(); ++k) {
+            if (st.surface_input_method(k) != 1 || st.surface_grd_unread(k) == kFalse) continue;
+            err << tool << ": " << file << ": " << surface_heading(st, k) << ": the grid file "
+                << st.surface_grd_file(k) << " could not be read\n";
+            unread = true;
+        }
+        if (unread) return false;
         st.data_set_loaded = kTrue;
         rebuild_all_surfaces(st);
     } catch (const RunTimeError& e) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "analysis/sliding_surface.h"
@@ -25,7 +27,6 @@ constexpr const char* kXQuestion =
 constexpr const char* kYQuestion =
     "Grid file uses different grid parameters in the Y (longitudinal) direction.  "
     "Do you want to continue reading this file?";
-constexpr const char* kWrong = "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.";
 
 // The header of a grid file, in the project's terms where it has them.
 struct GridHeader {
@@ -84,30 +85,54 @@ void make_general_surface_ready(State& st) {
     compute_rotation_axis(st);
 }
 
-void read_grd_file(State& st, const std::string& file_name, int k) {
-    if (k < 1 || k > st.surface_count) return;
+std::filesystem::path locate_grid_file(const std::string& name, const std::string& project_file) {
+    const std::filesystem::path given(name);
+    if (name.empty() || given.is_absolute() || project_file.empty()) return given;
+    const std::filesystem::path folder = std::filesystem::path(project_file).parent_path();
+    if (folder.empty()) return given;  // the project lies in the current folder
+    const std::filesystem::path beside = folder / given;
+    std::error_code ec;
+    if (std::filesystem::exists(beside, ec)) return beside;
+    if (std::filesystem::exists(given, ec)) return given;
+    return beside;  // where the file belongs: the place a message names
+}
+
+std::string surface_heading(const State& st, int k) {
+    if (k == st.surface_count) return "Sliding Surface";
+    if (k > st.layer_count) return "Piezometric Surface " + std::to_string(k - st.layer_count);
+    if (k == st.layer_count) return "Ground";
+    return "Layer " + std::to_string(k);
+}
+
+bool read_grd_values(State& st, const std::string& file_name, int k, const std::string& project_file) {
+    if (k < 1 || k > st.surface_count) return false;
     DialogService& dialogs = dialogs_or_silent(st.services.dialogs);
     BusyPointer& pointer = pointer_or_silent(st.services.pointer);
     BusyPointerScope busy(pointer);  // restored however the read ends
 
+    // Until the values are in, the surface does not hold its file.
+    st.surface_grd_unread(k) = kTrue;
+    const std::filesystem::path path = locate_grid_file(file_name, project_file);
+    const std::string which =
+        surface_heading(st, k) + ": " + (file_name.empty() ? std::string("no file named") : path.string());
     std::vector<float> values;
     GridHeader h;
     try {
-        TextReader in = TextReader::open(file_name);
+        TextReader in = TextReader::open(path);
         h = read_header(in);
 
         if (h.xmin != st.grid_xmin || h.xmax != st.grid_xmax || h.rows != st.grid_rows) {
-            if (dialogs.message(kXQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) return;
+            if (dialogs.message(kXQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) return false;
         }
         if (h.ymin != st.grid_ymin || h.ymax != st.grid_ymax || h.cols != st.grid_cols) {
-            if (dialogs.message(kYQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) return;
+            if (dialogs.message(kYQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) return false;
         }
         // Counts a project grid can have, and extents that give it positive
         // spacings (the solvers divide by them).
         if (h.rows < 2 || h.cols < 2 || h.rows > kMaxGridLines || h.cols > kMaxGridLines ||
             !(h.xmin < h.xmax) || !(h.ymin < h.ymax)) {
-            dialogs.message(kIncorrectGrid, MessageButtons::Ok);
-            return;
+            dialogs.message(std::string(kIncorrectGrid) + "\n\n" + which, MessageButtons::Ok);
+            return false;
         }
 
         // All values first: the project changes only once the whole file has been
@@ -117,8 +142,8 @@ void read_grd_file(State& st, const std::string& file_name, int k) {
         values.resize(static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.cols));
         for (float& v : values) v = in.read_float("a grid value");
     } catch (const std::exception&) {
-        dialogs.message(kWrong, MessageButtons::Ok);
-        return;
+        dialogs.message(std::string(kWrongGrid) + "\n\n" + which, MessageButtons::Ok);
+        return false;
     }
 
     // Take the file's grid.
@@ -130,8 +155,12 @@ void read_grd_file(State& st, const std::string& file_name, int k) {
         if (!allocate_grid_arrays_checked(st)) {  // it has told the user
             st.grid_rows = old_rows;
             st.grid_cols = old_cols;
-            return;
+            return false;
         }
+        // The new arrays hold no surface: those of the other grid files are gone
+        // until their files are read again.
+        for (int j = 1; j <= st.surface_count && j <= st.surface_grd_unread.upper(); ++j)
+            if (j != k && st.surface_input_method(j) == 1) st.surface_grd_unread(j) = kTrue;
     }
     st.grid_dx = (h.xmax - h.xmin) / static_cast<float>(st.grid_rows - 1);
     st.grid_dy = (h.ymax - h.ymin) / static_cast<float>(st.grid_cols - 1);
@@ -145,14 +174,21 @@ void read_grd_file(State& st, const std::string& file_name, int k) {
         float* out = st.surface_elevation.row(k, i);
         for (int j = 1; j <= h.cols; ++j) out[j] = *v++;
     }
+    st.surface_grd_unread(k) = kFalse;
+    return true;
+}
 
-    if (k == st.surface_count) {
-        try {
-            finish_sliding_surface(st);
-        } catch (const std::exception&) {
-            dialogs.message(kWrong, MessageButtons::Ok);
-        }
+void finish_grid_sliding_surface(State& st) {
+    try {
+        finish_sliding_surface(st);
+    } catch (const std::exception&) {
+        dialogs_or_silent(st.services.dialogs).message(kWrongGrid, MessageButtons::Ok);
     }
+}
+
+void read_grd_file(State& st, const std::string& file_name, int k) {
+    if (read_grd_values(st, file_name, k, st.data_file_path) && k == st.surface_count)
+        finish_grid_sliding_surface(st);
 }
 
 }  // namespace vek

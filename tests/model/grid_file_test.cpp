@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -243,8 +244,9 @@ TEST_F(GridFileTest, GridsAProjectCannotHaveAreRefusedAndChangeNothing) {
         SCOPED_TRACE(c.name);
         if (c.x_question) expect_exact(dialogs, kXQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
         if (c.y_question) expect_exact(dialogs, kYQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
-        expect_exact(dialogs, kIncorrect, MessageButtons::Ok);
-        read_grd_file(*st, write("small.grd", c.file), 1);
+        const std::string file = write("small.grd", c.file);
+        expect_exact(dialogs, kIncorrect + "\n\nLayer 1: " + file, MessageButtons::Ok);
+        read_grd_file(*st, file, 1);
         EXPECT_EQ(dialogs.verify(), "");
         expect_project_unchanged();
     }
@@ -272,8 +274,9 @@ TEST_F(GridFileTest, BrokenFilesAreReportedAndChangeNothing) {
     for (const Case& c : cases) {
         SetUp();
         SCOPED_TRACE(c.name);
-        expect_exact(dialogs, kWrong, MessageButtons::Ok);
-        read_grd_file(*st, write("broken.grd", c.file), 1);
+        const std::string file = write("broken.grd", c.file);
+        expect_exact(dialogs, kWrong + "\n\nLayer 1: " + file, MessageButtons::Ok);
+        read_grd_file(*st, file, 1);
         EXPECT_EQ(dialogs.verify(), "");
         expect_project_unchanged();
         EXPECT_FALSE(pointer.is_busy());
@@ -283,18 +286,28 @@ TEST_F(GridFileTest, BrokenFilesAreReportedAndChangeNothing) {
 TEST_F(GridFileTest, TruncatedFileWithOtherCountsKeepsTheGridAndSurfaces) {
     std::string file = dsaa(12, 4, "0", "110", "0", "30");
     file.resize(file.rfind("401"));
+    const std::string name = write("short.grd", file);
     expect_exact(dialogs, kXQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
-    expect_exact(dialogs, kWrong, MessageButtons::Ok);
-    read_grd_file(*st, write("short.grd", file), 1);
+    expect_exact(dialogs, kWrong + "\n\nLayer 1: " + name, MessageButtons::Ok);
+    read_grd_file(*st, name, 1);
     EXPECT_EQ(dialogs.verify(), "");
     expect_project_unchanged();
 }
 
 TEST_F(GridFileTest, MissingFilesAreWrongGridFiles) {
-    for (const std::string& name : {std::string(""), std::string("*.GRD"), (dir / "absent.grd").string()}) {
-        expect_exact(dialogs, kWrong, MessageButtons::Ok);
-        read_grd_file(*st, name, 1);
-        EXPECT_EQ(dialogs.verify(), "") << name;
+    struct Case {
+        std::string name;
+        std::string named;  // as the message names the file
+    };
+    const Case cases[] = {
+        {"", "no file named"},
+        {"*.GRD", "*.GRD"},
+        {(dir / "absent.grd").string(), (dir / "absent.grd").string()},
+    };
+    for (const Case& c : cases) {
+        expect_exact(dialogs, kWrong + "\n\nLayer 1: " + c.named, MessageButtons::Ok);
+        read_grd_file(*st, c.name, 1);
+        EXPECT_EQ(dialogs.verify(), "") << c.name;
     }
     expect_project_unchanged();
 }
@@ -366,6 +379,104 @@ TEST_F(SlidingSurfaceFromGridFile, WithAGridOfOtherCountsTheClearedGroundIsRebui
     EXPECT_EQ(st->grid_rows, 4);
     expect_prepared();
     EXPECT_EQ(views.calls, (std::vector<std::string>{"unload vek_general", "draw_isometry 3"}));
+}
+
+// ---- where a grid file is looked for --------------------------------------------
+
+// A project folder and another folder that is current: a relative name is
+// looked for beside the project first, then in the current folder.
+TEST(LocateGridFile, BesideTheProjectFirstThenInTheCurrentFolder) {
+    test::TempDir project_dir, current_dir;
+    test::write_file(project_dir / "beside.grd", "DSAA");
+    test::write_file(project_dir / "both.grd", "DSAA");
+    std::filesystem::create_directory(project_dir / "grids");
+    test::write_file(project_dir.path() / "grids" / "in.grd", "DSAA");
+    test::write_file(current_dir / "here.grd", "DSAA");
+    test::write_file(current_dir / "both.grd", "DSAA");
+    const test::CurrentFolder cwd(current_dir.path());
+    const std::string project = (project_dir / "slope.VEK").string();
+    const std::string absolute = (current_dir / "here.grd").string();
+    struct Case {
+        std::string name, project_file, expected;
+    };
+    const Case cases[] = {
+        {"beside.grd", project, (project_dir / "beside.grd").string()},
+        {"grids/in.grd", project, (project_dir.path() / "grids" / "in.grd").string()},
+        {"both.grd", project, (project_dir / "both.grd").string()},
+        {"here.grd", project, "here.grd"},
+        {"absent.grd", project, (project_dir / "absent.grd").string()},
+        {absolute, project, absolute},
+        {"beside.grd", "", "beside.grd"},
+        {"here.grd", "slope.VEK", "here.grd"},  // the project in the current folder
+        {"", project, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(locate_grid_file(c.name, c.project_file).string(), c.expected)
+            << c.name << " of " << c.project_file;
+}
+
+// ---- surfaces that do not hold their grid file ------------------------------------
+
+TEST_F(GridFileTest, EveryReadThatEndsWithoutTheValuesMarksTheSurfaceUnread) {
+    struct Case {
+        const char* name;
+        std::string file;  // "" = no file written
+        MessageAnswer x_answer;  // Ok = no question
+        const char* message;     // "" = none
+        bool read;
+    };
+    const Case cases[] = {
+        {"read", standard_file(), MessageAnswer::Ok, "", true},
+        {"missing", "", MessageAnswer::Ok, "Wrong .GRD file", false},
+        {"truncated", "DSAA\n12 3\n0 110\n", MessageAnswer::Ok, "Wrong .GRD file", false},
+        {"one row", dsaa(12, 1, "0", "110", "0", "0"), MessageAnswer::Yes, "Incorrect .GRD file", false},
+        {"other grid declined", dsaa(12, 4, "0", "110", "0", "30"), MessageAnswer::No, "", false},
+    };
+    for (const Case& c : cases) {
+        for (const Flag before : {kFalse, kTrue}) {
+            SetUp();
+            SCOPED_TRACE(c.name);
+            st->surface_grd_unread(1) = before;
+            if (c.x_answer != MessageAnswer::Ok) expect_exact(dialogs, kXQuestion, MessageButtons::YesNo, c.x_answer);
+            if (*c.message) dialogs.expect_message(c.message);
+            const std::string path = c.file.empty() ? (dir / "absent.grd").string() : write("mark.grd", c.file);
+            read_grd_file(*st, path, 1);
+            EXPECT_EQ(dialogs.verify(), "");
+            EXPECT_EQ(st->surface_grd_unread(1), c.read ? kFalse : kTrue);
+            EXPECT_EQ(st->surface_grd_unread(2), kFalse);
+        }
+    }
+}
+
+// A file of other counts re-creates the arrays: a surface read from another
+// grid file before is cleared, and so marked unread; one given by sections is
+// rebuilt from them and is not.
+TEST_F(GridFileTest, OtherCountsMarkTheOtherGridFileSurfacesUnread) {
+    st->surface_input_method(2) = 1;
+    st->surface_grd_file(2) = "ground.grd";
+    expect_exact(dialogs, kXQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
+    read_grd_file(*st, write("rows.grd", dsaa(12, 4, "0", "110", "0", "30")), 1);
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(st->surface_grd_unread(1), kFalse);
+    EXPECT_EQ(st->surface_grd_unread(2), kTrue);
+    EXPECT_EQ(st->surface_grd_unread(3), kFalse);  // the sliding surface, by sections
+
+    st->surface_input_method(2) = 0;
+    expect_exact(dialogs, kXQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
+    read_grd_file(*st, write("rows5.grd", dsaa(12, 5, "0", "110", "0", "40")), 1);
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(st->grid_rows, 5);
+    EXPECT_EQ(st->surface_grd_unread(1), kFalse);
+}
+
+// The names messages give surfaces, with two layers and two piezometric surfaces.
+TEST(SurfaceHeading, NamesEverySurface) {
+    auto st = make_project(2, 2, kGrid);
+    EXPECT_EQ(surface_heading(*st, 1), "Layer 1");
+    EXPECT_EQ(surface_heading(*st, 2), "Ground");
+    EXPECT_EQ(surface_heading(*st, 3), "Piezometric Surface 1");
+    EXPECT_EQ(surface_heading(*st, 4), "Piezometric Surface 2");
+    EXPECT_EQ(surface_heading(*st, 5), "Sliding Surface");
 }
 
 }  // namespace
