@@ -148,6 +148,15 @@ bool open_project_for_command(State& st, const std::string& file, std::int16_t m
             err << tool << ": " << file << ": " << status.message() << '\n';
             return false;
         }
+        // A sliding surface read from its grid file made ready, as File > Open
+        // does (without the drawing).
+        if (grid_file_surface_read(st, st.surface_count)) {
+            try {
+                ready_sliding_surface_from_grid_file(st);
+            } catch (const std::exception&) {
+                dialogs_or_silent(st.services.dialogs).message(kWrongGrid, MessageButtons::Ok);
+            }
+        }
         // A surface whose grid file was not read would take part at elevation 0:
         // the project cannot be solved as it stands.
         bool unread = false;

@@ -6,16 +6,11 @@
 #include <system_error>
 #include <vector>
 
-#include "analysis/sliding_surface.h"
-#include "model/main_window_port.h"
-#include "model/rebuild.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
 #include "platform/textfile.h"
-#include "render/force_arrows.h"
-#include "render/view_port.h"
 
 namespace vek {
 
@@ -55,35 +50,7 @@ bool grid_arrays_fit(const State& st, int rows, int cols) {
            st.surface_elevation.surfaces() >= st.surface_count + 1;
 }
 
-// The sliding surface read from its grid file, made ready for a solution and shown.
-void finish_sliding_surface(State& st) {
-    // The ground and the hard layers it is clipped to must be current: during the
-    // opening of a project they have not been built yet, and a grid of other
-    // counts has just cleared them.
-    rebuild_surfaces_below_sliding_surface(st);
-    // A general sliding surface, whatever was built before: prepared, given its
-    // own axis of rotation and reported as such.
-    make_general_surface_ready(st);
-    MainWindowPort& main = main_window_or_silent(st.services.main_window);
-    main.set_solve_menu_enabled(true);
-    main.set_solve_single_trial_enabled(true);
-    st.sliding_surface_defined = kTrue;
-    st.sliding_surface_from_grid_file = kTrue;
-    ViewPort& views = views_or_silent(st.services.views);
-    views.unload_window("vek_general");
-    views.draw_isometry(st.surface_count);
-    st.pending_action = 0;
-}
-
 }  // namespace
-
-void make_general_surface_ready(State& st) {
-    st.surface_type = 4;
-    prepare_sliding_surface(st);
-    compute_max_force(st);
-    compute_base_inclinations(st);
-    compute_rotation_axis(st);
-}
 
 std::filesystem::path locate_grid_file(const std::string& name, const std::string& project_file) {
     const std::filesystem::path given(name);
@@ -178,17 +145,9 @@ bool read_grd_values(State& st, const std::string& file_name, int k, const std::
     return true;
 }
 
-void finish_grid_sliding_surface(State& st) {
-    try {
-        finish_sliding_surface(st);
-    } catch (const std::exception&) {
-        dialogs_or_silent(st.services.dialogs).message(kWrongGrid, MessageButtons::Ok);
-    }
-}
-
-void read_grd_file(State& st, const std::string& file_name, int k) {
-    if (read_grd_values(st, file_name, k, st.data_file_path) && k == st.surface_count)
-        finish_grid_sliding_surface(st);
+bool grid_file_surface_read(const State& st, int k) {
+    return k >= 1 && k <= st.surface_count && k <= st.surface_grd_unread.upper() &&
+           st.surface_input_method(k) == 1 && st.surface_grd_unread(k) == kFalse;
 }
 
 }  // namespace vek

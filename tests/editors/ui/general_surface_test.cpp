@@ -32,7 +32,7 @@
 #include "editors/ui/editor_windows.h"
 #include "editors/ui/surface_windows.h"
 #include "model/data_file.h"
-#include "model/file_commands.h"
+#include "shell/file_commands.h"
 #include "params/ui/surface_param_windows.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"
