@@ -43,8 +43,11 @@ constexpr const char* kHelp =
     "  --surface KIND   ellipsoid (the default), file, wedge, ellipsoid-wedge or file-wedge\n"
     "  --help           this text\n"
     "\n"
+    "Grid files the project names without a folder are looked for beside FILE, then in the\n"
+    "current folder.\n"
+    "\n"
     "Exit status: 0 a factor of safety was found; 1 the solution failed; 2 the file could not be\n"
-    "read or solved (a bad argument, an unreadable file, a fatal input data error).\n";
+    "read or solved (a bad argument, an unreadable file or grid file, a fatal input data error).\n";
 
 std::string lower_case(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
