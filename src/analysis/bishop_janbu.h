@@ -34,7 +34,11 @@ inline constexpr const char* kZeroDrivingForce = " ERR - ZERO DRIVING FORCE ";
 inline constexpr const char* kZeroResistingForce = " ERR - ZERO RESISTING FORCE ";
 inline constexpr const char* kNoActiveColumns = " ERR - NO ACTIVE COLUMNS ";
 inline constexpr const char* kNoFiniteFactor = " ERR - NO FINITE FACTOR OF SAFETY ";
-inline constexpr const char* kNoPositiveFactor = " ERR - NO POSITIVE FACTOR OF SAFETY ";
+// The analysis takes the mass to slide toward -Y: a slope that falls toward +Y
+// drives the wrong way and ends here, so the text says so.
+inline constexpr const char* kNoPositiveFactor =
+    " ERR - NO POSITIVE FACTOR OF SAFETY - SLIDING IS ANALYSED TOWARD -Y ONLY: THE SLOPE MUST FALL TOWARD -Y"
+    " (EDIT > GEOMETRY OPTIONS > MIRROR TURNS A PROJECT ROUND) ";
 inline constexpr const char* kNotEnoughMemory = " ERR - NOT ENOUGH MEMORY FOR THIS SOLUTION ";
 
 // The iteration limit of one pass.

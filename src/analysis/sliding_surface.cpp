@@ -13,6 +13,7 @@
 #include "analysis/column_model.h"
 #include "analysis/row_bands.h"
 #include "model/interpolation.h"
+#include "model/rebuild.h"
 #include "model/state.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"
@@ -536,6 +537,21 @@ void prepare_sliding_surface(State& st, const ColumnReach& box) {
 
 // ---------------------------------------------------------------------------
 // Axis of rotation
+
+void ready_general_surface(State& st) {
+    st.surface_type = 4;
+    prepare_sliding_surface(st);
+    compute_base_inclinations(st);
+    compute_rotation_axis(st);
+}
+
+void ready_sliding_surface_from_grid_file(State& st) {
+    rebuild_surfaces_below_sliding_surface(st);
+    ready_general_surface(st);
+    st.sliding_surface_defined = kTrue;
+    st.sliding_surface_from_grid_file = kTrue;
+    st.pending_action = 0;
+}
 
 void compute_rotation_axis(State& st) {
     if (!grid_ready(st)) return;

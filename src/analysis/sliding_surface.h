@@ -50,6 +50,19 @@ void compute_base_inclinations(State& st);
 // the three points lie at one level.
 void compute_rotation_axis(State& st);
 
+// The sliding surface in its slot made ready as a general surface: surface_type
+// 4, prepared (hard layers, tension crack), clipped to the ground with its base
+// inclinations, and its own axis of rotation.
+void ready_general_surface(State& st);
+
+// The sliding surface just read from its grid file made ready to solve: the
+// layer tops and piezometric surfaces brought up to date first (while a project
+// is opened they have not been built, and a grid of other counts has just
+// cleared them), then ready_general_surface; sliding_surface_defined and
+// sliding_surface_from_grid_file set, pending_action 0. Draws nothing and leaves
+// the menus alone (the grid-file commands do that).
+void ready_sliding_surface_from_grid_file(State& st);
+
 // --- Check and results --------------------------------------------------------
 
 // Restarts the solution message list, then tests that the surface cuts into the

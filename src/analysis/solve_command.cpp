@@ -17,6 +17,7 @@
 #include "analysis/sliding_surface.h"
 #include "model/data_check.h"
 #include "model/data_file.h"
+#include "model/grid_file.h"
 #include "model/rebuild.h"
 #include "model/reset.h"
 #include "model/state.h"
@@ -42,8 +43,11 @@ constexpr const char* kHelp =
     "  --surface KIND   ellipsoid (the default), file, wedge, ellipsoid-wedge or file-wedge\n"
     "  --help           this text\n"
     "\n"
+    "Grid files the project names without a folder are looked for beside FILE, then in the\n"
+    "current folder.\n"
+    "\n"
     "Exit status: 0 a factor of safety was found; 1 the solution failed; 2 the file could not be\n"
-    "read or solved (a bad argument, an unreadable file, a fatal input data error).\n";
+    "read or solved (a bad argument, an unreadable file or grid file, a fatal input data error).\n";
 
 std::string lower_case(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -147,6 +151,25 @@ bool open_project_for_command(State& st, const std::string& file, std::int16_t m
             err << tool << ": " << file << ": " << status.message() << '\n';
             return false;
         }
+        // A sliding surface read from its grid file made ready, as File > Open
+        // does (without the drawing).
+        if (grid_file_surface_read(st, st.surface_count)) {
+            try {
+                ready_sliding_surface_from_grid_file(st);
+            } catch (const std::exception&) {
+                dialogs_or_silent(st.services.dialogs).message(kWrongGrid, MessageButtons::Ok);
+            }
+        }
+        // A surface whose grid file was not read would take part at elevation 0:
+        // the project cannot be solved as it stands.
+        bool unread = false;
+        for (int k = 1; k <= st.surface_count && k <= st.surface_grd_unread.upper(); ++k) {
+            if (st.surface_input_method(k) != 1 || st.surface_grd_unread(k) == kFalse) continue;
+            err << tool << ": " << file << ": " << surface_heading(st, k) << ": the grid file "
+                << st.surface_grd_file(k) << " could not be read\n";
+            unread = true;
+        }
+        if (unread) return false;
         st.data_set_loaded = kTrue;
         rebuild_all_surfaces(st);
     } catch (const RunTimeError& e) {

@@ -56,8 +56,12 @@ private:
 
 // Reads project file `file` into `st` as start-up and File > Open do (an
 // older .BRV file as File > Open .BRV File does) (with
-// analysis method `method`) and rebuilds the surfaces. On failure writes
-// "<tool>: FILE: why" to `err` and returns false.
+// analysis method `method`) and rebuilds the surfaces. Grid files named without
+// a folder are looked for beside FILE first. On failure writes
+// "<tool>: FILE: why" to `err` and returns false; a surface whose grid file
+// could not be read (missing, unreadable, or of another grid, which a command
+// never accepts) is such a failure: "<tool>: FILE: Ground: the grid file NAME
+// could not be read", one line per surface.
 bool open_project_for_command(State& st, const std::string& file, std::int16_t method, const char* tool,
                               std::ostream& err);
 

@@ -1,7 +1,6 @@
 #include "editors/general_surface.h"
 
 #include "analysis/sliding_surface.h"
-#include "model/grid_file.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
@@ -9,6 +8,8 @@
 #include "platform/pointer.h"
 #include "render/view_port.h"
 #include "xsedit/editor.h"
+#include "shell/grid_file_commands.h"
+#include "shell/main_commands.h"
 
 namespace vek {
 

@@ -1,9 +1,9 @@
 #include "editors/input_method.h"
 
-#include "model/grid_file.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
+#include "shell/grid_file_commands.h"
 
 namespace vek {
 

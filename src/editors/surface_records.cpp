@@ -88,6 +88,7 @@ void copy_surface_record(State& st, int from, int to) {
     st.surface_input_method(to) = st.surface_input_method(from);
     st.surface_depth(to) = st.surface_depth(from);
     st.surface_grd_file(to) = st.surface_grd_file(from);
+    st.surface_grd_unread(to) = st.surface_grd_unread(from);
     SurfaceGrid& z = st.surface_elevation;
     if (!z.empty() && from <= z.surfaces() && to <= z.surfaces())
         std::memcpy(z.surface(to), z.surface(from), z.surface_stride() * sizeof(float));
@@ -105,6 +106,7 @@ void clear_surface_record(State& st, int k) {
     st.surface_input_method(k) = 0;
     st.surface_depth(k) = 0;
     st.surface_grd_file(k).clear();
+    st.surface_grd_unread(k) = kFalse;
     SurfaceGrid& z = st.surface_elevation;
     if (!z.empty() && k <= z.surfaces()) std::fill_n(z.surface(k), z.surface_stride(), 0.0f);
     if (has_lines(k))
@@ -167,6 +169,7 @@ bool insert_layer(State& st, int n) {
         st.surface_input_method(s) = st.surface_input_method(s - 1);
         st.surface_depth(s) = st.surface_depth(s - 1);
         st.surface_grd_file(s) = st.surface_grd_file(s - 1);
+        st.surface_grd_unread(s) = st.surface_grd_unread(s - 1);
         if (has_lines(s))
             for (int sec = 1; sec <= kSectionSlots; ++sec) {
                 if (has_lines(s - 1))
@@ -209,6 +212,7 @@ bool add_piezo_surface(State& st) {
     st.surface_input_method(old_sliding + 1) = st.surface_input_method(old_sliding);
     st.surface_depth(old_sliding + 1) = st.surface_depth(old_sliding);
     st.surface_grd_file(old_sliding + 1) = st.surface_grd_file(old_sliding);
+    st.surface_grd_unread(old_sliding + 1) = st.surface_grd_unread(old_sliding);
     if (has_lines(old_sliding + 1))
         for (int sec = 1; sec <= kSectionSlots; ++sec) copy_line(st, sec, old_sliding, sec, old_sliding + 1);
     st.piezo_surface_count = static_cast<std::int16_t>(piezos);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/grid_file.h"
 #include "model/state.h"
 #include "platform/numtext.h"
 
@@ -115,6 +116,19 @@ void check_discontinuities(State& st) {
     }
 }
 
+// A layer top or piezometric surface given by a grid file that was not read
+// would take part in the solution at elevation 0 (or at what it held before).
+void check_grid_files(State& st) {
+    const int surfaces = std::min<int>(st.layer_count + st.piezo_surface_count, 100);
+    for (int k = 1; k <= surfaces; ++k) {
+        if (st.surface_input_method(k) != 1 || st.surface_grd_unread(k) == kFalse) continue;
+        add_error(st,
+                  surface_heading(st, k) + ": the grid file " + st.surface_grd_file(k) +
+                      " was not read. Use 'Edit Stratigraphic Layer Surfaces' to correct.",
+                  true);
+    }
+}
+
 }  // namespace
 
 void check_input_data(State& st) {
@@ -124,6 +138,7 @@ void check_input_data(State& st) {
     check_sections(st);
     check_piezometric_surfaces(st);
     check_discontinuities(st);
+    check_grid_files(st);
 }
 
 }  // namespace vek

@@ -8,8 +8,9 @@ struct State;
 inline constexpr int kMaxInputErrors = 5000;
 
 // Looks the project over and fills input_error_messages(1..input_error_count);
-// input_error_fatal tells whether a material has impossible properties, in which
-// case the solve commands stop after showing the list. Findings, in order:
+// input_error_fatal tells whether a material has impossible properties or a
+// surface lacks its grid file, in which case the solve commands stop after
+// showing the list. Findings, in order:
 //  - "Material # m: properties incorrect!" (fatal), once per failed test: unit
 //    weight of a soil layer not positive; negative or all-zero strength of a
 //    Coulomb or Anisotropic material; uniaxial strength of a Non-linear material
@@ -19,7 +20,11 @@ inline constexpr int kMaxInputErrors = 5000;
 //    not reach the grid's left or right boundary (only section 1 in a
 //    two-dimensional model);
 //  - piezometric surfaces that no material uses;
-//  - discontinuities that no wedge plane uses.
+//  - discontinuities that no wedge plane uses;
+//  - "<surface>: the grid file <name> was not read. Use 'Edit Stratigraphic
+//    Layer Surfaces' to correct." (fatal) for every layer top or piezometric
+//    surface given by a grid file that does not hold its file's elevations
+//    (surface_grd_unread), <surface> as surface_heading names it.
 // Nothing but the error list changes.
 void check_input_data(State& st);
 

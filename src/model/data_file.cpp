@@ -629,10 +629,13 @@ FileStatus read_data_file(State& st, const std::filesystem::path& path) {
         commit_data_file(st, f, source);
     });
     if (status.ok()) {
-        // Grid-file surfaces: a missing or wrong grid file is reported by the
-        // grid-file reader and does not end the read.
+        // Grid-file surfaces, looked for beside this file: a missing or wrong
+        // grid file is reported by the grid-file reader and does not end the
+        // read; the surface stays marked unread (surface_grd_unread). A sliding
+        // surface read so is made ready by the command that opens the project.
+        const std::string project_file = path.string();
         for (int k = 1; k <= st.surface_count; ++k)
-            if (st.surface_input_method(k) == 1) read_grd_file(st, st.surface_grd_file(k), k);
+            if (st.surface_input_method(k) == 1) (void)read_grd_values(st, st.surface_grd_file(k), k, project_file);
         auto& window = main_window_or_silent(st.services.main_window);
         window.set_data_menus_enabled(true);
         window.update_3d_menus();

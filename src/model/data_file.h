@@ -81,8 +81,10 @@ FileStatus write_data_file(State& st, const std::filesystem::path& path);
 
 // Reads a project data file into the project, which the caller has reset. On
 // success the grid spacings follow from the extents, the grid arrays are made
-// anew for the file's grid, every grid-file surface is read from its grid file,
-// and the menus that need a data set are enabled with the three-dimensional ones
+// anew for the file's grid, every grid-file surface is read from its grid file
+// (read_grd_values, looked for beside `path`; a sliding surface so read waits
+// for the opening command to make it ready, see grid_file_surface_read), and
+// the menus that need a data set are enabled with the three-dimensional ones
 // set by the row count. On failure the project is left as it was.
 FileStatus read_data_file(State& st, const std::filesystem::path& path);
 

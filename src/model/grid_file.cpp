@@ -2,18 +2,15 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
-#include "analysis/sliding_surface.h"
-#include "model/main_window_port.h"
-#include "model/rebuild.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
 #include "platform/textfile.h"
-#include "render/force_arrows.h"
-#include "render/view_port.h"
 
 namespace vek {
 
@@ -25,7 +22,6 @@ constexpr const char* kXQuestion =
 constexpr const char* kYQuestion =
     "Grid file uses different grid parameters in the Y (longitudinal) direction.  "
     "Do you want to continue reading this file?";
-constexpr const char* kWrong = "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.";
 
 // The header of a grid file, in the project's terms where it has them.
 struct GridHeader {
@@ -54,60 +50,56 @@ bool grid_arrays_fit(const State& st, int rows, int cols) {
            st.surface_elevation.surfaces() >= st.surface_count + 1;
 }
 
-// The sliding surface read from its grid file, made ready for a solution and shown.
-void finish_sliding_surface(State& st) {
-    // The ground and the hard layers it is clipped to must be current: during the
-    // opening of a project they have not been built yet, and a grid of other
-    // counts has just cleared them.
-    rebuild_surfaces_below_sliding_surface(st);
-    // A general sliding surface, whatever was built before: prepared, given its
-    // own axis of rotation and reported as such.
-    make_general_surface_ready(st);
-    MainWindowPort& main = main_window_or_silent(st.services.main_window);
-    main.set_solve_menu_enabled(true);
-    main.set_solve_single_trial_enabled(true);
-    st.sliding_surface_defined = kTrue;
-    st.sliding_surface_from_grid_file = kTrue;
-    ViewPort& views = views_or_silent(st.services.views);
-    views.unload_window("vek_general");
-    views.draw_isometry(st.surface_count);
-    st.pending_action = 0;
-}
-
 }  // namespace
 
-void make_general_surface_ready(State& st) {
-    st.surface_type = 4;
-    prepare_sliding_surface(st);
-    compute_max_force(st);
-    compute_base_inclinations(st);
-    compute_rotation_axis(st);
+std::filesystem::path locate_grid_file(const std::string& name, const std::string& project_file) {
+    const std::filesystem::path given(name);
+    if (name.empty() || given.is_absolute() || project_file.empty()) return given;
+    const std::filesystem::path folder = std::filesystem::path(project_file).parent_path();
+    if (folder.empty()) return given;  // the project lies in the current folder
+    const std::filesystem::path beside = folder / given;
+    std::error_code ec;
+    if (std::filesystem::exists(beside, ec)) return beside;
+    if (std::filesystem::exists(given, ec)) return given;
+    return beside;  // where the file belongs: the place a message names
 }
 
-void read_grd_file(State& st, const std::string& file_name, int k) {
-    if (k < 1 || k > st.surface_count) return;
+std::string surface_heading(const State& st, int k) {
+    if (k == st.surface_count) return "Sliding Surface";
+    if (k > st.layer_count) return "Piezometric Surface " + std::to_string(k - st.layer_count);
+    if (k == st.layer_count) return "Ground";
+    return "Layer " + std::to_string(k);
+}
+
+bool read_grd_values(State& st, const std::string& file_name, int k, const std::string& project_file) {
+    if (k < 1 || k > st.surface_count) return false;
     DialogService& dialogs = dialogs_or_silent(st.services.dialogs);
     BusyPointer& pointer = pointer_or_silent(st.services.pointer);
     BusyPointerScope busy(pointer);  // restored however the read ends
 
+    // Until the values are in, the surface does not hold its file.
+    st.surface_grd_unread(k) = kTrue;
+    const std::filesystem::path path = locate_grid_file(file_name, project_file);
+    const std::string which =
+        surface_heading(st, k) + ": " + (file_name.empty() ? std::string("no file named") : path.string());
     std::vector<float> values;
     GridHeader h;
     try {
-        TextReader in = TextReader::open(file_name);
+        TextReader in = TextReader::open(path);
         h = read_header(in);
 
         if (h.xmin != st.grid_xmin || h.xmax != st.grid_xmax || h.rows != st.grid_rows) {
-            if (dialogs.message(kXQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) return;
+            if (dialogs.message(kXQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) return false;
         }
         if (h.ymin != st.grid_ymin || h.ymax != st.grid_ymax || h.cols != st.grid_cols) {
-            if (dialogs.message(kYQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) return;
+            if (dialogs.message(kYQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) return false;
         }
         // Counts a project grid can have, and extents that give it positive
         // spacings (the solvers divide by them).
         if (h.rows < 2 || h.cols < 2 || h.rows > kMaxGridLines || h.cols > kMaxGridLines ||
             !(h.xmin < h.xmax) || !(h.ymin < h.ymax)) {
-            dialogs.message(kIncorrectGrid, MessageButtons::Ok);
-            return;
+            dialogs.message(std::string(kIncorrectGrid) + "\n\n" + which, MessageButtons::Ok);
+            return false;
         }
 
         // All values first: the project changes only once the whole file has been
@@ -117,8 +109,8 @@ void read_grd_file(State& st, const std::string& file_name, int k) {
         values.resize(static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.cols));
         for (float& v : values) v = in.read_float("a grid value");
     } catch (const std::exception&) {
-        dialogs.message(kWrong, MessageButtons::Ok);
-        return;
+        dialogs.message(std::string(kWrongGrid) + "\n\n" + which, MessageButtons::Ok);
+        return false;
     }
 
     // Take the file's grid.
@@ -130,8 +122,12 @@ void read_grd_file(State& st, const std::string& file_name, int k) {
         if (!allocate_grid_arrays_checked(st)) {  // it has told the user
             st.grid_rows = old_rows;
             st.grid_cols = old_cols;
-            return;
+            return false;
         }
+        // The new arrays hold no surface: those of the other grid files are gone
+        // until their files are read again.
+        for (int j = 1; j <= st.surface_count && j <= st.surface_grd_unread.upper(); ++j)
+            if (j != k && st.surface_input_method(j) == 1) st.surface_grd_unread(j) = kTrue;
     }
     st.grid_dx = (h.xmax - h.xmin) / static_cast<float>(st.grid_rows - 1);
     st.grid_dy = (h.ymax - h.ymin) / static_cast<float>(st.grid_cols - 1);
@@ -145,14 +141,13 @@ void read_grd_file(State& st, const std::string& file_name, int k) {
         float* out = st.surface_elevation.row(k, i);
         for (int j = 1; j <= h.cols; ++j) out[j] = *v++;
     }
+    st.surface_grd_unread(k) = kFalse;
+    return true;
+}
 
-    if (k == st.surface_count) {
-        try {
-            finish_sliding_surface(st);
-        } catch (const std::exception&) {
-            dialogs.message(kWrong, MessageButtons::Ok);
-        }
-    }
+bool grid_file_surface_read(const State& st, int k) {
+    return k >= 1 && k <= st.surface_count && k <= st.surface_grd_unread.upper() &&
+           st.surface_input_method(k) == 1 && st.surface_grd_unread(k) == kFalse;
 }
 
 }  // namespace vek

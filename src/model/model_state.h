@@ -92,6 +92,10 @@ struct ModelState : GridArrays {
     Fixed1<std::int16_t, 100> surface_input_method;
     Fixed1<float, 100> surface_depth;
     Fixed1<std::string, 100> surface_grd_file;
+    // True while surface k, given by a grid file, does not hold that file's
+    // elevations: the last read of its file failed or was declined, or a grid
+    // file of other counts cleared it since. Not saved; the data check reports it.
+    Fixed1<Flag, 100> surface_grd_unread;
     // surface_elevation (0..grid_rows, 0..grid_cols, 0..surface_count+1): see GridArrays.
 
     // Cross-sections.

@@ -117,6 +117,7 @@ void clear_data_set(State& st) {
         st.surface_depth(k) = 0;
         st.surface_grd_file(k).clear();
     }
+    st.surface_grd_unread.fill(kFalse);
 
     st.layer_count = 0;
     st.piezo_surface_count = 0;

@@ -56,9 +56,12 @@ constexpr const char* kHelp =
     "                   search summary window's Save As does\n"
     "  --help           this text\n"
     "\n"
+    "Grid files the project names without a folder are looked for beside FILE, then in the\n"
+    "current folder.\n"
+    "\n"
     "Exit status: 0 a best surface was found; 1 the search found none; 2 a bad argument, an\n"
-    "unreadable file, a fatal input data error, a grid of too many centres or a summary file\n"
-    "that could not be written.\n";
+    "unreadable file or grid file, a fatal input data error, a grid of too many centres or a\n"
+    "summary file that could not be written.\n";
 
 struct Arguments {
     bool help = false;

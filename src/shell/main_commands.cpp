@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/file_commands.h"
+#include "shell/file_commands.h"
 #include "model/main_window_port.h"
 #include "model/reset.h"
 #include "model/state.h"

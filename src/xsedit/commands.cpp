@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "analysis/sliding_surface.h"
-#include "model/grid_file.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
 #include "model/rebuild.h"
@@ -12,6 +11,8 @@
 #include "platform/numtext.h"
 #include "render/view_port.h"
 #include "model/project_holds.h"
+#include "shell/grid_file_commands.h"
+#include "shell/main_commands.h"
 #include "xsedit/editor.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit/point_table.h"

@@ -92,6 +92,12 @@ TEST(SolutionEnding, NegativeFactorOfSafetyIsAFailureWithAMessage) {
     solve(*st, 1);
     EXPECT_EQ(st->factor_of_safety, 0.0f);
     EXPECT_EQ(count_of(messages_of(*st), kNoPositiveFactor), 1) << ::testing::PrintToString(messages_of(*st));
+    // The message says why, and how to turn the project round.
+    const std::string text = kNoPositiveFactor;
+    EXPECT_EQ(text.rfind(" ERR - NO POSITIVE FACTOR OF SAFETY", 0), 0u);
+    EXPECT_NE(text.find("SLIDING IS ANALYSED TOWARD -Y ONLY"), std::string::npos);
+    EXPECT_NE(text.find("THE SLOPE MUST FALL TOWARD -Y"), std::string::npos);
+    EXPECT_NE(text.find("MIRROR"), std::string::npos);
 }
 
 // ---- A result that is not finite ---------------------------------------------

@@ -14,6 +14,7 @@
 #include "model/data_file.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "platform/numtext.h"
 #include "slope_fixtures.h"
 #include "support/command_project.h"
 #include "support/test_support.h"
@@ -222,6 +223,93 @@ TEST(SolveCommand, FatalInputDataErrorSolvesNothing) {
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.lines.empty());
     EXPECT_NE(r.err.find("Material # 1: properties incorrect!"), std::string::npos) << r.err;
+}
+
+// ---- grid files beside the project ----------------------------------------------
+
+// The published slope over two grid rows (X 0 and 1), its ground given by the
+// cross-sections or, with `grid_name`, by that grid file (written beside the
+// project as ground.grd, one value per column, the ground at every node). The
+// stored ellipsoid is the sphere of radius 80 about (0, 50, 90).
+std::filesystem::path write_fk_rows(const std::filesystem::path& folder, const std::string& grid_name = {}) {
+    auto st = test::one_soil_project({"Fredlund and Krahn", "two rows", 62.4f, 171, 0, 170, 1, 120, 600, 20},
+                                     {{0, 20}, {30, 20}, {110, 60}, {170, 60}});
+    st->grid_rows = 2;
+    st->grid_xmax = 1;
+    allocate_grid_arrays(*st);
+    st->ellipsoid_centre_y = 50;
+    st->ellipsoid_centre_z = 90;
+    st->tangent_plane_elevation = 10;
+    st->ellipsoid_aspect_ratio = 1;
+    st->ellipsoid_radius = 80;
+    if (!grid_name.empty()) {
+        st->surface_input_method(1) = 1;
+        st->surface_grd_file(1) = grid_name;
+        std::string grd = "DSAA\n171 2\n0 170\n0 1\n20 60\n";
+        for (int i = 1; i <= 2; ++i) {
+            for (int j = 0; j <= 170; ++j) grd += number_text(static_cast<float>(fk_ground(j))) + " ";
+            grd += "\n\n";
+        }
+        test::write_file(folder / "ground.grd", grd);
+    }
+    const auto path = folder / (grid_name.empty() ? "sections.VEK" : "grid.VEK");
+    const FileStatus status = write_data_file(*st, path);
+    EXPECT_TRUE(status.ok()) << status.message();
+    return path;
+}
+
+// Run from another folder, a project whose ground grid is named without a
+// folder solves as the same project with its ground on the cross-sections.
+TEST(SolveCommand, GridFileNamedWithoutAFolderIsFoundBesideTheProject) {
+    test::TempDir project_dir, elsewhere;
+    const auto by_sections = write_fk_rows(project_dir.path());
+    const Outcome reference = run({by_sections.string()});
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    const double fs = std::stod(reference.values.at("factor_of_safety"));
+    EXPECT_GT(fs, 1.5);
+
+    const auto by_grid = write_fk_rows(project_dir.path(), "ground.grd");
+    const test::CurrentFolder cwd(elsewhere.path());
+    const Outcome r = run({by_grid.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NEAR(std::stod(r.values.at("factor_of_safety")), fs, 1e-4 * fs);
+    EXPECT_EQ(r.values.at("active_column_count"), reference.values.at("active_column_count"));
+}
+
+// A grid file that cannot be read makes the project an input error: its
+// message names the surface and the file, exit status 2 and nothing solved.
+TEST(SolveCommand, GridFileThatCannotBeReadIsAnInputError) {
+    struct Case {
+        const char* name;
+        std::string grid;      // what ground.grd holds; "" = no file
+        const char* message;   // what the grid-file reader said
+    };
+    const Case cases[] = {
+        {"missing", "", "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.\n\nGround: "},
+        {"truncated", "DSAA\n171 2\n0 170\n0 1\n20 60\n20 20 20\n",
+         "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.\n\nGround: "},
+        {"another grid (a command answers No)", "DSAA\n3 2\n0 170\n0 1\n20 60\n20 40 60\n\n20 40 60\n",
+         "Grid file uses different grid parameters in the Y (longitudinal) direction."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir project_dir, elsewhere;
+        const auto path = write_fk_rows(project_dir.path(), "ground.grd");
+        std::filesystem::remove(project_dir / "ground.grd");
+        if (!c.grid.empty()) test::write_file(project_dir / "ground.grd", c.grid);
+        const test::CurrentFolder cwd(elsewhere.path());
+        for (const std::string surface : {"ellipsoid", "file"}) {
+            const Outcome r = run({path.string(), "--surface", surface});
+            EXPECT_EQ(r.status, 2);
+            EXPECT_TRUE(r.lines.empty()) << r.out;
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("vek-solve: " + path.string() +
+                                 ": Ground: the grid file ground.grd could not be read"),
+                      std::string::npos)
+                << r.err;
+        }
+    }
 }
 
 // An older project file is read and converted as File > Open .BRV does.

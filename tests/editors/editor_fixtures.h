@@ -15,7 +15,7 @@ namespace vek::test {
 // Everything stored under surface index k, as text (elevations at two nodes).
 inline std::string surface_signature(const State& st, int k, bool with_elevations = true) {
     std::string s = std::to_string(st.surface_input_method(k)) + "|" + std::to_string(st.surface_depth(k)) + "|" +
-                    st.surface_grd_file(k);
+                    st.surface_grd_file(k) + "|unread " + std::to_string(st.surface_grd_unread(k));
     if (with_elevations)
         s += "|" + std::to_string(st.surface_elevation(1, 1, k)) + "," +
              std::to_string(st.surface_elevation(st.grid_rows, st.grid_cols, k));

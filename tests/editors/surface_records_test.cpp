@@ -42,6 +42,8 @@ class RecordMoves : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(RecordMoves, EveryRecordLandsUnderItsNewIndex) {
     const MoveCase& c = GetParam();
     auto st = labelled_project(kLayers, kPiezos, kDiscs);
+    // Some surfaces marked as not holding their grid file: the mark moves too.
+    for (int k = 1; k <= st->surface_count; ++k) st->surface_grd_unread(k) = k % 3 == 1 ? kTrue : kFalse;
     c.prepare(*st);
     const test::Records before = records_of(*st);
     auto fresh = labelled_project(kLayers, kPiezos, kDiscs);

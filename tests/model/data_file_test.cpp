@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "model/data_check.h"
 #include "model/data_file.h"
 #include "model/main_window_port.h"
 #include "model/project_file_fixtures.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/pointer.h"
+#include "platform/scripted_dialogs.h"
 #include "support/test_support.h"
 
 namespace vek {
@@ -407,6 +409,98 @@ TEST(DataFileRoundTrip, GridFileSurfaceIsReadFromItsFile) {
     const float expected[2][3] = {{1, 2, 3}, {4, 5, 6}};
     for (int i = 1; i <= 2; ++i)
         for (int j = 1; j <= 3; ++j) EXPECT_EQ(back->surface_elevation(i, j, 1), expected[i - 1][j - 1]);
+}
+
+// A project and its ground grid kept in one folder, the grid named without a
+// folder: read from another current folder, the grid comes from beside the
+// project; the name stays as it was given, also through a save.
+struct GridBesideProject : ::testing::Test {
+    test::TempDir project_dir, current_dir;
+    const std::string grid = "DSAA\r\n 3 2\r\n 0 20\r\n 0 10\r\n 1 6\r\n 1 2 3\r\n\r\n 4 5 6\r\n\r\n";
+
+    // The default project on the grid of `grid`, layer 1 from grid file `name`.
+    std::filesystem::path write_project(const std::string& name) {
+        auto st = default_project();
+        st->grid_rows = 2;
+        st->grid_cols = 3;
+        st->grid_xmax = 10;
+        st->grid_ymax = 20;
+        st->surface_input_method(1) = 1;
+        st->surface_grd_file(1) = name;
+        for (int m = 1; m <= st->material_count; ++m) {  // sound materials: no other fatal finding
+            st->material_unit_weight(m) = 20;
+            st->material_cohesion(m) = 5;
+            st->material_friction_angle(m) = 30;
+        }
+        const auto path = project_dir / "slope.VEK";
+        EXPECT_TRUE(write_data_file(*st, path).ok());
+        return path;
+    }
+};
+
+TEST_F(GridBesideProject, BareAndRelativeNamesAreReadFromBesideTheProject) {
+    std::filesystem::create_directory(project_dir / "grids");
+    test::write_file(project_dir / "top.grd", grid);
+    test::write_file(project_dir.path() / "grids" / "top.grd", grid);
+    // A file of the same name in the current folder, of other values, is not taken.
+    test::write_file(current_dir / "top.grd", "DSAA\r\n 3 2\r\n 0 20\r\n 0 10\r\n 0 0\r\n 0 0 0\r\n 0 0 0\r\n");
+    const test::CurrentFolder cwd(current_dir.path());
+    for (const std::string name : {"top.grd", "grids/top.grd"}) {
+        SCOPED_TRACE(name);
+        const auto path = write_project(name);
+        auto back = reset_project();
+        ScriptedDialogs dialogs;  // nothing to say
+        back->services.dialogs = &dialogs;
+        ASSERT_TRUE(read_data_file(*back, path).ok());
+        EXPECT_EQ(dialogs.verify(), "");
+        const float expected[2][3] = {{1, 2, 3}, {4, 5, 6}};
+        for (int i = 1; i <= 2; ++i)
+            for (int j = 1; j <= 3; ++j) EXPECT_EQ(back->surface_elevation(i, j, 1), expected[i - 1][j - 1]);
+        EXPECT_EQ(back->surface_grd_unread(1), kFalse);
+        // Saved elsewhere, the name is written as it was given.
+        EXPECT_EQ(back->surface_grd_file(1), name);
+        ASSERT_TRUE(write_data_file(*back, current_dir / "copy.VEK").ok());
+        EXPECT_NE(test::read_file(current_dir / "copy.VEK").find(zone_line({" 1 ", " 0 ", name})), std::string::npos);
+    }
+}
+
+TEST_F(GridBesideProject, FileInTheCurrentFolderOnlyIsStillFound) {
+    test::write_file(current_dir / "top.grd", grid);
+    const test::CurrentFolder cwd(current_dir.path());
+    const auto path = write_project("top.grd");
+    auto back = reset_project();
+    ASSERT_TRUE(read_data_file(*back, path).ok());
+    EXPECT_EQ(back->surface_elevation(2, 3, 1), 6.0f);
+    EXPECT_EQ(back->surface_grd_unread(1), kFalse);
+}
+
+// A grid file that cannot be read does not end the read of the project: the
+// message names the surface and the file, the surface is marked unread and the
+// data check then refuses to go on.
+TEST_F(GridBesideProject, UnreadGridFileIsNamedMarkedAndStopsTheDataCheck) {
+    const test::CurrentFolder cwd(current_dir.path());
+    const auto path = write_project("top.grd");
+    auto back = reset_project();
+    ScriptedDialogs dialogs;
+    dialogs.expect_message(std::string("Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.\n\n") +
+                           "Ground: " + (project_dir / "top.grd").string());
+    back->services.dialogs = &dialogs;
+    ASSERT_TRUE(read_data_file(*back, path).ok());
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(back->surface_grd_unread(1), kTrue);
+    check_input_data(*back);
+    EXPECT_EQ(back->input_error_fatal, kTrue);
+    ASSERT_GE(back->input_error_count, 1);
+    EXPECT_EQ(back->input_error_messages(back->input_error_count),
+              "Ground: the grid file top.grd was not read. Use 'Edit Stratigraphic Layer Surfaces' to correct.");
+
+    // Read again once the file is there: nothing left to report.
+    test::write_file(project_dir / "top.grd", grid);
+    auto again = reset_project();
+    ASSERT_TRUE(read_data_file(*again, path).ok());
+    EXPECT_EQ(again->surface_grd_unread(1), kFalse);
+    check_input_data(*again);
+    EXPECT_EQ(again->input_error_fatal, kFalse);
 }
 
 // ---- the hand-written fixture ---------------------------------------------------

@@ -20,6 +20,7 @@
 #include "platform/scripted_dialogs.h"
 #include "render/exports.h"
 #include "render_test_project.h"
+#include "shell/grid_file_commands.h"
 #include "support/test_support.h"
 
 namespace vek {

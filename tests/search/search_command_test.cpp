@@ -25,9 +25,30 @@ struct GridOfCentres {
     float tangent_elevation = 24;
 };
 
-void write_acads_project(const std::filesystem::path& path, float auto_start_z = 55, GridOfCentres grid = {}) {
+// The ground of the slope at Y.
+float acads_ground(float y) { return y <= 30 ? 25.0f : y >= 50 ? 35.0f : 25.0f + (y - 30) / 2; }
+
+// `rows` 2: over two grid rows (X 0 and 1). `grid_name` not empty: the ground
+// comes from that grid file, written as ground.grd beside the project.
+void write_acads_project(const std::filesystem::path& path, float auto_start_z = 55, GridOfCentres grid = {},
+                         int rows = 1, const std::string& grid_name = {}) {
     auto st = test::one_soil_project({"ACADS 1(a)", "simple slope", 9.81f, 201, 20, 70, 0.25f, 20, 3, 19.6f},
                                      {{20, 25}, {30, 25}, {50, 35}, {70, 35}});
+    if (rows == 2) {
+        st->grid_rows = 2;
+        st->grid_xmax = 1;
+        allocate_grid_arrays(*st);
+    }
+    if (!grid_name.empty()) {
+        st->surface_input_method(1) = 1;
+        st->surface_grd_file(1) = grid_name;
+        std::string grd = "DSAA\n201 2\n20 70\n0 1\n25 35\n";
+        for (int i = 1; i <= 2; ++i) {
+            for (int j = 0; j <= 200; ++j) grd += std::to_string(acads_ground(20.0f + 0.25f * static_cast<float>(j))) + " ";
+            grd += "\n\n";
+        }
+        test::write_file(path.parent_path() / "ground.grd", grd);
+    }
     for (int s = 1; s <= 2; ++s) {
         st->section_point_count(s, 2) = 2;
         st->section_point_y(s, 1, 2) = 20;
@@ -114,6 +135,39 @@ std::vector<std::string> lines_of(const std::string& text) {
 // --summary: the summary file of the search that ran, one line a trial. The
 // grid of 2 x 1 centres (Y 30 and 34 at Z 50) through the common point (30, 25)
 // at the toe gives one trial a centre.
+// A project whose ground grid lies beside it, named without a folder, run from
+// another folder: the search finds it there; without the file the project is
+// an input error and nothing is searched.
+TEST(SearchCommand, GroundGridBesideTheProject) {
+    test::TempDir project_dir, elsewhere;
+    const auto by_sections = project_dir / "sections.VEK";
+    write_acads_project(by_sections, 55, {}, 2);
+    const test::ToolRun reference = run({by_sections.string(), "--grid", "--threads", "1"});
+    ASSERT_EQ(reference.status, 0) << reference.out << reference.err;
+
+    const auto file = project_dir / "ACADS.VEK";
+    write_acads_project(file, 55, {}, 2, "ground.grd");
+    const test::CurrentFolder cwd(elsewhere.path());
+    const test::ToolRun r = run({file.string(), "--grid", "--threads", "1"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    // The same ground on the same nodes: the search of the ground on the sections.
+    for (const char* name : {"best_factor_of_safety", "best_centre_y", "best_centre_z", "best_radius",
+                             "trial_count", "failed_trial_count"})
+        EXPECT_EQ(r.values.at(name), reference.values.at(name)) << name;
+
+    std::filesystem::remove(project_dir / "ground.grd");
+    const test::ToolRun missing = run({file.string(), "--grid", "--threads", "1"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.lines.empty()) << missing.out;
+    EXPECT_NE(missing.err.find("Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.\n\nGround: " +
+                               (project_dir / "ground.grd").string()),
+              std::string::npos)
+        << missing.err;
+    EXPECT_NE(missing.err.find("vek-search: " + file.string() + ": Ground: the grid file ground.grd could not be read"),
+              std::string::npos)
+        << missing.err;
+}
+
 TEST(SearchCommand, SummaryFileOfTheSearch) {
     test::TempDir dir;
     const auto file = dir / "ACADS.VEK";

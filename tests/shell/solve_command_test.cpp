@@ -209,6 +209,31 @@ TEST(SingleTrial, FatalDataErrorStopsBeforeTheSolution) {
     EXPECT_EQ(st->show_solution, kFalse);
 }
 
+// The ground named a grid file that could not be read when the project was
+// opened: the data check refuses to solve on it.
+TEST(SingleTrial, GroundWhoseGridFileWasNotReadStopsBeforeTheSolution) {
+    auto st = circle_project();
+    st->surface_input_method(1) = 1;
+    st->surface_grd_file(1) = "ground.grd";
+    st->surface_grd_unread(1) = kTrue;
+    Program p(*st);
+    solve_single_trial(*st);
+    EXPECT_EQ(p.dialogs.verify(), "");
+    ASSERT_EQ(p.results.lists.size(), 1u);
+    EXPECT_TRUE(p.results.lists[0].modal);
+    EXPECT_EQ(p.results.lists[0].entries,
+              std::vector<std::string>{
+                  "Ground: the grid file ground.grd was not read. Use 'Edit Stratigraphic Layer Surfaces' to correct."});
+    EXPECT_EQ(st->factor_of_safety, 7.0f);
+    EXPECT_EQ(p.views.recording(ViewWindow::PicSol)->records().size(), 0u);
+
+    // Read since: the same project solves.
+    st->surface_grd_unread(1) = kFalse;
+    solve_single_trial(*st);
+    EXPECT_NE(st->factor_of_safety, 7.0f);
+    EXPECT_GT(st->factor_of_safety, 0.0f);
+}
+
 TEST(SingleTrial, DataWarningsAreListedThenTheSolutionRuns) {
     auto st = circle_project();
     st->discontinuity_count = 1;  // used by no wedge plane

@@ -49,6 +49,15 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+CurrentFolder::CurrentFolder(const std::filesystem::path& folder) : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+}
+
+CurrentFolder::~CurrentFolder() {
+    std::error_code ec;
+    std::filesystem::current_path(saved_, ec);
+}
+
 FileSizeLimit::FileSizeLimit(unsigned long bytes) {
     struct rlimit saved {};
     if (::getrlimit(RLIMIT_FSIZE, &saved) != 0) return;

@@ -22,6 +22,19 @@ private:
     std::filesystem::path path_;
 };
 
+// The current folder of the process set to `folder` for the length of a scope,
+// then put back.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path saved_;
+};
+
 // The size a file of this process may grow to, limited for the length of a
 // scope: a write past it fails as on a full disk (SIGXFSZ is ignored meanwhile).
 // ok() is false when the limit could not be read or set.

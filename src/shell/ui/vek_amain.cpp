@@ -20,7 +20,7 @@
 
 #include "analysis/sliding_surface.h"
 #include "model/data_file.h"
-#include "model/file_commands.h"
+#include "shell/file_commands.h"
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "model/data_file.h"
-#include "model/file_commands.h"
+#include "shell/file_commands.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "model/data_file.h"
-#include "model/file_commands.h"
 #include "model/main_window_port.h"
-#include "model/state.h"
 #include "model/small_project_file.h"
+#include "model/state.h"
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
+#include "shell/file_commands.h"
 #include "support/test_support.h"
 
 namespace vek {

@@ -1,4 +1,4 @@
-#include "model/file_commands.h"
+#include "shell/file_commands.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/data_file.h"
+#include "model/grid_file.h"
 #include "model/main_window_port.h"
 #include "model/rebuild.h"
 #include "model/reset.h"
@@ -19,6 +20,7 @@
 #include "render/fitting.h"
 #include "render/force_arrows.h"
 #include "render/view_port.h"
+#include "shell/grid_file_commands.h"
 
 namespace vek {
 
@@ -94,6 +96,9 @@ public:
         stage_->data_file_path = path;
         clear_data_set(*stage_);
         status_ = older ? read_brv_file(*stage_, path) : read_data_file(*stage_, path);
+        // A sliding surface read from its grid file is made ready and shown.
+        if (status_.ok() && grid_file_surface_read(*stage_, stage_->surface_count))
+            finish_grid_sliding_surface(*stage_);
     }
 
     const FileStatus& status() const { return status_; }
