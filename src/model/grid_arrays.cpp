@@ -221,10 +221,7 @@ bool allocate_grid_arrays_checked(State& st, bool show_message) {
 void allocate_grid_arrays(State& st) { (void)allocate_grid_arrays_checked(st); }
 
 void use_small_pages(GridArrays& g) {
-    advise_small_pages(g.surface_elevation.surface(0),
-                       g.surface_elevation.empty() ? 0 : g.surface_elevation.surface_stride() *
-                                                             static_cast<std::size_t>(g.surface_elevation.surfaces() + 1) *
-                                                             sizeof(float));
+    advise_small_pages(g.surface_elevation.own_data(), g.surface_elevation.own_bytes());
     for_each_column_or_row_array(g, [](auto& a) {
         if constexpr (requires { a.raw(); })
             advise_small_pages(a.raw().data(), a.raw().size() * sizeof(a.raw()[0]));

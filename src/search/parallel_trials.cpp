@@ -240,6 +240,10 @@ public:
         st_->services = Services{};
         st_->services.pointer = &pointer_;
         if (!allocate_grid_arrays_checked(*st_, false)) throw std::bad_alloc();
+        // The layers, the piezometric surfaces and the ground are read where
+        // the project holds them (nothing writes them while a search runs);
+        // the sliding surface and the slot above it are the context's own.
+        st_->surface_elevation.lend_surfaces_below(project_.surface_elevation, st_->surface_count);
         use_small_pages(*st_);
         evaluator_ = std::make_unique<StateTrialEvaluator>(*st_);
         evaluator_->assume_ground_outside();
@@ -257,15 +261,20 @@ public:
         evaluator_.reset();
         st_.reset();
         have_ = ColumnReach{};
+        edge_rows_ = {1, 0};
+        edge_cols_ = {1, 0};
     }
 
     State& state() { return *st_; }
     bool busy = false;  // its worker is evaluating a trial (guarded by the evaluator's mutex)
     StateTrialEvaluator& evaluator() { return *evaluator_; }
 
-    // Fills the nodes of `box` that no trial has reached yet from the project.
+    // Fills the nodes of `box` that no trial has reached yet from the project,
+    // and the nodes on the grid's edges that the check of a trial in `box`
+    // reads (see cover_edges).
     void cover(const ColumnReach& box) {
         if (box.empty()) return;
+        cover_edges(box);
         if (!have_.empty() && box.first_row >= have_.first_row && box.last_row <= have_.last_row &&
             box.first_col >= have_.first_col && box.last_col <= have_.last_col)
             return;
@@ -283,6 +292,40 @@ public:
     }
 
 private:
+    // The check of a trial whose box meets an edge of the grid compares the
+    // sliding surface with the ground along that edge, in the rows (or
+    // columns) of the box, also outside the box: those nodes hold the ground
+    // too, as in the project.
+    void cover_edges(const ColumnReach& box) {
+        const int rows = st_->grid_rows;
+        const int cols = st_->grid_cols;
+        if (box.first_col <= 1 || box.last_col >= cols)
+            extend(edge_rows_, std::max(box.first_row, 1), std::min(box.last_row, rows), [&](int i) {
+                copy_nodes(i, i, 1, 1);
+                copy_nodes(i, i, cols, cols);
+            });
+        if (box.first_row <= 1 || box.last_row >= rows)
+            extend(edge_cols_, std::max(box.first_col, 1), std::min(box.last_col, cols), [&](int j) {
+                copy_nodes(1, 1, j, j);
+                copy_nodes(rows, rows, j, j);
+            });
+    }
+
+    // Grows the range `have` (empty while have.first > have.second) to take in
+    // first..last, calling `fill` on every index it gains.
+    template <typename Fill>
+    static void extend(std::pair<int, int>& have, int first, int last, Fill fill) {
+        if (first > last) return;
+        if (have.first > have.second) {
+            for (int k = first; k <= last; ++k) fill(k);
+            have = {first, last};
+            return;
+        }
+        for (int k = first; k < have.first; ++k) fill(k);
+        for (int k = have.second + 1; k <= last; ++k) fill(k);
+        have = {std::min(have.first, first), std::max(have.second, last)};
+    }
+
     // Memory is slow to touch the first time, and the more so when several
     // threads touch theirs at once. What the search's first trials reach is
     // made ready here, beside the other workers before the search starts: the
@@ -311,10 +354,8 @@ private:
             ws.bishop_columns.reserve(columns, columns / 5 * 4 + 64);
     }
 
-    // The surfaces of the project at the nodes, the ground as the sliding
-    // surface. Only the surfaces below the sliding surface are read from the
-    // project (nothing writes them while a search runs); the sliding surface
-    // and the slot above it are the context's own.
+    // The ground as the context's sliding surface at the nodes (the
+    // surfaces below it are the project's own, read where they are).
     void copy_nodes(int first_row, int last_row, int first_col, int last_col) {
         const int ns = st_->surface_count;
         const int nl = st_->layer_count;
@@ -322,13 +363,12 @@ private:
         last_row = std::min(last_row, static_cast<int>(st_->grid_rows));
         first_col = std::max(first_col, 0);
         last_col = std::min(last_col, static_cast<int>(st_->grid_cols));
-        if (first_col > last_col) return;
+        if (first_col > last_col || ns > st_->surface_elevation.surfaces()) return;
         const std::size_t bytes = static_cast<std::size_t>(last_col - first_col + 1) * sizeof(float);
         const auto& from = project_.surface_elevation;
         auto& to = st_->surface_elevation;
-        for (int k = 0; k <= ns && k <= to.surfaces(); ++k)
-            for (int i = first_row; i <= last_row; ++i)
-                std::memcpy(to.row(k, i) + first_col, from.row(k == ns ? nl : k, i) + first_col, bytes);
+        for (int i = first_row; i <= last_row; ++i)
+            std::memcpy(to.row(ns, i) + first_col, from.row(nl, i) + first_col, bytes);
     }
 
     const State& project_;
@@ -337,6 +377,7 @@ private:
     RecordedPointer pointer_;
     std::unique_ptr<StateTrialEvaluator> evaluator_;
     ColumnReach have_;  // the nodes filled so far (empty at first)
+    std::pair<int, int> edge_rows_{1, 0}, edge_cols_{1, 0};  // and the edges' nodes filled, by row and by column
 };
 
 // ---------------------------------------------------------------------------

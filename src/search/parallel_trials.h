@@ -36,14 +36,17 @@
 // trials of a search on one core.
 //
 // Each worker has a trial context of its own (made by the worker, side by side
-// with the others): a copy of the project without its grid arrays and without
-// the large arrays no trial reads, whose arrays are made empty at the project's
-// size and filled (the project's surfaces, the ground as the sliding surface)
-// only in the rows and columns its trials reach, so that a context costs memory
-// in proportion to what the trials reach, not to the grid. What the search's
-// first trials reach is filled, and made ready to be written, when the context
-// is made, so that the search itself seldom meets memory touched for the first
-// time.
+// with the others): a copy of the project's values without its grid arrays and
+// without the large arrays no trial reads, and grid arrays for what a trial
+// writes (its sliding surface and the slot above it, the per-column and per-row
+// results), made empty at the project's size and filled (the ground as the
+// sliding surface) only in the rows and columns its trials reach. The layers,
+// the piezometric surfaces and the ground are read where the project holds
+// them; nothing writes them while a search runs. A context so costs memory in
+// proportion to what its trials reach, not to the grid or the surface count.
+// What the search's first trials reach is filled, and made ready to be
+// written, when the context is made, so that the search itself seldom meets
+// memory touched for the first time.
 //
 // While the calling thread waits for a trial it yields to the event loop as a
 // trial's solver does (through the project's solution window, at most once per
