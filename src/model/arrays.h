@@ -29,6 +29,9 @@ void free_zeroed(void* p, std::size_t bytes) noexcept;
 // How many blocks allocate_zeroed has made in this process (for tests that
 // count allocations).
 std::uint64_t zeroed_allocation_count() noexcept;
+// The bytes of the blocks allocate_zeroed has made and free_zeroed not yet
+// given back (for tests that count memory).
+std::uint64_t zeroed_bytes_in_use() noexcept;
 // Makes the pages of [p, p + bytes) ready to be written now: made in one call
 // where the system can, then each written once (its first byte in the range
 // written back), so that writing them later costs no page fault. What they

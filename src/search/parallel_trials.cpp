@@ -16,6 +16,7 @@
 #include "analysis/solver_common.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "platform/free_memory.h"
 #include "platform/pointer.h"
 #include "platform/thread_slice.h"
 
@@ -211,8 +212,69 @@ int default_search_threads(const State& project) {
     return static_cast<int>(std::min<unsigned>(cores, kMaxSearchThreads));
 }
 
-std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads) {
+namespace {
+
+// The room the solvers keep for one active column, Bishop's or Spencer's
+// (a bound: the fields of either, rounded up).
+constexpr std::size_t kWorkspaceBytesPerColumn = 112;
+// A thread's stack, and what else a context maps beside its arrays (the
+// fixed arrays of its copy of the project's values).
+constexpr std::size_t kThreadStackBytes = std::size_t{8} << 20;
+constexpr std::size_t kContextValuesMapped = std::size_t{64} << 20;
+
+}  // namespace
+
+SearchContextCost search_context_cost(State& project) {
+    SearchContextCost cost;
+    const std::size_t rows = static_cast<std::size_t>(std::max<int>(project.grid_rows, 0));
+    const std::size_t cols = static_cast<std::size_t>(std::max<int>(project.grid_cols, 0));
+    const std::size_t nodes = (rows + 1) * (cols + 1);
+    const bool rigorous = project.analysis_method == 3 || project.analysis_method == 4;
+    const int ns = std::max<int>(project.surface_count, 0);
+    const int top = std::max(project.surface_elevation.surfaces(), ns + 1);
+    const std::size_t own_surfaces = static_cast<std::size_t>(top - ns + 1);
+    const std::size_t per_node = column_grid_bytes_per_node();
+    const std::size_t values = sizeof(State) + (std::size_t{1} << 20);
+    const std::size_t row_room = (rows + 2) * (2 * sizeof(double) + row_grid_bytes_per_row()) + cols * 64;
+
+    // Written: what the first trials reach, and as far again as half their
+    // box on every side for the trials after them, the rows of a box at
+    // least a page of each grid wide.
+    const SearchReach reach = first_trials_reach(project);
+    std::size_t box_rows = 0, box_cols = 0;
+    if (!reach.box.empty()) {
+        const int h = reach.box.last_row - reach.box.first_row + 1;
+        const int w = reach.box.last_col - reach.box.first_col + 1;
+        box_rows = std::min(rows, static_cast<std::size_t>(2 * h));
+        box_cols = std::min(cols + 1, static_cast<std::size_t>(2 * w) + 1024);
+    }
+    const std::size_t written_per_node = per_node + sizeof(float) * (rigorous ? 2 : 1);
+    cost.written = values + row_room + box_rows * box_cols * written_per_node +
+                   static_cast<std::size_t>(reach.most_nodes) * kWorkspaceBytesPerColumn;
+    // Mapped: every grid array at the grid's size.
+    cost.mapped = values + kContextValuesMapped + kThreadStackBytes + row_room +
+                  nodes * (per_node + own_surfaces * sizeof(float)) +
+                  static_cast<std::size_t>(reach.most_nodes) * kWorkspaceBytesPerColumn;
+    return cost;
+}
+
+int search_threads_that_fit(State& project, int threads, const MemoryRoom& room) {
+    if (threads <= 1) return std::max(threads, 1);
+    const SearchContextCost cost = search_context_cost(project);
+    // Three quarters of the room at most: the rest is left to the end of the
+    // search (which solves in the project) and to the rest of the machine.
+    const auto fit = [](std::size_t have, std::size_t each) -> std::size_t {
+        if (have == static_cast<std::size_t>(-1) || each == 0) return static_cast<std::size_t>(-1);
+        return have / 4 * 3 / each;
+    };
+    const std::size_t n = std::min(fit(room.writable, cost.written), fit(room.mappable, cost.mapped));
+    return static_cast<int>(std::clamp<std::size_t>(n, 1, static_cast<std::size_t>(threads)));
+}
+
+std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads, const MemoryRoom* room) {
     if (threads <= 0) threads = default_search_threads(project);
+    if (threads > 1 && trials_run_side_by_side(project))
+        threads = search_threads_that_fit(project, threads, room != nullptr ? *room : memory_room());
     if (threads > 1 && trials_run_side_by_side(project)) {
         try {
             return std::make_unique<ParallelTrialEvaluator>(project, threads);
@@ -239,7 +301,14 @@ public:
         st_ = std::make_unique<State>(values);
         st_->services = Services{};
         st_->services.pointer = &pointer_;
-        if (!allocate_grid_arrays_checked(*st_, false)) throw std::bad_alloc();
+        // The grid arrays with no more than the sliding surface's two slots
+        // of elevations (the count is put back at once): the surfaces below
+        // are lent by the project.
+        const std::int16_t surfaces = st_->surface_count;
+        st_->surface_count = 0;
+        const bool allocated = allocate_grid_arrays_checked(*st_, false);
+        st_->surface_count = surfaces;
+        if (!allocated) throw std::bad_alloc();
         // The layers, the piezometric surfaces and the ground are read where
         // the project holds them (nothing writes them while a search runs);
         // the sliding surface and the slot above it are the context's own.
