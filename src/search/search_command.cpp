@@ -115,7 +115,8 @@ constexpr const char* kHelp =
     "  --method NAME    bishop (the default), janbu, spencer or morgenstern-price\n"
     "  --common-point   radii through the stored common point instead of tangent planes\n"
     "  --threads N      evaluate the trials on N threads (1 to 256; the results are the same\n"
-    "                   on any number); by default VEK_SEARCH_THREADS, or every processor\n"
+    "                   on any number); by default VEK_SEARCH_THREADS, or every processor;\n"
+    "                   fewer when their trial contexts would not fit in the memory free\n"
     "  --summary FILE   also writes the search summary text file (every trial), as the\n"
     "                   search summary window's Save As does\n"
     "  --help           this text\n"
@@ -208,25 +209,29 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     }
     begin_search(*st, args.kind);
 
+    // The search as the user waits for it: from the making of the trial
+    // contexts (timed apart too) to the workers gone.
     SearchObserver silent;
+    const auto t0 = std::chrono::steady_clock::now();
     const int threads = args.threads > 0 ? args.threads : default_search_threads(*st);
     std::unique_ptr<TrialEvaluator> made = make_search_evaluator(*st, threads);
     const auto* parallel = dynamic_cast<const ParallelTrialEvaluator*>(made.get());
     const auto* serial = dynamic_cast<const StateTrialEvaluator*>(made.get());
+    const auto t_made = std::chrono::steady_clock::now();
     SearchEngine engine(*st, *made, silent);
-    const auto t0 = std::chrono::steady_clock::now();
     if (args.kind == SearchKind::Grid)
         engine.run_grid_search();
     else
         engine.run_auto_search();
-    const auto t1 = std::chrono::steady_clock::now();
     st->keep_scale = kFalse;
     const long long solved = parallel != nullptr ? parallel->trials_solved() : serial->trials_solved();
     const double active_columns =
         parallel != nullptr ? parallel->active_columns_solved() : serial->active_columns_solved();
     const int threads_used = parallel != nullptr ? parallel->threads() : 1;
     made.reset();
+    const auto t1 = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(t1 - t0).count();
+    const double context_seconds = std::chrono::duration<double>(t_made - t0).count();
     const double per_second = seconds > 0 ? 1.0 / seconds : 0.0;
 
     const bool kept = st->search_best_kept != kFalse;
@@ -241,6 +246,7 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     out << "solved_trial_count " << solved << '\n';
     out << "end_reason " << search_end_name(st->search_end_reason) << '\n';
     out << "search_seconds " << fixed_text(seconds) << '\n';
+    out << "context_seconds " << fixed_text(context_seconds) << '\n';
     out << "trials_per_second " << fixed_text(static_cast<double>(solved) * per_second) << '\n';
     out << "active_columns_per_second " << fixed_text(active_columns * per_second) << '\n';
     out << "threads " << threads_used << '\n';

@@ -69,7 +69,7 @@ StateTrialEvaluator::StateTrialEvaluator(State& context, std::chrono::millisecon
     ctx_.services.solution = port_.get();
     ctx_.services.dialogs = dialogs_.get();
     saved_ticker_ = ctx_.services.ticker;
-    if (saved_ticker_ == nullptr) ctx_.services.ticker = &ticker_;
+    if (saved_ticker_ == nullptr && yield_interval.count() > 0) ctx_.services.ticker = &ticker_;
 }
 
 StateTrialEvaluator::~StateTrialEvaluator() {

@@ -12,8 +12,9 @@
 // once every 20 ms; an abort request (Esc on the solution picture) does not
 // reach a silent trial; the not-converging box is not shown (the search counts
 // the failed trials instead). Both are given back when the evaluator goes.
-// A context without a ticker gets one for as long (the solvers then read the
-// clock once per few thousand columns, not once per grid row).
+// A context without a ticker gets one for as long, unless the yield interval
+// is zero (the solvers then read the clock once per few thousand columns, not
+// once per grid row).
 #include <chrono>
 #include <memory>
 

@@ -68,8 +68,11 @@ TEST(SearchCommand, BothSearchesOfTheStoredSetUp) {
         ASSERT_EQ(r.status, 0);
         for (const char* name : {"best_factor_of_safety", "best_centre_x", "best_centre_y", "best_centre_z",
                                  "best_radius", "best_trial_number", "trial_count", "failed_trial_count",
-                                 "end_reason", "search_seconds", "trials_per_second", "active_columns_per_second"})
+                                 "end_reason", "search_seconds", "context_seconds", "trials_per_second",
+                                 "active_columns_per_second"})
             EXPECT_EQ(r.values.count(name), 1u) << name;
+        // The making of the contexts is part of the search's time.
+        EXPECT_LE(std::stod(r.values.at("context_seconds")), std::stod(r.values.at("search_seconds")));
         EXPECT_NEAR(std::stod(r.values.at("best_factor_of_safety")), 0.99, 0.0099);
         EXPECT_EQ(r.values.at("end_reason"), "normal");
         EXPECT_EQ(r.values.at("failed_trial_count"), "0");
@@ -160,7 +163,8 @@ TEST(SearchCommand, AnyNumberOfThreadsGivesTheSameSearch) {
     const auto results = [](const test::ToolRun& r) {
         std::vector<std::string> kept;
         for (const auto& line : r.lines)
-            if (line.rfind("search_seconds", 0) != 0 && line.rfind("trials_per_second", 0) != 0 &&
+            if (line.rfind("search_seconds", 0) != 0 && line.rfind("context_seconds", 0) != 0 &&
+                line.rfind("trials_per_second", 0) != 0 &&
                 line.rfind("active_columns_per_second", 0) != 0 && line.rfind("threads", 0) != 0)
                 kept.push_back(line);
         return kept;
