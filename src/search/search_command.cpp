@@ -103,7 +103,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vek-search FILE [--grid|--auto] [--method bishop|janbu|spencer|morgenstern-price] [--common-point]\n"
-    "                  [--threads N] [--summary SUMMARY_FILE]\n";
+    "                  [--surface ellipsoid|ellipsoid-wedge] [--threads N] [--summary SUMMARY_FILE]\n";
 
 constexpr const char* kHelp =
     "Reads a project file (.VEK, or an older .BRV) as File > Open does, checks its input data as\n"
@@ -114,6 +114,9 @@ constexpr const char* kHelp =
     "  --auto           the automatic search from the stored start centre\n"
     "  --method NAME    bishop (the default), janbu, spencer or morgenstern-price\n"
     "  --common-point   radii through the stored common point instead of tangent planes\n"
+    "  --surface KIND   ellipsoid (the default): trials of the ellipsoid alone;\n"
+    "                   ellipsoid-wedge: of the ellipsoid with the stored wedge planes\n"
+    "                   (the Composite menu's searches)\n"
     "  --threads N      evaluate the trials on N threads (1 to 256; the results are the same\n"
     "                   on any number); by default VEK_SEARCH_THREADS, or every processor;\n"
     "                   fewer when their trial contexts would not fit in the memory free\n"
@@ -133,6 +136,7 @@ struct Arguments {
     bool common_point = false;
     int threads = 0;  // 0: the default
     std::string summary;  // --summary FILE, or ""
+    int surface = 0;      // --surface: 1 the ellipsoid, 3 with the wedge planes; 0 as stored
 };
 
 std::string parse(int argc, const char* const* argv, Arguments& a) {
@@ -154,6 +158,14 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
             if (a.threads == 0)
                 return "--threads takes a whole number from 1 to " + std::to_string(kMaxSearchThreads) + ", not " +
                        option->value;
+        } else if (const std::optional<OptionValue> option = option_value(argc, argv, k, "--surface")) {
+            if (!option->why.empty()) return option->why;
+            if (option->value == "ellipsoid")
+                a.surface = 1;
+            else if (option->value == "ellipsoid-wedge")
+                a.surface = 3;
+            else
+                return "unknown surface " + option->value;
         } else if (arg == "--summary") {
             if (k + 1 >= argc || argv[k + 1] == nullptr || std::string(argv[k + 1]).empty())
                 return "--summary needs a file name";
@@ -196,6 +208,8 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     if (!check_input_for_command(*st, args.file, "vek-search", err)) return 2;
 
     std::string why;
+    // The kind of trial surface: accept_search_setup keeps a composite one.
+    if (args.surface != 0) st->surface_type = static_cast<std::int16_t>(args.surface);
     if (args.kind == SearchKind::Grid) {
         load_grid_search_record(*st);
         st->grid_search_common_point = args.common_point ? 1 : 0;
