@@ -113,7 +113,9 @@ void SolverBase::begin_solution() {
     st_.solution_abort_requested = kFalse;
     shown_ = st_.show_solution != kFalse;
     if (ticker_ != nullptr) last_yield_ = ticker_->milliseconds();
-    work_since_reading_ = 0;
+    // The first row of a solution reads the ticker, however short the
+    // solution: a search's many short trials still yield as time passes.
+    work_since_reading_ = kYieldWork;
     if (shown_) {
         port_.clear_solution_window();
         st_.view_code = 4;

@@ -218,9 +218,10 @@ public:
 // Milliseconds between two yields to the event loop when the state has a
 // ticker (services.ticker); without one a solver yields once per grid row.
 inline constexpr long long kYieldIntervalMs = 20;
-// With a ticker, the work between two readings of it: a grid row counts one,
-// and each of its columns within the solution's reach one more (reading the
-// clock once per row would cost a large grid more than its few active columns).
+// With a ticker, the work between two readings of it after the first row of a
+// solution: a grid row counts one, and each of its columns within the
+// solution's reach one more (reading the clock once per row would cost a large
+// grid more than its few active columns).
 inline constexpr long kYieldWork = 4096;
 
 // The sliding mass met along one grid row, column after column: a column of

@@ -16,6 +16,7 @@
 #include "analysis/solver_common.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "platform/clock.h"
 #include "platform/free_memory.h"
 #include "platform/pointer.h"
 #include "platform/thread_slice.h"
@@ -301,6 +302,10 @@ public:
         st_ = std::make_unique<State>(values);
         st_->services = Services{};
         st_->services.pointer = &pointer_;
+        // The context's solution window is silent; its trials hand it a
+        // yield once per few thousand columns (see kYieldWork), not once per
+        // row, so that its throttle seldom reads the clock.
+        st_->services.ticker = &ticker_;
         // The grid arrays with no more than the sliding surface's two slots
         // of elevations (the count is put back at once): the surfaces below
         // are lent by the project.
@@ -444,6 +449,7 @@ private:
     SearchReach reach_;
     std::unique_ptr<State> st_;
     RecordedPointer pointer_;
+    ManualTicker ticker_{0, kYieldIntervalMs};  // every reading a yield interval on
     std::unique_ptr<StateTrialEvaluator> evaluator_;
     ColumnReach have_;  // the nodes filled so far (empty at first)
     std::pair<int, int> edge_rows_{1, 0}, edge_cols_{1, 0};  // and the edges' nodes filled, by row and by column

@@ -10,6 +10,7 @@
 
 #include "analysis/solve_command.h"
 #include "model/state.h"
+#include "platform/clock.h"
 #include "platform/numtext.h"
 #include "search/parallel_trials.h"
 #include "search/search_summary.h"
@@ -201,6 +202,10 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     auto st = std::make_unique<State>();
     StreamDialogs dialogs(err);
     st->services.dialogs = &dialogs;
+    // The program's clock for the solvers' yields: read once per few thousand
+    // columns of a trial rather than once per grid row.
+    SteadyTicker ticker;
+    st->services.ticker = &ticker;
     if (!open_project_for_command(*st, args.file, args.method, "vek-search", err)) return 2;
 
     // As the search command: the data check first; a material with incorrect

@@ -68,14 +68,11 @@ StateTrialEvaluator::StateTrialEvaluator(State& context, std::chrono::millisecon
     dialogs_ = std::make_unique<Dialogs>();
     ctx_.services.solution = port_.get();
     ctx_.services.dialogs = dialogs_.get();
-    saved_ticker_ = ctx_.services.ticker;
-    if (saved_ticker_ == nullptr && yield_interval.count() > 0) ctx_.services.ticker = &ticker_;
 }
 
 StateTrialEvaluator::~StateTrialEvaluator() {
     ctx_.services.solution = saved_port_;
     ctx_.services.dialogs = saved_dialogs_;
-    ctx_.services.ticker = saved_ticker_;
 }
 
 ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, float radius, bool trial) {

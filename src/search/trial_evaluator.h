@@ -12,16 +12,12 @@
 // once every 20 ms; an abort request (Esc on the solution picture) does not
 // reach a silent trial; the not-converging box is not shown (the search counts
 // the failed trials instead). Both are given back when the evaluator goes.
-// A context without a ticker gets one for as long, unless the yield interval
-// is zero (the solvers then read the clock once per few thousand columns, not
-// once per grid row).
 #include <chrono>
 #include <memory>
 
 #include "analysis/column_model.h"
 #include "analysis/row_bands.h"
 #include "analysis/solution_port.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "search/search_engine.h"
 
@@ -89,8 +85,6 @@ private:
     RowBands* bands_ = nullptr;
     SolutionPort* saved_port_ = nullptr;
     DialogService* saved_dialogs_ = nullptr;
-    Ticker* saved_ticker_ = nullptr;
-    SteadyTicker ticker_;
     // The nodes outside prev_ hold the ground as their sliding surface (true
     // after the first trial built by box).
     bool ground_outside_ = false;

@@ -351,11 +351,13 @@ TEST(SolverYield, FollowsTheTickerAndChangesNoResult) {
         // Without a ticker: one yield per grid row per iteration.
         const int iterations = method >= 3 ? per_row->iteration_count : per_row->solution_iteration_total;
         EXPECT_EQ(w1.yields, 41 * iterations);
-        // A reading at the start and one per kYieldWork of work: a row of
-        // the whole 41 x 41 grid is 42, so every 98th row (4116) reads the
-        // clock, and every third reading yields (21 ms).
+        // A reading at the start, one at the first row and then one per
+        // kYieldWork of work: a row of the whole 41 x 41 grid is 42, so rows
+        // 1, 99, 197, ... (98 rows are 4116) read the clock, and every third
+        // reading yields (21 ms).
         ASSERT_EQ(kYieldWork, 4096);
-        const int readings = 41 * iterations / 98;
+        const int rows = 41 * iterations;
+        const int readings = 1 + (rows - 1) / 98;
         EXPECT_EQ(ticking.milliseconds(), 1000 + 7 * (1 + readings));
         EXPECT_EQ(w2.yields, readings / 3);
         EXPECT_EQ(w3.yields, 0);  // no time passes: never
