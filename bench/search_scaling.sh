@@ -14,6 +14,9 @@
 # processor (median of the rounds), their mean and the fastest, the
 # all-thread median, and the speed-up against the mean processor and against
 # the fastest one. Active columns per second follow the same ratios.
+# vek-search's rates count its whole search (the making of its trial contexts
+# included); for it the medians of the whole runs (start to exit) on one thread
+# and on all, and their ratio, follow.
 set -euo pipefail
 build="$(cd "${1:?usage: search_scaling.sh BUILD_DIR PROJECT_FILE [ROUNDS]}" && pwd)"
 project="${2:?usage: search_scaling.sh BUILD_DIR PROJECT_FILE [ROUNDS]}"
@@ -22,13 +25,19 @@ cpus="$(nproc)"
 raw="$(mktemp)"
 trap 'rm -f "$raw"' EXIT
 
-# "name threads processor trials_per_second active_columns_per_second"
+# "name threads processor trials_per_second active_columns_per_second
+#  whole_run_seconds" (vek-search's rates count its whole search, the making of
+# its trial contexts included; the whole run adds reading the file and the rest)
 search_line() {  # name threads processor command...
   local name="$1" threads="$2" cpu="$3"
   shift 3
-  "$@" | awk -v n="$name" -v t="$threads" -v c="$cpu" \
+  local start end out
+  start="$(date +%s.%N)"
+  out="$("$@")"
+  end="$(date +%s.%N)"
+  awk -v n="$name" -v t="$threads" -v c="$cpu" -v s="$start" -v e="$end" \
     '$1 == "trials_per_second" { tps = $2 } $1 == "active_columns_per_second" { acs = $2 }
-     END { print n, t, c, tps, acs }'
+     END { print n, t, c, tps, acs, e - s }' <<<"$out"
 }
 bench_lines() {  # threads processor command...
   local threads="$1" cpu="$2"
@@ -78,6 +87,10 @@ sort -k1,1 -k2,2n -k3,3 -k4,4g "$raw" | awk -v cpus="$cpus" '
     if (!($1 in seen)) { seen[$1] = 1; order[++names] = $1 }
     if ($2 == 1) { one[$1 "|" $3] = one[$1 "|" $3] " " $4; onecol[$1 "|" $3] = onecol[$1 "|" $3] " " $5 }
     else { all[$1] = all[$1] " " $4; allcol[$1] = allcol[$1] " " $5 }
+    if (NF >= 6) {
+      if ($2 == 1) onewhole[$1] = onewhole[$1] " " $6
+      else allwhole[$1] = allwhole[$1] " " $6
+    }
   }
   END {
     for (k = 1; k <= names; ++k) {
@@ -92,5 +105,9 @@ sort -k1,1 -k2,2n -k3,3 -k4,4g "$raw" | awk -v cpus="$cpus" '
       printf "  one thread: mean %.0f trials/s (%.2f M active columns/s), fastest processor %.0f\n", mean, sumcol / cpus / 1e6, fast
       printf "  %d threads: median %.0f trials/s (%.2f M active columns/s)\n", cpus, e, ec / 1e6
       printf "  speed-up: %.2f x the mean processor, %.2f x the fastest\n", e / mean, e / fast
+      if (name in onewhole) {
+        w1 = median(onewhole[name]); wa = median(allwhole[name])
+        printf "  whole runs: one thread median %.2f s, %d threads median %.2f s, speed-up %.2f\n", w1, cpus, wa, (wa > 0 ? w1 / wa : 0)
+      }
     }
   }'

@@ -308,7 +308,7 @@ void BishopJanbuSolver::first_iteration() {
     for (int i = 1; i <= ctx_.rows; ++i) {
         row_start[static_cast<std::size_t>(i)] = columns.count;
         if (reach_.holds_row(i)) walk_row(i, rs, b);
-        yield_to_events();
+        yield_to_events(i);
         add_row_water_thrusts(st_, ctx_, variant_, i, pass_);
     }
     row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.count;
@@ -485,7 +485,7 @@ void BishopJanbuSolver::later_columns(IterationSums& sums) {
             block_terms<kJanbu, kQuake, false>(first, n, f, fj, c.weight.data() + first, c.arm_e.data() + first);
             add_block_sums<kJanbu, kQuake>(first, n, sums);
         }
-        yield_to_events();
+        yield_to_events(i);
     }
 }
 

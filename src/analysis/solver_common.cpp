@@ -113,6 +113,9 @@ void SolverBase::begin_solution() {
     st_.solution_abort_requested = kFalse;
     shown_ = st_.show_solution != kFalse;
     if (ticker_ != nullptr) last_yield_ = ticker_->milliseconds();
+    // The first row of a solution reads the ticker, however short the
+    // solution: a search's many short trials still yield as time passes.
+    work_since_reading_ = kYieldWork;
     if (shown_) {
         port_.clear_solution_window();
         st_.view_code = 4;
@@ -143,8 +146,11 @@ std::size_t SolverBase::count_active_columns() const {
 
 SolverWorkspace& SolverBase::workspace() { return st_.solver_workspace.get(); }
 
-void SolverBase::yield_to_events() {
+void SolverBase::yield_to_events(int row) {
     if (ticker_ != nullptr) {
+        work_since_reading_ += 1L + (reach_.holds_row(row) ? static_cast<long>(reach_.last_col - reach_.first_col + 1) : 0L);
+        if (work_since_reading_ < kYieldWork) return;
+        work_since_reading_ = 0;
         const long long now = ticker_->milliseconds();
         if (now - last_yield_ < kYieldIntervalMs) return;
         last_yield_ = now;

@@ -218,6 +218,11 @@ public:
 // Milliseconds between two yields to the event loop when the state has a
 // ticker (services.ticker); without one a solver yields once per grid row.
 inline constexpr long long kYieldIntervalMs = 20;
+// With a ticker, the work between two readings of it after the first row of a
+// solution: a grid row counts one, and each of its columns within the
+// solution's reach one more (reading the clock once per row would cost a large
+// grid more than its few active columns).
+inline constexpr long kYieldWork = 4096;
 
 // The sliding mass met along one grid row, column after column: a column of
 // mass that comes after an earlier mass ended makes the row discontinuous.
@@ -284,10 +289,11 @@ protected:
         return true;
     }
 
-    // Lets the window system run: once per call without a ticker, otherwise
-    // when kYieldIntervalMs have passed since the start of the solution or the
-    // last yield. Nothing of the solution depends on it.
-    void yield_to_events();
+    // Lets the window system run after grid row `row` was walked: once per
+    // call without a ticker, otherwise when kYieldIntervalMs have passed since
+    // the start of the solution or the last yield, the ticker read once per
+    // kYieldWork of work (see there). Nothing of the solution depends on it.
+    void yield_to_events(int row);
 
     // Draws the box of active column b at grid X x, in the colour of its base
     // layer or of its discontinuity.
@@ -357,6 +363,7 @@ private:
     std::array<bool, 101> material_tan_known_{};
     const Ticker* ticker_ = nullptr;
     long long last_yield_ = 0;
+    long work_since_reading_ = 0;
 };
 
 }  // namespace vek

@@ -492,7 +492,7 @@ void SpencerSolver::first_iteration() {
         double row_weight = 0.0;
         if (reach_.holds_row(i)) walk_row(i, rs, b, row, row_weight);
         ws_->row_weight[static_cast<std::size_t>(i)] = row_weight;
-        yield_to_events();
+        yield_to_events(i);
         close_row(i, row, row_weight, true);
     }
     row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.count;
@@ -643,7 +643,7 @@ void SpencerSolver::later_iteration() {
         } else {
             for (std::size_t k = first; k < end; k += kTermBlock) add_row_terms(k, std::min(end, k + kTermBlock), row, i);
         }
-        yield_to_events();
+        yield_to_events(i);
         close_row(i, row, ws_->row_weight[static_cast<std::size_t>(i)], first_of_trial);
     }
 }

@@ -29,6 +29,9 @@ void free_zeroed(void* p, std::size_t bytes) noexcept;
 // How many blocks allocate_zeroed has made in this process (for tests that
 // count allocations).
 std::uint64_t zeroed_allocation_count() noexcept;
+// The bytes of the blocks allocate_zeroed has made and free_zeroed not yet
+// given back (for tests that count memory).
+std::uint64_t zeroed_bytes_in_use() noexcept;
 // Makes the pages of [p, p + bytes) ready to be written now: made in one call
 // where the system can, then each written once (its first byte in the range
 // written back), so that writing them later costs no page fault. What they
@@ -308,43 +311,101 @@ private:
 };
 
 // Elevation of every surface at every node, indices (0..rows, 0..cols, 0..surfaces).
-// One surface's grid is contiguous (surface-major, then row, then column), so a
-// routine that walks one surface walks memory in order.
+// One surface's grid is contiguous (row, then column), so a routine that walks
+// one surface walks memory in order. A grid made by recreate holds all its
+// surfaces in one block, surface after surface. A grid that lends (see
+// lend_surfaces_below) reads the surfaces below a given one where another grid
+// holds them and owns only the rest: a search's trial contexts read the
+// project's layers and piezometric surfaces that way, without a copy of them.
 class SurfaceGrid {
 public:
+    SurfaceGrid() = default;
+    // A copy owns every surface (those lent included), in one block.
+    SurfaceGrid(const SurfaceGrid& o) : rows_(o.rows_), cols_(o.cols_), surfaces_(o.surfaces_) {
+        if (o.base_.empty()) return;
+        recreate(o.rows_, o.cols_, o.surfaces_);
+        if (o.own_from_ == 0) {
+            copy_nonzero_bytes(data_.data(), o.data_.data(), data_.size() * sizeof(float));
+            return;
+        }
+        for (int k = 0; k <= surfaces_; ++k) copy_nonzero_bytes(surface(k), o.surface(k), surface_stride() * sizeof(float));
+    }
+    SurfaceGrid(SurfaceGrid&& o) noexcept = default;
+    SurfaceGrid& operator=(const SurfaceGrid& o) {
+        if (this != &o) {
+            SurfaceGrid copy(o);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    SurfaceGrid& operator=(SurfaceGrid&& o) noexcept = default;
+
     void recreate(int rows, int cols, int surfaces) {
-        ZeroedBuffer<float> fresh(static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(cols + 1) *
-                                  static_cast<std::size_t>(surfaces + 1));
+        const std::size_t stride = static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(cols + 1);
+        ZeroedBuffer<float> fresh(stride * static_cast<std::size_t>(surfaces + 1));
+        std::vector<float*> bases(static_cast<std::size_t>(surfaces + 1));
+        for (std::size_t k = 0; k < bases.size(); ++k) bases[k] = fresh.data() + k * stride;
         data_.swap(fresh);
+        base_.swap(bases);
         rows_ = rows;
         cols_ = cols;
         surfaces_ = surfaces;
+        own_from_ = 0;
     }
-    float& operator()(int i, int j, int k) { return data_[at(i, j, k)]; }
-    float operator()(int i, int j, int k) const { return data_[at(i, j, k)]; }
+    // Made anew at the shape of `lender`: surfaces below `own_from` are read
+    // where `lender` holds them (it must outlive this grid and keep its shape,
+    // and they must not be written through this grid); surfaces own_from..
+    // lender.surfaces() are this grid's own, all zero. Throws std::bad_alloc
+    // (leaving the grid as it was) when the memory cannot be had.
+    void lend_surfaces_below(const SurfaceGrid& lender, int own_from) {
+        const int surfaces = lender.surfaces_;
+        own_from = own_from < 0 ? 0 : (own_from > surfaces + 1 ? surfaces + 1 : own_from);
+        const std::size_t stride = lender.surface_stride();
+        ZeroedBuffer<float> fresh(stride * static_cast<std::size_t>(surfaces + 1 - own_from));
+        std::vector<float*> bases(static_cast<std::size_t>(surfaces + 1));
+        for (int k = 0; k <= surfaces; ++k)
+            bases[static_cast<std::size_t>(k)] =
+                k < own_from ? const_cast<float*>(lender.surface(k))
+                             : fresh.data() + static_cast<std::size_t>(k - own_from) * stride;
+        data_.swap(fresh);
+        base_.swap(bases);
+        rows_ = lender.rows_;
+        cols_ = lender.cols_;
+        surfaces_ = surfaces;
+        own_from_ = own_from;
+    }
+    float& operator()(int i, int j, int k) { return base_[static_cast<std::size_t>(k)][at(i, j, k)]; }
+    float operator()(int i, int j, int k) const { return base_[static_cast<std::size_t>(k)][at(i, j, k)]; }
     // Start of row i of surface k (element j of the row is column j).
-    float* row(int k, int i) { return data_.data() + at(i, 0, k); }
-    const float* row(int k, int i) const { return data_.data() + at(i, 0, k); }
-    float* surface(int k) { return data_.data() + at(0, 0, k); }
-    const float* surface(int k) const { return data_.data() + at(0, 0, k); }
+    float* row(int k, int i) { return base_[static_cast<std::size_t>(k)] + at(i, 0, k); }
+    const float* row(int k, int i) const { return base_[static_cast<std::size_t>(k)] + at(i, 0, k); }
+    float* surface(int k) { return base_[static_cast<std::size_t>(k)] + at(0, 0, k); }
+    const float* surface(int k) const { return base_[static_cast<std::size_t>(k)] + at(0, 0, k); }
     int rows() const { return rows_; }
     int cols() const { return cols_; }
     int surfaces() const { return surfaces_; }  // upper bound of the surface index
     std::size_t surface_stride() const {
         return static_cast<std::size_t>(rows_ + 1) * static_cast<std::size_t>(cols_ + 1);
     }
-    bool empty() const { return data_.empty(); }
+    bool empty() const { return base_.empty(); }
+    // The surfaces below this one are lent (0: the grid owns them all).
+    int own_from() const { return own_from_; }
+    // The block of the surfaces the grid owns (own_from() .. surfaces()).
+    float* own_data() { return data_.data(); }
+    std::size_t own_bytes() const { return data_.size() * sizeof(float); }
 
 private:
     std::size_t at(int i, int j, int k) const {
         assert(i >= 0 && i <= rows_ && j >= 0 && j <= cols_ && k >= 0 && k <= surfaces_);
-        return static_cast<std::size_t>(k) * surface_stride() +
-               static_cast<std::size_t>(i) * static_cast<std::size_t>(cols_ + 1) + static_cast<std::size_t>(j);
+        (void)k;
+        return static_cast<std::size_t>(i) * static_cast<std::size_t>(cols_ + 1) + static_cast<std::size_t>(j);
     }
     ZeroedBuffer<float> data_;
+    std::vector<float*> base_;  // where each surface starts
     int rows_ = -1;
     int cols_ = -1;
     int surfaces_ = -1;
+    int own_from_ = 0;
 };
 
 }  // namespace vek

@@ -27,10 +27,12 @@ constexpr std::size_t kMappedBytes = std::size_t{1} << 20;
 constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
 std::atomic<std::uint64_t> g_zeroed_allocations{0};
+std::atomic<std::uint64_t> g_zeroed_bytes{0};
 
 }  // namespace
 
 std::uint64_t zeroed_allocation_count() noexcept { return g_zeroed_allocations.load(std::memory_order_relaxed); }
+std::uint64_t zeroed_bytes_in_use() noexcept { return g_zeroed_bytes.load(std::memory_order_relaxed); }
 
 void* allocate_zeroed(std::size_t bytes, bool dense) {
     if (bytes == 0) return nullptr;
@@ -38,11 +40,13 @@ void* allocate_zeroed(std::size_t bytes, bool dense) {
     if (bytes < kMappedBytes) {
         void* p = std::calloc(bytes, 1);
         if (p == nullptr) throw std::bad_alloc();
+        g_zeroed_bytes.fetch_add(bytes, std::memory_order_relaxed);
         return p;
     }
     // Fresh anonymous pages read as zero and are made when first touched.
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
+    g_zeroed_bytes.fetch_add(bytes, std::memory_order_relaxed);
 #ifdef MADV_HUGEPAGE
     if (dense || bytes >= kHugePageBytes) (void)madvise(p, bytes, MADV_HUGEPAGE);
 #endif
@@ -51,6 +55,7 @@ void* allocate_zeroed(std::size_t bytes, bool dense) {
 
 void free_zeroed(void* p, std::size_t bytes) noexcept {
     if (p == nullptr) return;
+    g_zeroed_bytes.fetch_sub(bytes, std::memory_order_relaxed);
     if (bytes < kMappedBytes)
         std::free(p);
     else
@@ -186,6 +191,24 @@ void for_each_column_or_row_array(GridArrays& g, F&& f) {
 
 }  // namespace
 
+std::size_t column_grid_bytes_per_node() {
+    GridArrays g;
+    std::size_t n = 0;
+    for_each_column_or_row_array(g, [&](auto& a) {
+        if constexpr (requires { a.raw(); }) n += sizeof(a.raw()[0]);
+    });
+    return n;
+}
+
+std::size_t row_grid_bytes_per_row() {
+    GridArrays g;
+    std::size_t n = 0;
+    for_each_column_or_row_array(g, [&](auto& a) {
+        if constexpr (!requires { a.raw(); }) n += sizeof(a(0));
+    });
+    return n;
+}
+
 bool allocate_grid_arrays_checked(State& st, bool show_message) {
     const int rows = st.grid_rows < 0 ? 0 : st.grid_rows;
     const int cols = st.grid_cols < 0 ? 0 : st.grid_cols;
@@ -221,10 +244,7 @@ bool allocate_grid_arrays_checked(State& st, bool show_message) {
 void allocate_grid_arrays(State& st) { (void)allocate_grid_arrays_checked(st); }
 
 void use_small_pages(GridArrays& g) {
-    advise_small_pages(g.surface_elevation.surface(0),
-                       g.surface_elevation.empty() ? 0 : g.surface_elevation.surface_stride() *
-                                                             static_cast<std::size_t>(g.surface_elevation.surfaces() + 1) *
-                                                             sizeof(float));
+    advise_small_pages(g.surface_elevation.own_data(), g.surface_elevation.own_bytes());
     for_each_column_or_row_array(g, [](auto& a) {
         if constexpr (requires { a.raw(); })
             advise_small_pages(a.raw().data(), a.raw().size() * sizeof(a.raw()[0]));

@@ -38,6 +38,11 @@ std::unique_ptr<State> copy_without_grid_arrays(State& st);
 // then costs memory in proportion to them.
 void use_small_pages(GridArrays& g);
 
+// The bytes every node takes in the per-column grid arrays together, and every
+// row in the per-row ones (the elevations apart).
+std::size_t column_grid_bytes_per_node();
+std::size_t row_grid_bytes_per_row();
+
 // Makes the grid arrays ready to be written (see make_pages_ready) at the nodes
 // of rows first_row..last_row and columns first_col..last_col: every per-column
 // array (the interslice force and internal strength ratio, which only the

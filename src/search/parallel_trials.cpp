@@ -16,6 +16,8 @@
 #include "analysis/solver_common.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "platform/clock.h"
+#include "platform/free_memory.h"
 #include "platform/pointer.h"
 #include "platform/thread_slice.h"
 
@@ -211,8 +213,69 @@ int default_search_threads(const State& project) {
     return static_cast<int>(std::min<unsigned>(cores, kMaxSearchThreads));
 }
 
-std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads) {
+namespace {
+
+// The room the solvers keep for one active column, Bishop's or Spencer's
+// (a bound: the fields of either, rounded up).
+constexpr std::size_t kWorkspaceBytesPerColumn = 112;
+// A thread's stack, and what else a context maps beside its arrays (the
+// fixed arrays of its copy of the project's values).
+constexpr std::size_t kThreadStackBytes = std::size_t{8} << 20;
+constexpr std::size_t kContextValuesMapped = std::size_t{64} << 20;
+
+}  // namespace
+
+SearchContextCost search_context_cost(State& project) {
+    SearchContextCost cost;
+    const std::size_t rows = static_cast<std::size_t>(std::max<int>(project.grid_rows, 0));
+    const std::size_t cols = static_cast<std::size_t>(std::max<int>(project.grid_cols, 0));
+    const std::size_t nodes = (rows + 1) * (cols + 1);
+    const bool rigorous = project.analysis_method == 3 || project.analysis_method == 4;
+    const int ns = std::max<int>(project.surface_count, 0);
+    const int top = std::max(project.surface_elevation.surfaces(), ns + 1);
+    const std::size_t own_surfaces = static_cast<std::size_t>(top - ns + 1);
+    const std::size_t per_node = column_grid_bytes_per_node();
+    const std::size_t values = sizeof(State) + (std::size_t{1} << 20);
+    const std::size_t row_room = (rows + 2) * (2 * sizeof(double) + row_grid_bytes_per_row()) + cols * 64;
+
+    // Written: what the first trials reach, and as far again as half their
+    // box on every side for the trials after them, the rows of a box at
+    // least a page of each grid wide.
+    const SearchReach reach = first_trials_reach(project);
+    std::size_t box_rows = 0, box_cols = 0;
+    if (!reach.box.empty()) {
+        const int h = reach.box.last_row - reach.box.first_row + 1;
+        const int w = reach.box.last_col - reach.box.first_col + 1;
+        box_rows = std::min(rows, static_cast<std::size_t>(2 * h));
+        box_cols = std::min(cols + 1, static_cast<std::size_t>(2 * w) + 1024);
+    }
+    const std::size_t written_per_node = per_node + sizeof(float) * (rigorous ? 2 : 1);
+    cost.written = values + row_room + box_rows * box_cols * written_per_node +
+                   static_cast<std::size_t>(reach.most_nodes) * kWorkspaceBytesPerColumn;
+    // Mapped: every grid array at the grid's size.
+    cost.mapped = values + kContextValuesMapped + kThreadStackBytes + row_room +
+                  nodes * (per_node + own_surfaces * sizeof(float)) +
+                  static_cast<std::size_t>(reach.most_nodes) * kWorkspaceBytesPerColumn;
+    return cost;
+}
+
+int search_threads_that_fit(State& project, int threads, const MemoryRoom& room) {
+    if (threads <= 1) return std::max(threads, 1);
+    const SearchContextCost cost = search_context_cost(project);
+    // Three quarters of the room at most: the rest is left to the end of the
+    // search (which solves in the project) and to the rest of the machine.
+    const auto fit = [](std::size_t have, std::size_t each) -> std::size_t {
+        if (have == static_cast<std::size_t>(-1) || each == 0) return static_cast<std::size_t>(-1);
+        return have / 4 * 3 / each;
+    };
+    const std::size_t n = std::min(fit(room.writable, cost.written), fit(room.mappable, cost.mapped));
+    return static_cast<int>(std::clamp<std::size_t>(n, 1, static_cast<std::size_t>(threads)));
+}
+
+std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads, const MemoryRoom* room) {
     if (threads <= 0) threads = default_search_threads(project);
+    if (threads > 1 && trials_run_side_by_side(project))
+        threads = search_threads_that_fit(project, threads, room != nullptr ? *room : memory_room());
     if (threads > 1 && trials_run_side_by_side(project)) {
         try {
             return std::make_unique<ParallelTrialEvaluator>(project, threads);
@@ -239,7 +302,22 @@ public:
         st_ = std::make_unique<State>(values);
         st_->services = Services{};
         st_->services.pointer = &pointer_;
-        if (!allocate_grid_arrays_checked(*st_, false)) throw std::bad_alloc();
+        // The context's solution window is silent; its trials hand it a
+        // yield once per few thousand columns (see kYieldWork), not once per
+        // row, so that its throttle seldom reads the clock.
+        st_->services.ticker = &ticker_;
+        // The grid arrays with no more than the sliding surface's two slots
+        // of elevations (the count is put back at once): the surfaces below
+        // are lent by the project.
+        const std::int16_t surfaces = st_->surface_count;
+        st_->surface_count = 0;
+        const bool allocated = allocate_grid_arrays_checked(*st_, false);
+        st_->surface_count = surfaces;
+        if (!allocated) throw std::bad_alloc();
+        // The layers, the piezometric surfaces and the ground are read where
+        // the project holds them (nothing writes them while a search runs);
+        // the sliding surface and the slot above it are the context's own.
+        st_->surface_elevation.lend_surfaces_below(project_.surface_elevation, st_->surface_count);
         use_small_pages(*st_);
         evaluator_ = std::make_unique<StateTrialEvaluator>(*st_);
         evaluator_->assume_ground_outside();
@@ -257,15 +335,20 @@ public:
         evaluator_.reset();
         st_.reset();
         have_ = ColumnReach{};
+        edge_rows_ = {1, 0};
+        edge_cols_ = {1, 0};
     }
 
     State& state() { return *st_; }
     bool busy = false;  // its worker is evaluating a trial (guarded by the evaluator's mutex)
     StateTrialEvaluator& evaluator() { return *evaluator_; }
 
-    // Fills the nodes of `box` that no trial has reached yet from the project.
+    // Fills the nodes of `box` that no trial has reached yet from the project,
+    // and the nodes on the grid's edges that the check of a trial in `box`
+    // reads (see cover_edges).
     void cover(const ColumnReach& box) {
         if (box.empty()) return;
+        cover_edges(box);
         if (!have_.empty() && box.first_row >= have_.first_row && box.last_row <= have_.last_row &&
             box.first_col >= have_.first_col && box.last_col <= have_.last_col)
             return;
@@ -283,6 +366,40 @@ public:
     }
 
 private:
+    // The check of a trial whose box meets an edge of the grid compares the
+    // sliding surface with the ground along that edge, in the rows (or
+    // columns) of the box, also outside the box: those nodes hold the ground
+    // too, as in the project.
+    void cover_edges(const ColumnReach& box) {
+        const int rows = st_->grid_rows;
+        const int cols = st_->grid_cols;
+        if (box.first_col <= 1 || box.last_col >= cols)
+            extend(edge_rows_, std::max(box.first_row, 1), std::min(box.last_row, rows), [&](int i) {
+                copy_nodes(i, i, 1, 1);
+                copy_nodes(i, i, cols, cols);
+            });
+        if (box.first_row <= 1 || box.last_row >= rows)
+            extend(edge_cols_, std::max(box.first_col, 1), std::min(box.last_col, cols), [&](int j) {
+                copy_nodes(1, 1, j, j);
+                copy_nodes(rows, rows, j, j);
+            });
+    }
+
+    // Grows the range `have` (empty while have.first > have.second) to take in
+    // first..last, calling `fill` on every index it gains.
+    template <typename Fill>
+    static void extend(std::pair<int, int>& have, int first, int last, Fill fill) {
+        if (first > last) return;
+        if (have.first > have.second) {
+            for (int k = first; k <= last; ++k) fill(k);
+            have = {first, last};
+            return;
+        }
+        for (int k = first; k < have.first; ++k) fill(k);
+        for (int k = have.second + 1; k <= last; ++k) fill(k);
+        have = {std::min(have.first, first), std::max(have.second, last)};
+    }
+
     // Memory is slow to touch the first time, and the more so when several
     // threads touch theirs at once. What the search's first trials reach is
     // made ready here, beside the other workers before the search starts: the
@@ -311,10 +428,8 @@ private:
             ws.bishop_columns.reserve(columns, columns / 5 * 4 + 64);
     }
 
-    // The surfaces of the project at the nodes, the ground as the sliding
-    // surface. Only the surfaces below the sliding surface are read from the
-    // project (nothing writes them while a search runs); the sliding surface
-    // and the slot above it are the context's own.
+    // The ground as the context's sliding surface at the nodes (the
+    // surfaces below it are the project's own, read where they are).
     void copy_nodes(int first_row, int last_row, int first_col, int last_col) {
         const int ns = st_->surface_count;
         const int nl = st_->layer_count;
@@ -322,21 +437,22 @@ private:
         last_row = std::min(last_row, static_cast<int>(st_->grid_rows));
         first_col = std::max(first_col, 0);
         last_col = std::min(last_col, static_cast<int>(st_->grid_cols));
-        if (first_col > last_col) return;
+        if (first_col > last_col || ns > st_->surface_elevation.surfaces()) return;
         const std::size_t bytes = static_cast<std::size_t>(last_col - first_col + 1) * sizeof(float);
         const auto& from = project_.surface_elevation;
         auto& to = st_->surface_elevation;
-        for (int k = 0; k <= ns && k <= to.surfaces(); ++k)
-            for (int i = first_row; i <= last_row; ++i)
-                std::memcpy(to.row(k, i) + first_col, from.row(k == ns ? nl : k, i) + first_col, bytes);
+        for (int i = first_row; i <= last_row; ++i)
+            std::memcpy(to.row(ns, i) + first_col, from.row(nl, i) + first_col, bytes);
     }
 
     const State& project_;
     SearchReach reach_;
     std::unique_ptr<State> st_;
     RecordedPointer pointer_;
+    ManualTicker ticker_{0, kYieldIntervalMs};  // every reading a yield interval on
     std::unique_ptr<StateTrialEvaluator> evaluator_;
     ColumnReach have_;  // the nodes filled so far (empty at first)
+    std::pair<int, int> edge_rows_{1, 0}, edge_cols_{1, 0};  // and the edges' nodes filled, by row and by column
 };
 
 // ---------------------------------------------------------------------------

@@ -36,14 +36,17 @@
 // trials of a search on one core.
 //
 // Each worker has a trial context of its own (made by the worker, side by side
-// with the others): a copy of the project without its grid arrays and without
-// the large arrays no trial reads, whose arrays are made empty at the project's
-// size and filled (the project's surfaces, the ground as the sliding surface)
-// only in the rows and columns its trials reach, so that a context costs memory
-// in proportion to what the trials reach, not to the grid. What the search's
-// first trials reach is filled, and made ready to be written, when the context
-// is made, so that the search itself seldom meets memory touched for the first
-// time.
+// with the others): a copy of the project's values without its grid arrays and
+// without the large arrays no trial reads, and grid arrays for what a trial
+// writes (its sliding surface and the slot above it, the per-column and per-row
+// results), made empty at the project's size and filled (the ground as the
+// sliding surface) only in the rows and columns its trials reach. The layers,
+// the piezometric surfaces and the ground are read where the project holds
+// them; nothing writes them while a search runs. A context so costs memory in
+// proportion to what its trials reach, not to the grid or the surface count.
+// What the search's first trials reach is filled, and made ready to be
+// written, when the context is made, so that the search itself seldom meets
+// memory touched for the first time.
 //
 // While the calling thread waits for a trial it yields to the event loop as a
 // trial's solver does (through the project's solution window, at most once per
@@ -71,6 +74,7 @@
 #include <vector>
 
 #include "analysis/row_bands.h"
+#include "platform/free_memory.h"
 #include "search/search_engine.h"
 #include "search/trial_evaluator.h"
 
@@ -94,11 +98,30 @@ int default_search_threads(const State& project);
 // or 0 when the text is not one.
 int parse_search_threads(const char* text);
 
+// What one worker's trial context of a search of `project` (set up by
+// begin_search) is expected to cost: the bytes its trials write (its copy of
+// the project's values, its sliding surface and per-column results over the
+// nodes its trials reach, its solver room), and the address space it maps (its
+// grid arrays at the grid's size, untouched where no trial reaches, and the
+// worker's stack). Neither grows with the project's surface count.
+struct SearchContextCost {
+    std::size_t written = 0;
+    std::size_t mapped = 0;
+};
+SearchContextCost search_context_cost(State& project);
+
+// How many of `threads` a search of `project` runs on so that their contexts
+// fit in three quarters of `room` (at least one).
+int search_threads_that_fit(State& project, int threads, const MemoryRoom& room);
+
 // The evaluator of a search's trials in `project` (made after begin_search):
-// on `threads` worker threads (0: default_search_threads(project)) when that is more
-// than one, the trials allow it (trials_run_side_by_side) and the contexts and
-// threads can be had; otherwise the trials run one by one in the project.
-std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads = 0);
+// on `threads` worker threads (0: default_search_threads(project)), fewer when
+// their contexts would not fit in the memory the process can have (`room`;
+// nullptr: memory_room() now), when that is more than one, the trials allow it
+// (trials_run_side_by_side) and the contexts and threads can be had; otherwise
+// the trials run one by one in the project.
+std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads = 0,
+                                                      const MemoryRoom* room = nullptr);
 
 class ParallelTrialEvaluator final : public TrialEvaluator, private RowBands {
 public:

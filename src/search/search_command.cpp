@@ -10,6 +10,7 @@
 
 #include "analysis/solve_command.h"
 #include "model/state.h"
+#include "platform/clock.h"
 #include "platform/numtext.h"
 #include "search/parallel_trials.h"
 #include "search/search_summary.h"
@@ -37,7 +38,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vek-search FILE [--grid|--auto] [--method bishop|janbu|spencer|morgenstern-price] [--common-point]\n"
-    "                  [--threads N] [--summary SUMMARY_FILE]\n";
+    "                  [--surface ellipsoid|ellipsoid-wedge] [--threads N] [--summary SUMMARY_FILE]\n";
 
 constexpr const char* kHelp =
     "Reads a project file (.VEK, or an older .BRV) as File > Open does, checks its input data as\n"
@@ -50,8 +51,12 @@ constexpr const char* kHelp =
     "  --auto           the automatic search from the stored start centre\n"
     "  --method NAME    bishop (the default), janbu, spencer or morgenstern-price\n"
     "  --common-point   radii through the stored common point instead of tangent planes\n"
+    "  --surface KIND   ellipsoid (the default): trials of the ellipsoid alone;\n"
+    "                   ellipsoid-wedge: of the ellipsoid with the stored wedge planes\n"
+    "                   (the Composite menu's searches)\n"
     "  --threads N      evaluate the trials on N threads (1 to 256; the results are the same\n"
-    "                   on any number); by default VEK_SEARCH_THREADS, or every processor\n"
+    "                   on any number); by default VEK_SEARCH_THREADS, or every processor;\n"
+    "                   fewer when their trial contexts would not fit in the memory free\n"
     "  --summary FILE   also writes the search summary text file (every trial), as the\n"
     "                   search summary window's Save As does\n"
     "  --help           this text\n"
@@ -71,6 +76,7 @@ struct Arguments {
     bool common_point = false;
     int threads = 0;  // 0: the default
     std::string summary;  // --summary FILE, or ""
+    int surface = 0;      // --surface: 1 the ellipsoid, 3 with the wedge planes; 0 as stored
 };
 
 std::string parse(int argc, const char* const* argv, Arguments& a) {
@@ -92,6 +98,14 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
             if (a.threads == 0)
                 return "--threads takes a whole number from 1 to " + std::to_string(kMaxSearchThreads) + ", not " +
                        option->value;
+        } else if (const std::optional<OptionValue> option = option_value(argc, argv, k, "--surface")) {
+            if (!option->why.empty()) return option->why;
+            if (option->value == "ellipsoid")
+                a.surface = 1;
+            else if (option->value == "ellipsoid-wedge")
+                a.surface = 3;
+            else
+                return "unknown surface " + option->value;
         } else if (arg == "--summary") {
             if (k + 1 >= argc || argv[k + 1] == nullptr || std::string(argv[k + 1]).empty())
                 return "--summary needs a file name";
@@ -127,6 +141,10 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     auto st = std::make_unique<State>();
     StreamDialogs dialogs(err);
     st->services.dialogs = &dialogs;
+    // The program's clock for the solvers' yields: read once per few thousand
+    // columns of a trial rather than once per grid row.
+    SteadyTicker ticker;
+    st->services.ticker = &ticker;
     if (!open_project_for_command(*st, args.file, args.method, "vek-search", err)) return 2;
 
     // As the search command: the data check first; a material with incorrect
@@ -134,6 +152,8 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     if (!check_input_for_command(*st, args.file, "vek-search", err)) return 2;
 
     std::string why;
+    // The kind of trial surface: accept_search_setup keeps a composite one.
+    if (args.surface != 0) st->surface_type = static_cast<std::int16_t>(args.surface);
     // Set up as the set-up window's Load and Continue do.
     if (args.kind == SearchKind::Grid) {
         load_grid_search_setup(*st);
@@ -148,25 +168,29 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     }
     begin_search(*st, args.kind);
 
+    // The search as the user waits for it: from the making of the trial
+    // contexts (timed apart too) to the workers gone.
     SearchObserver silent;
+    const auto t0 = std::chrono::steady_clock::now();
     const int threads = args.threads > 0 ? args.threads : default_search_threads(*st);
     std::unique_ptr<TrialEvaluator> made = make_search_evaluator(*st, threads);
     const auto* parallel = dynamic_cast<const ParallelTrialEvaluator*>(made.get());
     const auto* serial = dynamic_cast<const StateTrialEvaluator*>(made.get());
+    const auto t_made = std::chrono::steady_clock::now();
     SearchEngine engine(*st, *made, silent);
-    const auto t0 = std::chrono::steady_clock::now();
     if (args.kind == SearchKind::Grid)
         engine.run_grid_search();
     else
         engine.run_auto_search();
-    const auto t1 = std::chrono::steady_clock::now();
     st->keep_scale = kFalse;
     const long long solved = parallel != nullptr ? parallel->trials_solved() : serial->trials_solved();
     const double active_columns =
         parallel != nullptr ? parallel->active_columns_solved() : serial->active_columns_solved();
     const int threads_used = parallel != nullptr ? parallel->threads() : 1;
     made.reset();
+    const auto t1 = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(t1 - t0).count();
+    const double context_seconds = std::chrono::duration<double>(t_made - t0).count();
     const double per_second = seconds > 0 ? 1.0 / seconds : 0.0;
 
     const bool kept = st->search_best_kept != kFalse;
@@ -181,6 +205,7 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     out << "solved_trial_count " << solved << '\n';
     out << "end_reason " << search_end_name(st->search_end_reason) << '\n';
     out << "search_seconds " << fixed_text(seconds) << '\n';
+    out << "context_seconds " << fixed_text(context_seconds) << '\n';
     // Trials are what the history records (trial_count); solutions are every
     // surface solved, the radius probes and the descent steps not recorded
     // included (solved_trial_count).

@@ -14,10 +14,12 @@
 // best_centre_y, best_centre_z, best_radius, best_trial_number, trial_count,
 // failed_trial_count, solved_trial_count (every surface solved: the trials
 // recorded and the radius probes and descent steps that were not),
-// end_reason (normal, stopped, no-result, trial-limit), search_seconds,
+// end_reason (normal, stopped, no-result, trial-limit), search_seconds (the
+// whole search: the trial contexts made, the trials, the end, the workers
+// gone), context_seconds (the making of the contexts alone),
 // trials_per_second (trials recorded), solutions_per_second (surfaces
-// solved) and active_columns_per_second, then what the end of the search
-// has to say.
+// solved) and active_columns_per_second (over search_seconds), then what the
+// end of the search has to say.
 // `--summary` also writes the search summary text file of every trial
 // (search/search_summary.h); a file that cannot be written is reported and
 // the exit status is 2 (any earlier file of that name stays as it was).

@@ -14,6 +14,7 @@
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
 #include "analysis/solution_port.h"
+#include "analysis/solver_common.h"
 #include "analysis/spencer.h"
 #include "column_fixture.h"
 #include "platform/clock.h"
@@ -324,7 +325,8 @@ TEST(SolverReachBox, FindsTheNodesThatHoldMassOrAreActive) {
     EXPECT_FALSE(none.holds(2, 4));
 }
 
-// With a ticker the solvers yield when 20 ms have passed, whatever the rows.
+// With a ticker the solvers yield when 20 ms have passed, whatever the rows,
+// reading the ticker once per few thousand columns walked.
 TEST(SolverYield, FollowsTheTickerAndChangesNoResult) {
     for (std::int16_t method = 1; method <= 4; ++method) {
         SCOPED_TRACE(method);
@@ -349,9 +351,15 @@ TEST(SolverYield, FollowsTheTickerAndChangesNoResult) {
         // Without a ticker: one yield per grid row per iteration.
         const int iterations = method >= 3 ? per_row->iteration_count : per_row->solution_iteration_total;
         EXPECT_EQ(w1.yields, 41 * iterations);
-        // A reading at the start and one per row: every third row yields
-        // (21 ms), the first at the third row.
-        EXPECT_EQ(w2.yields, (41 * iterations) / 3);
+        // A reading at the start, one at the first row and then one per
+        // kYieldWork of work: a row of the whole 41 x 41 grid is 42, so rows
+        // 1, 99, 197, ... (98 rows are 4116) read the clock, and every third
+        // reading yields (21 ms).
+        ASSERT_EQ(kYieldWork, 4096);
+        const int rows = 41 * iterations;
+        const int readings = 1 + (rows - 1) / 98;
+        EXPECT_EQ(ticking.milliseconds(), 1000 + 7 * (1 + readings));
+        EXPECT_EQ(w2.yields, readings / 3);
         EXPECT_EQ(w3.yields, 0);  // no time passes: never
     }
 }

@@ -12,6 +12,9 @@
 //                             ellipsoid is the benchmark sphere (for vek-solve),
 //                             with a grid of 8 x 8 centres and an automatic
 //                             search about it (for vek-search)
+//   solve-dump --write N FILE L  the same with L layers (2 to 49; the default 2),
+//                             the layers below the ground spread evenly over
+//                             the 8 below it, alternately of the two materials
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -240,7 +243,7 @@ void run(int rows, int cols, const Variant& v, int method) {
     }
 }
 
-int write_project(int n, const char* path) {
+int write_project(int n, const char* path, int layers = 2) {
     auto st = std::make_unique<State>();
     st->project_title = "Generated";
     st->data_set_title = "Sphere in a planar slope";
@@ -251,39 +254,41 @@ int write_project(int n, const char* path) {
     st->grid_xmax = 100;
     st->grid_ymin = 0;
     st->grid_ymax = 100;
-    st->layer_count = 2;
+    st->layer_count = static_cast<std::int16_t>(layers);
     st->piezo_surface_count = 1;
-    st->material_count = 2;
-    st->layer_piezo_count = 3;
-    st->surface_count = 4;
+    st->material_count = static_cast<std::int16_t>(layers);
+    st->layer_piezo_count = static_cast<std::int16_t>(layers + 1);
+    st->surface_count = static_cast<std::int16_t>(layers + 2);
     st->water_unit_weight = 9.81f;
     st->deg_to_rad = 3.14f / 180.0f;
-    for (int m = 1; m <= 2; ++m) {
-        st->material_names(m) = m == 1 ? "Lower" : "Upper";
+    for (int m = 1; m <= layers; ++m) {
+        const bool lower = m % 2 == 1;
+        st->material_names(m) = lower ? "Lower" : "Upper";
         st->material_type(m) = 1;
         st->material_pore_pressure(m) = -1;
+        st->material_unit_weight(m) = lower ? 20 : 19;
+        st->material_cohesion(m) = lower ? 15 : 8;
+        st->material_friction_angle(m) = lower ? 32 : 28;
     }
-    st->material_unit_weight(1) = 20;
-    st->material_cohesion(1) = 15;
-    st->material_friction_angle(1) = 32;
-    st->material_unit_weight(2) = 19;
-    st->material_cohesion(2) = 8;
-    st->material_friction_angle(2) = 28;
     st->interpolation_method = 1;
     st->section_count = 2;
     st->section_x(1) = 0;
     st->section_x(2) = 100;
-    const float offset[] = {0, -8, 0, -3};
+    // Layer k lies 8 (L - k) / (L - 1) below the ground, the water table 3.
+    const auto offset = [&](int k) -> float {
+        if (k > layers) return -3;
+        return -8.0f * static_cast<float>(layers - k) / static_cast<float>(layers - 1);
+    };
     for (int s = 1; s <= 2; ++s)
-        for (int k = 1; k <= 3; ++k) {
+        for (int k = 1; k <= layers + 1; ++k) {
             st->surface_input_method(k) = 0;
             st->section_point_count(s, k) = 2;
             st->section_point_y(s, 1, k) = 0;
-            st->section_point_z(s, 1, k) = 10 + offset[k];
+            st->section_point_z(s, 1, k) = 10 + offset(k);
             st->section_point_y(s, 2, k) = 100;
-            st->section_point_z(s, 2, k) = 60 + offset[k];
+            st->section_point_z(s, 2, k) = 60 + offset(k);
         }
-    st->surface_input_method(4) = 0;
+    st->surface_input_method(layers + 2) = 0;
     st->ellipsoid_centre_x = 50;
     st->ellipsoid_centre_y = 50;
     st->ellipsoid_centre_z = 71;
@@ -312,7 +317,11 @@ int write_project(int n, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--write") == 0) return write_project(std::atoi(argv[2]), argv[3]);
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write") == 0) {
+        const int layers = argc == 5 ? std::atoi(argv[4]) : 2;
+        if (layers < 2 || layers > 49) return 2;
+        return write_project(std::atoi(argv[2]), argv[3], layers);
+    }
     const bool large = argc == 2 && std::strcmp(argv[1], "--large") == 0;
     const int sizes[][2] = {{1, 3000}, {1, 301}, {60, 60}, {100, 100}};
     for (const auto& size : sizes)

@@ -219,3 +219,56 @@ TEST(FixedStorage, GridArraysMadeReadyKeepTheirValues) {
 
 }  // namespace
 }  // namespace vek
+
+namespace vek {
+namespace {
+
+// A grid that lends reads the surfaces below the one it owns from where the
+// lender holds them (a write there shows through) and owns the rest, zero at
+// first; a copy of it owns every surface, with what both held.
+TEST(SurfaceGridLending, ReadsLentSurfacesWhereTheyAreAndCopiesOwnAll) {
+    SurfaceGrid lender;
+    lender.recreate(3, 4, 5);
+    for (int k = 0; k <= 5; ++k)
+        for (int i = 0; i <= 3; ++i)
+            for (int j = 0; j <= 4; ++j) lender(i, j, k) = static_cast<float>(100 * k + 10 * i + j);
+    SurfaceGrid grid;
+    grid.lend_surfaces_below(lender, 4);
+    EXPECT_EQ(grid.rows(), 3);
+    EXPECT_EQ(grid.cols(), 4);
+    EXPECT_EQ(grid.surfaces(), 5);
+    EXPECT_EQ(grid.own_from(), 4);
+    EXPECT_EQ(grid.own_bytes(), std::size_t{2} * 4 * 5 * sizeof(float));  // surfaces 4 and 5 only
+    EXPECT_EQ(grid.surface(2), lender.surface(2));
+    EXPECT_EQ(grid(2, 3, 3), 323.0f);
+    EXPECT_EQ(grid.row(1, 2)[4], 124.0f);
+    EXPECT_EQ(grid(2, 3, 4), 0.0f);
+    grid(2, 3, 4) = 7;
+    grid.row(5, 3)[1] = 8;
+    EXPECT_EQ(lender(2, 3, 4), 423.0f);  // the owned surfaces are the grid's
+    EXPECT_EQ(lender(3, 1, 5), 531.0f);
+    lender(0, 0, 1) = -1;
+    EXPECT_EQ(grid(0, 0, 1), -1.0f);
+
+    const SurfaceGrid copy(grid);
+    EXPECT_EQ(copy.own_from(), 0);
+    EXPECT_EQ(copy.own_bytes(), std::size_t{6} * 4 * 5 * sizeof(float));
+    EXPECT_NE(copy.surface(2), lender.surface(2));
+    EXPECT_EQ(copy(0, 0, 1), -1.0f);
+    EXPECT_EQ(copy(2, 3, 3), 323.0f);
+    EXPECT_EQ(copy(2, 3, 4), 7.0f);
+    EXPECT_EQ(copy(3, 1, 5), 8.0f);
+    EXPECT_EQ(copy(3, 2, 5), 0.0f);
+    // One block, surface after surface, as recreate makes it.
+    EXPECT_EQ(copy.surface(5), copy.surface(0) + 5 * copy.surface_stride());
+
+    // Moved, the owned surfaces stay where they were.
+    float* own = grid.surface(4);
+    SurfaceGrid moved(std::move(grid));
+    EXPECT_EQ(moved.surface(4), own);
+    EXPECT_EQ(moved(2, 3, 4), 7.0f);
+    EXPECT_EQ(moved(2, 3, 3), 323.0f);
+}
+
+}  // namespace
+}  // namespace vek

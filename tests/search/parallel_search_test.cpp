@@ -99,7 +99,8 @@ double slope_ground(double x, double y) {
 
 // A three-dimensional slope on that ground: a weaker layer below 24 + Y / 10,
 // a water table, and a flat toe that gives trials with no driving force.
-std::unique_ptr<State> slope(int rows, int cols) {
+// (`piezos` water tables, all alike, make more surfaces that change nothing.)
+std::unique_ptr<State> slope(int rows, int cols, int piezos = 1) {
     test::Grid g;
     g.rows = rows;
     g.cols = cols;
@@ -108,12 +109,13 @@ std::unique_ptr<State> slope(int rows, int cols) {
     g.ymin = 0;
     g.ymax = 80;
     g.layers = 2;
-    g.piezos = 1;
+    g.piezos = piezos;
     auto st = test::make_project(g);
     const auto ground = slope_ground;
     test::set_surface(*st, 1, [&](double x, double y) { return std::min(ground(x, y), 24 + y / 10); });
     test::set_surface(*st, 2, ground);
-    test::set_surface(*st, 3, [&](double x, double y) { return ground(x, y) - 6; });  // water table
+    for (int k = 3; k < 3 + piezos; ++k)
+        test::set_surface(*st, k, [&](double x, double y) { return ground(x, y) - 6; });  // water table
     test::set_material(*st, 1, 20, 5, 22);
     test::set_material(*st, 2, 19, 12, 30);
     st->material_pore_pressure(1) = -1;  // below the water table
@@ -205,6 +207,13 @@ void set_up_case(State& st, const Case& c);
 
 std::unique_ptr<State> project_for(const Case& c) {
     auto st = slope(11, 41);
+    set_up_case(*st, c);
+    return st;
+}
+
+// The same with `piezos` water tables.
+std::unique_ptr<State> slope_for_case(const Case& c, int piezos) {
+    auto st = slope(11, 41, piezos);
     set_up_case(*st, c);
     return st;
 }
@@ -1005,6 +1014,108 @@ TEST(ParallelSearch, ProjectsOfEveryKindGiveWhatOneThreadGives) {
             EXPECT_EQ(many.active_columns, one.active_columns);
         }
     }
+}
+
+// The case's search of `st` (set up for it) with the evaluator
+// make_search_evaluator chooses for `threads` threads within `room`; the
+// threads it runs on in `threads_used`.
+Outcome run_chosen(std::unique_ptr<State> st, const Case& c, int threads, const MemoryRoom& room, int& threads_used) {
+    Recorder rec(*st);
+    Outcome out;
+    {
+        const std::unique_ptr<TrialEvaluator> ev = make_search_evaluator(*st, threads, &room);
+        const auto* parallel = dynamic_cast<const ParallelTrialEvaluator*>(ev.get());
+        const auto* serial = dynamic_cast<const StateTrialEvaluator*>(ev.get());
+        threads_used = parallel != nullptr ? parallel->threads() : 1;
+        PassCounter counter(*ev);
+        SearchEngine engine(*st, counter, rec);
+        if (c.kind == SearchKind::Grid)
+            engine.run_grid_search();
+        else
+            engine.run_auto_search();
+        out.solved = parallel != nullptr ? parallel->trials_solved() : serial->trials_solved();
+        out.active_columns = parallel != nullptr ? parallel->active_columns_solved() : serial->active_columns_solved();
+        out.passes = counter.passes_made;
+    }
+    out.log = std::move(rec.log);
+    out.state = describe(*st);
+    return out;
+}
+
+// Room for `contexts` contexts of `each` bytes in three quarters of it, and
+// not for one more.
+std::size_t room_for(std::size_t contexts, std::size_t each) { return (contexts * each + each / 2) / 3 * 4; }
+
+// A search whose contexts would not all fit in the memory there is runs on as
+// many threads as fit (the trials in the project when one does), whether
+// written memory or address space runs short, with the results of one thread.
+TEST(ParallelSearch, ContextsThatWouldNotFitRunOnFewerThreadsAlike) {
+    constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+    for (const Case& c : {kCases[0], kCases[9]}) {
+        SCOPED_TRACE(c.name);
+        const Outcome one = run(c, 1);
+        ASSERT_TRUE(contains(one.log, "record 1 "));
+        const SearchContextCost cost = search_context_cost(*project_for(c));
+        ASSERT_GT(cost.written, 0u);
+        ASSERT_GT(cost.mapped, cost.written);
+        struct Room {
+            MemoryRoom room;
+            int threads;
+        };
+        const Room rooms[] = {
+            {{kAll, kAll}, 8},
+            {{room_for(3, cost.written), kAll}, 3},
+            {{room_for(1, cost.written), kAll}, 1},
+            {{kAll, room_for(2, cost.mapped)}, 2},
+            {{room_for(5, cost.written), room_for(4, cost.mapped)}, 4},
+            {{0, 0}, 1},
+        };
+        for (const Room& r : rooms) {
+            SCOPED_TRACE(r.threads);
+            auto st = project_for(c);
+            EXPECT_EQ(search_threads_that_fit(*st, 8, r.room), r.threads);
+            int used = 0;
+            const Outcome many = run_chosen(std::move(st), c, 8, r.room, used);
+            EXPECT_EQ(used, r.threads);
+            EXPECT_EQ(first_difference(many.log, one.log), "");
+            EXPECT_EQ(first_difference(many.state, one.state), "");
+            EXPECT_EQ(many.solved, one.solved);
+            EXPECT_EQ(many.active_columns, one.active_columns);
+            EXPECT_EQ(many.passes, one.passes);
+        }
+    }
+}
+
+// A context reads the project's layers and piezometric surfaces where they
+// are: the memory the contexts take, counted as made, and the memory they are
+// expected to take are the same with 3 surfaces below the sliding surface as
+// with 43, and the searches give what they give on one thread.
+TEST(ParallelSearch, AContextDoesNotGrowWithTheSurfaces) {
+    const Case& c = kCases[0];
+    std::uint64_t made[2] = {0, 0};
+    SearchContextCost costs[2];
+    int k = 0;
+    for (const int piezos : {1, 41}) {
+        SCOPED_TRACE(piezos);
+        auto st = slope(11, 41, piezos);
+        set_up_case(*st, c);
+        ASSERT_EQ(st->surface_count, 3 + piezos);
+        costs[k] = search_context_cost(*st);
+        const Outcome one = run_on(slope_for_case(c, piezos), c, 1);
+        {
+            const std::uint64_t before = zeroed_bytes_in_use();
+            ParallelTrialEvaluator ev(*st, 3);
+            made[k] = zeroed_bytes_in_use() - before;
+        }
+        const Outcome many = run_on(slope_for_case(c, piezos), c, 3);
+        EXPECT_EQ(first_difference(many.log, one.log), "");
+        EXPECT_EQ(first_difference(many.state, one.state), "");
+        ++k;
+    }
+    EXPECT_GT(made[0], 0u);
+    EXPECT_EQ(made[1], made[0]);
+    EXPECT_EQ(costs[1].written, costs[0].written);
+    EXPECT_EQ(costs[1].mapped, costs[0].mapped);
 }
 
 }  // namespace

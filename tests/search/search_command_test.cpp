@@ -25,13 +25,21 @@ struct GridOfCentres {
     float tangent_elevation = 24;
 };
 
+// A horizontal wedge plane at `plane_z` when given (surface type 3 stored
+// when `composite`).
+struct Wedge {
+    bool present = false;
+    float plane_z = 0;
+    bool composite = false;
+};
+
 // The ground of the slope at Y.
 float acads_ground(float y) { return y <= 30 ? 25.0f : y >= 50 ? 35.0f : 25.0f + (y - 30) / 2; }
 
 // `rows` 2: over two grid rows (X 0 and 1). `grid_name` not empty: the ground
 // comes from that grid file, written as ground.grd beside the project.
 void write_acads_project(const std::filesystem::path& path, float auto_start_z = 55, GridOfCentres grid = {},
-                         int rows = 1, const std::string& grid_name = {}) {
+                         int rows = 1, const std::string& grid_name = {}, Wedge wedge = {}) {
     auto st = test::one_soil_project({"ACADS 1(a)", "simple slope", 9.81f, 201, 20, 70, 0.25f, 20, 3, 19.6f},
                                      {{20, 25}, {30, 25}, {50, 35}, {70, 35}});
     if (rows == 2) {
@@ -75,6 +83,16 @@ void write_acads_project(const std::filesystem::path& path, float auto_start_z =
     st->auto_search_start_z = auto_start_z;
     st->auto_search_centre_spacing = 1;
     st->auto_search_tangent_spacing = 0.5f;
+    if (wedge.present) {
+        st->plane_count = 1;
+        st->plane_x(1) = 0;
+        st->plane_y(1) = 40;
+        st->plane_z(1) = wedge.plane_z;
+        st->plane_dip(1) = 0;
+        st->plane_dip_direction(1) = 0;
+        st->plane_discontinuity(1) = 0;
+        if (wedge.composite) st->surface_type = 3;
+    }
     ASSERT_TRUE(write_data_file(*st, path).ok());
 }
 
@@ -90,8 +108,11 @@ TEST(SearchCommand, BothSearchesOfTheStoredSetUp) {
         ASSERT_EQ(r.status, 0);
         for (const char* name : {"best_factor_of_safety", "best_centre_x", "best_centre_y", "best_centre_z",
                                  "best_radius", "best_trial_number", "trial_count", "failed_trial_count",
-                                 "end_reason", "search_seconds", "trials_per_second", "active_columns_per_second"})
+                                 "end_reason", "search_seconds", "context_seconds", "trials_per_second",
+                                 "active_columns_per_second"})
             EXPECT_EQ(r.values.count(name), 1u) << name;
+        // The making of the contexts is part of the search's time.
+        EXPECT_LE(std::stod(r.values.at("context_seconds")), std::stod(r.values.at("search_seconds")));
         EXPECT_NEAR(std::stod(r.values.at("best_factor_of_safety")), 0.99, 0.0099);
         EXPECT_EQ(r.values.at("end_reason"), "normal");
         EXPECT_EQ(r.values.at("failed_trial_count"), "0");
@@ -270,8 +291,8 @@ TEST(SearchCommand, AnyNumberOfThreadsGivesTheSameSearch) {
     const auto results = [](const test::ToolRun& r) {
         std::vector<std::string> kept;
         for (const auto& line : r.lines)
-            if (line.rfind("search_seconds", 0) != 0 && line.rfind("trials_per_second", 0) != 0 &&
-                line.rfind("solutions_per_second", 0) != 0 &&
+            if (line.rfind("search_seconds", 0) != 0 && line.rfind("context_seconds", 0) != 0 &&
+                line.rfind("trials_per_second", 0) != 0 && line.rfind("solutions_per_second", 0) != 0 &&
                 line.rfind("active_columns_per_second", 0) != 0 && line.rfind("threads", 0) != 0)
                 kept.push_back(line);
         return kept;
@@ -314,6 +335,51 @@ TEST(SearchCommand, AnyNumberOfThreadsGivesTheSameSearch) {
         EXPECT_NE(r.err.find("--threads takes a whole number from 1 to 256"), std::string::npos) << r.err;
     }
     EXPECT_EQ(run({file.string(), "--threads"}).status, 2);
+}
+
+// The Composite menu's searches: the trials of the ellipsoid with the wedge
+// planes. A horizontal plane below every trial's lowest point (the trials
+// reach no lower than the 20 of the slope's base) leaves every trial as it
+// was: the search is the plain one. One at 26, above the tangent planes the
+// trials start from, cuts them: another search, the same on any number of
+// threads. Without --surface, or with --surface ellipsoid, the ellipsoid
+// alone is searched.
+TEST(SearchCommand, CompositeSearchesOfTheStoredWedgePlanes) {
+    test::TempDir dir;
+    const auto plain_file = dir / "PLAIN.VEK";
+    const auto low_file = dir / "LOW.VEK";
+    const auto cut_file = dir / "CUT.VEK";
+    write_acads_project(plain_file);
+    write_acads_project(low_file, 55, {}, 1, {}, Wedge{true, 5, false});
+    write_acads_project(cut_file, 55, {}, 1, {}, Wedge{true, 26, true});
+    const auto results = [](const test::ToolRun& r) {
+        std::vector<std::string> kept;
+        for (const auto& line : r.lines)
+            if (line.rfind("search_seconds", 0) != 0 && line.rfind("context_seconds", 0) != 0 &&
+                line.rfind("trials_per_second", 0) != 0 && line.rfind("active_columns_per_second", 0) != 0 &&
+                line.rfind("threads", 0) != 0)
+                kept.push_back(line);
+        return kept;
+    };
+    for (const std::string kind : {"--grid", "--auto"}) {
+        SCOPED_TRACE(kind);
+        const test::ToolRun plain = run({plain_file.string(), kind, "--threads", "1"});
+        ASSERT_EQ(plain.status, 0) << plain.out << plain.err;
+        const test::ToolRun low = run({low_file.string(), kind, "--surface", "ellipsoid-wedge", "--threads", "1"});
+        ASSERT_EQ(low.status, 0) << low.out << low.err;
+        EXPECT_EQ(results(low), results(plain));
+        const test::ToolRun cut1 = run({cut_file.string(), kind, "--surface=ellipsoid-wedge", "--threads", "1"});
+        const test::ToolRun cut8 = run({cut_file.string(), kind, "--surface", "ellipsoid-wedge", "--threads", "8"});
+        ASSERT_EQ(cut1.status, 0) << cut1.out << cut1.err;
+        EXPECT_EQ(results(cut8), results(cut1));
+        EXPECT_NE(cut1.values.at("best_factor_of_safety"), plain.values.at("best_factor_of_safety"));
+        // The ellipsoid alone by default, and with --surface ellipsoid.
+        EXPECT_EQ(results(run({cut_file.string(), kind, "--threads", "1"})), results(plain));
+        EXPECT_EQ(results(run({cut_file.string(), kind, "--surface", "ellipsoid", "--threads", "1"})), results(plain));
+    }
+    const test::ToolRun bad = run({cut_file.string(), "--surface", "wedge"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("unknown surface wedge"), std::string::npos) << bad.err;
 }
 
 }  // namespace
