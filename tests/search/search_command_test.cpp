@@ -20,6 +20,18 @@
 namespace vek {
 namespace {
 
+// The lines of a run that do not depend on the time it took or on the
+// threads it ran on.
+std::vector<std::string> results_without_timings(const test::ToolRun& r) {
+    std::vector<std::string> kept;
+    for (const auto& line : r.lines)
+        if (line.rfind("search_seconds", 0) != 0 && line.rfind("context_seconds", 0) != 0 &&
+            line.rfind("trials_per_second", 0) != 0 && line.rfind("solutions_per_second", 0) != 0 &&
+            line.rfind("active_columns_per_second", 0) != 0 && line.rfind("threads", 0) != 0)
+            kept.push_back(line);
+    return kept;
+}
+
 struct GridOfCentres {
     float upper_left_y = 22, upper_left_z = 62, lower_right_y = 46, lower_right_z = 46, points_y = 13, points_z = 9;
     float tangent_elevation = 24;
@@ -288,15 +300,7 @@ TEST(SearchCommand, AnyNumberOfThreadsGivesTheSameSearch) {
     test::TempDir dir;
     const auto file = dir / "ACADS.VEK";
     write_acads_project(file);
-    const auto results = [](const test::ToolRun& r) {
-        std::vector<std::string> kept;
-        for (const auto& line : r.lines)
-            if (line.rfind("search_seconds", 0) != 0 && line.rfind("context_seconds", 0) != 0 &&
-                line.rfind("trials_per_second", 0) != 0 && line.rfind("solutions_per_second", 0) != 0 &&
-                line.rfind("active_columns_per_second", 0) != 0 && line.rfind("threads", 0) != 0)
-                kept.push_back(line);
-        return kept;
-    };
+    const auto results = results_without_timings;
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{"--grid"}, {"--auto"}, {"--grid", "--method", "spencer"}, {"--auto", "--common-point"}}) {
         std::vector<std::string> args{file.string()};
@@ -352,15 +356,7 @@ TEST(SearchCommand, CompositeSearchesOfTheStoredWedgePlanes) {
     write_acads_project(plain_file);
     write_acads_project(low_file, 55, {}, 1, {}, Wedge{true, 5, false});
     write_acads_project(cut_file, 55, {}, 1, {}, Wedge{true, 26, true});
-    const auto results = [](const test::ToolRun& r) {
-        std::vector<std::string> kept;
-        for (const auto& line : r.lines)
-            if (line.rfind("search_seconds", 0) != 0 && line.rfind("context_seconds", 0) != 0 &&
-                line.rfind("trials_per_second", 0) != 0 && line.rfind("active_columns_per_second", 0) != 0 &&
-                line.rfind("threads", 0) != 0)
-                kept.push_back(line);
-        return kept;
-    };
+    const auto results = results_without_timings;
     for (const std::string kind : {"--grid", "--auto"}) {
         SCOPED_TRACE(kind);
         const test::ToolRun plain = run({plain_file.string(), kind, "--threads", "1"});
