@@ -13,14 +13,15 @@
 // "name value" line each for best_factor_of_safety, best_centre_x,
 // best_centre_y, best_centre_z, best_radius, best_trial_number, trial_count,
 // failed_trial_count, solved_trial_count, end_reason (normal, stopped,
-// no-result, trial-limit), search_seconds, trials_per_second and
+// no-result, trial-limit, out-of-memory), search_seconds, trials_per_second and
 // active_columns_per_second, then what the end of the search has to say.
 // `--summary` also writes the search summary text file of every trial
 // (search/search_summary.h); a file that cannot be written is reported and
 // the exit status is 2 (any earlier file of that name stays as it was).
 //
 // Exit status: 0 when the search kept a best surface, 1 when it found none, 2
-// for a bad file or argument.
+// for a bad file or argument, 3 when a trial's solution ran out of memory (no
+// best surface is given then).
 #include <iosfwd>
 #include <string>
 
