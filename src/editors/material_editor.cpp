@@ -345,7 +345,7 @@ bool MaterialEditor::continue_clicked() {
         hold_.release();
         return true;
     }
-    table_.commit_current(false);
+    if (!table_.commit_current(false)) return false;  // a number beyond range: the user was told
     if (!check_all()) return false;
     store();
     chain_ = st_.pending_action == 2;

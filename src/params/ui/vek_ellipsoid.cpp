@@ -80,7 +80,9 @@ vek_ellipsoid::vek_ellipsoid(State& st, QWidget* parent)
     setFixedSize(sizeHint());
 }
 
-vek_ellipsoid::~vek_ellipsoid() = default;
+// The editor, a member, goes before the table (a child widget): the table lets
+// go of it first.
+vek_ellipsoid::~vek_ellipsoid() { table_->detach(); }
 
 QAction* vek_ellipsoid::action(const char* name) const { return menu_bar_->findChild<QAction*>(name); }
 
