@@ -148,6 +148,7 @@ void vek_ellipsoid::zoom_in() {
 
 void vek_ellipsoid::continue_clicked() {
     editor_.move();  // commits the cell under the edit box and redraws
+    if (editor_.last_commit_refused()) return;  // a number beyond range: the user was told
     if (!continue_ellipsoid(st_)) return;
     unload();
     st_.keep_scale = kFalse;

@@ -216,12 +216,13 @@ TEST_F(PictureFiles, HeadersThatCannotBeAScanOrAreTooLargeAreRefusedBeforeDecodi
     ASSERT_EQ(tiff.size(), 150);
     ASSERT_TRUE(write_bytes(dir / "fuzzed.tif", tiff));
 
-    // A BMP header of 20000 x 20000 pixels of 24 bits, with no pixels after it.
-    QByteArray bmp("BM");
-    bmp += le(54 + 20000ull * 20000 * 3, 4) + le(0, 4) + le(54, 4);
-    bmp += le(40, 4) + le(20000, 4) + le(20000, 4) + le(1, 2) + le(24, 2) + le(0, 4) + le(0, 4) + le(2835, 4) +
-           le(2835, 4) + le(0, 4) + le(0, 4);
-    ASSERT_TRUE(write_bytes(dir / "huge.bmp", bmp));
+    // A GIF whose screen and image claim 60000 x 60000 pixels, with one pixel
+    // of data after it.
+    QByteArray gif("GIF89a");
+    gif += le(60000, 2) + le(60000, 2) + le(0, 3);
+    gif += QByteArray(",") + le(0, 2) + le(0, 2) + le(60000, 2) + le(60000, 2) + le(0, 1);
+    gif += le(2, 1) + le(2, 1) + le(0x4C, 1) + le(0x01, 1) + le(0, 1) + QByteArray(";");
+    ASSERT_TRUE(write_bytes(dir / "huge.gif", gif));
 
     struct Case {
         const char* name;
@@ -229,7 +230,7 @@ TEST_F(PictureFiles, HeadersThatCannotBeAScanOrAreTooLargeAreRefusedBeforeDecodi
         std::string description;
     };
     for (const Case& c : {Case{"fuzzed.tif", 481, "Invalid picture"},
-                          Case{"huge.bmp", kPictureTooLargeNumber, kPictureTooLarge}}) {
+                          Case{"huge.gif", kPictureTooLargeNumber, kPictureTooLarge}}) {
         SCOPED_TRACE(c.name);
         try {
             read_picture_file((dir / c.name).string());
@@ -242,27 +243,19 @@ TEST_F(PictureFiles, HeadersThatCannotBeAScanOrAreTooLargeAreRefusedBeforeDecodi
 }
 
 // A scan of 7000 x 5000 pixels (an A1 sheet at 200 dpi is about 6600 x 4700)
-// takes 140 MB decoded, more than the window system's readers take by default:
-// it is read and kept at 4096 on its longer side, in a format that cannot be
-// read scaled (PNG, and TIFF where there is a TIFF writer).
+// takes 140 MB decoded, more than the window system's readers take by default;
+// a BMP cannot be read scaled: it is read whole and kept at 4096 on its longer
+// side.
 TEST_F(PictureFiles, ALargeValidScanIsReadAndScaled) {
     QImage image(7000, 5000, QImage::Format_RGB32);
     image.fill(qRgb(20, 120, 220));
-    int read = 0;
-    for (const char* format : {"PNG", "TIFF"}) {
-        SCOPED_TRACE(format);
-        const auto path = dir / (std::string("a1-sheet.") + format);
-        if (!QImageWriter::supportedImageFormats().contains(QByteArray(format).toLower())) continue;
-        QImageWriter writer(QString::fromStdString(path.string()), format);
-        if (std::string(format) == "TIFF") writer.setCompression(1);  // LZW: a small file
-        ASSERT_TRUE(writer.write(image)) << writer.errorString().toStdString();
-        const RasterImage got = read_picture_file(path.string());
-        EXPECT_EQ(got.width, 4096);
-        EXPECT_EQ(got.height, 2925);  // 5000 x 4096 / 7000, cut to a whole pixel
-        EXPECT_TRUE(near_colour(got.at(2000, 1500), qRgb(20, 120, 220), 0));
-        ++read;
-    }
-    EXPECT_GE(read, 1);
+    const auto path = dir / "a1-sheet.bmp";
+    ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "BMP"));
+    image = QImage();
+    const RasterImage got = read_picture_file(path.string());
+    EXPECT_EQ(got.width, 4096);
+    EXPECT_EQ(got.height, 2925);  // 5000 x 4096 / 7000, cut to a whole pixel
+    EXPECT_TRUE(near_colour(got.at(2000, 1500), qRgb(20, 120, 220), 0));
 }
 
 TEST_F(PictureFiles, AHugeScanIsKeptAtTheLargestSide) {
