@@ -181,6 +181,10 @@ struct CellTableConfig {
     std::function<bool(int item, int field)> greyed;
     // The filter of a cell. Default: Numeric.
     std::function<CharRule(int item, int field)> char_rule;
+    // The window itself refuses, at Continue and naming the cell, a number that
+    // a 4-byte float cannot hold: such a text reaches its working copy like
+    // any other. Default: no, the editor refuses it (see commit_current).
+    bool window_checks_number_range = false;
     // Window rules that refuse a character outright (after carriage return and
     // tab, before the filter), showing their own message; true = refused.
     // Free cells are not asked. Default: none.
@@ -286,8 +290,9 @@ public:
     // beyond the place after the last item leaves the cursor where it was.
     void move();
     // Commits the text of the cell under the edit box into the working copy:
-    // through the window's commit rules (`checked`) or directly. Either way a
-    // number that a 4-byte float cannot hold (beyond +-3.402823E+38, "1E39",
+    // through the window's commit rules (`checked`) or directly. Either way,
+    // unless the window checks the range itself, a number that a 4-byte float
+    // cannot hold (beyond +-3.402823E+38, "1E39",
     // forty digits) typed into a numeric cell, or making up the whole text of
     // a free cell, is refused with kValueBeyondRange and never reaches the
     // working copy: false then (the cell shows its earlier value again).

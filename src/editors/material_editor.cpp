@@ -82,6 +82,7 @@ MaterialEditor::MaterialEditor(State& st) : st_(st), hold_(st), table_(CellTable
     c.commit = [this](int item, int row, const std::string& t) { return commit(item, row, t); };
     c.commit_unchecked = [this](int item, int row, const std::string& t) { cell(item, row) = t; };
     c.greyed = [this](int item, int row) { return greyed(item, row); };
+    c.window_checks_number_range = true;  // Continue names the cell
     c.char_rule = [](int, int row) {
         return row == kRowName ? CharRule::Free : row == kRowPiezoSurface ? CharRule::Digits : CharRule::Numeric;
     };
@@ -345,7 +346,7 @@ bool MaterialEditor::continue_clicked() {
         hold_.release();
         return true;
     }
-    if (!table_.commit_current(false)) return false;  // a number beyond range: the user was told
+    table_.commit_current(false);
     if (!check_all()) return false;
     store();
     chain_ = st_.pending_action == 2;
