@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
+#   ./test.sh              the Release build in build/ (what CI runs)
+#   ./test.sh --sanitize   a build with AddressSanitizer and UndefinedBehaviorSanitizer
+#                          in build-asan/, then every test program, window tests
+#                          included; any finding fails its test (leaks are not
+#                          looked for). VEK_JOBS limits the compilers run at once.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 vek_install_packages
+if [ "${1:-}" = "--sanitize" ]; then
+  vek_build_sanitized
+  cd build-asan
+  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${VEK_JOBS:-$(nproc)}" --timeout 1800
+  exit 0
+fi
 vek_build
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600

@@ -31,6 +31,16 @@ vek_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+# Configures and builds build-asan/ with AddressSanitizer and
+# UndefinedBehaviorSanitizer, everything (test.sh --sanitize). VEK_JOBS sets
+# how many compilers run at once (default: one per processor).
+vek_build_sanitized() {
+  local root
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Release -DVEK_ASAN=ON >/dev/null
+  cmake --build "$root/build-asan" -j "${VEK_JOBS:-$(nproc)}"
+}
+
 # Configures and builds build/: the targets named (the program alone for
 # run.sh), or everything when none is named (test.sh). Configuring also puts
 # the help page beside the program.

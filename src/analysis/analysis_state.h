@@ -45,6 +45,9 @@ struct AnalysisState {
     Flag show_solution = kFalse;
     // Esc on the solution window; the solvers test it once per iteration.
     Flag solution_abort_requested = kFalse;
+    // True when the last solution ended for lack of memory (its factor of
+    // safety is then 0 like that of any other failed solution).
+    Flag solution_out_of_memory = kFalse;
 
     // Results of the Bishop/Janbu solution beyond those of the project model.
     float janbu_factor_of_safety = 0;

@@ -196,6 +196,7 @@ void SolverBase::print_iteration(int n, float f) {
 void SolverBase::end_solution(SolutionEnding ending) {
     if (ws_ != nullptr) ws_->raised.restore(st_);
     turned_.restore(st_);
+    st_.solution_out_of_memory = ending == SolutionEnding::OutOfMemory ? kTrue : kFalse;
     switch (ending) {
         case SolutionEnding::Normal:
             break;

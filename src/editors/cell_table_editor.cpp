@@ -1,6 +1,8 @@
 #include "editors/cell_table_editor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -79,6 +81,10 @@ bool text_allowed(CharRule rule, const std::u32string& text) {
 
 CellTableEditor::CellTableEditor(CellTableConfig config, DialogService* dialogs)
     : config_(std::move(config)), dialogs_(dialogs) {}
+
+CellTableEditor::~CellTableEditor() {
+    if (display_ != nullptr) display_->editor_gone(this);
+}
 
 void CellTableEditor::init() {
     vis_ = field_ = first_ = 1;
@@ -301,21 +307,44 @@ void CellTableEditor::settle(bool scrolled) {
     suppress_question_ = false;
 }
 
-void CellTableEditor::apply_commit(bool checked) {
-    if (edited_item_ == 0) return;
-    if (!is_existing_item(edited_item_) && !(config_.commit_past_last && edited_item_ == item_count() + 1)) return;
+bool number_beyond_range(CharRule rule, const std::string& text) {
+    if (rule == CharRule::None) return false;
+    std::string_view t(text);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+    const std::size_t n = number_prefix_length(t);
+    if (n == 0) return false;
+    if (rule == CharRule::Free && n != t.size()) return false;
+    return !std::isfinite(static_cast<float>(lenient_value(t.substr(0, n))));
+}
+
+bool CellTableEditor::apply_commit(bool checked) {
+    refused_ = false;
+    if (edited_item_ == 0) return true;
+    if (!is_existing_item(edited_item_) && !(config_.commit_past_last && edited_item_ == item_count() + 1)) return true;
     const int item = edited_item_, field = edited_field_;
     const std::string text = edit_text_;
+    const CharRule rule = config_.char_rule ? config_.char_rule(item, field) : CharRule::Numeric;
+    if (!config_.window_checks_number_range && number_beyond_range(rule, text)) {
+        // Kept, the value would be infinity: the project could no longer be
+        // saved, and no solution could use it.
+        refused_ = true;
+        dialogs_or_silent(dialogs_).message(kValueBeyondRange + text, MessageButtons::Ok, MessageIcon::Exclamation);
+        refresh();
+        return false;
+    }
     if (!checked) {
         if (config_.commit_unchecked) config_.commit_unchecked(item, field, text);
         else if (config_.commit) config_.commit(item, field, text);
-        return;
+        return true;
     }
     const CommitResult r = config_.commit ? config_.commit(item, field, text) : CommitResult::Stored;
     if (r != CommitResult::Stored) refresh();
+    return true;
 }
 
-void CellTableEditor::commit_current(bool checked) { apply_commit(checked); }
+bool CellTableEditor::commit_current(bool checked) { return apply_commit(checked); }
 
 void CellTableEditor::refresh() {
     if (config_.before_refresh) config_.before_refresh();

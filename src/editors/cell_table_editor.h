@@ -185,6 +185,10 @@ struct CellTableConfig {
     std::function<bool(int item, int field)> greyed;
     // The filter of a cell. Default: Numeric.
     std::function<CharRule(int item, int field)> char_rule;
+    // The window itself refuses, at Continue and naming the cell, a number that
+    // a 4-byte float cannot hold: such a text reaches its working copy like
+    // any other. Default: no, the editor refuses it (see commit_current).
+    bool window_checks_number_range = false;
     // Window rules that refuse a character outright (after carriage return and
     // tab, before the filter), showing their own message; true = refused.
     // Free cells are not asked. Default: none.
@@ -215,6 +219,19 @@ struct CellTableConfig {
     std::function<std::string(int item)> item_heading;
 };
 
+class CellTableEditor;
+
+// The message of a typed number beyond what the project can hold; the typed
+// text follows it.
+inline constexpr const char* kValueBeyondRange =
+    "This number is too large to be kept (numbers lie between -3.402823E+38 and 3.402823E+38); "
+    "the cell keeps its earlier value: ";
+
+// Whether `text`, typed into a cell of filter `rule`, is a number that a
+// 4-byte float cannot hold: for a numeric or digits cell its leading number,
+// for a free cell only a text that is one number as a whole.
+bool number_beyond_range(CharRule rule, const std::string& text);
+
 // What the editor tells its display (the Qt view, or nothing in tests).
 class CellTableDisplay {
 public:
@@ -225,11 +242,19 @@ public:
     // The edit box is to lie on current_cell() with edit_text(), focused, its
     // whole text selected; `previous_cell` (0: none) loses the current colour.
     virtual void edit_box_laid(int previous_cell) = 0;
+    // The editor is being destroyed: the display lets go of it.
+    virtual void editor_gone(const CellTableEditor* /*editor*/) {}
 };
 
 class CellTableEditor {
 public:
     explicit CellTableEditor(CellTableConfig config, DialogService* dialogs = nullptr);
+    // Tells its display that it goes, so that no display keeps pointing at it.
+    ~CellTableEditor();
+    CellTableEditor(const CellTableEditor&) = default;
+    CellTableEditor& operator=(const CellTableEditor&) = default;
+    CellTableEditor(CellTableEditor&&) = default;
+    CellTableEditor& operator=(CellTableEditor&&) = default;
 
     const CellTableConfig& config() const { return config_; }
     CellTableConfig& config() { return config_; }
@@ -269,8 +294,16 @@ public:
     // beyond the place after the last item leaves the cursor where it was.
     void move();
     // Commits the text of the cell under the edit box into the working copy:
-    // through the window's commit rules (`checked`) or directly.
-    void commit_current(bool checked = true);
+    // through the window's commit rules (`checked`) or directly. Either way,
+    // unless the window checks the range itself, a number that a 4-byte float
+    // cannot hold (beyond +-3.402823E+38, "1E39",
+    // forty digits) typed into a numeric cell, or making up the whole text of
+    // a free cell, is refused with kValueBeyondRange and never reaches the
+    // working copy: false then (the cell shows its earlier value again).
+    bool commit_current(bool checked = true);
+    // Whether the last commit (of a move or of commit_current) refused the
+    // typed text as a number beyond range.
+    bool last_commit_refused() const { return refused_; }
     // Refills the cells from the working copy; the edit box's cell shows the
     // working copy again (a text typed but not committed is dropped).
     void refresh();
@@ -332,7 +365,7 @@ private:
     void clamp_first();
     void scroll_to(int value, bool dragged);
     void settle(bool scrolled);
-    void apply_commit(bool checked);
+    bool apply_commit(bool checked);
     void lay_edit_box();
     std::string model_text(int item, int field) const;
     bool greyed(int item, int field) const;
@@ -341,6 +374,7 @@ private:
     CellTableConfig config_;
     DialogService* dialogs_ = nullptr;
     CellTableDisplay* display_ = nullptr;
+    bool refused_ = false;
 
     int vis_ = 1;
     int field_ = 1;

@@ -83,6 +83,7 @@ MaterialEditor::MaterialEditor(State& st) : st_(st), hold_(st, Holder::MaterialE
     c.commit = [this](int item, int row, const std::string& t) { return commit(item, row, t); };
     c.commit_unchecked = [this](int item, int row, const std::string& t) { cell(item, row) = t; };
     c.greyed = [this](int item, int row) { return greyed(item, row); };
+    c.window_checks_number_range = true;  // Continue names the cell
     c.char_rule = [](int, int row) {
         return row == kRowName ? CharRule::Free : row == kRowPiezoSurface ? CharRule::Digits : CharRule::Numeric;
     };

@@ -129,11 +129,173 @@ void check_grid_files(State& st) {
     }
 }
 
+// Every value of the project that a solution reads, and the elevations on the
+// grid, must be a finite number: an infinity or a NaN (a value beyond what a
+// 4-byte float holds) would give a wrong factor of safety without a word.
+// Each one found is a fatal error naming where it lies.
+class FiniteCheck {
+public:
+    explicit FiniteCheck(State& st) : st_(st) {}
+
+    // `where` is made only for a value that fails.
+    template <typename Where>
+    void value(float v, Where&& where) {
+        if (!std::isfinite(v)) add_error(st_, std::string(where()) + " is not a finite number!", true);
+    }
+    void named(float v, const char* what) {
+        value(v, [what] { return std::string(what); });
+    }
+
+    void run() {
+        named(st_.water_unit_weight, "The unit weight of water");
+        named(st_.grid_ymin, "The least Y of the grid");
+        named(st_.grid_ymax, "The greatest Y of the grid");
+        named(st_.grid_xmin, "The least X of the grid");
+        named(st_.grid_xmax, "The greatest X of the grid");
+        named(st_.axisymmetric_axis_x, "The X of the axisymmetric axis");
+        named(st_.axisymmetric_axis_y, "The Y of the axisymmetric axis");
+        materials();
+        sections();
+        grid_surfaces();
+        named(st_.base_z, "The base elevation");
+        named(st_.ellipsoid_centre_x, "The X of the ellipsoid's centre");
+        named(st_.ellipsoid_centre_y, "The Y of the ellipsoid's centre");
+        named(st_.ellipsoid_centre_z, "The Z of the ellipsoid's centre");
+        named(st_.tangent_plane_elevation, "The elevation of the tangent plane");
+        named(st_.ellipsoid_aspect_ratio, "The aspect ratio of the ellipsoid");
+        named(st_.ellipsoid_radius, "The radius of the ellipsoid");
+        named(st_.grid_search_upper_left_y, "The upper left Y of the grid search");
+        named(st_.grid_search_upper_left_z, "The upper left Z of the grid search");
+        named(st_.grid_search_lower_right_y, "The lower right Y of the grid search");
+        named(st_.grid_search_lower_right_z, "The lower right Z of the grid search");
+        named(st_.grid_search_tangent_spacing, "The tangent-plane spacing of the grid search");
+        named(st_.grid_search_points_y, "The number of grid search centres along Y");
+        named(st_.grid_search_points_z, "The number of grid search centres along Z");
+        named(st_.common_point_y, "The Y of the common point");
+        named(st_.common_point_z, "The Z of the common point");
+        named(st_.auto_search_start_y, "The starting Y of the automatic search");
+        named(st_.auto_search_start_z, "The starting Z of the automatic search");
+        named(st_.auto_search_centre_spacing, "The centre spacing of the automatic search");
+        named(st_.auto_search_tangent_spacing, "The tangent-plane spacing of the automatic search");
+        planes();
+        forces();
+        named(st_.tension_crack_y, "The Y of the tension crack");
+        named(st_.tension_crack_depth, "The depth of the tension crack");
+        named(st_.tension_crack_water_percent, "The water in the tension crack");
+        named(st_.earthquake_acceleration, "The earthquake acceleration");
+        named(st_.rotation_angle, "The rotation angle");
+    }
+
+private:
+    void materials() {
+        const int nm = std::min<int>(st_.layer_count + st_.discontinuity_count, 100);
+        for (int m = 1; m <= nm; ++m) {
+            const auto of = [m](const char* what) {
+                return [m, what] { return std::string(what) + " of material #" + number_text(m); };
+            };
+            value(st_.material_unit_weight(m), of("The unit weight"));
+            value(st_.material_cohesion(m), of("The cohesion"));
+            value(st_.material_cohesion_vertical(m), of("The vertical cohesion"));
+            value(st_.material_friction_angle(m), of("The friction angle"));
+            value(st_.material_friction_angle_vertical(m), of("The vertical friction angle"));
+            value(st_.material_coefficient_a(m), of("Coefficient A"));
+            value(st_.material_coefficient_b(m), of("Coefficient B"));
+            value(st_.material_uniaxial_strength(m), of("The uniaxial strength"));
+            value(st_.material_coefficient_d(m), of("Coefficient D"));
+            value(st_.material_pore_pressure(m), of("The pore pressure"));
+            value(st_.material_bbar(m), of("B-bar"));
+        }
+    }
+
+    void sections() {
+        const int sections = std::min<int>(st_.section_count, 26);
+        // The lines of a section: the layers, the piezometric surfaces and the
+        // sliding surface's line.
+        const int lists = std::min<int>(std::max<int>(st_.surface_count, st_.layer_count + st_.piezo_surface_count), 51);
+        const int surfaces = std::min<int>(st_.layer_count + st_.piezo_surface_count, 100);
+        for (int k = 1; k <= surfaces; ++k)
+            value(st_.surface_depth(k), [k] { return "The depth of surface" + number_text(k); });
+        for (int s = 1; s <= sections; ++s) {
+            value(st_.section_x(s), [s] { return "The X of section" + number_text(s); });
+            for (int k = 1; k <= lists; ++k) {
+                const int n = std::min<int>(st_.section_point_count(s, k), 301);
+                for (int p = 1; p <= n; ++p) {
+                    const auto at = [s, p, k](const char* axis) {
+                        return [s, p, k, axis] {
+                            return std::string(axis) + " of point" + number_text(p) + " of line" + number_text(k) +
+                                   " in section" + number_text(s);
+                        };
+                    };
+                    value(st_.section_point_y(s, p, k), at("The Y"));
+                    value(st_.section_point_z(s, p, k), at("The Z"));
+                }
+            }
+        }
+    }
+
+    // The layers and piezometric surfaces as they lie on the grid: the first
+    // node of each that is not finite.
+    void grid_surfaces() {
+        const auto& g = st_.surface_elevation;
+        if (g.empty()) return;
+        const int rows = std::min<int>(st_.grid_rows, g.rows());
+        const int cols = std::min<int>(st_.grid_cols, g.cols());
+        const int surfaces = std::min<int>(st_.layer_count + st_.piezo_surface_count, g.surfaces());
+        for (int k = 1; k <= surfaces; ++k) {
+            bool found = false;
+            for (int i = 1; i <= rows && !found; ++i) {
+                const float* z = g.row(k, i);
+                for (int j = 1; j <= cols; ++j) {
+                    if (std::isfinite(z[j])) continue;
+                    value(z[j], [k, i, j] {
+                        return "The elevation of surface" + number_text(k) + " at grid row" + number_text(i) +
+                               ", column" + number_text(j);
+                    });
+                    found = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    void planes() {
+        const int planes = std::min<int>(st_.plane_count, 100);
+        for (int n = 1; n <= planes; ++n) {
+            const auto of = [n](const char* what) {
+                return [n, what] { return std::string(what) + " of wedge plane" + number_text(n); };
+            };
+            value(st_.plane_x(n), of("The X"));
+            value(st_.plane_y(n), of("The Y"));
+            value(st_.plane_z(n), of("The Z"));
+            value(st_.plane_discontinuity(n), of("The discontinuity"));
+            value(st_.plane_dip(n), of("The dip"));
+            value(st_.plane_dip_direction(n), of("The dip direction"));
+        }
+    }
+
+    void forces() {
+        const int forces = std::min<int>(st_.external_force_count, 100);
+        for (int f = 1; f <= forces; ++f) {
+            const auto of = [f](const char* what) {
+                return [f, what] { return std::string(what) + " of external force" + number_text(f); };
+            };
+            value(st_.external_force_horizontal_component(f), of("The horizontal component"));
+            value(st_.external_force_vertical_component(f), of("The vertical component"));
+            value(st_.external_force_point_x(f), of("The X"));
+            value(st_.external_force_point_y(f), of("The Y"));
+            value(st_.external_force_point_z(f), of("The Z"));
+        }
+    }
+
+    State& st_;
+};
+
 }  // namespace
 
 void check_input_data(State& st) {
     st.input_error_count = 0;
     st.input_error_fatal = kFalse;
+    FiniteCheck(st).run();
     check_materials(st);
     check_sections(st);
     check_piezometric_surfaces(st);

@@ -8,9 +8,16 @@ struct State;
 inline constexpr int kMaxInputErrors = 5000;
 
 // Looks the project over and fills input_error_messages(1..input_error_count);
-// input_error_fatal tells whether a material has impossible properties or a
+// input_error_fatal tells whether a value or a material is impossible, or a
 // surface lacks its grid file, in which case the solve commands stop after
 // showing the list. Findings, in order:
+//  - "<where> is not a finite number!" (fatal) for every value of the project
+//    file (the unit weight of water, the grid's extent, the materials, the
+//    surfaces' depths, the sections' X and points, the base, the ellipsoid and
+//    search set-ups, the wedge planes, the external forces, the tension crack,
+//    the earthquake acceleration) and the rotation angle that is an infinity
+//    or a NaN, and the first such node of each layer and piezometric surface
+//    on the grid;
 //  - "Material # m: properties incorrect!" (fatal), once per failed test: unit
 //    weight of a soil layer not positive; negative or all-zero strength of a
 //    Coulomb or Anisotropic material; uniaxial strength of a Non-linear material

@@ -24,6 +24,7 @@ CellTableConfig two_cell_config() {
     c.past_last = PastLast::Stop;
     c.keys = kFixedListKeys;
     c.item_count = [] { return 2; };
+    c.window_checks_number_range = true;  // Continue names the cell
     c.char_rule = [](int, int) { return CharRule::Numeric; };
     return c;
 }

@@ -66,6 +66,7 @@ CellTableConfig control_config() {
     c.past_last = PastLast::Stop;
     c.keys = kFixedListKeys;
     c.item_count = [] { return kControlCells; };
+    c.window_checks_number_range = true;  // Continue names the cell
     c.char_rule = [](int k, int) {
         if (k <= kCellInputBy) return CharRule::Free;
         if (k == kCellDate) return CharRule::None;

@@ -1,6 +1,8 @@
 #include "platform/textfile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +76,40 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// The file a chain of symbolic links ends at (the path itself when it is no
+// link); a relative link is taken from the folder of the link.
+fs::path follow_links(const fs::path& path, const fs::path& shown) {
+    fs::path at = path;
+    for (int n = 0; n < 40; ++n) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+        fs::path next = fs::read_symlink(at, ec);
+        if (ec) throw file_error(ec.value(), shown, "write");
+        if (next.is_relative()) next = at.parent_path() / next;
+        at = next;
+    }
+    throw file_error(ELOOP, shown, "write");
+}
+
+// Removes what an earlier save of the same file that never finished left:
+// plain files named `prefix` and six letters or digits.
+void remove_leftovers(const fs::path& folder, const std::string& prefix) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return;
+    for (const fs::directory_entry& e : it) {
+        const std::string name = e.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool tail = true;
+        for (std::size_t i = prefix.size(); i < name.size() && tail; ++i)
+            tail = (name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'z') ||
+                   (name[i] >= 'A' && name[i] <= 'Z');
+        if (!tail) continue;
+        struct stat st{};
+        if (::lstat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::unlink(e.path().c_str());
+    }
+}
+
 mode_t new_file_mode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -118,6 +154,33 @@ std::string read_text_file(const fs::path& path) {
     return content;
 }
 
+std::string safe_save_temp_prefix(const std::string& file_name, std::size_t name_max) {
+    static constexpr const char* kMark = ".vek-save.";
+    const std::size_t mark = std::strlen(kMark);
+    std::string prefix(1, '.');
+    if (1 + file_name.size() + mark + 6 <= name_max) {
+        prefix += file_name;
+        prefix += kMark;
+        return prefix;
+    }
+    // FNV-1a of the whole name: leftovers of other long names with the same
+    // start are not taken for this one's.
+    std::uint32_t h = 2166136261u;
+    for (const unsigned char c : file_name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(h));
+    const std::size_t fixed = 1 + 1 + 8 + mark + 6;
+    const std::size_t keep = name_max > fixed ? std::min(file_name.size(), name_max - fixed) : 0;
+    prefix.append(file_name, 0, keep);
+    prefix += '~';
+    prefix += hex;
+    prefix += kMark;
+    return prefix;
+}
+
 void save_text_file(const fs::path& path, std::string_view content) {
     SafeFileWriter w(path);
     w.write(content);
@@ -132,12 +195,15 @@ void SafeFileWriter::commit() {
     if (committed_) return;
     if (target_.empty()) throw empty_path_error("write");
 
-    // Write through a link to the file it names, so the link stays a link.
-    fs::path target = target_;
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
+    // Write through a link to the file it names, so the link stays a link; a
+    // link into a folder that is not there is refused, not replaced by a file.
+    const fs::path target = follow_links(target_, target_);
+    if (target != target_) {
+        const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+        struct stat pst{};
+        if (::stat(parent.c_str(), &pst) != 0 || !S_ISDIR(pst.st_mode))
+            throw FileError(error_number::kPathNotFound, "Path not found: cannot write " + quoted(target_) +
+                                                             ", the folder of the file it links to is missing");
     }
 
     struct stat st{};
@@ -157,10 +223,11 @@ void SafeFileWriter::commit() {
 
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    std::string temp_name(1, '.');
-    temp_name += target.filename().string();
-    temp_name += ".XXXXXX";
-    std::string tmpl = (folder / temp_name).string();
+    long name_max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (name_max <= 0) name_max = 255;
+    const std::string prefix = safe_save_temp_prefix(target.filename().string(), static_cast<std::size_t>(name_max));
+    remove_leftovers(folder, prefix);
+    std::string tmpl = (folder / (prefix + "XXXXXX")).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) throw file_error(errno, target_, "write");
     const fs::path temp = tmpl;

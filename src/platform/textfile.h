@@ -82,6 +82,11 @@ void save_text_file(const std::filesystem::path& path, std::string_view content)
 // A safe save: collects the content, then commit() writes it to a temporary
 // file in the target's folder, flushes it and renames it over the target.
 // Destroying the writer without commit() leaves the target as it was.
+// The temporary file is named safe_save_temp_prefix(the target's name) and six
+// letters or digits; a save that was killed part-way (or lost its power) left
+// one such file behind, and the next save of the same file removes it. A
+// symbolic link is written through to the file it names (a chain of them too);
+// a link whose target's folder is missing is refused ("Path not found").
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(std::filesystem::path target);
@@ -101,6 +106,12 @@ private:
     bool committed_ = false;
 };
 
+// The start of the name of a safe save's temporary file for a file named
+// `file_name` in a folder whose names may be `name_max` bytes long: "." +
+// the name + ".vek-save."; when that and six more letters would be too long,
+// the name is cut short and followed by "~" and eight hexadecimal digits that
+// stand for the whole name.
+std::string safe_save_temp_prefix(const std::string& file_name, std::size_t name_max = 255);
 // ---- print-zone writer ----------------------------------------------------------
 class TextWriter {
 public:

@@ -1242,6 +1242,9 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
             box = ellipsoid_reach(st);
             ctx.cover(box);
             status = ctx.evaluator().evaluate(y, z, r, solution);
+            // No room in this context: the search evaluates the trial again
+            // in the project itself.
+            if (status == TrialStatus::OutOfMemory) error = true;
             if (!box.empty() && box.holds_row(section_row_)) {
                 first_col = std::max(box.first_col, 1);
                 last_col = std::min(box.last_col, static_cast<int>(st.grid_cols));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iomanip>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -30,6 +31,8 @@ const char* search_end_name(SearchEnd end) {
             return "no-result";
         case SearchEnd::TrialLimit:
             return "trial-limit";
+        case SearchEnd::OutOfMemory:
+            return "out-of-memory";
     }
     return "none";
 }
@@ -66,7 +69,8 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 a best surface was found; 1 the search found none; 2 a bad argument, an\n"
     "unreadable file or grid file, a fatal input data error, a grid of too many centres or a\n"
-    "summary file that could not be written.\n";
+    "summary file that could not be written; 3 the solution of a trial ran out of memory (no\n"
+    "best surface).\n";
 
 struct Arguments {
     bool help = false;
@@ -178,10 +182,15 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     const auto* serial = dynamic_cast<const StateTrialEvaluator*>(made.get());
     const auto t_made = std::chrono::steady_clock::now();
     SearchEngine engine(*st, *made, silent);
-    if (args.kind == SearchKind::Grid)
-        engine.run_grid_search();
-    else
-        engine.run_auto_search();
+    try {
+        if (args.kind == SearchKind::Grid)
+            engine.run_grid_search();
+        else
+            engine.run_auto_search();
+    } catch (const std::bad_alloc&) {
+        st->search_end_reason = SearchEnd::OutOfMemory;
+        st->search_best_kept = kFalse;
+    }
     st->keep_scale = kFalse;
     const long long solved = parallel != nullptr ? parallel->trials_solved() : serial->trials_solved();
     const double active_columns =
@@ -224,6 +233,7 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
             return 2;
         }
     }
+    if (st->search_end_reason == SearchEnd::OutOfMemory) return 3;
     return kept ? 0 : 1;
 }
 

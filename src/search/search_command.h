@@ -14,7 +14,8 @@
 // best_centre_y, best_centre_z, best_radius, best_trial_number, trial_count,
 // failed_trial_count, solved_trial_count (every surface solved: the trials
 // recorded and the radius probes and descent steps that were not),
-// end_reason (normal, stopped, no-result, trial-limit), search_seconds (the
+// end_reason (normal, stopped, no-result, trial-limit, out-of-memory),
+// search_seconds (the
 // whole search: the trial contexts made, the trials, the end, the workers
 // gone), context_seconds (the making of the contexts alone),
 // trials_per_second (trials recorded), solutions_per_second (surfaces
@@ -25,7 +26,8 @@
 // the exit status is 2 (any earlier file of that name stays as it was).
 //
 // Exit status: 0 when the search kept a best surface, 1 when it found none, 2
-// for a bad file or argument.
+// for a bad file or argument, 3 when a trial's solution ran out of memory (no
+// best surface is given then).
 #include <iosfwd>
 #include <string>
 

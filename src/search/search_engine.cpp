@@ -17,6 +17,9 @@ std::string search_end_message(SearchEnd end, int failed_trials) {
     if (end == SearchEnd::TrialLimit)
         text = "THE SEARCH REACHED ITS LIMIT OF " + std::to_string(kMaxSearchTrials) +
                " TRIALS: THE BEST SURFACE FOUND SO FAR IS SHOWN";
+    if (end == SearchEnd::OutOfMemory)
+        text = "THE SEARCH STOPPED: NOT ENOUGH MEMORY FOR THE SOLUTION OF A TRIAL. NO CRITICAL SURFACE IS GIVEN:"
+               " THE TRIALS LEFT OUT COULD HOLD A LOWER FACTOR OF SAFETY";
     if (failed_trials > 0) {
         if (!text.empty()) text += "\n";
         const bool one = failed_trials == 1;
@@ -59,6 +62,12 @@ void SearchEngine::evaluate_trial(float centre_y, float centre_z, float radius, 
     st_.trial_radius = radius;
     if (mode != Mode::RecordOnly) {
         last_status_ = evaluator_.evaluate(centre_y, centre_z, radius, last_);
+        if (last_status_ == TrialStatus::OutOfMemory) {
+            // Neither recorded nor counted as failed: the search ends here.
+            out_of_memory_ = true;
+            st_.trial_failed = kTrue;
+            return;
+        }
         if (last_status_ == TrialStatus::CheckFailed) {
             st_.trial_failed = kTrue;
             return;
@@ -193,7 +202,7 @@ void SearchEngine::evaluate_search_centre(float centre_y, float centre_z, float 
                                           float cell_width, float cell_height) {
     const bool common_point = common_point_search();
     const float r0 = base_radius(centre_y, centre_z, common_point_y, common_point_z, tangent_elevation);
-    if (at_trial_limit()) {
+    if (at_trial_limit() || out_of_memory()) {
         st_.trial_failed = kTrue;  // nothing evaluated
         return;
     }
@@ -211,11 +220,11 @@ void SearchEngine::evaluate_search_centre(float centre_y, float centre_z, float 
     const std::int16_t d = probe_radius_direction(st_.current_trial_fs, centre_y, centre_z, tangent_elevation,
                                                   cell_width, cell_height, tangent_spacing);
     st_.radius_step_direction = d;
-    if (d == 0) return;
+    if (d == 0 || out_of_memory()) return;
 
     st_.radius_step_number = 2;
     for (;;) {
-        if (at_trial_limit()) return;
+        if (at_trial_limit() || out_of_memory()) return;
         if (!pause_check()) return;
         const auto nd = static_cast<std::int16_t>(st_.radius_step_number * d);
         const float r = (centre_z - tangent_elevation) + static_cast<float>(nd) * tangent_spacing;
@@ -248,7 +257,7 @@ std::int16_t SearchEngine::probe_radius_direction(float& reference_fs, float cen
         // reference_fs may be the current record itself: recording wrote it.
     }
     st_.trial_failed = kFalse;
-    if (at_trial_limit()) return candidate;
+    if (at_trial_limit() || out_of_memory()) return candidate;
     evaluate_trial(centre_y, centre_z, r0 - tangent_spacing, cell_width, cell_height, Mode::SolveOnly);
     if (!st_.trial_failed && last_solution_usable() && last_.factor_of_safety < reference_fs) {
         candidate = -1;
@@ -279,6 +288,12 @@ void SearchEngine::show_best_trial(float cell_width, float cell_height) {
     st_.trial_failed = kFalse;
 }
 
+void SearchEngine::finish_out_of_memory() {
+    st_.search_best_kept = kFalse;  // the trials left out could hold a lower one
+    observer_.restore_default_pointer();
+    finish(SearchEnd::OutOfMemory);
+}
+
 void SearchEngine::finish(SearchEnd end) {
     evaluator_.forget_expected();
     evaluator_.finish_trials();  // nothing left to do after show_best_trial
@@ -300,6 +315,7 @@ void SearchEngine::run_grid_search() {
     st_.search_failed_trial_count = 0;
     st_.search_best_kept = kFalse;
     st_.best_trial_number = 0;  // no row of this search's history is the best yet
+    out_of_memory_ = false;
     observer_.hide_pointer_readouts();
     st_.search_trial_count = 0;
     int first_good = 0;
@@ -315,6 +331,10 @@ void SearchEngine::run_grid_search() {
         st_.search_centre_index = static_cast<std::int16_t>(k);
         evaluate_search_centre(st_.search_centre_y(k), st_.search_centre_z(k), rec(11), rec(12), rec(4), rec(8),
                                st_.grid_search_spacing_y, st_.grid_search_spacing_z);
+        if (out_of_memory()) {
+            finish_out_of_memory();
+            return;
+        }
         if (st_.search_stop_requested) {
             st_.search_stop_requested = kFalse;
             observer_.restore_default_pointer();
@@ -352,6 +372,7 @@ void SearchEngine::run_auto_search() {
     st_.search_failed_trial_count = 0;
     st_.search_best_kept = kFalse;
     st_.best_trial_number = 0;
+    out_of_memory_ = false;
     observer_.hide_pointer_readouts();
     const auto& rec = st_.auto_search_record;
     st_.search_trial_count = 0;
@@ -380,6 +401,10 @@ void SearchEngine::run_auto_search() {
                 continue;
             evaluate_search_centre(st_.search_centre_y(k), st_.search_centre_z(k), rec(8), rec(9), rec(5), rec(6),
                                    rec(4), rec(4));
+            if (out_of_memory()) {
+                finish_out_of_memory();
+                return;
+            }
             if (st_.search_stop_requested) {
                 st_.search_stop_requested = kFalse;
                 finish(SearchEnd::Stopped);

@@ -31,6 +31,8 @@ enum class TrialStatus : std::int8_t {
     Solved,          // a factor of safety greater than 0
     SolutionFailed,  // solved without a usable factor of safety (no convergence,
                      // no active column, no driving force, 0 or less, not finite)
+    OutOfMemory,     // the solution ended for lack of memory: its result says
+                     // nothing of the surface, and the search cannot go on
 };
 
 // A centre the search is about to evaluate, as an evaluator that works ahead
@@ -190,7 +192,11 @@ private:
     // True once the largest trial number has been recorded: no further trial.
     bool at_trial_limit() const { return limit_reached_; }
     bool last_solution_usable() const { return last_status_ == TrialStatus::Solved; }
+    // True once a trial's solution ended for lack of memory: no further trial.
+    bool out_of_memory() const { return out_of_memory_; }
     void finish(SearchEnd end);
+    // The end of a search whose trial ran out of memory: no best is claimed.
+    void finish_out_of_memory();
 
     State& st_;
     TrialEvaluator& evaluator_;
@@ -199,6 +205,7 @@ private:
     TrialSolution last_{};
     TrialStatus last_status_ = TrialStatus::CheckFailed;
     bool limit_reached_ = false;
+    bool out_of_memory_ = false;
     std::vector<ExpectedCentre> expected_;
     std::vector<int> centre_ks_;
 };

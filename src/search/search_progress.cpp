@@ -352,7 +352,8 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
             run_engine(st, kind, *own, observer);
         }
     } catch (const std::bad_alloc&) {
-        st.search_end_reason = SearchEnd::Stopped;
+        st.search_end_reason = SearchEnd::OutOfMemory;
+        st.search_best_kept = kFalse;
         st.search_pause_requested = kFalse;
         st.search_stop_requested = kFalse;
         dialogs.message("Not enough memory to go on with the search: it has been stopped.", MessageButtons::Ok,

@@ -17,6 +17,8 @@ enum class SearchEnd : std::int16_t {
     Stopped,      // the user chose Exit at a pause
     NoResult,     // nothing was kept: every centre failed, or the automatic search's first one
     TrialLimit,   // the largest trial number was recorded; the best so far is the result
+    OutOfMemory,  // a trial's solution ran out of memory: no result (the trials
+                  // left out could hold the critical surface)
 };
 
 struct SearchState {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "analysis/bishop_janbu.h"
@@ -134,13 +135,18 @@ void StateTrialEvaluator::solve(const ColumnReach& box) {
 
 TrialStatus StateTrialEvaluator::evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) {
     unsettled_ = true;
-    const ColumnReach box = build_surface(centre_y, centre_z, radius, true);
-    check_sliding_surface(ctx_, box);
-    if (ctx_.trial_failed) return TrialStatus::CheckFailed;
-    solve(box);
+    try {
+        const ColumnReach box = build_surface(centre_y, centre_z, radius, true);
+        check_sliding_surface(ctx_, box);
+        if (ctx_.trial_failed) return TrialStatus::CheckFailed;
+        solve(box);
+    } catch (const std::bad_alloc&) {
+        return TrialStatus::OutOfMemory;
+    }
     out = trial_solution_of(ctx_);
     ++trials_solved_;
     active_columns_ += ctx_.active_column_count;
+    if (ctx_.solution_out_of_memory != kFalse) return TrialStatus::OutOfMemory;
     return usable_factor_of_safety(out.factor_of_safety) ? TrialStatus::Solved : TrialStatus::SolutionFailed;
 }
 

@@ -121,7 +121,7 @@ EditorFinish xsedit_finish_of(const State& st) {
 
 void xsedit_continue(State& st, GraphicPort& w) {
     if (!may_change(st, kEditProject | kRebuildSurfaces)) return;
-    xsedit_table_store_typed(st);
+    if (!xsedit_table_store_typed(st)) return;  // a number beyond range: the user was told
     xsedit_store_section(st);
     EditorFinish finish = xsedit_finish_of(st);
     MainWindowPort& main = main_window_or_silent(st.services.main_window);

@@ -170,14 +170,15 @@ void xsedit_table_apply_edit(State& st) {
     st.current_point = static_cast<std::int16_t>(std::min(t.current_item(), 32767));
 }
 
-void xsedit_table_store_typed(State& st) {
+bool xsedit_table_store_typed(State& st) {
     CellTableEditor& t = xsedit_table(st);
     t.suppress_question();
     // Nothing typed: the cell shows the point as it is stored, rounded to two
     // decimals; storing that text back would round the point.
     const int item = t.edited_item(), field = t.edited_field();
-    if (item >= 1 && field >= 1 && t.config().text && t.edit_text() == t.config().text(item, field)) return;
+    if (item >= 1 && field >= 1 && t.config().text && t.edit_text() == t.config().text(item, field)) return true;
     t.move();
+    return !t.last_commit_refused();
 }
 
 void xsedit_table_place_editbox(State& st) {

@@ -42,8 +42,9 @@ void xsedit_table_fill(State& st);
 void xsedit_table_apply_edit(State& st);
 // Stores the value being typed into the point table, appending no point (before
 // the section is written back). When nothing was typed the point is left as it
-// is, not rounded to what its cell shows.
-void xsedit_table_store_typed(State& st);
+// is, not rounded to what its cell shows. False when the typed number was
+// refused as beyond range (the user was told; the point keeps its value).
+bool xsedit_table_store_typed(State& st);
 // Shows current_point in the table after another part of the editor chose it:
 // no commit, nothing appended.
 void xsedit_table_place_editbox(State& st);

@@ -8,20 +8,25 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
 #include "analysis/solver_common.h"
 #include "analysis/spencer.h"
+#include "search/trial_evaluator.h"
 #include "column_fixture.h"
 #include "slope_fixtures.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
+// Allocations of at least this many bytes fail, as when memory runs short.
+std::atomic<std::size_t> g_refused_from{static_cast<std::size_t>(-1)};
 }  // namespace
 
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (n >= g_refused_from.load(std::memory_order_relaxed)) throw std::bad_alloc();
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
     throw std::bad_alloc();
 }
@@ -148,6 +153,58 @@ TEST(SolverWorkspace, RoomMadeAheadLeavesTheFirstSolutionNothingToAllocate) {
         auto own = sphere_project(method);
         (void)allocations_of(*own, nullptr);
         EXPECT_EQ(own->factor_of_safety, fs);
+    }
+}
+
+// While memory runs short.
+class ShortOfMemory {
+public:
+    explicit ShortOfMemory(std::size_t refused_from) { g_refused_from.store(refused_from); }
+    ~ShortOfMemory() { g_refused_from.store(static_cast<std::size_t>(-1)); }
+    ShortOfMemory(const ShortOfMemory&) = delete;
+    ShortOfMemory& operator=(const ShortOfMemory&) = delete;
+};
+
+bool has_message(const State& st, const std::string& text) {
+    for (int n = 1; n <= st.solution_message_count; ++n)
+        if (st.solution_messages(n) == text) return true;
+    return false;
+}
+
+// A solution whose workspace cannot be made ends for lack of memory, says so,
+// and leaves that known: a search's trial of it ends the search rather than
+// pass for an ordinary failed trial.
+TEST(SolverWorkspace, ASolutionWithoutRoomEndsOutOfMemoryAndASearchTrialSaysSo) {
+    for (std::int16_t method = 1; method <= 4; ++method) {
+        SCOPED_TRACE(method);
+        auto st = sphere_project(method);
+        {
+            ShortOfMemory short_of_memory(256);
+            if (method >= 3)
+                solve_spencer_morgenstern_price(*st);
+            else
+                solve_bishop_janbu(*st);
+        }
+        EXPECT_EQ(st->factor_of_safety, 0.0f);
+        EXPECT_EQ(st->solution_out_of_memory, kTrue);
+        EXPECT_TRUE(has_message(*st, kNotEnoughMemory));
+        // With room again, the same state solves, and the mark goes.
+        st->solution_message_count = 0;
+        (void)allocations_of(*st, nullptr);
+        EXPECT_GT(st->factor_of_safety, 0.0f);
+        EXPECT_EQ(st->solution_out_of_memory, kFalse);
+
+        auto trial = sphere_project(method);
+        StateTrialEvaluator evaluator(*trial);
+        TrialSolution out{};
+        TrialStatus status = TrialStatus::Solved;
+        {
+            ShortOfMemory short_of_memory(256);
+            status = evaluator.evaluate(60, 82, 50, out);
+        }
+        EXPECT_EQ(status, TrialStatus::OutOfMemory);
+        EXPECT_EQ(evaluator.evaluate(60, 82, 50, out), TrialStatus::Solved);
+        EXPECT_GT(out.factor_of_safety, 0.0f);
     }
 }
 

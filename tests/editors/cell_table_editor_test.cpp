@@ -532,5 +532,75 @@ TEST(CellTableLimit, MessageNamesTheLimitAndTheItems) {
     EXPECT_EQ(limit_message(10, "wedge surfaces"), "Only  10 wedge surfaces allowed.");
 }
 
+// Which typed texts are numbers a 4-byte float cannot hold (3.4028235E+38 is
+// the largest; 3.40282357E+38 still rounds to it, 3.4028236E+38 does not).
+TEST(CellTableFilter, NumbersBeyondRange) {
+    const std::string nines45(45, '9');
+    struct Case {
+        CharRule rule;
+        std::string text;
+        bool beyond;
+    };
+    const std::vector<Case> cases = {
+        {CharRule::Numeric, "1e39", true},
+        {CharRule::Numeric, "-1e39", true},
+        {CharRule::Numeric, nines45, true},
+        {CharRule::Numeric, "  " + nines45 + " ", true},
+        {CharRule::Numeric, "1e400", true},
+        {CharRule::Numeric, "3.4028236E+38", true},
+        {CharRule::Numeric, "3.4028235E+38", false},
+        {CharRule::Numeric, "-3.4028235E+38", false},
+        {CharRule::Numeric, "1e38", false},
+        {CharRule::Numeric, "1e-50", false},  // a tiny number is held as 0
+        {CharRule::Numeric, "12.5", false},
+        {CharRule::Numeric, "", false},
+        {CharRule::Numeric, "-", false},
+        {CharRule::Digits, nines45, true},
+        {CharRule::Digits, "32767", false},
+        {CharRule::Free, "1e39", true},
+        {CharRule::Free, " -1E39 ", true},
+        {CharRule::Free, "1e39 rock", false},  // a name, not a number
+        {CharRule::Free, "Sandstone", false},
+        {CharRule::None, "1e39", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(number_beyond_range(c.rule, c.text), c.beyond) << c.text << " rule " << static_cast<int>(c.rule);
+}
+
+// A number beyond range is refused where it is typed: the user is told, the
+// working copy keeps its value, the cell shows it again and the move goes on;
+// at Continue (unchecked) it is refused too, and commit_current says so.
+TEST(CellTableEditor, ANumberBeyondRangeIsRefusedWhereItIsTyped) {
+    Sheet sheet(3, 13);
+    ScriptedDialogs dialogs;
+    dialogs.expect_message(std::string(kValueBeyondRange) + "1e39", MessageButtons::Ok, MessageAnswer::Ok);
+    dialogs.expect_message(std::string(kValueBeyondRange) + "-1e39", MessageButtons::Ok, MessageAnswer::Ok);
+    CellTableConfig c = sheet.wire(material_kind());
+    bool direct = false;
+    c.commit_unchecked = [&](int, int, const std::string&) { direct = true; };
+    CountingDisplay display;
+    CellTableEditor e(c, &dialogs);
+    e.set_display(&display);
+    e.init();
+    e.start();
+    run(e, {type("1e39"), key(Down)});
+    EXPECT_TRUE(sheet.commits.empty());
+    EXPECT_EQ(sheet.at(1, 1), "1.1");
+    EXPECT_EQ(e.cell_text(1), "1.1");
+    EXPECT_EQ(e.cursor_row(), 2);
+    EXPECT_TRUE(e.last_commit_refused());
+    run(e, {type("-1e39")});
+    EXPECT_FALSE(e.commit_current(false));
+    EXPECT_FALSE(direct);
+    EXPECT_EQ(sheet.at(1, 2), "1.2");
+    EXPECT_EQ(e.edit_text(), "1.2");
+    // A number in range goes through as before.
+    run(e, {type("2.5")});
+    EXPECT_TRUE(e.commit_current(true));
+    EXPECT_FALSE(e.last_commit_refused());
+    EXPECT_EQ(sheet.at(1, 2), "2.5");
+    EXPECT_EQ(dialogs.verify(), "");
+}
+
 }  // namespace
 }  // namespace vek

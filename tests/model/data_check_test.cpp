@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,65 @@ TEST(DataCheck, FindingsInTheirOrder) {
                                  "Discontinuity # 1 is not associated with any part of the sliding surface.",
                              }));
     EXPECT_EQ(st->input_error_fatal, kTrue);
+}
+
+// A value beyond what a 4-byte float holds (an infinity) or a NaN anywhere in
+// the project is a fatal finding that names where it lies; nothing else is
+// reported for a project sound but for it.
+TEST(DataCheck, EveryNonFiniteValueIsAFatalErrorNamingItsPlace) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        std::function<void(State&)> spoil;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {[&](State& st) { st.water_unit_weight = inf; }, "The unit weight of water is not a finite number!"},
+        {[&](State& st) { st.grid_xmax = nan; }, "The greatest X of the grid is not a finite number!"},
+        {[&](State& st) { st.material_cohesion(2) = nan; }, "The cohesion of material # 2 is not a finite number!"},
+        {[&](State& st) { st.material_unit_weight(1) = inf; },
+         "The unit weight of material # 1 is not a finite number!"},
+        {[&](State& st) { st.section_point_z(2, 2, 3) = inf; },
+         "The Z of point 2 of line 3 in section 2 is not a finite number!"},
+        {[&](State& st) { st.section_point_y(1, 1, 1) = -inf; },
+         "The Y of point 1 of line 1 in section 1 is not a finite number!"},
+        {[&](State& st) { st.section_x(2) = inf; }, "The X of section 2 is not a finite number!"},
+        {[&](State& st) { st.surface_elevation.row(2, 3)[2] = inf; },
+         "The elevation of surface 2 at grid row 3, column 2 is not a finite number!"},
+        {[&](State& st) { st.base_z = -inf; }, "The base elevation is not a finite number!"},
+        {[&](State& st) { st.ellipsoid_radius = inf; }, "The radius of the ellipsoid is not a finite number!"},
+        {[&](State& st) { st.grid_search_lower_right_z = nan; },
+         "The lower right Z of the grid search is not a finite number!"},
+        {[&](State& st) { st.auto_search_centre_spacing = inf; },
+         "The centre spacing of the automatic search is not a finite number!"},
+        {[&](State& st) {
+             st.external_force_count = 2;
+             st.external_force_vertical_component(2) = -inf;
+         },
+         "The vertical component of external force 2 is not a finite number!"},
+        {[&](State& st) { st.plane_dip(1) = nan; }, "The dip of wedge plane 1 is not a finite number!"},
+        {[&](State& st) { st.tension_crack_depth = inf; }, "The depth of the tension crack is not a finite number!"},
+        {[&](State& st) { st.earthquake_acceleration = nan; }, "The earthquake acceleration is not a finite number!"},
+    };
+    for (const Case& c : cases) {
+        auto st = sound_project(3, 1, 1);
+        check_input_data(*st);
+        ASSERT_EQ(st->input_error_count, 0) << c.message;
+        c.spoil(*st);
+        check_input_data(*st);
+        EXPECT_EQ(messages(*st), (std::vector<std::string>{c.message}));
+        EXPECT_EQ(st->input_error_fatal, kTrue) << c.message;
+    }
+}
+
+// Several bad nodes of one surface on the grid give one finding: the first.
+TEST(DataCheck, ANonFiniteSurfaceOnTheGridIsReportedOnceAtItsFirstNode) {
+    auto st = sound_project(3, 1);
+    for (int i = 2; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) st->surface_elevation.row(3, i)[j] = std::numeric_limits<float>::infinity();
+    check_input_data(*st);
+    EXPECT_EQ(messages(*st),
+              (std::vector<std::string>{"The elevation of surface 3 at grid row 2, column 1 is not a finite number!"}));
 }
 
 }  // namespace

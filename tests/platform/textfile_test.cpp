@@ -421,6 +421,92 @@ TEST(SafeSave, ReadOnlyFileIsRefusedAndStaysAsItWas) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"kept.vek"});
 }
 
+// A save killed part-way leaves its temporary file (named for the file it was
+// to replace); the next save of that file removes it. Look-alikes stay: the
+// temporary of another file, a name with a different tail, a folder, a link.
+TEST(SafeSave, TheNextSaveRemovesATemporaryFileLeftByAKilledSave) {
+    TempDir dir;
+    const fs::path target = dir / "slope.vek";
+    write_file(target, "old\r\n");
+    const std::string prefix = safe_save_temp_prefix("slope.vek");
+    EXPECT_EQ(prefix, ".slope.vek.vek-save.");
+    write_file(dir / (prefix + "a1B2c3"), std::string(1000, 'x'));  // left by a killed save
+    write_file(dir / (prefix + "Zz9900"), "half");                 // and by another
+    write_file(dir / (safe_save_temp_prefix("other.vek") + "a1B2c3"), "other's");
+    write_file(dir / (prefix + "a1B2c"), "short tail");
+    write_file(dir / (prefix + "a1B2c3d"), "long tail");
+    write_file(dir / (prefix + "a1-2c3"), "not letters");
+    fs::create_directory(dir / (prefix + "folder"));
+    fs::create_symlink(target, dir / (prefix + "linked"));
+    save_text_file(target, "new\r\n");
+    EXPECT_EQ(read_file(target), "new\r\n");
+    std::vector<std::string> want = {".other.vek.vek-save.a1B2c3", prefix + "a1-2c3", prefix + "a1B2c",
+                                     prefix + "a1B2c3d",             prefix + "folder", prefix + "linked",
+                                     "slope.vek"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(names_in(dir.path()), want);
+}
+
+// Names the file system takes up to its limit (255 bytes) are saved: the
+// temporary name is cut short, and a leftover of the long name is still found.
+TEST(SafeSave, NamesUpToTheLongestTheFolderTakesAreSaved) {
+    TempDir dir;
+    for (const std::size_t length : {std::size_t{240}, std::size_t{246}, std::size_t{247}, std::size_t{248},
+                                     std::size_t{250}, std::size_t{255}}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'n') + ".vek";
+        const std::string prefix = safe_save_temp_prefix(name);
+        EXPECT_LE(prefix.size() + 6, 255u);
+        const fs::path target = dir / name;
+        write_file(dir / (prefix + "qwerty"), "left over");
+        save_text_file(target, "saved\r\n");
+        EXPECT_EQ(read_file(target), "saved\r\n");
+        save_text_file(target, "again\r\n");
+        EXPECT_EQ(read_file(target), "again\r\n");
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{name});
+        fs::remove(target);
+    }
+    // Two long names alike in their first 220 bytes have temporaries of their own.
+    const std::string a = std::string(230, 'a') + "1.vek", b = std::string(230, 'a') + "2.vek";
+    EXPECT_NE(safe_save_temp_prefix(a), safe_save_temp_prefix(b));
+    // Short enough names keep the plain form.
+    EXPECT_EQ(safe_save_temp_prefix(std::string(238, 'x')), "." + std::string(238, 'x') + ".vek-save.");
+    EXPECT_NE(safe_save_temp_prefix(std::string(239, 'x')).find('~'), std::string::npos);
+}
+
+// A link is written through, also when the file it names is not there yet or
+// when it names another link; a link into a missing folder is refused as Path
+// not found and stays a link.
+TEST(SafeSave, LinksAreWrittenThroughOrRefusedButNeverReplaced) {
+    TempDir dir;
+    fs::create_directory(dir / "sub");
+    const fs::path dangling = dir / "dangling.vek";
+    fs::create_symlink("sub/new.vek", dangling);  // relative, to a file not made yet
+    save_text_file(dangling, "through\r\n");
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(read_file(dir / "sub" / "new.vek"), "through\r\n");
+
+    const fs::path chain = dir / "chain.vek";
+    fs::create_symlink(dangling, chain);
+    save_text_file(chain, "chained\r\n");
+    EXPECT_TRUE(fs::is_symlink(chain));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(read_file(dir / "sub" / "new.vek"), "chained\r\n");
+
+    const fs::path lost = dir / "lost.vek";
+    fs::create_symlink(dir / "gone" / "p.vek", lost);
+    try {
+        save_text_file(lost, "data\r\n");
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.number(), 76) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("Path not found", 0), 0u) << e.what();
+    }
+    EXPECT_TRUE(fs::is_symlink(lost));
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"chain.vek", "dangling.vek", "lost.vek", "sub"}));
+}
+
 TEST(ReadTextFile, MissingAndWrongPaths) {
     TempDir dir;
     const struct {

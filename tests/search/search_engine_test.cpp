@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@ namespace {
 
 using test::FakeEvaluator;
 using test::kCheckFails;
+using test::kOutOfMemory;
 using test::kSolutionFails;
 using test::RecordingObserver;
 
@@ -690,6 +692,71 @@ TEST(SearchRecords, BeginSearchAndTheRowOfTheSection) {
     begin_search(*st, SearchKind::Grid);
     EXPECT_EQ(st->search_kind_code, 9);
     EXPECT_EQ(st->search_profile_row, 5);
+}
+
+// A trial whose solution runs out of memory ends the search there, whichever
+// trial it is (a base trial, a probe, a descent step; of a grid or an automatic
+// search): with an end reason of its own, no best surface claimed although
+// better trials were kept before it, no further trial, not counted as a failed
+// trial, and an end message that says why.
+TEST(SearchEnd, ATrialOutOfMemoryEndsTheSearchWithoutAResult) {
+    struct Case {
+        const char* name;
+        SearchKind kind;
+        float spacing;   // of the tangent planes: 0 no descent
+        long oom_at;     // the solve that runs out of memory (1 the first)
+        long solves;     // solves made in all
+        int recorded;    // trials recorded before it
+    };
+    // The grid: centres at Y 0..4, Z 20, tangent plane 10; the factor of safety
+    // falls with Y and, with a spacing of 1, with the radius down to 8 (the
+    // descent from 10 probes 11 and 9, then steps to 8 and 7).
+    const std::vector<Case> cases = {
+        {"grid, third base trial", SearchKind::Grid, 0, 3, 3, 2},
+        {"grid, first base trial", SearchKind::Grid, 0, 1, 1, 0},
+        {"grid, the first centre's larger probe", SearchKind::Grid, 1, 2, 2, 1},
+        {"grid, the first centre's descent step to radius 7", SearchKind::Grid, 1, 5, 5, 3},
+        {"automatic, the fourth centre of the first pass", SearchKind::Automatic, 0, 4, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto st = std::make_unique<State>();
+        std::vector<std::string> log;
+        long n = 0;
+        FakeEvaluator ev(log, [&](float y, float z, float r) {
+            if (++n == c.oom_at) return kOutOfMemory;
+            if (c.kind == SearchKind::Automatic) return 1.0 + (y - 3) * (y - 3) + z * z;  // moves toward Y 3
+            return 2.0 - y / 10.0 + std::abs(r - 8.0f) / 100.0;
+        });
+        RecordingObserver obs(log, *st);
+        SearchEngine engine(*st, ev, obs);
+        st->best_trial_fs = 0.5f;  // from an earlier search
+        if (c.kind == SearchKind::Grid) {
+            st->grid_search_record(4) = 10;
+            st->grid_search_record(8) = c.spacing;
+            ASSERT_TRUE(build_grid_search_centres(*st, 0, 20, 4, 20, 5, 1));
+            engine.run_grid_search();
+        } else {
+            st->auto_search_record(2) = 0;
+            st->auto_search_record(3) = 0;
+            st->auto_search_record(4) = 1;
+            engine.run_auto_search();
+        }
+        EXPECT_EQ(ev.solves, c.solves);
+        EXPECT_EQ(st->search_trial_count, c.recorded);
+        EXPECT_EQ(st->search_end_reason, SearchEnd::OutOfMemory);
+        EXPECT_EQ(st->search_best_kept, kFalse);
+        EXPECT_EQ(st->search_failed_trial_count, 0);
+        EXPECT_EQ(obs.ends, (std::vector<SearchEnd>{SearchEnd::OutOfMemory}));
+        EXPECT_EQ(std::find(log.begin(), log.end(), "end buttons"), log.end());
+        EXPECT_EQ(std::find(log.begin(), log.end(), "legend"), log.end());
+        EXPECT_EQ(std::find(log.begin(), log.end(), "critical profile"), log.end());
+        EXPECT_EQ(st->search_pause_requested, kFalse);
+    }
+    const std::string said = search_end_message(SearchEnd::OutOfMemory, 0);
+    EXPECT_NE(said.find("NOT ENOUGH MEMORY"), std::string::npos);
+    EXPECT_NE(said.find("NO CRITICAL SURFACE"), std::string::npos);
+    EXPECT_EQ(said.find("NOT CONVERGING"), std::string::npos);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ namespace vek::test {
 inline const double kCheckFails = std::numeric_limits<double>::quiet_NaN();
 // One whose solution fails (the solvers leave 0).
 inline constexpr double kSolutionFails = 0.0;
+// One whose solution ran out of memory.
+inline constexpr double kOutOfMemory = -1.0e30;
 
 inline std::string num(double v) {
     std::ostringstream o;
@@ -39,6 +41,7 @@ public:
         if (on_solve) on_solve(y, z, r);
         const double f = fs_(y, z, r);
         if (std::isnan(f)) return TrialStatus::CheckFailed;
+        if (f == kOutOfMemory) return TrialStatus::OutOfMemory;
         out = TrialSolution{};
         out.factor_of_safety = static_cast<float>(f);
         out.slide_volume = r * 10.0f;

@@ -64,8 +64,15 @@ CellTable::CellTable(QWidget* host, CellTableNames names)
     ed_->hide();
 }
 
-CellTable::~CellTable() {
-    if (editor_) editor_->set_display(nullptr);
+CellTable::~CellTable() { detach(); }
+
+void CellTable::detach() {
+    if (editor_ != nullptr) editor_->set_display(nullptr);
+    editor_ = nullptr;
+}
+
+void CellTable::editor_gone(const CellTableEditor* editor) {
+    if (editor == editor_) editor_ = nullptr;
 }
 
 QLabel* CellTable::clone(const QLabel* from, const QString& name) {
@@ -388,8 +395,9 @@ bool CellTable::eventFilter(QObject* watched, QEvent* event) {
 ReadOnlyTable::ReadOnlyTable(QWidget* host) : CellTable(host) {}
 
 ReadOnlyTable::~ReadOnlyTable() {
-    // The display goes before the editor it shows.
-    if (list_) list_->set_display(nullptr);
+    // The list this table owns goes with it: the table lets go of it first, so
+    // that nothing is left pointing at it.
+    detach();
 }
 
 void ReadOnlyTable::set_items(int count, CellText text) {

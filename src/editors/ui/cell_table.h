@@ -118,10 +118,13 @@ public:
 
     // ---- with an editor ----
     // Makes this table the editor's display and wires the edit box, the cells
-    // and the scroll bar to it. Build first. The editor must outlive the table's
-    // use of it (the window owns both).
+    // and the scroll bar to it. Build first. Whichever of the two goes first
+    // lets go of the other: an editor destroyed before the table leaves it
+    // without one (editor() null, nothing shown afresh).
     void attach(CellTableEditor& editor);
     CellTableEditor* editor() const { return editor_; }
+    // Lets go of the editor: no longer its display.
+    void detach();
     // The scroll bar under the grid (items as columns) or beside it (items as
     // rows), over the grid's width or height. attach() places it so.
     void place_scroll_bar();
@@ -144,6 +147,7 @@ public:
     // CellTableDisplay
     void table_refreshed() override;
     void edit_box_laid(int previous_cell) override;
+    void editor_gone(const CellTableEditor* editor) override;
 
     // The colours a cell shows (for tests and windows).
     QColor cell_back_colour(int k) const;

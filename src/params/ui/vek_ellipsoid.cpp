@@ -80,7 +80,9 @@ vek_ellipsoid::vek_ellipsoid(State& st, QWidget* parent)
     setFixedSize(sizeHint());
 }
 
-vek_ellipsoid::~vek_ellipsoid() = default;
+// The editor, a member, goes before the table (a child widget): the table lets
+// go of it first.
+vek_ellipsoid::~vek_ellipsoid() { table_->detach(); }
 
 QAction* vek_ellipsoid::action(const char* name) const { return menu_bar_->findChild<QAction*>(name); }
 
@@ -146,6 +148,7 @@ void vek_ellipsoid::zoom_in() {
 
 void vek_ellipsoid::continue_clicked() {
     editor_.move();  // commits the cell under the edit box and redraws
+    if (editor_.last_commit_refused()) return;  // a number beyond range: the user was told
     if (!continue_ellipsoid(st_)) return;
     unload();
     st_.keep_scale = kFalse;

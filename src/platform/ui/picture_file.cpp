@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "platform/numtext.h"
+#include "platform/picture_header.h"
 #include "platform/ui/painter_backend.h"
 
 namespace vek {
@@ -19,8 +20,19 @@ RasterImage read_picture_file(const std::string& path) {
     QImageReader reader(name);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
-    // A very large scan is decoded straight to the size it is kept at.
+    // What the header says is judged before anything is decoded: a damaged
+    // header could make a decoder take gigabytes and fill them.
     const QSize size = reader.size();
+    PictureVerdict verdict = PictureVerdict::Readable;
+    if (size.isValid()) verdict = judge_picture_size(static_cast<std::uint64_t>(size.width()),
+                                                     static_cast<std::uint64_t>(size.height()));
+    if (verdict == PictureVerdict::Readable && reader.format() == "tiff") verdict = judge_tiff_file(path);
+    if (verdict == PictureVerdict::Invalid) throw RunTimeError(481, "Invalid picture");
+    if (verdict == PictureVerdict::TooLarge) throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge);
+    // Within that, the decoders may take what it needs (a 16-bit picture is
+    // decoded at eight bytes a pixel).
+    QImageReader::setAllocationLimit(static_cast<int>(2 * kLargestPictureBytes / (1024 * 1024)));
+    // A very large scan is decoded straight to the size it is kept at.
     if (size.isValid() && (size.width() > kLargestPictureSide || size.height() > kLargestPictureSide))
         reader.setScaledSize(size.scaled(kLargestPictureSide, kLargestPictureSide, Qt::KeepAspectRatio));
     QImage picture = reader.read();

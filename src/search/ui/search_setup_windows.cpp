@@ -108,7 +108,9 @@ SearchSetupWindow::SearchSetupWindow(State& st, Kind kind, QWidget* parent)
     setFixedSize(sizeHint());
 }
 
-SearchSetupWindow::~SearchSetupWindow() = default;
+// The editor, a member, goes before the table (a child widget): the table lets
+// go of it first.
+SearchSetupWindow::~SearchSetupWindow() { table_->detach(); }
 
 QAction* SearchSetupWindow::action(const char* name) const { return menu_bar_->findChild<QAction*>(name); }
 
@@ -221,6 +223,7 @@ void SearchSetupWindow::zoom_in() {
 
 void SearchSetupWindow::continue_clicked() {
     editor_.move();  // commits the cell under the edit box and redraws
+    if (editor_.last_commit_refused()) return;  // a number beyond range: the user was told
     std::string why;
     if (!kind_.accept(st_, &why)) {
         if (!why.empty())

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,57 @@ TEST(CellTableView, FixedListOfLaidOutCells) {
     key_click(t->edit_box(), Qt::Key_Down);  // stays on the last
     EXPECT_EQ(editor.current_item(), 3);
     EXPECT_FALSE(t->scroll_bar()->isVisible());
+}
+
+// Whichever of a table and its editor goes first, the other lets go of it: an
+// editor destroyed first leaves the table without one (its scroll bar and edit
+// box then reach nothing), and a table destroyed first leaves the editor
+// without a display (it goes on without showing anything).
+TEST(CellTableView, TheTableAndItsEditorLetGoOfEachOtherWhicheverGoesFirst) {
+    {
+        QWidget window;
+        CellTableConfig c;
+        c.axis = ItemAxis::Rows;
+        c.visible_items = 2;
+        c.fields = 1;
+        c.scrolls = true;
+        c.keys = kRowItemKeys;
+        c.item_count = [] { return 5; };
+        c.text = [](int item, int) { return std::to_string(item); };
+        auto editor = std::make_unique<CellTableEditor>(c);
+        auto* t = new CellTable(&window);
+        t->cell_template()->setGeometry(100, 40, 80, 24);
+        t->build(editor->screen_rows(), editor->screen_columns());
+        t->attach(*editor);
+        editor->init();
+        editor->start();
+        ASSERT_EQ(t->editor(), editor.get());
+        editor.reset();
+        EXPECT_EQ(t->editor(), nullptr);
+        t->scroll_bar()->setValue(2);  // reaches no editor
+        t->edit_box()->setText("5");
+    }
+    {
+        Host h(6);
+        delete h.table;
+        h.table = nullptr;
+        const int before = h.editor.current_cell();
+        h.editor.key_down(TableKey::Down);
+        EXPECT_NE(h.editor.current_cell(), before);  // moved, nothing shown
+    }
+}
+
+// The read-only list owns its editor: destroying the list lets go of it before
+// it goes (the sanitizer build sees any write into it after that).
+TEST(CellTableView, AReadOnlyListDestroysItsOwnEditorCleanly) {
+    QWidget window;
+    auto* t = new ReadOnlyTable(&window);
+    t->cell_template()->setGeometry(100, 40, 80, 24);
+    t->set_items(5, [](int item, int column) { return QString::number(item * 10 + column); });
+    t->build_table(3, 2);
+    ASSERT_EQ(t->editor(), &t->list());
+    EXPECT_EQ(t->cell(1)->text().toStdString(), "11");
+    delete t;
 }
 
 }  // namespace

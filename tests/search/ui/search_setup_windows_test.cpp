@@ -6,6 +6,9 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 
+#include <cmath>
+
+#include "editors/cell_table_editor.h"
 #include "editors/ui/cell_table.h"
 #include "search/search_setup.h"
 #include "search/setup_drawings.h"
@@ -455,6 +458,39 @@ TEST_F(SetupWindowsTest, TypedValueKeptByTogglesAndZoom) {
         st->auto_search_common_point = 0;
         st->lower_extremity_shown = kFalse;
     }
+}
+
+// A number beyond what a 4-byte float holds (40 nines) typed into a set-up
+// cell is refused where it is typed and at Continue: the user is told, the
+// record keeps its value and Continue stays in the window, so the project
+// stays savable.
+TEST_F(SetupWindowsTest, ANumberBeyondRangeIsRefusedWhereTypedAndAtContinue) {
+    vek_gridsearch* w = open<vek_gridsearch>("Solve_grid_search");
+    ASSERT_TRUE(w);
+    const auto& r = st->grid_search_record;
+    const QString nines(40, QChar('9'));
+    const std::string told = std::string(kValueBeyondRange) + nines.toStdString();
+    enter(w);  // cell 2, the upper-left Y: 120
+    type(w, nines);
+    dialogs.expect_message(told, MessageButtons::Ok, MessageAnswer::Ok);
+    enter(w);
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(r(2), 120.0f);
+    EXPECT_EQ(w->caption_of(2), "120.00");
+
+    key_click(w->table().edit_box(), Qt::Key_Up);  // back on cell 2
+    EXPECT_EQ(w->editor().current_cell(), 2);
+    type(w, nines);
+    dialogs.expect_message(told, MessageButtons::Ok, MessageAnswer::Ok);
+    menu(w, SearchSetupWindow::kContinue);
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_TRUE(registry.loaded<vek_gridsearch>());
+    EXPECT_EQ(r(2), 120.0f);
+    EXPECT_TRUE(std::isfinite(st->grid_search_upper_left_y));
+
+    menu(w, SearchSetupWindow::kContinue);  // the cell holds 120 again
+    EXPECT_FALSE(registry.loaded<vek_gridsearch>());
+    EXPECT_EQ(st->grid_search_upper_left_y, 120.0f);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <tuple>
@@ -190,6 +191,74 @@ TEST_F(PictureFiles, WhatIsNoPictureGivesTheClassicErrors) {
             EXPECT_STREQ(e.what(), c.description);
         }
     }
+}
+
+// Little-endian bytes of a value.
+QByteArray le(std::uint64_t v, int n) {
+    QByteArray out;
+    for (int i = 0; i < n; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return out;
+}
+
+// A picture whose header cannot be a scan is refused as invalid from its
+// header, before anything is decoded: the fuzzed TIFF of 150 bytes that claims
+// 32767 x 30 pixels of 24,577 LZW-compressed samples each (a decoder would take
+// about 24 GB for it). A header that claims more pixels than a picture may
+// have is refused as too large.
+TEST_F(PictureFiles, HeadersThatCannotBeAScanOrAreTooLargeAreRefusedBeforeDecoding) {
+    QByteArray tiff("II");
+    tiff += le(42, 2) + le(8, 4);
+    tiff += le(7, 2);
+    const auto entry = [](std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
+        return le(tag, 2) + le(type, 2) + le(1, 4) + le(value, 4);
+    };
+    tiff += entry(256, 3, 32767) + entry(257, 3, 30) + entry(258, 3, 8) + entry(259, 3, 5) +
+            entry(273, 4, 120) + entry(277, 3, 24577) + entry(279, 4, 30);
+    tiff += le(0, 4);
+    while (tiff.size() < 150) tiff.append('\x80');
+    ASSERT_EQ(tiff.size(), 150);
+    ASSERT_TRUE(write_bytes(dir / "fuzzed.tif", tiff));
+
+    // A GIF whose screen and image claim 60000 x 60000 pixels, with one pixel
+    // of data after it.
+    QByteArray gif("GIF89a");
+    gif += le(60000, 2) + le(60000, 2) + le(0, 3);
+    gif += QByteArray(",") + le(0, 2) + le(0, 2) + le(60000, 2) + le(60000, 2) + le(0, 1);
+    gif += le(2, 1) + le(2, 1) + le(0x4C, 1) + le(0x01, 1) + le(0, 1) + QByteArray(";");
+    ASSERT_TRUE(write_bytes(dir / "huge.gif", gif));
+
+    struct Case {
+        const char* name;
+        int number;
+        std::string description;
+    };
+    for (const Case& c : {Case{"fuzzed.tif", 481, "Invalid picture"},
+                          Case{"huge.gif", kPictureTooLargeNumber, kPictureTooLarge}}) {
+        SCOPED_TRACE(c.name);
+        try {
+            read_picture_file((dir / c.name).string());
+            ADD_FAILURE() << "read";
+        } catch (const RunTimeError& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(std::string(e.what()), c.description);
+        }
+    }
+}
+
+// A scan of 7000 x 5000 pixels (an A1 sheet at 200 dpi is about 6600 x 4700)
+// takes 140 MB decoded, more than the window system's readers take by default;
+// a BMP cannot be read scaled: it is read whole and kept at 4096 on its longer
+// side.
+TEST_F(PictureFiles, ALargeValidScanIsReadAndScaled) {
+    QImage image(7000, 5000, QImage::Format_RGB32);
+    image.fill(qRgb(20, 120, 220));
+    const auto path = dir / "a1-sheet.bmp";
+    ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "BMP"));
+    image = QImage();
+    const RasterImage got = read_picture_file(path.string());
+    EXPECT_EQ(got.width, 4096);
+    EXPECT_EQ(got.height, 2925);  // 5000 x 4096 / 7000, cut to a whole pixel
+    EXPECT_TRUE(near_colour(got.at(2000, 1500), qRgb(20, 120, 220), 0));
 }
 
 TEST_F(PictureFiles, AHugeScanIsKeptAtTheLargestSide) {

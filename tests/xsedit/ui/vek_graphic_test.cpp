@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editors/cell_table_editor.h"
 #include "editors/ui/cell_table.h"
+#include "model/data_file.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/canvas.h"
@@ -631,6 +633,50 @@ TEST_F(EditorWindowTest, ContinueStoresRebuildsAndDrawsTheGround) {
     EXPECT_NE(views->existing(ViewWindow::Pic3), nullptr);
     EXPECT_EQ(main->caption().find("EDITING"), std::string::npos);
     save_screenshot(main.get(), "vek_graphic_continued");
+}
+
+// A Z of 45 nines (beyond what a 4-byte float holds) typed into the point
+// table is refused where it is typed: the user is told, the point keeps its
+// value, Continue stays in the editor while the refused text is still in the
+// cell, and the project can be saved all along.
+TEST_F(EditorWindowTest, ANumberBeyondRangeTypedIntoThePointTableIsRefused) {
+    vek_graphic* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->click("goto_line(3)"));
+    mouse_click(cell(w, 2), QPoint(5, 5));  // the ground's first Z: 35
+    QLineEdit* box = ed(w);
+    const QString nines(45, QChar('9'));
+    box->selectAll();
+    key_click(box, Qt::Key_Backspace);
+    type(box, nines);
+    key_click(box, Qt::Key_Tab);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], std::string(kValueBeyondRange) + nines.toStdString());
+    EXPECT_EQ(st->line_point_z(3, 1), 35.0f);
+    EXPECT_EQ(cell(w, 2)->text(), "35.00");
+
+    // Typed again and Continue at once: refused, the editor stays.
+    mouse_click(cell(w, 2), QPoint(5, 5));
+    box->selectAll();
+    key_click(box, Qt::Key_Backspace);
+    type(box, nines);
+    ASSERT_TRUE(w->click("continue"));
+    settle();
+    EXPECT_EQ(messages.texts.size(), 2u);
+    EXPECT_TRUE(registry.loaded<vek_graphic>());
+    EXPECT_EQ(st->line_point_z(3, 1), 35.0f);
+    EXPECT_EQ(write_data_file(*st, dir / "saved.VEK").ok(), true);
+
+    // A number in range goes through.
+    mouse_click(cell(w, 2), QPoint(5, 5));
+    box->selectAll();
+    key_click(box, Qt::Key_Backspace);
+    type(box, "45");
+    ASSERT_TRUE(w->click("continue"));
+    settle();
+    EXPECT_FALSE(registry.loaded<vek_graphic>());
+    EXPECT_EQ(st->section_point_z(1, 1, 3), 45.0f);
+    EXPECT_EQ(messages.texts.size(), 2u);
 }
 
 }  // namespace

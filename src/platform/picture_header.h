@@ -1,0 +1,37 @@
+#pragma once
+// What a picture file says of itself before it is decoded: enough to refuse,
+// within a moment, a picture that cannot be a scan or that is too large to be
+// read, rather than let a decoder allocate and fill whatever a damaged header
+// claims.
+#include <cstdint>
+#include <string>
+
+namespace vek {
+
+// The most a picture may take once decoded, at four bytes a pixel: 1024 MB,
+// 268,435,456 pixels (16384 x 16384, or an A0 sheet at 300 dpi).
+inline constexpr std::uint64_t kLargestPictureBytes = std::uint64_t{1024} * 1024 * 1024;
+// The most samples a pixel of a scan has (grey, grey and alpha, RGB, RGBA or
+// CMYK, a few extra samples at most), and the most bits a sample has.
+inline constexpr int kMostPictureSamples = 8;
+inline constexpr int kMostSampleBits = 32;
+
+enum class PictureVerdict {
+    Readable,  // nothing against it (or nothing known: the decoder judges)
+    Invalid,   // it cannot be a scan: samples per pixel, bits, a damaged layout
+    TooLarge,  // it may be a picture, but decoded it would take more than the limit
+};
+
+// The verdict on a picture of width x height pixels (as its header says),
+// decoded at four bytes a pixel.
+PictureVerdict judge_picture_size(std::uint64_t width, std::uint64_t height,
+                                  std::uint64_t limit = kLargestPictureBytes);
+
+// The verdict on the first image of a TIFF file (classic or BigTIFF, either
+// byte order) from its header: its samples per pixel and bits per sample, and
+// the bytes its samples take (width x height x samples x bits / 8) and its
+// decoded size against `limit`. A file that is no TIFF is Readable (another
+// reader judges it); a TIFF whose first image cannot be found is Invalid.
+PictureVerdict judge_tiff_file(const std::string& path, std::uint64_t limit = kLargestPictureBytes);
+
+}  // namespace vek
