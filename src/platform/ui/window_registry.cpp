@@ -45,6 +45,9 @@ bool MdiMainWindow::event(QEvent* e) {
 }
 
 MdiMainWindow::~MdiMainWindow() {
+    // The child windows close while the base class is taken down, and the client
+    // area then reports activations to a window that is no longer this one.
+    QObject::disconnect(area_, nullptr, this, nullptr);
     if (windows().main_window() == this) windows().set_main_window(nullptr);
 }
 
