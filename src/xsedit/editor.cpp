@@ -316,7 +316,12 @@ void xsedit_form_load(State& st, GraphicPort& w) {
         st.saved_main_caption = main.caption();
         st.caption_taken = true;
     }
-    main.set_caption(view_caption_prefix(st) + xs::kEditingCaption + number_text(s));
+    xsedit_main_caption(st);
+}
+
+void xsedit_main_caption(State& st) {
+    main_window_or_silent(st.services.main_window)
+        .set_caption(view_caption_prefix(st) + xs::kEditingCaption + number_text(st.current_section));
 }
 
 void xsedit_form_unload(State& st, GraphicPort& w) {

@@ -35,6 +35,9 @@ void xsedit_form_load(State& st, GraphicPort& w);
 // The window closes: the pointer back to the default, the main window's caption
 // back to what it was before the editor opened.
 void xsedit_form_unload(State& st, GraphicPort& w);
+// The main window's caption names the section being edited (also when the
+// editor comes to the front again, after another window changed the caption).
+void xsedit_main_caption(State& st);
 
 // Section current_section of the project into the working copy (lines
 // 1..line_total), and the point table back to its first row.

@@ -375,6 +375,9 @@ void open_cross_section_editor(State& st) {
     w->load();
 }
 
+void vek_graphic::activated() { xsedit_main_caption(st_); }
+void vek_graphic::shown_under_active_window() { xsedit_main_caption(st_); }
+
 // ---- GraphicPort --------------------------------------------------------------------------
 
 Canvas* vek_graphic::canvas() { return &picture()->canvas(); }

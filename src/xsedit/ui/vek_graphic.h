@@ -52,6 +52,9 @@ public:
     // The window's Load: the editor's load on current_section.
     void load();
 
+    void activated() override;
+    void shown_under_active_window() override;
+
     // ---- for the program and tests ----
     QMenuBar* menu_bar() const { return bar_; }
     QAction* item(const QString& name) const { return items_.value(name); }

@@ -245,6 +245,24 @@ TEST_F(SideBySide, CrossSectionsChosenAgainBringsTheOpenEditorForward) {
     settle();
 }
 
+// The layer window's Cancel redraws the surfaces and the main caption names
+// the drawing; the editor brought forward again by Edit > Cross-sections names
+// its section in the caption again.
+TEST_F(SideBySide, TheEditorBroughtForwardNamesItsSectionInTheCaption) {
+    vek_graphic* w = open<vek_graphic>("Edit_Crosssections");
+    ASSERT_NE(w, nullptr);
+    const QString editing = QStringLiteral("EDITING CROSS-SECTION 1");
+    EXPECT_TRUE(main->windowTitle().contains(editing)) << main->windowTitle().toStdString();
+    vek_inputm* layers = open<vek_inputm>("layersurfaces");
+    ASSERT_NE(layers, nullptr);
+    layers->item(SurfaceWindow::kCancel)->trigger();
+    settle();
+    ASSERT_TRUE(main->click("Edit_Crosssections"));
+    settle();
+    EXPECT_EQ(editor(), w);
+    EXPECT_TRUE(main->windowTitle().contains(editing)) << main->windowTitle().toStdString();
+}
+
 // A layer renamed in the layer window while the material editor is open is
 // refused with a message, rather than lost silently to the editor's Continue.
 TEST_F(SideBySide, ARenameWaitsForTheMaterialEditor) {
