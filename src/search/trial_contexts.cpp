@@ -1,0 +1,601 @@
+// The workers of ParallelTrialEvaluator and their trial contexts: how many
+// threads a search runs on and what each one's context costs, the evaluator
+// made (make_search_evaluator), each worker's context made, filled as its
+// trials reach further and given back, the worker threads started, run and
+// stopped (work: a worker's life), and a context's solver room lent to the end
+// of the search.
+//
+// Owns: the Context class and everything in it, contexts_ and workers_, and
+// the project's pages made ready before the search starts. A worker reads the
+// project only where the trials read it (the surfaces below the sliding
+// surface) and writes only its own context.
+// May not: decide what a worker evaluates (pick_job does), what a result tells
+// the speculation (note_result, advance_descent, plan_ahead do), or hand a
+// result to the search (the calling thread does, in parallel_trials.cpp).
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include "analysis/column_model.h"
+#include "analysis/sliding_surface.h"
+#include "analysis/solver_common.h"
+#include "model/reset.h"
+#include "model/state.h"
+#include "platform/clock.h"
+#include "platform/free_memory.h"
+#include "platform/pointer.h"
+#include "platform/thread_slice.h"
+#include "search/parallel_trials.h"
+#include "search/parallel_trials_parts.h"
+
+namespace vek {
+
+using namespace parallel_trials_parts;
+namespace {
+
+// The first column at or behind a tension crack placed at its Y, as the
+// preparation finds it; 0 when nothing is cut.
+int crack_column(const State& st) {
+    const double ymin = st.grid_ymin;
+    const double dy = st.grid_dy;
+    const double crack_y = st.tension_crack_y;
+    if (ymin + 2.0 * dy > crack_y) return 0;
+    for (int j = 1; j <= st.grid_cols; ++j)
+        if (ymin + static_cast<double>(j) * dy >= crack_y) return j;
+    return 0;
+}
+
+// What the first trials of a search reach: the nodes of them all, and the
+// most nodes one of them reaches (as many active columns as it can have).
+struct SearchReach {
+    ColumnReach box;
+    long long most_nodes = 0;
+};
+
+// The reach of the trials a search of `st` (set up by begin_search) makes
+// first: a grid search's centres, an automatic search's first pass, each at
+// the larger probe radius where the radius is searched. The trial parameters
+// of `st` are used to find the boxes, and put back.
+SearchReach first_trials_reach(State& st) {
+    std::vector<ExpectedCentre> centres;
+    if (st.view_code == static_cast<std::int16_t>(SearchKind::Grid)) {
+        const int last = std::min(static_cast<int>(st.search_centre_last), st.search_centre_y.upper());
+        for (int k = 0; k <= last; ++k) centres.push_back(grid_search_centre(st, k));
+    } else if (st.view_code == static_cast<std::int16_t>(SearchKind::Automatic)) {
+        auto_search_passes(st).centres(st.auto_search_record(2), st.auto_search_record(3), 0, centres);
+    }
+    const float held_y = st.trial_centre_y, held_z = st.trial_centre_z, held_r = st.trial_radius;
+    SearchReach reach;
+    for (const auto& c : centres) {
+        const float r = c.radius + (c.descends ? std::fabs(c.spacing) : 0.0f);
+        if (!(r > 0.0f) || !std::isfinite(r)) continue;
+        st.trial_centre_y = c.centre_y;
+        st.trial_centre_z = c.centre_z;
+        st.trial_radius = r;
+        const ColumnReach box = ellipsoid_reach(st);
+        if (box.empty()) continue;
+        reach.box.add(box);
+        reach.most_nodes = std::max(reach.most_nodes, static_cast<long long>(box.last_row - box.first_row + 1) *
+                                                          static_cast<long long>(box.last_col - box.first_col + 1));
+    }
+    st.trial_centre_y = held_y;
+    st.trial_centre_z = held_z;
+    st.trial_radius = held_r;
+    return reach;
+}
+
+// The copy of the project's values the contexts are made from, without the
+// large arrays no trial reads (the cross-section points the surfaces were
+// made from, the search's centres and history): left as never written, they
+// cost the contexts nothing.
+void leave_out_what_trials_never_read(State& values) {
+    const auto fresh = [](auto& a) { a = std::remove_reference_t<decltype(a)>{}; };
+    fresh(values.section_point_y);
+    fresh(values.section_point_z);
+    fresh(values.search_centre_y);
+    fresh(values.search_centre_z);
+    fresh(values.trial_history_fs);
+    fresh(values.trial_history_y);
+    fresh(values.trial_history_z);
+    fresh(values.trial_history_radius);
+    fresh(values.trial_history_volume);
+}
+
+}  // namespace
+
+bool trials_run_side_by_side(const State& st) {
+    return trial_reach_applies(st) && st.tension_crack_mode != 2 && st.grid_rows >= 1 && st.grid_cols >= 1 &&
+           st.surface_elevation.rows() == st.grid_rows && st.surface_elevation.cols() == st.grid_cols &&
+           st.surface_count >= 1 && st.layer_count >= 1 && st.surface_count <= st.surface_elevation.surfaces();
+}
+
+int parse_search_threads(const char* text) {
+    if (text == nullptr || *text == '\0') return 0;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || n < 1 || n > kMaxSearchThreads) return 0;
+    return static_cast<int>(n);
+}
+
+int default_search_threads(const State& project) {
+    if (const int n = parse_search_threads(std::getenv("VEK_SEARCH_THREADS")); n > 0) return n;
+    if (project.grid_rows <= 1) return 1;
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores == 0) return 1;
+    return static_cast<int>(std::min<unsigned>(cores, kMaxSearchThreads));
+}
+
+namespace {
+
+// The room the solvers keep for one active column, Bishop's or Spencer's
+// (a bound: the fields of either, rounded up).
+constexpr std::size_t kWorkspaceBytesPerColumn = 112;
+// A thread's stack, and what else a context maps beside its arrays (the
+// fixed arrays of its copy of the project's values).
+constexpr std::size_t kThreadStackBytes = std::size_t{8} << 20;
+constexpr std::size_t kContextValuesMapped = std::size_t{64} << 20;
+
+}  // namespace
+
+SearchContextCost search_context_cost(State& project) {
+    SearchContextCost cost;
+    const std::size_t rows = static_cast<std::size_t>(std::max<int>(project.grid_rows, 0));
+    const std::size_t cols = static_cast<std::size_t>(std::max<int>(project.grid_cols, 0));
+    const std::size_t nodes = (rows + 1) * (cols + 1);
+    const bool rigorous = project.analysis_method == 3 || project.analysis_method == 4;
+    const int ns = std::max<int>(project.surface_count, 0);
+    const int top = std::max(project.surface_elevation.surfaces(), ns + 1);
+    const std::size_t own_surfaces = static_cast<std::size_t>(top - ns + 1);
+    const std::size_t per_node = column_grid_bytes_per_node();
+    const std::size_t values = sizeof(State) + (std::size_t{1} << 20);
+    const std::size_t row_room = (rows + 2) * (2 * sizeof(double) + row_grid_bytes_per_row()) + cols * 64;
+
+    // Written: what the first trials reach, and as far again as half their
+    // box on every side for the trials after them, the rows of a box at
+    // least a page of each grid wide.
+    const SearchReach reach = first_trials_reach(project);
+    std::size_t box_rows = 0, box_cols = 0;
+    if (!reach.box.empty()) {
+        const int h = reach.box.last_row - reach.box.first_row + 1;
+        const int w = reach.box.last_col - reach.box.first_col + 1;
+        box_rows = std::min(rows, static_cast<std::size_t>(2 * h));
+        box_cols = std::min(cols + 1, static_cast<std::size_t>(2 * w) + 1024);
+    }
+    const std::size_t written_per_node = per_node + sizeof(float) * (rigorous ? 2 : 1);
+    cost.written = values + row_room + box_rows * box_cols * written_per_node +
+                   static_cast<std::size_t>(reach.most_nodes) * kWorkspaceBytesPerColumn;
+    // Mapped: every grid array at the grid's size.
+    cost.mapped = values + kContextValuesMapped + kThreadStackBytes + row_room +
+                  nodes * (per_node + own_surfaces * sizeof(float)) +
+                  static_cast<std::size_t>(reach.most_nodes) * kWorkspaceBytesPerColumn;
+    return cost;
+}
+
+int search_threads_that_fit(State& project, int threads, const MemoryRoom& room) {
+    if (threads <= 1) return std::max(threads, 1);
+    const SearchContextCost cost = search_context_cost(project);
+    // Three quarters of the room at most: the rest is left to the end of the
+    // search (which solves in the project) and to the rest of the machine.
+    const auto fit = [](std::size_t have, std::size_t each) -> std::size_t {
+        if (have == static_cast<std::size_t>(-1) || each == 0) return static_cast<std::size_t>(-1);
+        return have / 4 * 3 / each;
+    };
+    const std::size_t n = std::min(fit(room.writable, cost.written), fit(room.mappable, cost.mapped));
+    return static_cast<int>(std::clamp<std::size_t>(n, 1, static_cast<std::size_t>(threads)));
+}
+
+std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads, const MemoryRoom* room) {
+    if (threads <= 0) threads = default_search_threads(project);
+    if (threads > 1 && trials_run_side_by_side(project))
+        threads = search_threads_that_fit(project, threads, room != nullptr ? *room : memory_room());
+    if (threads > 1 && trials_run_side_by_side(project)) {
+        try {
+            return std::make_unique<ParallelTrialEvaluator>(project, threads);
+        } catch (const std::bad_alloc&) {
+        } catch (const std::system_error&) {
+        }
+    }
+    return std::make_unique<StateTrialEvaluator>(project);
+}
+
+// ---------------------------------------------------------------------------
+// A worker's trial context
+
+class ParallelTrialEvaluator::Context {
+public:
+    Context(const State& project, const SearchReach& reach) : project_(project), reach_(reach) {}
+
+    // The context: its copy of `values` (the project's values without its
+    // grid arrays), its grid arrays, empty at the project's size, and what
+    // every trial reads outside its own box. Reads the project and the values
+    // only, and touches nothing the calling thread writes, so the workers make
+    // their contexts side by side; throws std::bad_alloc when there is no room.
+    void make(const State& values) {
+        st_ = std::make_unique<State>(values);
+        st_->services = Services{};
+        st_->services.pointer = &pointer_;
+        // The context's solution window is silent; its trials hand it a
+        // yield once per few thousand columns (see kYieldWork), not once per
+        // row, so that its throttle seldom reads the clock.
+        st_->services.ticker = &ticker_;
+        // The grid arrays with no more than the sliding surface's two slots
+        // of elevations (the count is put back at once): the surfaces below
+        // are lent by the project.
+        const std::int16_t surfaces = st_->surface_count;
+        st_->surface_count = 0;
+        const bool allocated = allocate_grid_arrays_checked(*st_, false);
+        st_->surface_count = surfaces;
+        if (!allocated) throw std::bad_alloc();
+        // The layers, the piezometric surfaces and the ground are read where
+        // the project holds them (nothing writes them while a search runs);
+        // the sliding surface and the slot above it are the context's own.
+        st_->surface_elevation.lend_surfaces_below(project_.surface_elevation, st_->surface_count);
+        use_small_pages(*st_);
+        evaluator_ = std::make_unique<StateTrialEvaluator>(*st_);
+        evaluator_->assume_ground_outside();
+        // A crack placed at its Y reads the surface in the column before it
+        // on every row.
+        if (st_->tension_crack_mode == 1) {
+            const int jc = crack_column(*st_);
+            if (jc >= 1) copy_nodes(1, st_->grid_rows, jc - 1, jc - 1);
+        }
+        make_ready();
+    }
+
+    // Gives back what make made (the worker does, side by side with the others).
+    void unmake() {
+        evaluator_.reset();
+        st_.reset();
+        have_ = ColumnReach{};
+        edge_rows_ = {1, 0};
+        edge_cols_ = {1, 0};
+    }
+
+    State& state() { return *st_; }
+    bool busy = false;  // its worker is evaluating a trial (guarded by the evaluator's mutex)
+    StateTrialEvaluator& evaluator() { return *evaluator_; }
+
+    // Fills the nodes of `box` that no trial has reached yet from the project,
+    // and the nodes on the grid's edges that the check of a trial in `box`
+    // reads (see cover_edges).
+    void cover(const ColumnReach& box) {
+        if (box.empty()) return;
+        cover_edges(box);
+        if (!have_.empty() && box.first_row >= have_.first_row && box.last_row <= have_.last_row &&
+            box.first_col >= have_.first_col && box.last_col <= have_.last_col)
+            return;
+        ColumnReach all = have_;
+        all.add(box);
+        for (int i = all.first_row; i <= all.last_row; ++i) {
+            if (!have_.empty() && have_.holds_row(i)) {
+                if (all.first_col < have_.first_col) copy_nodes(i, i, all.first_col, have_.first_col - 1);
+                if (all.last_col > have_.last_col) copy_nodes(i, i, have_.last_col + 1, all.last_col);
+            } else {
+                copy_nodes(i, i, all.first_col, all.last_col);
+            }
+        }
+        have_ = all;
+    }
+
+private:
+    // The check of a trial whose box meets an edge of the grid compares the
+    // sliding surface with the ground along that edge, in the rows (or
+    // columns) of the box, also outside the box: those nodes hold the ground
+    // too, as in the project.
+    void cover_edges(const ColumnReach& box) {
+        const int rows = st_->grid_rows;
+        const int cols = st_->grid_cols;
+        if (box.first_col <= 1 || box.last_col >= cols)
+            extend(edge_rows_, std::max(box.first_row, 1), std::min(box.last_row, rows), [&](int i) {
+                copy_nodes(i, i, 1, 1);
+                copy_nodes(i, i, cols, cols);
+            });
+        if (box.first_row <= 1 || box.last_row >= rows)
+            extend(edge_cols_, std::max(box.first_col, 1), std::min(box.last_col, cols), [&](int j) {
+                copy_nodes(1, 1, j, j);
+                copy_nodes(rows, rows, j, j);
+            });
+    }
+
+    // Grows the range `have` (empty while have.first > have.second) to take in
+    // first..last, calling `fill` on every index it gains.
+    template <typename Fill>
+    static void extend(std::pair<int, int>& have, int first, int last, Fill fill) {
+        if (first > last) return;
+        if (have.first > have.second) {
+            for (int k = first; k <= last; ++k) fill(k);
+            have = {first, last};
+            return;
+        }
+        for (int k = first; k < have.first; ++k) fill(k);
+        for (int k = have.second + 1; k <= last; ++k) fill(k);
+        have = {std::min(have.first, first), std::max(have.second, last)};
+    }
+
+    // Memory is slow to touch the first time, and the more so when several
+    // threads touch theirs at once. What the search's first trials reach is
+    // made ready here, beside the other workers before the search starts: the
+    // project's surfaces there filled in, the per-column and per-row results
+    // there and the solver's room for as many active columns as one of those
+    // trials can have made ready to be written. Trials that reach further fill
+    // and touch the rest as they go.
+    void make_ready() {
+        const ColumnReach& box = reach_.box;
+        if (box.empty()) return;
+        cover(box);
+        const bool rigorous = st_->analysis_method == 3 || st_->analysis_method == 4;
+        const int spare = st_->surface_count + 1;  // written by the rigorous methods only
+        make_grid_arrays_ready(*st_, box.first_row, box.last_row, box.first_col, box.last_col, spare,
+                               rigorous ? spare : spare - 1, rigorous);
+        // The room for as many columns as the largest box holds; the active
+        // columns of a trial lie within its ellipse, which covers pi / 4 of
+        // its box, and no more than that is made ready of the room Bishop's
+        // and Janbu's solutions keep field by field.
+        const auto columns = static_cast<std::size_t>(reach_.most_nodes);
+        SolverWorkspace& ws = st_->solver_workspace.get();
+        ws.make_row_room(st_->grid_rows, st_->grid_cols);
+        if (rigorous)
+            ws.spencer_columns.reserve(columns, true);
+        else
+            ws.bishop_columns.reserve(columns, columns / 5 * 4 + 64);
+    }
+
+    // The ground as the context's sliding surface at the nodes (the
+    // surfaces below it are the project's own, read where they are).
+    void copy_nodes(int first_row, int last_row, int first_col, int last_col) {
+        const int ns = st_->surface_count;
+        const int nl = st_->layer_count;
+        first_row = std::max(first_row, 0);
+        last_row = std::min(last_row, static_cast<int>(st_->grid_rows));
+        first_col = std::max(first_col, 0);
+        last_col = std::min(last_col, static_cast<int>(st_->grid_cols));
+        if (first_col > last_col || ns > st_->surface_elevation.surfaces()) return;
+        const std::size_t bytes = static_cast<std::size_t>(last_col - first_col + 1) * sizeof(float);
+        const auto& from = project_.surface_elevation;
+        auto& to = st_->surface_elevation;
+        for (int i = first_row; i <= last_row; ++i)
+            std::memcpy(to.row(ns, i) + first_col, from.row(nl, i) + first_col, bytes);
+    }
+
+    const State& project_;
+    SearchReach reach_;
+    std::unique_ptr<State> st_;
+    RecordedPointer pointer_;
+    ManualTicker ticker_{0, kYieldIntervalMs};  // every reading a yield interval on
+    std::unique_ptr<StateTrialEvaluator> evaluator_;
+    ColumnReach have_;  // the nodes filled so far (empty at first)
+    std::pair<int, int> edge_rows_{1, 0}, edge_cols_{1, 0};  // and the edges' nodes filled, by row and by column
+};
+
+// ---------------------------------------------------------------------------
+// The evaluator's workers and their contexts
+
+ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std::chrono::milliseconds yield_interval)
+    : project_(project), main_(project, yield_interval), yield_interval_(yield_interval) {
+    main_.share_rows_with(this);
+    threads = std::clamp(threads, 1, kMaxSearchThreads);
+    section_row_ = std::clamp(static_cast<int>(project.current_section), 1, static_cast<int>(project.grid_rows));
+    window_ = 4 * threads + 4;
+    max_live_jobs_ = static_cast<std::size_t>(16 * threads + 64);
+    descent_depth_ = 1;
+    idle_descent_depth_ = threads;
+    spare_jobs_.reserve(kSpareJobs);
+    descent_ends_.reserve(kDescentEndsKept);
+    directions_seen_.reserve(kDescentEndsKept);
+    drawn_first_col_ = 1;
+    drawn_last_col_ = project.grid_cols;
+    make_job_pool(threads);
+    // The project's values are copied once here (its grid arrays are set
+    // aside meanwhile), and that copy by each worker for its context.
+    const std::unique_ptr<State> values = copy_without_grid_arrays(project);
+    leave_out_what_trials_never_read(*values);
+    const SearchReach reach = first_trials_reach(project);
+    for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project, reach));
+    context_values_ = values.get();
+    start_workers(reach.box);
+    context_values_ = nullptr;
+}
+
+// Changing the process's memory map (a heap growing, a page met for the first
+// time) stops every thread of the process for a moment on some systems (a
+// virtual machine whose guest page tables the host keeps), so the jobs a
+// search lays out ahead, with room for their traces, and the lists that hold
+// them are made here, before the workers start, rather than by whichever
+// thread lays a job out first. A search that lays out more gets them as it goes.
+void ParallelTrialEvaluator::make_job_pool(int threads) {
+    const std::size_t pool = max_live_jobs_ + kSpareJobs + 3 * static_cast<std::size_t>(window_ + 1) +
+                             static_cast<std::size_t>(threads);
+    jobs_.reserve(2 * pool);
+    free_jobs_.reserve(2 * pool);
+    live_jobs_.reserve(2 * pool);
+    for (std::size_t k = 0; k < pool; ++k) {
+        jobs_.push_back(std::make_unique<Job>());
+        jobs_.back()->trace.assign(static_cast<std::size_t>(project_.grid_cols) + 1, 0.0f);
+        free_jobs_.push_back(jobs_.back().get());
+    }
+}
+
+// Starts a worker per context; each makes its context first, side by side
+// with the others. Returns when all are ready; throws (with no worker left
+// running) when a thread or a context cannot be had.
+void ParallelTrialEvaluator::start_workers(const ColumnReach& project_box) {
+    bool failed = false;
+    try {
+        idle_.reserve(contexts_.size());
+        for (std::size_t k = 0; k < contexts_.size(); ++k) sleepers_.push_back(std::make_unique<Sleeper>());
+        for (std::size_t k = 0; k < contexts_.size(); ++k)
+            workers_.emplace_back([this, k] { work(*contexts_[k], static_cast<int>(k)); });
+        make_project_ready(project_box);
+        std::unique_lock lock(mutex_);
+        job_done_.wait(lock, [&] { return contexts_ready_ + contexts_failed_ == static_cast<int>(workers_.size()); });
+        failed = contexts_failed_ > 0;
+    } catch (...) {
+        stop_workers();
+        throw;
+    }
+    if (failed) {
+        stop_workers();
+        throw std::bad_alloc();
+    }
+}
+
+// While the workers make their contexts: the end of the search solves its
+// last trial in the project, whose own pages over the first trials' reach
+// (the sliding surface and the per-column results) the trials never wrote;
+// they are made ready now rather than one by one at the end. The interslice
+// grids too, whatever the method: the end clears what an earlier solution
+// left in them over every trial's reach, and reads them to do so. The
+// workers read only the surfaces below the sliding surface of the project
+// meanwhile.
+void ParallelTrialEvaluator::make_project_ready(const ColumnReach& box) {
+    if (box.empty()) return;
+    const bool rigorous = project_.analysis_method == 3 || project_.analysis_method == 4;
+    const int ns = project_.surface_count;
+    make_grid_arrays_ready(project_, box.first_row, box.last_row, box.first_col, box.last_col, ns,
+                           rigorous ? ns + 1 : ns, true);
+}
+
+void ParallelTrialEvaluator::stop_workers() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        for (auto& s : sleepers_) s->wake.notify_one();
+    }
+    for (auto& w : workers_) w.join();
+    workers_.clear();
+}
+
+ParallelTrialEvaluator::~ParallelTrialEvaluator() { stop_workers(); }
+
+// --- The workers ---------------------------------------------------------------
+
+void ParallelTrialEvaluator::work(Context& ctx, int index) {
+    yield_to_waking_threads();
+    bool made = true;
+    try {
+        ctx.make(*context_values_);
+    } catch (...) {
+        made = false;
+    }
+    std::unique_lock lock(mutex_);
+    ++(made ? contexts_ready_ : contexts_failed_);
+    job_done_.notify_all();
+    if (!made) return;
+    State& st = ctx.state();
+    for (;;) {
+        if (stopping_) {
+            lock.unlock();
+            ctx.unmake();
+            return;
+        }
+        if (int first = 0, last = 0; take_band(first, last)) {
+            RowBands::Work& w = *band_work_;
+            ++bands_running_;
+            int taken[kWakeFanOut];
+            const int woken = take_sleepers(kWakeFanOut, taken);
+            lock.unlock();
+            notify_sleepers(taken, woken);
+            w.rows(first, last);
+            lock.lock();
+            if (--bands_running_ == 0 && band_next_ > band_last_) job_done_.notify_all();
+            continue;
+        }
+        Job* job = nullptr;
+        try {
+            job = pick_job();
+        } catch (const std::bad_alloc&) {
+            job = nullptr;  // no room to lay out more: the search asks for what it needs
+        }
+        if (job == nullptr) {
+            // Asleep until woken for work (the last one to sleep is woken
+            // first: its cache is the warmest).
+            Sleeper& sleeper = *sleepers_[static_cast<std::size_t>(index)];
+            sleeper.woken = false;
+            idle_.push_back(index);
+            sleeper.wake.wait(lock, [&] { return sleeper.woken || stopping_; });
+            continue;
+        }
+        job->stage = Job::Stage::Running;
+        // Work left for the others: this worker wakes some (who wake more).
+        int taken[kWakeFanOut];
+        const int woken = take_sleepers(kWakeFanOut, taken);
+        ctx.busy = true;
+        ++evaluated_;
+        const float y = job->y, z = job->z, r = job->r;
+        lock.unlock();
+        notify_sleepers(taken, woken);
+
+        TrialStatus status = TrialStatus::CheckFailed;
+        TrialSolution solution{};
+        bool error = false;
+        int first_col = 1, last_col = 0;
+        ColumnReach box;
+        try {
+            st.trial_centre_y = y;
+            st.trial_centre_z = z;
+            st.trial_radius = r;
+            box = ellipsoid_reach(st);
+            ctx.cover(box);
+            status = ctx.evaluator().evaluate(y, z, r, solution);
+            // No room in this context: the search evaluates the trial again
+            // in the project itself.
+            if (status == TrialStatus::OutOfMemory) error = true;
+            if (!box.empty() && box.holds_row(section_row_)) {
+                first_col = std::max(box.first_col, 1);
+                last_col = std::min(box.last_col, static_cast<int>(st.grid_cols));
+                const float* zs = st.surface_elevation.row(st.surface_count, section_row_);
+                std::copy(zs + first_col, zs + last_col + 1, job->trace.begin() + first_col);
+            }
+        } catch (const std::bad_alloc&) {
+            error = true;
+        }
+
+        lock.lock();
+        ctx.busy = false;
+        job->stage = Job::Stage::Done;
+        job->status = status;
+        job->solution = solution;
+        job->error = error;
+        job->first_col = first_col;
+        job->last_col = last_col;
+        job->box = box;
+        if (job->dropped) {
+            if (error) {
+                ++thrown_away_;
+                release(job);
+            } else {
+                keep_spare(job);
+            }
+        } else if (job->centre >= 0) {
+            try {
+                note_result(*job);
+                advance_descent(job->centre);
+                plan_ahead();
+            } catch (const std::bad_alloc&) {
+            }
+            // What is worth evaluating ahead may have changed: this worker
+            // looks next, and wakes others for what it leaves.
+        }
+        if (job == awaited_) job_done_.notify_all();
+    }
+}
+
+// The solves of the end of the search in the project use the workspace of a
+// context whose worker is idle, made and grown by the trials already, rather
+// than growing the project's own (new memory, slow to touch first).
+void ParallelTrialEvaluator::borrow_workspace() {
+    std::lock_guard lock(mutex_);
+    for (auto& c : contexts_)
+        if (!c->busy) {
+            project_.solver_workspace.swap(c->state().solver_workspace);
+            return;
+        }
+}
+
+}  // namespace vek
