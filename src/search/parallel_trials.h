@@ -2,6 +2,28 @@
 // A search's trials evaluated side by side on worker threads, with exactly the
 // results of evaluating them one by one.
 //
+// The life of a trial:
+//   laid out     a job made ahead for a centre the search announced: its base
+//                trial and both probes, its descent steps as they become likely
+//                to be wanted, the centres of a pass guessed ahead; or made when
+//                the search asks for a trial nobody expected;
+//   picked       by a worker, the likeliest to be asked for first (a sleeping
+//                worker is woken when there is work for it);
+//   evaluated    in that worker's own trial context, without the lock;
+//   done         its result kept in the job, and what it tells moves the
+//                speculation on (the descent followed, the passes guessed anew);
+//   kept spare   or thrown away, once it is no longer wanted (its centre
+//                passed, its descent ended before it, its pass guessed wrong,
+//                the search stopped): the last few evaluated are kept in case
+//                they are laid out again (a pass guessed, dropped, then made
+//                after all); nothing thrown away counts as a trial solved;
+//   handed over  when the search asks for it, on the calling thread and in the
+//                search's own order: its sliding surface drawn along the section
+//                row and its totals put in the project (commit);
+//   recorded     by the search engine, as it records a trial evaluated in the
+//                project.
+// Which file holds which part is listed in parallel_trials_parts.h.
+//
 // A trial is a function of its centre and radius only, so the trials a search
 // is going to ask for can be evaluated ahead: the centres it announces
 // (expect_centres), for each its base trial and both probe radii and, as soon
@@ -20,20 +42,13 @@
 // the grid, at about the same depth below the centre), and its first steps
 // are evaluated beside its probes the way the nearest descent went; steps
 // laid out the wrong way or beyond the step that did not improve are thrown
-// away. A trial evaluated and then not wanted is kept for a while, in case it
-// is laid out again (a pass guessed, dropped, then made after all). A worker with
-// nothing to do sleeps until it is woken for work of its own (a few at a
-// time, each one woken waking more while work is left), and asks the system
-// to let the calling thread, when it wakes for a result, have a processor at
-// once. The search itself (SearchEngine) runs on the calling thread as it
-// always does and asks for its trials in its own order; each
-// answer is the one evaluated ahead, or, when the search asks for a trial
-// nobody expected, one evaluated then. Work the search never asks for (the
-// centres after a pause's Exit or the trial limit, the descent steps after the
-// one that did not improve, the passes guessed wrong) is thrown away and never
-// counted. Everything the search shows (the records, the drawing, the pause
-// gate) therefore happens on the calling thread, in the order and at the
-// trials of a search on one core.
+// away. A worker with nothing to do sleeps until it is woken for work of its
+// own (a few at a time, each one woken waking more while work is left), and
+// asks the system to let the calling thread, when it wakes for a result, have
+// a processor at once. The search itself (SearchEngine) runs on the calling
+// thread as it always does; everything it shows (the records, the drawing,
+// the pause gate) therefore happens on the calling thread, in the order and at
+// the trials of a search on one core.
 //
 // Each worker has a trial context of its own (made by the worker, side by side
 // with the others): a copy of the project's values without its grid arrays and
@@ -164,43 +179,40 @@ private:
     struct DirectionSeen;
     class Context;
 
+    // The workers and their contexts (trial_contexts.cpp).
     void make_job_pool(int threads);
     void start_workers(const ColumnReach& project_box);
     void make_project_ready(const ColumnReach& box);
     void stop_workers();
     void work(Context& ctx, int index);
+    void borrow_workspace();
+    // Sleeping and waking, and the job a worker picks (parallel_trials_pool.cpp;
+    // with mutex_ held).
     Job* pick_job();
     int work_available(int enough) const;
     int take_sleepers(int most, int* taken);
     void notify_sleepers(const int* taken, int count);
     void wake_workers();
+    // The jobs laid out ahead and the spare trials (parallel_trials_jobs.cpp;
+    // with mutex_ held).
     Job* new_job(int centre, int slot, float y, float z, float r);
     void release(Job* job);
+    void forget_job(Job* job);
     void drop_jobs_before(int centre);
+    void drop_jobs_from(int centre);
     void drop_all_jobs();
     void materialize(int centre);
-    void note_result(const Job& job);
-    void advance_descent(int centre);
-    void end_descent(int centre, int last_step);
     void keep_spare(Job* job);
     Job* take_spare(float y, float z, float r);
     void drop_spare();
     Job* find_job(float y, float z, float r);
-    void commit(const Job& job);
-    void borrow_workspace();
-    // Hands the bands to the idle workers and does them with them.
-    void share(int first_row, int last_row, RowBands::Work& work) override;
-    bool take_band(int& first, int& last);
-    void restore_drawn_section();
-    // What the end of the search does to the project before its last solution
-    // is done ahead, in steps, while the calling thread waits for trials.
-    void begin_end_work();
-    bool end_work_left() const;
-    bool end_work_step();
-    void finish_end_work();
-    void end_work_row(int i);
-    // The speculation across an automatic search's passes (with mutex_ held).
-    int given_end() const;
+    // What a centre's trials tell, and the guesses of its probes and descent
+    // (parallel_trials_descents.cpp; with mutex_ held).
+    void note_result(const Job& job);
+    void advance_descent(int centre);
+    void end_descent(int centre, int last_step);
+    void base_known(int centre, TrialStatus status);
+    double base_usable() const;
     double step_improves() const;
     double step_wanted(const Centre& c, int step) const;
     void predict_descent_end(int centre);
@@ -208,17 +220,30 @@ private:
     static int descent_way(const Centre& c);
     void guess_direction(int centre);
     void direction_known(int centre);
-    void base_known(int centre, TrialStatus status);
-    double base_usable() const;
-    double guessed_way_odds(const Centre& c) const;
     double job_score(const Job& job) const;
+    double guessed_way_odds(const Centre& c) const;
     int likeliest_deeper_step(double& odds) const;
+    // An automatic search's passes guessed ahead (parallel_trials_passes.cpp;
+    // with mutex_ held).
+    int given_end() const;
     Guess guess_pass(std::size_t pass) const;
     void plan_ahead();
-    void drop_jobs_from(int centre);
     void drop_passes_from(std::size_t pass);
     bool adopt_guessed_pass(const ExpectedCentre* centres, int count);
-    void forget_job(Job* job);
+    // The hand-over to the search (parallel_trials.cpp).
+    void commit(const Job& job);
+    void restore_drawn_section();
+    // The end done ahead, and bands of rows (parallel_trials_end.cpp).
+    // Hands the bands to the idle workers and does them with them.
+    void share(int first_row, int last_row, RowBands::Work& work) override;
+    bool take_band(int& first, int& last);
+    // What the end of the search does to the project before its last solution
+    // is done ahead, in steps, while the calling thread waits for trials.
+    void begin_end_work();
+    bool end_work_left() const;
+    bool end_work_step();
+    void finish_end_work();
+    void end_work_row(int i);
 
     State& project_;
     StateTrialEvaluator main_;
@@ -241,9 +266,9 @@ private:
     std::vector<std::unique_ptr<Job>> jobs_;
     std::vector<Job*> free_jobs_;
     std::vector<Job*> live_jobs_;
-    std::vector<Job*> spare_jobs_;
+    std::vector<Job*> spare_jobs_;  // evaluated, not asked for, kept in case they are laid out again
     std::vector<DescentEnd> descent_ends_;  // the descents of this search that have ended
-    std::vector<DirectionSeen> directions_seen_;  // and the ways they went  // evaluated, not asked for, kept in case they are laid out again
+    std::vector<DirectionSeen> directions_seen_;  // and the ways they went
     long long evaluated_ = 0;
     std::uint64_t jobs_made_ = 0;   // jobs laid out so far
     const Job* awaited_ = nullptr;  // the job the calling thread waits for

@@ -114,8 +114,6 @@ struct ParallelTrialEvaluator::Centre {
     double odds = 1;     // how likely the search is to come to this centre
 };
 
-// A pass of an automatic search: its centres in the plan, and the best trial
-// kept before it (for a guessed pass, as far as the pass before tells).
 // Where a descent ended: its centre, the depth of the end step's radius below
 // the centre, and which way it went.
 struct ParallelTrialEvaluator::DescentEnd {
@@ -129,6 +127,8 @@ struct ParallelTrialEvaluator::DirectionSeen {
     int direction = 0;
 };
 
+// A pass of an automatic search: its centres in the plan, and the best trial
+// kept before it (for a guessed pass, as far as the pass before tells).
 struct ParallelTrialEvaluator::Pass {
     int first = 0, count = 0;
     int parent = -1;  // a guessed pass: the centre of the pass before that it moves to

@@ -1,14 +1,14 @@
 // The workers of ParallelTrialEvaluator and their trial contexts: how many
 // threads a search runs on and what each one's context costs, the evaluator
 // made (make_search_evaluator), each worker's context made, filled as its
-// trials reach further and given back, the worker threads started, run and
-// stopped (work: a worker's life), and a context's solver room lent to the end
-// of the search.
+// trials reach further and given back, the jobs and the project's pages made
+// ready before the workers start, the worker threads started, run (work: a
+// worker's life) and stopped, and a context's solver room lent to the end of
+// the search.
 //
-// Owns: the Context class and everything in it, contexts_ and workers_, and
-// the project's pages made ready before the search starts. A worker reads the
-// project only where the trials read it (the surfaces below the sliding
-// surface) and writes only its own context.
+// Owns: the Context class and everything in it, contexts_ and workers_. A
+// worker reads the project only where the trials read it (the surfaces below
+// the sliding surface) and writes only its own context and the job it runs.
 // May not: decide what a worker evaluates (pick_job does), what a result tells
 // the speculation (note_result, advance_descent, plan_ahead do), or hand a
 // result to the search (the calling thread does, in parallel_trials.cpp).
