@@ -30,8 +30,6 @@
 
 namespace vek {
 
-using namespace parallel_trials_parts;
-
 namespace {
 
 // Waits until `done`, yielding to the event loop through the project's

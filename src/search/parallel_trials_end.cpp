@@ -14,7 +14,7 @@
 // layers, piezometric surfaces and ground: only its sliding surface off the
 // section row and its per-column results are written here), or touch the jobs
 // or the guesses.
-#include "search/parallel_trials_parts.h"
+#include "search/parallel_trials.h"
 
 #include <algorithm>
 #include <mutex>
@@ -25,8 +25,6 @@
 #include "search/trial_evaluator.h"
 
 namespace vek {
-
-using namespace parallel_trials_parts;
 
 namespace {
 
