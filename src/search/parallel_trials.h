@@ -12,11 +12,11 @@
 //   evaluated    in that worker's own trial context, without the lock;
 //   done         its result kept in the job, and what it tells moves the
 //                speculation on (the descent followed, the passes guessed anew);
-//   kept spare   or thrown away, once it is no longer wanted (its centre
-//                passed, its descent ended before it, its pass guessed wrong,
-//                the search stopped): the last few evaluated are kept in case
-//                they are laid out again (a pass guessed, dropped, then made
-//                after all); nothing thrown away counts as a trial solved;
+//   kept spare   or thrown away, once no longer wanted (its centre passed, its
+//                descent ended before it, its pass guessed wrong, the search
+//                stopped): the last few evaluated are kept in case they are laid
+//                out again (a pass guessed, dropped, then made after all);
+//                nothing thrown away counts as a trial solved;
 //   handed over  when the search asks for it, on the calling thread and in the
 //                search's own order: its sliding surface drawn along the section
 //                row and its totals put in the project (commit);
