@@ -83,7 +83,11 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
     built_y_ = centre_y;
     built_z_ = centre_z;
     built_r_ = radius;
-    if (!trial_reach_applies(ctx_)) {
+    // A composite surface or a hard layer: the trials evaluated are built
+    // over their box too (see trial_box_applies); the surfaces built for the
+    // project (the drawings, the end of the search) take the whole grid.
+    const bool reach = trial_reach_applies(ctx_);
+    if (!reach && !(trial && trial_box_applies(ctx_))) {
         ground_outside_ = false;
         clear_sliding_surface(ctx_);
         build_ellipsoid_surface(ctx_);
@@ -104,7 +108,13 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
         restore_ground_surface(ctx_, prev_);
         build_ellipsoid_surface(ctx_, box);
     }
-    prepare_sliding_surface(ctx_, box);
+    if (reach) {
+        prepare_sliding_surface(ctx_, box);
+    } else {
+        if (ctx_.surface_type == 3) build_wedge_surface(ctx_, box);
+        if (!lift_.made) find_ground_lift(ctx_, lift_);
+        prepare_sliding_surface(ctx_, box, lift_);
+    }
     prev_ = box;
     return box;
 }
@@ -211,6 +221,7 @@ void StateTrialEvaluator::settle(const TrialPoint* last_solved, const TrialPoint
 }
 
 void StateTrialEvaluator::finish_trials() {
+    lift_ = GroundLift{};
     if (!unsettled_) return;
     unsettled_ = false;
     const TrialPoint solved{solved_y_, solved_z_, solved_r_};
