@@ -202,6 +202,9 @@ void clear_column_results(State& st, const ColumnReach& box) {
 
 void StateTrialEvaluator::settle(const TrialPoint* last_solved, const TrialPoint& last_built,
                                  const ColumnReach& solved_reach) {
+    // The next search finds the ground nodes a hard layer lifts again (the
+    // project may change between searches).
+    lift_ = GroundLift{};
     solved_by_box_ = false;
     if (last_solved != nullptr) {
         // What earlier trials left where the last one does not reach goes, so
@@ -221,7 +224,6 @@ void StateTrialEvaluator::settle(const TrialPoint* last_solved, const TrialPoint
 }
 
 void StateTrialEvaluator::finish_trials() {
-    lift_ = GroundLift{};
     if (!unsettled_) return;
     unsettled_ = false;
     const TrialPoint solved{solved_y_, solved_z_, solved_r_};
