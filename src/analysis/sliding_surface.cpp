@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "analysis/column_model.h"
@@ -668,9 +669,9 @@ void compute_rotation_axis(State& st) {
 
 bool trial_box_applies(const State& st) { return st.surface_type == 1 || st.surface_type == 3; }
 
-void find_ground_lift(const State& st, GroundLift& lift) {
-    lift = GroundLift{};
-    lift.made = true;
+namespace {
+
+void find_lifted_nodes(const State& st, GroundLift& lift) {
     if (!grid_ready(st)) return;
     const int nl = st.layer_count;
     const int rows = st.grid_rows;
@@ -706,6 +707,18 @@ void find_ground_lift(const State& st, GroundLift& lift) {
         }
     }
     lift.row_first[static_cast<std::size_t>(rows) + 1] = static_cast<int>(lift.nodes.size());
+}
+
+}  // namespace
+
+void find_ground_lift(const State& st, GroundLift& out) {
+    // Made aside and handed over whole: a search that runs out of memory here
+    // finds them again at its next trial.
+    out = GroundLift{};
+    GroundLift lift;
+    find_lifted_nodes(st, lift);
+    lift.made = true;
+    out = std::move(lift);
 }
 
 namespace {
