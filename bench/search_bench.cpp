@@ -174,4 +174,69 @@ void BM_FixedSphereTrial(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedSphereTrial)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// One trial of about 2,600 active columns, timed as a search evaluates its
+// trials (one context, one trial after another, after a warm-up trial), on
+// the same physical slope and spheres as BM_FixedSphereTrial, drawn near the
+// corner of grids of n x n nodes 1 apart (the grid grows with n, the trial's
+// box does not), with two layers: the upper one (unit weight 19, c 8, phi 28)
+// down to 8 below the ground, and below it one of unit weight 20, c 15, phi 32,
+// or a hard layer (phi 85) whose top comes up to the ground at the toe's corner
+// (X, Y 0..3), outside the trial's box. Kinds (second argument): 0 the
+// ellipsoid alone, 1 a composite surface (a wedge plane rising 10 degrees
+// toward +Y through Z 12 at Y 50, which cuts the ellipsoid's base and lies
+// above the ground far behind the crest on the large grids), 2 the hard layer,
+// 3 both.
+void BM_TrialCost(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int kind = static_cast<int>(state.range(1));
+    const bool composite = kind == 1 || kind == 3;
+    const bool hard = kind == 2 || kind == 3;
+    auto st = vek::bench::square_grid_project(n, 2, 0);
+    const float length = 99.0f;
+    const float toe = 0.3f * length;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const float y = static_cast<float>(j - 1);
+            const float ground = 10.0f + 0.5f * std::clamp(y - toe, 0.0f, 0.4f * length);
+            st->surface_elevation(i, j, 2) = ground;
+            st->surface_elevation(i, j, 1) = (i <= 4 && j <= 4) ? ground : ground - 8.0f;
+        }
+    st->water_unit_weight = 9.81f;
+    st->deg_to_rad = 3.14f / 180.0f;
+    st->material_count = 2;
+    st->material_type(1) = 1;
+    st->material_unit_weight(1) = 20;
+    st->material_cohesion(1) = 15;
+    st->material_friction_angle(1) = hard ? 85.0f : 32.0f;
+    st->material_type(2) = 1;
+    st->material_unit_weight(2) = 19;
+    st->material_cohesion(2) = 8;
+    st->material_friction_angle(2) = 28;
+    st->analysis_method = 1;
+    st->surface_type = composite ? 3 : 1;
+    st->plane_count = composite ? 1 : 0;
+    st->plane_x(1) = 50;
+    st->plane_y(1) = 50;
+    st->plane_z(1) = 12;
+    st->plane_dip(1) = 10;
+    st->plane_dip_direction(1) = 0;
+    st->trial_centre_x = 50;
+    st->trial_aspect_ratio = 1;
+    vek::StateTrialEvaluator ev(*st);
+    vek::TrialSolution s;
+    ev.evaluate(50, 51.0f, 42.5f, s);  // warm-up
+    bool other = false;
+    double columns = 0;
+    for (auto _ : state) {
+        ev.evaluate(50, other ? 51.0f : 52.0f, 42.5f, s);
+        columns += s.active_column_count;
+        other = !other;
+        benchmark::DoNotOptimize(s.factor_of_safety);
+    }
+    state.counters["active_columns"] = benchmark::Counter(columns, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TrialCost)
+    ->ArgsProduct({{100, 1000, 3000}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

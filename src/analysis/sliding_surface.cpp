@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "analysis/column_model.h"
 #include "analysis/row_bands.h"
@@ -287,64 +289,83 @@ void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, cons
     st.moment_centre_z = st.trial_centre_z;
 }
 
+namespace {
+
+// The wedge planes laid over the surface at the nodes of rows first_row..
+// last_row and columns first_col..last_col (within the grid).
+void lay_wedge_planes(State& st, int first_row, int last_row, int first_col, int last_col) {
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    const bool one_row = st.grid_rows == 1;
+    int planes = st.plane_count;
+    if (planes > st.plane_x.upper()) planes = st.plane_x.upper();
+    for (int n = 1; n <= planes; ++n) {
+        const float dip = static_cast<float>(static_cast<double>(st.plane_dip(n)) * kPi314 / 180.0);
+        const float dir = static_cast<float>(static_cast<double>(st.plane_dip_direction(n)) * kPi314 / 180.0);
+        const double tan_dip = std::tan(static_cast<double>(dip));
+        const float ax = static_cast<float>(std::atan(std::cos(kPi31415 / 2.0 - dir) * tan_dip));
+        const float ay = static_cast<float>(std::atan(std::cos(static_cast<double>(dir)) * tan_dip));
+        const double sx = std::tan(static_cast<double>(ax));
+        const double sy = std::tan(static_cast<double>(ay));
+        const double px = st.plane_x(n);
+        const double py = st.plane_y(n);
+        const double pz = st.plane_z(n);
+        // A number beyond a 2-byte code (read from a file) names no discontinuity:
+        // it must not wrap round onto one that exists.
+        const std::int16_t code = round_to_int16(st.plane_discontinuity(n)).value_or(0);
+        const float stored_ax = one_row ? 0.0f : ax;
+        for (int i = first_row; i <= last_row; ++i) {
+            const double x = grid_node_x(st, i);
+            const double zrow = pz - sx * (x - px);
+            const float* zg = st.surface_elevation.row(nl, i);
+            float* zs = st.surface_elevation.row(ns, i);
+            std::int16_t* disc = st.col_discontinuity.row(i);
+            float* incx = st.col_base_inclination_x.row(i);
+            float* incy = st.col_base_inclination_y.row(i);
+            for (int j = first_col; j <= last_col; ++j) {
+                const double y = grid_node_y(st, j);
+                const float z = static_cast<float>(zrow - sy * (py - y));
+                // A tie goes to the later plane.
+                if (z >= zs[j]) {
+                    zs[j] = z;
+                    incx[j] = stored_ax;
+                    incy[j] = ay;
+                    disc[j] = code;
+                    if (zs[j] > zg[j]) zs[j] = zg[j];
+                }
+            }
+        }
+        st.node_x = grid_node_x(st, st.grid_rows);
+        st.node_y = grid_node_y(st, st.grid_cols);
+    }
+}
+
+}  // namespace
+
 void build_wedge_surface(State& st) {
     st.sliding_surface_from_grid_file = kFalse;
     BusyPointer& pointer = pointer_or_silent(st.services.pointer);
     pointer.show_busy();
     if (grid_ready(st)) {
         const int ns = st.surface_count;
-        const int nl = st.layer_count;
-        const bool one_row = st.grid_rows == 1;
         if (st.surface_type == 2) {
             for (int i = 1; i <= st.grid_rows; ++i) {
                 float* zs = st.surface_elevation.row(ns, i);
                 for (int j = 1; j <= st.grid_cols; ++j) zs[j] = kWedgeStart;
             }
         }
-        int planes = st.plane_count;
-        if (planes > st.plane_x.upper()) planes = st.plane_x.upper();
-        for (int n = 1; n <= planes; ++n) {
-            const float dip = static_cast<float>(static_cast<double>(st.plane_dip(n)) * kPi314 / 180.0);
-            const float dir =
-                static_cast<float>(static_cast<double>(st.plane_dip_direction(n)) * kPi314 / 180.0);
-            const double tan_dip = std::tan(static_cast<double>(dip));
-            const float ax = static_cast<float>(std::atan(std::cos(kPi31415 / 2.0 - dir) * tan_dip));
-            const float ay = static_cast<float>(std::atan(std::cos(static_cast<double>(dir)) * tan_dip));
-            const double sx = std::tan(static_cast<double>(ax));
-            const double sy = std::tan(static_cast<double>(ay));
-            const double px = st.plane_x(n);
-            const double py = st.plane_y(n);
-            const double pz = st.plane_z(n);
-            // A number beyond a 2-byte code (read from a file) names no discontinuity:
-            // it must not wrap round onto one that exists.
-            const std::int16_t code = round_to_int16(st.plane_discontinuity(n)).value_or(0);
-            const float stored_ax = one_row ? 0.0f : ax;
-            for (int i = 1; i <= st.grid_rows; ++i) {
-                const double x = grid_node_x(st, i);
-                const double zrow = pz - sx * (x - px);
-                const float* zg = st.surface_elevation.row(nl, i);
-                float* zs = st.surface_elevation.row(ns, i);
-                std::int16_t* disc = st.col_discontinuity.row(i);
-                float* incx = st.col_base_inclination_x.row(i);
-                float* incy = st.col_base_inclination_y.row(i);
-                for (int j = 1; j <= st.grid_cols; ++j) {
-                    const double y = grid_node_y(st, j);
-                    const float z = static_cast<float>(zrow - sy * (py - y));
-                    // A tie goes to the later plane.
-                    if (z >= zs[j]) {
-                        zs[j] = z;
-                        incx[j] = stored_ax;
-                        incy[j] = ay;
-                        disc[j] = code;
-                        if (zs[j] > zg[j]) zs[j] = zg[j];
-                    }
-                }
-            }
-            st.node_x = grid_node_x(st, st.grid_rows);
-            st.node_y = grid_node_y(st, st.grid_cols);
-        }
+        lay_wedge_planes(st, 1, st.grid_rows, 1, st.grid_cols);
     }
     pointer.restore();
+}
+
+void build_wedge_surface(State& st, const ColumnReach& box) {
+    st.sliding_surface_from_grid_file = kFalse;
+    if (!grid_ready(st)) return;
+    // Outside the box the surface is the ground: a plane there lies at or
+    // above it, or does not reach it, and the surface stays the ground.
+    lay_wedge_planes(st, std::max(box.first_row, 1), std::min(box.last_row, static_cast<int>(st.grid_rows)),
+                     std::max(box.first_col, 1), std::min(box.last_col, static_cast<int>(st.grid_cols)));
 }
 
 // ---------------------------------------------------------------------------
@@ -553,44 +574,17 @@ void ready_sliding_surface_from_grid_file(State& st) {
     st.pending_action = 0;
 }
 
-void compute_rotation_axis(State& st) {
-    if (!grid_ready(st)) return;
-    if (st.surface_type == 1) return;  // a single ellipsoid keeps its centre
-    const int ns = st.surface_count;
-    const int nl = st.layer_count;
-    const int rows = st.grid_rows;
+namespace {
+
+// The axis of rotation from the toe (column jt, surface zt) and the crest (jc,
+// zc) of the sliding mass; `lowest_in_column(j)` gives the lowest elevation of
+// the surface along column j, over every row.
+template <typename LowestInColumn>
+void set_rotation_axis(State& st, int jc, int jt, float zc, float zt, LowestInColumn lowest_in_column) {
     const int cols = st.grid_cols;
-
-    int jc = 0;
-    int jt = 9999;
-    float zc = 0.0f;
-    float zt = 0.0f;
-    double total = 0.0;
-    for (int i = 1; i <= rows; ++i) {
-        const float* zg = st.surface_elevation.row(nl, i);
-        const float* zs = st.surface_elevation.row(ns, i);
-        for (int j = 1; j <= cols; ++j) {
-            const float d = zg[j] - zs[j];
-            total += d;
-            if (d > 0.0f && j > jc) {
-                jc = j;
-                zc = zs[j];
-            }
-            if (d > 0.0f && j < jt) {
-                jt = j;
-                zt = zs[j];
-            }
-        }
-    }
-    if (!(total > 0.0)) return;  // no sliding mass
-
     const double jm = jt + (jc - jt) / 2.0;
     const int jm_col = static_cast<int>(round_half_even(jm));
-    float zm = 999999.0f;
-    for (int i = 1; i <= rows; ++i) {
-        const float z = st.surface_elevation(i, jm_col, ns);
-        if (z < zm) zm = z;
-    }
+    const float zm = lowest_in_column(jm_col);
 
     const double ymin = st.grid_ymin;
     const double dy = st.grid_dy;
@@ -625,6 +619,278 @@ void compute_rotation_axis(State& st) {
 
     st.moment_centre_y = static_cast<float>(p2y - len * std::sin(a2));
     st.moment_centre_z = static_cast<float>(p2z + len * std::cos(a2));
+}
+
+}  // namespace
+
+void compute_rotation_axis(State& st) {
+    if (!grid_ready(st)) return;
+    if (st.surface_type == 1) return;  // a single ellipsoid keeps its centre
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    const int rows = st.grid_rows;
+    const int cols = st.grid_cols;
+
+    int jc = 0;
+    int jt = 9999;
+    float zc = 0.0f;
+    float zt = 0.0f;
+    double total = 0.0;
+    for (int i = 1; i <= rows; ++i) {
+        const float* zg = st.surface_elevation.row(nl, i);
+        const float* zs = st.surface_elevation.row(ns, i);
+        for (int j = 1; j <= cols; ++j) {
+            const float d = zg[j] - zs[j];
+            total += d;
+            if (d > 0.0f && j > jc) {
+                jc = j;
+                zc = zs[j];
+            }
+            if (d > 0.0f && j < jt) {
+                jt = j;
+                zt = zs[j];
+            }
+        }
+    }
+    if (!(total > 0.0)) return;  // no sliding mass
+
+    set_rotation_axis(st, jc, jt, zc, zt, [&](int jm_col) {
+        float zm = 999999.0f;
+        for (int i = 1; i <= rows; ++i) {
+            const float z = st.surface_elevation(i, jm_col, ns);
+            if (z < zm) zm = z;
+        }
+        return zm;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Trials of composite surfaces and hard layers
+
+bool trial_box_applies(const State& st) { return st.surface_type == 1 || st.surface_type == 3; }
+
+namespace {
+
+void find_lifted_nodes(const State& st, GroundLift& lift) {
+    if (!grid_ready(st)) return;
+    const int nl = st.layer_count;
+    const int rows = st.grid_rows;
+    const int cols = st.grid_cols;
+    for (int layer = 1; layer <= nl - 1; ++layer)
+        if (is_hard_layer(st, layer)) lift.any_hard_layer = true;
+    lift.row_first.assign(static_cast<std::size_t>(rows) + 2, 0);
+    if (!lift.any_hard_layer) return;
+    // Row by row, the hard layers in the order prepare_sliding_surface takes
+    // them, on a node that holds the ground.
+    std::vector<float> z(static_cast<std::size_t>(cols) + 1);
+    std::vector<char> lifted(static_cast<std::size_t>(cols) + 1);
+    for (int i = 1; i <= rows; ++i) {
+        lift.row_first[static_cast<std::size_t>(i)] = static_cast<int>(lift.nodes.size());
+        const float* zg = st.surface_elevation.row(nl, i);
+        std::copy(zg + 1, zg + cols + 1, z.begin() + 1);
+        std::fill(lifted.begin(), lifted.end(), 0);
+        for (int layer = 1; layer <= nl - 1; ++layer) {
+            if (!is_hard_layer(st, layer)) continue;
+            const float* top = st.surface_elevation.row(layer, i);
+            for (int j = 1; j <= cols; ++j) {
+                if (z[static_cast<std::size_t>(j)] <= top[j]) {
+                    z[static_cast<std::size_t>(j)] = static_cast<float>(static_cast<double>(top[j]) + 0.01);
+                    lifted[static_cast<std::size_t>(j)] = 1;
+                }
+            }
+        }
+        for (int j = 1; j <= cols; ++j) {
+            const float zl = z[static_cast<std::size_t>(j)];
+            const float d = zg[j] - zl;
+            if (lifted[static_cast<std::size_t>(j)] != 0 || !(d == 0.0f))
+                lift.nodes.push_back(GroundLift::Node{i, j, zl, lifted[static_cast<std::size_t>(j)] != 0});
+        }
+    }
+    lift.row_first[static_cast<std::size_t>(rows) + 1] = static_cast<int>(lift.nodes.size());
+}
+
+}  // namespace
+
+void find_ground_lift(const State& st, GroundLift& out) {
+    // Made aside and handed over whole: a search that runs out of memory here
+    // finds them again at its next trial.
+    out = GroundLift{};
+    GroundLift lift;
+    find_lifted_nodes(st, lift);
+    lift.made = true;
+    out = std::move(lift);
+}
+
+namespace {
+
+// The box clipped to the grid.
+ColumnReach clipped(const State& st, const ColumnReach& box) {
+    return ColumnReach{std::max(box.first_row, 1), std::min(box.last_row, static_cast<int>(st.grid_rows)),
+                       std::max(box.first_col, 1), std::min(box.last_col, static_cast<int>(st.grid_cols))};
+}
+
+// Whether a hard layer lifts the surface at a ground node outside the box.
+bool lifts_outside(const GroundLift& lift, const ColumnReach& box) {
+    for (const GroundLift::Node& n : lift.nodes)
+        if (n.lifted && !box.holds(n.row, n.col)) return true;
+    return false;
+}
+
+// The surface at node (i, j) as prepare_sliding_surface has it after the lift:
+// what the trial built within the box, the lifted ground outside it.
+float lifted_surface_at(const State& st, const GroundLift& lift, const ColumnReach& box, int i, int j) {
+    if (box.holds(i, j)) return st.surface_elevation(i, j, st.surface_count);
+    const auto first = lift.nodes.begin() + lift.row_first[static_cast<std::size_t>(i)];
+    const auto last = lift.nodes.begin() + lift.row_first[static_cast<std::size_t>(i) + 1];
+    const auto at = std::lower_bound(first, last, j, [](const GroundLift::Node& n, int col) { return n.col < col; });
+    if (at != last && at->col == j) return at->zs;
+    return st.surface_elevation(i, j, st.layer_count);
+}
+
+// compute_rotation_axis of the lifted surface: the box holds the trial's
+// nodes, every other node the lifted ground. The sums run over the nodes in
+// the order the whole grid's do (a node whose share is 0 adds nothing).
+void rotation_axis_in(State& st, const ColumnReach& box, const GroundLift& lift) {
+    if (st.surface_type == 1) return;  // a single ellipsoid keeps its centre
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    const int rows = st.grid_rows;
+
+    int jc = 0;
+    int jt = 9999;
+    float zc = 0.0f;
+    float zt = 0.0f;
+    double total = 0.0;
+    const auto take = [&](int j, float zg, float zs) {
+        const float d = zg - zs;
+        total += d;
+        if (d > 0.0f && j > jc) {
+            jc = j;
+            zc = zs;
+        }
+        if (d > 0.0f && j < jt) {
+            jt = j;
+            zt = zs;
+        }
+    };
+    std::size_t k = 0;
+    const std::size_t count = lift.nodes.size();
+    // The lifted ground nodes outside the box before node (row, col).
+    const auto outside_before = [&](int row, int col) {
+        for (; k < count; ++k) {
+            const GroundLift::Node& n = lift.nodes[k];
+            if (n.row > row || (n.row == row && n.col >= col)) break;
+            if (!box.holds(n.row, n.col)) take(n.col, st.surface_elevation(n.row, n.col, nl), n.zs);
+        }
+    };
+    for (int i = box.first_row; i <= box.last_row; ++i) {
+        outside_before(i, box.first_col);
+        const float* zg = st.surface_elevation.row(nl, i);
+        const float* zs = st.surface_elevation.row(ns, i);
+        for (int j = box.first_col; j <= box.last_col; ++j) take(j, zg[j], zs[j]);
+    }
+    outside_before(rows + 1, 0);
+    if (!(total > 0.0)) return;  // no sliding mass
+
+    set_rotation_axis(st, jc, jt, zc, zt, [&](int jm_col) {
+        float zm = 999999.0f;
+        for (int i = 1; i <= rows; ++i) {
+            const float z = lifted_surface_at(st, lift, box, i, jm_col);
+            if (z < zm) zm = z;
+        }
+        return zm;
+    });
+}
+
+// compute_base_inclinations within the box, the ground being the surface
+// everywhere outside it: the nodes of the box lowered to the ground, and
+// their inclinations from their neighbours (outside the box: the ground).
+void base_inclinations_in(State& st, const ColumnReach& box) {
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    const int rows = st.grid_rows;
+    const int cols = st.grid_cols;
+    for (int i = box.first_row; i <= box.last_row; ++i) {
+        const float* zg = st.surface_elevation.row(nl, i);
+        float* zs = st.surface_elevation.row(ns, i);
+        for (int j = box.first_col; j <= box.last_col; ++j)
+            if (zs[j] > zg[j]) zs[j] = zg[j];
+    }
+    const double dx = st.grid_dx;
+    const double dy = st.grid_dy;
+    const auto row_of = [&](int i) {
+        return box.holds_row(i) ? st.surface_elevation.row(ns, i) : st.surface_elevation.row(nl, i);
+    };
+    for (int i = box.first_row; i <= box.last_row; ++i) {
+        const float* z = st.surface_elevation.row(ns, i);
+        const float* zg = st.surface_elevation.row(nl, i);
+        const float* zprev = i > 1 ? row_of(i - 1) : nullptr;
+        const float* znext = i < rows ? row_of(i + 1) : nullptr;
+        const auto along = [&](int j) { return j >= box.first_col && j <= box.last_col ? z[j] : zg[j]; };
+        float* incx = st.col_base_inclination_x.row(i);
+        float* incy = st.col_base_inclination_y.row(i);
+        for (int j = box.first_col; j <= box.last_col; ++j) {
+            if (rows == 1) {
+                incx[j] = 0.0f;
+            } else {
+                double s;
+                if (i == 1)
+                    s = (static_cast<double>(znext[j]) - z[j]) / dx;
+                else if (i == rows)
+                    s = (static_cast<double>(z[j]) - zprev[j]) / dx;
+                else
+                    s = (static_cast<double>(znext[j]) - zprev[j]) / 2.0 / dx;
+                incx[j] = static_cast<float>(std::atan(s));
+            }
+            if (cols == 1) {
+                incy[j] = 0.0f;
+            } else {
+                double s;
+                if (j == 1)
+                    s = (static_cast<double>(along(j + 1)) - z[j]) / dy;
+                else if (j == cols)
+                    s = (static_cast<double>(z[j]) - along(j - 1)) / dy;
+                else
+                    s = (static_cast<double>(along(j + 1)) - along(j - 1)) / 2.0 / dy;
+                incy[j] = static_cast<float>(std::atan(s));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void prepare_sliding_surface(State& st, const ColumnReach& box, const GroundLift& lift) {
+    if (!grid_ready(st) || !rows_ready(st)) return;
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    const ColumnReach b = clipped(st, box);
+    // Hard layers: within the box as on the whole grid; outside it the
+    // surface is the ground, lifted where find_ground_lift found it.
+    bool lifted = false;
+    for (int layer = 1; layer <= nl - 1; ++layer) {
+        if (!is_hard_layer(st, layer)) continue;
+        for (int i = b.first_row; i <= b.last_row; ++i) {
+            const float* top = st.surface_elevation.row(layer, i);
+            float* zs = st.surface_elevation.row(ns, i);
+            std::int16_t* disc = st.col_discontinuity.row(i);
+            for (int j = b.first_col; j <= b.last_col; ++j) {
+                if (zs[j] <= top[j]) {
+                    zs[j] = static_cast<float>(static_cast<double>(top[j]) + 0.01);
+                    disc[j] = 0;
+                    lifted = true;
+                }
+            }
+        }
+    }
+    if (!lifted) lifted = lifts_outside(lift, b);
+    if (lifted) {
+        // The lifted ground outside the box goes back to the ground when the
+        // inclinations are computed; the axis sees it first.
+        rotation_axis_in(st, b, lift);
+        base_inclinations_in(st, b);
+    }
+    cut_tension_crack(st, box);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // is reached through st.services.pointer, so they run headless in tests and in the
 // search.
 #include <string_view>
+#include <vector>
 
 namespace vek {
 
@@ -118,6 +119,56 @@ void prepare_sliding_surface(State& st, const ColumnReach& box);
 
 // check_sliding_surface, looking for the cut into the ground within `box`.
 void check_sliding_surface(State& st, const ColumnReach& box);
+
+// --- Trials of composite surfaces and hard layers --------------------------------
+//
+// A composite surface (the ellipsoid with wedge planes) and a hard layer
+// change the surface only where the ellipsoid cuts the ground: outside its box
+// the planes meet the ground at most (the surface stays the ground), and a
+// hard layer that reaches the ground lifts the surface 0.01 above it, which
+// the preparation lowers to the ground again. What reaches a trial's results
+// from outside the box is only whether any node was lifted (the inclinations
+// are then taken from the surface by differences) and, for a composite
+// surface, the lifted nodes' share of the axis of rotation; neither depends on
+// the trial, so it is found once (GroundLift). The inclinations and
+// discontinuity codes the whole-grid routines leave at ground nodes outside
+// the box are never read by a solution over the box, and stay 0 there.
+
+// Whether a search's trials are built over their box, with the versions
+// below where trial_reach_applies does not hold: a single ellipsoid or an
+// ellipsoid with wedge planes (surface_type 1 or 3), with hard layers or not.
+bool trial_box_applies(const State& st);
+
+// The nodes of the ground a hard layer lifts: where a node that holds the
+// ground as its sliding surface is lifted by prepare_sliding_surface (its
+// elevation after the lift), or would add to the axis of rotation's sum of
+// depths (a ground that is not a finite number).
+struct GroundLift {
+    struct Node {
+        int row = 0, col = 0;
+        float zs = 0;         // the surface there after the lift
+        bool lifted = false;  // a hard layer lifted it
+    };
+    bool made = false;
+    bool any_hard_layer = false;
+    std::vector<Node> nodes;     // row by row, in column order
+    std::vector<int> row_first;  // row i's nodes: row_first[i] .. row_first[i + 1] - 1
+};
+// Finds them over the whole grid (once: the ground and the layers do not
+// change while a search runs).
+void find_ground_lift(const State& st, GroundLift& lift);
+
+// build_wedge_surface at the nodes of `box` only, for a composite surface whose
+// ellipsoid build_ellipsoid_surface(st, box) has just built.
+void build_wedge_surface(State& st, const ColumnReach& box);
+
+// prepare_sliding_surface for a trial built within `box` (surface_type 1 or 3)
+// on the ground everywhere else, with or without hard layers (`lift`: what
+// find_ground_lift found on this grid): the surface, the inclinations within
+// the box, the axis of rotation, the crack and the crack thrusts are those of
+// the whole-grid routine. Reads the sliding surface within the box, and where
+// the tension crack's thrusts read it (as prepare_sliding_surface(st, box)).
+void prepare_sliding_surface(State& st, const ColumnReach& box, const GroundLift& lift);
 
 // --- Solution message list ----------------------------------------------------
 

@@ -96,8 +96,9 @@
 namespace vek {
 
 // Whether the trials of a search of `st` can be evaluated on worker threads with
-// contexts that hold only what the trials reach: a single ellipsoid without hard
-// layers (the trials' own box then holds all a trial changes), and no tension
+// contexts that hold only what the trials reach: a single ellipsoid or an
+// ellipsoid with wedge planes, with hard layers or not (the trials' own box then
+// holds all a trial changes; see trial_box_applies), and no tension
 // crack placed by its depth (whose place a trial takes from the one before when
 // it finds none, so the trials are not independent).
 bool trials_run_side_by_side(const State& st);

@@ -110,7 +110,7 @@ void leave_out_what_trials_never_read(State& values) {
 }  // namespace
 
 bool trials_run_side_by_side(const State& st) {
-    return trial_reach_applies(st) && st.tension_crack_mode != 2 && st.grid_rows >= 1 && st.grid_cols >= 1 &&
+    return trial_box_applies(st) && st.tension_crack_mode != 2 && st.grid_rows >= 1 && st.grid_cols >= 1 &&
            st.surface_elevation.rows() == st.grid_rows && st.surface_elevation.cols() == st.grid_cols &&
            st.surface_count >= 1 && st.layer_count >= 1 && st.surface_count <= st.surface_elevation.surfaces();
 }

@@ -83,7 +83,11 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
     built_y_ = centre_y;
     built_z_ = centre_z;
     built_r_ = radius;
-    if (!trial_reach_applies(ctx_)) {
+    // A composite surface or a hard layer: the trials evaluated are built
+    // over their box too (see trial_box_applies); the surfaces built for the
+    // project (the drawings, the end of the search) take the whole grid.
+    const bool reach = trial_reach_applies(ctx_);
+    if (!reach && !(trial && trial_box_applies(ctx_))) {
         ground_outside_ = false;
         clear_sliding_surface(ctx_);
         build_ellipsoid_surface(ctx_);
@@ -104,7 +108,13 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
         restore_ground_surface(ctx_, prev_);
         build_ellipsoid_surface(ctx_, box);
     }
-    prepare_sliding_surface(ctx_, box);
+    if (reach) {
+        prepare_sliding_surface(ctx_, box);
+    } else {
+        if (ctx_.surface_type == 3) build_wedge_surface(ctx_, box);
+        if (!lift_.made) find_ground_lift(ctx_, lift_);
+        prepare_sliding_surface(ctx_, box, lift_);
+    }
     prev_ = box;
     return box;
 }
@@ -192,6 +202,9 @@ void clear_column_results(State& st, const ColumnReach& box) {
 
 void StateTrialEvaluator::settle(const TrialPoint* last_solved, const TrialPoint& last_built,
                                  const ColumnReach& solved_reach) {
+    // The next search finds the ground nodes a hard layer lifts again (the
+    // project may change between searches).
+    lift_ = GroundLift{};
     solved_by_box_ = false;
     if (last_solved != nullptr) {
         // What earlier trials left where the last one does not reach goes, so

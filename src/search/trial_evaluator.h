@@ -17,6 +17,7 @@
 
 #include "analysis/column_model.h"
 #include "analysis/row_bands.h"
+#include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "platform/dialogs.h"
 #include "search/search_engine.h"
@@ -99,6 +100,9 @@ private:
     float built_y_ = 0, built_z_ = 0, built_r_ = 0;
     double active_columns_ = 0;
     long long trials_solved_ = 0;
+    // The ground nodes a hard layer lifts, found at the first trial of a
+    // search built over its box where trial_reach_applies does not hold.
+    GroundLift lift_;
 };
 
 // The per-column results of every node of `box` as they are before any

@@ -17,8 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
+#include "analysis/sliding_surface.h"
+#include "analysis/spencer.h"
 #include "model/state.h"
+#include "render/force_arrows.h"
 #include "search/parallel_trials.h"
 #include "search/search_engine.h"
 #include "search/search_records.h"
@@ -907,9 +911,9 @@ TEST(ParallelSearch, TheEnvironmentSetsTheDefaultThreadCount) {
     if (old != nullptr) setenv("VEK_SEARCH_THREADS", kept.c_str(), 1);
 }
 
-// Composite surfaces and hard layers reach the whole grid, and a crack placed
-// by its depth carries its place from one trial to the next: their trials run
-// one by one in the project.
+// A crack placed by its depth carries its place from one trial to the next:
+// its trials run one by one in the project. Composite surfaces and hard layers
+// run side by side (see CompositeAndHardLayerSearchesGiveWhatTheWholeGridGives).
 TEST(ParallelSearch, TrialsThatDependOnTheWholeGridRunInTheProject) {
     auto st = slope(11, 41);
     EXPECT_TRUE(trials_run_side_by_side(*st));
@@ -920,10 +924,179 @@ TEST(ParallelSearch, TrialsThatDependOnTheWholeGridRunInTheProject) {
     EXPECT_NE(dynamic_cast<StateTrialEvaluator*>(make_search_evaluator(*st, 4).get()), nullptr);
     st->tension_crack_mode = 1;
     st->surface_type = 3;
-    EXPECT_FALSE(trials_run_side_by_side(*st));
+    EXPECT_TRUE(trials_run_side_by_side(*st));
     st->surface_type = 1;
     st->material_friction_angle(1) = 85;  // a hard layer
-    EXPECT_FALSE(trials_run_side_by_side(*st));
+    EXPECT_TRUE(trials_run_side_by_side(*st));
+    EXPECT_NE(dynamic_cast<ParallelTrialEvaluator*>(make_search_evaluator(*st, 4).get()), nullptr);
+    for (const std::int16_t other : {2, 4}) {  // a wedge alone, a general surface
+        st->surface_type = other;
+        EXPECT_FALSE(trials_run_side_by_side(*st));
+    }
+}
+
+// The trials of a composite surface or a hard layer as the search evaluated
+// them before their box versions, kept as the reference: every trial cleared,
+// built, prepared, checked and solved over the whole grid, in the project;
+// the end of the search clears the per-column results and solves the last
+// trial solved again, then builds the last trial built.
+class WholeGridTrials final : public TrialEvaluator {
+public:
+    explicit WholeGridTrials(State& st) : st_(st), silent_(st) {}
+    TrialStatus evaluate(float y, float z, float r, TrialSolution& out) override {
+        unsettled_ = true;
+        build_whole(y, z, r);
+        check_sliding_surface(st_);
+        if (st_.trial_failed) return TrialStatus::CheckFailed;
+        solve_whole();
+        solved_ = {y, z, r};
+        any_solved_ = true;
+        out = trial_solution_of(st_);
+        if (st_.solution_out_of_memory != kFalse) return TrialStatus::OutOfMemory;
+        return usable_factor_of_safety(out.factor_of_safety) ? TrialStatus::Solved : TrialStatus::SolutionFailed;
+    }
+    void build(float y, float z, float r) override {
+        build_whole(y, z, r);
+        compute_max_force(st_);
+    }
+    const State& context() const override { return st_; }
+    void finish_trials() override {
+        if (!unsettled_) return;
+        unsettled_ = false;
+        const Point built = built_;
+        if (any_solved_) {
+            any_solved_ = false;
+            clear_column_results(st_, whole_grid(st_.grid_rows, st_.grid_cols));
+            build_whole(solved_.y, solved_.z, solved_.r);
+            check_sliding_surface(st_);
+            solve_whole();
+            if (solved_.y == built.y && solved_.z == built.z && solved_.r == built.r) return;
+        }
+        build_whole(built.y, built.z, built.r);
+        check_sliding_surface(st_);
+    }
+
+private:
+    struct Point {
+        float y = 0, z = 0, r = 0;
+    };
+    void build_whole(float y, float z, float r) {
+        st_.trial_centre_y = y;
+        st_.trial_centre_z = z;
+        st_.trial_radius = r;
+        built_ = {y, z, r};
+        clear_sliding_surface(st_);
+        build_ellipsoid_surface(st_);
+        if (st_.surface_type == 3) build_wedge_surface(st_);
+        prepare_sliding_surface(st_);
+    }
+    void solve_whole() {
+        st_.show_solution = kFalse;
+        if (st_.analysis_method == 3 || st_.analysis_method == 4)
+            solve_spencer_morgenstern_price(st_);
+        else
+            solve_bishop_janbu(st_);
+    }
+    State& st_;
+    StateTrialEvaluator silent_;  // only for its silent solution window and dialogs
+    bool unsettled_ = false, any_solved_ = false;
+    Point solved_, built_;
+};
+
+// A slope of three layers on the ground of `slope`: a strong layer below
+// 14 + Y / 8 that comes up to the ground along the toe's edge (Y 0..4) and
+// behind the crest at X 36 and beyond (Y 70 and beyond), a hard layer when
+// `hard`; a weak layer below 24 + Y / 10; a water table 6 below the ground. A
+// composite surface has a wedge plane at 21 rising 2 degrees toward +Y, above
+// the ground of the toe and cutting the slope under the face, along a
+// discontinuity.
+std::unique_ptr<State> layered_slope(std::int16_t type, bool hard) {
+    test::Grid g;
+    g.rows = 11;
+    g.cols = 41;
+    g.xmax = 40;
+    g.ymax = 80;
+    g.layers = 3;
+    g.piezos = 1;
+    g.discontinuities = 1;
+    auto st = test::make_project(g);
+    const auto ground = slope_ground;
+    test::set_surface(*st, 1, [&](double x, double y) {
+        if (y <= 4 || (x >= 36 && y >= 70)) return ground(x, y);
+        return std::min(ground(x, y), 14 + y / 8);
+    });
+    test::set_surface(*st, 2, [&](double x, double y) { return std::min(ground(x, y), 24 + y / 10); });
+    test::set_surface(*st, 3, ground);
+    test::set_surface(*st, 4, [&](double x, double y) { return ground(x, y) - 6; });
+    test::set_material(*st, 1, 22, 40, hard ? 85.0f : 40.0f);
+    test::set_material(*st, 2, 20, 5, 22);
+    test::set_material(*st, 3, 19, 12, 30);
+    test::set_material(*st, 4, 0, 3, 18);
+    for (int m = 1; m <= 3; ++m) st->material_pore_pressure(m) = -1;
+    st->surface_type = type;
+    st->plane_count = 1;
+    st->plane_x(1) = 20;
+    st->plane_y(1) = 30;
+    st->plane_z(1) = 21;
+    st->plane_dip(1) = 2;
+    st->plane_dip_direction(1) = 0;
+    st->plane_discontinuity(1) = 1;
+    st->ellipsoid_centre_x = 20;
+    st->ellipsoid_aspect_ratio = 0.6f;
+    return st;
+}
+
+// The case's search of `st` with the reference above.
+Outcome run_whole_grid(std::unique_ptr<State> st, const Case& c) {
+    Recorder rec(*st);
+    rec.pause_at = c.pause_at;
+    rec.exit = c.exit;
+    Outcome out;
+    {
+        WholeGridTrials ev(*st);
+        SearchEngine engine(*st, ev, rec);
+        if (c.kind == SearchKind::Grid)
+            engine.run_grid_search();
+        else
+            engine.run_auto_search();
+    }
+    out.log = std::move(rec.log);
+    out.state = describe(*st);
+    return out;
+}
+
+// Searches of a composite surface and of a hard layer give on one thread and
+// on eight (their trials built over their boxes) what building, preparing
+// and solving every trial over the whole grid gives: every trial's record to
+// the bit, what was drawn, and the project at the end.
+TEST(ParallelSearch, CompositeAndHardLayerSearchesGiveWhatTheWholeGridGives) {
+    struct Kind {
+        const char* name;
+        std::int16_t type;
+        bool hard;
+    };
+    const Kind kinds[] = {{"hard layer", 1, true}, {"composite", 3, false}, {"composite, hard layer", 3, true}};
+    const Case cases[] = {kCases[0], kCases[1], kCases[3], kCases[4], kCases[5], kCases[6], kCases[9]};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const auto project = [&] {
+                auto st = layered_slope(k.type, k.hard);
+                set_up_case(*st, c);
+                return st;
+            };
+            EXPECT_TRUE(trials_run_side_by_side(*project()) || c.crack_mode == 2);
+            const Outcome whole = run_whole_grid(project(), c);
+            ASSERT_TRUE(contains(whole.log, "record 1 "));
+            for (const int threads : {1, 8}) {
+                SCOPED_TRACE(threads);
+                const Outcome box = run_on(project(), c, threads);
+                EXPECT_EQ(first_difference(box.log, whole.log), "");
+                EXPECT_EQ(first_difference(box.state, whole.state), "");
+            }
+        }
+    }
 }
 
 // Projects whose data differ in what the trials read (layers, materials of

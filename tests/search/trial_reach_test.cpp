@@ -4,6 +4,7 @@
 // solving on the whole grid gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -127,15 +128,226 @@ TEST(TrialReach, EveryTrialOfASequenceMatchesTheWholeGridRoutines) {
     }
 }
 
-TEST(TrialReach, HardLayersAndWedgePlanesTakeTheWholeGrid) {
+TEST(TrialReach, HardLayersAndWedgePlanesTakeTheirOwnBoxVersions) {
     auto st = slope(21, 0, 1);
     EXPECT_TRUE(trial_reach_applies(*st));
+    EXPECT_TRUE(trial_box_applies(*st));
     st->surface_type = 3;
     EXPECT_FALSE(trial_reach_applies(*st));
+    EXPECT_TRUE(trial_box_applies(*st));
     st->surface_type = 1;
     st->layer_count = 2;
     st->material_friction_angle(1) = 85;
     EXPECT_FALSE(trial_reach_applies(*st));
+    EXPECT_TRUE(trial_box_applies(*st));
+    for (const std::int16_t other : {2, 4}) {
+        st->surface_type = other;  // a wedge alone, a general surface
+        EXPECT_FALSE(trial_box_applies(*st));
+    }
+}
+
+// A slope 41 x 41 (X -20..20, Y 0..40; one row at X 0) of three layers and a
+// discontinuity: a strong (or hard) layer below 1 + Y / 4 that also comes up
+// to the ground behind the crest at X 18 and beyond and along the toe's edge
+// (Y 0..3), a weak layer below
+// 7 + Y / 8, and for a composite surface a wedge plane rising 0.2 along Y
+// through Z 6.5 at Y 10, which lies above the ground along the toe of the face
+// (Y 5..15) and below it further in.
+std::unique_ptr<State> layered_slope(int rows, std::int16_t crack_mode, std::int16_t method, std::int16_t type,
+                                     bool hard) {
+    test::Grid g;
+    g.rows = rows;
+    g.cols = 41;
+    g.xmin = rows > 1 ? -20.0f : 0.0f;
+    g.xmax = rows > 1 ? 20.0f : 0.0f;
+    g.ymin = 0;
+    g.ymax = 40;
+    g.layers = 3;
+    g.discontinuities = 1;
+    auto st = test::make_project(g);
+    const auto ground = [](double x, double y) {
+        const double face = y < 10 ? 0 : (y > 30 ? 10 : (y - 10) / 2);
+        return 5 + face + 0.05 * x;
+    };
+    test::set_surface(*st, 1, [&](double x, double y) {
+        if ((x >= 18 && y >= 34) || y <= 3) return ground(x, y);  // comes up to the ground
+        return std::min(ground(x, y), 1 + y / 4);
+    });
+    test::set_surface(*st, 2, [&](double x, double y) { return std::min(ground(x, y), 7 + y / 8); });
+    test::set_surface(*st, 3, ground);
+    test::set_material(*st, 1, 22, 40, hard ? 85.0f : 40.0f);
+    test::set_material(*st, 2, 20, 5, 22);
+    test::set_material(*st, 3, 19, 8, 28);
+    test::set_material(*st, 4, 0, 2, 18);  // the discontinuity
+    st->analysis_method = method;
+    st->surface_type = type;
+    st->plane_count = 1;
+    st->plane_x(1) = 0;
+    st->plane_y(1) = 10;
+    st->plane_z(1) = 6.5f;
+    st->plane_dip(1) = 11.3f;  // rises toward +Y
+    st->plane_dip_direction(1) = 0;
+    st->plane_discontinuity(1) = 1;
+    st->trial_centre_x = rows > 1 ? 1.5f : 0.0f;
+    st->trial_aspect_ratio = 1.3f;
+    st->tension_crack_mode = crack_mode;
+    st->tension_crack_y = 26;
+    st->tension_crack_depth = 2;
+    st->tension_crack_water_percent = 50;
+    return st;
+}
+
+// The trial's surface is the whole-grid routines' everywhere, and so are its
+// inclinations and discontinuity codes within its box (a solution reads
+// nothing outside it), its crack, axis of rotation, messages and totals.
+void expect_same_trial(const State& a, const State& b, const std::string& what) {
+    const int ns = a.surface_count;
+    const ColumnReach box = ellipsoid_reach(b);
+    for (int i = 1; i <= a.grid_rows; ++i)
+        for (int j = 1; j <= a.grid_cols; ++j) {
+            ASSERT_EQ(a.surface_elevation(i, j, ns), b.surface_elevation(i, j, ns)) << what << " at " << i << "," << j;
+            if (!box.holds(i, j)) continue;
+            ASSERT_EQ(a.col_base_inclination_x(i, j), b.col_base_inclination_x(i, j)) << what << " at " << i << "," << j;
+            ASSERT_EQ(a.col_base_inclination_y(i, j), b.col_base_inclination_y(i, j)) << what << " at " << i << "," << j;
+            ASSERT_EQ(a.col_discontinuity(i, j), b.col_discontinuity(i, j)) << what << " at " << i << "," << j;
+        }
+    for (int i = 1; i <= a.grid_rows; ++i) {
+        EXPECT_EQ(a.row_crack_thrust(i), b.row_crack_thrust(i)) << what << " row " << i;
+        EXPECT_EQ(a.row_crack_thrust_z(i), b.row_crack_thrust_z(i)) << what << " row " << i;
+    }
+    EXPECT_EQ(a.trial_failed, b.trial_failed) << what;
+    EXPECT_EQ(a.tension_crack_y, b.tension_crack_y) << what;
+    ASSERT_EQ(a.solution_message_count, b.solution_message_count) << what;
+    for (int k = 1; k <= a.solution_message_count; ++k)
+        EXPECT_EQ(a.solution_messages(k), b.solution_messages(k)) << what;
+    EXPECT_EQ(a.factor_of_safety, b.factor_of_safety) << what;
+    EXPECT_EQ(a.slide_volume, b.slide_volume) << what;
+    EXPECT_EQ(a.slide_weight, b.slide_weight) << what;
+    EXPECT_EQ(a.unbalanced_lateral_force, b.unbalanced_lateral_force) << what;
+    EXPECT_EQ(a.active_column_count, b.active_column_count) << what;
+    EXPECT_EQ(a.moment_centre_y, b.moment_centre_y) << what;
+    EXPECT_EQ(a.moment_centre_z, b.moment_centre_z) << what;
+}
+
+TEST(TrialReach, CompositeAndHardLayerTrialsMatchTheWholeGridRoutines) {
+    // As above, with small trials that leave the hard layer's outcrop and the
+    // wedge plane's stretch above the ground outside their box, and deep ones
+    // that the hard layer lifts and the plane cuts.
+    const std::vector<Trial> trials = {{20, 25, 18}, {12, 14, 8},  {22, 24, 15}, {15, 30, 25}, {20, 22, 9},
+                                       {20, 60, 5},  {8, 14, 12},  {30, 22, 14}, {25, 20, 10}, {-5, 20, 30},
+                                       {20, 26, 0},  {25, 23, 16}, {40, 30, 20}, {18, 21, 12}, {12, 14, 8},
+                                       // Into the crest by a few centimetres, far from the toe.
+                                       {36, 29.9f, 15}, {36, 29.95f, 15}, {36, 30.0f, 15}, {36, 30.02f, 15}};
+    struct Kind {
+        const char* name;
+        std::int16_t type;
+        bool hard;
+    };
+    const Kind kinds[] = {{"hard layer", 1, true}, {"composite", 3, false}, {"composite, hard layer", 3, true}};
+    int differing_moment_centres = 0, failed = 0, solved = 0;
+    for (const Kind& kind : kinds) {
+        for (const int rows : {1, 41}) {
+            for (const std::int16_t crack : {0, 1, 2}) {
+                for (const std::int16_t method : {1, 4}) {
+                    auto searched = layered_slope(rows, crack, method, kind.type, kind.hard);
+                    auto fresh = layered_slope(rows, crack, method, kind.type, kind.hard);
+                    StateTrialEvaluator ev(*searched);
+                    for (std::size_t n = 0; n < trials.size(); ++n) {
+                        const Trial& t = trials[n];
+                        const std::string what = std::string(kind.name) + " rows " + std::to_string(rows) +
+                                                 " crack " + std::to_string(crack) + " method " +
+                                                 std::to_string(method) + " trial " + std::to_string(n);
+                        TrialSolution s;
+                        const TrialStatus status = ev.evaluate(t.y, t.z, t.r, s);
+
+                        fresh->trial_centre_y = t.y;
+                        fresh->trial_centre_z = t.z;
+                        fresh->trial_radius = t.r;
+                        clear_sliding_surface(*fresh);
+                        build_ellipsoid_surface(*fresh);
+                        if (kind.type == 3) build_wedge_surface(*fresh);
+                        prepare_sliding_surface(*fresh);
+                        check_sliding_surface(*fresh);
+                        if (!fresh->trial_failed) {
+                            if (method >= 3)
+                                solve_spencer_morgenstern_price(*fresh);
+                            else
+                                solve_bishop_janbu(*fresh);
+                        }
+                        EXPECT_EQ(status == TrialStatus::CheckFailed, fresh->trial_failed != 0) << what;
+                        (fresh->trial_failed ? failed : solved) += 1;
+                        if (fresh->moment_centre_y != t.y || fresh->moment_centre_z != t.z)
+                            ++differing_moment_centres;
+                        expect_same_trial(*searched, *fresh, what);
+                        if (!fresh->trial_failed) {
+                            EXPECT_EQ(s.factor_of_safety, fresh->factor_of_safety) << what;
+                            EXPECT_EQ(s.slide_volume, fresh->slide_volume) << what;
+                            EXPECT_EQ(s.slide_weight, fresh->slide_weight) << what;
+                            EXPECT_EQ(s.active_column_count, fresh->active_column_count) << what;
+                            EXPECT_EQ(s.solution_message_count, fresh->solution_message_count) << what;
+                            EXPECT_EQ(s.unbalanced_lateral_force, fresh->unbalanced_lateral_force) << what;
+                        }
+                    }
+                    ev.finish_trials();
+                    EXPECT_TRUE(same_grid(searched->col_local_fs, fresh->col_local_fs)) << kind.name;
+                    EXPECT_TRUE(same_grid(searched->col_normal_stress, fresh->col_normal_stress)) << kind.name;
+                    EXPECT_TRUE(same_grid(searched->col_weight, fresh->col_weight)) << kind.name;
+                }
+            }
+        }
+    }
+    // The cases take every way: trials solved and refused, and a composite
+    // surface whose hard layer moved its axis of rotation.
+    EXPECT_GT(solved, 200);
+    EXPECT_GT(failed, 10);
+    EXPECT_GT(differing_moment_centres, 20);
+}
+
+// Which of the cases above a hard layer lifts the surface at, only outside
+// the trial's box or also within it: both kinds are there.
+TEST(TrialReach, TheHardLayerLiftsWithinAndOutsideTheBox) {
+    auto st = layered_slope(41, 0, 1, 1, true);
+    GroundLift lift;
+    find_ground_lift(*st, lift);
+    EXPECT_TRUE(lift.any_hard_layer);
+    ASSERT_FALSE(lift.nodes.empty());
+    int crest = 0, toe = 0;
+    for (const GroundLift::Node& n : lift.nodes) {
+        EXPECT_TRUE(n.lifted);
+        if (n.col <= 4) {
+            ++toe;  // Y 0..3
+        } else {
+            EXPECT_GE(n.row, 39);  // X 18 and beyond
+            EXPECT_GE(n.col, 35);  // Y 34 and beyond
+            ++crest;
+        }
+        EXPECT_EQ(n.zs, static_cast<float>(static_cast<double>(st->surface_elevation(n.row, n.col, 1)) + 0.01));
+    }
+    EXPECT_EQ(crest, 3 * 7);
+    EXPECT_EQ(toe, 41 * 4);
+    EXPECT_EQ(lift.row_first[1], 0);
+    EXPECT_EQ(lift.row_first[2], 4);
+    EXPECT_EQ(lift.row_first[42], 3 * 7 + 41 * 4);
+    // A small trial reaches neither the outcrop nor the hard layer below it;
+    // a deep one reaches the hard layer.
+    const auto lifted_within = [&](float y, float z, float r) {
+        st->trial_centre_y = y;
+        st->trial_centre_z = z;
+        st->trial_radius = r;
+        clear_sliding_surface(*st);
+        build_ellipsoid_surface(*st);
+        const ColumnReach box = ellipsoid_reach(*st);
+        bool lifted = false;
+        for (int i = box.first_row; i <= box.last_row; ++i)
+            for (int j = box.first_col; j <= box.last_col; ++j)
+                if (st->surface_elevation(i, j, st->surface_count) <= st->surface_elevation(i, j, 1)) lifted = true;
+        return lifted;
+    };
+    EXPECT_FALSE(lifted_within(14, 15, 8));
+    const ColumnReach box = ellipsoid_reach(*st);
+    EXPECT_FALSE(box.holds(39, 35));  // neither outcrop within its box
+    EXPECT_FALSE(box.holds(20, 3));
+    EXPECT_TRUE(lifted_within(8, 14, 12));
 }
 
 TEST(TrialReach, TheBoxOfAnEllipsoid) {
