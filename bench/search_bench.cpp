@@ -13,6 +13,7 @@
 
 #include "bench_projects.h"
 #include "model/state.h"
+#include "platform/clock.h"
 #include "search/search_engine.h"
 #include "search/parallel_trials.h"
 #include "search/search_records.h"
@@ -222,6 +223,10 @@ void BM_TrialCost(benchmark::State& state) {
     st->plane_dip_direction(1) = 0;
     st->trial_centre_x = 50;
     st->trial_aspect_ratio = 1;
+    // The program's clock, as the program and vek-search give the solvers:
+    // read once per few thousand columns, not once per grid row.
+    vek::SteadyTicker ticker;
+    st->services.ticker = &ticker;
     vek::StateTrialEvaluator ev(*st);
     vek::TrialSolution s;
     ev.evaluate(50, 51.0f, 42.5f, s);  // warm-up
