@@ -371,57 +371,14 @@ void build_wedge_surface(State& st, const ColumnReach& box) {
 // ---------------------------------------------------------------------------
 // Preparation
 
+namespace {
+void base_inclinations_in(State& st, const ColumnReach& box);
+}  // namespace
+
 void compute_base_inclinations(State& st) {
     BusyPointer& pointer = pointer_or_silent(st.services.pointer);
     pointer.show_busy();
-    if (grid_ready(st)) {
-        const int ns = st.surface_count;
-        const int nl = st.layer_count;
-        const int rows = st.grid_rows;
-        const int cols = st.grid_cols;
-        for (int i = 1; i <= rows; ++i) {
-            const float* zg = st.surface_elevation.row(nl, i);
-            float* zs = st.surface_elevation.row(ns, i);
-            for (int j = 1; j <= cols; ++j)
-                if (zs[j] > zg[j]) zs[j] = zg[j];
-        }
-        const double dx = st.grid_dx;
-        const double dy = st.grid_dy;
-        for (int i = 1; i <= rows; ++i) {
-            const float* z = st.surface_elevation.row(ns, i);
-            const float* zprev = i > 1 ? st.surface_elevation.row(ns, i - 1) : nullptr;
-            const float* znext = i < rows ? st.surface_elevation.row(ns, i + 1) : nullptr;
-            float* incx = st.col_base_inclination_x.row(i);
-            float* incy = st.col_base_inclination_y.row(i);
-            for (int j = 1; j <= cols; ++j) {
-                if (rows == 1) {
-                    incx[j] = 0.0f;
-                } else {
-                    double s;
-                    if (i == 1)
-                        s = (static_cast<double>(znext[j]) - z[j]) / dx;
-                    else if (i == rows)
-                        s = (static_cast<double>(z[j]) - zprev[j]) / dx;
-                    else
-                        s = (static_cast<double>(znext[j]) - zprev[j]) / 2.0 / dx;
-                    incx[j] = static_cast<float>(std::atan(s));
-                }
-                // A single column has no neighbour along Y: its base is taken level.
-                if (cols == 1) {
-                    incy[j] = 0.0f;
-                } else {
-                    double s;
-                    if (j == 1)
-                        s = (static_cast<double>(z[j + 1]) - z[j]) / dy;
-                    else if (j == cols)
-                        s = (static_cast<double>(z[j]) - z[j - 1]) / dy;
-                    else
-                        s = (static_cast<double>(z[j + 1]) - z[j - 1]) / 2.0 / dy;
-                    incy[j] = static_cast<float>(std::atan(s));
-                }
-            }
-        }
-    }
+    if (grid_ready(st)) base_inclinations_in(st, whole_grid(st.grid_rows, st.grid_cols));
     pointer.restore();
 }
 
@@ -802,9 +759,10 @@ void rotation_axis_in(State& st, const ColumnReach& box, const GroundLift& lift)
     });
 }
 
-// compute_base_inclinations within the box, the ground being the surface
+// The base inclinations within the box, the ground being the surface
 // everywhere outside it: the nodes of the box lowered to the ground, and
 // their inclinations from their neighbours (outside the box: the ground).
+// Over the whole grid, what compute_base_inclinations does.
 void base_inclinations_in(State& st, const ColumnReach& box) {
     const int ns = st.surface_count;
     const int nl = st.layer_count;
@@ -842,6 +800,7 @@ void base_inclinations_in(State& st, const ColumnReach& box) {
                     s = (static_cast<double>(znext[j]) - zprev[j]) / 2.0 / dx;
                 incx[j] = static_cast<float>(std::atan(s));
             }
+            // A single column has no neighbour along Y: its base is taken level.
             if (cols == 1) {
                 incy[j] = 0.0f;
             } else {
