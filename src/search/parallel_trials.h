@@ -248,6 +248,7 @@ private:
 
     State& project_;
     StateTrialEvaluator main_;
+    GroundLift ground_lift_;  // the ground nodes a hard layer lifts, read by every context
     std::chrono::milliseconds yield_interval_;
     int section_row_ = 1;
 

@@ -209,7 +209,8 @@ std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int thread
 
 class ParallelTrialEvaluator::Context {
 public:
-    Context(const State& project, const SearchReach& reach) : project_(project), reach_(reach) {}
+    Context(const State& project, const SearchReach& reach, const GroundLift& lift)
+        : project_(project), reach_(reach), lift_(lift) {}
 
     // The context: its copy of `values` (the project's values without its
     // grid arrays), its grid arrays, empty at the project's size, and what
@@ -239,6 +240,8 @@ public:
         use_small_pages(*st_);
         evaluator_ = std::make_unique<StateTrialEvaluator>(*st_);
         evaluator_->assume_ground_outside();
+        // The ground nodes a hard layer lifts, found once for every context.
+        if (lift_.made) evaluator_->read_ground_lift_from(lift_);
         // A crack placed at its Y reads the surface in the column before it
         // on every row.
         if (st_->tension_crack_mode == 1) {
@@ -365,6 +368,7 @@ private:
 
     const State& project_;
     SearchReach reach_;
+    const GroundLift& lift_;  // the evaluator's (see its constructor)
     std::unique_ptr<State> st_;
     RecordedPointer pointer_;
     ManualTicker ticker_{0, kYieldIntervalMs};  // every reading a yield interval on
@@ -396,7 +400,11 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     const std::unique_ptr<State> values = copy_without_grid_arrays(project);
     leave_out_what_trials_never_read(*values);
     const SearchReach reach = first_trials_reach(project);
-    for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project, reach));
+    // The ground nodes a hard layer lifts, which composite and hard-layer
+    // trials read (they do not change while the search runs): found here once
+    // and read by every context.
+    if (!trial_reach_applies(project) && trial_box_applies(project)) find_ground_lift(project, ground_lift_);
+    for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project, reach, ground_lift_));
     context_values_ = values.get();
     start_workers(reach.box);
     context_values_ = nullptr;

@@ -112,8 +112,8 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
         prepare_sliding_surface(ctx_, box);
     } else {
         if (ctx_.surface_type == 3) build_wedge_surface(ctx_, box);
-        if (!lift_.made) find_ground_lift(ctx_, lift_);
-        prepare_sliding_surface(ctx_, box, lift_);
+        if (shared_lift_ == nullptr && !lift_.made) find_ground_lift(ctx_, lift_);
+        prepare_sliding_surface(ctx_, box, shared_lift_ != nullptr ? *shared_lift_ : lift_);
     }
     prev_ = box;
     return box;

@@ -46,6 +46,10 @@ public:
     // discontinuity, so the first trial need not put the ground on the whole
     // grid.
     void assume_ground_outside();
+    // The trials evaluated here read the ground nodes a hard layer lifts from
+    // `lift` (found on a project of this grid, ground and layers; it must
+    // outlive the evaluator) rather than finding them themselves.
+    void read_ground_lift_from(const GroundLift& lift) { shared_lift_ = &lift; }
     // Hands the work at the nodes of the surfaces built here (not those of the
     // trials evaluated) to `bands` (nullptr: done here).
     void share_rows_with(RowBands* bands) { bands_ = bands; }
@@ -103,6 +107,7 @@ private:
     // The ground nodes a hard layer lifts, found at the first trial of a
     // search built over its box where trial_reach_applies does not hold.
     GroundLift lift_;
+    const GroundLift* shared_lift_ = nullptr;
 };
 
 // The per-column results of every node of `box` as they are before any
