@@ -58,14 +58,20 @@ bool same_grid(const Grid& a, const Grid& b) {
            same_bits(a.raw().data(), b.raw().data(), a.raw().size() * sizeof(a.raw()[0]));
 }
 
-void expect_same_context(const State& a, const State& b, const std::string& what) {
+// The trial's surface is the whole-grid routines' everywhere, and so are its
+// inclinations and discontinuity codes (within its box only when `in_box`: a
+// solution reads nothing outside it), its crack, axis of rotation, messages
+// and totals.
+void expect_same_trial(const State& a, const State& b, const std::string& what, bool in_box) {
     const int ns = a.surface_count;
+    const ColumnReach box = ellipsoid_reach(b);
     for (int i = 1; i <= a.grid_rows; ++i)
         for (int j = 1; j <= a.grid_cols; ++j) {
             ASSERT_EQ(a.surface_elevation(i, j, ns), b.surface_elevation(i, j, ns)) << what << " at " << i << "," << j;
-            ASSERT_EQ(a.col_base_inclination_x(i, j), b.col_base_inclination_x(i, j)) << what;
-            ASSERT_EQ(a.col_base_inclination_y(i, j), b.col_base_inclination_y(i, j)) << what;
-            ASSERT_EQ(a.col_discontinuity(i, j), b.col_discontinuity(i, j)) << what;
+            if (in_box && !box.holds(i, j)) continue;
+            ASSERT_EQ(a.col_base_inclination_x(i, j), b.col_base_inclination_x(i, j)) << what << " at " << i << "," << j;
+            ASSERT_EQ(a.col_base_inclination_y(i, j), b.col_base_inclination_y(i, j)) << what << " at " << i << "," << j;
+            ASSERT_EQ(a.col_discontinuity(i, j), b.col_discontinuity(i, j)) << what << " at " << i << "," << j;
         }
     for (int i = 1; i <= a.grid_rows; ++i) {
         EXPECT_EQ(a.row_crack_thrust(i), b.row_crack_thrust(i)) << what << " row " << i;
@@ -78,8 +84,11 @@ void expect_same_context(const State& a, const State& b, const std::string& what
         EXPECT_EQ(a.solution_messages(k), b.solution_messages(k)) << what;
     EXPECT_EQ(a.factor_of_safety, b.factor_of_safety) << what;
     EXPECT_EQ(a.slide_volume, b.slide_volume) << what;
+    EXPECT_EQ(a.slide_weight, b.slide_weight) << what;
+    EXPECT_EQ(a.unbalanced_lateral_force, b.unbalanced_lateral_force) << what;
     EXPECT_EQ(a.active_column_count, b.active_column_count) << what;
     EXPECT_EQ(a.moment_centre_y, b.moment_centre_y) << what;
+    EXPECT_EQ(a.moment_centre_z, b.moment_centre_z) << what;
 }
 
 TEST(TrialReach, EveryTrialOfASequenceMatchesTheWholeGridRoutines) {
@@ -115,7 +124,7 @@ TEST(TrialReach, EveryTrialOfASequenceMatchesTheWholeGridRoutines) {
                             solve_bishop_janbu(*fresh);
                     }
                     EXPECT_EQ(status == TrialStatus::CheckFailed, fresh->trial_failed != 0) << what;
-                    expect_same_context(*searched, *fresh, what);
+                    expect_same_trial(*searched, *fresh, what, false);
                 }
                 ev.finish_trials();
                 // The per-column results, after the end of the trials, are those
@@ -197,38 +206,6 @@ std::unique_ptr<State> layered_slope(int rows, std::int16_t crack_mode, std::int
     return st;
 }
 
-// The trial's surface is the whole-grid routines' everywhere, and so are its
-// inclinations and discontinuity codes within its box (a solution reads
-// nothing outside it), its crack, axis of rotation, messages and totals.
-void expect_same_trial(const State& a, const State& b, const std::string& what) {
-    const int ns = a.surface_count;
-    const ColumnReach box = ellipsoid_reach(b);
-    for (int i = 1; i <= a.grid_rows; ++i)
-        for (int j = 1; j <= a.grid_cols; ++j) {
-            ASSERT_EQ(a.surface_elevation(i, j, ns), b.surface_elevation(i, j, ns)) << what << " at " << i << "," << j;
-            if (!box.holds(i, j)) continue;
-            ASSERT_EQ(a.col_base_inclination_x(i, j), b.col_base_inclination_x(i, j)) << what << " at " << i << "," << j;
-            ASSERT_EQ(a.col_base_inclination_y(i, j), b.col_base_inclination_y(i, j)) << what << " at " << i << "," << j;
-            ASSERT_EQ(a.col_discontinuity(i, j), b.col_discontinuity(i, j)) << what << " at " << i << "," << j;
-        }
-    for (int i = 1; i <= a.grid_rows; ++i) {
-        EXPECT_EQ(a.row_crack_thrust(i), b.row_crack_thrust(i)) << what << " row " << i;
-        EXPECT_EQ(a.row_crack_thrust_z(i), b.row_crack_thrust_z(i)) << what << " row " << i;
-    }
-    EXPECT_EQ(a.trial_failed, b.trial_failed) << what;
-    EXPECT_EQ(a.tension_crack_y, b.tension_crack_y) << what;
-    ASSERT_EQ(a.solution_message_count, b.solution_message_count) << what;
-    for (int k = 1; k <= a.solution_message_count; ++k)
-        EXPECT_EQ(a.solution_messages(k), b.solution_messages(k)) << what;
-    EXPECT_EQ(a.factor_of_safety, b.factor_of_safety) << what;
-    EXPECT_EQ(a.slide_volume, b.slide_volume) << what;
-    EXPECT_EQ(a.slide_weight, b.slide_weight) << what;
-    EXPECT_EQ(a.unbalanced_lateral_force, b.unbalanced_lateral_force) << what;
-    EXPECT_EQ(a.active_column_count, b.active_column_count) << what;
-    EXPECT_EQ(a.moment_centre_y, b.moment_centre_y) << what;
-    EXPECT_EQ(a.moment_centre_z, b.moment_centre_z) << what;
-}
-
 TEST(TrialReach, CompositeAndHardLayerTrialsMatchTheWholeGridRoutines) {
     // As above, with small trials that leave the hard layer's outcrop and the
     // wedge plane's stretch above the ground outside their box, and deep ones
@@ -278,7 +255,7 @@ TEST(TrialReach, CompositeAndHardLayerTrialsMatchTheWholeGridRoutines) {
                         (fresh->trial_failed ? failed : solved) += 1;
                         if (fresh->moment_centre_y != t.y || fresh->moment_centre_z != t.z)
                             ++differing_moment_centres;
-                        expect_same_trial(*searched, *fresh, what);
+                        expect_same_trial(*searched, *fresh, what, true);
                         if (!fresh->trial_failed) {
                             EXPECT_EQ(s.factor_of_safety, fresh->factor_of_safety) << what;
                             EXPECT_EQ(s.slide_volume, fresh->slide_volume) << what;
