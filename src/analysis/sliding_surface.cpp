@@ -580,45 +580,12 @@ void set_rotation_axis(State& st, int jc, int jt, float zc, float zt, LowestInCo
 
 }  // namespace
 
+namespace {
+void rotation_axis_in(State& st, const ColumnReach& box, const GroundLift& lift);
+}  // namespace
+
 void compute_rotation_axis(State& st) {
-    if (!grid_ready(st)) return;
-    if (st.surface_type == 1) return;  // a single ellipsoid keeps its centre
-    const int ns = st.surface_count;
-    const int nl = st.layer_count;
-    const int rows = st.grid_rows;
-    const int cols = st.grid_cols;
-
-    int jc = 0;
-    int jt = 9999;
-    float zc = 0.0f;
-    float zt = 0.0f;
-    double total = 0.0;
-    for (int i = 1; i <= rows; ++i) {
-        const float* zg = st.surface_elevation.row(nl, i);
-        const float* zs = st.surface_elevation.row(ns, i);
-        for (int j = 1; j <= cols; ++j) {
-            const float d = zg[j] - zs[j];
-            total += d;
-            if (d > 0.0f && j > jc) {
-                jc = j;
-                zc = zs[j];
-            }
-            if (d > 0.0f && j < jt) {
-                jt = j;
-                zt = zs[j];
-            }
-        }
-    }
-    if (!(total > 0.0)) return;  // no sliding mass
-
-    set_rotation_axis(st, jc, jt, zc, zt, [&](int jm_col) {
-        float zm = 999999.0f;
-        for (int i = 1; i <= rows; ++i) {
-            const float z = st.surface_elevation(i, jm_col, ns);
-            if (z < zm) zm = z;
-        }
-        return zm;
-    });
+    if (grid_ready(st)) rotation_axis_in(st, whole_grid(st.grid_rows, st.grid_cols), GroundLift{});
 }
 
 // ---------------------------------------------------------------------------
@@ -704,9 +671,11 @@ float lifted_surface_at(const State& st, const GroundLift& lift, const ColumnRea
     return st.surface_elevation(i, j, st.layer_count);
 }
 
-// compute_rotation_axis of the lifted surface: the box holds the trial's
+// The axis of rotation of the lifted surface: the box holds the trial's
 // nodes, every other node the lifted ground. The sums run over the nodes in
-// the order the whole grid's do (a node whose share is 0 adds nothing).
+// the order the whole grid's do (a node whose share is 0 adds nothing). Over
+// the whole grid (and nothing lifted outside it), what compute_rotation_axis
+// does.
 void rotation_axis_in(State& st, const ColumnReach& box, const GroundLift& lift) {
     if (st.surface_type == 1) return;  // a single ellipsoid keeps its centre
     const int ns = st.surface_count;
