@@ -58,6 +58,24 @@ bool same_grid(const Grid& a, const Grid& b) {
            same_bits(a.raw().data(), b.raw().data(), a.raw().size() * sizeof(a.raw()[0]));
 }
 
+// Trial t built, prepared, checked and solved by the whole-grid routines (the
+// wedge planes laid when the surface is composite), by the project's method.
+void whole_grid_trial(State& st, const Trial& t) {
+    st.trial_centre_y = t.y;
+    st.trial_centre_z = t.z;
+    st.trial_radius = t.r;
+    clear_sliding_surface(st);
+    build_ellipsoid_surface(st);
+    if (st.surface_type == 3) build_wedge_surface(st);
+    prepare_sliding_surface(st);
+    check_sliding_surface(st);
+    if (st.trial_failed) return;
+    if (st.analysis_method >= 3)
+        solve_spencer_morgenstern_price(st);
+    else
+        solve_bishop_janbu(st);
+}
+
 // The trial's surface is the whole-grid routines' everywhere, and so are its
 // inclinations and discontinuity codes (within its box only when `in_box`: a
 // solution reads nothing outside it), its crack, axis of rotation, messages
@@ -110,19 +128,7 @@ TEST(TrialReach, EveryTrialOfASequenceMatchesTheWholeGridRoutines) {
                     TrialSolution s;
                     const TrialStatus status = ev.evaluate(t.y, t.z, t.r, s);
 
-                    fresh->trial_centre_y = t.y;
-                    fresh->trial_centre_z = t.z;
-                    fresh->trial_radius = t.r;
-                    clear_sliding_surface(*fresh);
-                    build_ellipsoid_surface(*fresh);
-                    prepare_sliding_surface(*fresh);
-                    check_sliding_surface(*fresh);
-                    if (!fresh->trial_failed) {
-                        if (method >= 3)
-                            solve_spencer_morgenstern_price(*fresh);
-                        else
-                            solve_bishop_janbu(*fresh);
-                    }
+                    whole_grid_trial(*fresh, t);
                     EXPECT_EQ(status == TrialStatus::CheckFailed, fresh->trial_failed != 0) << what;
                     expect_same_trial(*searched, *fresh, what, false);
                 }
@@ -237,20 +243,7 @@ TEST(TrialReach, CompositeAndHardLayerTrialsMatchTheWholeGridRoutines) {
                         TrialSolution s;
                         const TrialStatus status = ev.evaluate(t.y, t.z, t.r, s);
 
-                        fresh->trial_centre_y = t.y;
-                        fresh->trial_centre_z = t.z;
-                        fresh->trial_radius = t.r;
-                        clear_sliding_surface(*fresh);
-                        build_ellipsoid_surface(*fresh);
-                        if (kind.type == 3) build_wedge_surface(*fresh);
-                        prepare_sliding_surface(*fresh);
-                        check_sliding_surface(*fresh);
-                        if (!fresh->trial_failed) {
-                            if (method >= 3)
-                                solve_spencer_morgenstern_price(*fresh);
-                            else
-                                solve_bishop_janbu(*fresh);
-                        }
+                        whole_grid_trial(*fresh, t);
                         EXPECT_EQ(status == TrialStatus::CheckFailed, fresh->trial_failed != 0) << what;
                         (fresh->trial_failed ? failed : solved) += 1;
                         if (fresh->moment_centre_y != t.y || fresh->moment_centre_z != t.z)
