@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/grid_file.h"
+#include "model/physical_bounds.h"
 #include "model/state.h"
 #include "platform/numtext.h"
 
@@ -15,12 +16,27 @@ namespace {
 constexpr int kCoulomb = 1;
 constexpr int kAnisotropic = 2;
 constexpr int kNonLinear = 3;
+constexpr int kHardLayer = 4;
+constexpr int kWater = 5;
 
 void add_error(State& st, std::string text, bool fatal) {
     if (fatal) st.input_error_fatal = kTrue;
     if (st.input_error_count >= kMaxInputErrors) return;
     ++st.input_error_count;
     st.input_error_messages(st.input_error_count) = std::move(text);
+}
+
+// The unit weight of water and the loads: the earthquake acceleration, and the
+// tension crack where its mode uses it.
+void check_loads(State& st) {
+    const auto out = [&st](const char* what, float v, const ValueBound& b) {
+        if (std::isfinite(v) && !b.holds(v)) add_error(st, out_of_bound_text(what, v, b) + "!", true);
+    };
+    out("The unit weight of water", st.water_unit_weight, kNotNegativeBound);
+    out("The earthquake acceleration", st.earthquake_acceleration, kEarthquakeBound);
+    if (st.tension_crack_mode == 1 || st.tension_crack_mode == 2)
+        out("The water in the tension crack", st.tension_crack_water_percent, kCrackWaterBound);
+    if (st.tension_crack_mode == 2) out("The depth of the tension crack", st.tension_crack_depth, kNotNegativeBound);
 }
 
 // A negative pore-pressure value stands for minus a piezometric surface number;
@@ -60,6 +76,46 @@ void check_materials(State& st) {
             add_error(st, "Material #" + number_text(m) + ": properties incorrect!", true);
         }
     }
+}
+
+// Values no soil, rock or load can have (physical_bounds.h), each a fatal
+// finding that names the material or discontinuity and the value. What the
+// sign tests of check_materials report already is not reported twice.
+void check_physical_bounds(State& st) {
+    const auto out = [&st](const std::string& who, const char* what, float v, const ValueBound& b) {
+        // A value that is no finite number has been reported already.
+        if (std::isfinite(v) && !b.holds(v)) add_error(st, who + ": " + out_of_bound_text(what, v, b) + "!", true);
+    };
+    const int nl = st.layer_count;
+    const int nm = std::min<int>(st.layer_count + st.discontinuity_count, 100);
+    for (int m = 1; m <= nm; ++m) {
+        const bool layer = m <= nl;
+        const std::string who = layer ? "Material #" + number_text(m) : "Discontinuity #" + number_text(m - nl);
+        const int type = st.material_type(m);
+        // The sign tests already cover these: Coulomb's cohesion and friction
+        // angle, all four values of an Anisotropic material.
+        const bool signs_h = type == kCoulomb || type == kAnisotropic;
+        const bool signs_v = type == kAnisotropic;
+        // Below 0 only where no sign test looked; above 90 everywhere. Every
+        // type's friction angle counts: above 80 a layer is hard, whatever its
+        // type, and the vertical values of every layer enter the lateral
+        // strength.
+        const auto angle = [&](const char* what, float v, bool signed_already) {
+            if (signed_already && v < 0.0f) return;
+            out(who, what, v, kFrictionAngleBound);
+        };
+        angle("the friction angle", st.material_friction_angle(m), signs_h);
+        angle("the vertical friction angle", st.material_friction_angle_vertical(m), signs_v);
+        if (!signs_h) out(who, "the cohesion", st.material_cohesion(m), kNotNegativeBound);
+        if (!signs_v) out(who, "the vertical cohesion", st.material_cohesion_vertical(m), kNotNegativeBound);
+        // A soil's unit weight must be positive (check_materials); a hard or
+        // water layer's may be 0 but not negative. A discontinuity has none.
+        if (layer && (type == kHardLayer || type == kWater))
+            out(who, "the unit weight", st.material_unit_weight(m), kNotNegativeBound);
+        const float pp = st.material_pore_pressure(m);
+        if (pp >= 0.0f) out(who, "the pore pressure ratio", pp, kPoreRatioBound);
+    }
+    check_loads(st);
 }
 
 void check_sections(State& st) {
@@ -297,6 +353,7 @@ void check_input_data(State& st) {
     st.input_error_fatal = kFalse;
     FiniteCheck(st).run();
     check_materials(st);
+    check_physical_bounds(st);
     check_sections(st);
     check_piezometric_surfaces(st);
     check_discontinuities(st);

@@ -23,6 +23,15 @@ inline constexpr int kMaxInputErrors = 5000;
 //    Coulomb or Anisotropic material; uniaxial strength of a Non-linear material
 //    not positive; a negative pore-pressure value that names no piezometric
 //    surface of the project (minus a whole number 1..NP);
+//  - "<who>: <what> <value> is out of range (<range>)!" (fatal) for every
+//    value no soil, rock or load can have (physical_bounds.h), <who> as
+//    "Material # m" or "Discontinuity # d": friction angles outside 0 to 90
+//    degrees, negative cohesions, a negative unit weight of a hard or water
+//    layer, a pore pressure ratio above 1 (what the sign tests above report
+//    is not repeated); then "The unit weight of water ...", "The earthquake
+//    acceleration ..." (0 to 5), and, where the crack's mode uses them, "The
+//    water in the tension crack ..." (0 to 100 percent) and "The depth of the
+//    tension crack ..." (not negative);
 //  - lines of cross-section based surfaces that are missing on a section or do
 //    not reach the grid's left or right boundary (only section 1 in a
 //    two-dimensional model);

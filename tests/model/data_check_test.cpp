@@ -249,5 +249,126 @@ TEST(DataCheck, ANonFiniteSurfaceOnTheGridIsReportedOnceAtItsFirstNode) {
               (std::vector<std::string>{"The elevation of surface 3 at grid row 2, column 1 is not a finite number!"}));
 }
 
+// Values no soil, rock or load can have are fatal findings naming the material
+// or discontinuity and the value; values on the bounds pass. The project is
+// sound but for the one value (two layers, a piezometric surface, a
+// discontinuity: material 3 is discontinuity 1).
+TEST(DataCheck, ValuesBeyondPhysicalBoundsAreFatalAndNameTheirPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(State&)> set;
+        std::vector<std::string> expected;  // empty: the value passes
+    };
+    const std::string phi_range = " is out of range (0 to 90 degrees)!";
+    const Case cases[] = {
+        {"friction angle 90 (a hard layer's)", [](State& st) { st.material_friction_angle(1) = 90; }, {}},
+        {"friction angle 90.01", [](State& st) { st.material_friction_angle(1) = 90.01f; },
+         {"Material # 1: the friction angle 90.01" + phi_range}},
+        {"friction angle 225 (a slip for 22.5)", [](State& st) { st.material_friction_angle(2) = 225; },
+         {"Material # 2: the friction angle 225" + phi_range}},
+        {"friction angle 0 with cohesion", [](State& st) { st.material_friction_angle(1) = 0; }, {}},
+        {"Coulomb friction angle -0.01: the sign test alone",
+         [](State& st) { st.material_friction_angle(1) = -0.01f; },
+         {"Material # 1: properties incorrect!"}},
+        {"discontinuity's friction angle 91", [](State& st) { st.material_friction_angle(3) = 91; },
+         {"Discontinuity # 1: the friction angle 91" + phi_range}},
+        {"vertical friction angle 90.01 of a Coulomb layer",
+         [](State& st) { st.material_friction_angle_vertical(1) = 90.01f; },
+         {"Material # 1: the vertical friction angle 90.01" + phi_range}},
+        {"vertical friction angle -0.01 of a Coulomb layer",
+         [](State& st) { st.material_friction_angle_vertical(1) = -0.01f; },
+         {"Material # 1: the vertical friction angle -0.01" + phi_range}},
+        {"anisotropic vertical friction angle 90", [](State& st) {
+             st.material_type(1) = 2;
+             st.material_cohesion_vertical(1) = 5;
+             st.material_friction_angle_vertical(1) = 90;
+         }, {}},
+        {"anisotropic vertical friction angle 135", [](State& st) {
+             st.material_type(1) = 2;
+             st.material_cohesion_vertical(1) = 5;
+             st.material_friction_angle_vertical(1) = 135;
+         }, {"Material # 1: the vertical friction angle 135" + phi_range}},
+        {"hard layer at 90", [](State& st) {
+             st.material_type(1) = 4;
+             st.material_friction_angle(1) = 90;
+         }, {}},
+        {"hard layer at 90.5", [](State& st) {
+             st.material_type(1) = 4;
+             st.material_friction_angle(1) = 90.5f;
+         }, {"Material # 1: the friction angle 90.5" + phi_range}},
+        {"non-linear layer with friction angle -1 (no sign test of its own)", [](State& st) {
+             st.material_type(1) = 3;
+             st.material_uniaxial_strength(1) = 10;
+             st.material_friction_angle(1) = -1;
+         }, {"Material # 1: the friction angle -1" + phi_range}},
+        {"non-linear layer with cohesion -0.01", [](State& st) {
+             st.material_type(1) = 3;
+             st.material_uniaxial_strength(1) = 10;
+             st.material_cohesion(1) = -0.01f;
+         }, {"Material # 1: the cohesion -0.01 is out of range (0 or more)!"}},
+        {"Coulomb vertical cohesion -0.01", [](State& st) { st.material_cohesion_vertical(2) = -0.01f; },
+         {"Material # 2: the vertical cohesion -0.01 is out of range (0 or more)!"}},
+        {"Coulomb cohesion -0.01: the sign test alone", [](State& st) { st.material_cohesion(2) = -0.01f; },
+         {"Material # 2: properties incorrect!"}},
+        {"water layer with unit weight 0", [](State& st) {
+             st.material_type(1) = 5;
+             st.material_unit_weight(1) = 0;
+         }, {}},
+        {"water layer with unit weight -0.01", [](State& st) {
+             st.material_type(1) = 5;
+             st.material_unit_weight(1) = -0.01f;
+         }, {"Material # 1: the unit weight -0.01 is out of range (0 or more)!"}},
+        {"discontinuity's unit weight -5 (it has none)", [](State& st) { st.material_unit_weight(3) = -5; }, {}},
+        {"pore pressure ratio 1", [](State& st) { st.material_pore_pressure(1) = 1; }, {}},
+        {"pore pressure ratio 1.01", [](State& st) { st.material_pore_pressure(1) = 1.01f; },
+         {"Material # 1: the pore pressure ratio 1.01 is out of range (0 to 1)!"}},
+        {"discontinuity's pore pressure ratio 2.5", [](State& st) { st.material_pore_pressure(3) = 2.5f; },
+         {"Discontinuity # 1: the pore pressure ratio 2.5 is out of range (0 to 1)!"}},
+        {"unit weight of water 0", [](State& st) { st.water_unit_weight = 0; }, {}},
+        {"unit weight of water -9.81", [](State& st) { st.water_unit_weight = -9.81f; },
+         {"The unit weight of water -9.81 is out of range (0 or more)!"}},
+        {"earthquake acceleration 5", [](State& st) { st.earthquake_acceleration = 5; }, {}},
+        {"earthquake acceleration 5.01", [](State& st) { st.earthquake_acceleration = 5.01f; },
+         {"The earthquake acceleration 5.01 is out of range (0 to 5)!"}},
+        {"earthquake acceleration 3.4E+38", [](State& st) { st.earthquake_acceleration = 3.4e38f; },
+         {"The earthquake acceleration 3.4E+38 is out of range (0 to 5)!"}},
+        {"earthquake acceleration 0", [](State& st) { st.earthquake_acceleration = 0; }, {}},
+        {"earthquake acceleration -0.01", [](State& st) { st.earthquake_acceleration = -0.01f; },
+         {"The earthquake acceleration -0.01 is out of range (0 to 5)!"}},
+        {"crack water 100 percent", [](State& st) {
+             st.tension_crack_mode = 1;
+             st.tension_crack_water_percent = 100;
+         }, {}},
+        {"crack water 100.1 percent", [](State& st) {
+             st.tension_crack_mode = 1;
+             st.tension_crack_water_percent = 100.1f;
+         }, {"The water in the tension crack 100.1 is out of range (0 to 100 percent)!"}},
+        {"crack water -0.1 percent, crack by depth", [](State& st) {
+             st.tension_crack_mode = 2;
+             st.tension_crack_water_percent = -0.1f;
+         }, {"The water in the tension crack -0.1 is out of range (0 to 100 percent)!"}},
+        {"crack water 150 percent without a crack", [](State& st) {
+             st.tension_crack_mode = 0;
+             st.tension_crack_water_percent = 150;
+         }, {}},
+        {"crack depth -0.01", [](State& st) {
+             st.tension_crack_mode = 2;
+             st.tension_crack_depth = -0.01f;
+         }, {"The depth of the tension crack -0.01 is out of range (0 or more)!"}},
+        {"crack depth 0", [](State& st) { st.tension_crack_mode = 2; }, {}},
+        {"crack depth -3 with the crack by its Y", [](State& st) {
+             st.tension_crack_mode = 1;
+             st.tension_crack_depth = -3;
+         }, {}},
+    };
+    for (const Case& c : cases) {
+        auto st = sound_project(3, 1, 1);
+        c.set(*st);
+        check_input_data(*st);
+        EXPECT_EQ(messages(*st), c.expected) << c.name;
+        EXPECT_EQ(st->input_error_fatal, c.expected.empty() ? kFalse : kTrue) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vek
