@@ -108,6 +108,10 @@ bool read_grd_values(State& st, const std::string& file_name, int k, const std::
         // fails here instead of shifting values.
         values.resize(static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.cols));
         for (float& v : values) v = in.read_float("a grid value");
+    } catch (const FileFormatError& e) {
+        // A value the reader refused: the line it stands on and the value.
+        dialogs.message(std::string(kWrongGrid) + "\n\n" + which + "\n" + e.what(), MessageButtons::Ok);
+        return false;
     } catch (const std::exception&) {
         dialogs.message(std::string(kWrongGrid) + "\n\n" + which, MessageButtons::Ok);
         return false;

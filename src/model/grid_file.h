@@ -54,7 +54,10 @@ std::string surface_heading(const State& st, int k);
 // truncated file with "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces'
 // to correct."; each refusal names the surface and the file after its text (a
 // blank line, then "Ground: /path/ground.grd"), and both leave the project as it
-// was but for the mark below. Otherwise the project takes the file's grid
+// was but for the mark below. A value the reader refuses (text where a number
+// stands, a number beyond a 4-byte float, the end of the file before a value)
+// is named on a line of its own after them, with its line and the value found:
+// "Type mismatch: expected a grid value on line 7 of ground.grd, found "2O"". Otherwise the project takes the file's grid
 // (re-creating the grid arrays when the counts differ, which clears every
 // surface) and surface k its values.
 //

@@ -89,5 +89,41 @@ TEST(ReadGrdValues, SlidingSurfaceValuesAloneAreRead) {
     EXPECT_FALSE(grid_file_surface_read(*st, 3));
 }
 
+// A value the reader refuses is named with its line after the surface and the
+// file; the surface keeps what it held.
+TEST(ReadGrdValues, ABadValueIsNamedWithItsLine) {
+    const std::string head = "DSAA\n3 3\n0 20\n0 20\n1 9\n1 2 3\n\n";  // the values start on line 6
+    const struct {
+        const char* name;
+        std::string rest;  // lines 8 on
+        std::string said;
+    } cases[] = {
+        {"a letter for a digit", "4 5O 6\n\n7 8 9\n",
+         "Type mismatch: expected a grid value on line 8 of slide.grd, found \"5O\""},
+        {"beyond a 4-byte float", "4 5 6\n\n7 1E39 9\n",
+         "Overflow: expected a grid value within the 4-byte range on line 10 of slide.grd, found \"1E39\""},
+        {"cut short", "4 5", "Input past end of file: expected a grid value on line 8 of slide.grd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        auto st = make_project(2, 0, GridSpec{3, 3, 0, 20, 0, 20});
+        ScriptedDialogs dialogs;
+        st->services.dialogs = &dialogs;
+        st->surface_input_method(3) = 1;
+        st->surface_elevation(2, 2, 3) = 42;
+        test::write_file(dir / "slide.grd", head + c.rest);
+        dialogs.expect(DialogExpectation{.kind = DialogKind::Message,
+                                         .text = "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to "
+                                                 "correct.\n\nSliding Surface: " +
+                                                 (dir / "slide.grd").string() + "\n" + c.said,
+                                         .exact = true});
+        EXPECT_FALSE(read_grd_values(*st, "slide.grd", 3, (dir / "p.VEK").string()));
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_EQ(st->surface_elevation(2, 2, 3), 42.0f);
+        EXPECT_FALSE(grid_file_surface_read(*st, 3));
+    }
+}
+
 }  // namespace
 }  // namespace vek
