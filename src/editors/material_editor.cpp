@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "model/physical_bounds.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -66,7 +67,30 @@ std::string row_name(int row) {
     return s;
 }
 
+// The physical bound of a row's value (physical_bounds.h), or none: the
+// cohesions, friction angles, the unit weight of a layer and the pore
+// pressure ratio (whose negative values have their own message).
+const ValueBound* row_bound(int row, bool layer) {
+    switch (row) {
+        case kRowUnitWeight: return layer ? &kNotNegativeBound : nullptr;
+        case kRowCohesion:
+        case kRowCohesionVertical: return &kNotNegativeBound;
+        case kRowFriction:
+        case kRowFrictionVertical: return &kFrictionAngleBound;
+        case kRowPoreRatio: return &kPoreRatioBound;
+        default: return nullptr;
+    }
+}
+
 }  // namespace
+
+std::optional<std::string> MaterialEditor::bound_fault(int item, int row, const std::string& t) const {
+    const ValueBound* b = row_bound(row, is_layer(item));
+    const double v = lenient_value(t);
+    // A value beyond a 4-byte float has a message of its own.
+    if (b == nullptr || b->holds(v) || !(std::fabs(v) <= std::numeric_limits<float>::max())) return std::nullopt;
+    return cat({"The ", row_name(row), " of ", heading(item), " must be ", b->range, "."});
+}
 
 MaterialEditor::MaterialEditor(State& st) : st_(st), hold_(st, Holder::MaterialEditor), table_(CellTableConfig{}, st.services.dialogs) {
     CellTableConfig& c = table_.config();
@@ -200,6 +224,10 @@ CommitResult MaterialEditor::commit(int item, int row, const std::string& t) {
         message(kNegativeRatioMessage);
         return CommitResult::Refused;
     }
+    if (const std::optional<std::string> fault = bound_fault(item, row, t)) {
+        message(*fault);
+        return CommitResult::Refused;
+    }
     cell(item, row) = t;
     if (row == kRowPiezoSurface && lenient_value(cell(item, kRowPiezoSurface)) > 0) {
         put(cell(item, kRowPoreRatio), "0");
@@ -298,6 +326,10 @@ bool MaterialEditor::check_all() {
                     fault = cat({"The ", row_name(r), " of ", heading(m), " is too large."});
                     row = r;
                 }
+            }
+            for (int r = kRowUnitWeight; r <= kMaterialRows && !fault; ++r) {
+                fault = bound_fault(m, r, text(m, r));
+                if (fault) row = r;
             }
         }
         if (fault) {

@@ -95,6 +95,10 @@ public:
     const std::string& text(int item, int row) const;
     bool greyed(int item, int row) const;
     std::string heading(int item) const;
+    // The message for a value of `row` that no material can have
+    // (physical_bounds.h): "The Friction Angle of Material  2 must be 0 to 90
+    // degrees."; none for a value within its bound.
+    std::optional<std::string> bound_fault(int item, int row, const std::string& t) const;
     MaterialColumnLook column(int visible_column) const;
 
     // ---- events ----

@@ -110,6 +110,12 @@ bool TwoCellWindow::value(int cell, float& out) {
     return true;
 }
 
+bool TwoCellWindow::within(int cell, float v, const ValueBound& bound) {
+    if (bound.holds(v)) return true;
+    dialogs_or_silent(st_.services.dialogs).message(out_of_bound_message(field_name(cell), bound), MessageButtons::Ok);
+    return false;
+}
+
 bool TwoCellWindow::continue_clicked() {
     if (refuse_while_running(st_)) return false;
     if (project_replaced()) {
@@ -220,12 +226,14 @@ bool TensionCrack::store() {
         st_.tension_crack_water_percent = 0;
         return true;
     case 1:
-        if (!value(1, first) || !value(2, water)) return false;
+        if (!value(1, first) || !value(2, water) || !within(2, water, kCrackWaterBound)) return false;
         st_.tension_crack_y = first;
         st_.tension_crack_water_percent = water;
         return true;
     case 2:
-        if (!value(1, first) || !value(2, water)) return false;
+        if (!value(1, first) || !value(2, water) || !within(1, first, kNotNegativeBound) ||
+            !within(2, water, kCrackWaterBound))
+            return false;
         st_.tension_crack_depth = first;
         st_.tension_crack_water_percent = water;
         return true;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "editors/cell_table_editor.h"
+#include "model/physical_bounds.h"
 
 namespace vek {
 
@@ -86,6 +87,9 @@ protected:
     // The working-copy text of a cell as a number; false (after a message
     // naming the field) when it lies beyond the 4-byte float range.
     bool value(int cell, float& out);
+    // Whether v lies within the bound of a value no slope can have beyond it;
+    // false after a message naming the field.
+    bool within(int cell, float v, const ValueBound& bound);
 
     State& st_;
     CellTableEditor table_;

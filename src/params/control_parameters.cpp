@@ -227,6 +227,11 @@ bool ControlParameters::continue_clicked() {
         }
         n.value = *v;
     }
+    // An acceleration no ground has had: nothing is stored.
+    if (!kEarthquakeBound.holds(numbers[0].value)) {
+        message(out_of_bound_message(kControlHeadings[kCellEarthquake - 1], kEarthquakeBound));
+        return false;
+    }
     // The checks bound every count to the 2-byte range.
     const auto count = [this](int k) {
         return static_cast<std::int16_t>(round_half_even(value_of(text(k))));

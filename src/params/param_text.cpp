@@ -26,6 +26,12 @@ std::string out_of_range_message(const std::string& heading) {
     return name + ": the number is too large.";
 }
 
+std::string out_of_bound_message(const std::string& heading, const ValueBound& bound) {
+    std::string name = heading;
+    while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
+    return name + ": the number must be " + bound.range + ".";
+}
+
 std::string project_replaced_message(const std::string& caption) {
     return "The project was replaced while the " + caption + " window was open: its changes were not stored.";
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "model/physical_bounds.h"
+
 namespace vek {
 
 // The value of a cell as a 4-byte float: the whole text as a number, 0 for a
@@ -16,6 +18,11 @@ std::optional<float> cell_float(const std::string& text);
 // the colon and the trailing blanks): "Min. X (Transverse): the number is too
 // large."
 std::string out_of_range_message(const std::string& heading);
+
+// The message for a value no slope can have (model/physical_bounds.h), naming
+// the field as out_of_range_message does: "Hor. Earthqake Acceleration: the
+// number must be 0 to 5."
+std::string out_of_bound_message(const std::string& heading, const ValueBound& bound);
 
 // The message of a Continue whose window outlived its project (a project
 // opened or begun while it was open): "The project was replaced while the

@@ -225,6 +225,49 @@ TEST(SolveCommand, FatalInputDataErrorSolvesNothing) {
     EXPECT_NE(r.err.find("Material # 1: properties incorrect!"), std::string::npos) << r.err;
 }
 
+// Values no slope can have stop the command at the input data check with
+// their message, exit status 2 and nothing solved; the same project with the
+// value meant solves.
+TEST(SolveCommand, ValuesNoSlopeCanHaveSolveNothing) {
+    const struct {
+        const char* name;
+        void (*set)(State&);
+        const char* said;  // nullptr: solved
+    } cases[] = {
+        {"friction angle 22.5", [](State& st) { st.material_friction_angle(1) = st.material_friction_angle_vertical(1) = 22.5f; },
+         nullptr},
+        {"friction angle 225, a slip for 22.5",
+         [](State& st) { st.material_friction_angle(1) = st.material_friction_angle_vertical(1) = 225; },
+         "Material # 1: the friction angle 225 is out of range (0 to 90 degrees)!"},
+        {"friction angle 91", [](State& st) { st.material_friction_angle(1) = st.material_friction_angle_vertical(1) = 91; },
+         "Material # 1: the friction angle 91 is out of range (0 to 90 degrees)!"},
+        {"earthquake acceleration 3.4E+38", [](State& st) { st.earthquake_acceleration = 3.4e38f; },
+         "The earthquake acceleration 3.4E+38 is out of range (0 to 5)!"},
+        {"pore pressure ratio 1.5", [](State& st) { st.material_pore_pressure(1) = 1.5f; },
+         "Material # 1: the pore pressure ratio 1.5 is out of range (0 to 1)!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const auto path = dir / "fk.VEK";
+        write_fk_project(path, 0.0f);
+        auto st = std::make_unique<State>();
+        set_default_data(*st);
+        ASSERT_TRUE(read_data_file(*st, path).ok());
+        c.set(*st);
+        ASSERT_TRUE(write_data_file(*st, path).ok());
+        const Outcome r = run({path.string()});
+        if (c.said == nullptr) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_GT(std::stod(r.values.at("factor_of_safety")), 1.0);
+        } else {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_TRUE(r.lines.empty()) << r.out;
+            EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        }
+    }
+}
+
 // ---- grid files beside the project ----------------------------------------------
 
 // The published slope over two grid rows (X 0 and 1), its ground given by the
@@ -289,6 +332,8 @@ TEST(SolveCommand, GridFileThatCannotBeReadIsAnInputError) {
         {"missing", "", "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.\n\nGround: "},
         {"truncated", "DSAA\n171 2\n0 170\n0 1\n20 60\n20 20 20\n",
          "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.\n\nGround: "},
+        {"a letter in a value", "DSAA\n171 2\n0 170\n0 1\n20 60\n20 2O 20\n",
+         "Type mismatch: expected a grid value on line 6 of ground.grd, found \"2O\""},
         {"another grid (a command answers No)", "DSAA\n3 2\n0 170\n0 1\n20 60\n20 40 60\n\n20 40 60\n",
          "Grid file uses different grid parameters in the Y (longitudinal) direction."},
     };

@@ -214,6 +214,69 @@ TEST_F(VekMat, ContinueRefusedWithEachMessageStaysOpen) {
     EXPECT_EQ(st->material_pore_pressure(2), 0.5f);
 }
 
+// A value no material can have is refused as it is typed, with a message
+// naming the row and the material, and the cell keeps its value; a value on
+// the bound is taken. At Continue such a value (typed and Continue at once)
+// is refused the same way and nothing is stored.
+TEST_F(VekMat, ValuesNoMaterialCanHaveAreRefusedWhereTyped) {
+    mat = open();
+    ASSERT_NE(mat, nullptr);
+    const struct {
+        int column, row;
+        const char* typed;
+        const char* refused;  // nullptr: taken
+    } cases[] = {
+        {1, 5, "90.01", "The Friction Angle of Material  1 must be 0 to 90 degrees."},
+        {1, 5, "-0.01", "The Friction Angle of Material  1 must be 0 to 90 degrees."},
+        {1, 5, "89.99", nullptr},
+        {1, 5, "0", nullptr},
+        {2, 6, "135", "The Fi Angle, Vertical of Material  2 must be 0 to 90 degrees."},
+        {2, 6, "0.5", nullptr},
+        {2, 3, "-0.01", "The Cohesion of Material  2 must be 0 or more."},
+        {2, 4, "-3", "The Cohesion, Vertical of Material  2 must be 0 or more."},
+        {2, 4, "0", nullptr},
+        {1, 2, "-0.01", "The Unit Weight of Material  1 must be 0 or more."},
+        {1, 2, "0", nullptr},
+        {2, 8, "1.01", "The Pore Pressure Ratio of Material  2 must be 0 to 1."},
+        {2, 8, "1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in row " + std::to_string(c.row));
+        click_cell(c.column, c.row);
+        const QString before = cell(c.column, c.row);
+        ed()->selectAll();
+        type(c.typed);
+        if (c.refused) dialogs.expect(DialogExpectation{.text = c.refused, .exact = true});
+        press(Qt::Key_Down);
+        settle();
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_EQ(cell(c.column, c.row), c.refused ? before : QString(c.typed));
+    }
+    // 225, a slip for 22.5, typed and Continue at once.
+    click_cell(2, 5);
+    ed()->selectAll();
+    type("225");
+    dialogs.expect(DialogExpectation{.text = "The Friction Angle of Material  2 must be 0 to 90 degrees.",
+                                     .exact = true});
+    mat->item(VEK_MAT::kContinue)->trigger();
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_TRUE(registry.loaded<VEK_MAT>());
+    EXPECT_EQ(st->material_friction_angle(2), 32.0f);
+    EXPECT_EQ(st->material_friction_angle(1), 32.0f);
+    ed()->selectAll();
+    type("22.5");
+    mat->item(VEK_MAT::kContinue)->trigger();
+    settle();
+    EXPECT_FALSE(registry.loaded<VEK_MAT>());
+    EXPECT_EQ(st->material_friction_angle(2), 22.5f);
+    EXPECT_EQ(st->material_friction_angle(1), 0.0f);
+    EXPECT_EQ(st->material_friction_angle_vertical(2), 0.5f);
+    EXPECT_EQ(st->material_cohesion_vertical(2), 0.0f);
+    EXPECT_EQ(st->material_unit_weight(1), 0.0f);
+    EXPECT_EQ(st->material_pore_pressure(2), 1.0f);
+}
+
 TEST_F(VekMat, CancelAndTheCloseBoxLeaveTheProjectAsItWas) {
     const auto before = std::make_unique<State>(*st);
     for (bool close_box : {false, true}) {

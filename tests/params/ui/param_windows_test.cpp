@@ -327,6 +327,73 @@ TEST_F(ParamWindows, TensionCrackWindowModes) {
     EXPECT_EQ(st->tension_crack_depth, 3.5f);
 }
 
+// Values no slope can have are refused at Continue with a message naming the
+// field; the window stays open and the project keeps its value. Values on the
+// bounds are stored.
+TEST_F(ParamWindows, ValuesNoSlopeCanHaveAreRefusedAtContinue) {
+    loaded_project();
+    st->earthquake_acceleration = 0.1f;
+    const struct {
+        const char* typed;
+        const char* refused;  // nullptr: stored
+        float stored;
+    } quakes[] = {
+        {"5.01", "Hor. Earthqake Acceleration: the number must be 0 to 5.", 0.1f},
+        {"-0.01", "Hor. Earthqake Acceleration: the number must be 0 to 5.", 0.1f},
+        {"5", nullptr, 5},
+        {"0", nullptr, 0},
+    };
+    for (const auto& c : quakes) {
+        SCOPED_TRACE(c.typed);
+        vek_control* w = open<vek_control>("Edit_control_parameters");
+        ASSERT_NE(w, nullptr);
+        fill(w->table(), kCellEarthquake, c.typed);
+        if (c.refused) dialogs.expect(DialogExpectation{.text = c.refused, .exact = true});
+        w->item(vek_control::kContinue)->trigger();
+        settle();
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_EQ(registry.loaded<vek_control>(), c.refused != nullptr);
+        EXPECT_EQ(st->earthquake_acceleration, c.stored);
+        if (registry.loaded<vek_control>()) {
+            w->item(vek_control::kCancel)->trigger();
+            settle();
+        }
+    }
+
+    st->tension_crack_mode = 2;
+    st->tension_crack_depth = 3.5f;
+    st->tension_crack_water_percent = 50;
+    const struct {
+        const char* depth;
+        const char* water;
+        const char* refused;
+        float depth_stored, water_stored;
+    } cracks[] = {
+        {"-0.01", "50", "Tension crack depth: the number must be 0 or more.", 3.5f, 50},
+        {"2", "100.01", "% Tension crack filled by water: the number must be 0 to 100 percent.", 3.5f, 50},
+        {"2", "-0.01", "% Tension crack filled by water: the number must be 0 to 100 percent.", 3.5f, 50},
+        {"0", "100", nullptr, 0, 100},
+    };
+    for (const auto& c : cracks) {
+        SCOPED_TRACE(std::string(c.depth) + " " + c.water);
+        vek_tencrack* w = open<vek_tencrack>("tension_crack");
+        ASSERT_NE(w, nullptr);
+        fill(w->table(), 1, c.depth);
+        fill(w->table(), 2, c.water);
+        if (c.refused) dialogs.expect(DialogExpectation{.text = c.refused, .exact = true});
+        w->item(vek_tencrack::kContinueItem)->trigger();
+        settle();
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_EQ(registry.loaded<vek_tencrack>(), c.refused != nullptr);
+        EXPECT_EQ(st->tension_crack_depth, c.depth_stored);
+        EXPECT_EQ(st->tension_crack_water_percent, c.water_stored);
+        if (registry.loaded<vek_tencrack>()) {
+            w->item(vek_tencrack::kCancelItem)->trigger();
+            settle();
+        }
+    }
+}
+
 // ---- the chain of a new project -------------------------------------------------------
 
 // A Surfer grid of 21 rows (X 0..100) by 41 columns (Y 0..80).
