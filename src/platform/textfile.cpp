@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,19 +77,85 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-// The file a chain of symbolic links ends at (the path itself when it is no
-// link); a relative link is taken from the folder of the link.
-fs::path follow_links(const fs::path& path, const fs::path& shown) {
+// Whether `link` is an entry of a folder of open descriptors (/proc/PID/fd,
+// /proc/PID/task/TID/fd, /dev/fd and /dev/stdout lead there): -1 when it is
+// not, otherwise the descriptor's number when it is one of this process's
+// and -2 when it is another program's.
+int descriptor_link(const fs::path& link) {
+    std::error_code ec;
+    const fs::path parent = fs::canonical(link.parent_path().empty() ? fs::path(".") : link.parent_path(), ec);
+    if (ec || parent.filename() != "fd") return -1;
+    std::vector<std::string> parts;
+    for (const fs::path& p : parent) parts.push_back(p.string());
+    // "/", "proc", PID, ["task", TID,] "fd"
+    const bool proc = parts.size() >= 4 && parts[0] == "/" && parts[1] == "proc";
+    const bool digits = [&] {
+        for (std::size_t i = 2; i + 1 < parts.size(); ++i) {
+            if (parts[i] == "task" && i == 3) continue;
+            if (parts[i].empty() || parts[i].find_first_not_of("0123456789") != std::string::npos) return false;
+        }
+        return true;
+    }();
+    if (!proc || !digits || (parts.size() != 4 && !(parts.size() == 6 && parts[3] == "task"))) return -1;
+    const std::string name = link.filename().string();
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) return -2;
+    if (parts[2] != std::to_string(::getpid())) return -2;
+    return std::stoi(name);
+}
+
+// Where a save goes: the file a chain of symbolic links ends at (the path
+// itself when it is no link), or an open descriptor of this process that a
+// link of the chain names.
+struct SaveTarget {
+    fs::path path;
+    int descriptor = -1;
+};
+
+// A relative link is taken from the folder of the link.
+SaveTarget follow_links(const fs::path& path, const fs::path& shown) {
     fs::path at = path;
     for (int n = 0; n < 40; ++n) {
         std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) return {at};
+        const int fd = descriptor_link(at);
+        if (fd >= 0) return {at, fd};
+        if (fd == -2)
+            throw FileError(error_number::kPathFileAccess,
+                            "Path/File access error: cannot write " + quoted(shown) + ", it is another program's open file");
         fs::path next = fs::read_symlink(at, ec);
         if (ec) throw file_error(ec.value(), shown, "write");
         if (next.is_relative()) next = at.parent_path() / next;
         at = next;
     }
     throw file_error(ELOOP, shown, "write");
+}
+
+// Writes a whole save to what is no plain file: an open descriptor of this
+// process (the standard output named as /dev/stdout), a device or a named
+// pipe. The bytes go as to a stream, where the stream stands; nothing is
+// created, renamed or cut short.
+void write_stream(int fd, std::string_view bytes, const fs::path& shown) {
+    if (!write_all(fd, bytes)) throw file_error(errno, shown, "write");
+}
+
+void write_to_device(const fs::path& device, std::string_view bytes, const fs::path& shown) {
+    // Not blocking while it opens: a pipe nobody reads from is refused at once
+    // instead of waiting for ever.
+    const int fd = ::open(device.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENXIO)
+            throw FileError(error_number::kDeviceIo,
+                            "Device I/O error: cannot write " + quoted(shown) + ", no program reads from it");
+        throw file_error(errno, shown, "write");
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!write_all(fd, bytes)) {
+        const int err = errno;
+        ::close(fd);
+        throw file_error(err, shown, "write");
+    }
+    if (::close(fd) != 0 && errno != EINTR) throw file_error(errno, shown, "write");
 }
 
 // Removes what an earlier save of the same file that never finished left:
@@ -197,7 +264,13 @@ void SafeFileWriter::commit() {
 
     // Write through a link to the file it names, so the link stays a link; a
     // link into a folder that is not there is refused, not replaced by a file.
-    const fs::path target = follow_links(target_, target_);
+    const SaveTarget to = follow_links(target_, target_);
+    if (to.descriptor >= 0) {
+        write_stream(to.descriptor, content_, target_);
+        committed_ = true;
+        return;
+    }
+    const fs::path& target = to.path;
     if (target != target_) {
         const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
         struct stat pst{};
@@ -211,6 +284,16 @@ void SafeFileWriter::commit() {
     const bool replacing = ::stat(target.c_str(), &st) == 0;
     if (replacing) {
         if (S_ISDIR(st.st_mode)) throw file_error(EISDIR, target_, "write");
+        // A device or a named pipe is written as a stream and stays what it
+        // is; anything else that is no plain file is refused.
+        if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+            write_to_device(target, content_, target_);
+            committed_ = true;
+            return;
+        }
+        if (!S_ISREG(st.st_mode))
+            throw FileError(error_number::kPathFileAccess,
+                            "Path/File access error: cannot write " + quoted(target_) + ", it is not a file");
         // A file that may not be written stays as it is, although the folder
         // would let a new file take its place. A file without any write
         // permission is read-only for every user, the superuser too.

@@ -87,6 +87,11 @@ void save_text_file(const std::filesystem::path& path, std::string_view content)
 // one such file behind, and the next save of the same file removes it. A
 // symbolic link is written through to the file it names (a chain of them too);
 // a link whose target's folder is missing is refused ("Path not found").
+// What is no plain file is never replaced: a character device or a named pipe
+// is written as a stream (a pipe that no program reads from is refused at
+// once), and so is a descriptor of this process named through /dev/stdout,
+// /dev/fd/N or /proc/self/fd/N, at the place the stream stands; another
+// program's descriptor, a block device or a socket is refused.
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(std::filesystem::path target);

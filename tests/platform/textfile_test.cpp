@@ -12,7 +12,14 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstring>
 
 #include "support/test_support.h"
 
@@ -505,6 +512,116 @@ TEST(SafeSave, LinksAreWrittenThroughOrRefusedButNeverReplaced) {
     EXPECT_TRUE(fs::is_symlink(lost));
     EXPECT_FALSE(fs::exists(dir / "gone"));
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"chain.vek", "dangling.vek", "lost.vek", "sub"}));
+}
+
+// What is no plain file is never replaced by the save: a device and a pipe
+// with a reader take the content as a stream, an open descriptor of the
+// process takes it where its stream stands, the rest is refused with a message
+// that says why. Nothing is left in the folder.
+TEST(SafeSave, DevicesPipesAndOpenStreamsAreWrittenAsStreamsNeverReplaced) {
+    TempDir dir;
+    const std::string content = "PROJECT\r\n 1 \r\n";
+
+    // A copy of the null device; where devices may not be made (no
+    // privilege), the null device itself, which such a user cannot replace.
+    const bool copied = ::mknod((dir / "null.vek").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const fs::path device = copied ? dir / "null.vek" : fs::path("/dev/null");
+    save_text_file(device, content);
+    struct stat dev{};
+    ASSERT_EQ(::lstat(device.c_str(), &dev), 0);
+    EXPECT_TRUE(S_ISCHR(dev.st_mode));
+    EXPECT_EQ(dev.st_rdev, makedev(1, 3));
+    EXPECT_EQ(names_in(dir.path()), copied ? std::vector<std::string>{"null.vek"} : std::vector<std::string>{});
+    if (copied) fs::remove(device);
+
+    // A named pipe that a program reads from gets the whole content.
+    const fs::path pipe = dir / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    {
+        const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        save_text_file(pipe, content);
+        std::string got(256, '\0');
+        const ssize_t n = ::read(reader, got.data(), got.size());
+        ::close(reader);
+        EXPECT_EQ(got.substr(0, n > 0 ? static_cast<std::size_t>(n) : 0), content);
+        EXPECT_TRUE(fs::is_fifo(pipe));
+    }
+    // One that nobody reads from is refused at once and stays a pipe.
+    try {
+        save_text_file(pipe, content);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.number(), 57) << e.what();
+        EXPECT_NE(std::string(e.what()).find("no program reads from it"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+
+    // A socket is no file to write.
+    const fs::path socket_path = dir / "socket.vek";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(socket_path.string().size(), sizeof addr.sun_path);
+    std::strcpy(addr.sun_path, socket_path.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    try {
+        save_text_file(socket_path, content);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.number(), 75) << e.what();
+        EXPECT_NE(std::string(e.what()).find("it is not a file"), std::string::npos) << e.what();
+    }
+    ::close(sock);
+    EXPECT_TRUE(fs::is_socket(socket_path));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"pipe.txt", "socket.vek"}));
+
+    // A file open as a stream of this process (as the standard output is when
+    // it is redirected), named through the descriptor folders and through a
+    // link to one of them: the content follows what the stream holds, in the
+    // same file.
+    const fs::path out = dir / "out.txt";
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "lines\n", 6), 6);
+    struct stat before{};
+    ASSERT_EQ(::stat(out.c_str(), &before), 0);
+    const std::string n = std::to_string(fd);
+    fs::create_symlink("/proc/self/fd/" + n, dir / "stdout");
+    const fs::path names[] = {"/proc/self/fd/" + n, "/dev/fd/" + n, dir / "stdout"};
+    std::string expected = "lines\n";
+    for (const fs::path& name : names) {
+        SCOPED_TRACE(name.string());
+        save_text_file(name, content);
+        expected += content;
+        struct stat after{};
+        ASSERT_EQ(::stat(out.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(read_file(out), expected);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "stdout"));
+
+    // The standard output itself, redirected to a file, named /dev/stdout.
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    ASSERT_GE(saved, 0);
+    ASSERT_EQ(::dup2(fd, 1), 1);
+    bool written = true;
+    try {
+        save_text_file("/dev/stdout", "summary\r\n");
+    } catch (const FileError&) {
+        written = false;
+    }
+    ::dup2(saved, 1);
+    ::close(saved);
+    ::close(fd);
+    EXPECT_TRUE(written);
+    struct stat after{};
+    ASSERT_EQ(::stat(out.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(read_file(out), expected + "summary\r\n");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"out.txt", "pipe.txt", "socket.vek", "stdout"}));
 }
 
 TEST(ReadTextFile, MissingAndWrongPaths) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -16,6 +18,11 @@
 #include "platform/clock.h"
 #include "support/command_project.h"
 #include "support/test_support.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace vek {
 namespace {
@@ -238,6 +245,47 @@ TEST(SearchCommand, SummaryFileOfTheSearch) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("Error # 76 occured: "), std::string::npos) << bad.err;
     EXPECT_EQ(run({file.string(), "--summary"}).status, 2);
+}
+
+// --summary onto what is no plain file: a named pipe that a program reads
+// takes the summary as a stream and a copy of the null device swallows it;
+// both stay what they were, and nothing else is left in the folder.
+TEST(SearchCommand, SummaryOntoAPipeOrADeviceIsWrittenAsAStream) {
+    test::TempDir dir;
+    const auto file = dir / "ACADS.VEK";
+    write_acads_project(file, 55, GridOfCentres{30, 50, 34, 50, 2, 1});
+    const auto pipe = dir / "summary.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const test::ToolRun r = run({file.string(), "--common-point", "--summary", pipe.string()});
+    std::string got(4096, '\0');
+    const ssize_t n = ::read(reader, got.data(), got.size());
+    ::close(reader);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    const std::vector<std::string> lines = lines_of(got);
+    ASSERT_EQ(lines.size(), 9u) << got;
+    EXPECT_EQ(lines[0], "GRID SEARCH SUMMARY");
+    EXPECT_EQ(lines[8].rfind("Surface  2,", 0), 0u) << lines[8];
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+
+    // Where devices may not be made (no privilege), the null device itself,
+    // which such a user cannot replace either.
+    const bool copied = ::mknod((dir / "null.txt").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const std::filesystem::path device = copied ? dir / "null.txt" : std::filesystem::path("/dev/null");
+    const test::ToolRun d = run({file.string(), "--common-point", "--summary", device.string()});
+    EXPECT_EQ(d.status, 0) << d.out << d.err;
+    struct stat st{};
+    ASSERT_EQ(::lstat(device.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(st.st_rdev, makedev(1, 3));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected{"ACADS.VEK", "summary.pipe"};
+    if (copied) expected.insert(expected.begin() + 1, "null.txt");
+    EXPECT_EQ(names, expected);
 }
 
 // The stored set-up is taken as the set-up window's Load takes it: a number of
