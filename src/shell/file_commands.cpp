@@ -190,7 +190,9 @@ bool save_data_file(State& st) {
     const FileStatus status = write_data_file(st, st.data_file_path);
     if (!status.ok()) {
         pointer_or_silent(st.services.pointer).restore();
-        if (status.error_number == kErrorNoFileLoaded)
+        // Error 75 of a save without a file name means there is no file; with
+        // a name (a folder, say) it is the writer's own error, shown as it is.
+        if (status.error_number == kErrorNoFileLoaded && st.data_file_path.empty())
             dialogs_or_silent(st.services.dialogs).message("No file loaded.", MessageButtons::Ok,
                                                            MessageIcon::Exclamation);
         else

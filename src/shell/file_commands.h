@@ -5,7 +5,8 @@
 //
 // Every command handles its own failures and reports them in a message box:
 // "Error #" number " occured: " description (critical icon), or "No file loaded."
-// for error 75 of a plain save. A cancelled dialog is never reported.
+// for error 75 of a plain save without a file name (a name that is a folder
+// gets the writer's error). A cancelled dialog is never reported.
 //
 // Opening reads the chosen file completely into a copy of the project before
 // anything in memory changes: a file that cannot be read leaves the project, the

@@ -134,6 +134,41 @@ TEST_F(FileCommands, FailedSaveLeavesTheEarlierFileAsItWas) {
     EXPECT_EQ(test::read_file(file), before);
 }
 
+// A save refused by the writer shows the writer's own error, "No file
+// loaded." only when there is no file name at all.
+TEST_F(FileCommands, SaveToAFolderShowsTheWritersErrorAndNoFileLoadedOnlyWithoutAName) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string shown;
+        MessageIcon icon;
+        bool exact;
+    };
+    fs::create_directory(dir / "dam.VEK");
+    const Case cases[] = {
+        {"a folder", (dir / "dam.VEK").string(),
+         "Error # 75 occured: Path/File access error: cannot write \"" + (dir / "dam.VEK").string() +
+             "\", it is a folder",
+         MessageIcon::Critical, true},
+        {"no name", "", "No file loaded.", MessageIcon::Exclamation, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        st->data_file_path = c.path;
+        st->data_set_loaded = kTrue;
+        dialogs.expect(DialogExpectation{.kind = DialogKind::Message,
+                                         .text = c.shown,
+                                         .exact = c.exact,
+                                         .buttons = MessageButtons::Ok,
+                                         .icon = c.icon});
+        EXPECT_FALSE(save_data_file(*st));
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_EQ(st->recent_file_count, 0);
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "dam.VEK"));
+    EXPECT_TRUE(fs::is_empty(dir / "dam.VEK"));
+}
+
 // ---- Save As ----------------------------------------------------------------------------
 
 TEST_F(FileCommands, SaveAsProposesTheVekNameAndWritesTheChosenFile) {
