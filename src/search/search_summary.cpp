@@ -78,6 +78,12 @@ std::string summary_file_text(const State& st, const std::string& date) {
             w.text(",").text(pattern_number(history_value(st, n, c), kPrintPatterns[static_cast<std::size_t>(c)]));
         w.end_line();
     }
+    // A search that ran out of memory stopped short: its table is not that of
+    // a finished search, and the file says so after the last trial.
+    if (st.search_end_reason == SearchEnd::OutOfMemory) {
+        w.end_line();
+        w.line(search_end_message(SearchEnd::OutOfMemory, 0));
+    }
     return w.str();
 }
 

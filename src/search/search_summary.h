@@ -33,7 +33,9 @@ std::string summary_cell_text(const State& st, int n, int column);
 // The whole text file, lines ended by CR LF: the title (when the view is a
 // search), an empty line, the project, the author and `date`, an empty line, the
 // column line and one line per trial ("Surface  1, 1.2, 120.5, ...", each value
-// rounded as printed and written as number text).
+// rounded as printed and written as number text). A search that stopped
+// because a trial's solution ran out of memory adds, after an empty line, the
+// line that says so (search_end_message).
 std::string summary_file_text(const State& st, const std::string& date);
 
 // Writes the summary file with today's date (the state's clock) through a safe

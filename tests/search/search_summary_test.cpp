@@ -78,6 +78,26 @@ TEST(SearchSummary, FileOfASmallSearchByteForByte) {
         << "no trial: the seven heading lines only";
 }
 
+// A search that ran out of memory stopped short: the file says so and why
+// after its trials; every other end leaves the file as it was.
+TEST(SearchSummary, ASearchStoppedShortForWantOfMemorySaysSo) {
+    const std::string stopped =
+        "\r\nTHE SEARCH STOPPED: NOT ENOUGH MEMORY FOR THE SOLUTION OF A TRIAL. NO CRITICAL SURFACE IS GIVEN:"
+        " THE TRIALS LEFT OUT COULD HOLD A LOWER FACTOR OF SAFETY\r\n";
+    const struct {
+        SearchEnd end;
+        bool says;
+    } cases[] = {{SearchEnd::None, false},       {SearchEnd::Normal, false},    {SearchEnd::Stopped, false},
+                 {SearchEnd::NoResult, false},   {SearchEnd::TrialLimit, false}, {SearchEnd::OutOfMemory, true}};
+    for (const auto& c : cases) {
+        auto st = three_trials();
+        st->search_end_reason = c.end;
+        EXPECT_EQ(summary_file_text(*st, "3/4/2026"), std::string("GRID SEARCH SUMMARY\r\n\r\n") + kHeader +
+                                                          kTrialLines + (c.says ? stopped : std::string()))
+            << static_cast<int>(c.end);
+    }
+}
+
 TEST(SearchSummary, TableValuesAsShown) {
     auto st = three_trials();
     EXPECT_EQ(summary_row_heading(1), "Surface  1");
