@@ -261,7 +261,7 @@ TEST_F(VekMat, ValuesNoMaterialCanHaveAreRefusedWhereTyped) {
     mat->item(VEK_MAT::kContinue)->trigger();
     settle();
     EXPECT_EQ(dialogs.verify(), "");
-    EXPECT_TRUE(registry.loaded<VEK_MAT>());
+    ASSERT_TRUE(registry.loaded<VEK_MAT>());
     EXPECT_EQ(st->material_friction_angle(2), 32.0f);
     EXPECT_EQ(st->material_friction_angle(1), 32.0f);
     ed()->selectAll();
