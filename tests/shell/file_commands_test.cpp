@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "model/data_file.h"
 #include "model/main_window_port.h"
 #include "model/small_project_file.h"
@@ -167,6 +171,25 @@ TEST_F(FileCommands, SaveToAFolderShowsTheWritersErrorAndNoFileLoadedOnlyWithout
     }
     EXPECT_TRUE(fs::is_directory(dir / "dam.VEK"));
     EXPECT_TRUE(fs::is_empty(dir / "dam.VEK"));
+}
+
+// File > Save onto a named pipe that a program reads: the project goes down
+// the pipe as a stream and the pipe stays a pipe.
+TEST_F(FileCommands, SaveOntoANamedPipeWritesThroughIt) {
+    const fs::path pipe = dir / "dam.VEK";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    loaded_as("dam.VEK");
+    EXPECT_TRUE(save_data_file(*st));
+    std::string got(65536, '\0');
+    const ssize_t n = ::read(reader, got.data(), got.size());
+    ::close(reader);
+    got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    // What went down the pipe is the project, as a file of it reads back.
+    test::write_file(dir / "copy.VEK", got);
+    EXPECT_EQ(data_set_title_of(dir / "copy.VEK"), "Current");
 }
 
 // ---- Save As ----------------------------------------------------------------------------
