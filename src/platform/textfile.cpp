@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,8 +136,32 @@ SaveTarget follow_links(const fs::path& path, const fs::path& shown) {
 // process (the standard output named as /dev/stdout), a device or a named
 // pipe. The bytes go as to a stream, where the stream stands; nothing is
 // created, renamed or cut short.
+// A pipe whose reader has gone fails the write (EPIPE) instead of ending the
+// program with SIGPIPE: the signal is held back in this thread while it
+// writes, and one it raised is taken away before it is let through again.
+bool write_all_to_stream(int fd, std::string_view bytes) {
+    sigset_t pipe_signal, before;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
+    ::pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+    const bool written = write_all(fd, bytes);
+    const int err = errno;
+    if (!written && err == EPIPE && !was_pending) {
+        const timespec now{0, 0};
+        while (::sigtimedwait(&pipe_signal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = err;
+    return written;
+}
+
 void write_stream(int fd, std::string_view bytes, const fs::path& shown) {
-    if (!write_all(fd, bytes)) throw file_error(errno, shown, "write");
+    if (!write_all_to_stream(fd, bytes)) throw file_error(errno, shown, "write");
 }
 
 void write_to_device(const fs::path& device, std::string_view bytes, const fs::path& shown) {
@@ -148,9 +174,17 @@ void write_to_device(const fs::path& device, std::string_view bytes, const fs::p
                             "Device I/O error: cannot write " + quoted(shown) + ", no program reads from it");
         throw file_error(errno, shown, "write");
     }
+    // What was opened is what was looked at: a plain file put in its place
+    // meanwhile is not written over from its start.
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        ::close(fd);
+        throw FileError(error_number::kPathFileAccess,
+                        "Path/File access error: cannot write " + quoted(shown) + ", it was replaced as it was opened");
+    }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!write_all(fd, bytes)) {
+    if (!write_all_to_stream(fd, bytes)) {
         const int err = errno;
         ::close(fd);
         throw file_error(err, shown, "write");

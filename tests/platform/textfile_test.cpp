@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -622,6 +623,26 @@ TEST(SafeSave, DevicesPipesAndOpenStreamsAreWrittenAsStreamsNeverReplaced) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(read_file(out), expected + "summary\r\n");
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"out.txt", "pipe.txt", "socket.vek", "stdout"}));
+}
+
+// A pipe whose reader has gone fails the save with a message; the program goes
+// on (no SIGPIPE ends it).
+TEST(SafeSave, APipeWhoseReaderHasGoneIsAnErrorNotTheEndOfTheProgram) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    try {
+        save_text_file("/proc/self/fd/" + std::to_string(ends[1]), "lost\r\n");
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.number(), 57) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Broken pipe"), std::string::npos) << e.what();
+    }
+    ::close(ends[1]);
+    sigset_t pending;
+    sigemptyset(&pending);
+    ASSERT_EQ(::sigpending(&pending), 0);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0) << "the signal of the failed write is left pending";
 }
 
 TEST(ReadTextFile, MissingAndWrongPaths) {
