@@ -260,23 +260,33 @@ TEST_F(GridFileTest, BrokenFilesAreReportedAndChangeNothing) {
     no_empty_truncated.resize(no_empty_truncated.rfind("312"));  // one value short
     std::string bad_value = standard_file();
     bad_value.replace(bad_value.find("205"), 3, "2x5");
+    // `said`: the item the reader refused and the line it stood on. The five
+    // header lines come first; a row takes one line (ten values a line in the
+    // first case), then its empty line.
     struct Case {
         const char* name;
         std::string file;
+        std::string said;
     };
     const Case cases[] = {
-        {"truncated inside the values", truncated},
-        {"one value short, no empty lines", no_empty_truncated},
-        {"truncated inside the header", "DSAA\n12 3\n0 110\n"},
-        {"empty file", ""},
-        {"a value that is no number", bad_value},
-        {"a count too large for a 2-byte integer", "DSAA\n40000 3\n0 110\n0 20\n101 312\n101 102\n"},
+        {"truncated inside the values", truncated,
+         "Input past end of file: expected a grid value on line 12 of broken.grd"},
+        {"one value short, no empty lines", no_empty_truncated,
+         "Input past end of file: expected a grid value on line 8 of broken.grd"},
+        {"truncated inside the header", "DSAA\n12 3\n0 110\n",
+         "Input past end of file: expected the lowest y on line 4 of broken.grd"},
+        {"empty file", "", "Input past end of file: expected the signature on line 1 of broken.grd"},
+        {"a value that is no number", bad_value,
+         "Type mismatch: expected a grid value on line 8 of broken.grd, found \"2x5\""},
+        {"a count too large for a 2-byte integer", "DSAA\n40000 3\n0 110\n0 20\n101 312\n101 102\n",
+         "Overflow: expected the number of grid columns from -32768 to 32767 on line 2 of broken.grd, found "
+         "\"40000\""},
     };
     for (const Case& c : cases) {
         SetUp();
         SCOPED_TRACE(c.name);
         const std::string file = write("broken.grd", c.file);
-        expect_exact(dialogs, kWrong + "\n\nLayer 1: " + file, MessageButtons::Ok);
+        expect_exact(dialogs, kWrong + "\n\nLayer 1: " + file + "\n" + c.said, MessageButtons::Ok);
         read_grd_file(*st, file, 1);
         EXPECT_EQ(dialogs.verify(), "");
         expect_project_unchanged();
@@ -289,7 +299,10 @@ TEST_F(GridFileTest, TruncatedFileWithOtherCountsKeepsTheGridAndSurfaces) {
     file.resize(file.rfind("401"));
     const std::string name = write("short.grd", file);
     expect_exact(dialogs, kXQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
-    expect_exact(dialogs, kWrong + "\n\nLayer 1: " + name, MessageButtons::Ok);
+    // Rows 1 to 3 and their empty lines end on line 11: row 4 is missing.
+    expect_exact(dialogs,
+                 kWrong + "\n\nLayer 1: " + name + "\nInput past end of file: expected a grid value on line 12 of short.grd",
+                 MessageButtons::Ok);
     read_grd_file(*st, name, 1);
     EXPECT_EQ(dialogs.verify(), "");
     expect_project_unchanged();
