@@ -1,5 +1,6 @@
 #include "platform/picture_header.h"
 
+#include <bitset>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -84,6 +85,7 @@ PictureVerdict judge_tiff_file(const std::string& path, std::uint64_t limit) {
     const std::uint64_t entries = in.value(buf, count_bytes);
     if (entries == 0 || entries > 4096) return PictureVerdict::Invalid;
 
+    std::bitset<65536> seen;  // the tags met so far
     std::uint64_t width = 0, height = 0, samples = 1;
     std::uint64_t bits_max = 1;  // no BitsPerSample: one bit (a bilevel scan)
     for (std::uint64_t e = 0; e < entries; ++e) {
@@ -93,6 +95,8 @@ PictureVerdict judge_tiff_file(const std::string& path, std::uint64_t limit) {
         const std::uint64_t count = big ? in.value(buf + 4, 8) : in.value(buf + 4, 4);
         const unsigned char* field = buf + (big ? 12 : 8);
         const int size = type_size(type);
+        if (seen.test(tag)) return PictureVerdict::Invalid;
+        seen.set(tag);
         if (tag != 256 && tag != 257 && tag != 258 && tag != 277) continue;
         if (size == 0 || count == 0) return PictureVerdict::Invalid;
         if (tag == 258) {

@@ -4,18 +4,9 @@
 #include <string>
 
 #include "platform/canvas.h"
+#include "platform/picture_header.h"
 
 namespace vek {
-
-// The longer side of a picture as it is kept: a larger scan is scaled down to
-// it (smoothly) as it is read, which keeps the redraws quick; pictures are shown
-// stretched to a rectangle anyway.
-inline constexpr int kLargestPictureSide = 4096;
-
-// A picture that would take more than kLargestPictureBytes decoded.
-inline constexpr int kPictureTooLargeNumber = 7;
-inline constexpr const char* kPictureTooLarge =
-    "Picture too large: a picture may hold at most 268,435,456 pixels (16384 x 16384)";
 
 // Reads the picture of a file, judging the format by the content (the name's
 // extension does not matter). Throws RunTimeError: 53 "File not found", 75
