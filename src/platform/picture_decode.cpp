@@ -341,8 +341,11 @@ void kept_picture_size(std::uint64_t width, std::uint64_t height, int largest_si
 }
 
 RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, int largest_side) {
-    // A directory that repeats a tag is refused before libtiff sees it.
-    const PictureVerdict verdict = judge_tiff_file(path, budget);
+    // A directory that repeats a tag, or whose values alone would take the
+    // budget, is refused before libtiff reads it; libtiff keeps those values
+    // while the picture is decoded.
+    std::uint64_t directory = 0;
+    const PictureVerdict verdict = judge_tiff_file(path, budget, &directory);
     if (verdict == PictureVerdict::Invalid) invalid_picture();
     if (verdict == PictureVerdict::TooLarge) picture_too_large();
 
@@ -412,7 +415,7 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
         compression == COMPRESSION_NONE
             ? 0
             : std::min(file_size_of(path), std::max<std::uint64_t>(kMegabyte, std::min(budget, unit) * 10 + 4096));
-    const std::uint64_t held = kept.bytes() + decoded + raw;
+    const std::uint64_t held = directory + kept.bytes() + decoded + raw;
     const std::uint64_t row_bytes = static_cast<std::uint64_t>(width) * sizeof(std::uint32_t);
     if (held >= budget || (budget - held) / row_bytes == 0) picture_too_large();
     const std::uint64_t most_rows = (budget - held) / row_bytes;

@@ -43,10 +43,15 @@ PictureVerdict judge_picture_size(std::uint64_t width, std::uint64_t height,
 // The verdict on the first image of a TIFF file (classic or BigTIFF, either
 // byte order) from its header: a tag given twice in its directory makes it
 // Invalid (which of the values holds is anybody's guess); its samples per
-// pixel and bits per sample, and
-// the bytes its samples take (width x height x samples x bits / 8) and its
-// decoded size against `limit`. A file that is no TIFF is Readable (another
-// reader judges it); a TIFF whose first image cannot be found is Invalid.
-PictureVerdict judge_tiff_file(const std::string& path, std::uint64_t limit = kLargestPictureBytes);
+// pixel and bits per sample, and the bytes its samples take (width x height x
+// samples x bits / 8) and its decoded size against `limit`; and the values of
+// its directory's entries, which a reader of the directory takes in whole
+// before any picture is decoded (the values of every entry, and the largest
+// once more while it is copied): more than `limit` of them is TooLarge, and
+// `directory_bytes`, when given, receives what they take. A file that is no
+// TIFF is Readable (another reader judges it); a TIFF whose first image
+// cannot be found is Invalid.
+PictureVerdict judge_tiff_file(const std::string& path, std::uint64_t limit = kLargestPictureBytes,
+                               std::uint64_t* directory_bytes = nullptr);
 
 }  // namespace vek

@@ -197,6 +197,41 @@ TEST_F(PictureBudget, TiffTagsThatSizeAllocationsGivenTwiceOrOutOfBounds) {
                 }
 }
 
+// libtiff takes the values of every entry of the directory in whole when it
+// opens a file, each within the limit on one allocation but together beyond
+// it: 30 private tags whose values each take 40 MB of the file (10,000,000
+// LONGs at its start) would take 1.2 GB; 10 of 4 MB are read.
+TEST_F(PictureBudget, TiffDirectoryWhoseValuesTogetherTakeTooMuch) {
+    struct Case {
+        int tags;
+        std::uint32_t values;
+        Outcome outcome;
+    };
+    for (const Case& c : {Case{30, 10000000, Outcome::TooLarge}, Case{10, 1000000, Outcome::Read}}) {
+        SCOPED_TRACE(c.tags);
+        test::TiffImage image = test::test_tiff(8, 6, TiffCompression::None, 3);
+        image.data += std::string(4 * static_cast<std::size_t>(c.values), '\x11');
+        std::vector<TiffTag> tags = image.tags;
+        for (int i = 0; i < c.tags; ++i) tags.push_back({static_cast<std::uint16_t>(40000 + i), test::kTiffLong, {}});
+        std::string file = test::tiff_file(false, tags, image.data);
+        // Each private entry: its values from the start of the data.
+        const std::size_t ifd = 8 + image.data.size();
+        for (std::size_t e = 0; e < tags.size(); ++e) {
+            const std::size_t at = ifd + 2 + 12 * e;
+            const int tag = static_cast<unsigned char>(file[at]) | static_cast<unsigned char>(file[at + 1]) << 8;
+            if (tag < 40000) continue;
+            std::string field;
+            test::put_bytes(field, c.values, 4, false);
+            test::put_bytes(field, 8, 4, false);
+            file.replace(at + 4, 8, field);
+        }
+        const Reading r = read_capped(write("tags.tif", file));
+        EXPECT_EQ(r.outcome, c.outcome) << outcome_name(r.outcome);
+        expect_within_limit(r);
+        if (r.outcome == Outcome::Read) expect_test_picture(r.picture, 8, 6, 0);
+    }
+}
+
 // The file of the report: 162 bytes, SamplesPerPixel 24577 and then 1, a
 // decoder taking the first would fill 32767 x 30 x 24577 bytes (24 GB).
 TEST_F(PictureBudget, TheFuzzedTiffOfSamplesGivenTwice) {
