@@ -181,37 +181,60 @@ void jpeg_fail(j_common_ptr c) {
 // picture viewer does: the rest of the picture is shown grey.
 void jpeg_quiet(j_common_ptr, int) {}
 
-// The orientation an Exif block (APP1) gives the picture: 1 to 8, 1 when it
-// gives none.
-int exif_orientation(const jpeg_decompress_struct& cinfo) {
-    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
-        if (m->marker != JPEG_APP0 + 1 || m->data_length < 6 + 8) continue;
-        const JOCTET* d = m->data;
-        if (d[0] != 'E' || d[1] != 'x' || d[2] != 'i' || d[3] != 'f' || d[4] != 0 || d[5] != 0) continue;
-        const JOCTET* t = d + 6;
-        const std::size_t n = m->data_length - 6;
-        bool big;
-        if (t[0] == 'I' && t[1] == 'I') big = false;
-        else if (t[0] == 'M' && t[1] == 'M') big = true;
-        else continue;
-        const auto value = [&](std::size_t at, int bytes) -> std::uint32_t {
-            std::uint32_t v = 0;
-            for (int i = 0; i < bytes; ++i) v = (v << 8) | t[at + static_cast<std::size_t>(big ? i : bytes - 1 - i)];
-            return v;
-        };
-        if (value(2, 2) != 42) continue;
-        const std::size_t ifd = value(4, 4);
-        if (ifd < 8 || ifd > n - 2) continue;
-        const std::size_t entries = value(ifd, 2);
-        for (std::size_t e = 0; e < entries; ++e) {
-            const std::size_t at = ifd + 2 + e * 12;
-            if (at + 12 > n) break;
-            if (value(at, 2) != 0x0112 || value(at + 2, 2) != 3) continue;
-            const std::uint32_t o = value(at + 8, 2);
-            return o >= 1 && o <= 8 ? static_cast<int>(o) : 1;
-        }
+// The orientation an Exif block (the data of an APP1 marker) gives the
+// picture: 1 to 8 (1 when it gives none); 0 when the block is no Exif block.
+int exif_orientation(const unsigned char* d, std::size_t length) {
+    if (length < 6 + 8 || d[0] != 'E' || d[1] != 'x' || d[2] != 'i' || d[3] != 'f' || d[4] != 0 || d[5] != 0) return 0;
+    const unsigned char* t = d + 6;
+    const std::size_t n = length - 6;
+    bool big;
+    if (t[0] == 'I' && t[1] == 'I') big = false;
+    else if (t[0] == 'M' && t[1] == 'M') big = true;
+    else return 0;
+    const auto value = [&](std::size_t at, int bytes) -> std::uint32_t {
+        std::uint32_t v = 0;
+        for (int i = 0; i < bytes; ++i) v = (v << 8) | t[at + static_cast<std::size_t>(big ? i : bytes - 1 - i)];
+        return v;
+    };
+    if (value(2, 2) != 42) return 0;
+    const std::size_t ifd = value(4, 4);
+    if (ifd < 8 || ifd > n - 2) return 1;
+    const std::size_t entries = value(ifd, 2);
+    for (std::size_t e = 0; e < entries; ++e) {
+        const std::size_t at = ifd + 2 + e * 12;
+        if (at + 12 > n) break;
+        if (value(at, 2) != 0x0112 || value(at + 2, 2) != 3) continue;
+        const std::uint32_t o = value(at + 8, 2);
+        return o >= 1 && o <= 8 ? static_cast<int>(o) : 1;
     }
     return 1;
+}
+
+// The orientation the first Exif block of a JPEG file gives it, read from the
+// markers before the picture's data (one marker's data at a time, at most
+// 64 KB). The file is read from its start and left anywhere.
+int jpeg_file_orientation(std::FILE* f) {
+    if (std::fseek(f, 0, SEEK_SET) != 0 || std::fgetc(f) != 0xFF || std::fgetc(f) != 0xD8) return 1;
+    std::vector<unsigned char> data;
+    for (;;) {
+        int marker = std::fgetc(f);
+        if (marker != 0xFF) return 1;
+        while (marker == 0xFF) marker = std::fgetc(f);                       // fill bytes
+        if (marker == EOF || marker == 0xDA || marker == 0xD9) return 1;     // the picture's data, or its end
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // markers without data
+        const int high = std::fgetc(f), low = std::fgetc(f);
+        if (high == EOF || low == EOF) return 1;
+        const int length = (high << 8 | low) - 2;
+        if (length < 0) return 1;
+        if (marker == 0xE1) {
+            data.resize(static_cast<std::size_t>(length));
+            if (std::fread(data.data(), 1, data.size(), f) != data.size()) return 1;
+            const int o = exif_orientation(data.data(), data.size());
+            if (o != 0) return o;
+        } else if (std::fseek(f, length, SEEK_CUR) != 0) {
+            return 1;
+        }
+    }
 }
 
 enum class JpegOutcome { Read, Invalid, TooLarge };
@@ -225,6 +248,7 @@ struct JpegRead {
     std::vector<JSAMPLE> samples;
     std::vector<Colour> row;
     std::unique_ptr<KeptPicture> kept;
+    int orientation = 1;
     ~JpegRead() {
         if (created) jpeg_destroy_decompress(&cinfo);
     }
@@ -247,12 +271,11 @@ JpegOutcome run_jpeg(JpegRead& r, std::FILE* file, std::uint64_t budget, int lar
     // Nothing but the bounded pools until the budget is known.
     cinfo.mem->max_memory_to_use = static_cast<long>(std::min<std::uint64_t>(budget, 64 * kMegabyte));
     jpeg_stdio_src(&cinfo, file);
-    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return JpegOutcome::Invalid;
     const std::uint32_t width = cinfo.image_width, height = cinfo.image_height;
     if (width == 0 || height == 0) return JpegOutcome::Invalid;
     if (judge_picture_size(width, height, budget) == PictureVerdict::TooLarge) return JpegOutcome::TooLarge;
-    const int orientation = exif_orientation(cinfo);
+    const int orientation = r.orientation;
     const bool transposed = orientation >= 5;
     int kept_width = 0, kept_height = 0;
     kept_picture_size(transposed ? height : width, transposed ? width : height, largest_side, kept_width, kept_height);
@@ -451,6 +474,9 @@ RasterImage decode_jpeg_picture(const std::string& path, std::uint64_t budget, i
     const File f(std::fopen(path.c_str(), "rb"));
     if (!f) throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
     const auto r = std::make_unique<JpegRead>();
+    r->orientation = jpeg_file_orientation(f.get());
+    if (std::fseek(f.get(), 0, SEEK_SET) != 0)
+        throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
     switch (run_jpeg(*r, f.get(), budget, largest_side)) {
     case JpegOutcome::Invalid: invalid_picture();
     case JpegOutcome::TooLarge: picture_too_large();
