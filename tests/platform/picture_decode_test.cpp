@@ -189,6 +189,25 @@ TEST(PictureDecode, TheEightOrientations) {
     }
 }
 
+// Transparent parts show white, as on paper: a pixel of red 255 and alpha
+// 128 (unassociated) shows 255, 127, 127 (255 x 128/255 + 127 and 0 + 127).
+TEST(PictureDecode, TransparentPartsShowWhite) {
+    test::TempDir dir;
+    std::string samples;
+    for (const int alpha : {255, 128, 0}) samples += std::string{'\xff', '\0', '\0', static_cast<char>(alpha)};
+    const std::vector<TiffTag> tags = {{256, test::kTiffLong, {3}},           {257, test::kTiffLong, {1}},
+                                       {258, test::kTiffShort, {8, 8, 8, 8}}, {259, test::kTiffShort, {1}},
+                                       {262, test::kTiffShort, {2}},          {273, test::kTiffLong, {0}},
+                                       {277, test::kTiffShort, {4}},          {278, test::kTiffLong, {1}},
+                                       {279, test::kTiffLong, {12}},          {338, test::kTiffShort, {2}}};
+    test::write_file(dir / "alpha.tif", test::tiff_file(true, tags, samples));
+    const RasterImage got = decode_tiff_picture((dir / "alpha.tif").string());
+    ASSERT_EQ(got.width, 3);
+    EXPECT_EQ(got.at(0, 0), rgb_colour(255, 0, 0));
+    EXPECT_EQ(got.at(1, 0), rgb_colour(255, 127, 127));
+    EXPECT_EQ(got.at(2, 0), kWhite);
+}
+
 RunTimeError error_of(const std::function<void()>& read) {
     try {
         read();
