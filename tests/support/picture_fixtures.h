@@ -250,4 +250,49 @@ inline TiffImage test_tiff(int width, int height, TiffCompression c, int rows_pe
     return image;
 }
 
+// The TIFF of 162 bytes a fuzzer made: 32767 x 30 pixels of LZW-compressed
+// samples, SamplesPerPixel given twice, 24577 and then 1 (a decoder taking
+// the first would fill 32767 x 30 x 24577 bytes, 24 GB).
+inline std::string fuzzed_tiff() {
+    std::string tiff = "II";
+    put_bytes(tiff, 42, 2, false);
+    put_bytes(tiff, 8, 4, false);
+    put_bytes(tiff, 11, 2, false);
+    const auto entry = [&tiff](std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
+        put_bytes(tiff, tag, 2, false);
+        put_bytes(tiff, type, 2, false);
+        put_bytes(tiff, 1, 4, false);
+        put_bytes(tiff, value, 4, false);
+    };
+    entry(256, 3, 32767);
+    entry(257, 3, 30);
+    entry(258, 3, 8);
+    entry(259, 3, 5);
+    entry(262, 3, 1);
+    entry(273, 4, 150);
+    entry(277, 3, 24577);
+    entry(277, 3, 1);
+    entry(278, 3, 30);
+    entry(279, 4, 12);
+    entry(284, 3, 1);
+    put_bytes(tiff, 0, 4, false);
+    while (tiff.size() < 162) tiff += '\x80';
+    return tiff;
+}
+
+// A JPEG whose frame header (SOF0 or SOF2) is made to claim width x height
+// pixels; its data stay those of the picture it was.
+inline std::string jpeg_claiming(std::string jpeg, std::uint32_t width, std::uint32_t height) {
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i)
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF &&
+            (static_cast<unsigned char>(jpeg[i + 1]) == 0xC0 || static_cast<unsigned char>(jpeg[i + 1]) == 0xC2)) {
+            jpeg[i + 5] = static_cast<char>(height >> 8);
+            jpeg[i + 6] = static_cast<char>(height & 0xFF);
+            jpeg[i + 7] = static_cast<char>(width >> 8);
+            jpeg[i + 8] = static_cast<char>(width & 0xFF);
+            break;
+        }
+    return jpeg;
+}
+
 }  // namespace vek::test

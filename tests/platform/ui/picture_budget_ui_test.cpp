@@ -235,29 +235,7 @@ TEST_F(PictureBudget, TiffDirectoryWhoseValuesTogetherTakeTooMuch) {
 // The file of the report: 162 bytes, SamplesPerPixel 24577 and then 1, a
 // decoder taking the first would fill 32767 x 30 x 24577 bytes (24 GB).
 TEST_F(PictureBudget, TheFuzzedTiffOfSamplesGivenTwice) {
-    std::string tiff = "II";
-    test::put_bytes(tiff, 42, 2, false);
-    test::put_bytes(tiff, 8, 4, false);
-    test::put_bytes(tiff, 11, 2, false);
-    const auto entry = [&tiff](std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
-        test::put_bytes(tiff, tag, 2, false);
-        test::put_bytes(tiff, type, 2, false);
-        test::put_bytes(tiff, 1, 4, false);
-        test::put_bytes(tiff, value, 4, false);
-    };
-    entry(256, 3, 32767);
-    entry(257, 3, 30);
-    entry(258, 3, 8);
-    entry(259, 3, 5);
-    entry(262, 3, 1);
-    entry(273, 4, 150);
-    entry(277, 3, 24577);
-    entry(277, 3, 1);
-    entry(278, 3, 30);
-    entry(279, 4, 12);
-    entry(284, 3, 1);
-    test::put_bytes(tiff, 0, 4, false);
-    while (tiff.size() < 162) tiff += '\x80';
+    const std::string tiff = test::fuzzed_tiff();
     ASSERT_EQ(tiff.size(), 162u);
     const Reading r = read_capped(write("fuzzed.tif", tiff));
     EXPECT_EQ(r.outcome, Outcome::Invalid) << outcome_name(r.outcome);
@@ -269,20 +247,6 @@ TEST_F(PictureBudget, TheFuzzedTiffOfSamplesGivenTwice) {
 // 16000 pixels of three full colours would take 1.5 GB however small the file.
 TEST_F(PictureBudget, JpegHeadersThatClaimTooMuch) {
     const std::string samples = test::test_samples(0, 0, 16, 16, 16, 16);
-    const auto with_size = [](std::string jpeg, std::uint32_t width, std::uint32_t height) {
-        // The frame header (SOF0 or SOF2): length, precision, height, width.
-        for (std::size_t i = 2; i + 9 < jpeg.size(); ++i)
-            if (static_cast<unsigned char>(jpeg[i]) == 0xFF &&
-                (static_cast<unsigned char>(jpeg[i + 1]) == 0xC0 || static_cast<unsigned char>(jpeg[i + 1]) == 0xC2)) {
-                jpeg[i + 5] = static_cast<char>(height >> 8);
-                jpeg[i + 6] = static_cast<char>(height & 0xFF);
-                jpeg[i + 7] = static_cast<char>(width >> 8);
-                jpeg[i + 8] = static_cast<char>(width & 0xFF);
-                return jpeg;
-            }
-        ADD_FAILURE() << "no frame header";
-        return jpeg;
-    };
     struct Case {
         const char* name;
         bool progressive;
@@ -293,8 +257,8 @@ TEST_F(PictureBudget, JpegHeadersThatClaimTooMuch) {
                           Case{"baseline 65500 x 65500", false, 65500, 65500, Outcome::TooLarge},
                           Case{"progressive 65500 x 65500", true, 65500, 65500, Outcome::TooLarge}}) {
         SCOPED_TRACE(c.name);
-        const Reading r = read_capped(
-            write("claim.jpg", with_size(test::jpeg_of(samples, 16, 16, 3, c.progressive), c.width, c.height)));
+        const Reading r = read_capped(write(
+            "claim.jpg", test::jpeg_claiming(test::jpeg_of(samples, 16, 16, 3, c.progressive), c.width, c.height)));
         EXPECT_EQ(r.outcome, c.outcome) << outcome_name(r.outcome);
         expect_within_limit(r);
     }
