@@ -30,6 +30,9 @@ constexpr std::uint64_t kMegabyte = 1024 * 1024;
 // The rows decoded at a time, when the library's own unit (a strip, a row of
 // tiles) is smaller: about this many bytes of them.
 constexpr std::uint64_t kBandBytes = 16 * kMegabyte;
+// What a library keeps whatever the picture: its own state, a codec's tables
+// (LZW's, zlib's window, libjpeg's), the file's buffer.
+constexpr std::uint64_t kLibraryState = 256 * 1024;
 
 // The picture as kept, filled from the rows of the picture as stored, first
 // row first. The stored picture is turned as its orientation says (1 to 8, as
@@ -301,8 +304,8 @@ JpegOutcome run_jpeg(JpegRead& r, std::FILE* file, std::uint64_t budget, int lar
         return JpegOutcome::Invalid;
 
     r.kept = std::make_unique<KeptPicture>(out_width, out_height, orientation, kept_width, kept_height);
-    const std::uint64_t ours =
-        r.kept->bytes() + static_cast<std::uint64_t>(out_width) * (components * sizeof(JSAMPLE) + sizeof(Colour));
+    const std::uint64_t ours = kLibraryState + r.kept->bytes() +
+                               static_cast<std::uint64_t>(out_width) * (components * sizeof(JSAMPLE) + sizeof(Colour));
     if (ours >= budget) return JpegOutcome::TooLarge;
     // libjpeg keeps what it has and whatever the whole picture needs (the
     // coefficients of a progressive picture) within the rest.
@@ -386,14 +389,14 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
 
     // The values libtiff decodes with.
     std::uint32_t width = 0, height = 0;
-    std::uint16_t samples = 0, bits = 0, planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE;
+    std::uint16_t samples = 0, bits = 0, planar = PLANARCONFIG_CONTIG, fill_order = FILLORDER_MSB2LSB;
     if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height) || width == 0 ||
         height == 0)
         invalid_picture();
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(t, TIFFTAG_FILLORDER, &fill_order);
     if (samples == 0 || samples > kMostPictureSamples || bits == 0 || bits > kMostSampleBits) invalid_picture();
     if (judge_picture_size(width, height, budget) == PictureVerdict::TooLarge) picture_too_large();
 
@@ -432,13 +435,15 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
     const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? 4 : 1;
     if (unit > budget / planes) picture_too_large();
     const std::uint64_t decoded = unit * planes;
-    // Read as stored: no more than the file holds, nor (libtiff's own bound on
-    // a strip said to be larger than its data can be) ten times the decoded size.
+    // The data as stored are read where the file is mapped into memory; only
+    // bits stored in the reverse order are copied out first: no more than the
+    // file holds, nor (libtiff's own bound on a strip said to be larger than
+    // its data can be) ten times the decoded size.
     const std::uint64_t raw =
-        compression == COMPRESSION_NONE
-            ? 0
-            : std::min(file_size_of(path), std::max<std::uint64_t>(kMegabyte, std::min(budget, unit) * 10 + 4096));
-    const std::uint64_t held = directory + kept.bytes() + decoded + raw;
+        fill_order == FILLORDER_LSB2MSB
+            ? std::min(file_size_of(path), std::max<std::uint64_t>(kMegabyte, std::min(budget, unit) * 10 + 4096))
+            : 0;
+    const std::uint64_t held = kLibraryState + directory + kept.bytes() + decoded + raw;
     const std::uint64_t row_bytes = static_cast<std::uint64_t>(width) * sizeof(std::uint32_t);
     if (held >= budget || (budget - held) / row_bytes == 0) picture_too_large();
     const std::uint64_t most_rows = (budget - held) / row_bytes;

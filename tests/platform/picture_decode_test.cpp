@@ -22,9 +22,8 @@ namespace {
 
 using test::TiffTag;
 
-// What libtiff and libjpeg keep whatever the picture (their state, the
-// tables of a codec, the file's buffer).
-constexpr std::uint64_t kFixedState = 512 * 1024;
+// What the test itself takes while a picture is read under the cap.
+constexpr std::uint64_t kTestState = 16 * 1024;
 
 std::string rgb(const std::vector<Colour>& pixels) {
     std::string out;
@@ -231,15 +230,16 @@ TEST(PictureDecode, TheBudgetHoldsWhileDecoding) {
         std::uint64_t budget;
         bool read;
     };
-    // 1 MB: the strip alone does not fit. 2.5 MB: the strip, the file's data
-    // and the kept picture fit with room for about 70 rows at a time, so the
-    // strip is decoded again for each band of them. 64 MB: all at once.
-    for (const Case& c : {Case{1024 * 1024, false}, Case{2560 * 1024, true}, Case{64 * 1024 * 1024, true}}) {
+    // 1 MB: the strip alone does not fit. 1.75 MB: the strip, the kept picture
+    // (40,000 bytes) and the libraries' state fit with room for about 190 rows
+    // at a time, so the strip is decoded again for each band of them. 64 MB:
+    // all at once.
+    for (const Case& c : {Case{1024 * 1024, false}, Case{1792 * 1024, true}, Case{64 * 1024 * 1024, true}}) {
         SCOPED_TRACE(c.budget);
         RasterImage got;
         std::uint64_t refused = 0, peak = 0;
         {
-            test::AllocationCap cap(c.budget + kFixedState);
+            test::AllocationCap cap(c.budget + kTestState);
             const RunTimeError e = error_of([&] { got = decode_tiff_picture(path.string(), c.budget, 100); });
             refused = cap.largest_refused();
             peak = cap.peak();
@@ -252,7 +252,7 @@ TEST(PictureDecode, TheBudgetHoldsWhileDecoding) {
         }
         EXPECT_EQ(refused, 0u);
         if (test::AllocationCap::available()) {
-            EXPECT_LE(peak, c.budget + kFixedState);
+            EXPECT_LE(peak, c.budget + kTestState);
         }
         if (!c.read) continue;
         ASSERT_EQ(got.width, 100);
@@ -269,17 +269,23 @@ TEST(PictureDecode, TheBudgetHoldsWhileDecoding) {
     std::string grey(200 * 200 * 3, '\x80');
     const auto jpeg = dir / "progressive.jpg";
     test::write_file(jpeg, test::jpeg_of(grey, 200, 200, 3, true));
-    for (const Case& c : {Case{200 * 1024, false}, Case{1024 * 1024, true}}) {
+    // With the kept picture (160,000 bytes) and the libraries' state (256 KB),
+    // 600 KB leaves too little for them; 1 MB enough.
+    for (const Case& c : {Case{600 * 1024, false}, Case{1024 * 1024, true}}) {
         SCOPED_TRACE(c.budget);
         RasterImage got;
-        std::uint64_t refused = 0;
+        std::uint64_t refused = 0, peak = 0;
         {
-            test::AllocationCap cap(c.budget + kFixedState);
+            test::AllocationCap cap(c.budget + kTestState);
             const RunTimeError e = error_of([&] { got = decode_jpeg_picture(jpeg.string(), c.budget); });
             refused = cap.largest_refused();
+            peak = cap.peak();
             EXPECT_EQ(e.number(), c.read ? 0 : kPictureTooLargeNumber) << e.what();
         }
         EXPECT_EQ(refused, 0u);
+        if (test::AllocationCap::available()) {
+            EXPECT_LE(peak, c.budget + kTestState);
+        }
         if (c.read) {
             ASSERT_EQ(got.width, 200);
             EXPECT_NEAR(colour_green(got.at(100, 100)), 128, 2);
