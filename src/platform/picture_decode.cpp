@@ -448,14 +448,14 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
     if (held >= budget || (budget - held) / row_bytes == 0) picture_too_large();
     const std::uint64_t most_rows = (budget - held) / row_bytes;
     // A band of whole strips or rows of tiles, each decoded once, of about
-    // kBandBytes; parts of one when a whole one does not fit (each band then
-    // decodes the strip from its start again).
+    // kBandBytes; when a whole one does not fit, as much of one as does (each
+    // band then decodes the strip or tiles from their start again).
     const std::uint64_t wanted_rows = std::max<std::uint64_t>(1, kBandBytes / row_bytes);
     std::uint64_t band_rows = 0;
     if (unit_rows <= most_rows)
         band_rows =
             std::min(std::max(unit_rows, wanted_rows / unit_rows * unit_rows), most_rows / unit_rows * unit_rows);
-    else band_rows = std::min(wanted_rows, most_rows);
+    else band_rows = most_rows;
     band_rows = std::min<std::uint64_t>(band_rows, height);
 
     kept.start();
