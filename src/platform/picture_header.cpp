@@ -1,5 +1,7 @@
 #include "platform/picture_header.h"
 
+#include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -45,6 +47,18 @@ int type_size(std::uint64_t type) {
     return 0;
 }
 
+// The bytes a value of a TIFF type takes (as stored; a reader keeps it in as
+// many or fewer), 0 for a type TIFF does not have.
+std::uint64_t value_bytes(std::uint64_t type) {
+    switch (type) {
+    case 1: case 2: case 6: case 7: return 1;     // BYTE, ASCII, SBYTE, UNDEFINED
+    case 3: case 8: return 2;                     // SHORT, SSHORT
+    case 4: case 9: case 11: case 13: return 4;   // LONG, SLONG, FLOAT, IFD
+    case 5: case 10: case 12: case 16: case 17: case 18: return 8;  // RATIONAL, SRATIONAL, DOUBLE, LONG8, SLONG8, IFD8
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 PictureVerdict judge_picture_size(std::uint64_t width, std::uint64_t height, std::uint64_t limit) {
@@ -54,7 +68,8 @@ PictureVerdict judge_picture_size(std::uint64_t width, std::uint64_t height, std
     return PictureVerdict::Readable;
 }
 
-PictureVerdict judge_tiff_file(const std::string& path, std::uint64_t limit) {
+PictureVerdict judge_tiff_file(const std::string& path, std::uint64_t limit, std::uint64_t* directory_bytes) {
+    if (directory_bytes) *directory_bytes = 0;
     const std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
     if (!f) return PictureVerdict::Readable;  // the reader reports what is wrong
     TiffBytes in(f.get());
@@ -84,6 +99,9 @@ PictureVerdict judge_tiff_file(const std::string& path, std::uint64_t limit) {
     const std::uint64_t entries = in.value(buf, count_bytes);
     if (entries == 0 || entries > 4096) return PictureVerdict::Invalid;
 
+    std::bitset<65536> seen;  // the tags met so far
+    // The values of every entry, and the largest of them once more.
+    std::uint64_t values_bytes = 0, largest_bytes = 0;
     std::uint64_t width = 0, height = 0, samples = 1;
     std::uint64_t bits_max = 1;  // no BitsPerSample: one bit (a bilevel scan)
     for (std::uint64_t e = 0; e < entries; ++e) {
@@ -93,6 +111,13 @@ PictureVerdict judge_tiff_file(const std::string& path, std::uint64_t limit) {
         const std::uint64_t count = big ? in.value(buf + 4, 8) : in.value(buf + 4, 4);
         const unsigned char* field = buf + (big ? 12 : 8);
         const int size = type_size(type);
+        if (seen.test(tag)) return PictureVerdict::Invalid;
+        seen.set(tag);
+        const std::uint64_t each = value_bytes(type);
+        if (each != 0 && count > limit / each) return PictureVerdict::TooLarge;
+        values_bytes += count * each;
+        largest_bytes = std::max(largest_bytes, count * each);
+        if (values_bytes > limit - largest_bytes) return PictureVerdict::TooLarge;
         if (tag != 256 && tag != 257 && tag != 258 && tag != 277) continue;
         if (size == 0 || count == 0) return PictureVerdict::Invalid;
         if (tag == 258) {
@@ -118,6 +143,7 @@ PictureVerdict judge_tiff_file(const std::string& path, std::uint64_t limit) {
         if (tag == 257) height = v;
         if (tag == 277) samples = v;
     }
+    if (directory_bytes) *directory_bytes = values_bytes + largest_bytes;
     if (width == 0 || height == 0) return PictureVerdict::Invalid;
     if (samples == 0 || samples > static_cast<std::uint64_t>(kMostPictureSamples)) return PictureVerdict::Invalid;
     if (judge_picture_size(width, height, limit) == PictureVerdict::TooLarge) return PictureVerdict::TooLarge;

@@ -91,6 +91,17 @@ std::vector<Entry> image(std::uint64_t width, std::uint64_t height, std::uint64_
             {277, 3, 1, {samples}}};
 }
 
+// The entries with `extra` beside the entry of its tag, before or after it.
+std::vector<Entry> with(std::vector<Entry> entries, const Entry& extra, bool before) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].tag == extra.tag) {
+            entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(before ? i : i + 1), extra);
+            return entries;
+        }
+    entries.push_back(extra);
+    return entries;
+}
+
 TEST(PictureHeader, TiffFilesAreJudgedFromTheirFirstImage) {
     test::TempDir dir;
     struct Case {
@@ -117,6 +128,13 @@ TEST(PictureHeader, TiffFilesAreJudgedFromTheirFirstImage) {
         {"a width of 4294967295", image(4294967295u, 1, 1, {8}), PictureVerdict::TooLarge},
         // Within the pixels but not the samples: 16000 x 16000 x 4 x 2 bytes.
         {"16000 x 16000 RGBA, 16 bits", image(16000, 16000, 4, {16, 16, 16, 16}), PictureVerdict::TooLarge},
+        // A tag given twice: whichever value a decoder takes, the file is refused.
+        {"24577 samples, then 1", with(image(32767, 30, 1, {8}), {277, 3, 1, {24577}}, true), PictureVerdict::Invalid},
+        {"1 sample, then 24577", with(image(32767, 30, 1, {8}), {277, 3, 1, {24577}}, false), PictureVerdict::Invalid},
+        {"a width given twice alike", with(image(100, 100, 3, {8, 8, 8}), {256, 4, 1, {100}}, false),
+         PictureVerdict::Invalid},
+        {"a tag of no size given twice", with(image(100, 100, 3, {8, 8, 8}), {259, 3, 1, {5}}, true),
+         PictureVerdict::Invalid},
     };
     int n = 0;
     for (const bool be : {false, true})

@@ -1,5 +1,7 @@
 #include "platform/ui/picture_file.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -7,6 +9,7 @@
 #include <QString>
 
 #include "platform/numtext.h"
+#include "platform/picture_decode.h"
 #include "platform/picture_header.h"
 #include "platform/ui/painter_backend.h"
 
@@ -17,21 +20,42 @@ RasterImage read_picture_file(const std::string& path) {
     const QFileInfo info(name);
     if (path.empty() || !info.exists()) throw RunTimeError(error_number::kFileNotFound, "File not found");
     if (!info.isFile() || !info.isReadable()) throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
+    // TIFF and JPEG are decoded by our own reader, held to the limit in the
+    // decoding itself (their libraries keep buffers of their own beside the picture).
+    switch (picture_kind(path)) {
+    case PictureKind::Tiff:
+        return decode_tiff_picture(path);
+    case PictureKind::Jpeg:
+        return decode_jpeg_picture(path);
+    case PictureKind::Other:
+        break;
+    }
     QImageReader reader(name);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
-    // What the header says is judged before anything is decoded: a damaged
-    // header could make a decoder take gigabytes and fill them.
+    // Whatever the window system's readers would take for TIFF or JPEG is no
+    // picture of those kinds (the reader above knows each of them).
+    const QByteArray format = reader.format();
+    if (format == "tiff" || format == "tif" || format == "jpeg" || format == "jpg")
+        throw RunTimeError(kInvalidPictureNumber, kInvalidPicture);
+    // The others decode the whole picture into one image of the size their
+    // header gives, the one allocation of theirs that grows with the picture:
+    // it is judged before anything is decoded and held to the limit.
     const QSize size = reader.size();
-    PictureVerdict verdict = PictureVerdict::Readable;
-    if (size.isValid()) verdict = judge_picture_size(static_cast<std::uint64_t>(size.width()),
-                                                     static_cast<std::uint64_t>(size.height()));
-    if (verdict == PictureVerdict::Readable && reader.format() == "tiff") verdict = judge_tiff_file(path);
-    if (verdict == PictureVerdict::Invalid) throw RunTimeError(481, "Invalid picture");
-    if (verdict == PictureVerdict::TooLarge) throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge);
-    // Within that, the decoders may take what it needs (a 16-bit picture is
-    // decoded at eight bytes a pixel).
-    QImageReader::setAllocationLimit(static_cast<int>(2 * kLargestPictureBytes / (1024 * 1024)));
+    if (size.isValid()) {
+        if (judge_picture_size(static_cast<std::uint64_t>(size.width()), static_cast<std::uint64_t>(size.height())) ==
+            PictureVerdict::TooLarge)
+            throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge);
+        // A picture of 16 bits a colour is decoded at eight bytes a pixel.
+        const QImage::Format decoded_as = reader.imageFormat();
+        int depth = 32;
+        if (decoded_as != QImage::Format_Invalid)
+            depth = std::max(depth, static_cast<int>(QImage::toPixelFormat(decoded_as).bitsPerPixel()));
+        const std::uint64_t bytes = static_cast<std::uint64_t>(size.width()) *
+                                    static_cast<std::uint64_t>(size.height()) * static_cast<std::uint64_t>(depth / 8);
+        if (bytes > kLargestPictureBytes) throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge);
+    }
+    QImageReader::setAllocationLimit(static_cast<int>(kLargestPictureBytes / (1024 * 1024)));
     // A very large scan is decoded straight to the size it is kept at.
     if (size.isValid() && (size.width() > kLargestPictureSide || size.height() > kLargestPictureSide))
         reader.setScaledSize(size.scaled(kLargestPictureSide, kLargestPictureSide, Qt::KeepAspectRatio));
@@ -39,7 +63,7 @@ RasterImage read_picture_file(const std::string& path) {
     if (picture.isNull()) {
         if (reader.error() == QImageReader::DeviceError)
             throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
-        throw RunTimeError(481, "Invalid picture");
+        throw RunTimeError(kInvalidPictureNumber, kInvalidPicture);
     }
     if (picture.width() > kLargestPictureSide || picture.height() > kLargestPictureSide)
         picture = picture.scaled(kLargestPictureSide, kLargestPictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);

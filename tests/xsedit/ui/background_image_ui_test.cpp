@@ -31,6 +31,8 @@
 #include "platform/numtext.h"
 #include "platform/ui/picture_file.h"
 #include "render/view_port.h"
+#include "support/allocation_cap.h"
+#include "support/picture_fixtures.h"
 #include "support/program_fixture.h"
 #include "support/ui_events.h"
 #include "xsedit/background_image.h"
@@ -496,6 +498,56 @@ TEST_F(BackgroundImageWindow, AFileThatIsNoPictureChangesNothing) {
     EXPECT_FALSE(w->frame()->isHidden());
     EXPECT_TRUE(w->item(xs::kRescaleImage)->isEnabled());
     EXPECT_EQ(w->picture()->picture(), before);
+}
+
+// Files made to take more memory than a picture may: each is refused with
+// its message, nothing is asked beyond the limit while it is read, and the
+// registered scan stays as it was.
+TEST_F(BackgroundImageWindow, PicturesMadeToTakeTooMuchMemoryChangeNothing) {
+    vek_graphic* w = open_editor();
+    ASSERT_NE(w, nullptr);
+    load_image(scan);
+    type_points({"10", "20", "90", "40"});
+    click_picture(on_screen(kMarkA));
+    click_picture(on_screen(kMarkB));
+    ASSERT_EQ(st->image_locate_step, 0);
+    const DrawingRect placed = w->image_rect();
+    const auto picture = w->image_picture();
+    const QImage before = w->picture()->picture();
+
+    const std::string samples(16 * 16 * 3, '\x40');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    };
+    const std::string too_large = std::string("Error # 7 occured: ") + kPictureTooLarge;
+    const std::vector<Case> cases = {
+        // SamplesPerPixel 24577 and then 1: 24 GB for a decoder taking the first.
+        {"fuzzed.tif", test::fuzzed_tiff(), "Error # 481 occured: Invalid picture"},
+        // A progressive JPEG claiming 16000 x 16000 pixels: 1.5 GB of coefficients.
+        {"claims.JPG", test::jpeg_claiming(test::jpeg_of(samples, 16, 16, 3, true), 16000, 16000), too_large},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(write_bytes(dir / c.name, QByteArray::fromStdString(c.bytes)));
+        dialogs.expect_open_file((dir / c.name).string());
+        dialogs.expect(DialogExpectation{DialogKind::Message, c.message, true, MessageButtons::Ok, MessageIcon::Critical});
+        std::uint64_t refused = 0;
+        {
+            test::AllocationCap cap(kLargestPictureBytes);
+            ASSERT_TRUE(w->click(xs::kLoadImage));
+            refused = cap.largest_refused();
+        }
+        settle();
+        EXPECT_EQ(refused, 0u) << "asked for " << refused << " bytes at once";
+        EXPECT_EQ(w->image_picture(), picture);
+        EXPECT_DOUBLE_EQ(w->image_rect().left, placed.left);
+        EXPECT_DOUBLE_EQ(w->image_rect().height, placed.height);
+        EXPECT_EQ(registry.find<vek_scale>(), nullptr);
+        EXPECT_TRUE(w->item(xs::kRescaleImage)->isEnabled());
+        EXPECT_EQ(w->picture()->picture(), before);
+    }
 }
 
 TEST_F(BackgroundImageWindow, CancelOrAClosedEditorEndsTheRegistration) {

@@ -1,0 +1,493 @@
+#include "platform/picture_decode.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <jerror.h>
+#include <jpeglib.h>
+#include <memory>
+#include <system_error>
+#include <tiffio.h>
+#include <vector>
+
+#include "platform/numtext.h"
+
+namespace vek {
+
+namespace {
+
+[[noreturn]] void invalid_picture() { throw RunTimeError(kInvalidPictureNumber, kInvalidPicture); }
+[[noreturn]] void picture_too_large() { throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge); }
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+constexpr std::uint64_t kMegabyte = 1024 * 1024;
+// The rows decoded at a time, when the library's own unit (a strip, a row of
+// tiles) is smaller: about this many bytes of them.
+constexpr std::uint64_t kBandBytes = 16 * kMegabyte;
+// What a library keeps whatever the picture: its own state, a codec's tables
+// (LZW's, zlib's window, libjpeg's), the file's buffer.
+constexpr std::uint64_t kLibraryState = 256 * 1024;
+
+// The picture as kept, filled from the rows of the picture as stored, first
+// row first. The stored picture is turned as its orientation says (1 to 8, as
+// TIFF and Exif number them: 1 as stored, 2 mirrored, 3 turned half round, 4
+// upside down, 5 to 8 with rows and columns exchanged) and each kept pixel is
+// the average of the stored pixels that fall on it.
+//
+// Stored rows that fall on the same kept line (a kept row, or a kept column
+// when rows and columns are exchanged) follow one another, so only that line
+// is summed at a time.
+class KeptPicture {
+public:
+    KeptPicture(std::uint32_t width, std::uint32_t height, int orientation, int kept_width, int kept_height)
+        : width_(width), height_(height), orientation_(orientation < 1 || orientation > 8 ? 1 : orientation) {
+        transposed_ = orientation_ >= 5;
+        // Along a stored row: the kept pixels of a kept line; across: the lines.
+        along_ = static_cast<std::uint32_t>(transposed_ ? kept_height : kept_width);
+        lines_ = static_cast<std::uint32_t>(transposed_ ? kept_width : kept_height);
+        reverse_along_ = orientation_ == 2 || orientation_ == 3 || orientation_ == 7 || orientation_ == 8;
+        reverse_lines_ = orientation_ == 3 || orientation_ == 4 || orientation_ == 6 || orientation_ == 7;
+        image_.width = kept_width;
+        image_.height = kept_height;
+    }
+
+    // What it holds once started: the kept picture and the sums of one line.
+    std::uint64_t bytes() const {
+        return static_cast<std::uint64_t>(image_.width) * static_cast<std::uint64_t>(image_.height) * sizeof(Colour) +
+               static_cast<std::uint64_t>(along_) * sizeof(Sum);
+    }
+
+    void start() {
+        image_.pixels.assign(static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height), kWhite);
+        sums_.assign(along_, Sum{});
+        line_ = -1;
+    }
+
+    // Stored row y (rows come in order), `width` pixels.
+    void add_row(std::uint32_t y, const Colour* row) {
+        const std::uint64_t across = reverse_lines_ ? height_ - 1 - y : y;
+        const auto line = static_cast<std::int64_t>(across * lines_ / height_);
+        if (line != line_) {
+            flush();
+            line_ = line;
+        }
+        // Stored pixels in the order they lie along the kept line; the kept
+        // pixel they fall on moves on at the first stored pixel past its share.
+        std::uint32_t at = 0;
+        std::uint64_t next = boundary(1);
+        for (std::uint32_t k = 0; k < width_; ++k) {
+            while (k >= next) {
+                ++at;
+                next = boundary(at + 1);
+            }
+            const Colour c = row[reverse_along_ ? width_ - 1 - k : k];
+            Sum& s = sums_[at];
+            s.red += colour_red(c);
+            s.green += colour_green(c);
+            s.blue += colour_blue(c);
+            ++s.count;
+        }
+    }
+
+    RasterImage finish() {
+        flush();
+        sums_.clear();
+        sums_.shrink_to_fit();
+        return std::move(image_);
+    }
+
+private:
+    struct Sum {
+        std::uint64_t red = 0, green = 0, blue = 0, count = 0;
+    };
+
+    // The first stored pixel along a row that falls on kept pixel `at` or later.
+    std::uint64_t boundary(std::uint64_t at) const {
+        if (at >= along_) return width_;
+        return (at * width_ + along_ - 1) / along_;
+    }
+
+    void flush() {
+        if (line_ < 0) return;
+        for (std::uint32_t at = 0; at < along_; ++at) {
+            Sum& s = sums_[at];
+            if (s.count == 0) continue;
+            const auto mean = [&s](std::uint64_t total) { return static_cast<int>((total + s.count / 2) / s.count); };
+            const Colour c = rgb_colour(mean(s.red), mean(s.green), mean(s.blue));
+            const auto line = static_cast<std::size_t>(line_);
+            const std::size_t index = transposed_
+                                          ? static_cast<std::size_t>(at) * static_cast<std::size_t>(image_.width) + line
+                                          : line * static_cast<std::size_t>(image_.width) + at;
+            image_.pixels[index] = c;
+            s = Sum{};
+        }
+    }
+
+    std::uint64_t width_, height_;
+    int orientation_;
+    bool transposed_ = false, reverse_along_ = false, reverse_lines_ = false;
+    std::uint32_t along_ = 0, lines_ = 0;
+    std::int64_t line_ = -1;
+    std::vector<Sum> sums_;
+    RasterImage image_;
+};
+
+std::uint64_t file_size_of(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<std::uint64_t>(size);
+}
+
+// ---- TIFF -----------------------------------------------------------------------------------
+
+// libtiff's messages are not shown: a file it cannot read is an invalid picture.
+int tiff_quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct TiffCloser {
+    void operator()(TIFF* t) const { TIFFClose(t); }
+};
+
+struct RgbaEnder {
+    void operator()(TIFFRGBAImage* img) const { TIFFRGBAImageEnd(img); }
+};
+
+// A pixel as libtiff gives it (red in the low byte, alpha in the high one, the
+// colours already multiplied by alpha) laid on white paper.
+Colour on_white(std::uint32_t p) {
+    const std::uint32_t clear = 255 - (p >> 24);
+    if (clear == 0) return p & 0xFFFFFF;
+    const auto part = [clear](std::uint32_t v) { return static_cast<int>(std::min<std::uint32_t>(255, v + clear)); };
+    return rgb_colour(part(p & 0xFF), part((p >> 8) & 0xFF), part((p >> 16) & 0xFF));
+}
+
+// ---- JPEG -----------------------------------------------------------------------------------
+
+struct JpegFailure {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    int code = 0;
+};
+
+void jpeg_fail(j_common_ptr c) {
+    auto* f = reinterpret_cast<JpegFailure*>(c->err);
+    f->code = f->manager.msg_code;
+    std::longjmp(f->jump, 1);
+}
+
+// Warnings (data that ends early, a damaged stretch) are passed over, as a
+// picture viewer does: the rest of the picture is shown grey.
+void jpeg_quiet(j_common_ptr, int) {}
+
+// The orientation an Exif block (the data of an APP1 marker) gives the
+// picture: 1 to 8 (1 when it gives none); 0 when the block is no Exif block.
+int exif_orientation(const unsigned char* d, std::size_t length) {
+    if (length < 6 + 8 || d[0] != 'E' || d[1] != 'x' || d[2] != 'i' || d[3] != 'f' || d[4] != 0 || d[5] != 0) return 0;
+    const unsigned char* t = d + 6;
+    const std::size_t n = length - 6;
+    bool big;
+    if (t[0] == 'I' && t[1] == 'I') big = false;
+    else if (t[0] == 'M' && t[1] == 'M') big = true;
+    else return 0;
+    const auto value = [&](std::size_t at, int bytes) -> std::uint32_t {
+        std::uint32_t v = 0;
+        for (int i = 0; i < bytes; ++i) v = (v << 8) | t[at + static_cast<std::size_t>(big ? i : bytes - 1 - i)];
+        return v;
+    };
+    if (value(2, 2) != 42) return 0;
+    const std::size_t ifd = value(4, 4);
+    if (ifd < 8 || ifd > n - 2) return 1;
+    const std::size_t entries = value(ifd, 2);
+    for (std::size_t e = 0; e < entries; ++e) {
+        const std::size_t at = ifd + 2 + e * 12;
+        if (at + 12 > n) break;
+        if (value(at, 2) != 0x0112 || value(at + 2, 2) != 3) continue;
+        const std::uint32_t o = value(at + 8, 2);
+        return o >= 1 && o <= 8 ? static_cast<int>(o) : 1;
+    }
+    return 1;
+}
+
+// The orientation the first Exif block of a JPEG file gives it, read from the
+// markers before the picture's data (one marker's data at a time, at most
+// 64 KB). The file is read from its start and left anywhere.
+int jpeg_file_orientation(std::FILE* f) {
+    if (std::fseek(f, 0, SEEK_SET) != 0 || std::fgetc(f) != 0xFF || std::fgetc(f) != 0xD8) return 1;
+    std::vector<unsigned char> data;
+    for (;;) {
+        int marker = std::fgetc(f);
+        if (marker != 0xFF) return 1;
+        while (marker == 0xFF) marker = std::fgetc(f);                       // fill bytes
+        if (marker == EOF || marker == 0xDA || marker == 0xD9) return 1;     // the picture's data, or its end
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // markers without data
+        const int high = std::fgetc(f), low = std::fgetc(f);
+        if (high == EOF || low == EOF) return 1;
+        const int length = (high << 8 | low) - 2;
+        if (length < 0) return 1;
+        if (marker == 0xE1) {
+            data.resize(static_cast<std::size_t>(length));
+            if (std::fread(data.data(), 1, data.size(), f) != data.size()) return 1;
+            const int o = exif_orientation(data.data(), data.size());
+            if (o != 0) return o;
+        } else if (std::fseek(f, length, SEEK_CUR) != 0) {
+            return 1;
+        }
+    }
+}
+
+enum class JpegOutcome { Read, Invalid, TooLarge };
+
+// What a JPEG read holds apart from libjpeg's own state, made before the
+// decoding starts so that nothing of it is lost when libjpeg gives up.
+struct JpegRead {
+    jpeg_decompress_struct cinfo{};
+    JpegFailure failure;
+    bool created = false;
+    std::vector<JSAMPLE> samples;
+    std::vector<Colour> row;
+    std::unique_ptr<KeptPicture> kept;
+    int orientation = 1;
+    ~JpegRead() {
+        if (created) jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+// The decoding itself. libjpeg gives up by a jump back here: only plain
+// values live in this frame, and what it fills lives in `r`.
+JpegOutcome run_jpeg(JpegRead& r, std::FILE* file, std::uint64_t budget, int largest_side) {
+    jpeg_decompress_struct& cinfo = r.cinfo;
+    cinfo.err = jpeg_std_error(&r.failure.manager);
+    r.failure.manager.error_exit = jpeg_fail;
+    r.failure.manager.emit_message = jpeg_quiet;
+    if (setjmp(r.failure.jump)) {
+        const int code = r.failure.code;
+        return code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY ? JpegOutcome::TooLarge
+                                                                           : JpegOutcome::Invalid;
+    }
+    jpeg_create_decompress(&cinfo);
+    r.created = true;
+    // Nothing but the bounded pools until the budget is known.
+    cinfo.mem->max_memory_to_use = static_cast<long>(std::min<std::uint64_t>(budget, 64 * kMegabyte));
+    jpeg_stdio_src(&cinfo, file);
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return JpegOutcome::Invalid;
+    const std::uint32_t width = cinfo.image_width, height = cinfo.image_height;
+    if (width == 0 || height == 0) return JpegOutcome::Invalid;
+    if (judge_picture_size(width, height, budget) == PictureVerdict::TooLarge) return JpegOutcome::TooLarge;
+    const int orientation = r.orientation;
+    const bool transposed = orientation >= 5;
+    int kept_width = 0, kept_height = 0;
+    kept_picture_size(transposed ? height : width, transposed ? width : height, largest_side, kept_width, kept_height);
+    const std::uint64_t need_across = static_cast<std::uint64_t>(transposed ? kept_height : kept_width);
+    const std::uint64_t need_down = static_cast<std::uint64_t>(transposed ? kept_width : kept_height);
+
+    if (cinfo.jpeg_color_space == JCS_GRAYSCALE) cinfo.out_color_space = JCS_GRAYSCALE;
+    else if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) cinfo.out_color_space = JCS_CMYK;
+    else cinfo.out_color_space = JCS_RGB;
+    // A picture much larger than it is kept is decoded at a half, a quarter or
+    // an eighth of its size, never smaller than it is kept.
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 1;
+    for (unsigned d = 8; d > 1; d /= 2)
+        if ((width + d - 1) / d >= need_across && (height + d - 1) / d >= need_down) {
+            cinfo.scale_denom = d;
+            break;
+        }
+    jpeg_calc_output_dimensions(&cinfo);
+    const std::uint32_t out_width = cinfo.output_width, out_height = cinfo.output_height;
+    const auto components = static_cast<std::uint64_t>(cinfo.output_components);
+    if (out_width < need_across || out_height < need_down || components < 1 || components > 4)
+        return JpegOutcome::Invalid;
+
+    r.kept = std::make_unique<KeptPicture>(out_width, out_height, orientation, kept_width, kept_height);
+    const std::uint64_t ours = kLibraryState + r.kept->bytes() +
+                               static_cast<std::uint64_t>(out_width) * (components * sizeof(JSAMPLE) + sizeof(Colour));
+    if (ours >= budget) return JpegOutcome::TooLarge;
+    // libjpeg keeps what it has and whatever the whole picture needs (the
+    // coefficients of a progressive picture) within the rest.
+    cinfo.mem->max_memory_to_use = static_cast<long>(budget - ours);
+    jpeg_start_decompress(&cinfo);
+    r.kept->start();
+    r.samples.resize(static_cast<std::size_t>(out_width * components));
+    r.row.resize(out_width);
+    JSAMPROW rows[1] = {r.samples.data()};
+    for (std::uint32_t y = 0; y < out_height; ++y) {
+        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) return JpegOutcome::Invalid;
+        const JSAMPLE* s = r.samples.data();
+        for (std::uint32_t x = 0; x < out_width; ++x, s += components) {
+            if (components == 1) {
+                r.row[x] = rgb_colour(s[0], s[0], s[0]);
+            } else if (components == 4) {
+                // Inverted CMYK, as Adobe's programs write it.
+                const int k = s[3];
+                r.row[x] = rgb_colour(k * s[0] / 255, k * s[1] / 255, k * s[2] / 255);
+            } else {
+                r.row[x] = rgb_colour(s[0], s[1], s[2]);
+            }
+        }
+        r.kept->add_row(y, r.row.data());
+    }
+    return JpegOutcome::Read;
+}
+
+}  // namespace
+
+PictureKind picture_kind(const std::string& path) {
+    const File f(std::fopen(path.c_str(), "rb"));
+    if (!f) return PictureKind::Other;
+    unsigned char h[4] = {};
+    if (std::fread(h, 1, 4, f.get()) != 4) return PictureKind::Other;
+    if ((h[0] == 'I' && h[1] == 'I' && (h[2] == 42 || h[2] == 43) && h[3] == 0) ||
+        (h[0] == 'M' && h[1] == 'M' && h[2] == 0 && (h[3] == 42 || h[3] == 43)))
+        return PictureKind::Tiff;
+    if (h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF) return PictureKind::Jpeg;
+    return PictureKind::Other;
+}
+
+void kept_picture_size(std::uint64_t width, std::uint64_t height, int largest_side, int& kept_width, int& kept_height) {
+    const auto side = static_cast<std::uint64_t>(largest_side);
+    std::uint64_t w = width, h = height;
+    if (w > side || h > side) {
+        // As wide as the square allows when that keeps it within the height.
+        const std::uint64_t by_height = side * width / height;
+        if (by_height <= side) {
+            w = by_height;
+            h = side;
+        } else {
+            w = side;
+            h = side * height / width;
+        }
+    }
+    kept_width = static_cast<int>(std::max<std::uint64_t>(1, w));
+    kept_height = static_cast<int>(std::max<std::uint64_t>(1, h));
+}
+
+RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, int largest_side) {
+    // A directory that repeats a tag, or whose values alone would take the
+    // budget, is refused before libtiff reads it; libtiff keeps those values
+    // while the picture is decoded.
+    std::uint64_t directory = 0;
+    const PictureVerdict verdict = judge_tiff_file(path, budget, &directory);
+    if (verdict == PictureVerdict::Invalid) invalid_picture();
+    if (verdict == PictureVerdict::TooLarge) picture_too_large();
+
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) picture_too_large();
+    // No one allocation of libtiff's beyond the budget; "O": the places and
+    // sizes of the strips read when they are needed, never held all at once.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(budget));
+    TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_quiet, nullptr);
+    const std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpenExt(path.c_str(), "rO", options));
+    TIFFOpenOptionsFree(options);
+    if (!tif) invalid_picture();
+    TIFF* t = tif.get();
+
+    // The values libtiff decodes with.
+    std::uint32_t width = 0, height = 0;
+    std::uint16_t samples = 0, bits = 0, planar = PLANARCONFIG_CONTIG, fill_order = FILLORDER_MSB2LSB;
+    if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height) || width == 0 ||
+        height == 0)
+        invalid_picture();
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(t, TIFFTAG_FILLORDER, &fill_order);
+    if (samples == 0 || samples > kMostPictureSamples || bits == 0 || bits > kMostSampleBits) invalid_picture();
+    if (judge_picture_size(width, height, budget) == PictureVerdict::TooLarge) picture_too_large();
+
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(t, message)) invalid_picture();
+    TIFFRGBAImage img{};
+    if (!TIFFRGBAImageBegin(&img, t, 1, message)) invalid_picture();
+    const std::unique_ptr<TIFFRGBAImage, RgbaEnder> ended(&img);
+    // Rows in the order they are stored: the kept picture turns them.
+    const int orientation = img.orientation;
+    img.req_orientation = img.orientation;
+    const bool transposed = orientation >= 5 && orientation <= 8;
+    int kept_width = 0, kept_height = 0;
+    kept_picture_size(transposed ? height : width, transposed ? width : height, largest_side, kept_width, kept_height);
+    KeptPicture kept(width, height, orientation, kept_width, kept_height);
+
+    // What libtiff holds to decode: one strip or tile (a plane of each of up to
+    // four colours when they are stored apart), decoded and as read. Asked
+    // once the picture is set up for decoding (a JPEG-compressed one is then
+    // decoded to RGB).
+    std::uint64_t unit_rows = 0, unit = 0;
+    if (TIFFIsTiled(t)) {
+        std::uint32_t tile_width = 0, tile_height = 0;
+        if (!TIFFGetField(t, TIFFTAG_TILEWIDTH, &tile_width) || !TIFFGetField(t, TIFFTAG_TILELENGTH, &tile_height) ||
+            tile_width == 0 || tile_height == 0)
+            invalid_picture();
+        unit_rows = tile_height;
+        unit = TIFFTileSize64(t);
+    } else {
+        std::uint32_t rows_per_strip = 0;
+        TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
+        unit_rows = std::min<std::uint64_t>(rows_per_strip == 0 ? height : rows_per_strip, height);
+        unit = TIFFStripSize64(t);
+    }
+    if (unit == 0) invalid_picture();
+    const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? 4 : 1;
+    if (unit > budget / planes) picture_too_large();
+    const std::uint64_t decoded = unit * planes;
+    // The data as stored are read where the file is mapped into memory; only
+    // bits stored in the reverse order are copied out first: no more than the
+    // file holds, nor (libtiff's own bound on a strip said to be larger than
+    // its data can be) ten times the decoded size.
+    const std::uint64_t raw =
+        fill_order == FILLORDER_LSB2MSB
+            ? std::min(file_size_of(path), std::max<std::uint64_t>(kMegabyte, std::min(budget, unit) * 10 + 4096))
+            : 0;
+    const std::uint64_t held = kLibraryState + directory + kept.bytes() + decoded + raw;
+    const std::uint64_t row_bytes = static_cast<std::uint64_t>(width) * sizeof(std::uint32_t);
+    if (held >= budget || (budget - held) / row_bytes == 0) picture_too_large();
+    const std::uint64_t most_rows = (budget - held) / row_bytes;
+    // A band of whole strips or rows of tiles, each decoded once, of about
+    // kBandBytes; when a whole one does not fit, as much of one as does (each
+    // band then decodes the strip or tiles from their start again).
+    const std::uint64_t wanted_rows = std::max<std::uint64_t>(1, kBandBytes / row_bytes);
+    std::uint64_t band_rows = 0;
+    if (unit_rows <= most_rows)
+        band_rows =
+            std::min(std::max(unit_rows, wanted_rows / unit_rows * unit_rows), most_rows / unit_rows * unit_rows);
+    else band_rows = most_rows;
+    band_rows = std::min<std::uint64_t>(band_rows, height);
+
+    kept.start();
+    std::vector<std::uint32_t> band(static_cast<std::size_t>(band_rows * width));
+    for (std::uint64_t first = 0; first < height; first += band_rows) {
+        const std::uint64_t rows = std::min<std::uint64_t>(band_rows, height - first);
+        img.row_offset = static_cast<int>(first);
+        img.col_offset = 0;
+        if (!TIFFRGBAImageGet(&img, band.data(), width, static_cast<std::uint32_t>(rows))) invalid_picture();
+        for (std::uint64_t r = 0; r < rows; ++r) {
+            // Laid on white where they lie (a Colour is a libtiff pixel without alpha).
+            std::uint32_t* p = band.data() + r * width;
+            for (std::uint32_t x = 0; x < width; ++x) p[x] = on_white(p[x]);
+            kept.add_row(static_cast<std::uint32_t>(first + r), p);
+        }
+    }
+    return kept.finish();
+}
+
+RasterImage decode_jpeg_picture(const std::string& path, std::uint64_t budget, int largest_side) {
+    const File f(std::fopen(path.c_str(), "rb"));
+    if (!f) throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
+    const auto r = std::make_unique<JpegRead>();
+    r->orientation = jpeg_file_orientation(f.get());
+    if (std::fseek(f.get(), 0, SEEK_SET) != 0)
+        throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
+    switch (run_jpeg(*r, f.get(), budget, largest_side)) {
+    case JpegOutcome::Invalid: invalid_picture();
+    case JpegOutcome::TooLarge: picture_too_large();
+    case JpegOutcome::Read: break;
+    }
+    return r->kept->finish();
+}
+
+}  // namespace vek

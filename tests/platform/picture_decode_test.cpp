@@ -1,0 +1,327 @@
+// TIFF and JPEG pictures decoded within a budget: the size a picture is kept
+// at, the averaging of a picture shrunk to it, the eight orientations, and
+// the budget itself (a strip larger than it is refused; a strip that fits
+// with little room to spare is decoded in parts), each read under a cap on
+// the memory of the whole test program.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/numtext.h"
+#include "platform/picture_decode.h"
+#include "support/allocation_cap.h"
+#include "support/picture_fixtures.h"
+#include "support/test_support.h"
+
+namespace vek {
+namespace {
+
+using test::TiffTag;
+
+// What the test itself takes while a picture is read under the cap.
+constexpr std::uint64_t kTestState = 16 * 1024;
+
+std::string rgb(const std::vector<Colour>& pixels) {
+    std::string out;
+    for (const Colour c : pixels) {
+        out += static_cast<char>(colour_red(c));
+        out += static_cast<char>(colour_green(c));
+        out += static_cast<char>(colour_blue(c));
+    }
+    return out;
+}
+
+// An RGB TIFF of one strip (or strips of `rows_per_strip`), uncompressed
+// unless said, with more tags when given.
+std::string rgb_tiff(int width, int height, const std::string& samples, std::vector<TiffTag> more = {},
+                     test::TiffCompression c = test::TiffCompression::None, int rows_per_strip = 0) {
+    if (rows_per_strip == 0) rows_per_strip = height;
+    std::string data;
+    std::vector<std::uint64_t> offsets, counts;
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * 3;
+    for (int y = 0; y < height; y += rows_per_strip) {
+        const int rows = std::min(rows_per_strip, height - y);
+        const std::string block = test::compress(c, samples.substr(y * row_bytes, rows * row_bytes), width, rows, 3);
+        offsets.push_back(data.size());
+        counts.push_back(block.size());
+        data += block;
+        if (data.size() % 2) data += '\0';
+    }
+    std::vector<TiffTag> tags = {{256, test::kTiffLong, {static_cast<std::uint64_t>(width)}},
+                                 {257, test::kTiffLong, {static_cast<std::uint64_t>(height)}},
+                                 {258, test::kTiffShort, {8, 8, 8}},
+                                 {259, test::kTiffShort, {static_cast<std::uint64_t>(c)}},
+                                 {262, test::kTiffShort, {2}},
+                                 {273, test::kTiffLong, offsets},
+                                 {277, test::kTiffShort, {3}},
+                                 {278, test::kTiffLong, {static_cast<std::uint64_t>(rows_per_strip)}},
+                                 {279, test::kTiffLong, counts}};
+    tags.insert(tags.end(), more.begin(), more.end());
+    return test::tiff_file(false, tags, data);
+}
+
+std::vector<Colour> pixels_of(const RasterImage& r) { return r.pixels; }
+
+TEST(KeptPictureSize, WithinTheLargestSideOrScaledToIt) {
+    struct Case {
+        std::uint64_t width, height;
+        int kept_width, kept_height;
+    };
+    // 4096 x 5000 / 7000 = 2925.7; 4096 x 100 / 200000 = 2.05; a row of
+    // 268,435,456 pixels keeps one row.
+    for (const Case& c : {Case{640, 480, 640, 480}, Case{4096, 4096, 4096, 4096}, Case{7000, 5000, 4096, 2925},
+                          Case{5000, 7000, 2925, 4096}, Case{16384, 16384, 4096, 4096}, Case{100, 200000, 2, 4096},
+                          Case{268435456, 1, 4096, 1}, Case{4097, 1, 4096, 1}}) {
+        int w = 0, h = 0;
+        kept_picture_size(c.width, c.height, kLargestPictureSide, w, h);
+        EXPECT_EQ(w, c.kept_width) << c.width << " x " << c.height;
+        EXPECT_EQ(h, c.kept_height) << c.width << " x " << c.height;
+    }
+}
+
+// Each kept pixel is the mean of the stored pixels that fall on it.
+TEST(PictureDecode, AShrunkPictureAveragesThePixelsThatFallOnEachKeptPixel) {
+    test::TempDir dir;
+    // 6 x 4 kept within 3: 3 x 2, each kept pixel the mean of a 2 x 2 block;
+    // red 10 x + 40 y gives 20 i + 80 j + 25 at kept pixel (i, j).
+    std::vector<Colour> six_by_four;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) six_by_four.push_back(rgb_colour(10 * x + 40 * y, 7, 250));
+    test::write_file(dir / "blocks.tif", rgb_tiff(6, 4, rgb(six_by_four)));
+    const RasterImage blocks = decode_tiff_picture((dir / "blocks.tif").string(), kLargestPictureBytes, 3);
+    ASSERT_EQ(blocks.width, 3);
+    ASSERT_EQ(blocks.height, 2);
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(blocks.at(i, j), rgb_colour(20 * i + 80 * j + 25, 7, 250)) << i << "," << j;
+
+    // 5 x 1 kept within 2: 2 x 1; stored pixels 0 to 2 fall on the first
+    // (x 2 / 5 < 1), 3 and 4 on the second: red 10, 20, 30 | 40, 50.
+    std::vector<Colour> five;
+    for (int x = 0; x < 5; ++x) five.push_back(rgb_colour(10 * x + 10, 0, 0));
+    test::write_file(dir / "five.tif", rgb_tiff(5, 1, rgb(five)));
+    const RasterImage row = decode_tiff_picture((dir / "five.tif").string(), kLargestPictureBytes, 2);
+    ASSERT_EQ(row.width, 2);
+    ASSERT_EQ(row.height, 1);
+    EXPECT_EQ(row.at(0, 0), rgb_colour(20, 0, 0));
+    EXPECT_EQ(row.at(1, 0), rgb_colour(45, 0, 0));
+
+    // A scan wider than 4096: 8200 x 10, its left half black and its right
+    // half white, is kept at 4096 x 4; stored column 4099 falls on kept
+    // column 2047 (4099 x 4096 / 8200 = 2047.5), 4100 on 2048.
+    std::string wide;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 8200; ++x) wide += std::string(3, x < 4100 ? '\0' : '\xff');
+    test::write_file(dir / "wide.tif", rgb_tiff(8200, 10, wide, {}, test::TiffCompression::None, 2));
+    const RasterImage kept = decode_tiff_picture((dir / "wide.tif").string());
+    ASSERT_EQ(kept.width, 4096);
+    ASSERT_EQ(kept.height, 4);
+    int wrong = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4096; ++x)
+            if (kept.at(x, y) != (x < 2048 ? kBlack : kWhite)) ++wrong;
+    EXPECT_EQ(wrong, 0);
+}
+
+// A stored picture of 3 x 2 pixels a b c / d e f, shown as each of the eight
+// orientations says (TIFF's Orientation tag; a JPEG's Exif block numbers them alike).
+TEST(PictureDecode, TheEightOrientations) {
+    test::TempDir dir;
+    const Colour a = rgb_colour(255, 0, 0), b = rgb_colour(0, 255, 0), c = rgb_colour(0, 0, 255),
+                 d = rgb_colour(255, 255, 0), e = rgb_colour(0, 255, 255), f = rgb_colour(255, 0, 255);
+    const std::string stored = rgb({a, b, c, d, e, f});
+    struct Case {
+        int orientation, width, height;
+        std::vector<Colour> shown;
+    };
+    const std::vector<Case> cases = {
+        {1, 3, 2, {a, b, c, d, e, f}},  // as stored
+        {2, 3, 2, {c, b, a, f, e, d}},  // mirrored
+        {3, 3, 2, {f, e, d, c, b, a}},  // turned half round
+        {4, 3, 2, {d, e, f, a, b, c}},  // upside down
+        {5, 2, 3, {a, d, b, e, c, f}},  // rows and columns exchanged
+        {6, 2, 3, {d, a, e, b, f, c}},  // turned a quarter clockwise
+        {7, 2, 3, {f, c, e, b, d, a}},  // exchanged and turned half round
+        {8, 2, 3, {c, f, b, e, a, d}},  // turned a quarter anticlockwise
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.orientation);
+        const auto path = dir / ("o" + std::to_string(k.orientation) + ".tif");
+        test::write_file(
+            path, rgb_tiff(3, 2, stored, {{274, test::kTiffShort, {static_cast<std::uint64_t>(k.orientation)}}}));
+        const RasterImage got = decode_tiff_picture(path.string());
+        ASSERT_EQ(got.width, k.width);
+        ASSERT_EQ(got.height, k.height);
+        EXPECT_EQ(pixels_of(got), k.shown);
+    }
+
+    // A JPEG 16 x 8, its left half red and its right half blue, turned a
+    // quarter clockwise by its Exif block: 8 x 16, red above and blue below.
+    std::string halves;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) halves += x < 8 ? std::string("\xff\0\0", 3) : std::string("\0\0\xff", 3);
+    std::string jpeg = test::jpeg_of(halves, 16, 8, 3);
+    std::string exif("\xff\xe1", 2);
+    test::put_bytes(exif, 2 + 6 + 8 + 2 + 12 + 4, 2, true);
+    exif += std::string("Exif\0\0MM\0\x2a", 10);
+    test::put_bytes(exif, 8, 4, true);
+    test::put_bytes(exif, 1, 2, true);
+    test::put_bytes(exif, 0x0112, 2, true);
+    test::put_bytes(exif, 3, 2, true);
+    test::put_bytes(exif, 1, 4, true);
+    test::put_bytes(exif, 6, 2, true);
+    test::put_bytes(exif, 0, 2, true);
+    test::put_bytes(exif, 0, 4, true);
+    jpeg.insert(2, exif);
+    test::write_file(dir / "turned.jpg", jpeg);
+    const RasterImage turned = decode_jpeg_picture((dir / "turned.jpg").string());
+    ASSERT_EQ(turned.width, 8);
+    ASSERT_EQ(turned.height, 16);
+    for (const int y : {1, 6, 9, 14}) {
+        const Colour got = turned.at(4, y);
+        EXPECT_GT(y < 8 ? colour_red(got) : colour_blue(got), 200) << y;
+        EXPECT_LT(y < 8 ? colour_blue(got) : colour_red(got), 60) << y;
+    }
+}
+
+// Transparent parts show white, as on paper: a pixel of red 255 and alpha
+// 128 (unassociated) shows 255, 127, 127 (255 x 128/255 + 127 and 0 + 127).
+TEST(PictureDecode, TransparentPartsShowWhite) {
+    test::TempDir dir;
+    std::string samples;
+    for (const int alpha : {255, 128, 0}) samples += std::string{'\xff', '\0', '\0', static_cast<char>(alpha)};
+    const std::vector<TiffTag> tags = {{256, test::kTiffLong, {3}},           {257, test::kTiffLong, {1}},
+                                       {258, test::kTiffShort, {8, 8, 8, 8}}, {259, test::kTiffShort, {1}},
+                                       {262, test::kTiffShort, {2}},          {273, test::kTiffLong, {0}},
+                                       {277, test::kTiffShort, {4}},          {278, test::kTiffLong, {1}},
+                                       {279, test::kTiffLong, {12}},          {338, test::kTiffShort, {2}}};
+    test::write_file(dir / "alpha.tif", test::tiff_file(true, tags, samples));
+    const RasterImage got = decode_tiff_picture((dir / "alpha.tif").string());
+    ASSERT_EQ(got.width, 3);
+    EXPECT_EQ(got.at(0, 0), rgb_colour(255, 0, 0));
+    EXPECT_EQ(got.at(1, 0), rgb_colour(255, 127, 127));
+    EXPECT_EQ(got.at(2, 0), kWhite);
+}
+
+RunTimeError error_of(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const RunTimeError& e) {
+        return e;
+    }
+    return RunTimeError(0, "read");
+}
+
+// A 600 x 600 scan in one LZW strip (1,080,000 bytes decoded), kept within
+// 100: red and green step by 2 every 6 pixels, so each kept pixel (i, j),
+// the mean of a 6 x 6 block, is exactly (2 i, 2 j, 100).
+TEST(PictureDecode, TheBudgetHoldsWhileDecoding) {
+    test::TempDir dir;
+    std::string samples;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 600; ++x) samples += rgb({rgb_colour(x / 6 * 2, y / 6 * 2, 100)});
+    const auto path = dir / "scan.tif";
+    test::write_file(path, rgb_tiff(600, 600, samples, {}, test::TiffCompression::Lzw));
+    struct Case {
+        std::uint64_t budget;
+        bool read;
+    };
+    // 1 MB: the strip alone does not fit. 1.75 MB: the strip, the kept picture
+    // (40,000 bytes) and the libraries' state fit with room for about 190 rows
+    // at a time, so the strip is decoded again for each band of them. 64 MB:
+    // all at once.
+    for (const Case& c : {Case{1024 * 1024, false}, Case{1792 * 1024, true}, Case{64 * 1024 * 1024, true}}) {
+        SCOPED_TRACE(c.budget);
+        RasterImage got;
+        std::uint64_t refused = 0, peak = 0;
+        {
+            test::AllocationCap cap(c.budget + kTestState);
+            const RunTimeError e = error_of([&] { got = decode_tiff_picture(path.string(), c.budget, 100); });
+            refused = cap.largest_refused();
+            peak = cap.peak();
+            if (c.read) {
+                EXPECT_EQ(e.number(), 0) << e.what();
+            } else {
+                EXPECT_EQ(e.number(), kPictureTooLargeNumber);
+                EXPECT_EQ(std::string(e.what()), kPictureTooLarge);
+            }
+        }
+        EXPECT_EQ(refused, 0u);
+        if (test::AllocationCap::available()) {
+            EXPECT_LE(peak, c.budget + kTestState);
+        }
+        if (!c.read) continue;
+        ASSERT_EQ(got.width, 100);
+        ASSERT_EQ(got.height, 100);
+        int wrong = 0;
+        for (int j = 0; j < 100; ++j)
+            for (int i = 0; i < 100; ++i)
+                if (got.at(i, j) != rgb_colour(2 * i, 2 * j, 100)) ++wrong;
+        EXPECT_EQ(wrong, 0);
+    }
+
+    // A progressive JPEG of 200 x 200 pixels of three full colours holds its
+    // coefficients at once: 25 x 25 blocks x 3 colours x 128 bytes = 240,000.
+    std::string grey(200 * 200 * 3, '\x80');
+    const auto jpeg = dir / "progressive.jpg";
+    test::write_file(jpeg, test::jpeg_of(grey, 200, 200, 3, true));
+    // With the kept picture (160,000 bytes) and the libraries' state (256 KB),
+    // 600 KB leaves too little for them; 1 MB enough.
+    for (const Case& c : {Case{600 * 1024, false}, Case{1024 * 1024, true}}) {
+        SCOPED_TRACE(c.budget);
+        RasterImage got;
+        std::uint64_t refused = 0, peak = 0;
+        {
+            test::AllocationCap cap(c.budget + kTestState);
+            const RunTimeError e = error_of([&] { got = decode_jpeg_picture(jpeg.string(), c.budget); });
+            refused = cap.largest_refused();
+            peak = cap.peak();
+            EXPECT_EQ(e.number(), c.read ? 0 : kPictureTooLargeNumber) << e.what();
+        }
+        EXPECT_EQ(refused, 0u);
+        if (test::AllocationCap::available()) {
+            EXPECT_LE(peak, c.budget + kTestState);
+        }
+        if (c.read) {
+            ASSERT_EQ(got.width, 200);
+            EXPECT_NEAR(colour_green(got.at(100, 100)), 128, 2);
+        }
+    }
+}
+
+TEST(PictureDecode, WhatIsNoTiffOrJpeg) {
+    test::TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        PictureKind kind;
+    };
+    for (const Case& c : {Case{"classic little-endian", std::string("II*\0", 4), PictureKind::Tiff},
+                          Case{"classic big-endian", std::string("MM\0*", 4), PictureKind::Tiff},
+                          Case{"BigTIFF", std::string("II+\0", 4), PictureKind::Tiff},
+                          Case{"JPEG", std::string("\xff\xd8\xff\xe0", 4), PictureKind::Jpeg},
+                          Case{"BMP", "BM\x36\0", PictureKind::Other}, Case{"short", "II", PictureKind::Other},
+                          Case{"notes", "these are notes", PictureKind::Other}}) {
+        test::write_file(dir / "f", c.bytes);
+        EXPECT_EQ(picture_kind((dir / "f").string()), c.kind) << c.name;
+    }
+    EXPECT_EQ(picture_kind((dir / "missing").string()), PictureKind::Other);
+    // Cut short after the header, or no picture after the kind's first bytes.
+    for (const std::string& bytes : {std::string("II*\0\x08\0\0\0", 8), std::string("\xff\xd8\xff\xe0\0\x10", 6)}) {
+        test::write_file(dir / "cut", bytes);
+        const std::string path = (dir / "cut").string();
+        const RunTimeError e = error_of([&] {
+            if (picture_kind(path) == PictureKind::Tiff) decode_tiff_picture(path);
+            else decode_jpeg_picture(path);
+        });
+        EXPECT_EQ(e.number(), 481);
+        EXPECT_STREQ(e.what(), "Invalid picture");
+    }
+}
+
+}  // namespace
+}  // namespace vek
