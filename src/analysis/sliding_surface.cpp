@@ -113,12 +113,12 @@ void clear_sliding_surface(State& st) {
     }
 }
 
-void restore_ground_surface(State& st, const ColumnReach& box) {
+void restore_ground_surface(State& st, const ColumnReach& box, bool with_angles) {
     st.tension_crack_too_deep = kFalse;
-    restore_ground_nodes(st, box);
+    restore_ground_nodes(st, box, with_angles);
 }
 
-void restore_ground_nodes(State& st, const ColumnReach& box) {
+void restore_ground_nodes(State& st, const ColumnReach& box, bool with_angles) {
     if (!grid_ready(st)) return;
     const int ns = st.surface_count;
     const int nl = st.layer_count;
@@ -136,10 +136,12 @@ void restore_ground_nodes(State& st, const ColumnReach& box) {
         for (int j = first_col; j <= last_col; ++j) {
             zs[j] = zg[j];
             if (disc[j] != 0) disc[j] = 0;
-            ax[j] = 0.0f;
-            ay[j] = 0.0f;
             sx[j] = 0.0f;
             sy[j] = 0.0f;
+        }
+        if (with_angles) {
+            std::fill(ax + first_col, ax + last_col + 1, 0.0f);
+            std::fill(ay + first_col, ay + last_col + 1, 0.0f);
         }
     }
 }

@@ -100,13 +100,15 @@ bool trial_reach_applies(const State& st);
 // ellipsoid has no inside.
 ColumnReach ellipsoid_reach(const State& st);
 
-// The ground as the sliding surface, with zero inclinations and no
+// The ground as the sliding surface, with zero inclinations and slopes and no
 // discontinuity, at the nodes of `box` (what clearing and building an
-// ellipsoid leave where it does not reach).
-void restore_ground_surface(State& st, const ColumnReach& box);
+// ellipsoid leave where it does not reach). Without `with_angles` the angles
+// are left as they are: where the nodes were last built without them, they
+// are 0 already.
+void restore_ground_surface(State& st, const ColumnReach& box, bool with_angles = true);
 // The same nodes put back without touching anything else of the state (the
 // tension crack's flag stays as it is).
-void restore_ground_nodes(State& st, const ColumnReach& box);
+void restore_ground_nodes(State& st, const ColumnReach& box, bool with_angles = true);
 
 // restore_ground_surface(st, ground) and then build_ellipsoid_surface(st,
 // box), with the same results, the work at the nodes handed to `bands` a band
