@@ -50,6 +50,7 @@ bool make_column_context(const State& st, ColumnContext& ctx) {
     if (z.empty() || z.rows() != rows || z.cols() != cols || z.surfaces() < ns) return false;
     if (!column_grid_fits(st.col_base_inclination_x, rows, cols) ||
         !column_grid_fits(st.col_base_inclination_y, rows, cols) ||
+        !column_grid_fits(st.col_base_slope_x, rows, cols) || !column_grid_fits(st.col_base_slope_y, rows, cols) ||
         !column_grid_fits(st.col_discontinuity, rows, cols) || !column_grid_fits(st.col_weight, rows, cols) ||
         !column_grid_fits(st.col_base_area, rows, cols) || !column_grid_fits(st.col_base_dip_cosine, rows, cols) ||
         !column_grid_fits(st.col_base_material, rows, cols) || !column_grid_fits(st.col_pore_pressure, rows, cols) ||
@@ -139,11 +140,17 @@ void rotate_base_inclinations(State& st, float theta, const ColumnReach& reach) 
     for (int i = reach.first_row; i <= reach.last_row; ++i) {
         float* ax = st.col_base_inclination_x.row(i);
         float* ay = st.col_base_inclination_y.row(i);
+        float* sx = st.col_base_slope_x.row(i);
+        float* sy = st.col_base_slope_y.row(i);
         for (int j = reach.first_col; j <= reach.last_col; ++j) {
-            const double tx = std::tan(static_cast<double>(ax[j]));
-            const double ty = std::tan(static_cast<double>(ay[j]));
-            ay[j] = static_cast<float>(std::atan(tx * s0 + ty * c0));
-            ax[j] = static_cast<float>(std::atan(tx * s1 + ty * c1));
+            const double tx = sx[j];
+            const double ty = sy[j];
+            const double turned_y = tx * s0 + ty * c0;
+            const double turned_x = tx * s1 + ty * c1;
+            sy[j] = static_cast<float>(turned_y);
+            sx[j] = static_cast<float>(turned_x);
+            ay[j] = static_cast<float>(std::atan(turned_y));
+            ax[j] = static_cast<float>(std::atan(turned_x));
         }
     }
 }
@@ -267,34 +274,23 @@ void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelV
     b.h = b.zg - b.zs;
     b.y = node_y_of(ctx, j);
 
-    // Base geometry. A level direction (an angle of +0 or -0, every ax of a
-    // two-dimensional grid) has the tangent and sine of the angle itself and a
-    // cosine of 1, as the library gives them.
+    // Base geometry, from the slopes of the surface (no angle): with
+    // s = tan a, cos a = 1 / sqrt(1 + s^2) and sin a = s cos a. The true dip has
+    // cos delta = 1 / sqrt(1 + sx^2 + sy^2), and the base over the plan area A
+    // is A sqrt(1 - sin^2 ax sin^2 ay) / (cos ax cos ay) = A / cos delta. A
+    // level direction (a slope of +0 or -0, every X slope of a two-dimensional
+    // grid) has a tangent and sine of that zero and a cosine of 1.
     const std::size_t at = node_index(ctx, i, j);
-    const double ax = cell(st.col_base_inclination_x, at);
-    const double ay = cell(st.col_base_inclination_y, at);
-    double sin_ax = ax;
-    if (ax != 0.0) {
-        b.tan_ax = std::tan(ax);
-        sin_ax = std::sin(ax);
-        b.cos_ax = std::cos(ax);
-    } else {
-        b.tan_ax = ax;
-        b.cos_ax = 1.0;
-    }
-    if (ay != 0.0) {
-        b.tan_ay = std::tan(ay);
-        b.sin_ay = std::sin(ay);
-        b.cos_ay = std::cos(ay);
-    } else {
-        b.tan_ay = ay;
-        b.sin_ay = ay;
-        b.cos_ay = 1.0;
-    }
-    b.cos_delta = static_cast<float>(1.0 / std::sqrt(1.0 + b.tan_ax * b.tan_ax + b.tan_ay * b.tan_ay));
+    const double sx = cell(st.col_base_slope_x, at);
+    const double sy = cell(st.col_base_slope_y, at);
+    b.tan_ax = sx;
+    b.tan_ay = sy;
+    b.cos_ay = 1.0 / std::sqrt(1.0 + sy * sy);
+    b.sin_ay = sy * b.cos_ay;
+    const double secant_delta = std::sqrt(1.0 + sx * sx + sy * sy);
+    b.cos_delta = static_cast<float>(1.0 / secant_delta);
     b.normal_x = static_cast<float>(static_cast<double>(b.cos_delta) * b.tan_ax);
-    b.area = static_cast<float>(static_cast<double>(ctx.plan_area) *
-                                std::sqrt(1.0 - sin_ax * sin_ax * b.sin_ay * b.sin_ay) / (b.cos_ax * b.cos_ay));
+    b.area = static_cast<float>(static_cast<double>(ctx.plan_area) * secant_delta);
 
     // Base layer and vertical stress: walk down from the ground.
     double sigma = 0.0;
@@ -416,7 +412,8 @@ bool is_toe_water(const State& st, int m, const ColumnStrength& s) {
 
 float nonlinear_normal_estimate(const ColumnBase& b, double lateral_factor) {
     if (b.area == 0.0f) return 0.0f;
-    return static_cast<float>(static_cast<double>(b.weight) * lateral_factor * b.cos_ax * b.cos_ay /
+    const double cos_ax = 1.0 / std::sqrt(1.0 + b.tan_ax * b.tan_ax);
+    return static_cast<float>(static_cast<double>(b.weight) * lateral_factor * cos_ax * b.cos_ay /
                               static_cast<double>(b.area));
 }
 

@@ -145,8 +145,9 @@ void load_row_surfaces(const State& st, const ColumnContext& ctx, int i, RowSurf
 // ---- Once per solution ---------------------------------------------------------
 
 // Turns the base inclinations of every node by theta (radians): with tx, ty the
-// tangents before the change, ay = atan(tx sin t + ty cos t) and
-// ax = atan(tx sin(t + 3.1415/2) + ty cos(t + 3.1415/2)).
+// slopes (col_base_slope_x/y) before the change, the slopes become
+// ty' = tx sin t + ty cos t and tx' = tx sin(t + 3.1415/2) + ty cos(t + 3.1415/2),
+// and the inclinations ay = atan(ty') and ax = atan(tx').
 void rotate_base_inclinations(State& st, float theta);
 // The same at the nodes of `reach` only.
 void rotate_base_inclinations(State& st, float theta, const ColumnReach& reach);
@@ -190,7 +191,7 @@ void store_pass_totals(State& st, const PassSums& sums, const ColumnModelVariant
 struct ColumnBase {
     float zs = 0, zg = 0, h = 0;  // sliding surface, ground, height
     float y = 0;                  // node Y
-    double tan_ax = 0, tan_ay = 0, cos_ax = 1, cos_ay = 1, sin_ay = 0;
+    double tan_ax = 0, tan_ay = 0, cos_ay = 1, sin_ay = 0;  // from the slopes
     float cos_delta = 1;   // cosine of the true dip of the base
     float normal_x = 0;    // X component of the base normal per unit normal force
     float area = 0;        // true base area

@@ -41,7 +41,9 @@ bool grid_ready(const State& st) {
            st.col_discontinuity.rows() >= rows && st.col_discontinuity.cols() >= cols &&
            !st.col_base_inclination_x.empty() && st.col_base_inclination_x.rows() >= rows &&
            st.col_base_inclination_x.cols() >= cols && !st.col_base_inclination_y.empty() &&
-           st.col_base_inclination_y.rows() >= rows && st.col_base_inclination_y.cols() >= cols;
+           st.col_base_inclination_y.rows() >= rows && st.col_base_inclination_y.cols() >= cols &&
+           !st.col_base_slope_x.empty() && st.col_base_slope_x.rows() >= rows && st.col_base_slope_x.cols() >= cols &&
+           !st.col_base_slope_y.empty() && st.col_base_slope_y.rows() >= rows && st.col_base_slope_y.cols() >= cols;
 }
 
 bool rows_ready(const State& st) {
@@ -97,22 +99,26 @@ void clear_sliding_surface(State& st) {
         std::int16_t* disc = st.col_discontinuity.row(i);
         float* ax = st.col_base_inclination_x.row(i);
         float* ay = st.col_base_inclination_y.row(i);
+        float* sx = st.col_base_slope_x.row(i);
+        float* sy = st.col_base_slope_y.row(i);
         for (int j = 1; j <= st.grid_cols; ++j) {
             zs[j] = 0.0f;
             // A page never written stays unmade.
             if (disc[j] != 0) disc[j] = 0;
             clear_float(ax[j]);
             clear_float(ay[j]);
+            clear_float(sx[j]);
+            clear_float(sy[j]);
         }
     }
 }
 
-void restore_ground_surface(State& st, const ColumnReach& box) {
+void restore_ground_surface(State& st, const ColumnReach& box, bool with_angles) {
     st.tension_crack_too_deep = kFalse;
-    restore_ground_nodes(st, box);
+    restore_ground_nodes(st, box, with_angles);
 }
 
-void restore_ground_nodes(State& st, const ColumnReach& box) {
+void restore_ground_nodes(State& st, const ColumnReach& box, bool with_angles) {
     if (!grid_ready(st)) return;
     const int ns = st.surface_count;
     const int nl = st.layer_count;
@@ -125,11 +131,17 @@ void restore_ground_nodes(State& st, const ColumnReach& box) {
         std::int16_t* disc = st.col_discontinuity.row(i);
         float* ax = st.col_base_inclination_x.row(i);
         float* ay = st.col_base_inclination_y.row(i);
+        float* sx = st.col_base_slope_x.row(i);
+        float* sy = st.col_base_slope_y.row(i);
         for (int j = first_col; j <= last_col; ++j) {
             zs[j] = zg[j];
             if (disc[j] != 0) disc[j] = 0;
-            ax[j] = 0.0f;
-            ay[j] = 0.0f;
+            sx[j] = 0.0f;
+            sy[j] = 0.0f;
+        }
+        if (with_angles) {
+            std::fill(ax + first_col, ax + last_col + 1, 0.0f);
+            std::fill(ay + first_col, ay + last_col + 1, 0.0f);
         }
     }
 }
@@ -169,8 +181,8 @@ ColumnReach ellipsoid_reach(const State& st) {
 namespace {
 
 // The ellipsoid of the trial parameters at the nodes of `box`, and nothing
-// else of the state.
-void build_ellipsoid_nodes(State& st, const ColumnReach& box) {
+// else of the state; the inclinations themselves only `with_angles`.
+void build_ellipsoid_nodes(State& st, const ColumnReach& box, bool with_angles) {
     const int ns = st.surface_count;
     const int nl = st.layer_count;
     const float a = st.trial_aspect_ratio;
@@ -183,6 +195,9 @@ void build_ellipsoid_nodes(State& st, const ColumnReach& box) {
     const int first_col = box.first_col > 1 ? box.first_col : 1;
     const int last_col = box.last_col < st.grid_cols ? box.last_col : st.grid_cols;
     const int last_row = box.last_row < st.grid_rows ? box.last_row : st.grid_rows;
+    // The node Y of grid_node_y, worked out here.
+    const double ymin = st.grid_ymin;
+    const double node_dy = st.grid_dy;
     for (int i = box.first_row > 1 ? box.first_row : 1; i <= last_row; ++i) {
         const float x = grid_node_x(st, i);
         const float dx = st.trial_centre_x - x;
@@ -192,6 +207,8 @@ void build_ellipsoid_nodes(State& st, const ColumnReach& box) {
         std::int16_t* disc = st.col_discontinuity.row(i);
         float* incx = st.col_base_inclination_x.row(i);
         float* incy = st.col_base_inclination_y.row(i);
+        float* slope_x = st.col_base_slope_x.row(i);
+        float* slope_y = st.col_base_slope_y.row(i);
         // The section of the ellipsoid at this X: its radius R' and the
         // transverse slope factor, the same for the whole row.
         bool row_inside = has_inside && adx < ar;
@@ -210,18 +227,26 @@ void build_ellipsoid_nodes(State& st, const ColumnReach& box) {
         for (int j = first_col; j <= last_col; ++j) {
             if (disc[j] != 0) disc[j] = 0;
             if (row_inside) {
-                const float y = grid_node_y(st, j);
+                const float y = static_cast<float>(ymin + static_cast<double>(j - 1) * node_dy);
                 const float dy = y - st.trial_centre_y;
                 const double ddy = static_cast<double>(dy);
                 if (std::fabs(ddy) < r_sec) {
                     const double h = std::sqrt(r_sec * r_sec - ddy * ddy);
                     const float z = static_cast<float>(static_cast<double>(st.trial_centre_z) - h);
                     if (z < zg[j]) {
-                        const double t = ddy / r_sec;
-                        const double iy = std::atan(t / std::sqrt(1.0 - t * t));
+                        // With t = dy / R', the inclination along Y is
+                        // iy = atan(t / sqrt(1 - t^2)), whose tangent is dy / h;
+                        // across X, atan(q / cos iy), whose tangent is q R' / h.
+                        const double per_h = 1.0 / h;
                         zs[j] = z;
-                        incy[j] = static_cast<float>(iy);
-                        incx[j] = one_row ? 0.0f : static_cast<float>(std::atan(q / std::cos(iy)));
+                        slope_y[j] = static_cast<float>(ddy * per_h);
+                        slope_x[j] = one_row ? 0.0f : static_cast<float>(q * r_sec * per_h);
+                        if (with_angles) {
+                            const double t = ddy / r_sec;
+                            const double iy = std::atan(t / std::sqrt(1.0 - t * t));
+                            incy[j] = static_cast<float>(iy);
+                            incx[j] = one_row ? 0.0f : static_cast<float>(std::atan(q / std::cos(iy)));
+                        }
                         continue;
                     }
                 }
@@ -230,14 +255,16 @@ void build_ellipsoid_nodes(State& st, const ColumnReach& box) {
             zs[j] = zg[j];
             clear_float(incx[j]);
             clear_float(incy[j]);
+            clear_float(slope_x[j]);
+            clear_float(slope_y[j]);
         }
     }
 }
 
 // The ellipsoid of the trial parameters at the nodes of `box`.
-void build_ellipsoid_in(State& st, const ColumnReach& box) {
+void build_ellipsoid_in(State& st, const ColumnReach& box, bool with_angles = true) {
     st.sliding_surface_from_grid_file = kFalse;
-    build_ellipsoid_nodes(st, box);
+    build_ellipsoid_nodes(st, box, with_angles);
     st.node_x = grid_node_x(st, st.grid_rows);
     st.node_y = grid_node_y(st, st.grid_cols);
 }
@@ -252,8 +279,8 @@ void build_ellipsoid_surface(State& st) {
     restore_if_view(st);
 }
 
-void build_ellipsoid_surface(State& st, const ColumnReach& box) {
-    if (grid_ready(st)) build_ellipsoid_in(st, box);
+void build_ellipsoid_surface(State& st, const ColumnReach& box, bool with_angles) {
+    if (grid_ready(st)) build_ellipsoid_in(st, box, with_angles);
     st.moment_centre_y = st.trial_centre_y;
     st.moment_centre_z = st.trial_centre_z;
 }
@@ -271,7 +298,8 @@ void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, cons
             void rows(int first_row, int last_row) override {
                 for (int i = first_row; i <= last_row; ++i) {
                     if (ground.holds_row(i)) restore_ground_nodes(st, ColumnReach{i, i, ground.first_col, ground.last_col});
-                    if (box.holds_row(i)) build_ellipsoid_nodes(st, ColumnReach{i, i, box.first_col, box.last_col});
+                    if (box.holds_row(i))
+                        build_ellipsoid_nodes(st, ColumnReach{i, i, box.first_col, box.last_col}, true);
                 }
             }
         } work(st, ground, box);
@@ -293,7 +321,7 @@ namespace {
 
 // The wedge planes laid over the surface at the nodes of rows first_row..
 // last_row and columns first_col..last_col (within the grid).
-void lay_wedge_planes(State& st, int first_row, int last_row, int first_col, int last_col) {
+void lay_wedge_planes(State& st, int first_row, int last_row, int first_col, int last_col, bool with_angles) {
     const int ns = st.surface_count;
     const int nl = st.layer_count;
     const bool one_row = st.grid_rows == 1;
@@ -314,6 +342,8 @@ void lay_wedge_planes(State& st, int first_row, int last_row, int first_col, int
         // it must not wrap round onto one that exists.
         const std::int16_t code = round_to_int16(st.plane_discontinuity(n)).value_or(0);
         const float stored_ax = one_row ? 0.0f : ax;
+        const float stored_sx = one_row ? 0.0f : static_cast<float>(sx);
+        const float stored_sy = static_cast<float>(sy);
         for (int i = first_row; i <= last_row; ++i) {
             const double x = grid_node_x(st, i);
             const double zrow = pz - sx * (x - px);
@@ -322,14 +352,20 @@ void lay_wedge_planes(State& st, int first_row, int last_row, int first_col, int
             std::int16_t* disc = st.col_discontinuity.row(i);
             float* incx = st.col_base_inclination_x.row(i);
             float* incy = st.col_base_inclination_y.row(i);
+            float* slope_x = st.col_base_slope_x.row(i);
+            float* slope_y = st.col_base_slope_y.row(i);
             for (int j = first_col; j <= last_col; ++j) {
                 const double y = grid_node_y(st, j);
                 const float z = static_cast<float>(zrow - sy * (py - y));
                 // A tie goes to the later plane.
                 if (z >= zs[j]) {
                     zs[j] = z;
-                    incx[j] = stored_ax;
-                    incy[j] = ay;
+                    if (with_angles) {
+                        incx[j] = stored_ax;
+                        incy[j] = ay;
+                    }
+                    slope_x[j] = stored_sx;
+                    slope_y[j] = stored_sy;
                     disc[j] = code;
                     if (zs[j] > zg[j]) zs[j] = zg[j];
                 }
@@ -354,25 +390,25 @@ void build_wedge_surface(State& st) {
                 for (int j = 1; j <= st.grid_cols; ++j) zs[j] = kWedgeStart;
             }
         }
-        lay_wedge_planes(st, 1, st.grid_rows, 1, st.grid_cols);
+        lay_wedge_planes(st, 1, st.grid_rows, 1, st.grid_cols, true);
     }
     pointer.restore();
 }
 
-void build_wedge_surface(State& st, const ColumnReach& box) {
+void build_wedge_surface(State& st, const ColumnReach& box, bool with_angles) {
     st.sliding_surface_from_grid_file = kFalse;
     if (!grid_ready(st)) return;
     // Outside the box the surface is the ground: a plane there lies at or
     // above it, or does not reach it, and the surface stays the ground.
     lay_wedge_planes(st, std::max(box.first_row, 1), std::min(box.last_row, static_cast<int>(st.grid_rows)),
-                     std::max(box.first_col, 1), std::min(box.last_col, static_cast<int>(st.grid_cols)));
+                     std::max(box.first_col, 1), std::min(box.last_col, static_cast<int>(st.grid_cols)), with_angles);
 }
 
 // ---------------------------------------------------------------------------
 // Preparation
 
 namespace {
-void base_inclinations_in(State& st, const ColumnReach& box);
+void base_inclinations_in(State& st, const ColumnReach& box, bool with_angles = true);
 }  // namespace
 
 void compute_base_inclinations(State& st) {
@@ -732,7 +768,7 @@ void rotation_axis_in(State& st, const ColumnReach& box, const GroundLift& lift)
 // everywhere outside it: the nodes of the box lowered to the ground, and
 // their inclinations from their neighbours (outside the box: the ground).
 // Over the whole grid, what compute_base_inclinations does.
-void base_inclinations_in(State& st, const ColumnReach& box) {
+void base_inclinations_in(State& st, const ColumnReach& box, bool with_angles) {
     const int ns = st.surface_count;
     const int nl = st.layer_count;
     const int rows = st.grid_rows;
@@ -756,9 +792,12 @@ void base_inclinations_in(State& st, const ColumnReach& box) {
         const auto along = [&](int j) { return j >= box.first_col && j <= box.last_col ? z[j] : zg[j]; };
         float* incx = st.col_base_inclination_x.row(i);
         float* incy = st.col_base_inclination_y.row(i);
+        float* slope_x = st.col_base_slope_x.row(i);
+        float* slope_y = st.col_base_slope_y.row(i);
         for (int j = box.first_col; j <= box.last_col; ++j) {
             if (rows == 1) {
                 incx[j] = 0.0f;
+                slope_x[j] = 0.0f;
             } else {
                 double s;
                 if (i == 1)
@@ -767,11 +806,13 @@ void base_inclinations_in(State& st, const ColumnReach& box) {
                     s = (static_cast<double>(z[j]) - zprev[j]) / dx;
                 else
                     s = (static_cast<double>(znext[j]) - zprev[j]) / 2.0 / dx;
-                incx[j] = static_cast<float>(std::atan(s));
+                slope_x[j] = static_cast<float>(s);
+                if (with_angles) incx[j] = static_cast<float>(std::atan(s));
             }
             // A single column has no neighbour along Y: its base is taken level.
             if (cols == 1) {
                 incy[j] = 0.0f;
+                slope_y[j] = 0.0f;
             } else {
                 double s;
                 if (j == 1)
@@ -780,7 +821,8 @@ void base_inclinations_in(State& st, const ColumnReach& box) {
                     s = (static_cast<double>(z[j]) - along(j - 1)) / dy;
                 else
                     s = (static_cast<double>(along(j + 1)) - along(j - 1)) / 2.0 / dy;
-                incy[j] = static_cast<float>(std::atan(s));
+                slope_y[j] = static_cast<float>(s);
+                if (with_angles) incy[j] = static_cast<float>(std::atan(s));
             }
         }
     }
@@ -788,7 +830,7 @@ void base_inclinations_in(State& st, const ColumnReach& box) {
 
 }  // namespace
 
-void prepare_sliding_surface(State& st, const ColumnReach& box, const GroundLift& lift) {
+void prepare_sliding_surface(State& st, const ColumnReach& box, const GroundLift& lift, bool with_angles) {
     if (!grid_ready(st) || !rows_ready(st)) return;
     const int ns = st.surface_count;
     const int nl = st.layer_count;
@@ -816,7 +858,7 @@ void prepare_sliding_surface(State& st, const ColumnReach& box, const GroundLift
         // The lifted ground outside the box goes back to the ground when the
         // inclinations are computed; the axis sees it first.
         rotation_axis_in(st, b, lift);
-        base_inclinations_in(st, b);
+        base_inclinations_in(st, b, with_angles);
     }
     cut_tension_crack(st, box);
 }

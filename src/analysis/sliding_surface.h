@@ -20,8 +20,13 @@ struct ColumnReach;
 
 // --- Builders ---------------------------------------------------------------
 
+// Every builder writes the base inclinations (the angles, which the
+// single-column output shows) and beside them their tangents, the slopes of
+// the surface (col_base_slope_x/y), from which the solutions take the base
+// geometry without trigonometry.
+
 // Sets the sliding-surface elevation, the discontinuity index and both base
-// inclinations to 0 at every node (rows 1..grid_rows, columns 1..grid_cols).
+// inclinations (and slopes) to 0 at every node (rows 1..grid_rows, columns 1..grid_cols).
 void clear_sliding_surface(State& st);
 
 // Builds the single ellipsoid of the trial parameters (centre trial_centre_x/y/z,
@@ -95,13 +100,15 @@ bool trial_reach_applies(const State& st);
 // ellipsoid has no inside.
 ColumnReach ellipsoid_reach(const State& st);
 
-// The ground as the sliding surface, with zero inclinations and no
+// The ground as the sliding surface, with zero inclinations and slopes and no
 // discontinuity, at the nodes of `box` (what clearing and building an
-// ellipsoid leave where it does not reach).
-void restore_ground_surface(State& st, const ColumnReach& box);
+// ellipsoid leave where it does not reach). Without `with_angles` the angles
+// are left as they are: where the nodes were last built without them, they
+// are 0 already.
+void restore_ground_surface(State& st, const ColumnReach& box, bool with_angles = true);
 // The same nodes put back without touching anything else of the state (the
 // tension crack's flag stays as it is).
-void restore_ground_nodes(State& st, const ColumnReach& box);
+void restore_ground_nodes(State& st, const ColumnReach& box, bool with_angles = true);
 
 // restore_ground_surface(st, ground) and then build_ellipsoid_surface(st,
 // box), with the same results, the work at the nodes handed to `bands` a band
@@ -110,8 +117,12 @@ void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, cons
                                       RowBands& bands);
 
 // build_ellipsoid_surface at the nodes of `box` only (which must hold
-// ellipsoid_reach); the pointer is left alone.
-void build_ellipsoid_surface(State& st, const ColumnReach& box);
+// ellipsoid_reach); the pointer is left alone. Without `with_angles` the base
+// inclinations (the angles) are not written at the nodes the ellipsoid takes,
+// only their slopes, which are all a solution reads: a search's trials, whose
+// angles nothing reads, save the arc tangents (the surfaces a search builds in
+// the project for its drawing and at its end have them).
+void build_ellipsoid_surface(State& st, const ColumnReach& box, bool with_angles = true);
 
 // prepare_sliding_surface when trial_reach_applies, cutting the tension crack
 // within `box` (the crack thrust of every row is still written).
@@ -160,7 +171,8 @@ void find_ground_lift(const State& st, GroundLift& lift);
 
 // build_wedge_surface at the nodes of `box` only, for a composite surface whose
 // ellipsoid build_ellipsoid_surface(st, box) has just built.
-void build_wedge_surface(State& st, const ColumnReach& box);
+// `with_angles` as for build_ellipsoid_surface.
+void build_wedge_surface(State& st, const ColumnReach& box, bool with_angles = true);
 
 // prepare_sliding_surface for a trial built within `box` (surface_type 1 or 3)
 // on the ground everywhere else, with or without hard layers (`lift`: what
@@ -168,7 +180,8 @@ void build_wedge_surface(State& st, const ColumnReach& box);
 // the box, the axis of rotation, the crack and the crack thrusts are those of
 // the whole-grid routine. Reads the sliding surface within the box, and where
 // the tension crack's thrusts read it (as prepare_sliding_surface(st, box)).
-void prepare_sliding_surface(State& st, const ColumnReach& box, const GroundLift& lift);
+// `with_angles` as for build_ellipsoid_surface.
+void prepare_sliding_surface(State& st, const ColumnReach& box, const GroundLift& lift, bool with_angles = true);
 
 // --- Solution message list ----------------------------------------------------
 

@@ -79,9 +79,13 @@ bool TurnedInclinations::turn(State& st, float theta, const ColumnReach& reach) 
     try {
         x_ = st.col_base_inclination_x.raw();
         y_ = st.col_base_inclination_y.raw();
+        slope_x_ = st.col_base_slope_x.raw();
+        slope_y_ = st.col_base_slope_y.raw();
     } catch (const std::bad_alloc&) {
         x_ = ZeroedBuffer<float>{};
         y_ = ZeroedBuffer<float>{};
+        slope_x_ = ZeroedBuffer<float>{};
+        slope_y_ = ZeroedBuffer<float>{};
         return false;
     }
     turned_ = true;
@@ -92,10 +96,14 @@ bool TurnedInclinations::turn(State& st, float theta, const ColumnReach& reach) 
 void TurnedInclinations::restore(State& st) {
     if (!turned_) return;
     turned_ = false;
-    if (st.col_base_inclination_x.raw().size() == x_.size()) st.col_base_inclination_x.raw().swap(x_);
-    if (st.col_base_inclination_y.raw().size() == y_.size()) st.col_base_inclination_y.raw().swap(y_);
-    x_ = ZeroedBuffer<float>{};
-    y_ = ZeroedBuffer<float>{};
+    const auto give_back = [](ColumnGrid<float>& grid, ZeroedBuffer<float>& kept) {
+        if (grid.raw().size() == kept.size()) grid.raw().swap(kept);
+        kept = ZeroedBuffer<float>{};
+    };
+    give_back(st.col_base_inclination_x, x_);
+    give_back(st.col_base_inclination_y, y_);
+    give_back(st.col_base_slope_x, slope_x_);
+    give_back(st.col_base_slope_y, slope_y_);
 }
 
 SolverBase::SolverBase(State& st)

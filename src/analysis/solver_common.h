@@ -61,19 +61,19 @@ inline bool zero_up_to_rounding(double sum, double term_sizes) {
 // writes) that is not finite, is no solution.
 SolutionEnding checked_ending(const State& st, float result, bool moments);
 
-// The base inclinations a rotated solution turns, kept as they were built so
-// that the solution can give them back when it ends.
+// The base inclinations and their slopes a rotated solution turns, kept as
+// they were built so that the solution can give them back when it ends.
 class TurnedInclinations {
 public:
-    // Keeps the inclinations and turns them by theta (radians) at the nodes of
-    // `reach`; false when the memory for the copy cannot be had (nothing is
-    // turned then).
+    // Keeps the inclinations and slopes and turns them by theta (radians) at
+    // the nodes of `reach`; false when the memory for the copy cannot be had
+    // (nothing is turned then).
     bool turn(State& st, float theta, const ColumnReach& reach);
-    // Puts the kept inclinations back, if any, and forgets them.
+    // Puts the kept inclinations and slopes back, if any, and forgets them.
     void restore(State& st);
 
 private:
-    ZeroedBuffer<float> x_, y_;
+    ZeroedBuffer<float> x_, y_, slope_x_, slope_y_;
     bool turned_ = false;
 };
 

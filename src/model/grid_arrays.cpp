@@ -176,6 +176,8 @@ void for_each_column_or_row_array(GridArrays& g, F&& f) {
     f(g.row_crack_thrust_z);
     f(g.col_base_inclination_x);
     f(g.col_base_inclination_y);
+    f(g.col_base_slope_x);
+    f(g.col_base_slope_y);
     f(g.col_normal_component_x);
     f(g.col_moment_arm_y);
     f(g.col_weight);

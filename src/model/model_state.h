@@ -23,6 +23,10 @@ struct GridArrays {
     RowGrid<float> row_toe_thrust, row_toe_thrust_z, row_toe_thrust_y;
     RowGrid<float> row_crack_thrust, row_crack_thrust_z;
     ColumnGrid<float> col_base_inclination_x, col_base_inclination_y;
+    // The tangents of the base inclinations (the slopes of the sliding surface
+    // across X and along Y), as the builders work them out: what the solutions
+    // take the base geometry from.
+    ColumnGrid<float> col_base_slope_x, col_base_slope_y;
     ColumnGrid<float> col_normal_component_x;
     ColumnGrid<float> col_moment_arm_y;
     ColumnGrid<float> col_weight;

@@ -99,23 +99,29 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
     // trial puts the ground everywhere.
     if (!ground_outside_) {
         prev_ = whole_grid(ctx_.grid_rows, ctx_.grid_cols);
+        prev_angles_ = true;
         ground_outside_ = true;
     }
+    // A trial evaluated writes the slopes its solution reads and not the
+    // angles (the surfaces built for the project write both); the angles the
+    // trial leaves in its box are those the ground put back, 0.
+    const bool with_angles = !trial;
     const ColumnReach box = ellipsoid_reach(ctx_);
     if (bands_ != nullptr && !trial) {
         build_ellipsoid_surface_in_bands(ctx_, prev_, box, *bands_);
     } else {
-        restore_ground_surface(ctx_, prev_);
-        build_ellipsoid_surface(ctx_, box);
+        restore_ground_surface(ctx_, prev_, prev_angles_);
+        build_ellipsoid_surface(ctx_, box, with_angles);
     }
     if (reach) {
         prepare_sliding_surface(ctx_, box);
     } else {
-        if (ctx_.surface_type == 3) build_wedge_surface(ctx_, box);
+        if (ctx_.surface_type == 3) build_wedge_surface(ctx_, box, with_angles);
         if (shared_lift_ == nullptr && !lift_.made) find_ground_lift(ctx_, lift_);
-        prepare_sliding_surface(ctx_, box, shared_lift_ != nullptr ? *shared_lift_ : lift_);
+        prepare_sliding_surface(ctx_, box, shared_lift_ != nullptr ? *shared_lift_ : lift_, with_angles);
     }
     prev_ = box;
+    prev_angles_ = with_angles;
     return box;
 }
 
@@ -168,6 +174,7 @@ void StateTrialEvaluator::build(float centre_y, float centre_z, float radius) {
 void StateTrialEvaluator::assume_ground_outside() {
     ground_outside_ = true;
     prev_ = ColumnReach{};
+    prev_angles_ = false;
 }
 
 ColumnReach StateTrialEvaluator::ground_to_restore() const {

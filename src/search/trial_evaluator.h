@@ -94,6 +94,9 @@ private:
     // after the first trial built by box).
     bool ground_outside_ = false;
     ColumnReach prev_;
+    // Whether the build of prev_ wrote angles (a trial evaluated writes none,
+    // and its box holds angles of 0, which need not be put back).
+    bool prev_angles_ = true;
     // The last trial solved over a box only, whose per-node results the end
     // of the search completes, and the last trial built; whether a trial was
     // built or solved since the last finish_trials, and the nodes solved.

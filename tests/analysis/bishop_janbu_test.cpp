@@ -395,7 +395,7 @@ std::unique_ptr<State> planar_project(const PlanarSlope& p, std::int16_t method 
     const double ta = std::tan(static_cast<double>(p.alpha));
     test::set_surface(*st, 1, [&](double, double y) { return y * ta + 5; });
     test::set_surface(*st, 2, [&](double, double y) { return y * ta; });
-    for (int j = 1; j <= p.cols; ++j) st->col_base_inclination_y(1, j) = p.alpha;
+    for (int j = 1; j <= p.cols; ++j) test::set_inclination_y(*st, 1, j, p.alpha);
     set_material(*st, 1, 20, p.cohesion, p.phi_deg);
     st->moment_centre_y = p.yc;
     st->moment_centre_z = p.zc;
@@ -574,7 +574,7 @@ INSTANTIATE_TEST_SUITE_P(
                    for (int j = 1; j <= st.grid_cols; ++j) {
                        st.surface_elevation(1, j, 2) = 0;
                        st.surface_elevation(1, j, 1) = 5;
-                       st.col_base_inclination_y(1, j) = 0;
+                       test::set_inclination_y(st, 1, j, 0);
                    }
                    st.moment_centre_y = 29.5f;
                },
@@ -609,7 +609,7 @@ TEST(BishopEventLoop, OneYieldPerRowPerIterationShownOrNot) {
     auto st = make_project(g);
     test::set_surface(*st, 1, [](double, double y) { return 0.35 * y + 5; });
     test::set_surface(*st, 2, [](double, double y) { return 0.35 * y; });
-    st->col_base_inclination_y.fill(std::atan(0.35f));
+    test::fill_inclination_y(*st, std::atan(0.35f));
     set_material(*st, 1, 20, 5, 30);
     st->moment_centre_y = -50;
     st->moment_centre_z = 30;
@@ -649,7 +649,7 @@ TEST(BishopDrawing, ActiveColumnsInTheirColours) {
     st->surface_elevation(1, 3, 3) = 7;  // base in layer 2, discontinuity 1
     st->col_discontinuity(1, 3) = 1;
     st->surface_elevation(2, 2, 3) = 3;  // base in layer 1 of water
-    st->col_base_inclination_y.fill(0.2f);
+    test::fill_inclination_y(*st, 0.2f);
     set_material(*st, 1, 20, 10, 30);
     set_material(*st, 2, 18, 5, 25);
     set_material(*st, 3, 0, 2, 15);
@@ -718,7 +718,7 @@ std::unique_ptr<State> submerged_project(const std::vector<float>& sliding) {
     test::set_surface(*st, 2, [](double, double) { return 12.0; });
     for (int j = 1; j <= g.cols; ++j) {
         st->surface_elevation(1, j, 3) = sliding[static_cast<std::size_t>(j) - 1];
-        st->col_base_inclination_y(1, j) = 0.2f;
+        test::set_inclination_y(*st, 1, j, 0.2f);
     }
     set_material(*st, 1, 20, 10, 30);
     set_material(*st, 2, 9.81f, 0, 0, 5);
@@ -782,8 +782,8 @@ TEST(BishopWarnings, DiscontinuousMassOncePerFurtherPiece) {
 // 0.055.
 TEST(BishopWarnings, MessagesOfARowInTheOrderOfItsColumns) {
     auto st = submerged_project({12, 5, 5, 12, 5, 5, 12});
-    st->col_base_inclination_y(1, 3) = -1.0f;
-    st->col_base_inclination_y(1, 6) = -1.0f;
+    test::set_inclination_y(*st, 1, 3, -1.0f);
+    test::set_inclination_y(*st, 1, 6, -1.0f);
     solve_bishop_janbu(*st);
     ASSERT_GE(st->solution_message_count, 3);
     const double m_alpha = std::cos(1.0) - std::sin(1.0) * std::tan(static_cast<double>(kDegToRad * 30.0f));
@@ -805,7 +805,7 @@ TEST(BishopWarnings, LessThanFourHundredColumnsInThreeDimensions) {
     auto st = make_project(g);
     test::set_surface(*st, 1, [](double, double) { return 10.0; });
     test::set_surface(*st, 2, [](double, double y) { return 0.5 * y; });
-    st->col_base_inclination_y.fill(std::atan(0.5f));
+    test::fill_inclination_y(*st, std::atan(0.5f));
     set_material(*st, 1, 20, 10, 30);
     st->moment_centre_y = -20;
     st->moment_centre_z = 20;
@@ -830,7 +830,7 @@ TEST_P(BishopMAlpha, WarnsForCoulombBasesWithFriction) {
     p.cohesion = 20;
     p.phi_deg = 31;
     auto st = planar_project(p);
-    st->col_base_inclination_y(1, 5) = -1.0f;
+    test::set_inclination_y(*st, 1, 5, -1.0f);
     st->material_type(1) = k.type;
     st->material_friction_angle(1) = k.friction;
     st->material_cohesion_vertical(1) = 20;
@@ -871,7 +871,7 @@ TEST(BishopMAlphaZero, NoNonFiniteValueReachesAResult) {
         p.phi_deg = 31;
         auto st = planar_project(p, method);
         const double phi = static_cast<double>(kDegToRad * 31.0f);
-        st->col_base_inclination_y(1, 5) = static_cast<float>(phi - kPi / 2);
+        test::set_inclination_y(*st, 1, 5, static_cast<float>(phi - kPi / 2));
         solve_bishop_janbu(*st);
         EXPECT_TRUE(std::isfinite(st->factor_of_safety));
         EXPECT_TRUE(std::isfinite(st->janbu_factor_of_safety));
@@ -892,11 +892,16 @@ TEST(BishopRotation, OnlyAShownSolutionTurnsTheInclinations) {
     PlanarSlope p;
     p.cohesion = 5;
     const double theta = static_cast<double>(kDegToRad * 10.0f);
-    const double ty = std::tan(static_cast<double>(p.alpha));
+    // The slope the solution turns is the one built: tan alpha as a 4-byte float.
+    const double ty = static_cast<float>(std::tan(static_cast<double>(p.alpha)));
     auto turned = planar_project(p);
     for (int j = 1; j <= turned->grid_cols; ++j) {
-        turned->col_base_inclination_y(1, j) = static_cast<float>(std::atan(ty * std::cos(theta)));
-        turned->col_base_inclination_x(1, j) = static_cast<float>(std::atan(ty * std::cos(theta + 3.1415 / 2)));
+        const double turned_y = ty * std::cos(theta);
+        const double turned_x = ty * std::cos(theta + 3.1415 / 2);
+        turned->col_base_inclination_y(1, j) = static_cast<float>(std::atan(turned_y));
+        turned->col_base_inclination_x(1, j) = static_cast<float>(std::atan(turned_x));
+        turned->col_base_slope_y(1, j) = static_cast<float>(turned_y);
+        turned->col_base_slope_x(1, j) = static_cast<float>(turned_x);
     }
     solve_bishop_janbu(*turned);
     auto unturned = planar_project(p);
@@ -918,6 +923,8 @@ TEST(BishopRotation, OnlyAShownSolutionTurnsTheInclinations) {
         // Either way the built surface keeps its own inclinations.
         EXPECT_EQ(st->col_base_inclination_y(1, 3), p.alpha);
         EXPECT_EQ(st->col_base_inclination_x(1, 3), 0.0f);
+        EXPECT_EQ(st->col_base_slope_y(1, 3), static_cast<float>(ty));
+        EXPECT_EQ(st->col_base_slope_x(1, 3), 0.0f);
     }
 }
 

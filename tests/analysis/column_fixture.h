@@ -53,6 +53,27 @@ inline void set_surface(State& st, int k, const std::function<double(double x, d
             st.surface_elevation(i, j, k) = static_cast<float>(z(node_x(st, i), node_y(st, j)));
 }
 
+// The base of column (i, j) set as a builder sets it: the inclinations (angles,
+// radians) and beside them their slopes, tan ax and tan ay, which the
+// solutions read.
+inline void set_inclinations(State& st, int i, int j, float ax, float ay) {
+    st.col_base_inclination_x(i, j) = ax;
+    st.col_base_inclination_y(i, j) = ay;
+    st.col_base_slope_x(i, j) = static_cast<float>(std::tan(static_cast<double>(ax)));
+    st.col_base_slope_y(i, j) = static_cast<float>(std::tan(static_cast<double>(ay)));
+}
+// The inclination along Y (and its slope) of column (i, j); across X it is
+// left as it is.
+inline void set_inclination_y(State& st, int i, int j, float ay) {
+    st.col_base_inclination_y(i, j) = ay;
+    st.col_base_slope_y(i, j) = static_cast<float>(std::tan(static_cast<double>(ay)));
+}
+// The inclination along Y (and its slope) of every column.
+inline void fill_inclination_y(State& st, float ay) {
+    st.col_base_inclination_y.fill(ay);
+    st.col_base_slope_y.fill(static_cast<float>(std::tan(static_cast<double>(ay))));
+}
+
 inline void set_material(State& st, int m, float unit_weight, float cohesion, float friction_deg,
                          std::int16_t type = 1) {
     st.material_type(m) = type;

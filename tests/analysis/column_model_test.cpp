@@ -36,7 +36,7 @@ std::unique_ptr<State> one_column_project(float zs, float alpha_y) {
     test::set_surface(*st, 3, [](double, double) { return 8.0; });
     test::set_surface(*st, 4, [](double, double) { return 10.0; });
     st->surface_elevation(1, 3, 4) = zs;
-    st->col_base_inclination_y(1, 3) = alpha_y;
+    test::set_inclination_y(*st, 1, 3, alpha_y);
     set_material(*st, 1, 20, 10, 30);
     set_material(*st, 2, 18, 5, 25);
     set_material(*st, 3, 0, 1, 10);  // discontinuity 1
@@ -182,8 +182,7 @@ TEST(ColumnModel, ThreeDimensionalBaseGeometry) {
     test::set_surface(*st, 2, [](double, double) { return 10.0; });
     st->surface_elevation(2, 3, 2) = 4;
     const float ax = 0.2f, ay = 0.3f;
-    st->col_base_inclination_x(2, 3) = ax;
-    st->col_base_inclination_y(2, 3) = ay;
+    test::set_inclinations(*st, 2, 3, ax, ay);
     set_material(*st, 1, 20, 10, 30);
     st->moment_centre_y = -5;
     st->moment_centre_z = 20;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/column_model.h"
 #include "analysis/sliding_surface.h"
 #include "model/reset.h"
 #include "model/state.h"
@@ -128,7 +129,32 @@ TEST(EllipsoidBuilder, ElongatedAcrossTheSlope) {
         EXPECT_NEAR(slide(*st, n.i, n.j), 20.0 - h, 2e-5) << n.x << "," << n.y;
         EXPECT_NEAR(st->col_base_inclination_x(n.i, n.j), std::atan(n.x / (4.0 * h)), 1e-6) << n.x << "," << n.y;
         EXPECT_NEAR(st->col_base_inclination_y(n.i, n.j), std::atan(n.y / h), 1e-6) << n.x << "," << n.y;
+        // Beside the angles, their tangents: the slopes themselves.
+        EXPECT_NEAR(st->col_base_slope_x(n.i, n.j), n.x / (4.0 * h), 1e-6) << n.x << "," << n.y;
+        EXPECT_NEAR(st->col_base_slope_y(n.i, n.j), n.y / h, 1e-6) << n.x << "," << n.y;
         EXPECT_EQ(st->col_discontinuity(n.i, n.j), 0);
+    }
+}
+
+TEST(EllipsoidBuilder, ATrialBuildWritesTheSlopesAndNoAngles) {
+    // The ellipsoid above over its box, with and without the angles: the same
+    // surface and slopes; without them, the angles stay as the ground left them.
+    for (const bool with_angles : {true, false}) {
+        auto st = make_state({3, 11, -4, 4, -5, 5}, 50.0f);
+        ASSERT_TRUE(st);
+        set_ellipsoid(*st, 0, 0, 20, 10, 2);
+        build_ellipsoid_surface(*st, ellipsoid_reach(*st), with_angles);
+        const double h = std::sqrt(100.0 - 16.0 / 4.0 - 9.0);  // node x 4, y 3
+        EXPECT_NEAR(slide(*st, 3, 9), 20.0 - h, 2e-5);
+        EXPECT_NEAR(st->col_base_slope_x(3, 9), 4.0 / (4.0 * h), 1e-6);
+        EXPECT_NEAR(st->col_base_slope_y(3, 9), 3.0 / h, 1e-6);
+        if (with_angles) {
+            EXPECT_NEAR(st->col_base_inclination_x(3, 9), std::atan(1.0 / h), 1e-6);
+            EXPECT_NEAR(st->col_base_inclination_y(3, 9), std::atan(3.0 / h), 1e-6);
+        } else {
+            EXPECT_EQ(st->col_base_inclination_x(3, 9), 0.0f);
+            EXPECT_EQ(st->col_base_inclination_y(3, 9), 0.0f);
+        }
     }
 }
 
@@ -303,6 +329,8 @@ TEST(WedgeBuilder, DipTowardPlusXFallsAcrossTheSlope) {
             EXPECT_NEAR(st->col_base_inclination_x(i, j), ax, 1e-6);
             EXPECT_GT(st->col_base_inclination_x(i, j), 0.5f);
             EXPECT_NEAR(st->col_base_inclination_y(i, j), ay, 1e-6);
+            EXPECT_NEAR(st->col_base_slope_x(i, j), std::tan(ax), 1e-6);
+            EXPECT_NEAR(st->col_base_slope_y(i, j), std::tan(ay), 1e-6);
         }
 }
 
@@ -765,6 +793,8 @@ TEST(BaseInclinations, PlanesGiveTheirSlopeEverywhereEdgesIncluded) {
             for (int j = 1; j <= 6; ++j) {
                 EXPECT_NEAR(st->col_base_inclination_x(i, j), std::atan(c.slope_x), 1e-6) << i << "," << j;
                 EXPECT_NEAR(st->col_base_inclination_y(i, j), std::atan(c.slope_y), 1e-6) << i << "," << j;
+                EXPECT_NEAR(st->col_base_slope_x(i, j), c.slope_x, 1e-6) << i << "," << j;
+                EXPECT_NEAR(st->col_base_slope_y(i, j), c.slope_y, 1e-6) << i << "," << j;
             }
     }
 }

@@ -206,6 +206,8 @@ TEST(Rotation, SecondSolutionWithoutRotationGivesTheUnrotatedResult) {
     auto st = make();
     const auto built_x = st->col_base_inclination_x.raw();
     const auto built_y = st->col_base_inclination_y.raw();
+    const auto built_slope_x = st->col_base_slope_x.raw();
+    const auto built_slope_y = st->col_base_slope_y.raw();
     st->rotation_angle = 20;
     st->show_solution = kTrue;
     solve(*st, 1);
@@ -214,6 +216,8 @@ TEST(Rotation, SecondSolutionWithoutRotationGivesTheUnrotatedResult) {
     EXPECT_NE(rotated, plain->factor_of_safety);
     EXPECT_EQ(st->col_base_inclination_x.raw(), built_x);
     EXPECT_EQ(st->col_base_inclination_y.raw(), built_y);
+    EXPECT_EQ(st->col_base_slope_x.raw(), built_slope_x);
+    EXPECT_EQ(st->col_base_slope_y.raw(), built_slope_y);
 
     st->rotation_angle = 0;
     solve(*st, 1);

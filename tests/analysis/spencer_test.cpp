@@ -431,7 +431,7 @@ std::unique_ptr<State> extruded(int rows, float dx, std::int16_t method) {
                 const double lower = 90 - std::sqrt(80 * 80 - d * d);
                 if (lower < zs) {
                     zs = lower;
-                    st->col_base_inclination_y(i, j) = static_cast<float>(std::atan(d / std::sqrt(80 * 80 - d * d)));
+                    test::set_inclination_y(*st, i, j, static_cast<float>(std::atan(d / std::sqrt(80 * 80 - d * d))));
                 }
             }
             st->surface_elevation(i, j, 2) = static_cast<float>(zs);
@@ -869,7 +869,7 @@ TEST(SpencerWarnings, SmallMomentFactorInEveryIterationWhateverTheMaterial) {
     st->material_type(1) = 2;
     st->material_cohesion_vertical(1) = 10;
     st->material_friction_angle_vertical(1) = 0;
-    st->col_base_inclination_y(1, 2) = -1.5f;
+    test::set_inclination_y(*st, 1, 2, -1.5f);
     solve_spencer_morgenstern_price(*st);
     const auto m = messages_of(*st);
     ASSERT_GT(st->iteration_count, 2);
@@ -901,7 +901,7 @@ TEST(SpencerLocalFactor, FlatBaseWithoutEarthquakeIsHundred) {
     auto st = hand_project({"flat", 0, 10, 0});
     // Column 3's base tilted a little so that the slope has something to drive it.
     st->earthquake_acceleration = 0;
-    st->col_base_inclination_y(1, 5) = 0.3f;
+    test::set_inclination_y(*st, 1, 5, 0.3f);
     solve_spencer_morgenstern_price(*st);
     EXPECT_EQ(st->col_local_fs(1, 2), 100.0f);
     // (W co tp + cA) / (W s) with phi = 0: c A / (W sin a), A = 1 / cos a.

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Bit-identity check of the solvers between two source trees, at -O0 and -O2.
 #
-#   tests/bit_identity/check.sh BEFORE_TREE [AFTER_TREE] [--large]
+#   tests/bit_identity/check.sh BEFORE_TREE [AFTER_TREE] [--large] [--within TOLERANCE]
 #
 # Builds the core of each tree at both levels (in build-identity/ under each
 # tree), links solve-dump (this folder) against it and writes a project file of
@@ -10,15 +10,32 @@
 # compares every printed line (vek-solve's timing line left out). All four
 # printouts must be the same. AFTER_TREE defaults to this checkout. The
 # printouts of BEFORE_TREE are kept in its build-identity/ and used again.
+#
+# With --within, solve-dump prints each grid's values summed up (--values)
+# instead of a checksum of its bytes, and the printouts need only agree within
+# the relative TOLERANCE (within.py): for a change that moves results in the
+# last digits of float rounding, set against a tree before it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 after_default="$(cd "$here/../.." && pwd)"
 before="$(cd "${1:?usage: check.sh BEFORE_TREE [AFTER_TREE] [--large]}" && pwd)"
 after="$after_default"
 large=""
-for a in "${@:2}"; do
-  if [ "$a" = "--large" ]; then large="--large"; else after="$(cd "$a" && pwd)"; fi
+within=""
+args=("${@:2}")
+for ((k = 0; k < ${#args[@]}; ++k)); do
+  a="${args[k]}"
+  if [ "$a" = "--large" ]; then
+    large="--large"
+  elif [ "$a" = "--within" ]; then
+    k=$((k + 1))
+    within="${args[k]:?--within needs a tolerance}"
+  else
+    after="$(cd "$a" && pwd)"
+  fi
 done
+values=""
+[ -n "$within" ] && values="--values"
 [ -f /work/ccache.env ] && source /work/ccache.env
 launcher=""
 command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
@@ -42,12 +59,12 @@ for tree in "$before" "$after"; do
   for level in O0 O2; do
     n=$((n + 1))
     b="$tree/build-identity/$level"
-    kept="$b/printout$large"
+    kept="$b/printout$large$values"
     if [ "$tree" = "$before" ] && [ -f "$kept.dump" ] && [ -f "$kept.solve" ]; then
       cp "$kept.dump" "$out/dump.$n"
       cp "$kept.solve" "$out/solve.$n"
     else
-      "$b/solve-dump" $large >"$out/dump.$n"
+      "$b/solve-dump" $large $values >"$out/dump.$n"
       for m in bishop janbu spencer morgenstern-price; do
         echo "vek-solve $m"
         "$b/vek-solve" "$out/generated.VEK" --method "$m" 2>&1 | grep -v '^solve_seconds' || true
@@ -62,6 +79,16 @@ for tree in "$before" "$after"; do
 done
 
 status=0
+if [ -n "$within" ]; then
+  for k in 2 3 4; do
+    for kind in dump solve; do
+      echo "$kind printout $k against printout 1 (before, -O0):"
+      python3 "$here/within.py" "$out/$kind.1" "$out/$kind.$k" "$within" | tail -3 || status=1
+    done
+  done
+  rm -rf "$out"
+  exit $status
+fi
 for k in 2 3 4; do
   for kind in dump solve; do
     if ! cmp -s "$out/$kind.1" "$out/$kind.$k"; then

@@ -5,8 +5,10 @@
 // included). check.sh builds it against two source trees at two optimisation
 // levels and compares the printouts line by line.
 //
-//   solve-dump [--large]      the printout (--large adds 300 x 300 and
-//                             1000 x 1000 grids)
+//   solve-dump [--large] [--values]
+//                             the printout (--large adds 300 x 300 and
+//                             1000 x 1000 grids; --values prints each grid's
+//                             values summed up instead of a checksum)
 //   solve-dump --write N FILE writes a project file of an N x N grid whose
 //                             surfaces are cross-sections and whose stored
 //                             ellipsoid is the benchmark sphere (for vek-solve),
@@ -16,6 +18,7 @@
 //                             the layers below the ground spread evenly over
 //                             the 8 below it, alternately of the two materials
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -43,25 +46,54 @@ std::uint64_t fnv(std::uint64_t h, const void* p, std::size_t n) {
     return h;
 }
 
+// With --values a grid is printed as the count of its values that are not
+// zero, their sum, the sum of their magnitudes and the largest magnitude (for
+// comparisons within a tolerance), not as a checksum of its bytes.
+bool print_values = false;
+
+struct ValueSummary {
+    long nonzero = 0;
+    double sum = 0, magnitude = 0, largest = 0;
+    void add(double v) {
+        if (v != 0.0) ++nonzero;
+        sum += v;
+        magnitude += std::fabs(v);
+        if (std::fabs(v) > largest) largest = std::fabs(v);
+    }
+    void print(const char* name) const {
+        std::printf("  %s %ld %.17g %.17g %.17g\n", name, nonzero, sum, magnitude, largest);
+    }
+};
+
 template <typename G>
 void column_hash(const char* name, const G& g) {
     std::uint64_t h = 1469598103934665603ull;
+    ValueSummary values;
     for (int i = 0; i <= g.rows(); ++i)
         for (int j = 0; j <= g.cols(); ++j) {
             const auto v = g(i, j);
             h = fnv(h, &v, sizeof v);
+            values.add(static_cast<double>(v));
         }
-    std::printf("  %s %016" PRIx64 "\n", name, h);
+    if (print_values)
+        values.print(name);
+    else
+        std::printf("  %s %016" PRIx64 "\n", name, h);
 }
 
 template <typename G>
 void row_hash(const char* name, const G& g) {
     std::uint64_t h = 1469598103934665603ull;
+    ValueSummary values;
     for (std::size_t i = 0; i < g.size(); ++i) {
         const auto v = g(static_cast<int>(i));
         h = fnv(h, &v, sizeof v);
+        values.add(static_cast<double>(v));
     }
-    std::printf("  %s %016" PRIx64 "\n", name, h);
+    if (print_values)
+        values.print(name);
+    else
+        std::printf("  %s %016" PRIx64 "\n", name, h);
 }
 
 void print_results(const State& st) {
@@ -322,7 +354,11 @@ int main(int argc, char** argv) {
         if (layers < 2 || layers > 49) return 2;
         return write_project(std::atoi(argv[2]), argv[3], layers);
     }
-    const bool large = argc == 2 && std::strcmp(argv[1], "--large") == 0;
+    bool large = false;
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--large") == 0) large = true;
+        if (std::strcmp(argv[k], "--values") == 0) print_values = true;
+    }
     const int sizes[][2] = {{1, 3000}, {1, 301}, {60, 60}, {100, 100}};
     for (const auto& size : sizes)
         for (const Variant& v : kVariants)

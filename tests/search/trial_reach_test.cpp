@@ -76,21 +76,35 @@ void whole_grid_trial(State& st, const Trial& t) {
         solve_bishop_janbu(st);
 }
 
+// The inclinations (angles) of `a` are those of `b` (within the box of `b`'s
+// ellipsoid only when `in_box`).
+void expect_same_angles(const State& a, const State& b, const std::string& what, bool in_box) {
+    const ColumnReach box = ellipsoid_reach(b);
+    for (int i = 1; i <= a.grid_rows; ++i)
+        for (int j = 1; j <= a.grid_cols; ++j) {
+            if (in_box && !box.holds(i, j)) continue;
+            ASSERT_EQ(a.col_base_inclination_x(i, j), b.col_base_inclination_x(i, j)) << what << " at " << i << "," << j;
+            ASSERT_EQ(a.col_base_inclination_y(i, j), b.col_base_inclination_y(i, j)) << what << " at " << i << "," << j;
+        }
+}
+
 // The trial's surface is the whole-grid routines' everywhere, and so are its
-// inclinations and discontinuity codes (within its box only when `in_box`: a
+// base slopes and discontinuity codes (within its box only when `in_box`: a
 // solution reads nothing outside it), its crack, axis of rotation, messages
-// and totals.
-void expect_same_trial(const State& a, const State& b, const std::string& what, bool in_box) {
+// and totals. A trial evaluated writes no angles (nothing reads them before the
+// search's end builds its surfaces with them): they are compared when `angles`.
+void expect_same_trial(const State& a, const State& b, const std::string& what, bool in_box, bool angles = false) {
     const int ns = a.surface_count;
     const ColumnReach box = ellipsoid_reach(b);
     for (int i = 1; i <= a.grid_rows; ++i)
         for (int j = 1; j <= a.grid_cols; ++j) {
             ASSERT_EQ(a.surface_elevation(i, j, ns), b.surface_elevation(i, j, ns)) << what << " at " << i << "," << j;
             if (in_box && !box.holds(i, j)) continue;
-            ASSERT_EQ(a.col_base_inclination_x(i, j), b.col_base_inclination_x(i, j)) << what << " at " << i << "," << j;
-            ASSERT_EQ(a.col_base_inclination_y(i, j), b.col_base_inclination_y(i, j)) << what << " at " << i << "," << j;
+            ASSERT_EQ(a.col_base_slope_x(i, j), b.col_base_slope_x(i, j)) << what << " at " << i << "," << j;
+            ASSERT_EQ(a.col_base_slope_y(i, j), b.col_base_slope_y(i, j)) << what << " at " << i << "," << j;
             ASSERT_EQ(a.col_discontinuity(i, j), b.col_discontinuity(i, j)) << what << " at " << i << "," << j;
         }
+    if (angles) expect_same_angles(a, b, what, in_box);
     for (int i = 1; i <= a.grid_rows; ++i) {
         EXPECT_EQ(a.row_crack_thrust(i), b.row_crack_thrust(i)) << what << " row " << i;
         EXPECT_EQ(a.row_crack_thrust_z(i), b.row_crack_thrust_z(i)) << what << " row " << i;
@@ -133,6 +147,8 @@ TEST(TrialReach, EveryTrialOfASequenceMatchesTheWholeGridRoutines) {
                     expect_same_trial(*searched, *fresh, what, false);
                 }
                 ev.finish_trials();
+                // The end builds the last trial with its angles.
+                expect_same_angles(*searched, *fresh, "after the trials", false);
                 // The per-column results, after the end of the trials, are those
                 // of the whole-grid solution of the last trial solved.
                 EXPECT_TRUE(same_grid(searched->col_local_fs, fresh->col_local_fs));
@@ -259,6 +275,7 @@ TEST(TrialReach, CompositeAndHardLayerTrialsMatchTheWholeGridRoutines) {
                         }
                     }
                     ev.finish_trials();
+                    expect_same_angles(*searched, *fresh, std::string(kind.name) + " after the trials", true);
                     EXPECT_TRUE(same_grid(searched->col_local_fs, fresh->col_local_fs)) << kind.name;
                     EXPECT_TRUE(same_grid(searched->col_normal_stress, fresh->col_normal_stress)) << kind.name;
                     EXPECT_TRUE(same_grid(searched->col_weight, fresh->col_weight)) << kind.name;
