@@ -6,12 +6,12 @@
 // worker's life) and stopped, and a context's solver room lent to the end of
 // the search.
 //
-// Owns: the Context class and everything in it, contexts_ and workers_. A
-// worker reads the project only where the trials read it (the surfaces below
-// the sliding surface) and writes only its own context and the job it runs.
-// May not: decide what a worker evaluates (pick_job does), what a result tells
-// the speculation (note_result, advance_descent, plan_ahead do), or hand a
-// result to the search (the calling thread does, in parallel_trials.cpp).
+// The contexts and the threads are owned here. A worker reads the project
+// only where the trials read it (the surfaces below the sliding surface) and
+// writes only its own context and the job it runs; what it evaluates, and
+// what a result tells the guesses, it leaves to the evaluator's parts (pick_job
+// and job_done, in parallel_trials_pool.cpp), and the result is handed to the
+// search by the calling thread (parallel_trials.cpp).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -32,7 +32,6 @@
 #include "platform/pointer.h"
 #include "platform/thread_slice.h"
 #include "search/parallel_trials.h"
-#include "search/parallel_trials_parts.h"
 
 namespace vek {
 
@@ -384,17 +383,16 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     : project_(project), main_(project, yield_interval), yield_interval_(yield_interval) {
     main_.share_rows_with(this);
     threads = std::clamp(threads, 1, kMaxSearchThreads);
-    section_row_ = std::clamp(static_cast<int>(project.current_section), 1, static_cast<int>(project.grid_rows));
-    window_ = 4 * threads + 4;
-    max_live_jobs_ = static_cast<std::size_t>(16 * threads + 64);
-    descent_depth_ = 1;
-    idle_descent_depth_ = threads;
-    spare_jobs_.reserve(kSpareJobs);
-    descent_ends_.reserve(kDescentEndsKept);
-    directions_seen_.reserve(kDescentEndsKept);
-    drawn_first_col_ = 1;
-    drawn_last_col_ = project.grid_cols;
-    make_job_pool(threads);
+    handed_.set_section(project);
+    const int window = 4 * threads + 4;
+    descents_.set_reach(window, 1, threads);
+    // The jobs a search lays out ahead, with room for their traces, and the
+    // lists that hold them are made here, before the workers start, rather
+    // than by whichever thread lays a job out first (see Jobs::make_pool).
+    const std::size_t most_live = static_cast<std::size_t>(16 * threads + 64);
+    jobs_.make_pool(most_live + kSpareJobs + 3 * static_cast<std::size_t>(window + 1) +
+                        static_cast<std::size_t>(threads),
+                    project.grid_cols, most_live);
     // The project's values are copied once here (its grid arrays are set
     // aside meanwhile), and that copy by each worker for its context.
     const std::unique_ptr<State> values = copy_without_grid_arrays(project);
@@ -410,38 +408,18 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     context_values_ = nullptr;
 }
 
-// Changing the process's memory map (a heap growing, a page met for the first
-// time) stops every thread of the process for a moment on some systems (a
-// virtual machine whose guest page tables the host keeps), so the jobs a
-// search lays out ahead, with room for their traces, and the lists that hold
-// them are made here, before the workers start, rather than by whichever
-// thread lays a job out first. A search that lays out more gets them as it goes.
-void ParallelTrialEvaluator::make_job_pool(int threads) {
-    const std::size_t pool = max_live_jobs_ + kSpareJobs + 3 * static_cast<std::size_t>(window_ + 1) +
-                             static_cast<std::size_t>(threads);
-    jobs_.reserve(2 * pool);
-    free_jobs_.reserve(2 * pool);
-    live_jobs_.reserve(2 * pool);
-    for (std::size_t k = 0; k < pool; ++k) {
-        jobs_.push_back(std::make_unique<Job>());
-        jobs_.back()->trace.assign(static_cast<std::size_t>(project_.grid_cols) + 1, 0.0f);
-        free_jobs_.push_back(jobs_.back().get());
-    }
-}
-
 // Starts a worker per context; each makes its context first, side by side
 // with the others. Returns when all are ready; throws (with no worker left
 // running) when a thread or a context cannot be had.
 void ParallelTrialEvaluator::start_workers(const ColumnReach& project_box) {
     bool failed = false;
     try {
-        idle_.reserve(contexts_.size());
-        for (std::size_t k = 0; k < contexts_.size(); ++k) sleepers_.push_back(std::make_unique<Sleeper>());
+        sleepers_.make(contexts_.size());
         for (std::size_t k = 0; k < contexts_.size(); ++k)
-            workers_.emplace_back([this, k] { work(*contexts_[k], static_cast<int>(k)); });
+            threads_.emplace_back([this, k] { work(*contexts_[k], static_cast<int>(k)); });
         make_project_ready(project_box);
         std::unique_lock lock(mutex_);
-        job_done_.wait(lock, [&] { return contexts_ready_ + contexts_failed_ == static_cast<int>(workers_.size()); });
+        job_done_.wait(lock, [&] { return contexts_ready_ + contexts_failed_ == static_cast<int>(threads_.size()); });
         failed = contexts_failed_ > 0;
     } catch (...) {
         stop_workers();
@@ -473,10 +451,10 @@ void ParallelTrialEvaluator::stop_workers() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        for (auto& s : sleepers_) s->wake.notify_one();
+        sleepers_.wake_all();
     }
-    for (auto& w : workers_) w.join();
-    workers_.clear();
+    for (auto& w : threads_) w.join();
+    threads_.clear();
 }
 
 ParallelTrialEvaluator::~ParallelTrialEvaluator() { stop_workers(); }
@@ -495,23 +473,22 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
     ++(made ? contexts_ready_ : contexts_failed_);
     job_done_.notify_all();
     if (!made) return;
-    State& st = ctx.state();
     for (;;) {
         if (stopping_) {
             lock.unlock();
             ctx.unmake();
             return;
         }
-        if (int first = 0, last = 0; take_band(first, last)) {
-            RowBands::Work& w = *band_work_;
-            ++bands_running_;
+        if (int first = 0, last = 0; bands_.take(first, last)) {
+            RowBands::Work& w = bands_.work();
+            bands_.started();
             int taken[kWakeFanOut];
             const int woken = take_sleepers(kWakeFanOut, taken);
             lock.unlock();
-            notify_sleepers(taken, woken);
+            sleepers_.notify(taken, woken);
             w.rows(first, last);
             lock.lock();
-            if (--bands_running_ == 0 && band_next_ > band_last_) job_done_.notify_all();
+            if (bands_.ended()) job_done_.notify_all();
             continue;
         }
         Job* job = nullptr;
@@ -523,10 +500,7 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
         if (job == nullptr) {
             // Asleep until woken for work (the last one to sleep is woken
             // first: its cache is the warmest).
-            Sleeper& sleeper = *sleepers_[static_cast<std::size_t>(index)];
-            sleeper.woken = false;
-            idle_.push_back(index);
-            sleeper.wake.wait(lock, [&] { return sleeper.woken || stopping_; });
+            sleepers_.sleep(index, lock, stopping_);
             continue;
         }
         job->stage = Job::Stage::Running;
@@ -534,64 +508,53 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
         int taken[kWakeFanOut];
         const int woken = take_sleepers(kWakeFanOut, taken);
         ctx.busy = true;
-        ++evaluated_;
-        const float y = job->y, z = job->z, r = job->r;
+        jobs_.started();
         lock.unlock();
-        notify_sleepers(taken, woken);
-
-        TrialStatus status = TrialStatus::CheckFailed;
-        TrialSolution solution{};
-        bool error = false;
-        int first_col = 1, last_col = 0;
-        ColumnReach box;
-        try {
-            st.trial_centre_y = y;
-            st.trial_centre_z = z;
-            st.trial_radius = r;
-            box = ellipsoid_reach(st);
-            ctx.cover(box);
-            status = ctx.evaluator().evaluate(y, z, r, solution);
-            // No room in this context: the search evaluates the trial again
-            // in the project itself.
-            if (status == TrialStatus::OutOfMemory) error = true;
-            if (!box.empty() && box.holds_row(section_row_)) {
-                first_col = std::max(box.first_col, 1);
-                last_col = std::min(box.last_col, static_cast<int>(st.grid_cols));
-                const float* zs = st.surface_elevation.row(st.surface_count, section_row_);
-                std::copy(zs + first_col, zs + last_col + 1, job->trace.begin() + first_col);
-            }
-        } catch (const std::bad_alloc&) {
-            error = true;
-        }
-
+        sleepers_.notify(taken, woken);
+        evaluate_job(ctx, *job);
         lock.lock();
         ctx.busy = false;
         job->stage = Job::Stage::Done;
-        job->status = status;
-        job->solution = solution;
-        job->error = error;
-        job->first_col = first_col;
-        job->last_col = last_col;
-        job->box = box;
-        if (job->dropped) {
-            if (error) {
-                ++thrown_away_;
-                release(job);
-            } else {
-                keep_spare(job);
-            }
-        } else if (job->centre >= 0) {
-            try {
-                note_result(*job);
-                advance_descent(job->centre);
-                plan_ahead();
-            } catch (const std::bad_alloc&) {
-            }
-            // What is worth evaluating ahead may have changed: this worker
-            // looks next, and wakes others for what it leaves.
-        }
+        job_done(*job);
         if (job == awaited_) job_done_.notify_all();
     }
+}
+
+// Evaluates `job` in the worker's context (without the lock: only the worker
+// touches a running job) and keeps its result in the job.
+void ParallelTrialEvaluator::evaluate_job(Context& ctx, Job& job) {
+    State& st = ctx.state();
+    const int section_row = handed_.section_row();
+    TrialStatus status = TrialStatus::CheckFailed;
+    TrialSolution solution{};
+    bool error = false;
+    int first_col = 1, last_col = 0;
+    ColumnReach box;
+    try {
+        st.trial_centre_y = job.y;
+        st.trial_centre_z = job.z;
+        st.trial_radius = job.r;
+        box = ellipsoid_reach(st);
+        ctx.cover(box);
+        status = ctx.evaluator().evaluate(job.y, job.z, job.r, solution);
+        // No room in this context: the search evaluates the trial again
+        // in the project itself.
+        if (status == TrialStatus::OutOfMemory) error = true;
+        if (!box.empty() && box.holds_row(section_row)) {
+            first_col = std::max(box.first_col, 1);
+            last_col = std::min(box.last_col, static_cast<int>(st.grid_cols));
+            const float* zs = st.surface_elevation.row(st.surface_count, section_row);
+            std::copy(zs + first_col, zs + last_col + 1, job.trace.begin() + first_col);
+        }
+    } catch (const std::bad_alloc&) {
+        error = true;
+    }
+    job.status = status;
+    job.solution = solution;
+    job.error = error;
+    job.first_col = first_col;
+    job.last_col = last_col;
+    job.box = box;
 }
 
 // The solves of the end of the search in the project use the workspace of a
