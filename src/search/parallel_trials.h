@@ -51,18 +51,18 @@
 // the pause gate) therefore happens on the calling thread, in the order and at
 // the trials of a search on one core.
 //
-// Each worker has a trial context of its own (made by the worker, side by side
-// with the others): a copy of the project's values without its grid arrays and
-// without the large arrays no trial reads, and grid arrays for what a trial
-// writes (its sliding surface and the slot above it, the per-column and per-row
-// results), made empty at the project's size and filled (the ground as the
-// sliding surface) only in the rows and columns its trials reach. The layers,
-// the piezometric surfaces and the ground are read where the project holds
-// them; nothing writes them while a search runs. A context so costs memory in
-// proportion to what its trials reach, not to the grid or the surface count.
-// What the search's first trials reach is filled, and made ready to be
-// written, when the context is made, so that the search itself seldom meets
-// memory touched for the first time.
+// Each worker has a trial context of its own, made by the worker when it takes
+// its first trial (side by side with the others) and kept for the evaluator's
+// life: a copy of the project's values without its grid arrays and without
+// the large arrays no trial reads, and grid arrays for what a trial writes
+// (its sliding surface and the slot above it, the per-column and per-row
+// results), mapped at the project's size and untouched, filled (the ground as
+// the sliding surface) only in the rows and columns its trials reach. The
+// layers, the piezometric surfaces and the ground are read where the project
+// holds them; nothing writes them while a search runs. A context so takes
+// memory as its trials reach the grid, in proportion to what they write, not
+// to the grid or the surface count, and a worker that never gets a trial
+// makes none.
 //
 // While the calling thread waits for a trial it yields to the event loop as a
 // trial's solver does (through the project's solution window, at most once per
@@ -128,12 +128,21 @@ struct SearchContextCost {
 };
 SearchContextCost search_context_cost(State& project);
 
+// The active columns a search of `project` (set up by begin_search) is
+// expected to solve: those its first trials' boxes can hold (pi / 4 of each),
+// four trials at a centre whose radius is searched, four passes of an
+// automatic search. And how many of `threads` that work pays for: one per
+// 250,000 columns, at least one.
+double expected_search_columns(State& project);
+int search_threads_for_work(State& project, int threads);
+
 // How many of `threads` a search of `project` runs on so that their contexts
 // fit in three quarters of `room` (at least one).
 int search_threads_that_fit(State& project, int threads, const MemoryRoom& room);
 
 // The evaluator of a search's trials in `project` (made after begin_search):
-// on `threads` worker threads (0: default_search_threads(project)), fewer when
+// on `threads` worker threads (0: default_search_threads(project), and no
+// more than the work pays for unless VEK_SEARCH_THREADS asks), fewer when
 // their contexts would not fit in the memory the process can have (`room`;
 // nullptr: memory_room() now), when that is more than one, the trials allow it
 // (trials_run_side_by_side) and the contexts and threads can be had; otherwise
@@ -210,8 +219,6 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable job_done_;
     bool stopping_ = false;
-    int contexts_ready_ = 0, contexts_failed_ = 0;  // contexts made by the workers
-    const State* context_values_ = nullptr;         // what they copy (while they are made)
     const Job* awaited_ = nullptr;                  // the job the calling thread waits for
     parallel_trials_parts::Jobs jobs_;
     parallel_trials_parts::Descents descents_;
@@ -219,7 +226,9 @@ private:
     parallel_trials_parts::Sleepers sleepers_;
     parallel_trials_parts::Bands bands_;
 
-    // The calling thread's.
+    // The calling thread's (the values read only, by the workers as they
+    // make their contexts).
+    std::unique_ptr<State> context_values_;  // the project's values the contexts copy
     std::vector<std::unique_ptr<Context>> contexts_;
     std::vector<std::thread> threads_;
     parallel_trials_parts::HandOver handed_;

@@ -55,7 +55,14 @@ int crack_column(const State& st) {
 struct SearchReach {
     ColumnReach box;
     long long most_nodes = 0;
+    double columns = 0;  // the active columns of the first trials, as many as their boxes can hold
 };
+
+// What a centre's trials are expected to be: its base trial, the probes and
+// a step or two of descent where the radius is searched; and the passes of an
+// automatic search (its first pass only is known ahead).
+constexpr double kTrialsPerDescendingCentre = 4;
+constexpr double kAutoSearchPasses = 4;
 
 // The reach of the trials a search of `st` (set up by begin_search) makes
 // first: a grid search's centres, an automatic search's first pass, each at
@@ -80,9 +87,13 @@ SearchReach first_trials_reach(State& st) {
         const ColumnReach box = ellipsoid_reach(st);
         if (box.empty()) continue;
         reach.box.add(box);
-        reach.most_nodes = std::max(reach.most_nodes, static_cast<long long>(box.last_row - box.first_row + 1) *
-                                                          static_cast<long long>(box.last_col - box.first_col + 1));
+        const long long nodes = static_cast<long long>(box.last_row - box.first_row + 1) *
+                                static_cast<long long>(box.last_col - box.first_col + 1);
+        reach.most_nodes = std::max(reach.most_nodes, nodes);
+        // The active columns of a trial lie within its ellipse, pi / 4 of its box.
+        reach.columns += 0.785 * static_cast<double>(nodes) * (c.descends ? kTrialsPerDescendingCentre : 1.0);
     }
+    if (st.view_code == static_cast<std::int16_t>(SearchKind::Automatic)) reach.columns *= kAutoSearchPasses;
     st.trial_centre_y = held_y;
     st.trial_centre_z = held_z;
     st.trial_radius = held_r;
@@ -128,6 +139,24 @@ int default_search_threads(const State& project) {
     const unsigned cores = std::thread::hardware_concurrency();
     if (cores == 0) return 1;
     return static_cast<int>(std::min<unsigned>(cores, kMaxSearchThreads));
+}
+
+namespace {
+
+// The active columns a search is expected to solve for each worker it runs
+// on: a worker pays for itself (its context made as its trials reach the
+// grid, the hand-over of its trials) when it has about a tenth of a second's
+// work of one processor.
+constexpr double kColumnsPerWorker = 250000;
+
+}  // namespace
+
+double expected_search_columns(State& project) { return first_trials_reach(project).columns; }
+
+int search_threads_for_work(State& project, int threads) {
+    if (threads <= 1) return std::max(threads, 1);
+    const double paid = std::floor(expected_search_columns(project) / kColumnsPerWorker);
+    return static_cast<int>(std::clamp(paid, 1.0, static_cast<double>(threads)));
 }
 
 namespace {
@@ -190,7 +219,12 @@ int search_threads_that_fit(State& project, int threads, const MemoryRoom& room)
 }
 
 std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads, const MemoryRoom* room) {
-    if (threads <= 0) threads = default_search_threads(project);
+    if (threads <= 0) {
+        // As many as the work pays for, unless the environment asks for a number.
+        threads = default_search_threads(project);
+        if (parse_search_threads(std::getenv("VEK_SEARCH_THREADS")) == 0)
+            threads = search_threads_for_work(project, threads);
+    }
     if (threads > 1 && trials_run_side_by_side(project))
         threads = search_threads_that_fit(project, threads, room != nullptr ? *room : memory_room());
     if (threads > 1 && trials_run_side_by_side(project)) {
@@ -208,8 +242,7 @@ std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int thread
 
 class ParallelTrialEvaluator::Context {
 public:
-    Context(const State& project, const SearchReach& reach, const GroundLift& lift)
-        : project_(project), reach_(reach), lift_(lift) {}
+    Context(const State& project, const GroundLift& lift) : project_(project), lift_(lift) {}
 
     // The context: its copy of `values` (the project's values without its
     // grid arrays), its grid arrays, empty at the project's size, and what
@@ -247,8 +280,9 @@ public:
             const int jc = crack_column(*st_);
             if (jc >= 1) copy_nodes(1, st_->grid_rows, jc - 1, jc - 1);
         }
-        make_ready();
+        st_->solver_workspace.get().make_row_room(st_->grid_rows, st_->grid_cols);
     }
+    bool made() const { return st_ != nullptr; }
 
     // Gives back what make made (the worker does, side by side with the others).
     void unmake() {
@@ -320,34 +354,6 @@ private:
         have = {std::min(have.first, first), std::max(have.second, last)};
     }
 
-    // Memory is slow to touch the first time, and the more so when several
-    // threads touch theirs at once. What the search's first trials reach is
-    // made ready here, beside the other workers before the search starts: the
-    // project's surfaces there filled in, the per-column and per-row results
-    // there and the solver's room for as many active columns as one of those
-    // trials can have made ready to be written. Trials that reach further fill
-    // and touch the rest as they go.
-    void make_ready() {
-        const ColumnReach& box = reach_.box;
-        if (box.empty()) return;
-        cover(box);
-        const bool rigorous = st_->analysis_method == 3 || st_->analysis_method == 4;
-        const int spare = st_->surface_count + 1;  // written by the rigorous methods only
-        make_grid_arrays_ready(*st_, box.first_row, box.last_row, box.first_col, box.last_col, spare,
-                               rigorous ? spare : spare - 1, rigorous);
-        // The room for as many columns as the largest box holds; the active
-        // columns of a trial lie within its ellipse, which covers pi / 4 of
-        // its box, and no more than that is made ready of the room Bishop's
-        // and Janbu's solutions keep field by field.
-        const auto columns = static_cast<std::size_t>(reach_.most_nodes);
-        SolverWorkspace& ws = st_->solver_workspace.get();
-        ws.make_row_room(st_->grid_rows, st_->grid_cols);
-        if (rigorous)
-            ws.spencer_columns.reserve(columns, true);
-        else
-            ws.bishop_columns.reserve(columns, columns / 5 * 4 + 64);
-    }
-
     // The ground as the context's sliding surface at the nodes (the
     // surfaces below it are the project's own, read where they are).
     void copy_nodes(int first_row, int last_row, int first_col, int last_col) {
@@ -366,7 +372,6 @@ private:
     }
 
     const State& project_;
-    SearchReach reach_;
     const GroundLift& lift_;  // the evaluator's (see its constructor)
     std::unique_ptr<State> st_;
     RecordedPointer pointer_;
@@ -395,43 +400,33 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
                     project.grid_cols, most_live);
     // The project's values are copied once here (its grid arrays are set
     // aside meanwhile), and that copy by each worker for its context.
-    const std::unique_ptr<State> values = copy_without_grid_arrays(project);
-    leave_out_what_trials_never_read(*values);
+    context_values_ = copy_without_grid_arrays(project);
+    leave_out_what_trials_never_read(*context_values_);
     const SearchReach reach = first_trials_reach(project);
     // The ground nodes a hard layer lifts, which composite and hard-layer
     // trials read (they do not change while the search runs): found here once
     // and read by every context.
     if (!trial_reach_applies(project) && trial_box_applies(project)) find_ground_lift(project, ground_lift_);
-    for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project, reach, ground_lift_));
-    context_values_ = values.get();
+    for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project, ground_lift_));
     start_workers(reach.box);
-    context_values_ = nullptr;
 }
 
-// Starts a worker per context; each makes its context first, side by side
-// with the others. Returns when all are ready; throws (with no worker left
-// running) when a thread or a context cannot be had.
+// Starts a worker per context; each makes its context when it takes its
+// first trial. Throws (with no worker left running) when a thread cannot be
+// had.
 void ParallelTrialEvaluator::start_workers(const ColumnReach& project_box) {
-    bool failed = false;
     try {
         sleepers_.make(contexts_.size());
         for (std::size_t k = 0; k < contexts_.size(); ++k)
             threads_.emplace_back([this, k] { work(*contexts_[k], static_cast<int>(k)); });
         make_project_ready(project_box);
-        std::unique_lock lock(mutex_);
-        job_done_.wait(lock, [&] { return contexts_ready_ + contexts_failed_ == static_cast<int>(threads_.size()); });
-        failed = contexts_failed_ > 0;
     } catch (...) {
         stop_workers();
         throw;
     }
-    if (failed) {
-        stop_workers();
-        throw std::bad_alloc();
-    }
 }
 
-// While the workers make their contexts: the end of the search solves its
+// While the workers start: the end of the search solves its
 // last trial in the project, whose own pages over the first trials' reach
 // (the sliding surface and the per-column results) the trials never wrote;
 // they are made ready now rather than one by one at the end. The interslice
@@ -463,16 +458,7 @@ ParallelTrialEvaluator::~ParallelTrialEvaluator() { stop_workers(); }
 
 void ParallelTrialEvaluator::work(Context& ctx, int index) {
     yield_to_waking_threads();
-    bool made = true;
-    try {
-        ctx.make(*context_values_);
-    } catch (...) {
-        made = false;
-    }
     std::unique_lock lock(mutex_);
-    ++(made ? contexts_ready_ : contexts_failed_);
-    job_done_.notify_all();
-    if (!made) return;
     for (;;) {
         if (stopping_) {
             lock.unlock();
@@ -511,12 +497,31 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
         jobs_.started();
         lock.unlock();
         sleepers_.notify(taken, woken);
-        evaluate_job(ctx, *job);
+        // The context is made at the worker's first trial, side by side with
+        // the other workers', and kept for the trials after it.
+        bool made = ctx.made();
+        if (!made) {
+            try {
+                ctx.make(*context_values_);
+                made = true;
+            } catch (...) {
+                ctx.unmake();
+            }
+        }
+        if (made) {
+            evaluate_job(ctx, *job);
+        } else {
+            // No room for a context: the search evaluates the trial in the
+            // project itself, and this worker takes no more.
+            job->status = TrialStatus::CheckFailed;
+            job->error = true;
+        }
         lock.lock();
         ctx.busy = false;
         job->stage = Job::Stage::Done;
         job_done(*job);
         if (job == awaited_) job_done_.notify_all();
+        if (!made) return;
     }
 }
 
@@ -563,7 +568,7 @@ void ParallelTrialEvaluator::evaluate_job(Context& ctx, Job& job) {
 void ParallelTrialEvaluator::borrow_workspace() {
     std::lock_guard lock(mutex_);
     for (auto& c : contexts_)
-        if (!c->busy) {
+        if (!c->busy && c->made()) {
             project_.solver_workspace.swap(c->state().solver_workspace);
             return;
         }

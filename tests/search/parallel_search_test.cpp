@@ -1276,9 +1276,15 @@ TEST(ParallelSearch, AContextDoesNotGrowWithTheSurfaces) {
         costs[k] = search_context_cost(*st);
         const Outcome one = run_on(slope_for_case(c, piezos), c, 1);
         {
+            // A worker makes its context when it takes its first trial: one
+            // trial asked for makes one context.
             const std::uint64_t before = zeroed_bytes_in_use();
             ParallelTrialEvaluator ev(*st, 3);
+            const ExpectedCentre centre = grid_search_centre(*st, 0);
+            TrialSolution out{};
+            ev.evaluate(centre.centre_y, centre.centre_z, centre.radius, out);
             made[k] = zeroed_bytes_in_use() - before;
+            ev.finish_trials();
         }
         const Outcome many = run_on(slope_for_case(c, piezos), c, 3);
         EXPECT_EQ(first_difference(many.log, one.log), "");
@@ -1289,6 +1295,49 @@ TEST(ParallelSearch, AContextDoesNotGrowWithTheSurfaces) {
     EXPECT_EQ(made[1], made[0]);
     EXPECT_EQ(costs[1].written, costs[0].written);
     EXPECT_EQ(costs[1].mapped, costs[0].mapped);
+}
+
+}  // namespace
+}  // namespace vek
+
+namespace vek {
+namespace {
+
+// A search runs on as many threads as its work pays for (one per 250,000
+// active columns expected), unless a number is asked for: a small search on
+// one thread, in the project; the same slope on a grid 200 times as dense
+// (the same trials, about 200 times the columns) on every thread asked for.
+TEST(ParallelSearch, TheThreadsFollowTheWork) {
+    const char* old = std::getenv("VEK_SEARCH_THREADS");
+    const std::string kept = old != nullptr ? old : "";
+    unsetenv("VEK_SEARCH_THREADS");
+    auto small = project_for(kCases[0]);  // 11 x 41 nodes, 4 x 2 apart
+    auto dense = slope(201, 401);         // 0.2 x 0.2 apart
+    set_up_case(*dense, kCases[0]);
+    const double small_columns = expected_search_columns(*small);
+    const double dense_columns = expected_search_columns(*dense);
+    EXPECT_GT(small_columns, 0.0);
+    EXPECT_LT(small_columns, 250000.0);
+    EXPECT_GT(dense_columns / small_columns, 150.0);
+    EXPECT_LT(dense_columns / small_columns, 250.0);
+    const struct {
+        State* st;
+        int asked, threads;
+    } cases[] = {{small.get(), 8, 1}, {small.get(), 1, 1}, {dense.get(), 8, 8}, {dense.get(), 3, 3}, {dense.get(), 1, 1}};
+    for (const auto& c : cases) EXPECT_EQ(search_threads_for_work(*c.st, c.asked), c.threads) << c.asked;
+    // By default: the small search in the project; asked for, on the threads asked.
+    EXPECT_NE(dynamic_cast<StateTrialEvaluator*>(make_search_evaluator(*small).get()), nullptr);
+    const std::unique_ptr<TrialEvaluator> asked = make_search_evaluator(*small, 3);
+    ASSERT_NE(dynamic_cast<ParallelTrialEvaluator*>(asked.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<ParallelTrialEvaluator*>(asked.get())->threads(), 3);
+    setenv("VEK_SEARCH_THREADS", "3", 1);
+    const std::unique_ptr<TrialEvaluator> from_environment = make_search_evaluator(*small);
+    ASSERT_NE(dynamic_cast<ParallelTrialEvaluator*>(from_environment.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<ParallelTrialEvaluator*>(from_environment.get())->threads(), 3);
+    if (old != nullptr)
+        setenv("VEK_SEARCH_THREADS", kept.c_str(), 1);
+    else
+        unsetenv("VEK_SEARCH_THREADS");
 }
 
 }  // namespace
