@@ -289,6 +289,7 @@ public:
         evaluator_.reset();
         st_.reset();
         have_ = ColumnReach{};
+        room_ = 0;
         edge_rows_ = {1, 0};
         edge_cols_ = {1, 0};
     }
@@ -299,15 +300,23 @@ public:
 
     // Fills the nodes of `box` that no trial has reached yet from the project,
     // and the nodes on the grid's edges that the check of a trial in `box`
-    // reads (see cover_edges).
+    // reads (see cover_edges); the room a trial in `box` writes made ready.
     void cover(const ColumnReach& box) {
         if (box.empty()) return;
         cover_edges(box);
+        make_room(box);
         if (!have_.empty() && box.first_row >= have_.first_row && box.last_row <= have_.last_row &&
             box.first_col >= have_.first_col && box.last_col <= have_.last_col)
             return;
         ColumnReach all = have_;
         all.add(box);
+        // Memory is slow to touch the first time, page by page: what the
+        // trials reach is made ready to be written in one go as they reach
+        // it, the per-column and per-row results and the sliding surface.
+        const bool rigorous = st_->analysis_method == 3 || st_->analysis_method == 4;
+        const int spare = st_->surface_count + 1;  // written by the rigorous methods only
+        make_grid_arrays_ready(*st_, all.first_row, all.last_row, all.first_col, all.last_col, spare,
+                               rigorous ? spare : spare - 1, rigorous);
         for (int i = all.first_row; i <= all.last_row; ++i) {
             if (!have_.empty() && have_.holds_row(i)) {
                 if (all.first_col < have_.first_col) copy_nodes(i, i, all.first_col, have_.first_col - 1);
@@ -320,6 +329,23 @@ public:
     }
 
 private:
+    // The solver's room for as many active columns as a trial in `box` can
+    // have, made once for the largest box met and ready to be written: the
+    // active columns of a trial lie within its ellipse, which covers pi / 4
+    // of its box, and no more than that is made ready of the room Bishop's
+    // and Janbu's solutions keep field by field.
+    void make_room(const ColumnReach& box) {
+        const auto columns = static_cast<std::size_t>(box.last_row - box.first_row + 1) *
+                             static_cast<std::size_t>(box.last_col - box.first_col + 1);
+        if (columns <= room_) return;
+        SolverWorkspace& ws = st_->solver_workspace.get();
+        if (st_->analysis_method == 3 || st_->analysis_method == 4)
+            ws.spencer_columns.reserve(columns, true);
+        else
+            ws.bishop_columns.reserve(columns, columns / 5 * 4 + 64);
+        room_ = columns;
+    }
+
     // The check of a trial whose box meets an edge of the grid compares the
     // sliding surface with the ground along that edge, in the rows (or
     // columns) of the box, also outside the box: those nodes hold the ground
@@ -378,6 +404,7 @@ private:
     ManualTicker ticker_{0, kYieldIntervalMs};  // every reading a yield interval on
     std::unique_ptr<StateTrialEvaluator> evaluator_;
     ColumnReach have_;  // the nodes filled so far (empty at first)
+    std::size_t room_ = 0;  // the solver's room made so far, in columns
     std::pair<int, int> edge_rows_{1, 0}, edge_cols_{1, 0};  // and the edges' nodes filled, by row and by column
 };
 
