@@ -102,8 +102,15 @@ TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, flo
     wake_workers();
     awaited_ = job;
     wait_yielding(
-        job_done_, lock, yield_interval_, project_, [&] { return job->stage == Job::Stage::Done; },
+        job_done_, lock, yield_interval_, project_,
+        [&] { return job->stage == Job::Stage::Done || (job->stage == Job::Stage::Pending && contexts_left_ == 0); },
         [&] { return end_work_left(); }, [&] { end_work_step(); });
+    if (job->stage == Job::Stage::Pending) {
+        // No context could be made for it: evaluated in the project below.
+        job->stage = Job::Stage::Done;
+        job->status = TrialStatus::CheckFailed;
+        job->error = true;
+    }
     awaited_ = nullptr;
     const TrialStatus status = job->status;
     out = job->solution;

@@ -90,6 +90,7 @@
 #include <vector>
 
 #include "analysis/row_bands.h"
+#include "analysis/row_help.h"
 #include "platform/free_memory.h"
 #include "search/search_engine.h"
 #include "search/parallel_trials_parts.h"
@@ -136,6 +137,12 @@ SearchContextCost search_context_cost(State& project);
 double expected_search_columns(State& project);
 int search_threads_for_work(State& project, int threads);
 
+// How many of the `threads` workers of a search of `project` evaluate trials
+// in contexts of their own (the others do rows of those trials ahead of them):
+// as many as fit, at the cost search_context_cost expects, in half again the
+// project's grid arrays, or in 256 MB.
+int search_trial_workers(State& project, int threads);
+
 // How many of `threads` a search of `project` runs on so that their contexts
 // fit in three quarters of `room` (at least one).
 int search_threads_that_fit(State& project, int threads, const MemoryRoom& room);
@@ -150,7 +157,7 @@ int search_threads_that_fit(State& project, int threads, const MemoryRoom& room)
 std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads = 0,
                                                       const MemoryRoom* room = nullptr);
 
-class ParallelTrialEvaluator final : public TrialEvaluator, private RowBands {
+class ParallelTrialEvaluator final : public TrialEvaluator, private RowBands, private RowHelp {
 public:
     // `project` is where the search records and draws; `threads` (at least 2)
     // worker threads evaluate its trials.
@@ -181,16 +188,21 @@ public:
     long long passes_guessed() const;
     long long passes_guessed_right() const;
     int threads() const { return static_cast<int>(threads_.size()); }
+    // The workers that evaluate trials in contexts of their own (the others
+    // only help with the trials' rows), and the rows of trials workers did
+    // for the worker evaluating them.
+    int trial_workers() const { return trial_workers_; }
+    long long rows_helped() const;
 
 private:
     using Job = parallel_trials_parts::Job;
     class Context;
 
     // The workers and their contexts (trial_contexts.cpp).
-    void start_workers(const ColumnReach& project_box);
+    void start_workers(int threads, const ColumnReach& project_box);
     void make_project_ready(const ColumnReach& box);
     void stop_workers();
-    void work(Context& ctx, int index);
+    void work(int index);
     void evaluate_job(Context& ctx, Job& job);
     void borrow_workspace();
     // What the workers share, composed (parallel_trials_pool.cpp; with
@@ -202,6 +214,9 @@ private:
     Job* pick_job();
     void job_done(Job& job);
     void forget_plan();
+    // Rows of a trial done ahead by idle workers (parallel_trials_pool.cpp).
+    void offer(RowHelp::Rows& rows) override;
+    void withdraw(RowHelp::Rows& rows) override;
     // The end done ahead, and bands of rows (parallel_trials_end.cpp).
     // Hands the bands to the idle workers and does them with them.
     void share(int first_row, int last_row, RowBands::Work& work) override;
@@ -214,6 +229,7 @@ private:
     StateTrialEvaluator main_;
     GroundLift ground_lift_;  // the ground nodes a hard layer lifts, read by every context
     std::chrono::milliseconds yield_interval_;
+    int trial_workers_ = 0;  // workers 0..trial_workers_-1 evaluate trials
 
     // Guarded by mutex_.
     mutable std::mutex mutex_;
@@ -225,6 +241,9 @@ private:
     parallel_trials_parts::Passes passes_;
     parallel_trials_parts::Sleepers sleepers_;
     parallel_trials_parts::Bands bands_;
+    parallel_trials_parts::Helps helps_;
+    std::vector<Context*> free_contexts_;  // the contexts no worker evaluates a trial in
+    int contexts_left_ = 0;                // the contexts made or still to be made
 
     // The calling thread's (the values read only, by the workers as they
     // make their contexts).

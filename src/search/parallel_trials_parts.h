@@ -11,8 +11,9 @@
 //                 trials tell, and the guesses of probes and descents
 //   Passes        (parallel_trials_passes.cpp)    an automatic search's passes
 //                 guessed ahead
-//   Sleepers, Bands (parallel_trials_pool.cpp)    the workers waiting for work,
-//                 and bands of rows handed to them
+//   Sleepers, Bands, Helps (parallel_trials_pool.cpp)  the workers waiting
+//                 for work, bands of rows handed to them, and the rows of a
+//                 trial offered to them by the worker evaluating it
 //   EndWork       (parallel_trials_end.cpp)       the end of the search done ahead
 //   HandOver      (parallel_trials.cpp)           what the project shows of the
 //                 trials handed to the search
@@ -391,6 +392,32 @@ private:
     RowBands::Work* work_ = nullptr;
     // Rows next_..last_ are left, rows_ at a time; running_ are being done by workers.
     int next_ = 1, last_ = 0, rows_ = 1, running_ = 0;
+};
+
+// Helps: the rows of trials their workers offer to the idle ones (RowHelp),
+// and how many rows the helpers did. With the evaluator's lock held.
+class Helps {
+public:
+    void reserve(std::size_t workers) { open_.reserve(workers); }
+    void offer(RowHelp::Rows& rows) { open_.push_back(Open{&rows, 0, false}); }
+    // Rows some helper can join, if any: the caller is in them until left().
+    RowHelp::Rows* join();
+    // A helper leaves `rows`, having done `done` of them, none left to take.
+    void left(RowHelp::Rows& rows, int done);
+    // Whether a helper is still in `rows`; withdrawn once none is.
+    bool in_use(const RowHelp::Rows& rows) const;
+    void withdraw(const RowHelp::Rows& rows);
+    int open() const;
+    long long rows_helped() const { return rows_helped_; }
+
+private:
+    struct Open {
+        RowHelp::Rows* rows = nullptr;
+        int inside = 0;      // helpers in it now
+        bool spent = false;  // a helper found no row left to take
+    };
+    std::vector<Open> open_;
+    long long rows_helped_ = 0;
 };
 
 // ---------------------------------------------------------------------------

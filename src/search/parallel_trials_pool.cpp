@@ -58,9 +58,72 @@ bool Bands::take(int& first, int& last) {
     return true;
 }
 
+RowHelp::Rows* Helps::join() {
+    for (Open& o : open_)
+        if (!o.spent) {
+            ++o.inside;
+            return o.rows;
+        }
+    return nullptr;
+}
+
+void Helps::left(RowHelp::Rows& rows, int done) {
+    for (Open& o : open_)
+        if (o.rows == &rows) {
+            --o.inside;
+            o.spent = true;
+            rows_helped_ += done;
+            return;
+        }
+}
+
+bool Helps::in_use(const RowHelp::Rows& rows) const {
+    for (const Open& o : open_)
+        if (o.rows == &rows) return o.inside > 0;
+    return false;
+}
+
+void Helps::withdraw(const RowHelp::Rows& rows) {
+    for (auto it = open_.begin(); it != open_.end(); ++it)
+        if (it->rows == &rows) {
+            open_.erase(it);
+            return;
+        }
+}
+
+int Helps::open() const {
+    int n = 0;
+    for (const Open& o : open_) n += o.spent ? 0 : 1;
+    return n;
+}
+
 }  // namespace parallel_trials_parts
 
 using namespace parallel_trials_parts;
+
+// A worker evaluating a trial offers the rows of its solution: the idle
+// workers are woken to do them ahead of it.
+void ParallelTrialEvaluator::offer(RowHelp::Rows& rows) {
+    int taken[kWakeFanOut];
+    int woken = 0;
+    {
+        std::lock_guard lock(mutex_);
+        helps_.offer(rows);
+        woken = take_sleepers(kWakeFanOut, taken);
+    }
+    sleepers_.notify(taken, woken);
+}
+
+void ParallelTrialEvaluator::withdraw(RowHelp::Rows& rows) {
+    std::unique_lock lock(mutex_);
+    job_done_.wait(lock, [&] { return !helps_.in_use(rows); });
+    helps_.withdraw(rows);
+}
+
+long long ParallelTrialEvaluator::rows_helped() const {
+    std::lock_guard lock(mutex_);
+    return helps_.rows_helped();
+}
 
 // How many jobs a worker would find now, counted up to `enough`: the bands
 // of rows left, the jobs laid out and not started, the base trials and probes
@@ -68,7 +131,10 @@ using namespace parallel_trials_parts;
 // when one is worth it.
 int ParallelTrialEvaluator::work_available(int enough) const {
     int n = bands_.left();
-    if (n >= enough) return enough;
+    // Every idle worker can help with the rows offered.
+    if (n >= enough || helps_.open() > 0) return enough;
+    // Trials only while a context is free for them.
+    if (free_contexts_.empty()) return n;
     for (const Job* job : jobs_.live())
         if (job->stage == Job::Stage::Pending && ++n >= enough) return n;
     n += descents_.window_jobs(enough - n);

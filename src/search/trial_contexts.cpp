@@ -168,6 +168,8 @@ constexpr std::size_t kWorkspaceBytesPerColumn = 112;
 // fixed arrays of its copy of the project's values).
 constexpr std::size_t kThreadStackBytes = std::size_t{8} << 20;
 constexpr std::size_t kContextValuesMapped = std::size_t{64} << 20;
+// What the trial contexts of a search may write together in any case.
+constexpr std::size_t kContextsAlwaysAllowed = std::size_t{256} << 20;
 
 }  // namespace
 
@@ -203,6 +205,18 @@ SearchContextCost search_context_cost(State& project) {
                   nodes * (per_node + own_surfaces * sizeof(float)) +
                   static_cast<std::size_t>(reach.most_nodes) * kWorkspaceBytesPerColumn;
     return cost;
+}
+
+int search_trial_workers(State& project, int threads) {
+    if (threads <= 1) return std::max(threads, 1);
+    const SearchContextCost cost = search_context_cost(project);
+    if (cost.written == 0) return threads;
+    const std::size_t nodes = (static_cast<std::size_t>(std::max<int>(project.grid_rows, 0)) + 1) *
+                              (static_cast<std::size_t>(std::max<int>(project.grid_cols, 0)) + 1);
+    const std::size_t surfaces = static_cast<std::size_t>(std::max<int>(project.surface_count, 0)) + 1;
+    const std::size_t project_bytes = nodes * (column_grid_bytes_per_node() + surfaces * sizeof(float));
+    const std::size_t allowed = std::max(project_bytes / 2 * 3, kContextsAlwaysAllowed);
+    return static_cast<int>(std::clamp<std::size_t>(allowed / cost.written, 1, static_cast<std::size_t>(threads)));
 }
 
 int search_threads_that_fit(State& project, int threads, const MemoryRoom& room) {
@@ -242,7 +256,8 @@ std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int thread
 
 class ParallelTrialEvaluator::Context {
 public:
-    Context(const State& project, const GroundLift& lift) : project_(project), lift_(lift) {}
+    Context(const State& project, const GroundLift& lift, RowHelp& help)
+        : project_(project), lift_(lift), help_(help) {}
 
     // The context: its copy of `values` (the project's values without its
     // grid arrays), its grid arrays, empty at the project's size, and what
@@ -257,6 +272,8 @@ public:
         // yield once per few thousand columns (see kYieldWork), not once per
         // row, so that its throttle seldom reads the clock.
         st_->services.ticker = &ticker_;
+        // The rows of its trials' solutions are offered to the idle workers.
+        st_->services.row_help = &help_;
         // The grid arrays with no more than the sliding surface's two slots
         // of elevations (the count is put back at once): the surfaces below
         // are lent by the project.
@@ -399,6 +416,7 @@ private:
 
     const State& project_;
     const GroundLift& lift_;  // the evaluator's (see its constructor)
+    RowHelp& help_;           // the evaluator
     std::unique_ptr<State> st_;
     RecordedPointer pointer_;
     ManualTicker ticker_{0, kYieldIntervalMs};  // every reading a yield interval on
@@ -434,18 +452,23 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     // trials read (they do not change while the search runs): found here once
     // and read by every context.
     if (!trial_reach_applies(project) && trial_box_applies(project)) find_ground_lift(project, ground_lift_);
-    for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project, ground_lift_));
-    start_workers(reach.box);
+    trial_workers_ = search_trial_workers(project, threads);
+    for (int k = 0; k < trial_workers_; ++k) {
+        contexts_.push_back(std::make_unique<Context>(project, ground_lift_, static_cast<RowHelp&>(*this)));
+        free_contexts_.push_back(contexts_.back().get());
+    }
+    contexts_left_ = trial_workers_;
+    helps_.reserve(static_cast<std::size_t>(threads));
+    start_workers(threads, reach.box);
 }
 
-// Starts a worker per context; each makes its context when it takes its
-// first trial. Throws (with no worker left running) when a thread cannot be
-// had.
-void ParallelTrialEvaluator::start_workers(const ColumnReach& project_box) {
+// Starts the workers; a context is made by the worker that takes it first,
+// for its first trial. Throws (with no worker left running) when a thread
+// cannot be had.
+void ParallelTrialEvaluator::start_workers(int threads, const ColumnReach& project_box) {
     try {
-        sleepers_.make(contexts_.size());
-        for (std::size_t k = 0; k < contexts_.size(); ++k)
-            threads_.emplace_back([this, k] { work(*contexts_[k], static_cast<int>(k)); });
+        sleepers_.make(static_cast<std::size_t>(threads));
+        for (int k = 0; k < threads; ++k) threads_.emplace_back([this, k] { work(k); });
         make_project_ready(project_box);
     } catch (...) {
         stop_workers();
@@ -483,13 +506,19 @@ ParallelTrialEvaluator::~ParallelTrialEvaluator() { stop_workers(); }
 
 // --- The workers ---------------------------------------------------------------
 
-void ParallelTrialEvaluator::work(Context& ctx, int index) {
+void ParallelTrialEvaluator::work(int index) {
     yield_to_waking_threads();
     std::unique_lock lock(mutex_);
     for (;;) {
         if (stopping_) {
-            lock.unlock();
-            ctx.unmake();
+            // The contexts given back side by side.
+            while (!free_contexts_.empty()) {
+                Context* ctx = free_contexts_.back();
+                free_contexts_.pop_back();
+                lock.unlock();
+                ctx->unmake();
+                lock.lock();
+            }
             return;
         }
         if (int first = 0, last = 0; bands_.take(first, last)) {
@@ -505,17 +534,30 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
             continue;
         }
         Job* job = nullptr;
-        try {
-            job = pick_job();
-        } catch (const std::bad_alloc&) {
-            job = nullptr;  // no room to lay out more: the search asks for what it needs
+        if (!free_contexts_.empty()) {
+            try {
+                job = pick_job();
+            } catch (const std::bad_alloc&) {
+                job = nullptr;  // no room to lay out more: the search asks for what it needs
+            }
         }
         if (job == nullptr) {
+            // The rows of a trial another worker evaluates, when it offers some.
+            if (RowHelp::Rows* rows = helps_.join()) {
+                lock.unlock();
+                const int done = rows->help();
+                lock.lock();
+                helps_.left(*rows, done);
+                if (!helps_.in_use(*rows)) job_done_.notify_all();
+                continue;
+            }
             // Asleep until woken for work (the last one to sleep is woken
             // first: its cache is the warmest).
             sleepers_.sleep(index, lock, stopping_);
             continue;
         }
+        Context& ctx = *free_contexts_.back();
+        free_contexts_.pop_back();
         job->stage = Job::Stage::Running;
         // Work left for the others: this worker wakes some (who wake more).
         int taken[kWakeFanOut];
@@ -524,8 +566,8 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
         jobs_.started();
         lock.unlock();
         sleepers_.notify(taken, woken);
-        // The context is made at the worker's first trial, side by side with
-        // the other workers', and kept for the trials after it.
+        // A context is made for the first trial it takes, side by side with
+        // the others, and kept for the trials after it.
         bool made = ctx.made();
         if (!made) {
             try {
@@ -538,17 +580,20 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
         if (made) {
             evaluate_job(ctx, *job);
         } else {
-            // No room for a context: the search evaluates the trial in the
-            // project itself, and this worker takes no more.
+            // No room for the context: the search evaluates the trial in the
+            // project itself, and the context is not tried again.
             job->status = TrialStatus::CheckFailed;
             job->error = true;
         }
         lock.lock();
         ctx.busy = false;
+        if (made)
+            free_contexts_.push_back(&ctx);
+        else
+            --contexts_left_;
         job->stage = Job::Stage::Done;
         job_done(*job);
-        if (job == awaited_) job_done_.notify_all();
-        if (!made) return;
+        if (job == awaited_ || contexts_left_ == 0) job_done_.notify_all();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,7 @@
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
+#include "analysis/row_help.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/spencer.h"
 #include "model/state.h"
@@ -1338,6 +1340,113 @@ TEST(ParallelSearch, TheThreadsFollowTheWork) {
         setenv("VEK_SEARCH_THREADS", kept.c_str(), 1);
     else
         unsetenv("VEK_SEARCH_THREADS");
+}
+
+}  // namespace
+}  // namespace vek
+
+namespace vek {
+namespace {
+
+// A helper thread that does the rows a solution offers as soon as they are
+// offered, as an idle worker would.
+struct ThreadHelp final : RowHelp {
+    std::vector<std::thread> helpers;
+    std::vector<RowHelp::Rows*> offered;
+    std::atomic<long long> rows_done{0};
+    void offer(RowHelp::Rows& rows) override {
+        offered.push_back(&rows);
+        helpers.emplace_back([this, &rows] { rows_done += rows.help(); });
+    }
+    void withdraw(RowHelp::Rows& rows) override {
+        ASSERT_FALSE(offered.empty());
+        ASSERT_EQ(offered.back(), &rows);
+        offered.pop_back();
+        helpers.back().join();
+        helpers.pop_back();
+    }
+};
+
+// The rows of a trial's solution done ahead by another thread give the trial
+// exactly as the solution alone gives it: the same solution to the bit and
+// the same project, by Bishop's and Janbu's methods, with an earthquake load,
+// toe water (a weak layer of no strength) and a turned direction of sliding.
+TEST(ParallelSearch, RowsDoneAheadByAnotherThreadGiveTheSameTrial) {
+    struct Variant {
+        const char* name;
+        std::int16_t method;
+        float quake, rotation;
+        bool toe_water;
+    };
+    const Variant variants[] = {
+        {"bishop", 1, 0, 0, false},
+        {"janbu with an earthquake", 2, 0.1f, 0, false},
+        {"bishop with toe water", 1, 0, 0, true},
+        {"janbu turned", 2, 0, 15, false},
+    };
+    const float trials[][3] = {{40, 60, 40}, {40, 60, 38.5f}, {52, 50, 31}, {30, 56, 36}, {40, 60, 45}};
+    long long helped = 0;
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        std::unique_ptr<State> st[2] = {slope(61, 161), slope(61, 161)};
+        ThreadHelp help;
+        for (auto& s : st) {
+            s->analysis_method = v.method;
+            s->earthquake_acceleration = v.quake;
+            s->rotation_angle = v.rotation;
+            if (v.toe_water) test::set_material(*s, 1, 20, 0, 0);
+            s->trial_centre_x = 20;
+            s->trial_aspect_ratio = 0.6f;
+            s->current_section = 30;
+        }
+        st[1]->services.row_help = &help;
+        StateTrialEvaluator alone(*st[0]);
+        StateTrialEvaluator helped_ev(*st[1]);
+        for (const auto& t : trials) {
+            SCOPED_TRACE(t[2]);
+            TrialSolution a, b;
+            EXPECT_EQ(alone.evaluate(t[0], t[1], t[2], a), helped_ev.evaluate(t[0], t[1], t[2], b));
+            EXPECT_EQ(bits(a.factor_of_safety), bits(b.factor_of_safety));
+            EXPECT_EQ(bits(a.slide_volume), bits(b.slide_volume));
+            EXPECT_EQ(bits(a.slide_weight), bits(b.slide_weight));
+            EXPECT_EQ(bits(a.active_column_count), bits(b.active_column_count));
+            EXPECT_EQ(bits(a.unbalanced_lateral_force), bits(b.unbalanced_lateral_force));
+            EXPECT_EQ(a.solution_message_count, b.solution_message_count);
+        }
+        EXPECT_EQ(first_difference(describe(*st[1]), describe(*st[0])), "");
+        alone.finish_trials();
+        helped_ev.finish_trials();
+        EXPECT_EQ(first_difference(describe(*st[1]), describe(*st[0])), "");
+        EXPECT_TRUE(help.offered.empty());
+        helped += help.rows_done;
+    }
+    // The helper did rows (it starts on them as they are offered).
+    EXPECT_GT(helped, 0);
+}
+
+// Searches whose trials are large enough to be shared: the idle workers do
+// rows of the trials the others evaluate, and every thread count gives what
+// one thread gives.
+TEST(ParallelSearch, SearchesWithSharedTrialsGiveWhatOneThreadGives) {
+    for (const Case& c : {kCases[0], kCases[4], kCases[5], kCases[10]}) {
+        SCOPED_TRACE(c.name);
+        const auto project = [&] {
+            auto st = slope(61, 161);
+            set_up_case(*st, c);
+            return st;
+        };
+        const Outcome one = run_on(project(), c, 1);
+        ASSERT_TRUE(contains(one.log, "record 1 "));
+        for (const int threads : {2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            const Outcome many = run_on(project(), c, threads);
+            EXPECT_EQ(first_difference(many.log, one.log), "");
+            EXPECT_EQ(first_difference(many.state, one.state), "");
+            EXPECT_EQ(many.solved, one.solved);
+            EXPECT_EQ(many.active_columns, one.active_columns);
+            EXPECT_EQ(many.passes, one.passes);
+        }
+    }
 }
 
 }  // namespace
