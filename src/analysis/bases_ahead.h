@@ -36,6 +36,13 @@ struct RowBases {
 class BasesAhead final : public RowHelp::Rows {
 public:
     static constexpr int kRowsAhead = 16;
+    // Whether the rows of `reach` are worth offering: fewer nodes are done
+    // before a helper would wake.
+    static bool worth_offering(const ColumnReach& reach) {
+        return !reach.empty() && reach.last_row > reach.first_row &&
+               static_cast<long>(reach.last_row - reach.first_row + 1) * (reach.last_col - reach.first_col + 1) >=
+                   4096;
+    }
 
     // The rows of `reach` of the surface built in `st`; `room` is the
     // workspace's (made big enough here: allocates when the grid is wider

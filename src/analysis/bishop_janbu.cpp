@@ -65,9 +65,6 @@ using Ending = SolutionEnding;
 
 // Columns whose terms are worked out together (block_terms).
 constexpr std::size_t kTermBlock = 256;
-// The least reach (in nodes) whose rows are offered to other threads: less is
-// done before they would wake.
-constexpr long kHelpedNodes = 4096;
 
 class BishopJanbuSolver : private SolverBase {
 public:
@@ -318,9 +315,7 @@ void BishopJanbuSolver::first_iteration() {
     // (not while the solution is shown: it draws as it walks).
     RowHelp* help = shown_ ? nullptr : st_.services.row_help;
     std::optional<BasesAhead> ahead;
-    if (help != nullptr && !reach_.empty() && reach_.last_row > reach_.first_row &&
-        static_cast<long>(reach_.last_row - reach_.first_row + 1) * (reach_.last_col - reach_.first_col + 1) >=
-            kHelpedNodes) {
+    if (help != nullptr && BasesAhead::worth_offering(reach_)) {
         try {
             ahead.emplace(st_, ctx_, variant_, reach_, ws_->rows_ahead);
             help->offer(*ahead);

@@ -1369,8 +1369,8 @@ struct ThreadHelp final : RowHelp {
 
 // The rows of a trial's solution done ahead by another thread give the trial
 // exactly as the solution alone gives it: the same solution to the bit and
-// the same project, by Bishop's and Janbu's methods, with an earthquake load,
-// toe water (a weak layer of no strength) and a turned direction of sliding.
+// the same project, by every method, with an earthquake load, toe water (a
+// weak layer of no strength) and a turned direction of sliding.
 TEST(ParallelSearch, RowsDoneAheadByAnotherThreadGiveTheSameTrial) {
     struct Variant {
         const char* name;
@@ -1383,6 +1383,8 @@ TEST(ParallelSearch, RowsDoneAheadByAnotherThreadGiveTheSameTrial) {
         {"janbu with an earthquake", 2, 0.1f, 0, false},
         {"bishop with toe water", 1, 0, 0, true},
         {"janbu turned", 2, 0, 15, false},
+        {"spencer", 3, 0, 0, false},
+        {"morgenstern-price with toe water and an earthquake", 4, 0.1f, 0, true},
     };
     const float trials[][3] = {{40, 60, 40}, {40, 60, 38.5f}, {52, 50, 31}, {30, 56, 36}, {40, 60, 45}};
     long long helped = 0;
@@ -1428,7 +1430,7 @@ TEST(ParallelSearch, RowsDoneAheadByAnotherThreadGiveTheSameTrial) {
 // rows of the trials the others evaluate, and every thread count gives what
 // one thread gives.
 TEST(ParallelSearch, SearchesWithSharedTrialsGiveWhatOneThreadGives) {
-    for (const Case& c : {kCases[0], kCases[4], kCases[5], kCases[10]}) {
+    for (const Case& c : {kCases[0], kCases[1], kCases[4], kCases[5], kCases[10]}) {
         SCOPED_TRACE(c.name);
         const auto project = [&] {
             auto st = slope(61, 161);
