@@ -7,9 +7,12 @@
 //                trial and both probes, its descent steps as they become likely
 //                to be wanted, the centres of a pass guessed ahead; or made when
 //                the search asks for a trial nobody expected;
-//   picked       by a worker, the likeliest to be asked for first (a sleeping
-//                worker is woken when there is work for it);
-//   evaluated    in that worker's own trial context, without the lock;
+//   picked       by a worker while a trial context is free, the likeliest to
+//                be asked for first (a sleeping worker is woken when there is
+//                work for it);
+//   evaluated    in that context, without the lock; the workers with nothing
+//                else to do work out the column bases of its solution's rows
+//                ahead of it (RowHelp), which it takes as its own;
 //   done         its result kept in the job, and what it tells moves the
 //                speculation on (the descent followed, the passes guessed anew);
 //   kept spare   or thrown away, once no longer wanted (its centre passed, its
