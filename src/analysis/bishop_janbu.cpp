@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <vector>
 
+#include "analysis/bases_ahead.h"
 #include "analysis/column_model.h"
 #include "analysis/lateral_balancing.h"
+#include "analysis/row_help.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "analysis/solver_common.h"
@@ -139,6 +142,9 @@ private:
     // the workspace's pending columns, at their place in the row).
     std::size_t row_first_ = 0, pending_from_ = 0;
     BishopPendingColumn* pending_ = nullptr;
+    // The bases of the rows worked out ahead by threads with nothing else to
+    // do, while the first iteration walks (none: the walk works them out).
+    BasesAhead* ahead_ = nullptr;
     // The solution has an earthquake load. Without one, the earthquake terms
     // kh W aE and kh W of a column are +0 or -0, or NaN when W or aE is not
     // finite; a NaN ends the pass in its first iteration (its driving sum is
@@ -305,11 +311,29 @@ void BishopJanbuSolver::first_iteration() {
     active_count_ = 0;
     RowSurfaces rs;
     ColumnBase b;
+    // A large reach is offered to the threads that have nothing else to do
+    // (not while the solution is shown: it draws as it walks).
+    RowHelp* help = shown_ ? nullptr : st_.services.row_help;
+    std::optional<BasesAhead> ahead;
+    if (help != nullptr && BasesAhead::worth_offering(reach_)) {
+        try {
+            ahead.emplace(st_, ctx_, variant_, reach_, ws_->rows_ahead);
+            help->offer(*ahead);
+            ahead_ = &*ahead;
+        } catch (const std::bad_alloc&) {
+            ahead.reset();  // the walk works the rows out itself
+        }
+    }
     for (int i = 1; i <= ctx_.rows; ++i) {
         row_start[static_cast<std::size_t>(i)] = columns.count;
         if (reach_.holds_row(i)) walk_row(i, rs, b);
         yield_to_events(i);
         add_row_water_thrusts(st_, ctx_, variant_, i, pass_);
+    }
+    if (ahead_ != nullptr) {
+        ahead_->close();
+        help->withdraw(*ahead_);
+        ahead_ = nullptr;
     }
     row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.count;
     store_pass_totals(st_, pass_, variant_);
@@ -328,6 +352,8 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
     // the whole grid is solved).
     int inactive_from = reach_.first_col;
     row_first_ = pending_from_ = columns.count;
+    const RowBases* ahead = ahead_ != nullptr ? &ahead_->row(i) : nullptr;
+    std::size_t next_ahead = 0;
     for (int j = reach_.first_col; j <= reach_.last_col; ++j) {
         if (!column_is_active(zs_row[j], zg_row[j])) {
             mass.gap();
@@ -336,7 +362,13 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         active_count_ += 1;
         const std::size_t at = node_index(ctx_, i, j);
         bool bad_piezo = false;
-        compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
+        if (ahead != nullptr && next_ahead < ahead->count && ahead->bases[next_ahead].j == j) {
+            b = ahead->bases[next_ahead].b;
+            bad_piezo = ahead->bases[next_ahead].bad_piezo;
+            ++next_ahead;
+        } else {
+            compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
+        }
         if (bad_piezo) {
             settle_columns();  // the terms of the columns before come first
             warn_bad_piezo(b.material);
@@ -389,6 +421,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
     }
     settle_columns();
     if (whole_grid_) clear_inactive_columns(st_, i, inactive_from, reach_.last_col);
+    if (ahead_ != nullptr) ahead_->done_with(i);
 }
 
 // The strength and the terms of the kept columns of the row that are still to

@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "analysis/bases_ahead.h"
 #include "analysis/column_model.h"
 #include "model/arrays.h"
 
@@ -208,6 +209,7 @@ public:
     std::vector<std::size_t> row_start;  // first kept column of each row, and the end
     std::vector<double> row_weight;      // weight of the kept columns of each row
     std::vector<BishopPendingColumn> bishop_pending;  // one grid row's worth
+    std::vector<RowBases> rows_ahead;  // the bases of rows worked out ahead (BasesAhead)
     RaisedNodes raised;
 
     // The room of the per-row lists for a grid of rows x cols, made (and

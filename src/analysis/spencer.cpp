@@ -5,13 +5,16 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
 #include "analysis/acceptability.h"
+#include "analysis/bases_ahead.h"
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
 #include "analysis/interslice.h"
+#include "analysis/row_help.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "analysis/solver_common.h"
@@ -276,6 +279,9 @@ private:
     const float* zg_row_ = nullptr;
 
     SpencerColumns* columns_ = nullptr;  // in the workspace
+    // The bases of the rows worked out ahead by threads with nothing else to
+    // do, while the first iteration walks (none: the walk works them out).
+    BasesAhead* ahead_ = nullptr;
     const float* base_area_ = nullptr;   // col_base_area
     // The terms of a block of columns (see block_terms).
     std::array<double, kTermBlock> term_a_, term_b_, term_c_, term_m_;
@@ -484,6 +490,19 @@ void SpencerSolver::first_iteration() {
     columns.nonlinear_count = 0;
     RowSurfaces rs;
     ColumnBase b;
+    // A large reach is offered to the threads that have nothing else to do
+    // (not while the solution is shown: it draws as it walks).
+    RowHelp* help = shown_ ? nullptr : st_.services.row_help;
+    std::optional<BasesAhead> ahead;
+    if (help != nullptr && BasesAhead::worth_offering(reach_)) {
+        try {
+            ahead.emplace(st_, ctx_, variant_, reach_, ws_->rows_ahead);
+            help->offer(*ahead);
+            ahead_ = &*ahead;
+        } catch (const std::bad_alloc&) {
+            ahead.reset();  // the walk works the rows out itself
+        }
+    }
     for (int i = 1; i <= ctx_.rows; ++i) {
         row_start[static_cast<std::size_t>(i)] = columns.count;
         st_.row_toe_thrust(i) = 0.0f;
@@ -494,6 +513,11 @@ void SpencerSolver::first_iteration() {
         ws_->row_weight[static_cast<std::size_t>(i)] = row_weight;
         yield_to_events(i);
         close_row(i, row, row_weight, true);
+    }
+    if (ahead_ != nullptr) {
+        ahead_->close();
+        help->withdraw(*ahead_);
+        ahead_ = nullptr;
     }
     row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.count;
     store_pass_totals(st_, pass_, variant_);
@@ -520,6 +544,8 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
         clear_stretch(st_.col_internal_strength_ratio.row(i), inactive_from, last);
         clear_stretch(f_row, inactive_from, last);
     };
+    const RowBases* ahead = ahead_ != nullptr ? &ahead_->row(i) : nullptr;
+    std::size_t next_ahead = 0;
     for (int j = reach_.first_col; j <= reach_.last_col; ++j) {
         if (!column_is_active(zs_row[j], zg_row[j])) {
             mass.gap();
@@ -527,7 +553,13 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
         }
         active_count_ += 1;
         bool bad_piezo = false;
-        compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
+        if (ahead != nullptr && next_ahead < ahead->count && ahead->bases[next_ahead].j == j) {
+            b = ahead->bases[next_ahead].b;
+            bad_piezo = ahead->bases[next_ahead].bad_piezo;
+            ++next_ahead;
+        } else {
+            compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
+        }
         if (bad_piezo) warn_bad_piezo(b.material);
         add_column_to_pass(pass_, b, ctx_, variant_);
 
@@ -567,6 +599,7 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
         if (small_m_alpha(m_alpha)) add_m_alpha_message(m_alpha, i, j, m);
     }
     clear_inactive(reach_.last_col);
+    if (ahead_ != nullptr) ahead_->done_with(i);
     const std::size_t end = columns_->count;
     for (std::size_t k = ws_->row_start[static_cast<std::size_t>(i)]; k < end; k += kTermBlock)
         add_row_terms(k, std::min(end, k + kTermBlock), row, i, false);

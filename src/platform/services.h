@@ -14,6 +14,7 @@ class SolutionPort;      // analysis/solution_port.h: what a shown solution asks
 class ViewPort;          // render/view_port.h: the drawing windows
 class ResultWindowsPort; // shell/result_windows_port.h: solution panels, printout, warning list
 class SearchInfoPort;    // search/search_progress.h: the search progress window
+class RowHelp;           // analysis/row_help.h: threads that do rows of a solution ahead of it
 
 struct Services {
     DialogService* dialogs = nullptr;
@@ -25,6 +26,7 @@ struct Services {
     ViewPort* views = nullptr;
     ResultWindowsPort* results = nullptr;
     SearchInfoPort* search_info = nullptr;
+    RowHelp* row_help = nullptr;
 };
 
 }  // namespace vek

@@ -7,9 +7,12 @@
 //                trial and both probes, its descent steps as they become likely
 //                to be wanted, the centres of a pass guessed ahead; or made when
 //                the search asks for a trial nobody expected;
-//   picked       by a worker, the likeliest to be asked for first (a sleeping
-//                worker is woken when there is work for it);
-//   evaluated    in that worker's own trial context, without the lock;
+//   picked       by a worker while a trial context is free, the likeliest to
+//                be asked for first (a sleeping worker is woken when there is
+//                work for it);
+//   evaluated    in that context, without the lock; the workers with nothing
+//                else to do work out the column bases of its solution's rows
+//                ahead of it (RowHelp), which it takes as its own;
 //   done         its result kept in the job, and what it tells moves the
 //                speculation on (the descent followed, the passes guessed anew);
 //   kept spare   or thrown away, once no longer wanted (its centre passed, its
@@ -22,7 +25,8 @@
 //                row and its totals put in the project (commit);
 //   recorded     by the search engine, as it records a trial evaluated in the
 //                project.
-// Which file holds which part is listed in parallel_trials_parts.h.
+// The parts the evaluator is made of, and which file holds each, are listed
+// in parallel_trials_parts.h.
 //
 // A trial is a function of its centre and radius only, so the trials a search
 // is going to ask for can be evaluated ahead: the centres it announces
@@ -50,18 +54,18 @@
 // the pause gate) therefore happens on the calling thread, in the order and at
 // the trials of a search on one core.
 //
-// Each worker has a trial context of its own (made by the worker, side by side
-// with the others): a copy of the project's values without its grid arrays and
-// without the large arrays no trial reads, and grid arrays for what a trial
-// writes (its sliding surface and the slot above it, the per-column and per-row
-// results), made empty at the project's size and filled (the ground as the
-// sliding surface) only in the rows and columns its trials reach. The layers,
-// the piezometric surfaces and the ground are read where the project holds
-// them; nothing writes them while a search runs. A context so costs memory in
-// proportion to what its trials reach, not to the grid or the surface count.
-// What the search's first trials reach is filled, and made ready to be
-// written, when the context is made, so that the search itself seldom meets
-// memory touched for the first time.
+// Each worker has a trial context of its own, made by the worker when it takes
+// its first trial (side by side with the others) and kept for the evaluator's
+// life: a copy of the project's values without its grid arrays and without
+// the large arrays no trial reads, and grid arrays for what a trial writes
+// (its sliding surface and the slot above it, the per-column and per-row
+// results), mapped at the project's size and untouched, filled (the ground as
+// the sliding surface) only in the rows and columns its trials reach. The
+// layers, the piezometric surfaces and the ground are read where the project
+// holds them; nothing writes them while a search runs. A context so takes
+// memory as its trials reach the grid, in proportion to what they write, not
+// to the grid or the surface count, and a worker that never gets a trial
+// makes none.
 //
 // While the calling thread waits for a trial it yields to the event loop as a
 // trial's solver does (through the project's solution window, at most once per
@@ -89,8 +93,10 @@
 #include <vector>
 
 #include "analysis/row_bands.h"
+#include "analysis/row_help.h"
 #include "platform/free_memory.h"
 #include "search/search_engine.h"
+#include "search/parallel_trials_parts.h"
 #include "search/trial_evaluator.h"
 
 namespace vek {
@@ -126,12 +132,27 @@ struct SearchContextCost {
 };
 SearchContextCost search_context_cost(State& project);
 
+// The active columns a search of `project` (set up by begin_search) is
+// expected to solve: those its first trials' boxes can hold (pi / 4 of each),
+// four trials at a centre whose radius is searched, four passes of an
+// automatic search. And how many of `threads` that work pays for: one per
+// 250,000 columns, at least one.
+double expected_search_columns(State& project);
+int search_threads_for_work(State& project, int threads);
+
+// How many of the `threads` workers of a search of `project` evaluate trials
+// in contexts of their own (the others do rows of those trials ahead of them):
+// as many as fit, at the cost search_context_cost expects, in half again the
+// project's grid arrays, or in 256 MB.
+int search_trial_workers(State& project, int threads);
+
 // How many of `threads` a search of `project` runs on so that their contexts
 // fit in three quarters of `room` (at least one).
 int search_threads_that_fit(State& project, int threads, const MemoryRoom& room);
 
 // The evaluator of a search's trials in `project` (made after begin_search):
-// on `threads` worker threads (0: default_search_threads(project)), fewer when
+// on `threads` worker threads (0: default_search_threads(project), and no
+// more than the work pays for unless VEK_SEARCH_THREADS asks), fewer when
 // their contexts would not fit in the memory the process can have (`room`;
 // nullptr: memory_room() now), when that is more than one, the trials allow it
 // (trials_run_side_by_side) and the contexts and threads can be had; otherwise
@@ -139,7 +160,7 @@ int search_threads_that_fit(State& project, int threads, const MemoryRoom& room)
 std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads = 0,
                                                       const MemoryRoom* room = nullptr);
 
-class ParallelTrialEvaluator final : public TrialEvaluator, private RowBands {
+class ParallelTrialEvaluator final : public TrialEvaluator, private RowBands, private RowHelp {
 public:
     // `project` is where the search records and draws; `threads` (at least 2)
     // worker threads evaluate its trials.
@@ -159,8 +180,8 @@ public:
 
     // The trials the search asked for and solved, and their active columns, as
     // StateTrialEvaluator counts them (work thrown away is not counted).
-    double active_columns_solved() const { return active_columns_; }
-    long long trials_solved() const { return trials_solved_; }
+    double active_columns_solved() const { return handed_.active_columns(); }
+    long long trials_solved() const { return handed_.trials_solved(); }
     // Trials evaluated on the workers, used or not, and those of them thrown
     // away unused.
     long long trials_evaluated() const;
@@ -169,151 +190,71 @@ public:
     // ahead, and how many of them the search then made.
     long long passes_guessed() const;
     long long passes_guessed_right() const;
-    int threads() const { return static_cast<int>(workers_.size()); }
+    int threads() const { return static_cast<int>(threads_.size()); }
+    // The workers that evaluate trials in contexts of their own (the others
+    // only help with the trials' rows), and the rows of trials workers did
+    // for the worker evaluating them.
+    int trial_workers() const { return trial_workers_; }
+    long long rows_helped() const;
 
 private:
-    struct Job;
-    struct Centre;
-    struct Pass;
-    struct Guess;
-    struct DescentEnd;
-    struct DirectionSeen;
+    using Job = parallel_trials_parts::Job;
     class Context;
 
     // The workers and their contexts (trial_contexts.cpp).
-    void make_job_pool(int threads);
-    void start_workers(const ColumnReach& project_box);
+    void start_workers(int threads, const ColumnReach& project_box);
     void make_project_ready(const ColumnReach& box);
     void stop_workers();
-    void work(Context& ctx, int index);
+    void work(int index);
+    void evaluate_job(Context& ctx, Job& job);
     void borrow_workspace();
-    // Sleeping and waking, and the job a worker picks (parallel_trials_pool.cpp;
-    // with mutex_ held).
-    Job* pick_job();
+    // What the workers share, composed (parallel_trials_pool.cpp; with
+    // mutex_ held): the work a worker would find now, the sleepers woken for
+    // it, the job a worker picks, and a search's plan forgotten.
     int work_available(int enough) const;
     int take_sleepers(int most, int* taken);
-    void notify_sleepers(const int* taken, int count);
     void wake_workers();
-    // The jobs laid out ahead and the spare trials (parallel_trials_jobs.cpp;
-    // with mutex_ held).
-    Job* new_job(int centre, int slot, float y, float z, float r);
-    void release(Job* job);
-    void forget_job(Job* job);
-    void drop_jobs_before(int centre);
-    void drop_jobs_from(int centre);
-    void drop_all_jobs();
-    void materialize(int centre);
-    void keep_spare(Job* job);
-    Job* take_spare(float y, float z, float r);
-    void drop_spare();
-    Job* find_job(float y, float z, float r);
-    // What a centre's trials tell, and the guesses of its probes and descent
-    // (parallel_trials_descents.cpp; with mutex_ held).
-    void note_result(const Job& job);
-    void advance_descent(int centre);
-    void end_descent(int centre, int last_step);
-    void base_known(int centre, TrialStatus status);
-    double base_usable() const;
-    double step_improves() const;
-    double step_wanted(const Centre& c, int step) const;
-    void predict_descent_end(int centre);
-    void descent_ended(int centre, int step);
-    static int descent_way(const Centre& c);
-    void guess_direction(int centre);
-    void direction_known(int centre);
-    double job_score(const Job& job) const;
-    double guessed_way_odds(const Centre& c) const;
-    int likeliest_deeper_step(double& odds) const;
-    // An automatic search's passes guessed ahead (parallel_trials_passes.cpp;
-    // with mutex_ held).
-    int given_end() const;
-    Guess guess_pass(std::size_t pass) const;
-    void plan_ahead();
-    void drop_passes_from(std::size_t pass);
-    bool adopt_guessed_pass(const ExpectedCentre* centres, int count);
-    // The hand-over to the search (parallel_trials.cpp).
-    void commit(const Job& job);
-    void restore_drawn_section();
+    Job* pick_job();
+    void job_done(Job& job);
+    void forget_plan();
+    // Rows of a trial done ahead by idle workers (parallel_trials_pool.cpp).
+    void offer(RowHelp::Rows& rows) override;
+    void withdraw(RowHelp::Rows& rows) override;
     // The end done ahead, and bands of rows (parallel_trials_end.cpp).
     // Hands the bands to the idle workers and does them with them.
     void share(int first_row, int last_row, RowBands::Work& work) override;
-    bool take_band(int& first, int& last);
-    // What the end of the search does to the project before its last solution
-    // is done ahead, in steps, while the calling thread waits for trials.
     void begin_end_work();
     bool end_work_left() const;
-    bool end_work_step();
+    void end_work_step();
     void finish_end_work();
-    void end_work_row(int i);
 
     State& project_;
     StateTrialEvaluator main_;
     GroundLift ground_lift_;  // the ground nodes a hard layer lifts, read by every context
     std::chrono::milliseconds yield_interval_;
-    int section_row_ = 1;
+    int trial_workers_ = 0;  // workers 0..trial_workers_-1 evaluate trials
 
     // Guarded by mutex_.
     mutable std::mutex mutex_;
     std::condition_variable job_done_;
     bool stopping_ = false;
-    int contexts_ready_ = 0, contexts_failed_ = 0;  // contexts made by the workers
-    const State* context_values_ = nullptr;         // what they copy (while they are made)
-    std::vector<ExpectedCentre> plan_;
-    std::vector<Centre> centres_;
-    int current_centre_ = 0;   // the centre the search is at
-    int next_centre_ = 0;      // the first centre whose trials are not yet laid out
-    int window_ = 0;           // how many centres past the current one are laid out
-    int descent_depth_ = 0;    // descent steps evaluated ahead of the last known to improve
-    int idle_descent_depth_ = 0;  // and as far as that when there is nothing else to do
-    std::vector<std::unique_ptr<Job>> jobs_;
-    std::vector<Job*> free_jobs_;
-    std::vector<Job*> live_jobs_;
-    std::vector<Job*> spare_jobs_;  // evaluated, not asked for, kept in case they are laid out again
-    std::vector<DescentEnd> descent_ends_;  // the descents of this search that have ended
-    std::vector<DirectionSeen> directions_seen_;  // and the ways they went
-    long long evaluated_ = 0;
-    std::uint64_t jobs_made_ = 0;   // jobs laid out so far
-    const Job* awaited_ = nullptr;  // the job the calling thread waits for
-    long long thrown_away_ = 0;
-    long long steps_tried_ = 0, steps_improved_ = 0;  // descent steps known, and those that improved
-    long long bases_known_ = 0, bases_usable_ = 0;    // base trials known, and those usable
-    // An automatic search's passes: the one the search makes now, then those
-    // guessed after it. Empty for a grid search (its centres are one pass).
-    std::vector<Pass> passes_;
-    AutoSearchPasses pass_rule_;
-    std::vector<ExpectedCentre> guessed_;  // scratch
-    std::size_t max_live_jobs_ = 0;        // beyond this nothing more is laid out ahead
-    // The workers waiting for work, the last to wait at the back; each
-    // waits on its own condition, set by whoever wakes it.
-    struct Sleeper {
-        std::condition_variable wake;
-        bool woken = false;
-    };
-    std::vector<std::unique_ptr<Sleeper>> sleepers_;  // one per worker, made before they start
-    std::vector<int> idle_;
-    long long passes_guessed_ = 0, passes_guessed_right_ = 0;
-    // The bands of rows handed out (share): rows band_next_..band_last_ are
-    // left, band_rows_ at a time; bands_running_ are being done by workers.
-    RowBands::Work* band_work_ = nullptr;
-    int band_next_ = 1, band_last_ = 0, band_rows_ = 1, bands_running_ = 0;
+    const Job* awaited_ = nullptr;                  // the job the calling thread waits for
+    parallel_trials_parts::Jobs jobs_;
+    parallel_trials_parts::Descents descents_;
+    parallel_trials_parts::Passes passes_;
+    parallel_trials_parts::Sleepers sleepers_;
+    parallel_trials_parts::Bands bands_;
+    parallel_trials_parts::Helps helps_;
+    std::vector<Context*> free_contexts_;  // the contexts no worker evaluates a trial in
+    int contexts_left_ = 0;                // the contexts made or still to be made
 
-    // The calling thread's.
+    // The calling thread's (the values read only, by the workers as they
+    // make their contexts).
+    std::unique_ptr<State> context_values_;  // the project's values the contexts copy
     std::vector<std::unique_ptr<Context>> contexts_;
-    std::vector<std::thread> workers_;
-    bool any_evaluated_ = false, any_solved_ = false, settled_ = true;
-    StateTrialEvaluator::TrialPoint last_evaluated_{}, last_solved_{};
-    ColumnReach solved_reach_;  // the nodes of the trials solved
-    int drawn_first_col_ = 1, drawn_last_col_ = 0;  // the project's section row holds a trial there
-    // The end's work done ahead in this search: the nodes the project's
-    // trials left (ground_, from row ground_row_ on, but the section row)
-    // put back to the ground, and the per-column results cleared over
-    // solved_reach_ (cleared_ so far; sweep_ is being cleared from row
-    // sweep_row_ on).
-    bool end_work_begun_ = false, ground_left_ = false;
-    ColumnReach ground_, sweep_, cleared_;
-    int ground_row_ = 1, sweep_row_ = 1;
-    double active_columns_ = 0;
-    long long trials_solved_ = 0;
+    std::vector<std::thread> threads_;
+    parallel_trials_parts::HandOver handed_;
+    parallel_trials_parts::EndWork end_;
 };
 
 }  // namespace vek

@@ -3,17 +3,14 @@
 // does not depend on which trial comes last (the ground put back as the
 // sliding surface, the per-column results cleared where trials were solved),
 // is done a step at a time by the calling thread while it waits for trials
-// (begin_end_work, end_work_step) and the rest at the end (finish_end_work);
-// that rest, and the work at the nodes of the surfaces built in the project
-// (main_ hands it here), is handed in bands of rows to the idle workers
-// (share, take_band), which do them beside the calling thread.
-//
-// Owns: ground_, sweep_, cleared_ and their rows, end_work_begun_, the band
-// state (band_work_, band_next_, band_last_, band_rows_, bands_running_).
-// May not: write what the workers read while trials run (the project's
-// layers, piezometric surfaces and ground: only its sliding surface off the
-// section row and its per-column results are written here), or touch the jobs
-// or the guesses.
+// (EndWork: begin, step) and the rest at the end (finish_end_work); that rest,
+// and the work at the nodes of the surfaces built in the project (main_ hands
+// it here), is handed in bands of rows to the idle workers (share, and Bands
+// in parallel_trials_pool.cpp), which do them beside the calling thread.
+// EndWork owns what is done of the end so far; nothing here writes what the
+// workers read while trials run (the project's layers, piezometric surfaces
+// and ground: only its sliding surface off the section row and its per-column
+// results are written), or touches the jobs or the guesses.
 #include "search/parallel_trials.h"
 
 #include <algorithm>
@@ -57,6 +54,8 @@ void clear_row_beyond(State& st, int i, const ColumnReach& box, const ColumnReac
 
 }  // namespace
 
+namespace parallel_trials_parts {
+
 // --- The end made ready while the search runs ------------------------------------
 //
 // The end of the search leaves the project as the trials evaluated one by one
@@ -69,50 +68,48 @@ void clear_row_beyond(State& st, int i, const ColumnReach& box, const ColumnReac
 // as soon as the search asks for its first trial (a search that asks for
 // none leaves the project as it was), and the end does what is left.
 
-void ParallelTrialEvaluator::begin_end_work() {
-    end_work_begun_ = true;
-    settled_ = false;
-    ground_ = main_.ground_to_restore();
+void EndWork::begin(State& project, StateTrialEvaluator& main, int section_row) {
+    begun_ = true;
+    ground_ = main.ground_to_restore();
     ground_.first_row = std::max(ground_.first_row, 1);
-    ground_.last_row = std::min(ground_.last_row, static_cast<int>(project_.grid_rows));
+    ground_.last_row = std::min(ground_.last_row, static_cast<int>(project.grid_rows));
     ground_.first_col = std::max(ground_.first_col, 1);
-    ground_.last_col = std::min(ground_.last_col, static_cast<int>(project_.grid_cols));
+    ground_.last_col = std::min(ground_.last_col, static_cast<int>(project.grid_cols));
     ground_left_ = !ground_.empty();
     ground_row_ = ground_.first_row;
     // The section row at once: nothing is drawn in it before the first trial.
-    if (ground_left_ && ground_.holds_row(section_row_))
-        restore_ground_nodes(project_, ColumnReach{section_row_, section_row_, ground_.first_col, ground_.last_col});
-    if (!ground_left_) main_.assume_ground_outside();
+    if (ground_left_ && ground_.holds_row(section_row))
+        restore_ground_nodes(project, ColumnReach{section_row, section_row, ground_.first_col, ground_.last_col});
+    if (!ground_left_) main.assume_ground_outside();
     sweep_ = ColumnReach{};
     cleared_ = ColumnReach{};
 }
 
-bool ParallelTrialEvaluator::end_work_left() const {
-    return ground_left_ || !sweep_.empty() || !same_reach(cleared_, solved_reach_);
+bool EndWork::left(const ColumnReach& solved) const {
+    return ground_left_ || !sweep_.empty() || !same_reach(cleared_, solved);
 }
 
-// One step of the end's work; false when none was left.
-bool ParallelTrialEvaluator::end_work_step() {
+bool EndWork::step(State& project, StateTrialEvaluator& main, int section_row, const ColumnReach& solved) {
     if (ground_left_) {
         const int last = std::min(ground_.last_row, ground_row_ + rows_per_step(ground_) - 1);
         for (int i = ground_row_; i <= last; ++i)
-            if (i != section_row_)
-                restore_ground_nodes(project_, ColumnReach{i, i, ground_.first_col, ground_.last_col});
+            if (i != section_row)
+                restore_ground_nodes(project, ColumnReach{i, i, ground_.first_col, ground_.last_col});
         ground_row_ = last + 1;
         if (ground_row_ > ground_.last_row) {
             ground_left_ = false;
-            main_.assume_ground_outside();
+            main.assume_ground_outside();
         }
         return true;
     }
     if (sweep_.empty()) {
-        if (same_reach(cleared_, solved_reach_)) return false;
+        if (same_reach(cleared_, solved)) return false;
         // The nodes solved so far, of which those of cleared_ are done.
-        sweep_ = solved_reach_;
+        sweep_ = solved;
         sweep_row_ = sweep_.first_row;
     }
     const int last = std::min(sweep_.last_row, sweep_row_ + rows_per_step(sweep_) - 1);
-    for (int i = sweep_row_; i <= last; ++i) clear_row_beyond(project_, i, sweep_, cleared_);
+    for (int i = sweep_row_; i <= last; ++i) clear_row_beyond(project, i, sweep_, cleared_);
     sweep_row_ = last + 1;
     if (sweep_row_ > sweep_.last_row) {
         cleared_ = sweep_;
@@ -121,41 +118,77 @@ bool ParallelTrialEvaluator::end_work_step() {
     return true;
 }
 
-// What is left of the end's work at row i (the workers do rows side by side).
-void ParallelTrialEvaluator::end_work_row(int i) {
-    if (ground_left_ && i >= ground_row_ && ground_.holds_row(i) && i != section_row_)
-        restore_ground_nodes(project_, ColumnReach{i, i, ground_.first_col, ground_.last_col});
+void EndWork::row(int i, State& project, int section_row, const ColumnReach& solved) const {
+    if (ground_left_ && i >= ground_row_ && ground_.holds_row(i) && i != section_row)
+        restore_ground_nodes(project, ColumnReach{i, i, ground_.first_col, ground_.last_col});
     if (!sweep_.empty() && i < sweep_row_ && sweep_.holds_row(i))
-        clear_row_beyond(project_, i, solved_reach_, sweep_);
+        clear_row_beyond(project, i, solved, sweep_);
     else
-        clear_row_beyond(project_, i, solved_reach_, cleared_);
+        clear_row_beyond(project, i, solved, cleared_);
+}
+
+bool EndWork::rows_left(const State& project, const ColumnReach& solved, int& first, int& last) const {
+    first = project.grid_rows + 1;
+    last = 0;
+    const auto rows_of = [&](int from, int to) {
+        first = std::min(first, std::max(from, 1));
+        last = std::max(last, std::min(to, static_cast<int>(project.grid_rows)));
+    };
+    if (ground_left_) rows_of(ground_row_, ground_.last_row);
+    if (!same_reach(cleared_, solved) || !sweep_.empty()) rows_of(solved.first_row, solved.last_row);
+    return first <= last;
+}
+
+void EndWork::rest_done(StateTrialEvaluator& main, const ColumnReach& solved) {
+    if (ground_left_) {
+        ground_left_ = false;
+        main.assume_ground_outside();
+    }
+    cleared_ = solved;
+    sweep_ = ColumnReach{};
+}
+
+void EndWork::solved_everywhere() {
+    cleared_ = ColumnReach{};
+    sweep_ = ColumnReach{};
+}
+
+void EndWork::end() {
+    begun_ = false;
+    cleared_ = ColumnReach{};
+}
+
+}  // namespace parallel_trials_parts
+
+void ParallelTrialEvaluator::begin_end_work() {
+    end_.begin(project_, main_, handed_.section_row());
+    handed_.unsettle();
+}
+
+bool ParallelTrialEvaluator::end_work_left() const { return end_.left(handed_.solved_reach()); }
+
+void ParallelTrialEvaluator::end_work_step() {
+    end_.step(project_, main_, handed_.section_row(), handed_.solved_reach());
 }
 
 void ParallelTrialEvaluator::finish_end_work() {
-    if (!end_work_begun_) return;
-    int first = project_.grid_rows + 1, last = 0;
-    const auto rows_of = [&](int from, int to) {
-        first = std::min(first, std::max(from, 1));
-        last = std::max(last, std::min(to, static_cast<int>(project_.grid_rows)));
-    };
-    if (ground_left_) rows_of(ground_row_, ground_.last_row);
-    if (!same_reach(cleared_, solved_reach_) || !sweep_.empty()) rows_of(solved_reach_.first_row, solved_reach_.last_row);
-    if (first <= last) {
+    if (!end_.begun()) return;
+    int first = 0, last = 0;
+    if (end_.rows_left(project_, handed_.solved_reach(), first, last)) {
         struct Rest final : RowBands::Work {
-            ParallelTrialEvaluator& owner;
-            explicit Rest(ParallelTrialEvaluator& o) : owner(o) {}
+            const parallel_trials_parts::EndWork& end;
+            State& project;
+            int section_row;
+            const ColumnReach& solved;
+            Rest(const parallel_trials_parts::EndWork& e, State& p, int row, const ColumnReach& s)
+                : end(e), project(p), section_row(row), solved(s) {}
             void rows(int first_row, int last_row) override {
-                for (int i = first_row; i <= last_row; ++i) owner.end_work_row(i);
+                for (int i = first_row; i <= last_row; ++i) end.row(i, project, section_row, solved);
             }
-        } rest(*this);
+        } rest(end_, project_, handed_.section_row(), handed_.solved_reach());
         share(first, last, rest);
     }
-    if (ground_left_) {
-        ground_left_ = false;
-        main_.assume_ground_outside();
-    }
-    cleared_ = solved_reach_;
-    sweep_ = ColumnReach{};
+    end_.rest_done(main_, handed_.solved_reach());
 }
 
 // --- Bands of rows done side by side -----------------------------------------------
@@ -171,32 +204,20 @@ constexpr long kBandNodes = 2048;
 void ParallelTrialEvaluator::share(int first_row, int last_row, RowBands::Work& work) {
     if (last_row < first_row) return;
     const long cols = std::max(static_cast<long>(project_.grid_cols), 1L);
-    if (static_cast<long>(last_row - first_row + 1) * cols < 2 * kBandNodes || workers_.empty()) {
+    if (static_cast<long>(last_row - first_row + 1) * cols < 2 * kBandNodes || threads_.empty()) {
         work.rows(first_row, last_row);
         return;
     }
     std::unique_lock lock(mutex_);
-    band_work_ = &work;
-    band_next_ = first_row;
-    band_last_ = last_row;
-    band_rows_ = static_cast<int>(std::max(kBandNodes / cols, 1L));
+    bands_.open(work, first_row, last_row, static_cast<int>(std::max(kBandNodes / cols, 1L)));
     wake_workers();
-    for (int first = 0, last = 0; take_band(first, last);) {
+    for (int first = 0, last = 0; bands_.take(first, last);) {
         lock.unlock();
         work.rows(first, last);
         lock.lock();
     }
-    job_done_.wait(lock, [&] { return bands_running_ == 0; });
-    band_work_ = nullptr;
-}
-
-// With mutex_ held: the next band left, if any.
-bool ParallelTrialEvaluator::take_band(int& first, int& last) {
-    if (band_work_ == nullptr || band_next_ > band_last_) return false;
-    first = band_next_;
-    last = std::min(band_last_, first + band_rows_ - 1);
-    band_next_ = last + 1;
-    return true;
+    job_done_.wait(lock, [&] { return !bands_.running(); });
+    bands_.close();
 }
 
 }  // namespace vek

@@ -1,80 +1,174 @@
-// Sleeping and waking the workers of ParallelTrialEvaluator, and the job a
-// worker picks next, all with mutex_ held: how much work a worker would find
-// now, the sleepers taken and woken for it (a few at a time, each one woken
-// waking more), and pick_job, which lays out the centres coming into the
-// window and takes the pending job likeliest to be asked for, or a descent
-// step further ahead when that is likelier.
-//
-// Owns: idle_ and the sleepers' flags, and the order in which pending work is
-// taken.
-// May not: evaluate a trial or touch a context (the worker does, in
-// trial_contexts.cpp), work out how likely a job is (job_score and
-// likeliest_deeper_step, in parallel_trials_descents.cpp), or make a job
-// other than through materialize and new_job.
-#include "search/parallel_trials_parts.h"
-
+// The workers waiting for work (Sleepers), the bands of rows handed to them
+// (Bands), and what the evaluator composes of its parts for the workers, all
+// with the evaluator's lock held: how much work a worker would find now, the
+// sleepers taken and woken for it (a few at a time, each one woken waking
+// more), the job a worker picks (the pending job likeliest to be asked for, or
+// a descent step further ahead when that is likelier), what a job done tells
+// the guesses, and a search's plan forgotten (the one reset of the parts that
+// plan: jobs, descents and passes).
 #include <algorithm>
 #include <cstddef>
 
+#include "search/parallel_trials.h"
+
 namespace vek {
 
-using namespace parallel_trials_parts;
+namespace parallel_trials_parts {
 
-// How many jobs a worker would find now, counted up to `enough`: those laid
-// out and not started, the base trials and probes of the centres pick_job lays
-// out next, and a descent step further ahead when one is worth it.
-int ParallelTrialEvaluator::work_available(int enough) const {
-    int n = 0;
-    if (band_work_ != nullptr && band_next_ <= band_last_) {
-        n = (band_last_ - band_next_ + band_rows_) / band_rows_;
-        if (n >= enough) return enough;
-    }
-    for (const Job* job : live_jobs_)
-        if (job->stage == Job::Stage::Pending && ++n >= enough) return n;
-    const int end = std::min(static_cast<int>(plan_.size()), current_centre_ + window_ + 1);
-    for (int c = next_centre_; c < end && n < enough; ++c) n += plan_[static_cast<std::size_t>(c)].descends ? 3 : 1;
-    if (n >= enough) return enough;
-    double odds = 0;
-    if (likeliest_deeper_step(odds) >= 0) ++n;
-    return n;
+void Sleepers::make(std::size_t workers) {
+    idle_.reserve(workers);
+    for (std::size_t k = 0; k < workers; ++k) sleepers_.push_back(std::make_unique<Sleeper>());
 }
 
-// Takes up to `most` sleeping workers for the work there is now: marks them
-// woken and gives their numbers in `taken`; the caller notifies them, after
-// letting go of the mutex where it can. Waking a thread costs the waker tens
-// of microseconds, so a waker wakes no more than kWakeFanOut, and each worker
-// woken wakes as many more, as long as there is work left, before it starts
-// its own: all are at work in a few such steps, the first at once.
-int ParallelTrialEvaluator::take_sleepers(int most, int* taken) {
-    if (idle_.empty()) return 0;
-    const int n = work_available(std::min(most, static_cast<int>(idle_.size())));
-    for (int k = 0; k < n; ++k) {
+void Sleepers::take(int count, int* taken) {
+    for (int k = 0; k < count; ++k) {
         taken[k] = idle_.back();
         idle_.pop_back();
         sleepers_[static_cast<std::size_t>(taken[k])]->woken = true;
     }
-    return n;
 }
 
-void ParallelTrialEvaluator::notify_sleepers(const int* taken, int count) {
+void Sleepers::notify(const int* taken, int count) {
     for (int k = 0; k < count; ++k) sleepers_[static_cast<std::size_t>(taken[k])]->wake.notify_one();
 }
 
-// With mutex_ held: wakes workers for the work there is now.
-void ParallelTrialEvaluator::wake_workers() {
-    int taken[kWakeFanOut];
-    notify_sleepers(taken, take_sleepers(kWakeFanOut, taken));
+void Sleepers::sleep(int index, std::unique_lock<std::mutex>& lock, const bool& stopping) {
+    Sleeper& sleeper = *sleepers_[static_cast<std::size_t>(index)];
+    sleeper.woken = false;
+    idle_.push_back(index);
+    sleeper.wake.wait(lock, [&] { return sleeper.woken || stopping; });
 }
 
-ParallelTrialEvaluator::Job* ParallelTrialEvaluator::pick_job() {
+void Sleepers::wake_all() {
+    for (auto& s : sleepers_) s->wake.notify_one();
+}
+
+void Bands::open(RowBands::Work& work, int first_row, int last_row, int band_rows) {
+    work_ = &work;
+    next_ = first_row;
+    last_ = last_row;
+    rows_ = band_rows;
+}
+
+bool Bands::take(int& first, int& last) {
+    if (work_ == nullptr || next_ > last_) return false;
+    first = next_;
+    last = std::min(last_, first + rows_ - 1);
+    next_ = last + 1;
+    return true;
+}
+
+RowHelp::Rows* Helps::join() {
+    for (Open& o : open_)
+        if (!o.spent) {
+            ++o.inside;
+            return o.rows;
+        }
+    return nullptr;
+}
+
+void Helps::left(RowHelp::Rows& rows, int done) {
+    for (Open& o : open_)
+        if (o.rows == &rows) {
+            --o.inside;
+            o.spent = true;
+            rows_helped_ += done;
+            return;
+        }
+}
+
+bool Helps::in_use(const RowHelp::Rows& rows) const {
+    for (const Open& o : open_)
+        if (o.rows == &rows) return o.inside > 0;
+    return false;
+}
+
+void Helps::withdraw(const RowHelp::Rows& rows) {
+    for (auto it = open_.begin(); it != open_.end(); ++it)
+        if (it->rows == &rows) {
+            open_.erase(it);
+            return;
+        }
+}
+
+int Helps::open() const {
+    int n = 0;
+    for (const Open& o : open_) n += o.spent ? 0 : 1;
+    return n;
+}
+
+}  // namespace parallel_trials_parts
+
+using namespace parallel_trials_parts;
+
+// A worker evaluating a trial offers the rows of its solution: the idle
+// workers are woken to do them ahead of it.
+void ParallelTrialEvaluator::offer(RowHelp::Rows& rows) {
+    int taken[kWakeFanOut];
+    int woken = 0;
+    {
+        std::lock_guard lock(mutex_);
+        helps_.offer(rows);
+        woken = take_sleepers(kWakeFanOut, taken);
+    }
+    sleepers_.notify(taken, woken);
+}
+
+void ParallelTrialEvaluator::withdraw(RowHelp::Rows& rows) {
+    std::unique_lock lock(mutex_);
+    job_done_.wait(lock, [&] { return !helps_.in_use(rows); });
+    helps_.withdraw(rows);
+}
+
+long long ParallelTrialEvaluator::rows_helped() const {
+    std::lock_guard lock(mutex_);
+    return helps_.rows_helped();
+}
+
+// How many jobs a worker would find now, counted up to `enough`: the bands
+// of rows left, the jobs laid out and not started, the base trials and probes
+// of the centres pick_job lays out next, and a descent step further ahead
+// when one is worth it.
+int ParallelTrialEvaluator::work_available(int enough) const {
+    int n = bands_.left();
+    // Every idle worker can help with the rows offered.
+    if (n >= enough || helps_.open() > 0) return enough;
+    // Trials only while a context is free for them.
+    if (free_contexts_.empty()) return n;
+    for (const Job* job : jobs_.live())
+        if (job->stage == Job::Stage::Pending && ++n >= enough) return n;
+    n += descents_.window_jobs(enough - n);
+    if (n >= enough) return enough;
+    double odds = 0;
+    if (descents_.likeliest_deeper_step(jobs_, odds) >= 0) ++n;
+    return n;
+}
+
+// Takes up to `most` sleeping workers for the work there is now. Waking a
+// thread costs the waker tens of microseconds, so a waker wakes no more than
+// kWakeFanOut, and each worker woken wakes as many more, as long as there is
+// work left, before it starts its own: all are at work in a few such steps,
+// the first at once.
+int ParallelTrialEvaluator::take_sleepers(int most, int* taken) {
+    if (sleepers_.idle() == 0) return 0;
+    const int n = work_available(std::min(most, static_cast<int>(sleepers_.idle())));
+    sleepers_.take(n, taken);
+    return n;
+}
+
+void ParallelTrialEvaluator::wake_workers() {
+    int taken[kWakeFanOut];
+    sleepers_.notify(taken, take_sleepers(kWakeFanOut, taken));
+}
+
+Job* ParallelTrialEvaluator::pick_job() {
     for (;;) {
-        while (next_centre_ < static_cast<int>(plan_.size()) && next_centre_ <= current_centre_ + window_)
-            materialize(next_centre_++);
+        descents_.lay_out_window(jobs_);
         Job* best = nullptr;
         double best_score = 0;
-        for (Job* job : live_jobs_) {
+        for (Job* job : jobs_.live()) {
             if (job->stage != Job::Stage::Pending) continue;
-            const double score = job_score(*job);
+            const double score = descents_.job_score(*job);
             if (best == nullptr || score > best_score || (score == best_score && job->before(*best))) {
                 best = job;
                 best_score = score;
@@ -83,18 +177,33 @@ ParallelTrialEvaluator::Job* ParallelTrialEvaluator::pick_job() {
         // A descent step further ahead when it is likelier to be wanted (or
         // there is nothing else to do).
         double deeper_score = 0;
-        const int deeper_centre = likeliest_deeper_step(deeper_score);
+        const int deeper_centre = descents_.likeliest_deeper_step(jobs_, deeper_score);
         if (deeper_centre < 0 || (best != nullptr && deeper_score <= best_score)) return best;
-        const ExpectedCentre& plan = plan_[static_cast<std::size_t>(deeper_centre)];
-        Centre& c = centres_[static_cast<std::size_t>(deeper_centre)];
-        const int step = c.laid_out + 1;
-        c.laid_out = step;
-        Job* job = new_job(deeper_centre, step + 1, plan.centre_y, plan.centre_z,
-                           descent_radius(plan, step, descent_way(c)));
-        if (job->stage == Job::Stage::Pending) return job;
-        // Kept from before: known at once.
-        advance_descent(deeper_centre);
+        if (Job* job = descents_.lay_out_deeper_step(deeper_centre, jobs_)) return job;
     }
+}
+
+// A job a worker finished: given back when nobody wants it any more,
+// otherwise what it tells moves the guesses on (what is worth evaluating
+// ahead may have changed: the worker looks next, and wakes others for what
+// it leaves).
+void ParallelTrialEvaluator::job_done(Job& job) {
+    if (job.dropped) {
+        jobs_.ended_unwanted(&job);
+        return;
+    }
+    if (job.centre < 0) return;
+    try {
+        descents_.job_done(job, jobs_);
+        passes_.plan_ahead(descents_, jobs_);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void ParallelTrialEvaluator::forget_plan() {
+    jobs_.forget_all();
+    descents_.forget();
+    passes_.forget();
 }
 
 }  // namespace vek

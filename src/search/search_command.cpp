@@ -58,8 +58,9 @@ constexpr const char* kHelp =
     "                   ellipsoid-wedge: of the ellipsoid with the stored wedge planes\n"
     "                   (the Composite menu's searches)\n"
     "  --threads N      evaluate the trials on N threads (1 to 256; the results are the same\n"
-    "                   on any number); by default VEK_SEARCH_THREADS, or every processor;\n"
-    "                   fewer when their trial contexts would not fit in the memory free\n"
+    "                   on any number); by default VEK_SEARCH_THREADS, or every processor\n"
+    "                   the search's work pays for (one for a small search); fewer when\n"
+    "                   their trial contexts would not fit in the memory free\n"
     "  --summary FILE   also writes the search summary text file (every trial), as the\n"
     "                   search summary window's Save As does\n"
     "  --help           this text\n"
@@ -176,8 +177,8 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     // contexts (timed apart too) to the workers gone.
     SearchObserver silent;
     const auto t0 = std::chrono::steady_clock::now();
-    const int threads = args.threads > 0 ? args.threads : default_search_threads(*st);
-    std::unique_ptr<TrialEvaluator> made = make_search_evaluator(*st, threads);
+    // Without --threads: as many as the work pays for (make_search_evaluator).
+    std::unique_ptr<TrialEvaluator> made = make_search_evaluator(*st, args.threads > 0 ? args.threads : 0);
     const auto* parallel = dynamic_cast<const ParallelTrialEvaluator*>(made.get());
     const auto* serial = dynamic_cast<const StateTrialEvaluator*>(made.get());
     const auto t_made = std::chrono::steady_clock::now();

@@ -6,12 +6,12 @@
 // worker's life) and stopped, and a context's solver room lent to the end of
 // the search.
 //
-// Owns: the Context class and everything in it, contexts_ and workers_. A
-// worker reads the project only where the trials read it (the surfaces below
-// the sliding surface) and writes only its own context and the job it runs.
-// May not: decide what a worker evaluates (pick_job does), what a result tells
-// the speculation (note_result, advance_descent, plan_ahead do), or hand a
-// result to the search (the calling thread does, in parallel_trials.cpp).
+// The contexts and the threads are owned here. A worker reads the project
+// only where the trials read it (the surfaces below the sliding surface) and
+// writes only its own context and the job it runs; what it evaluates, and
+// what a result tells the guesses, it leaves to the evaluator's parts (pick_job
+// and job_done, in parallel_trials_pool.cpp), and the result is handed to the
+// search by the calling thread (parallel_trials.cpp).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -32,7 +32,6 @@
 #include "platform/pointer.h"
 #include "platform/thread_slice.h"
 #include "search/parallel_trials.h"
-#include "search/parallel_trials_parts.h"
 
 namespace vek {
 
@@ -56,7 +55,14 @@ int crack_column(const State& st) {
 struct SearchReach {
     ColumnReach box;
     long long most_nodes = 0;
+    double columns = 0;  // the active columns of the first trials, as many as their boxes can hold
 };
+
+// What a centre's trials are expected to be: its base trial, the probes and
+// a step or two of descent where the radius is searched; and the passes of an
+// automatic search (its first pass only is known ahead).
+constexpr double kTrialsPerDescendingCentre = 4;
+constexpr double kAutoSearchPasses = 4;
 
 // The reach of the trials a search of `st` (set up by begin_search) makes
 // first: a grid search's centres, an automatic search's first pass, each at
@@ -81,9 +87,13 @@ SearchReach first_trials_reach(State& st) {
         const ColumnReach box = ellipsoid_reach(st);
         if (box.empty()) continue;
         reach.box.add(box);
-        reach.most_nodes = std::max(reach.most_nodes, static_cast<long long>(box.last_row - box.first_row + 1) *
-                                                          static_cast<long long>(box.last_col - box.first_col + 1));
+        const long long nodes = static_cast<long long>(box.last_row - box.first_row + 1) *
+                                static_cast<long long>(box.last_col - box.first_col + 1);
+        reach.most_nodes = std::max(reach.most_nodes, nodes);
+        // The active columns of a trial lie within its ellipse, pi / 4 of its box.
+        reach.columns += 0.785 * static_cast<double>(nodes) * (c.descends ? kTrialsPerDescendingCentre : 1.0);
     }
+    if (st.view_code == static_cast<std::int16_t>(SearchKind::Automatic)) reach.columns *= kAutoSearchPasses;
     st.trial_centre_y = held_y;
     st.trial_centre_z = held_z;
     st.trial_radius = held_r;
@@ -133,6 +143,24 @@ int default_search_threads(const State& project) {
 
 namespace {
 
+// The active columns a search is expected to solve for each worker it runs
+// on: a worker pays for itself (its context made as its trials reach the
+// grid, the hand-over of its trials) when it has about a tenth of a second's
+// work of one processor.
+constexpr double kColumnsPerWorker = 250000;
+
+}  // namespace
+
+double expected_search_columns(State& project) { return first_trials_reach(project).columns; }
+
+int search_threads_for_work(State& project, int threads) {
+    if (threads <= 1) return std::max(threads, 1);
+    const double paid = std::floor(expected_search_columns(project) / kColumnsPerWorker);
+    return static_cast<int>(std::clamp(paid, 1.0, static_cast<double>(threads)));
+}
+
+namespace {
+
 // The room the solvers keep for one active column, Bishop's or Spencer's
 // (a bound: the fields of either, rounded up).
 constexpr std::size_t kWorkspaceBytesPerColumn = 112;
@@ -140,6 +168,8 @@ constexpr std::size_t kWorkspaceBytesPerColumn = 112;
 // fixed arrays of its copy of the project's values).
 constexpr std::size_t kThreadStackBytes = std::size_t{8} << 20;
 constexpr std::size_t kContextValuesMapped = std::size_t{64} << 20;
+// What the trial contexts of a search may write together in any case.
+constexpr std::size_t kContextsAlwaysAllowed = std::size_t{256} << 20;
 
 }  // namespace
 
@@ -177,6 +207,18 @@ SearchContextCost search_context_cost(State& project) {
     return cost;
 }
 
+int search_trial_workers(State& project, int threads) {
+    if (threads <= 1) return std::max(threads, 1);
+    const SearchContextCost cost = search_context_cost(project);
+    if (cost.written == 0) return threads;
+    const std::size_t nodes = (static_cast<std::size_t>(std::max<int>(project.grid_rows, 0)) + 1) *
+                              (static_cast<std::size_t>(std::max<int>(project.grid_cols, 0)) + 1);
+    const std::size_t surfaces = static_cast<std::size_t>(std::max<int>(project.surface_count, 0)) + 1;
+    const std::size_t project_bytes = nodes * (column_grid_bytes_per_node() + surfaces * sizeof(float));
+    const std::size_t allowed = std::max(project_bytes / 2 * 3, kContextsAlwaysAllowed);
+    return static_cast<int>(std::clamp<std::size_t>(allowed / cost.written, 1, static_cast<std::size_t>(threads)));
+}
+
 int search_threads_that_fit(State& project, int threads, const MemoryRoom& room) {
     if (threads <= 1) return std::max(threads, 1);
     const SearchContextCost cost = search_context_cost(project);
@@ -191,7 +233,12 @@ int search_threads_that_fit(State& project, int threads, const MemoryRoom& room)
 }
 
 std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads, const MemoryRoom* room) {
-    if (threads <= 0) threads = default_search_threads(project);
+    if (threads <= 0) {
+        // As many as the work pays for, unless the environment asks for a number.
+        threads = default_search_threads(project);
+        if (parse_search_threads(std::getenv("VEK_SEARCH_THREADS")) == 0)
+            threads = search_threads_for_work(project, threads);
+    }
     if (threads > 1 && trials_run_side_by_side(project))
         threads = search_threads_that_fit(project, threads, room != nullptr ? *room : memory_room());
     if (threads > 1 && trials_run_side_by_side(project)) {
@@ -209,8 +256,8 @@ std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int thread
 
 class ParallelTrialEvaluator::Context {
 public:
-    Context(const State& project, const SearchReach& reach, const GroundLift& lift)
-        : project_(project), reach_(reach), lift_(lift) {}
+    Context(const State& project, const GroundLift& lift, RowHelp& help)
+        : project_(project), lift_(lift), help_(help) {}
 
     // The context: its copy of `values` (the project's values without its
     // grid arrays), its grid arrays, empty at the project's size, and what
@@ -225,6 +272,8 @@ public:
         // yield once per few thousand columns (see kYieldWork), not once per
         // row, so that its throttle seldom reads the clock.
         st_->services.ticker = &ticker_;
+        // The rows of its trials' solutions are offered to the idle workers.
+        st_->services.row_help = &help_;
         // The grid arrays with no more than the sliding surface's two slots
         // of elevations (the count is put back at once): the surfaces below
         // are lent by the project.
@@ -248,14 +297,16 @@ public:
             const int jc = crack_column(*st_);
             if (jc >= 1) copy_nodes(1, st_->grid_rows, jc - 1, jc - 1);
         }
-        make_ready();
+        st_->solver_workspace.get().make_row_room(st_->grid_rows, st_->grid_cols);
     }
+    bool made() const { return st_ != nullptr; }
 
     // Gives back what make made (the worker does, side by side with the others).
     void unmake() {
         evaluator_.reset();
         st_.reset();
         have_ = ColumnReach{};
+        room_ = 0;
         edge_rows_ = {1, 0};
         edge_cols_ = {1, 0};
     }
@@ -266,15 +317,23 @@ public:
 
     // Fills the nodes of `box` that no trial has reached yet from the project,
     // and the nodes on the grid's edges that the check of a trial in `box`
-    // reads (see cover_edges).
+    // reads (see cover_edges); the room a trial in `box` writes made ready.
     void cover(const ColumnReach& box) {
         if (box.empty()) return;
         cover_edges(box);
+        make_room(box);
         if (!have_.empty() && box.first_row >= have_.first_row && box.last_row <= have_.last_row &&
             box.first_col >= have_.first_col && box.last_col <= have_.last_col)
             return;
         ColumnReach all = have_;
         all.add(box);
+        // Memory is slow to touch the first time, page by page: what the
+        // trials reach is made ready to be written in one go as they reach
+        // it, the per-column and per-row results and the sliding surface.
+        const bool rigorous = st_->analysis_method == 3 || st_->analysis_method == 4;
+        const int spare = st_->surface_count + 1;  // written by the rigorous methods only
+        make_grid_arrays_ready(*st_, all.first_row, all.last_row, all.first_col, all.last_col, spare,
+                               rigorous ? spare : spare - 1, rigorous);
         for (int i = all.first_row; i <= all.last_row; ++i) {
             if (!have_.empty() && have_.holds_row(i)) {
                 if (all.first_col < have_.first_col) copy_nodes(i, i, all.first_col, have_.first_col - 1);
@@ -287,6 +346,23 @@ public:
     }
 
 private:
+    // The solver's room for as many active columns as a trial in `box` can
+    // have, made once for the largest box met and ready to be written: the
+    // active columns of a trial lie within its ellipse, which covers pi / 4
+    // of its box, and no more than that is made ready of the room Bishop's
+    // and Janbu's solutions keep field by field.
+    void make_room(const ColumnReach& box) {
+        const auto columns = static_cast<std::size_t>(box.last_row - box.first_row + 1) *
+                             static_cast<std::size_t>(box.last_col - box.first_col + 1);
+        if (columns <= room_) return;
+        SolverWorkspace& ws = st_->solver_workspace.get();
+        if (st_->analysis_method == 3 || st_->analysis_method == 4)
+            ws.spencer_columns.reserve(columns, true);
+        else
+            ws.bishop_columns.reserve(columns, columns / 5 * 4 + 64);
+        room_ = columns;
+    }
+
     // The check of a trial whose box meets an edge of the grid compares the
     // sliding surface with the ground along that edge, in the rows (or
     // columns) of the box, also outside the box: those nodes hold the ground
@@ -321,34 +397,6 @@ private:
         have = {std::min(have.first, first), std::max(have.second, last)};
     }
 
-    // Memory is slow to touch the first time, and the more so when several
-    // threads touch theirs at once. What the search's first trials reach is
-    // made ready here, beside the other workers before the search starts: the
-    // project's surfaces there filled in, the per-column and per-row results
-    // there and the solver's room for as many active columns as one of those
-    // trials can have made ready to be written. Trials that reach further fill
-    // and touch the rest as they go.
-    void make_ready() {
-        const ColumnReach& box = reach_.box;
-        if (box.empty()) return;
-        cover(box);
-        const bool rigorous = st_->analysis_method == 3 || st_->analysis_method == 4;
-        const int spare = st_->surface_count + 1;  // written by the rigorous methods only
-        make_grid_arrays_ready(*st_, box.first_row, box.last_row, box.first_col, box.last_col, spare,
-                               rigorous ? spare : spare - 1, rigorous);
-        // The room for as many columns as the largest box holds; the active
-        // columns of a trial lie within its ellipse, which covers pi / 4 of
-        // its box, and no more than that is made ready of the room Bishop's
-        // and Janbu's solutions keep field by field.
-        const auto columns = static_cast<std::size_t>(reach_.most_nodes);
-        SolverWorkspace& ws = st_->solver_workspace.get();
-        ws.make_row_room(st_->grid_rows, st_->grid_cols);
-        if (rigorous)
-            ws.spencer_columns.reserve(columns, true);
-        else
-            ws.bishop_columns.reserve(columns, columns / 5 * 4 + 64);
-    }
-
     // The ground as the context's sliding surface at the nodes (the
     // surfaces below it are the project's own, read where they are).
     void copy_nodes(int first_row, int last_row, int first_col, int last_col) {
@@ -367,13 +415,14 @@ private:
     }
 
     const State& project_;
-    SearchReach reach_;
     const GroundLift& lift_;  // the evaluator's (see its constructor)
+    RowHelp& help_;           // the evaluator
     std::unique_ptr<State> st_;
     RecordedPointer pointer_;
     ManualTicker ticker_{0, kYieldIntervalMs};  // every reading a yield interval on
     std::unique_ptr<StateTrialEvaluator> evaluator_;
     ColumnReach have_;  // the nodes filled so far (empty at first)
+    std::size_t room_ = 0;  // the solver's room made so far, in columns
     std::pair<int, int> edge_rows_{1, 0}, edge_cols_{1, 0};  // and the edges' nodes filled, by row and by column
 };
 
@@ -384,76 +433,50 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     : project_(project), main_(project, yield_interval), yield_interval_(yield_interval) {
     main_.share_rows_with(this);
     threads = std::clamp(threads, 1, kMaxSearchThreads);
-    section_row_ = std::clamp(static_cast<int>(project.current_section), 1, static_cast<int>(project.grid_rows));
-    window_ = 4 * threads + 4;
-    max_live_jobs_ = static_cast<std::size_t>(16 * threads + 64);
-    descent_depth_ = 1;
-    idle_descent_depth_ = threads;
-    spare_jobs_.reserve(kSpareJobs);
-    descent_ends_.reserve(kDescentEndsKept);
-    directions_seen_.reserve(kDescentEndsKept);
-    drawn_first_col_ = 1;
-    drawn_last_col_ = project.grid_cols;
-    make_job_pool(threads);
+    handed_.set_section(project);
+    const int window = 4 * threads + 4;
+    descents_.set_reach(window, 1, threads);
+    // The jobs a search lays out ahead, with room for their traces, and the
+    // lists that hold them are made here, before the workers start, rather
+    // than by whichever thread lays a job out first (see Jobs::make_pool).
+    const std::size_t most_live = static_cast<std::size_t>(16 * threads + 64);
+    jobs_.make_pool(most_live + kSpareJobs + 3 * static_cast<std::size_t>(window + 1) +
+                        static_cast<std::size_t>(threads),
+                    project.grid_cols, most_live);
     // The project's values are copied once here (its grid arrays are set
     // aside meanwhile), and that copy by each worker for its context.
-    const std::unique_ptr<State> values = copy_without_grid_arrays(project);
-    leave_out_what_trials_never_read(*values);
+    context_values_ = copy_without_grid_arrays(project);
+    leave_out_what_trials_never_read(*context_values_);
     const SearchReach reach = first_trials_reach(project);
     // The ground nodes a hard layer lifts, which composite and hard-layer
     // trials read (they do not change while the search runs): found here once
     // and read by every context.
     if (!trial_reach_applies(project) && trial_box_applies(project)) find_ground_lift(project, ground_lift_);
-    for (int k = 0; k < threads; ++k) contexts_.push_back(std::make_unique<Context>(project, reach, ground_lift_));
-    context_values_ = values.get();
-    start_workers(reach.box);
-    context_values_ = nullptr;
-}
-
-// Changing the process's memory map (a heap growing, a page met for the first
-// time) stops every thread of the process for a moment on some systems (a
-// virtual machine whose guest page tables the host keeps), so the jobs a
-// search lays out ahead, with room for their traces, and the lists that hold
-// them are made here, before the workers start, rather than by whichever
-// thread lays a job out first. A search that lays out more gets them as it goes.
-void ParallelTrialEvaluator::make_job_pool(int threads) {
-    const std::size_t pool = max_live_jobs_ + kSpareJobs + 3 * static_cast<std::size_t>(window_ + 1) +
-                             static_cast<std::size_t>(threads);
-    jobs_.reserve(2 * pool);
-    free_jobs_.reserve(2 * pool);
-    live_jobs_.reserve(2 * pool);
-    for (std::size_t k = 0; k < pool; ++k) {
-        jobs_.push_back(std::make_unique<Job>());
-        jobs_.back()->trace.assign(static_cast<std::size_t>(project_.grid_cols) + 1, 0.0f);
-        free_jobs_.push_back(jobs_.back().get());
+    trial_workers_ = search_trial_workers(project, threads);
+    for (int k = 0; k < trial_workers_; ++k) {
+        contexts_.push_back(std::make_unique<Context>(project, ground_lift_, static_cast<RowHelp&>(*this)));
+        free_contexts_.push_back(contexts_.back().get());
     }
+    contexts_left_ = trial_workers_;
+    helps_.reserve(static_cast<std::size_t>(threads));
+    start_workers(threads, reach.box);
 }
 
-// Starts a worker per context; each makes its context first, side by side
-// with the others. Returns when all are ready; throws (with no worker left
-// running) when a thread or a context cannot be had.
-void ParallelTrialEvaluator::start_workers(const ColumnReach& project_box) {
-    bool failed = false;
+// Starts the workers; a context is made by the worker that takes it first,
+// for its first trial. Throws (with no worker left running) when a thread
+// cannot be had.
+void ParallelTrialEvaluator::start_workers(int threads, const ColumnReach& project_box) {
     try {
-        idle_.reserve(contexts_.size());
-        for (std::size_t k = 0; k < contexts_.size(); ++k) sleepers_.push_back(std::make_unique<Sleeper>());
-        for (std::size_t k = 0; k < contexts_.size(); ++k)
-            workers_.emplace_back([this, k] { work(*contexts_[k], static_cast<int>(k)); });
+        sleepers_.make(static_cast<std::size_t>(threads));
+        for (int k = 0; k < threads; ++k) threads_.emplace_back([this, k] { work(k); });
         make_project_ready(project_box);
-        std::unique_lock lock(mutex_);
-        job_done_.wait(lock, [&] { return contexts_ready_ + contexts_failed_ == static_cast<int>(workers_.size()); });
-        failed = contexts_failed_ > 0;
     } catch (...) {
         stop_workers();
         throw;
     }
-    if (failed) {
-        stop_workers();
-        throw std::bad_alloc();
-    }
 }
 
-// While the workers make their contexts: the end of the search solves its
+// While the workers start: the end of the search solves its
 // last trial in the project, whose own pages over the first trials' reach
 // (the sliding surface and the per-column results) the trials never wrote;
 // they are made ready now rather than one by one at the end. The interslice
@@ -473,125 +496,142 @@ void ParallelTrialEvaluator::stop_workers() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        for (auto& s : sleepers_) s->wake.notify_one();
+        sleepers_.wake_all();
     }
-    for (auto& w : workers_) w.join();
-    workers_.clear();
+    for (auto& w : threads_) w.join();
+    threads_.clear();
 }
 
 ParallelTrialEvaluator::~ParallelTrialEvaluator() { stop_workers(); }
 
 // --- The workers ---------------------------------------------------------------
 
-void ParallelTrialEvaluator::work(Context& ctx, int index) {
+void ParallelTrialEvaluator::work(int index) {
     yield_to_waking_threads();
-    bool made = true;
-    try {
-        ctx.make(*context_values_);
-    } catch (...) {
-        made = false;
-    }
     std::unique_lock lock(mutex_);
-    ++(made ? contexts_ready_ : contexts_failed_);
-    job_done_.notify_all();
-    if (!made) return;
-    State& st = ctx.state();
     for (;;) {
         if (stopping_) {
-            lock.unlock();
-            ctx.unmake();
+            // The contexts given back side by side.
+            while (!free_contexts_.empty()) {
+                Context* ctx = free_contexts_.back();
+                free_contexts_.pop_back();
+                lock.unlock();
+                ctx->unmake();
+                lock.lock();
+            }
             return;
         }
-        if (int first = 0, last = 0; take_band(first, last)) {
-            RowBands::Work& w = *band_work_;
-            ++bands_running_;
+        if (int first = 0, last = 0; bands_.take(first, last)) {
+            RowBands::Work& w = bands_.work();
+            bands_.started();
             int taken[kWakeFanOut];
             const int woken = take_sleepers(kWakeFanOut, taken);
             lock.unlock();
-            notify_sleepers(taken, woken);
+            sleepers_.notify(taken, woken);
             w.rows(first, last);
             lock.lock();
-            if (--bands_running_ == 0 && band_next_ > band_last_) job_done_.notify_all();
+            if (bands_.ended()) job_done_.notify_all();
             continue;
         }
         Job* job = nullptr;
-        try {
-            job = pick_job();
-        } catch (const std::bad_alloc&) {
-            job = nullptr;  // no room to lay out more: the search asks for what it needs
+        if (!free_contexts_.empty()) {
+            try {
+                job = pick_job();
+            } catch (const std::bad_alloc&) {
+                job = nullptr;  // no room to lay out more: the search asks for what it needs
+            }
         }
         if (job == nullptr) {
+            // The rows of a trial another worker evaluates, when it offers some.
+            if (RowHelp::Rows* rows = helps_.join()) {
+                lock.unlock();
+                const int done = rows->help();
+                lock.lock();
+                helps_.left(*rows, done);
+                if (!helps_.in_use(*rows)) job_done_.notify_all();
+                continue;
+            }
             // Asleep until woken for work (the last one to sleep is woken
             // first: its cache is the warmest).
-            Sleeper& sleeper = *sleepers_[static_cast<std::size_t>(index)];
-            sleeper.woken = false;
-            idle_.push_back(index);
-            sleeper.wake.wait(lock, [&] { return sleeper.woken || stopping_; });
+            sleepers_.sleep(index, lock, stopping_);
             continue;
         }
+        Context& ctx = *free_contexts_.back();
+        free_contexts_.pop_back();
         job->stage = Job::Stage::Running;
         // Work left for the others: this worker wakes some (who wake more).
         int taken[kWakeFanOut];
         const int woken = take_sleepers(kWakeFanOut, taken);
         ctx.busy = true;
-        ++evaluated_;
-        const float y = job->y, z = job->z, r = job->r;
+        jobs_.started();
         lock.unlock();
-        notify_sleepers(taken, woken);
-
-        TrialStatus status = TrialStatus::CheckFailed;
-        TrialSolution solution{};
-        bool error = false;
-        int first_col = 1, last_col = 0;
-        ColumnReach box;
-        try {
-            st.trial_centre_y = y;
-            st.trial_centre_z = z;
-            st.trial_radius = r;
-            box = ellipsoid_reach(st);
-            ctx.cover(box);
-            status = ctx.evaluator().evaluate(y, z, r, solution);
-            // No room in this context: the search evaluates the trial again
-            // in the project itself.
-            if (status == TrialStatus::OutOfMemory) error = true;
-            if (!box.empty() && box.holds_row(section_row_)) {
-                first_col = std::max(box.first_col, 1);
-                last_col = std::min(box.last_col, static_cast<int>(st.grid_cols));
-                const float* zs = st.surface_elevation.row(st.surface_count, section_row_);
-                std::copy(zs + first_col, zs + last_col + 1, job->trace.begin() + first_col);
+        sleepers_.notify(taken, woken);
+        // A context is made for the first trial it takes, side by side with
+        // the others, and kept for the trials after it.
+        bool made = ctx.made();
+        if (!made) {
+            try {
+                ctx.make(*context_values_);
+                made = true;
+            } catch (...) {
+                ctx.unmake();
             }
-        } catch (const std::bad_alloc&) {
-            error = true;
         }
-
+        if (made) {
+            evaluate_job(ctx, *job);
+        } else {
+            // No room for the context: the search evaluates the trial in the
+            // project itself, and the context is not tried again.
+            job->status = TrialStatus::CheckFailed;
+            job->error = true;
+        }
         lock.lock();
         ctx.busy = false;
+        if (made)
+            free_contexts_.push_back(&ctx);
+        else
+            --contexts_left_;
         job->stage = Job::Stage::Done;
-        job->status = status;
-        job->solution = solution;
-        job->error = error;
-        job->first_col = first_col;
-        job->last_col = last_col;
-        job->box = box;
-        if (job->dropped) {
-            if (error) {
-                ++thrown_away_;
-                release(job);
-            } else {
-                keep_spare(job);
-            }
-        } else if (job->centre >= 0) {
-            try {
-                note_result(*job);
-                advance_descent(job->centre);
-                plan_ahead();
-            } catch (const std::bad_alloc&) {
-            }
-            // What is worth evaluating ahead may have changed: this worker
-            // looks next, and wakes others for what it leaves.
-        }
-        if (job == awaited_) job_done_.notify_all();
+        job_done(*job);
+        if (job == awaited_ || contexts_left_ == 0) job_done_.notify_all();
     }
+}
+
+// Evaluates `job` in the worker's context (without the lock: only the worker
+// touches a running job) and keeps its result in the job.
+void ParallelTrialEvaluator::evaluate_job(Context& ctx, Job& job) {
+    State& st = ctx.state();
+    const int section_row = handed_.section_row();
+    TrialStatus status = TrialStatus::CheckFailed;
+    TrialSolution solution{};
+    bool error = false;
+    int first_col = 1, last_col = 0;
+    ColumnReach box;
+    try {
+        st.trial_centre_y = job.y;
+        st.trial_centre_z = job.z;
+        st.trial_radius = job.r;
+        box = ellipsoid_reach(st);
+        ctx.cover(box);
+        status = ctx.evaluator().evaluate(job.y, job.z, job.r, solution);
+        // No room in this context: the search evaluates the trial again
+        // in the project itself.
+        if (status == TrialStatus::OutOfMemory) error = true;
+        if (!box.empty() && box.holds_row(section_row)) {
+            first_col = std::max(box.first_col, 1);
+            last_col = std::min(box.last_col, static_cast<int>(st.grid_cols));
+            const float* zs = st.surface_elevation.row(st.surface_count, section_row);
+            std::copy(zs + first_col, zs + last_col + 1, job.trace.begin() + first_col);
+        }
+    } catch (const std::bad_alloc&) {
+        error = true;
+    }
+    job.status = status;
+    job.solution = solution;
+    job.error = error;
+    job.first_col = first_col;
+    job.last_col = last_col;
+    job.box = box;
 }
 
 // The solves of the end of the search in the project use the workspace of a
@@ -600,7 +640,7 @@ void ParallelTrialEvaluator::work(Context& ctx, int index) {
 void ParallelTrialEvaluator::borrow_workspace() {
     std::lock_guard lock(mutex_);
     for (auto& c : contexts_)
-        if (!c->busy) {
+        if (!c->busy && c->made()) {
             project_.solver_workspace.swap(c->state().solver_workspace);
             return;
         }

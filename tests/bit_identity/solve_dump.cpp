@@ -275,7 +275,7 @@ void run(int rows, int cols, const Variant& v, int method) {
     }
 }
 
-int write_project(int n, const char* path, int layers = 2) {
+int write_project(int n, const char* path, int layers = 2, int centres = 8) {
     auto st = std::make_unique<State>();
     st->project_title = "Generated";
     st->data_set_title = "Sphere in a planar slope";
@@ -331,8 +331,8 @@ int write_project(int n, const char* path, int layers = 2) {
     st->grid_search_upper_left_z = 115;
     st->grid_search_lower_right_y = 45;
     st->grid_search_lower_right_z = 75;
-    st->grid_search_points_y = 8;
-    st->grid_search_points_z = 8;
+    st->grid_search_points_y = static_cast<float>(centres);
+    st->grid_search_points_z = static_cast<float>(centres);
     st->grid_search_tangent_spacing = 2;
     st->auto_search_start_y = 50;
     st->auto_search_start_z = 71;
@@ -349,10 +349,14 @@ int write_project(int n, const char* path, int layers = 2) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write") == 0) {
-        const int layers = argc == 5 ? std::atoi(argv[4]) : 2;
-        if (layers < 2 || layers > 49) return 2;
-        return write_project(std::atoi(argv[2]), argv[3], layers);
+    // --write N PATH [LAYERS [CENTRES]]: the generated project of N x N nodes,
+    // with LAYERS layers (2 to 49) and a grid search of CENTRES x CENTRES
+    // centres (8 unless given).
+    if (argc >= 4 && argc <= 6 && std::strcmp(argv[1], "--write") == 0) {
+        const int layers = argc >= 5 ? std::atoi(argv[4]) : 2;
+        const int centres = argc == 6 ? std::atoi(argv[5]) : 8;
+        if (layers < 2 || layers > 49 || centres < 1 || centres > 50) return 2;
+        return write_project(std::atoi(argv[2]), argv[3], layers, centres);
     }
     bool large = false;
     for (int k = 1; k < argc; ++k) {

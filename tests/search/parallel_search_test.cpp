@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,7 @@
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
+#include "analysis/row_help.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/spencer.h"
 #include "model/state.h"
@@ -1276,9 +1278,15 @@ TEST(ParallelSearch, AContextDoesNotGrowWithTheSurfaces) {
         costs[k] = search_context_cost(*st);
         const Outcome one = run_on(slope_for_case(c, piezos), c, 1);
         {
+            // A worker makes its context when it takes its first trial: one
+            // trial asked for makes one context.
             const std::uint64_t before = zeroed_bytes_in_use();
             ParallelTrialEvaluator ev(*st, 3);
+            const ExpectedCentre centre = grid_search_centre(*st, 0);
+            TrialSolution out{};
+            ev.evaluate(centre.centre_y, centre.centre_z, centre.radius, out);
             made[k] = zeroed_bytes_in_use() - before;
+            ev.finish_trials();
         }
         const Outcome many = run_on(slope_for_case(c, piezos), c, 3);
         EXPECT_EQ(first_difference(many.log, one.log), "");
@@ -1289,6 +1297,158 @@ TEST(ParallelSearch, AContextDoesNotGrowWithTheSurfaces) {
     EXPECT_EQ(made[1], made[0]);
     EXPECT_EQ(costs[1].written, costs[0].written);
     EXPECT_EQ(costs[1].mapped, costs[0].mapped);
+}
+
+}  // namespace
+}  // namespace vek
+
+namespace vek {
+namespace {
+
+// A search runs on as many threads as its work pays for (one per 250,000
+// active columns expected), unless a number is asked for: a small search on
+// one thread, in the project; the same slope on a grid 200 times as dense
+// (the same trials, about 200 times the columns) on every thread asked for.
+TEST(ParallelSearch, TheThreadsFollowTheWork) {
+    const char* old = std::getenv("VEK_SEARCH_THREADS");
+    const std::string kept = old != nullptr ? old : "";
+    unsetenv("VEK_SEARCH_THREADS");
+    auto small = project_for(kCases[0]);  // 11 x 41 nodes, 4 x 2 apart
+    auto dense = slope(201, 401);         // 0.2 x 0.2 apart
+    set_up_case(*dense, kCases[0]);
+    const double small_columns = expected_search_columns(*small);
+    const double dense_columns = expected_search_columns(*dense);
+    EXPECT_GT(small_columns, 0.0);
+    EXPECT_LT(small_columns, 250000.0);
+    EXPECT_GT(dense_columns / small_columns, 150.0);
+    EXPECT_LT(dense_columns / small_columns, 250.0);
+    const struct {
+        State* st;
+        int asked, threads;
+    } cases[] = {{small.get(), 8, 1}, {small.get(), 1, 1}, {dense.get(), 8, 8}, {dense.get(), 3, 3}, {dense.get(), 1, 1}};
+    for (const auto& c : cases) EXPECT_EQ(search_threads_for_work(*c.st, c.asked), c.threads) << c.asked;
+    // By default: the small search in the project; asked for, on the threads asked.
+    EXPECT_NE(dynamic_cast<StateTrialEvaluator*>(make_search_evaluator(*small).get()), nullptr);
+    const std::unique_ptr<TrialEvaluator> asked = make_search_evaluator(*small, 3);
+    ASSERT_NE(dynamic_cast<ParallelTrialEvaluator*>(asked.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<ParallelTrialEvaluator*>(asked.get())->threads(), 3);
+    setenv("VEK_SEARCH_THREADS", "3", 1);
+    const std::unique_ptr<TrialEvaluator> from_environment = make_search_evaluator(*small);
+    ASSERT_NE(dynamic_cast<ParallelTrialEvaluator*>(from_environment.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<ParallelTrialEvaluator*>(from_environment.get())->threads(), 3);
+    if (old != nullptr)
+        setenv("VEK_SEARCH_THREADS", kept.c_str(), 1);
+    else
+        unsetenv("VEK_SEARCH_THREADS");
+}
+
+}  // namespace
+}  // namespace vek
+
+namespace vek {
+namespace {
+
+// A helper thread that does the rows a solution offers as soon as they are
+// offered, as an idle worker would.
+struct ThreadHelp final : RowHelp {
+    std::vector<std::thread> helpers;
+    std::vector<RowHelp::Rows*> offered;
+    std::atomic<long long> rows_done{0};
+    void offer(RowHelp::Rows& rows) override {
+        offered.push_back(&rows);
+        helpers.emplace_back([this, &rows] { rows_done += rows.help(); });
+    }
+    void withdraw(RowHelp::Rows& rows) override {
+        ASSERT_FALSE(offered.empty());
+        ASSERT_EQ(offered.back(), &rows);
+        offered.pop_back();
+        helpers.back().join();
+        helpers.pop_back();
+    }
+};
+
+// The rows of a trial's solution done ahead by another thread give the trial
+// exactly as the solution alone gives it: the same solution to the bit and
+// the same project, by every method, with an earthquake load, toe water (a
+// weak layer of no strength) and a turned direction of sliding.
+TEST(ParallelSearch, RowsDoneAheadByAnotherThreadGiveTheSameTrial) {
+    struct Variant {
+        const char* name;
+        std::int16_t method;
+        float quake, rotation;
+        bool toe_water;
+    };
+    const Variant variants[] = {
+        {"bishop", 1, 0, 0, false},
+        {"janbu with an earthquake", 2, 0.1f, 0, false},
+        {"bishop with toe water", 1, 0, 0, true},
+        {"janbu turned", 2, 0, 15, false},
+        {"spencer", 3, 0, 0, false},
+        {"morgenstern-price with toe water and an earthquake", 4, 0.1f, 0, true},
+    };
+    const float trials[][3] = {{40, 60, 40}, {40, 60, 38.5f}, {52, 50, 31}, {30, 56, 36}, {40, 60, 45}};
+    long long helped = 0;
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        std::unique_ptr<State> st[2] = {slope(61, 161), slope(61, 161)};
+        ThreadHelp help;
+        for (auto& s : st) {
+            s->analysis_method = v.method;
+            s->earthquake_acceleration = v.quake;
+            s->rotation_angle = v.rotation;
+            if (v.toe_water) test::set_material(*s, 1, 20, 0, 0);
+            s->trial_centre_x = 20;
+            s->trial_aspect_ratio = 0.6f;
+            s->current_section = 30;
+        }
+        st[1]->services.row_help = &help;
+        StateTrialEvaluator alone(*st[0]);
+        StateTrialEvaluator helped_ev(*st[1]);
+        for (const auto& t : trials) {
+            SCOPED_TRACE(t[2]);
+            TrialSolution a, b;
+            EXPECT_EQ(alone.evaluate(t[0], t[1], t[2], a), helped_ev.evaluate(t[0], t[1], t[2], b));
+            EXPECT_EQ(bits(a.factor_of_safety), bits(b.factor_of_safety));
+            EXPECT_EQ(bits(a.slide_volume), bits(b.slide_volume));
+            EXPECT_EQ(bits(a.slide_weight), bits(b.slide_weight));
+            EXPECT_EQ(bits(a.active_column_count), bits(b.active_column_count));
+            EXPECT_EQ(bits(a.unbalanced_lateral_force), bits(b.unbalanced_lateral_force));
+            EXPECT_EQ(a.solution_message_count, b.solution_message_count);
+        }
+        EXPECT_EQ(first_difference(describe(*st[1]), describe(*st[0])), "");
+        alone.finish_trials();
+        helped_ev.finish_trials();
+        EXPECT_EQ(first_difference(describe(*st[1]), describe(*st[0])), "");
+        EXPECT_TRUE(help.offered.empty());
+        helped += help.rows_done;
+    }
+    // The helper did rows (it starts on them as they are offered).
+    EXPECT_GT(helped, 0);
+}
+
+// Searches whose trials are large enough to be shared: the idle workers do
+// rows of the trials the others evaluate, and every thread count gives what
+// one thread gives.
+TEST(ParallelSearch, SearchesWithSharedTrialsGiveWhatOneThreadGives) {
+    for (const Case& c : {kCases[0], kCases[1], kCases[4], kCases[5], kCases[10]}) {
+        SCOPED_TRACE(c.name);
+        const auto project = [&] {
+            auto st = slope(61, 161);
+            set_up_case(*st, c);
+            return st;
+        };
+        const Outcome one = run_on(project(), c, 1);
+        ASSERT_TRUE(contains(one.log, "record 1 "));
+        for (const int threads : {2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            const Outcome many = run_on(project(), c, threads);
+            EXPECT_EQ(first_difference(many.log, one.log), "");
+            EXPECT_EQ(first_difference(many.state, one.state), "");
+            EXPECT_EQ(many.solved, one.solved);
+            EXPECT_EQ(many.active_columns, one.active_columns);
+            EXPECT_EQ(many.passes, one.passes);
+        }
+    }
 }
 
 }  // namespace

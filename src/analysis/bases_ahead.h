@@ -1,0 +1,78 @@
+#pragma once
+// The bases of a solution's columns worked out ahead of its walk over the
+// rows: the walk offers the rows of its reach to the threads that have
+// nothing else to do (RowHelp); whoever takes a row works out the base of
+// every active column of it (compute_column_base, which writes only that
+// row's nodes), and the walk, row after row in order, takes the row's bases
+// as they are (doing a row itself when nobody has taken it yet). A row is
+// worked out as the walk would work it out at that moment: the walk changes
+// nothing of a row before it comes to it. At most kRowsAhead rows are ahead
+// of the walk, in room kept by the workspace.
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+#include "analysis/column_model.h"
+#include "analysis/row_help.h"
+
+namespace vek {
+
+struct State;
+
+// The active columns of one row, their bases as compute_column_base gives them.
+struct RowBases {
+    struct Base {
+        int j = 0;
+        bool bad_piezo = false;
+        ColumnBase b;
+    };
+    std::vector<Base> bases;  // room for every column of the grid
+    std::size_t count = 0;
+    int row = 0;
+    bool done = false;
+};
+
+class BasesAhead final : public RowHelp::Rows {
+public:
+    static constexpr int kRowsAhead = 16;
+    // Whether the rows of `reach` are worth offering: fewer nodes are done
+    // before a helper would wake.
+    static bool worth_offering(const ColumnReach& reach) {
+        return !reach.empty() && reach.last_row > reach.first_row &&
+               static_cast<long>(reach.last_row - reach.first_row + 1) * (reach.last_col - reach.first_col + 1) >=
+                   4096;
+    }
+
+    // The rows of `reach` of the surface built in `st`; `room` is the
+    // workspace's (made big enough here: allocates when the grid is wider
+    // than ever before). Throws std::bad_alloc when it cannot be had.
+    BasesAhead(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const ColumnReach& reach,
+               std::vector<RowBases>& room);
+
+    int help() override;
+
+    // The walk: the bases of row i (the rows of the reach in order, each once),
+    // then done with it.
+    const RowBases& row(int i);
+    void done_with(int i);
+    // No more rows are handed out.
+    void close();
+
+private:
+    RowBases& slot(int i) { return room_[static_cast<std::size_t>(i % kRowsAhead)]; }
+    void work_out(int i, RowBases& r);
+
+    State& st_;
+    const ColumnContext& ctx_;
+    const ColumnModelVariant& v_;
+    ColumnReach reach_;
+    std::vector<RowBases>& room_;
+    std::mutex mutex_;
+    std::condition_variable news_;
+    int next_ = 0;      // the next row handed out
+    int consumed_ = 0;  // the rows before this one the walk is done with
+    bool closed_ = false;
+};
+
+}  // namespace vek
