@@ -498,6 +498,9 @@ void xsedit_goto_section(State& st, GraphicPort& w, int s) {
     // The value being typed into the point table is stored, nothing appended.
     xsedit_table_store_typed(st);
     xsedit_store_section(st);
+    // What is built from the lines stored follows them: a solution run while
+    // the editor stays open solves the layers it shows.
+    rebuild_surfaces_below_sliding_surface(st);
     st.current_section = static_cast<std::int16_t>(s);
     w.reload();
 }

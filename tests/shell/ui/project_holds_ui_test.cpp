@@ -556,5 +556,30 @@ TEST_F(HoldsInTheProgram, SectionLinesStoredByTheGeneralWindowRebuildTheLayers) 
     EXPECT_EQ(solve(), solved);
 }
 
+// The same edit stored by going on to the next section in the editor: the
+// layers are built from it at once, so a solution run while the editor stays
+// open gives the factor of the layers it shows: the one of the project saved
+// and reopened.
+TEST_F(HoldsInTheProgram, ASectionStoredByTheEditorsSectionButtonRebuildsTheLayers) {
+    const float opened = solve();
+    auto* editor = static_cast<vek_graphic*>(open_window(cmd::kCrossSections, "vek_graphic"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(st->current_line, 1);
+    test::LinePoints raised;
+    for (int i = 1; i <= st->line_point_count(1); ++i)
+        raised.emplace_back(st->line_point_y(1, i), st->line_point_z(1, i) + 1.5f);
+    type_line(*editor, raised);
+    test::mouse_click(static_cast<QPushButton*>(editor->control(xs::kSectionButton)), QPoint(5, 5));
+    settle();
+    ASSERT_EQ(st->current_section, 2);
+    const float shown = solve();
+    EXPECT_NE(shown, opened);
+    save_as_and_open_again(dir / "stored.VEK");
+    EXPECT_EQ(st->section_point_z(1, 1, 1), raised[0].second);
+    ASSERT_NE(open_window(cmd::kSingleEllipsoid, "vek_ellipsoid"), nullptr);
+    ASSERT_TRUE(press_continue("vek_ellipsoid"));
+    EXPECT_EQ(solve(), shown);
+}
+
 }  // namespace
 }  // namespace vek
