@@ -5,13 +5,15 @@
 // as it holds it:
 //   - a solution or a search running (solution_running, search_running, set by
 //     the runs themselves for their whole length);
-//   - the material editor: its working copy of every material record and name;
-//   - the cross-section editor: its working copy of one section's lines, which
-//     it writes back by surface and section number;
-//   - the wedge planes window: its working copy of the planes, whose
-//     discontinuity codes it writes back by number.
-// The windows declare theirs with a ProjectHold, made at their load and
-// released when they close.
+//   - every window of the inventory below (holder_entries()): a window that
+//     copies part of the project at its load and writes it back at its
+//     Continue. The window registry declares the hold of each such window when
+//     it is loaded and releases it when it closes (the main window watches the
+//     registry); windows whose load and close are routines of their own (the
+//     material editor, the cross-section editor, the wedge planes window)
+//     declare theirs too. A window that writes what is typed straight through
+//     (the layer, piezometric and general surface windows) holds nothing, and
+//     a window that only shows holds nothing: window_holds_nothing names both.
 //
 // Every command that would change the project names what it changes and asks
 // first, through the one routine below:
@@ -19,9 +21,15 @@
 //     if (!may_change(st, kRenumberSurfaces | kRenumberMaterials)) return;  // refused, the user was told
 //
 // The answer comes from one table (hold_answer): a run refuses every change; a
-// window refuses only the changes that would leave its copy stale, and the
-// message names the window and how to release it (Continue or Cancel). A
-// refused command changes nothing.
+// window refuses the changes to what it holds, and the message names the
+// window and how to release it (Continue or Cancel). A refused command changes
+// nothing. The menu commands name theirs in shell/menu_commands.h, asked by the
+// main window before it runs one.
+//
+// A hold belongs to the project it was declared on: once File > New or Open
+// has replaced that project, the hold refuses nothing (hold_replaced), and the
+// window kept on screen stores nothing of the old project: it finds out at its
+// Continue itself, or the registry's gate closes it at its first command.
 #include <cstdint>
 #include <string>
 

@@ -54,6 +54,13 @@
 //   5. Tests reach the window the same way (windows().find<W>()), drive its
 //      controls by the same name constants, and run with a registry of their own per
 //      test (the window test programs install one).
+//
+//   6. A window that copies part of the project at its load and writes it back
+//      is listed, by its name, in the inventory of model/project_holds.h with
+//      what it holds (or as holding nothing); the registry's watcher declares
+//      its hold from its load to its close. Each of its commands that may
+//      change the project is connected through gated(this, "name", ...), the
+//      one gate where a running solution or search refuses it.
 #include <QList>
 #include <QMainWindow>
 #include <QMdiArea>
