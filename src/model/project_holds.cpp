@@ -108,6 +108,11 @@ bool window_holds_nothing(const std::string& window) {
                        [&](const char* n) { return window == n; });
 }
 
+bool window_command_only_shows(const std::string& command) {
+    static constexpr const char* kShows[] = {"help", "zoom", "zoomin", "zoomout", "fittoscreen"};
+    return std::any_of(std::begin(kShows), std::end(kShows), [&](const char* n) { return command == n; });
+}
+
 bool window_changes_project(const std::string& window) {
     return holder_of_window(window) != nullptr ||
            std::any_of(std::begin(kWriteThrough), std::end(kWriteThrough),

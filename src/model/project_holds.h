@@ -99,6 +99,9 @@ const HolderEntry* holder_of_window(const std::string& window);
 // The windows that hold nothing of the project, named so that the inventory
 // covers every window the program makes.
 bool window_holds_nothing(const std::string& window);
+// Whether a window's command of that name only changes what the window shows
+// (Help, zooming): it runs under a run too.
+bool window_command_only_shows(const std::string& command);
 // The message of a window whose hold was declared on a project since replaced:
 // it is closed and stores nothing.
 std::string replaced_hold_message(Holder h);

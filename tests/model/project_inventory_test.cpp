@@ -142,6 +142,12 @@ TEST(ProjectInventory, AReplacedProjectVoidsEveryWindowsHold) {
     }
 }
 
+TEST(ProjectInventory, OnlyHelpAndZoomingOnlyShow) {
+    for (const char* c : {"help", "zoom", "zoomin", "zoomout", "fittoscreen"}) EXPECT_TRUE(window_command_only_shows(c)) << c;
+    for (const char* c : {"continue", "cancel", "add", "delete", "Command1", "", "Help"})
+        EXPECT_FALSE(window_command_only_shows(c)) << c;
+}
+
 TEST(ProjectInventory, AReplacedHoldsMessageNamesTheWindow) {
     EXPECT_EQ(replaced_hold_message(Holder::WedgePlanes),
               "The project was replaced while the Wedge Planes window was open: it is closed, and nothing of it "

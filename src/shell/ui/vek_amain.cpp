@@ -406,16 +406,16 @@ void vek_AMain::window_loaded(const QString& name) { declare_window_hold(st_, na
 
 void vek_AMain::window_closed(const QString& name) { release_window_hold(st_, name.toStdString()); }
 
-// While a solution or a search runs, a window that keeps a copy of the project
-// runs none of its commands but Help: each would write to the project under
-// the run. The views, the progress window and the search picture hold nothing
+// While a solution or a search runs, a window that changes the project runs
+// none of its commands but those that only change what it shows (Help,
+// zooming): each would write to the project under the run. The views, the progress window and the search picture hold nothing
 // and keep working.
 //
 // A window kept by File > New holds nothing of the new project: the first of
 // its commands closes it, and nothing of the old project is written (the
 // windows that check this at their Continue do it themselves).
 bool vek_AMain::command_allowed(const QString& window, const QString& command) {
-    if (command == QLatin1String(cmd::kHelp)) return true;
+    if (window_command_only_shows(command.toStdString())) return true;
     const std::string name = window.toStdString();
     if (!window_changes_project(name)) return true;
     if (!may_change(st_, kEditProject)) return false;

@@ -278,8 +278,9 @@ TEST_F(HoldsInTheProgram, EveryCommandThatChangesWhatAWindowHoldsWaitsForIt) {
 }
 
 // While a solution runs, no command of a window that changes the project goes
-// through (Help does): every item and button of each window of the inventory
-// is tried, the project is unchanged, and the run's refusal is shown for each.
+// through (Help and zooming do): every item and button of each window of the
+// inventory is tried, the project is unchanged, and the run's refusal is shown
+// for each.
 TEST_F(HoldsInTheProgram, ARunningSolutionRefusesEveryCommandOfEveryHoldingWindow) {
     for (const auto& [window, open] : openers()) {
         SCOPED_TRACE(window);
@@ -291,7 +292,7 @@ TEST_F(HoldsInTheProgram, ARunningSolutionRefusesEveryCommandOfEveryHoldingWindo
         int tried = 0;
         for (QAction* a : w->findChildren<QAction*>()) {
             if (a->menu() || a->isSeparator() || !a->isEnabled() || a->objectName().isEmpty()) continue;
-            if (a->objectName() == "help") continue;
+            if (window_command_only_shows(a->objectName().toStdString())) continue;
             dialogs.expect_message(kRefusedWhileRunning);
             a->trigger();
             settle();
