@@ -408,8 +408,8 @@ void vek_AMain::window_closed(const QString& name) { release_window_hold(st_, na
 
 // While a solution or a search runs, a window that changes the project runs
 // none of its commands but those that only change what it shows (Help,
-// zooming): each would write to the project under the run. The views, the progress window and the search picture hold nothing
-// and keep working.
+// zooming): each would write to the project under the run. The views, the
+// progress window and the search picture hold nothing and keep working.
 //
 // A window kept by File > New holds nothing of the new project: the first of
 // its commands closes it, and nothing of the old project is written (the
