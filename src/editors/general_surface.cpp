@@ -71,7 +71,7 @@ bool GeneralSurfaceTable::ask_for_row(int i, int) {
 
 void GeneralSurfaceTable::method_chosen(int i, int index) {
     if (closed_ || i != 1 || index < kCrossSections || index >= kMethods) return;
-    if (!may_change(st_, kEditProject)) {
+    if (!may_change(st_, kEditProject | kSlidingSurface)) {
         changed();  // the list shows the method in force again
         return;
     }
@@ -81,7 +81,7 @@ void GeneralSurfaceTable::method_chosen(int i, int index) {
 }
 
 void GeneralSurfaceTable::change_clicked(int i) {
-    if (closed_ || i != 1 || !may_change(st_, kEditProject)) return;
+    if (closed_ || i != 1 || !may_change(st_, kEditProject | kSlidingSurface)) return;
     editor_.move();
     if (method() == kGridFile) (void)ask_file();
     changed();
@@ -108,7 +108,7 @@ void GeneralSurfaceTable::offer_single_trial(bool rotation) {
 }
 
 void GeneralSurfaceTable::continue_chain() {
-    if (closed_ || !may_change(st_, kEditProject | kRebuildSurfaces)) return;
+    if (closed_ || !may_change(st_, kEditProject | kRebuildSurfaces | kSlidingSurface)) return;
     editor_.commit_current();
     // A cross-section editor open beside this window keeps what it shows: its
     // section is stored before the surface is interpolated from the sections.

@@ -1,5 +1,6 @@
 #include "editors/input_method.h"
 
+#include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -27,6 +28,8 @@ void show_surface_method(const State& st, int k, SurfaceRow& row) {
 bool names_grid_file(const std::string& name) { return !name.empty() && name != kNoGridFileName; }
 
 bool ask_grid_file(State& st, int k) {
+    // A file read into the sliding surface's slot replaces the sliding surface.
+    if (k == st.surface_count && !may_change(st, kEditProject | kSlidingSurface)) return false;
     FileDialogRequest request;
     request.filter = kGridFileFilter;
     request.must_exist = true;

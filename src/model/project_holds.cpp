@@ -1,5 +1,8 @@
 #include "model/project_holds.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "model/state.h"
 #include "platform/dialogs.h"
 
@@ -7,10 +10,59 @@ namespace vek {
 
 namespace {
 
-// What each window's copy goes stale by.
-constexpr Changes kMaterialEditorGuards = kRenumberMaterials | kChangeNames;
-constexpr Changes kSectionEditorGuards = kRenumberSurfaces | kRenumberSections;
-constexpr Changes kWedgePlanesGuards = kRenumberDiscontinuities;
+constexpr Changes kRuns = kAllChanges;
+
+// The inventory, in the order of Holder. What each copy holds is what would
+// leave it stale, and so what it refuses while it is held.
+constexpr HolderEntry kEntries[kHolderCount] = {
+    {Holder::Search, "", "A search", kRuns, "the whole project", false},
+    {Holder::Solution, "", "A solution", kRuns, "the whole project", false},
+    {Holder::MaterialEditor, "VEK_MAT", "The Material / Discontinuity Editor", kRenumberMaterials | kChangeNames,
+     "every material and discontinuity record and the layer names", true},
+    {Holder::SectionEditor, "vek_graphic", "The cross-section editor",
+     kRenumberSurfaces | kRenumberSections | kGeometry, "the lines of the section on show, by surface number", false},
+    {Holder::WedgePlanes, "vek_wedg", "The Wedge Planes window", kRenumberDiscontinuities | kGeometry,
+     "the planes and their discontinuity codes", false},
+    {Holder::SlidingSurfaceEditor, "vek_graphic", "The cross-section editor on the sliding surface",
+     kSlidingSurface, "the sliding surface it is building from the sections", false},
+    {Holder::ExternalForces, "vek_ext", "The External Forces window", kGeometry, "the external forces", false},
+    {Holder::TensionCrack, "vek_tencrack", "The Tension Crack window", kGeometry, "the tension crack", true},
+    {Holder::Interpolation, "vek_interp", "The Interpolation Method window", kGeometry,
+     "the interpolation method and its axis", true},
+    {Holder::ControlParameters, "vek_control", "The Control Parameters window", kGeometry,
+     "the grid, the counts and the titles", true},
+    {Holder::SingleEllipsoid, "vek_ellipsoid", "The Ellipsoidal Sliding Surface window", kGeometry,
+     "the ellipsoid of the sliding surface", false},
+    {Holder::GridSearchSetup, "vek_gridsearch", "The Grid Search window", kGeometry, "the grid search set-up", false},
+    {Holder::AutoSearchSetup, "vek_autosearch", "The Automatic Search window", kGeometry,
+     "the automatic search set-up", false},
+    {Holder::SectionPositions, "vek_sections", "The cross-section positions window", 0,
+     "the cross-section positions (no other command moves them)", true},
+    {Holder::RotationAngle, "vek_rotation", "The Rotation Angle window", 0,
+     "the rotation angle (no other command changes it)", false},
+    {Holder::DiscontinuityField, "vek_Field", "The Discontinuity Field window", kGeometry,
+     "the rectangle of the discontinuity field in plan", false},
+};
+
+// The windows that keep no copy of the project: the surface windows write what
+// is entered straight through; the rest only show, report or set options.
+constexpr const char* kWriteThrough[] = {"vek_inputm", "vek_piezom", "vek_general"};
+constexpr const char* kHoldNothing[] = {
+    "vek_inputm", "vek_piezom", "vek_general", "vek_help", "vek_searchinfo", "vek_picser", "vek_searchsummary",
+    "vek_picsol", "vek_solprintout", "vek_start", "vek_errors", "vek_prntpreview", "VEK_Title", "vek_reportmess",
+    "vek_graphops", "vek_picxray", "vek_pic", "vek_cols", "vek_pic3", "vek_plot", "vek_scale", "vek_scale2",
+};
+
+// "The Wedge Planes window" -> "the Wedge Planes window".
+std::string lowered_caption(Holder h) {
+    std::string c = holder_entry(h).caption;
+    if (c.rfind("The ", 0) == 0) c[0] = 't';
+    return c;
+}
+
+bool is_run(Holder h) { return h == Holder::Search || h == Holder::Solution; }
+
+int index_of(Holder h) { return static_cast<int>(h); }
 
 Flag* flag_of(State& st, Holder h) {
     switch (h) {
@@ -19,27 +71,56 @@ Flag* flag_of(State& st, Holder h) {
         case Holder::MaterialEditor: return &st.material_copy_held;
         case Holder::SectionEditor: return &st.section_copy_held;
         case Holder::WedgePlanes: return &st.wedge_copy_held;
+        default: return nullptr;
     }
-    return nullptr;
 }
 
-// The holders in the order they are asked: the runs first, whose refusal
-// covers every change.
-constexpr Holder kOrder[kHolderCount] = {Holder::Search, Holder::Solution, Holder::MaterialEditor,
-                                         Holder::SectionEditor, Holder::WedgePlanes};
+bool declared(const State& st, Holder h) {
+    if (const Flag* f = flag_of(const_cast<State&>(st), h)) return *f != kFalse;
+    return (st.window_holds >> index_of(h)) & 1u;
+}
+
+// What the change does, in words, for a refusal.
+const char* doing(Changes c) {
+    if (c & kGeometry) return kBeforeMirroring;
+    if (c & kSlidingSurface) return kBeforeSlidingSurface;
+    return kBeforeChanging;
+}
 
 }  // namespace
 
+static_assert(kHolderCount <= 32, "one bit and one generation per holder");
+static_assert(std::size(EditorsState{}.hold_generation) == 32);
+
+const HolderEntry& holder_entry(Holder h) { return kEntries[index_of(h)]; }
+
+const HolderEntry* holder_entries() { return kEntries; }
+
+const HolderEntry* holder_of_window(const std::string& window) {
+    if (window.empty()) return nullptr;
+    for (const HolderEntry& e : kEntries)
+        if (window == e.window) return &e;
+    return nullptr;
+}
+
+bool window_holds_nothing(const std::string& window) {
+    return std::any_of(std::begin(kHoldNothing), std::end(kHoldNothing),
+                       [&](const char* n) { return window == n; });
+}
+
+bool window_command_only_shows(const std::string& command) {
+    static constexpr const char* kShows[] = {"help", "zoom", "zoomin", "zoomout", "fittoscreen"};
+    return std::any_of(std::begin(kShows), std::end(kShows), [&](const char* n) { return command == n; });
+}
+
+bool window_changes_project(const std::string& window) {
+    return holder_of_window(window) != nullptr ||
+           std::any_of(std::begin(kWriteThrough), std::end(kWriteThrough),
+                       [&](const char* n) { return window == n; });
+}
+
 HoldAnswer hold_answer(Holder h, Changes c) {
-    if (c == 0) return HoldAnswer::Allowed;
-    switch (h) {
-        case Holder::Search:
-        case Holder::Solution: return HoldAnswer::Refused;
-        case Holder::MaterialEditor: return (c & kMaterialEditorGuards) ? HoldAnswer::Refused : HoldAnswer::Allowed;
-        case Holder::SectionEditor: return (c & kSectionEditorGuards) ? HoldAnswer::Refused : HoldAnswer::Allowed;
-        case Holder::WedgePlanes: return (c & kWedgePlanesGuards) ? HoldAnswer::Refused : HoldAnswer::Allowed;
-    }
-    return HoldAnswer::Allowed;
+    return (c & holder_entry(h).holds) ? HoldAnswer::Refused : HoldAnswer::Allowed;
 }
 
 std::string refusal_message(Holder h, Changes c) {
@@ -49,36 +130,81 @@ std::string refusal_message(Holder h, Changes c) {
         case Holder::Solution: return kRefusedWhileRunning;
         case Holder::MaterialEditor:
             return (c & kRenumberMaterials) ? kMaterialCopyHeldMessage : kMaterialNamesHeldMessage;
-        case Holder::SectionEditor: return kSectionCopyHeldMessage;
-        case Holder::WedgePlanes: return kWedgeCopyHeldMessage;
+        case Holder::SectionEditor:
+            if (c & (kRenumberSurfaces | kRenumberSections)) return kSectionCopyHeldMessage;
+            break;
+        case Holder::WedgePlanes:
+            if (c & kRenumberDiscontinuities) return kWedgeCopyHeldMessage;
+            break;
+        default: break;
     }
-    return {};
+    return std::string(holder_entry(h).caption) + " is open. Close it with Continue or Cancel before " + doing(c) +
+           ".";
+}
+
+std::string replaced_hold_message(Holder h) {
+    return "The project was replaced while " + lowered_caption(h) +
+           " was open: it is closed, and nothing of it is stored.";
 }
 
 bool holds(const State& st, Holder h) {
-    return *flag_of(const_cast<State&>(st), h) != kFalse;
+    if (!declared(st, h)) return false;
+    return is_run(h) || !hold_replaced(st, h);
+}
+
+bool hold_replaced(const State& st, Holder h) {
+    if (is_run(h) || !declared(st, h)) return false;
+    return st.hold_generation[index_of(h)] != st.data_set_generation;
 }
 
 bool may_change_quietly(const State& st, Changes c) {
-    for (Holder h : kOrder)
-        if (holds(st, h) && hold_answer(h, c) == HoldAnswer::Refused) return false;
+    for (const HolderEntry& e : kEntries)
+        if (holds(st, e.holder) && hold_answer(e.holder, c) == HoldAnswer::Refused) return false;
     return true;
 }
 
-bool may_change(State& st, Changes c) {
-    for (Holder h : kOrder) {
+namespace {
+
+// The runs first, whose refusal covers every change; then the windows in the
+// order of the inventory.
+bool ask(State& st, Changes c, const Holder* asking) {
+    for (const HolderEntry& e : kEntries) {
+        const Holder h = e.holder;
+        if (asking && *asking == h) continue;
         if (!holds(st, h) || hold_answer(h, c) != HoldAnswer::Refused) continue;
-        const bool run = h == Holder::Search || h == Holder::Solution;
         dialogs_or_silent(st.services.dialogs)
-            .message(refusal_message(h, c), MessageButtons::Ok, run ? MessageIcon::Exclamation : MessageIcon::None);
+            .message(refusal_message(h, c), MessageButtons::Ok, is_run(h) ? MessageIcon::Exclamation : MessageIcon::None);
         return false;
     }
     return true;
 }
 
-void declare_hold(State& st, Holder h) { *flag_of(st, h) = kTrue; }
+}  // namespace
 
-void release_hold(State& st, Holder h) { *flag_of(st, h) = kFalse; }
+bool may_change(State& st, Changes c) { return ask(st, c, nullptr); }
+
+bool may_change(State& st, Changes c, Holder asking) { return ask(st, c, &asking); }
+
+void declare_hold(State& st, Holder h) {
+    st.hold_generation[index_of(h)] = st.data_set_generation;
+    if (Flag* f = flag_of(st, h)) *f = kTrue;
+    else st.window_holds |= 1u << index_of(h);
+}
+
+void release_hold(State& st, Holder h) {
+    if (Flag* f = flag_of(st, h)) *f = kFalse;
+    else st.window_holds &= ~(1u << index_of(h));
+}
+
+void declare_window_hold(State& st, const std::string& window) {
+    if (const HolderEntry* e = holder_of_window(window)) declare_hold(st, e->holder);
+}
+
+void release_window_hold(State& st, const std::string& window) {
+    if (!holder_of_window(window)) return;
+    for (const HolderEntry& e : kEntries)
+        if (window == e.window) release_hold(st, e.holder);
+}
 
 ProjectHold::ProjectHold(State& st, Holder h, bool now) : st_(&st), holder_(h) {
     if (now) declare();

@@ -5,13 +5,15 @@
 // as it holds it:
 //   - a solution or a search running (solution_running, search_running, set by
 //     the runs themselves for their whole length);
-//   - the material editor: its working copy of every material record and name;
-//   - the cross-section editor: its working copy of one section's lines, which
-//     it writes back by surface and section number;
-//   - the wedge planes window: its working copy of the planes, whose
-//     discontinuity codes it writes back by number.
-// The windows declare theirs with a ProjectHold, made at their load and
-// released when they close.
+//   - every window of the inventory below (holder_entries()): a window that
+//     copies part of the project at its load and writes it back at its
+//     Continue. The window registry declares the hold of each such window when
+//     it is loaded and releases it when it closes (the main window watches the
+//     registry); windows whose load and close are routines of their own (the
+//     material editor, the cross-section editor, the wedge planes window)
+//     declare theirs too. A window that writes what is typed straight through
+//     (the layer, piezometric and general surface windows) holds nothing, and
+//     a window that only shows holds nothing: window_holds_nothing names both.
 //
 // Every command that would change the project names what it changes and asks
 // first, through the one routine below:
@@ -19,9 +21,15 @@
 //     if (!may_change(st, kRenumberSurfaces | kRenumberMaterials)) return;  // refused, the user was told
 //
 // The answer comes from one table (hold_answer): a run refuses every change; a
-// window refuses only the changes that would leave its copy stale, and the
-// message names the window and how to release it (Continue or Cancel). A
-// refused command changes nothing.
+// window refuses the changes to what it holds, and the message names the
+// window and how to release it (Continue or Cancel). A refused command changes
+// nothing. The menu commands name theirs in shell/menu_commands.h, asked by the
+// main window before it runs one.
+//
+// A hold belongs to the project it was declared on: once File > New or Open
+// has replaced that project, the hold refuses nothing (hold_replaced), and the
+// window kept on screen stores nothing of the old project: it finds out at its
+// Continue itself, or the registry's gate closes it at its first command.
 #include <cstdint>
 #include <string>
 
@@ -30,13 +38,24 @@ namespace vek {
 struct State;
 
 enum class Holder : std::uint8_t {
-    Search,          // a search running
-    Solution,        // a solution running
-    MaterialEditor,  // the material editor's copy of the materials and names
-    SectionEditor,   // the cross-section editor's copy of one section's lines
-    WedgePlanes,     // the wedge planes window's copy of the planes and their codes
+    Search,                // a search running
+    Solution,              // a solution running
+    MaterialEditor,        // the material editor's copy of the materials and names
+    SectionEditor,         // the cross-section editor's copy of one section's lines
+    WedgePlanes,           // the wedge planes window's copy of the planes and their codes
+    SlidingSurfaceEditor,  // the cross-section editor on the sliding surface alone
+    ExternalForces,        // the external forces window's copy of the forces
+    TensionCrack,          // the tension crack window's copy of the crack
+    Interpolation,         // the interpolation window's copy of the axis
+    ControlParameters,     // the control parameters window's copy of the grid and counts
+    SingleEllipsoid,       // the single ellipsoid window's copy of the ellipsoid
+    GridSearchSetup,       // the grid search set-up's copy of the search grid
+    AutoSearchSetup,       // the automatic search set-up's copy of its start
+    SectionPositions,      // the positions window's copy of the cross-section positions
+    RotationAngle,         // the rotation angle window's copy of the angle
+    DiscontinuityField,    // the discontinuity field window's copy of the field
 };
-inline constexpr int kHolderCount = 5;
+inline constexpr int kHolderCount = 16;
 
 // What a command changes (flags; a command names every one that applies).
 using Changes = unsigned;
@@ -48,6 +67,48 @@ inline constexpr Changes kRenumberMaterials = 1u << 4;   // material or disconti
 inline constexpr Changes kChangeNames = 1u << 5;         // layer or material names
 inline constexpr Changes kReplaceProject = 1u << 6;      // another project opened or begun
 inline constexpr Changes kRenumberDiscontinuities = 1u << 7;  // discontinuities' numbers changed
+inline constexpr Changes kGeometry = 1u << 8;            // every Y of the model (grid, lines, planes, forces,
+                                                         // crack, axis, set-ups) moved: Mirror
+inline constexpr Changes kSlidingSurface = 1u << 9;      // the sliding surface built, read or cleared
+inline constexpr Changes kAllChanges = (1u << 10) - 1u;
+
+// The inventory: every window that copies something of the project at its load
+// and writes it back at its Continue (or Cancel), with what its copy holds. A
+// change to any part a window holds is refused while it holds it (the message
+// names the window and how to release it); a replaced project voids every
+// window's hold instead (File > New or Open): the window holds nothing of the
+// new project, and its Continue stores nothing.
+struct HolderEntry {
+    Holder holder;
+    const char* window;  // the window's name (the registry's), "" for a run
+    const char* caption; // as the refusals name it
+    Changes holds;       // the parts its copy holds: changes to them are refused
+    const char* what;    // the parts, in words
+    // The window checks at its Continue itself whether the project was
+    // replaced since its load (and then stores nothing); for the others the
+    // registry's gate does it before any of their commands.
+    bool checks_replaced;
+};
+const HolderEntry& holder_entry(Holder h);
+// Every entry, in the order of Holder.
+const HolderEntry* holder_entries();
+// The holder of the window of that name, or null when the window holds nothing
+// of the project (the layer, piezometric and general surface windows write
+// what is entered straight through; the drawings and reports only read).
+const HolderEntry* holder_of_window(const std::string& window);
+// The windows that hold nothing of the project, named so that the inventory
+// covers every window the program makes.
+bool window_holds_nothing(const std::string& window);
+// Whether a window's command of that name only changes what the window shows
+// (Help, zooming): it runs under a run too.
+bool window_command_only_shows(const std::string& command);
+// The message of a window whose hold was declared on a project since replaced:
+// it is closed and stores nothing.
+std::string replaced_hold_message(Holder h);
+// Whether the window's commands change the project: a window of the inventory,
+// or one that writes what is entered straight through. While a run holds the
+// project, such a window runs none of its commands but Help.
+bool window_changes_project(const std::string& window);
 
 enum class HoldAnswer : std::uint8_t { Allowed, Refused };
 
@@ -56,12 +117,19 @@ HoldAnswer hold_answer(Holder h, Changes c);
 // The message of holder `h` refusing `c` ("" when it does not refuse).
 std::string refusal_message(Holder h, Changes c);
 
-// Whether `h` holds something now.
+// Whether `h` holds something of the current project now (a window's hold
+// declared on a project since replaced holds nothing).
 bool holds(const State& st, Holder h);
+// Whether `h` declared a hold on a project that has been replaced since (File >
+// New kept its window): what it would write back belongs to no project now.
+bool hold_replaced(const State& st, Holder h);
 
 // The one routine: true when every holder in force allows the change; false,
-// after telling the user why (the first holder that refuses), otherwise.
+// after telling the user why (the first holder that refuses), otherwise. A
+// window asking for its own Continue names itself as `asking`: its own hold
+// does not refuse it.
 bool may_change(State& st, Changes c);
+bool may_change(State& st, Changes c, Holder asking);
 // The same question without telling the user.
 bool may_change_quietly(const State& st, Changes c);
 
@@ -81,11 +149,22 @@ inline constexpr const char* kWedgeCopyHeldMessage =
 inline constexpr const char* kSectionCopyHeldMessage =
     "The cross-section editor is open. Close it with Continue or Cancel before adding, inserting or deleting "
     "layers, piezometric surfaces or cross-sections.";
+// The refusals of the other holders: "<The window> is open. Close it with
+// Continue or Cancel before <what the change does>."
+inline constexpr const char* kBeforeMirroring = "mirroring the model";
+inline constexpr const char* kBeforeSlidingSurface = "building, reading or clearing another sliding surface";
+inline constexpr const char* kBeforeChanging = "changing what it shows";
 
 // A hold declared and released by hand, for a window whose load and close are
-// routines of their own (the cross-section editor).
+// routines of their own (the cross-section editor), and by the registry for
+// every window of the inventory from its load to its close.
 void declare_hold(State& st, Holder h);
 void release_hold(State& st, Holder h);
+
+// The holds of the window of that name (the registry's load and close of a
+// window of the inventory); nothing for a window that holds nothing.
+void declare_window_hold(State& st, const std::string& window);
+void release_window_hold(State& st, const std::string& window);
 
 // A window's hold: from its making (or declare()) to release() or its end.
 class ProjectHold {
@@ -97,6 +176,8 @@ public:
     void declare();
     void release();
     bool held() const { return held_; }
+    // Declared on a project that has been replaced since.
+    bool replaced() const { return held_ && hold_replaced(*st_, holder_); }
 
 private:
     State* st_;

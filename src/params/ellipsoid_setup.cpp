@@ -5,6 +5,7 @@
 #include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
 #include "model/section_row.h"
+#include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -51,6 +52,9 @@ void redraw_ellipsoid_setup(State& st, const std::string& centre_x_caption) {
 }
 
 bool continue_ellipsoid(State& st) {
+    // It builds the sliding surface anew: not under a run, nor under a window
+    // that is building another one.
+    if (!may_change(st, kEditProject | kSlidingSurface, Holder::SingleEllipsoid)) return false;
     const auto& r = st.ellipsoid_record;
     st.ellipsoid_centre_x = r(1);
     st.ellipsoid_centre_y = r(2);

@@ -140,7 +140,7 @@ int WedgePlanesTable::help_context() const {
 void WedgePlanesTable::help() { dialogs(st_).help(help_context()); }
 
 void WedgePlanesTable::continue_build() {
-    if (closed_ || refuse_while_running(st_)) return;
+    if (closed_ || !may_change(st_, kEditProject | kSlidingSurface, Holder::WedgePlanes)) return;
     list_.commit();
     if (const std::string refusal = code_refusal(); !refusal.empty()) {
         dialogs(st_).message(refusal);

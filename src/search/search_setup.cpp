@@ -4,6 +4,7 @@
 
 #include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
+#include "model/project_holds.h"
 #include "model/state.h"
 #include "params/ellipsoid_setup.h"
 #include "platform/numtext.h"
@@ -214,6 +215,8 @@ void redraw_auto_search_setup(State& st, const std::string& centre_x_caption) {
 }
 
 bool continue_grid_search_setup(State& st, std::string* message) {
+    // It changes the sliding surface: asked first (the user is told by the rule).
+    if (!may_change(st, kEditProject | kSlidingSurface, Holder::GridSearchSetup)) return false;
     const Flag defined = st.sliding_surface_defined;
     const std::int16_t type = st.surface_type;
     if (!accept_search_setup(st, SearchKind::Grid, message)) return false;
@@ -239,6 +242,7 @@ bool continue_grid_search_setup(State& st, std::string* message) {
 }
 
 bool continue_auto_search_setup(State& st, std::string* message) {
+    if (!may_change(st, kEditProject | kSlidingSurface, Holder::AutoSearchSetup)) return false;
     const Flag defined = st.sliding_surface_defined;
     const std::int16_t type = st.surface_type;
     if (!accept_search_setup(st, SearchKind::Automatic, message)) return false;

@@ -5,6 +5,8 @@
 
 #include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
+#include "model/project_holds.h"
+#include "shell/menu_commands.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "platform/pointer.h"
@@ -83,6 +85,9 @@ void mirror_model(State& st) {
 }
 
 void mirror_model_command(State& st) {
+    // Every Y of the model moves: refused under a run and while a window holds
+    // a copy that its Continue would write back unmirrored.
+    if (!may_change(st, menu_command_changes(cmd::kMirror))) return;
     BusyPointer& pointer = pointer_or_silent(st.services.pointer);
     pointer.show_busy();
     mirror_model(st);

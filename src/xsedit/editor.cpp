@@ -8,6 +8,7 @@
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
+#include "model/rebuild.h"
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -283,6 +284,10 @@ void xsedit_form_load(State& st, GraphicPort& w) {
     // that renumber surfaces or sections wait for it.
     xsedit_load_section(st);
     declare_hold(st, Holder::SectionEditor);
+    // On the sliding surface alone it builds the sliding surface: nothing else
+    // may build, read or clear one until it is closed.
+    if (sliding_only) declare_hold(st, Holder::SlidingSurfaceEditor);
+    else release_hold(st, Holder::SlidingSurfaceEditor);
     // 14, 15. Captions.
     set_line_captions(st, w);
     const int s = st.current_section;
@@ -326,6 +331,7 @@ void xsedit_main_caption(State& st) {
 
 void xsedit_form_unload(State& st, GraphicPort& w) {
     release_hold(st, Holder::SectionEditor);
+    release_hold(st, Holder::SlidingSurfaceEditor);
     image_form_unload(st, w);
     w.set_pointer(0);
     st.point_table.editor.reset();  // it works on this window
@@ -474,6 +480,9 @@ void xsedit_store_open_section(State& st) {
     if (!holds(st, Holder::SectionEditor)) return;
     xsedit_table_store_typed(st);
     xsedit_store_section(st);
+    // The layers and piezometric surfaces built from the sections follow the
+    // lines just stored before anything can be solved on them.
+    rebuild_surfaces_below_sliding_surface(st);
 }
 
 bool xsedit_open_on_section(State& st, int s) {
@@ -489,6 +498,9 @@ void xsedit_goto_section(State& st, GraphicPort& w, int s) {
     // The value being typed into the point table is stored, nothing appended.
     xsedit_table_store_typed(st);
     xsedit_store_section(st);
+    // What is built from the lines stored follows them: a solution run while
+    // the editor stays open solves the layers it shows.
+    rebuild_surfaces_below_sliding_surface(st);
     st.current_section = static_cast<std::int16_t>(s);
     w.reload();
 }

@@ -55,6 +55,19 @@ const Row kTable[] = {
     // The cross-section editor closes with a replaced project.
     {Holder::SectionEditor,  {nullptr, nullptr, X,       X,       nullptr,  nullptr, nullptr, nullptr}},
     {Holder::WedgePlanes,    {nullptr, nullptr, nullptr, nullptr, nullptr,  nullptr, nullptr, W}},
+    // The other windows hold parts none of these changes touch (the geometry
+    // that Mirror moves, the sliding surface): see project_inventory_test.cpp.
+    {Holder::SlidingSurfaceEditor, {}},
+    {Holder::ExternalForces,       {}},
+    {Holder::TensionCrack,         {}},
+    {Holder::Interpolation,        {}},
+    {Holder::ControlParameters,    {}},
+    {Holder::SingleEllipsoid,      {}},
+    {Holder::GridSearchSetup,      {}},
+    {Holder::AutoSearchSetup,      {}},
+    {Holder::SectionPositions,     {}},
+    {Holder::RotationAngle,        {}},
+    {Holder::DiscontinuityField,   {}},
 };
 
 TEST(ProjectHolds, TheTableOfHoldersAgainstChanges) {

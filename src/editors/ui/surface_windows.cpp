@@ -123,7 +123,8 @@ void SurfaceWindow::build_table() {
         list->setGeometry(method_left, top, kMethodWidth, kRowHeight);
         list->setFont(sans_font(8.25));
         connect(list, &QComboBox::activated, this, [this, i](int index) {
-            controller_.method_chosen(i, index);
+            // Refused, the list shows the method in force again.
+            if (windows().dispatch(this, QString::fromLatin1(kMethodList))) controller_.method_chosen(i, index);
             if (!controller_.closed()) table_->edit_box()->setFocus();
             sync_rows();
         });
@@ -148,7 +149,7 @@ void SurfaceWindow::build_table() {
         change->setFont(sans_font(8.25));
         change->setFocusPolicy(Qt::NoFocus);
         connect(change, &QPushButton::clicked, this, [this, i] {
-            controller_.change_clicked(i);
+            if (windows().dispatch(this, QString::fromLatin1(kChangeButton))) controller_.change_clicked(i);
             if (!controller_.closed()) table_->edit_box()->setFocus();
             sync_rows();
         });
@@ -252,12 +253,12 @@ vek_inputm::vek_inputm(State& st)
                     Layout{LayerSurfacesTable::kRows, true, true,
                            "Assignment of Stratigraphic Layer Name and Top Surface Input Method"}) {
     setObjectName(kName);
-    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this, &vek_inputm::continue_clicked);
-    connect(add_menu_item(kAdd, "&Add Layer"), &QAction::triggered, this, &vek_inputm::add_clicked);
-    connect(add_menu_item(kInsert, "&Insert Layer"), &QAction::triggered, this, &vek_inputm::insert_clicked);
-    connect(add_menu_item(kDelete, "&Delete Layer"), &QAction::triggered, this, &vek_inputm::delete_clicked);
-    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this, &vek_inputm::cancel_clicked);
-    connect(add_menu_item(kHelp, "&Help"), &QAction::triggered, this, &vek_inputm::help_clicked);
+    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this, gated(this, kContinue, [this] { continue_clicked(); }));
+    connect(add_menu_item(kAdd, "&Add Layer"), &QAction::triggered, this, gated(this, kAdd, [this] { add_clicked(); }));
+    connect(add_menu_item(kInsert, "&Insert Layer"), &QAction::triggered, this, gated(this, kInsert, [this] { insert_clicked(); }));
+    connect(add_menu_item(kDelete, "&Delete Layer"), &QAction::triggered, this, gated(this, kDelete, [this] { delete_clicked(); }));
+    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this, gated(this, kCancel, [this] { cancel_clicked(); }));
+    connect(add_menu_item(kHelp, "&Help"), &QAction::triggered, this, gated(this, kHelp, [this] { help_clicked(); }));
     const int name_left = kHeadingLeft + kHeadingWidth;
     const int method_left = name_left + kNameWidth + kGap;
     const int file_left = method_left + kMethodWidth + kGap;
@@ -298,11 +299,11 @@ vek_piezom::vek_piezom(State& st)
     : SurfaceWindow(st, std::make_unique<PiezoSurfacesTable>(st),
                     Layout{PiezoSurfacesTable::kRows, false, false, "Assignment of Piezometric Surface Input Method"}) {
     setObjectName(kName);
-    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this, &vek_piezom::continue_clicked);
-    connect(add_menu_item(kAdd, "&Add Piezo"), &QAction::triggered, this, &vek_piezom::add_clicked);
-    connect(add_menu_item(kDelete, "&Delete Piezo"), &QAction::triggered, this, &vek_piezom::delete_clicked);
-    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this, &vek_piezom::cancel_clicked);
-    connect(add_menu_item(kHelp, "&Help"), &QAction::triggered, this, &vek_piezom::help_clicked);
+    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this, gated(this, kContinue, [this] { continue_clicked(); }));
+    connect(add_menu_item(kAdd, "&Add Piezo"), &QAction::triggered, this, gated(this, kAdd, [this] { add_clicked(); }));
+    connect(add_menu_item(kDelete, "&Delete Piezo"), &QAction::triggered, this, gated(this, kDelete, [this] { delete_clicked(); }));
+    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this, gated(this, kCancel, [this] { cancel_clicked(); }));
+    connect(add_menu_item(kHelp, "&Help"), &QAction::triggered, this, gated(this, kHelp, [this] { help_clicked(); }));
     const int method_left = kHeadingLeft + kHeadingWidth + kGap;
     const int file_left = method_left + kMethodWidth + kGap;
     const int depth_left = file_left + kFileWidth + kGap;
@@ -342,17 +343,17 @@ vek_general::vek_general(State& st)
                            "Assignment of General Sliding Surface Input Method", GeneralSurfaceTable::kMethods,
                            false}) {
     setObjectName(kName);
-    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this, &vek_general::continue_clicked);
+    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this, gated(this, kContinue, [this] { continue_clicked(); }));
     // Kept from the surface tables, hidden: one surface is neither added nor deleted.
     add_menu_item(kAdd, "&Add Surface")->setVisible(false);
     add_menu_item(kDelete, "&Delete Surface")->setVisible(false);
-    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this, &vek_general::cancel_clicked);
-    connect(add_menu_item(kHelp, "&Help"), &QAction::triggered, this, &vek_general::help_clicked);
+    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this, gated(this, kCancel, [this] { cancel_clicked(); }));
+    connect(add_menu_item(kHelp, "&Help"), &QAction::triggered, this, gated(this, kHelp, [this] { help_clicked(); }));
     QAction* space = add_menu_item(kSpace, "          ");
     space->setEnabled(false);
     space->setVisible(false);
     connect(add_menu_item(kField, "&Set a Discontinuity Field"), &QAction::triggered, this,
-            [this] { controller().field(); });
+            gated(this, kField, [this] { controller().field(); }));
     const int method_left = kHeadingLeft + kHeadingWidth + kGap + kPiezoExtra;
     const int file_left = method_left + kMethodWidth + kGap;
     heading(client_, "label9", "Surface:", QRect(kHeadingLeft, 8, kHeadingWidth + kPiezoExtra, 40));
@@ -389,7 +390,7 @@ vek_sections::vek_sections(State& st)
     for (const Item& i : items) {
         QAction* a = menu_->addAction(i.caption);
         a->setObjectName(i.name);
-        connect(a, &QAction::triggered, this, [this, run = i.run] { ((*controller_).*run)(); });
+        connect(a, &QAction::triggered, this, gated(this, i.name, [this, run = i.run] { ((*controller_).*run)(); }));
     }
     lay_menu_over_client(this, menu_, client_);
     paint_editor_background(client_);

@@ -57,7 +57,7 @@ VEK_MAT::VEK_MAT(State& st, QWidget* parent)
     for (const Item& i : items) {
         QAction* a = menu_->addAction(i.caption);
         a->setObjectName(i.name);
-        connect(a, &QAction::triggered, this, i.run);
+        connect(a, &QAction::triggered, this, gated(this, i.name, [this, run = i.run] { (this->*run)(); }));
     }
     lay_menu_over_client(this, menu_, client_);
     client_->setFixedSize(twips_to_pixels(kClientWidth), twips_to_pixels(kClientHeight));

@@ -49,13 +49,13 @@ ParamWindow::ParamWindow(const char* name, const char* caption, const char* cont
     paint_editor_background(this);
     QAction* c = menu_->addAction("&Continue");
     c->setObjectName(continue_name);
-    connect(c, &QAction::triggered, this, [this] { continue_clicked(); });
+    connect(c, &QAction::triggered, this, gated(this, "continue", [this] { continue_clicked(); }));
     QAction* x = menu_->addAction("Cance&l");
     x->setObjectName(cancel_name);
-    connect(x, &QAction::triggered, this, [this] { cancel_clicked(); });
+    connect(x, &QAction::triggered, this, gated(this, "cancel", [this] { cancel_clicked(); }));
     QAction* h = menu_->addAction("&Help");
     h->setObjectName(kHelp);
-    connect(h, &QAction::triggered, this, [this] { help_clicked(); });
+    connect(h, &QAction::triggered, this, gated(this, "help", [this] { help_clicked(); }));
     lay_menu_over_client(this, menu_, client_);
     paint_editor_background(client_);
     table_ = new CellTable(client_);
@@ -152,10 +152,10 @@ vek_control::vek_control(State& st)
     switch_->setObjectName(kSwitch);
     switch_->setGeometry(kCellLeft + kCellWidth + 12, kRowTop[kCellRows] - 2, 120, kRowHeight + 4);
     switch_->setFocusPolicy(Qt::NoFocus);
-    connect(switch_, &QPushButton::clicked, this, [this] {
+    connect(switch_, &QPushButton::clicked, this, gated(this, kSwitch, [this] {
         controller_->switch_clicked();
         sync();
-    });
+    }));
 
     auto* picture = new QLabel(client_);
     picture->setObjectName(kPicture);
@@ -304,7 +304,8 @@ vek_interp::vek_interp(State& st)
         QRadioButton* o = add_option(frame, n, options[n - 1], QRect(10, top + 30, 120, 24));
         options_.push_back(o);
         connect(o, &QRadioButton::clicked, this, [this, n] {
-            controller_->option_clicked(n);
+            // Refused, the buttons show the stored option again.
+            if (windows().dispatch(this, QStringLiteral("option"))) controller_->option_clicked(n);
             sync();
         });
         auto* l = new QLabel(texts[n - 1], frame);
@@ -350,7 +351,8 @@ vek_tencrack::vek_tencrack(State& st)
         QRadioButton* o = add_option(frame, n, options[n - 1], QRect(12, 8 + (n - 1) * 28, 260, 24));
         options_.push_back(o);
         connect(o, &QRadioButton::clicked, this, [this, n] {
-            controller_->option_clicked(n);
+            // Refused, the buttons show the stored option again.
+            if (windows().dispatch(this, QStringLiteral("option"))) controller_->option_clicked(n);
             sync();
         });
     }

@@ -35,11 +35,11 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const Q
     return l;
 }
 
-QAction* menu_item(QMenuBar* menu, const char* name, const char* caption, QObject* context,
+QAction* menu_item(QMenuBar* menu, const char* name, const char* caption, QWidget* context,
                    std::function<void()> run) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
-    QObject::connect(a, &QAction::triggered, context, [run = std::move(run)] { run(); });
+    QObject::connect(a, &QAction::triggered, context, gated(context, name, [run = std::move(run)] { run(); }));
     return a;
 }
 
@@ -325,14 +325,14 @@ vek_rotation::vek_rotation(State& st) : controller_(std::make_unique<RotationAng
     auto* cancel = new QPushButton("Cancel", this);
     cancel->setObjectName(kCancel);
     cancel->setGeometry(twips_rect(3450, 4000, 1100, 360));
-    connect(ok, &QPushButton::clicked, this, [this] {
+    connect(ok, &QPushButton::clicked, this, gated(this, kOk, [this] {
         controller_->ok();
         close();
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    }));
+    connect(cancel, &QPushButton::clicked, this, gated(this, kCancel, [this] {
         controller_->cancel();
         close();
-    });
+    }));
     resize(twips_to_pixels(4800), twips_to_pixels(4600));
 }
 

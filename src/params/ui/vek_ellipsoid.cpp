@@ -47,7 +47,7 @@ vek_ellipsoid::vek_ellipsoid(State& st, QWidget* parent)
     auto add = [this](const char* name, const char* text, void (vek_ellipsoid::*slot)()) {
         QAction* a = menu_bar_->addAction(QString::fromLatin1(text));
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
+        connect(a, &QAction::triggered, this, gated(this, name, [this, slot] { (this->*slot)(); }));
         return a;
     };
     add(kContinue, "&Continue", &vek_ellipsoid::continue_clicked);

@@ -87,12 +87,31 @@ void WindowRegistry::add(std::type_index type, QWidget* window, WindowRole role,
                                   [&](const Entry& e) { return e.type == type && !e.window; }),
                    entries_.end());
     entries_.push_back(Entry{type, window, frame, window->objectName(), false});
+    if (watcher_) watcher_->window_loaded(window->objectName());
     frame->installEventFilter(this);
     connect(window, &QObject::destroyed, this, &WindowRegistry::forget);
     if (frame != window && role == WindowRole::Drawing) fill_client_area(window);
 }
 
+void WindowRegistry::set_main_window(MdiMainWindow* main) {
+    main_ = main;
+    watcher_ = dynamic_cast<WindowWatcher*>(main);
+}
+
+bool WindowRegistry::dispatch(const QWidget* window, const QString& command) {
+    if (!watcher_ || !window) return true;
+    return watcher_->command_allowed(window->objectName(), command);
+}
+
+void WindowRegistry::tell_closed(Entry& e) {
+    if (e.told_closed) return;
+    e.told_closed = true;
+    if (watcher_) watcher_->window_closed(e.name);
+}
+
 void WindowRegistry::forget(QObject* gone) {
+    for (Entry& e : entries_)
+        if (e.window.isNull() || e.window.data() == gone) tell_closed(e);
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [&](const Entry& e) { return e.window.isNull() || e.window.data() == gone; }),
                    entries_.end());
@@ -114,10 +133,18 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
                         if (x.frame == frame) x.closing = false;
                 });
             } else if (t == QEvent::Hide) {
-                if (e.closing) e.closed = true;
+                if (e.closing) {
+                    e.closed = true;
+                    tell_closed(e);
+                }
             } else {
                 e.closing = false;
                 e.closed = false;
+                if (e.told_closed) {
+                    // Shown again after a close: loaded again.
+                    e.told_closed = false;
+                    if (watcher_) watcher_->window_loaded(e.name);
+                }
             }
         }
     }
@@ -134,6 +161,7 @@ bool WindowRegistry::unload(QWidget* window) {
         if (e.frame != frame) continue;
         e.closed = closed;
         e.closing = false;
+        if (closed) tell_closed(e);
     }
     return closed;
 }

@@ -54,6 +54,13 @@
 //   5. Tests reach the window the same way (windows().find<W>()), drive its
 //      controls by the same name constants, and run with a registry of their own per
 //      test (the window test programs install one).
+//
+//   6. A window that copies part of the project at its load and writes it back
+//      is listed, by its name, in the inventory of model/project_holds.h with
+//      what it holds (or as holding nothing); the registry's watcher declares
+//      its hold from its load to its close. Each of its commands that may
+//      change the project is connected through gated(this, "name", ...), the
+//      one gate where a running solution or search refuses it.
 #include <QList>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -71,6 +78,19 @@
 namespace vek {
 
 enum class WindowRole { TopLevel, MdiChild, Drawing };
+
+// What the program follows of its windows: each window's load and close (a
+// window that copies part of the project holds it from one to the other), and
+// each command a window runs (the one gate where a running solution or search
+// refuses a window's change). The main window is the watcher when it is one.
+class WindowWatcher {
+public:
+    virtual ~WindowWatcher() = default;
+    virtual void window_loaded(const QString& name) = 0;
+    virtual void window_closed(const QString& name) = 0;
+    // False, after telling the user, when the command may not run now.
+    virtual bool command_allowed(const QString& window, const QString& command) = 0;
+};
 
 // The main window: the parent of the child windows, which live in its MDI area.
 // Made, it becomes the main window of the program's registry (windows()).
@@ -99,7 +119,13 @@ public:
     explicit WindowRegistry(QObject* parent = nullptr);
     ~WindowRegistry() override;
 
-    void set_main_window(MdiMainWindow* main) { main_ = main; }
+    void set_main_window(MdiMainWindow* main);
+    void set_watcher(WindowWatcher* watcher) { watcher_ = watcher; }
+    WindowWatcher* watcher() const { return watcher_; }
+
+    // The gate every window command passes: true when the command of `window`
+    // may run now (the watcher asked; always without one).
+    bool dispatch(const QWidget* window, const QString& command);
     MdiMainWindow* main_window() const { return main_; }
 
     // The instance, loaded (made with `args`, not shown) when it is not.
@@ -179,6 +205,7 @@ private:
         QString name;
         bool closing = false;  // its close event is being handled
         bool closed = false;   // closed, deleted at the next turn of the event loop
+        bool told_closed = false;  // the watcher was told it closed
     };
 
     template <class W>
@@ -200,9 +227,11 @@ private:
     void add(std::type_index type, QWidget* window, WindowRole role, const QString& name);
     bool live(const Entry& e) const;
     void forget(QObject* gone);
+    void tell_closed(Entry& e);
 
     std::vector<Entry> entries_;
     QPointer<MdiMainWindow> main_;
+    WindowWatcher* watcher_ = nullptr;
 };
 
 // The program's registry: the one installed by the program, or one made on first
@@ -213,6 +242,17 @@ void install_window_registry(WindowRegistry* registry);
 template <class W, class... Args>
 W& the(Args&&... args) {
     return windows().the<W>(std::forward<Args>(args)...);
+}
+
+// A window's command, for connect(): runs `f` when the registry's gate lets
+// the command of `window` through. Every handler of a window that keeps a copy
+// of the project is connected through it:
+//     connect(item, &QAction::triggered, this, gated(this, "continue", [this] { ... }));
+template <class F>
+auto gated(QWidget* window, const char* command, F f) {
+    return [window, command = QString::fromLatin1(command), f = std::move(f)]() mutable {
+        if (windows().dispatch(window, command)) f();
+    };
 }
 
 }  // namespace vek

@@ -50,7 +50,7 @@ SearchSetupWindow::SearchSetupWindow(State& st, Kind kind, QWidget* parent)
     auto add = [this](const char* name, const char* text, void (SearchSetupWindow::*slot)()) {
         QAction* a = menu_bar_->addAction(QString::fromLatin1(text));
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
+        connect(a, &QAction::triggered, this, gated(this, name, [this, slot] { (this->*slot)(); }));
         return a;
     };
     add(kContinue, "&Continue", &SearchSetupWindow::continue_clicked);
@@ -103,7 +103,7 @@ SearchSetupWindow::SearchSetupWindow(State& st, Kind kind, QWidget* parent)
     toggle_->setFont(italic);
     toggle_->setGeometry(60, kind_.height - 34, kind_.width - 120, 28);
     toggle_->setFocusPolicy(Qt::NoFocus);
-    connect(toggle_, &QPushButton::clicked, this, &SearchSetupWindow::toggle_common_point);
+    connect(toggle_, &QPushButton::clicked, this, gated(this, kToggle, [this] { toggle_common_point(); }));
     toggle_->setText(QString::fromLatin1(kind_.toggle.laid_out));
     setFixedSize(sizeHint());
 }

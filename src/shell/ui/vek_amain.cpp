@@ -35,6 +35,7 @@
 #include "render/view_port.h"
 #include "render/xray.h"
 #include "shell/main_commands.h"
+#include "shell/menu_commands.h"
 #include "shell/mirror.h"
 #include "shell/report_commands.h"
 #include "search/search_progress.h"
@@ -96,21 +97,6 @@ const Need kNeeds[] = {
     {"print_report", "print_report"},
 };
 
-// Commands that change or replace the project, or start a run: refused while a
-// solution or a search runs.
-bool is_project_command(const QString& name) {
-    static const QStringList fixed = {
-        "file_new", "File_open", "File_save", "File_save_as", "BRVfile_Open", "BRVfile_saveas", "File_exit",
-        "Edit_control_parameters", "Edit_material_properties", "layersurfaces", "piezometric_surfaces",
-        "Edit_crosssection_positions", "Edit_Crosssections", "extforces", "tension_crack",
-        "Edit_GeomOptions_Interp", "Edit_GeomOptions_Mirror", "Edit_Sliding_surface_ellipsoid",
-        "Solve_grid_search", "Solve_auto_search", "Edit_Sliding_surface_wedge", "Edit_Sliding_surface_general",
-        "Edit_Sliding_surface_composite", "Solve_grid_search_comp", "Solve_auto_search_comp",
-        "Edit_Sliding_surface_comp_general", "Solve_single_trial", "gridsearchsolv", "autosearchsolv",
-        "Rotation_angle", "meth2", "meth3", "meth4", "Graphics_Options", "colors"};
-    return fixed.contains(name) || name.startsWith("FileName(");
-}
-
 const char* const kControlWindowMissing =
     "The Control Parameters window is not part of this version of the program: the new project keeps its "
     "default values.";
@@ -127,6 +113,7 @@ vek_AMain::vek_AMain(State& st, QWidget* parent) : MdiMainWindow(parent), st_(st
     for (const Need& n : kNeeds) needs_.insert(n.item, n.window);
     build_menus();
     define_commands();
+    if (windows().main_window() == this) windows().set_watcher(this);
     // F1 anywhere in the program opens the help of the window in use.
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
@@ -135,6 +122,7 @@ vek_AMain::~vek_AMain() {
     // The child windows are closed after this object's own parts are gone: the
     // Window menu no longer follows them.
     if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+    if (windows().watcher() == this) windows().set_watcher(nullptr);
     disconnect(mdi_area(), nullptr, this, nullptr);
     mdi_area()->viewport()->removeEventFilter(this);
     for (QMdiSubWindow* sub : mdi_area()->subWindowList()) sub->removeEventFilter(this);
@@ -323,6 +311,8 @@ void vek_AMain::open_window(const QString& window) {
     auto it = openers_.constFind(window);
     if (it != openers_.cend()) {
         (*it)();
+        // Loaded (again) on the project now in memory: its hold is on this one.
+        if (windows().find(window)) declare_window_hold(st_, window.toStdString());
         return;
     }
     if (window == "vek_control") {
@@ -408,13 +398,43 @@ void vek_AMain::open_existing() { run("File_open"); }
 
 // ---- commands ---------------------------------------------------------------------------
 
-bool vek_AMain::changes_project(const QString& name) const { return is_project_command(name); }
+bool vek_AMain::changes_project(const QString& name) const {
+    return menu_command_changes(name.toStdString()) != 0;
+}
+
+void vek_AMain::window_loaded(const QString& name) { declare_window_hold(st_, name.toStdString()); }
+
+void vek_AMain::window_closed(const QString& name) { release_window_hold(st_, name.toStdString()); }
+
+// While a solution or a search runs, a window that changes the project runs
+// none of its commands but those that only change what it shows (Help,
+// zooming): each would write to the project under the run. The views, the
+// progress window and the search picture hold nothing and keep working.
+//
+// A window kept by File > New holds nothing of the new project: the first of
+// its commands closes it, and nothing of the old project is written (the
+// windows that check this at their Continue do it themselves).
+bool vek_AMain::command_allowed(const QString& window, const QString& command) {
+    if (window_command_only_shows(command.toStdString())) return true;
+    const std::string name = window.toStdString();
+    if (!window_changes_project(name)) return true;
+    if (!may_change(st_, kEditProject)) return false;
+    const HolderEntry* held = holder_of_window(name);
+    if (held && !held->checks_replaced && hold_replaced(st_, held->holder)) {
+        dialogs_or_silent(st_.services.dialogs).message(replaced_hold_message(held->holder), MessageButtons::Ok);
+        release_window_hold(st_, name);
+        windows().unload(window);
+        return false;
+    }
+    return true;
+}
 
 void vek_AMain::run(const QString& name) {
     // File > Exit during a search closes the window as its close box does: the
     // search stops first.
-    const bool exit_stops_search = name == "File_exit" && st_.search_running != kFalse;
-    if (changes_project(name) && !exit_stops_search && refuse_while_running(st_)) return;
+    const bool exit_stops_search = name == cmd::kFileExit && st_.search_running != kFalse;
+    const Changes changes = menu_command_changes(name.toStdString());
+    if (changes != 0 && !exit_stops_search && !may_change(st_, changes)) return;
     auto it = commands_.constFind(name);
     if (it != commands_.cend()) (*it)();
 }

@@ -40,7 +40,7 @@ namespace vek {
 struct State;
 class StartupWindows;
 
-class vek_AMain : public MdiMainWindow, public MainWindowPort, public StartActions {
+class vek_AMain : public MdiMainWindow, public MainWindowPort, public StartActions, public WindowWatcher {
     Q_OBJECT
 public:
     // The one item of the Window menu while no child window is open (disabled).
@@ -126,6 +126,13 @@ private:
     void set_rule(const QString& name, bool enabled);
     void apply_enabled(const QString& name);
     bool changes_project(const QString& name) const;
+
+    // WindowWatcher: the holds of the windows that copy the project, from their
+    // load to their close, and the gate of their commands while a run holds
+    // the project.
+    void window_loaded(const QString& name) override;
+    void window_closed(const QString& name) override;
+    bool command_allowed(const QString& window, const QString& command) override;
     void run(const QString& name);
     void define_commands();
     void open_window(const QString& window);

@@ -130,7 +130,7 @@ QAction* vek_graphic::add_item(QMenu* parent, const QString& name, const QString
     if (command) commands_.insert(name, std::move(command));
     connect(a, &QAction::triggered, this, [this, name] {
         auto it = commands_.constFind(name);
-        if (it != commands_.cend()) (*it)();
+        if (it != commands_.cend() && windows().dispatch(this, name)) (*it)();
     });
     apply_enabled(name);
     return a;
@@ -214,17 +214,18 @@ void vek_graphic::build_controls() {
     section->setObjectName(xs::kSectionButton);
     section->setToolTip("Toggle between sections");
     section->setGeometry(8, 6, 292, 26);
-    connect(section, &QPushButton::clicked, this, [this, &st] { xsedit_next_section(st, *this); });
+    connect(section, &QPushButton::clicked, this,
+            gated(this, xs::kSectionButton, [this, &st] { xsedit_next_section(st, *this); }));
     controls_.insert(xs::kSectionButton, section);
 
     auto* line = new QPushButton(frame_);
     line->setObjectName(xs::kLineButton);
     line->setToolTip("Toggle between layers and piezos");
     line->setGeometry(8, 36, 90, 26);
-    connect(line, &QPushButton::clicked, this, [this, &st] {
+    connect(line, &QPushButton::clicked, this, gated(this, xs::kLineButton, [this, &st] {
         xsedit_next_line(st, *this);
         if (table_ && table_->edit_box()->isVisible()) table_->edit_box()->setFocus();
-    });
+    }));
     controls_.insert(xs::kLineButton, line);
 
     QLabel* name = make_label(frame_, xs::kLineLabel);

@@ -1,0 +1,586 @@
+// The windows that keep a copy of the project, driven as a user drives them on
+// one project (the layered three-dimensional slope of the examples): each one
+// from the inventory opened, every menu command that changes what it holds
+// refused while it holds it, then its Continue; every command of it refused
+// while a solution runs; and the losses once met through the windows: Mirror
+// under an open copy, windows kept by File > New, a surface started while the
+// cross-section editor builds the sliding surface, a set-up's Continue under a
+// running solution, and section lines stored without the layers built again.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "analysis/solve_command.h"
+#include "editors/ui/cell_table.h"
+#include "editors/ui/editor_windows.h"
+#include "editors/ui/surface_windows.h"
+#include "model/data_file.h"
+#include "model/project_holds.h"
+#include "model/state.h"
+#include "params/discontinuity_field.h"
+#include "params/param_text.h"
+#include "params/ui/surface_param_windows.h"
+#include "params/ui/vek_ellipsoid.h"
+#include "platform/pointer.h"
+#include "search/ui/search_setup_windows.h"
+#include "shell/menu_commands.h"
+#include "shell/ui/result_windows.h"
+#include "support/program_fixture.h"
+#include "support/table_input.h"
+#include "support/ui_events.h"
+#include "xsedit/ui/vek_graphic.h"
+#include "xsedit/xsedit_project.h"
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+using test::settle;
+
+const fs::path kExamples = VEK_EXAMPLES;
+
+class HoldsInTheProgram : public test::ProgramFixture {
+public:
+    void SetUp() override {
+        start_program();
+        st->services.pointer = &pointer;
+        install_editor_windows(*st, *main);
+        main->set_window_opener("vek_graphic", [this] { open_cross_section_editor(*st); });
+        main->set_window_opener("vek_ellipsoid", [this] { open_ellipsoid_window(*st); });
+        main->set_window_opener("vek_gridsearch", [this] { open_grid_search_window(*st); });
+        main->set_window_opener("vek_autosearch", [this] { open_auto_search_window(*st); });
+        results = std::make_unique<ResultWindows>(*st, *views, main.get());
+        results->install();
+        show_program(1100, 800);
+        open_slope();
+    }
+    void TearDown() override {
+        st->solution_running = kFalse;
+        registry.unload_all_except();
+        settle();
+        results.reset();
+        ProgramFixture::TearDown();
+    }
+
+    // File > Open of a copy of the layered slope, then the stored ellipsoid made
+    // the sliding surface by the single-ellipsoid window's Continue.
+    void open_slope() {
+        const fs::path file = dir / "slope.VEK";
+        fs::copy_file(kExamples / "slope-3d-layers.VEK", file, fs::copy_options::overwrite_existing);
+        if (st->data_set_loaded != kFalse) dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
+        dialogs.expect_open_file(file.string());
+        ASSERT_TRUE(main->click(cmd::kFileOpen));
+        settle();
+        ASSERT_EQ(st->data_set_loaded, kTrue);
+        ASSERT_EQ(dialogs.verify(), "");
+        ASSERT_NE(open_window(cmd::kSingleEllipsoid, "vek_ellipsoid"), nullptr);
+        ASSERT_TRUE(press_continue("vek_ellipsoid"));
+        ASSERT_EQ(st->sliding_surface_defined, kTrue);
+        ASSERT_EQ(dialogs.verify(), "");
+    }
+
+    // The menu item clicked; the window it opened.
+    QWidget* open_window(const char* item, const char* window) {
+        EXPECT_TRUE(main->click(item)) << item;
+        settle();
+        return registry.find(QString::fromLatin1(window));
+    }
+
+    // The window's Continue (its item, or its OK button), as a click.
+    bool press_continue(const char* window) {
+        QWidget* w = registry.find(QString::fromLatin1(window));
+        if (!w) return false;
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->objectName().compare("continue", Qt::CaseInsensitive) == 0 && a->isEnabled()) {
+                a->trigger();
+                settle();
+                return true;
+            }
+        if (auto* ok = w->findChild<QPushButton*>(vek_rotation::kOk)) {
+            ok->click();
+            settle();
+            return true;
+        }
+        return false;
+    }
+
+    // The project as File > Save writes it, and what is built of it.
+    std::string project() {
+        const fs::path file = dir / "snapshot.VEK";
+        EXPECT_TRUE(write_data_file(*st, file).ok());
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        text << "\nsurface " << st->sliding_surface_defined << " type " << st->surface_type << " forces "
+             << st->external_force_count << " planes " << st->plane_count;
+        return text.str();
+    }
+
+    float solve() { return solve_from_menu(); }
+    WindowRegistry& the_registry() { return registry; }
+
+    // Points typed over the editor's point table, from its first point.
+    static void type_line(vek_graphic& w, const test::LinePoints& pts) {
+        CellTable& t = *w.table();
+        QLineEdit* ed = t.edit_box();
+        test::mouse_click(t.cell(1), QPoint(4, 4));
+        for (std::size_t i = 0; i < pts.size(); ++i)
+            for (int field = 1; field <= 2; ++field) {
+                ed->selectAll();
+                test::key_click(ed, Qt::Key_Backspace);
+                const float v = field == 1 ? pts[i].first : pts[i].second;
+                for (QChar c : QString::number(static_cast<double>(v))) test::key_click(ed, 0, QString(c));
+                test::key_click(ed, i + 1 < pts.size() || field == 1 ? Qt::Key_Tab : Qt::Key_Return);
+            }
+    }
+
+    RecordedPointer pointer;
+    std::unique_ptr<ResultWindows> results;
+};
+
+// How a user opens each window of the inventory on the open slope.
+using Opener = std::function<void(HoldsInTheProgram&)>;
+
+// ---- the inventory covers every window --------------------------------------------
+
+// Every window the program's registry can make, by name: each either holds
+// nothing of the project or is in the inventory with what it holds.
+TEST(HoldsInventory, EveryWindowEitherHoldsNothingOrIsInTheInventory) {
+    const char* const every_window[] = {
+        "vek_inputm",     "vek_piezom",      "VEK_MAT",       "vek_general",   "vek_sections",
+        "vek_help",       "vek_Field",       "vek_ellipsoid", "vek_control",   "vek_interp",
+        "vek_tencrack",   "vek_ext",         "vek_wedg",      "vek_rotation",  "vek_searchinfo",
+        "vek_gridsearch", "vek_autosearch",  "vek_picser",    "vek_searchsummary", "vek_picsol",
+        "vek_solprintout", "vek_start",      "vek_errors",    "vek_prntpreview", "VEK_Title",
+        "vek_reportmess", "vek_graphops",    "vek_picxray",   "vek_pic",       "vek_cols",
+        "vek_pic3",       "vek_plot",        "vek_scale",     "vek_scale2",    "vek_graphic",
+    };
+    int holders = 0;
+    for (const char* w : every_window) {
+        const HolderEntry* e = holder_of_window(w);
+        EXPECT_NE(e != nullptr, window_holds_nothing(w)) << w;
+        if (e) {
+            ++holders;
+            EXPECT_NE(e->holds | 1u, 0u);
+            EXPECT_STRNE(e->what, "") << w;
+        }
+    }
+    // Every window of the inventory is one the program makes.
+    for (const HolderEntry* e = holder_entries(); e != holder_entries() + kHolderCount; ++e) {
+        if (!*e->window) continue;
+        EXPECT_NE(std::find_if(std::begin(every_window), std::end(every_window),
+                               [&](const char* w) { return std::string(w) == e->window; }),
+                  std::end(every_window))
+            << e->window;
+    }
+    EXPECT_EQ(holders, 13);
+}
+
+// Every item of the menu bar that runs a command is in the command table, and
+// every command of the table is an item: a command cannot go unasked.
+TEST_F(HoldsInTheProgram, EveryMenuItemIsInTheCommandTable) {
+    int items = 0;
+    for (QAction* a : main->menuBar()->findChildren<QAction*>()) {
+        const QString name = a->objectName();
+        if (name.isEmpty() || a->menu() || a->isSeparator() || name == "a") continue;
+        if (a->parent() == main->menu("window")) continue;  // the list of open windows
+        ++items;
+        EXPECT_NE(find_menu_command(name.toStdString()), nullptr) << name.toStdString();
+    }
+    EXPECT_GT(items, 40);
+    for (int i = 0; i < menu_command_count(); ++i) {
+        const MenuCommand& c = menu_commands()[i];
+        const QString item = c.array ? QString("%1(0)").arg(c.id) : QString(c.id);
+        EXPECT_NE(main->item(item), nullptr) << c.id;
+    }
+}
+
+// ---- the matrix: each holding window against each command that changes what it holds
+
+const std::map<std::string, Opener>& openers() {
+    static const std::map<std::string, Opener> kOpeners = {
+        {"VEK_MAT", [](HoldsInTheProgram& t) { t.open_window(cmd::kMaterials, "VEK_MAT"); }},
+        {"vek_graphic", [](HoldsInTheProgram& t) { t.open_window(cmd::kCrossSections, "vek_graphic"); }},
+        {"vek_wedg", [](HoldsInTheProgram& t) { t.open_window(cmd::kWedge, "vek_wedg"); }},
+        {"vek_ext", [](HoldsInTheProgram& t) { t.open_window(cmd::kExternalForces, "vek_ext"); }},
+        {"vek_tencrack", [](HoldsInTheProgram& t) { t.open_window(cmd::kTensionCrack, "vek_tencrack"); }},
+        {"vek_interp", [](HoldsInTheProgram& t) { t.open_window(cmd::kInterpolation, "vek_interp"); }},
+        {"vek_control", [](HoldsInTheProgram& t) { t.open_window(cmd::kControlParameters, "vek_control"); }},
+        {"vek_ellipsoid", [](HoldsInTheProgram& t) { t.open_window(cmd::kSingleEllipsoid, "vek_ellipsoid"); }},
+        {"vek_gridsearch", [](HoldsInTheProgram& t) { t.open_window(cmd::kEllipsoidGridSearch, "vek_gridsearch"); }},
+        {"vek_autosearch", [](HoldsInTheProgram& t) { t.open_window(cmd::kEllipsoidAutoSearch, "vek_autosearch"); }},
+        {"vek_sections", [](HoldsInTheProgram& t) { t.open_window(cmd::kSectionPositions, "vek_sections"); }},
+        {"vek_rotation", [](HoldsInTheProgram& t) { t.open_window(cmd::kRotationAngle, "vek_rotation"); }},
+        {"vek_Field",
+         [](HoldsInTheProgram& t) {
+             t.open_window(cmd::kGeneral, "vek_general");
+             if (QWidget* g = t.the_registry().find("vek_general"))
+                 for (QAction* a : g->findChildren<QAction*>(vek_general::kField)) a->trigger();
+             settle();
+         }},
+    };
+    return kOpeners;
+}
+
+// For each window of the inventory: opened, every menu command that changes a
+// part it holds is refused with the message naming it (the project unchanged),
+// then its Continue; the same command then goes through and changes the project.
+TEST_F(HoldsInTheProgram, EveryCommandThatChangesWhatAWindowHoldsWaitsForIt) {
+    int cases = 0;
+    for (const HolderEntry* e = holder_entries(); e != holder_entries() + kHolderCount; ++e) {
+        if (!*e->window || e->holder == Holder::SlidingSurfaceEditor) continue;  // its own scenario below
+        SCOPED_TRACE(e->window);
+        const auto opener = openers().find(e->window);
+        ASSERT_NE(opener, openers().end()) << "no way to open " << e->window;
+        for (int i = 0; i < menu_command_count(); ++i) {
+            const MenuCommand& c = menu_commands()[i];
+            if (!(c.changes & e->holds) || c.array) continue;
+            SCOPED_TRACE(c.id);
+            ++cases;
+            opener->second(*this);
+            ASSERT_NE(registry.find(e->window), nullptr);
+            ASSERT_TRUE(holds(*st, e->holder));
+            const std::string before = project();
+            dialogs.expect_message(refusal_message(e->holder, c.changes));
+            EXPECT_TRUE(main->click(c.id));
+            settle();
+            EXPECT_EQ(dialogs.verify(), "");
+            EXPECT_EQ(project(), before);
+            // What the Continue of a window says on this project.
+            if (e->holder == Holder::DiscontinuityField) dialogs.expect_message(kNoDiscontinuityForField);
+            EXPECT_TRUE(press_continue(e->window));
+            registry.unload(e->window);
+            settle();
+            EXPECT_FALSE(holds(*st, e->holder));
+            const std::string stored = project();
+            EXPECT_TRUE(main->click(c.id));
+            settle();
+            EXPECT_NE(project(), stored);
+            EXPECT_EQ(dialogs.verify(), "");
+            registry.unload_all_except();
+            settle();
+            open_slope();
+        }
+    }
+    EXPECT_GE(cases, 10);
+}
+
+// While a solution runs, no command of a window that changes the project goes
+// through (Help and zooming do): every item and button of each window of the
+// inventory is tried, the project is unchanged, and the run's refusal is shown
+// for each.
+TEST_F(HoldsInTheProgram, ARunningSolutionRefusesEveryCommandOfEveryHoldingWindow) {
+    for (const auto& [window, open] : openers()) {
+        SCOPED_TRACE(window);
+        open(*this);
+        QWidget* w = registry.find(QString::fromStdString(window));
+        ASSERT_NE(w, nullptr);
+        const std::string before = project();
+        st->solution_running = kTrue;
+        int tried = 0;
+        for (QAction* a : w->findChildren<QAction*>()) {
+            if (a->menu() || a->isSeparator() || !a->isEnabled() || a->objectName().isEmpty()) continue;
+            if (window_command_only_shows(a->objectName().toStdString())) continue;
+            dialogs.expect_message(kRefusedWhileRunning);
+            a->trigger();
+            settle();
+            ++tried;
+            ASSERT_EQ(registry.find(QString::fromStdString(window)), w) << a->objectName().toStdString();
+        }
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            if (!b->isEnabled() || !b->isVisible() || b->objectName().isEmpty()) continue;
+            dialogs.expect_message(kRefusedWhileRunning);
+            b->click();
+            settle();
+            ++tried;
+        }
+        EXPECT_GT(tried, 0);
+        EXPECT_EQ(dialogs.verify(), "");
+        st->solution_running = kFalse;
+        EXPECT_EQ(project(), before);
+        registry.unload_all_except();
+        settle();
+    }
+}
+
+// ---- the losses once met -----------------------------------------------------------
+
+// Mirror with the external forces window open on a force pushing toward +Y:
+// refused (it names the window); after its Continue, Mirror turns the force and
+// its point with the model, and nothing writes the unmirrored one back.
+TEST_F(HoldsInTheProgram, MirrorWaitsForTheForcesWindowAndTurnsTheForce) {
+    st->external_force_count = 1;
+    st->external_force_horizontal_component(1) = 100;
+    st->external_force_vertical_component(1) = -50;
+    st->external_force_point_x(1) = 30;
+    st->external_force_point_y(1) = 20;
+    st->external_force_point_z(1) = 8;
+    ASSERT_NE(open_window(cmd::kExternalForces, "vek_ext"), nullptr);
+    const float ymax = st->grid_ymax;
+    dialogs.expect_message(
+        "The External Forces window is open. Close it with Continue or Cancel before mirroring the model.");
+    ASSERT_TRUE(main->click(cmd::kMirror));
+    settle();
+    EXPECT_EQ(st->external_force_point_y(1), 20.0f);
+    EXPECT_EQ(st->grid_ymax, ymax);
+    ASSERT_TRUE(press_continue("vek_ext"));
+    EXPECT_FALSE(registry.loaded<vek_ext>());
+    ASSERT_TRUE(main->click(cmd::kMirror));
+    settle();
+    EXPECT_EQ(st->external_force_point_y(1), ymax - 20.0f);
+    EXPECT_EQ(st->external_force_horizontal_component(1), -100.0f);
+    EXPECT_EQ(st->external_force_vertical_component(1), -50.0f);
+}
+
+// Mirror with the cross-section editor open: refused; the editor's Continue
+// writes its lines back where they were, and Mirror then turns them. Mirrored
+// twice (every coordinate a whole number, so each mirror is exact), the slope
+// and its ellipsoid are the slope opened: the same factor of safety.
+TEST_F(HoldsInTheProgram, MirrorWaitsForTheCrossSectionEditorAndTwiceGivesTheSameFactor) {
+    const float before = solve();
+    ASSERT_GT(before, 0.5f);
+    const float ymax = st->grid_ymax;
+    const int n = st->section_point_count(1, 2);
+    const float ground_y2 = st->section_point_y(1, 2, 2);
+    ASSERT_NE(open_window(cmd::kCrossSections, "vek_graphic"), nullptr);
+    dialogs.expect_message(
+        "The cross-section editor is open. Close it with Continue or Cancel before mirroring the model.");
+    ASSERT_TRUE(main->click(cmd::kMirror));
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(st->section_point_y(1, 2, 2), ground_y2);
+    ASSERT_TRUE(press_continue("vek_graphic"));
+    EXPECT_EQ(st->section_point_y(1, 2, 2), ground_y2);
+
+    ASSERT_TRUE(main->click(cmd::kMirror));
+    settle();
+    EXPECT_EQ(st->section_point_y(1, n - 1, 2), ymax - ground_y2);
+    EXPECT_EQ(st->sliding_surface_defined, kFalse);
+    ASSERT_TRUE(main->click(cmd::kMirror));
+    settle();
+    EXPECT_EQ(st->section_point_y(1, 2, 2), ground_y2);
+    ASSERT_NE(open_window(cmd::kSingleEllipsoid, "vek_ellipsoid"), nullptr);
+    ASSERT_TRUE(press_continue("vek_ellipsoid"));
+    EXPECT_EQ(solve(), before);
+}
+
+// File > New with the cross-section editor loaded last (the one window kept):
+// the new project's Control Parameters are not refused by the old editor's
+// hold, and the editor's Continue writes nothing of the old project into the
+// new one: it is closed with a message.
+TEST_F(HoldsInTheProgram, ACrossSectionEditorKeptByNewWritesNothingIntoTheNewProject) {
+    ASSERT_NE(open_window(cmd::kCrossSections, "vek_graphic"), nullptr);
+    dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
+    ASSERT_TRUE(main->click(cmd::kFileNew));
+    settle();
+    ASSERT_TRUE(registry.loaded<vek_graphic>());
+    EXPECT_FALSE(holds(*st, Holder::SectionEditor));
+    EXPECT_TRUE(hold_replaced(*st, Holder::SectionEditor));
+    // (The new project's Control Parameters window holds its grid.)
+    EXPECT_TRUE(may_change_quietly(*st, kRenumberSurfaces | kRenumberSections | kSlidingSurface));
+    const int sections = st->section_count;
+    const std::string fresh = project();
+
+    dialogs.expect_message(replaced_hold_message(Holder::SectionEditor));
+    ASSERT_TRUE(registry.find<vek_graphic>()->click("continue"));
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_FALSE(registry.loaded<vek_graphic>());
+    EXPECT_EQ(st->section_count, sections);
+    EXPECT_EQ(project(), fresh);
+}
+
+// File > New with the wedge planes window, then with the external forces
+// window, loaded last: their Continue adds no plane, builds no surface, enables
+// no Solve and adds no force in the new project.
+TEST_F(HoldsInTheProgram, RowWindowsKeptByNewWriteNothingIntoTheNewProject) {
+    struct Case {
+        const char* item;
+        const char* window;
+        Holder holder;
+    };
+    for (const Case& c : {Case{cmd::kWedge, "vek_wedg", Holder::WedgePlanes},
+                          Case{cmd::kExternalForces, "vek_ext", Holder::ExternalForces}}) {
+        SCOPED_TRACE(c.window);
+        if (c.holder == Holder::ExternalForces) {
+            st->external_force_count = 1;
+            st->external_force_horizontal_component(1) = 100;
+        }
+        QWidget* w = open_window(c.item, c.window);
+        ASSERT_NE(w, nullptr);
+        dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
+        ASSERT_TRUE(main->click(cmd::kFileNew));
+        settle();
+        ASSERT_EQ(registry.find(c.window), w);
+        const std::string fresh = project();
+        dialogs.expect_message(replaced_hold_message(c.holder));
+        ASSERT_TRUE(press_continue(c.window));
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_EQ(registry.find(c.window), nullptr);
+        EXPECT_EQ(project(), fresh);
+        EXPECT_EQ(st->plane_count, 0);
+        EXPECT_EQ(st->external_force_count, 0);
+        EXPECT_EQ(st->sliding_surface_defined, kFalse);
+        EXPECT_FALSE(main->item("Solve")->isEnabled());
+        registry.unload_all_except();
+        settle();
+        open_slope();
+    }
+}
+
+// The general surface by cross-sections: its Continue opens the editor on the
+// sliding surface alone. Until that editor is closed no other sliding surface
+// is started (Surface > General, whose grid file would be replaced by the
+// editor's Continue, nor an ellipsoid): refused, naming the editor. Its
+// Continue builds the surface from the sections, and the factor solved is the
+// one of the saved and reopened project.
+TEST_F(HoldsInTheProgram, NoOtherSurfaceIsStartedWhileTheEditorBuildsTheSlidingSurface) {
+    // A sliding surface line on each section, under the ground.
+    const int ns = st->surface_count;
+    for (int s = 1; s <= st->section_count; ++s) {
+        st->section_point_count(s, ns) = 4;
+        const float y[] = {14, 26, 44, 60}, z[] = {10, 3, 1, 6.5f};
+        for (int i = 1; i <= 4; ++i) {
+            st->section_point_y(s, i, ns) = y[i - 1];
+            st->section_point_z(s, i, ns) = z[i - 1];
+        }
+    }
+    ASSERT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
+    ASSERT_TRUE(press_continue("vek_general"));
+    ASSERT_TRUE(registry.loaded<vek_graphic>());
+    ASSERT_TRUE(holds(*st, Holder::SlidingSurfaceEditor));
+    const std::string before = project();
+    for (const char* item : {cmd::kGeneral, cmd::kSingleEllipsoid, cmd::kMirror}) {
+        SCOPED_TRACE(item);
+        dialogs.expect_message(
+            item == cmd::kMirror
+                ? "The cross-section editor is open. Close it with Continue or Cancel before mirroring the model."
+                : "The cross-section editor on the sliding surface is open. Close it with Continue or Cancel "
+                  "before building, reading or clearing another sliding surface.");
+        ASSERT_TRUE(main->click(item));
+        settle();
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_FALSE(registry.loaded<vek_general>());
+        EXPECT_FALSE(registry.loaded<vek_ellipsoid>());
+    }
+    EXPECT_EQ(project(), before);
+    ASSERT_TRUE(registry.find<vek_graphic>()->click("continue"));
+    settle();
+    EXPECT_FALSE(holds(*st, Holder::SlidingSurfaceEditor));
+    ASSERT_EQ(st->surface_type, 4);
+    const float solved = solve();
+    ASSERT_GT(solved, 0.1f);
+    save_as_and_open_again(dir / "general.VEK");
+    ASSERT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
+    ASSERT_TRUE(press_continue("vek_general"));
+    ASSERT_TRUE(registry.find<vek_graphic>()->click("continue"));
+    settle();
+    EXPECT_EQ(solve(), solved);
+}
+
+// While a single-trial solution runs (it lets the window system run between
+// rows), the single-ellipsoid window's Continue and the grid search set-up's
+// Continue are refused: the sliding surface under the solution stays the one
+// it began on, and solved again it gives the same factor.
+TEST_F(HoldsInTheProgram, ASetUpsContinueWaitsForARunningSolution) {
+    const float before = solve();
+    for (const char* item : {cmd::kSingleEllipsoid, cmd::kEllipsoidGridSearch}) {
+        SCOPED_TRACE(item);
+        QWidget* w = open_window(item, item == cmd::kSingleEllipsoid ? "vek_ellipsoid" : "vek_gridsearch");
+        ASSERT_NE(w, nullptr);
+        const std::string held = project();
+        const float centre = st->ellipsoid_centre_y;
+        st->solution_running = kTrue;
+        dialogs.expect_message(kRefusedWhileRunning);
+        ASSERT_TRUE(press_continue(item == cmd::kSingleEllipsoid ? "vek_ellipsoid" : "vek_gridsearch"));
+        EXPECT_EQ(dialogs.verify(), "");
+        st->solution_running = kFalse;
+        EXPECT_EQ(registry.find(w->objectName()), w);
+        EXPECT_EQ(project(), held);
+        EXPECT_EQ(st->ellipsoid_centre_y, centre);
+        EXPECT_EQ(st->sliding_surface_defined, kTrue);
+        registry.unload(w);
+        settle();
+        EXPECT_EQ(solve(), before);
+    }
+}
+
+// The general surface's Continue by cross-sections while the editor shows an
+// edit of a layer line: the edit is stored and the layers built from it before
+// Solve is offered; the factor solved is the one of the project saved and
+// reopened.
+TEST_F(HoldsInTheProgram, SectionLinesStoredByTheGeneralWindowRebuildTheLayers) {
+    const int ns = st->surface_count;
+    for (int s = 1; s <= st->section_count; ++s) {
+        st->section_point_count(s, ns) = 4;
+        const float y[] = {14, 26, 44, 60}, z[] = {10, 3, 1, 6.5f};
+        for (int i = 1; i <= 4; ++i) {
+            st->section_point_y(s, i, ns) = y[i - 1];
+            st->section_point_z(s, i, ns) = z[i - 1];
+        }
+    }
+    auto* editor = static_cast<vek_graphic*>(open_window(cmd::kCrossSections, "vek_graphic"));
+    ASSERT_NE(editor, nullptr);
+    // The first layer's top on section 1 raised by 1.5 everywhere (still under
+    // the ground), typed in the table.
+    ASSERT_EQ(st->current_line, 1);
+    test::LinePoints raised;
+    for (int i = 1; i <= st->line_point_count(1); ++i)
+        raised.emplace_back(st->line_point_y(1, i), st->line_point_z(1, i) + 1.5f);
+    type_line(*editor, raised);
+    ASSERT_EQ(test::line_points(*st, 1), raised);
+
+    ASSERT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
+    ASSERT_TRUE(press_continue("vek_general"));
+    ASSERT_TRUE(registry.loaded<vek_graphic>());
+    ASSERT_TRUE(registry.find<vek_graphic>()->click("continue"));
+    settle();
+    ASSERT_EQ(st->surface_type, 4);
+    const float solved = solve();
+    save_as_and_open_again(dir / "raised.VEK");
+    ASSERT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
+    ASSERT_TRUE(press_continue("vek_general"));
+    ASSERT_TRUE(registry.find<vek_graphic>()->click("continue"));
+    settle();
+    EXPECT_EQ(solve(), solved);
+}
+
+// The same edit stored by going on to the next section in the editor: the
+// layers are built from it at once, so a solution run while the editor stays
+// open gives the factor of the layers it shows: the one of the project saved
+// and reopened.
+TEST_F(HoldsInTheProgram, ASectionStoredByTheEditorsSectionButtonRebuildsTheLayers) {
+    const float opened = solve();
+    auto* editor = static_cast<vek_graphic*>(open_window(cmd::kCrossSections, "vek_graphic"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(st->current_line, 1);
+    test::LinePoints raised;
+    for (int i = 1; i <= st->line_point_count(1); ++i)
+        raised.emplace_back(st->line_point_y(1, i), st->line_point_z(1, i) + 1.5f);
+    type_line(*editor, raised);
+    test::mouse_click(static_cast<QPushButton*>(editor->control(xs::kSectionButton)), QPoint(5, 5));
+    settle();
+    ASSERT_EQ(st->current_section, 2);
+    const float shown = solve();
+    EXPECT_NE(shown, opened);
+    save_as_and_open_again(dir / "stored.VEK");
+    EXPECT_EQ(st->section_point_z(1, 1, 1), raised[0].second);
+    ASSERT_NE(open_window(cmd::kSingleEllipsoid, "vek_ellipsoid"), nullptr);
+    ASSERT_TRUE(press_continue("vek_ellipsoid"));
+    EXPECT_EQ(solve(), shown);
+}
+
+}  // namespace
+}  // namespace vek
