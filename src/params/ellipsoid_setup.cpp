@@ -52,6 +52,10 @@ void redraw_ellipsoid_setup(State& st, const std::string& centre_x_caption) {
 
 bool continue_ellipsoid(State& st) {
     const auto& r = st.ellipsoid_record;
+    if (const std::string why = aspect_ratio_refusal("Ellipsoid Aspect Ratio", r(5)); !why.empty()) {
+        dialogs_or_silent(st.services.dialogs).message(why, MessageButtons::Ok, MessageIcon::Exclamation);
+        return false;
+    }
     st.ellipsoid_centre_x = r(1);
     st.ellipsoid_centre_y = r(2);
     st.ellipsoid_centre_z = r(3);
