@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QShortcut>
 #include <algorithm>
 
 #include "editors/ui/cell_table.h"
@@ -130,9 +131,18 @@ void keep_setup_uncovered(QWidget* window) {
 }
 
 void fix_setup_frame(QWidget* window) {
+    // The title bar draws its close box only with the system menu.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(windows().frame_of(window)))
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint);
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Escape and Ctrl+F4 close it as its close box does.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_F4)}) {
+        auto* shortcut = new QShortcut(keys, window);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, window, [window] {
+            if (QWidget* frame = windows().frame_of(window)) frame->close();
+        });
+    }
 }
 
 }  // namespace vek
