@@ -135,8 +135,9 @@ void fix_setup_frame(QWidget* window) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(windows().frame_of(window)))
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    // Escape and Ctrl+F4 close it as its close box does.
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_F4)}) {
+    // Escape closes it as its close box does (Ctrl+F4 is the close box's own,
+    // from the system menu).
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape)}) {
         auto* shortcut = new QShortcut(keys, window);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         QObject::connect(shortcut, &QShortcut::activated, window, [window] {

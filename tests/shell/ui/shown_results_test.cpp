@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -90,6 +92,13 @@ protected:
         ASSERT_TRUE(a) << name;
         test::mouse_click(bar, bar->actionGeometry(a).center());
         settle();
+    }
+    // Ctrl+F4 typed in `w`, as the keyboard gives it.
+    static void ctrl_f4(QWidget* w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::ControlModifier);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F4, Qt::ControlModifier);
+        QApplication::sendEvent(w, &release);
     }
     vek_ellipsoid* open_ellipsoid() {
         EXPECT_TRUE(main->click("Edit_Sliding_surface_ellipsoid"));
@@ -294,6 +303,46 @@ TEST_F(ShownResults, NumbersWithAnExponentAreReadWhole) {
     type_into(e, 5, "1.5e0");
     click_menu(e, vek_ellipsoid::kContinue);
     EXPECT_NEAR(solve_from_menu(), kLayersBishop, kHalfThousandth);
+}
+
+// ---- the set-up window closed otherwise ---------------------------------------------
+
+TEST_F(ShownResults, SetUpWindowClosedByItsBoxEscapeOrCtrlF4IsCancel) {
+    open_example("slope-3d-layers.VEK");
+    continue_stored_ellipsoid();
+    const float before = solve_from_menu();
+    EXPECT_NEAR(before, kLayersBishop, kHalfThousandth);
+    enum class Close { Box, Escape, CtrlF4 };
+    for (const Close how : {Close::Box, Close::Escape, Close::CtrlF4}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        vek_ellipsoid* e = open_ellipsoid();
+        ASSERT_TRUE(e);
+        QWidget* frame = registry.frame_of(e);
+        ASSERT_TRUE(frame);
+        // The title bar draws the close box.
+        EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+        type_into(e, 5, "3");  // typed, not continued
+        if (how == Close::Box) frame->close();
+        else if (how == Close::Escape) test::key_click(e->table().edit_box(), Qt::Key_Escape);
+        else ctrl_f4(e->table().edit_box());
+        settle();
+        EXPECT_FALSE(registry.find<vek_ellipsoid>());
+        // Nothing of it reached the project: the same surface solves alike.
+        EXPECT_EQ(st->ellipsoid_aspect_ratio, 1.5f);
+        EXPECT_EQ(solve_from_menu(), before);
+    }
+    // The general surface's window the same: its close box drawn, Escape closes it.
+    ASSERT_TRUE(main->click("Edit_Sliding_surface_general"));
+    settle();
+    auto* g = registry.find<vek_general>();
+    ASSERT_TRUE(g);
+    QWidget* frame = registry.frame_of(g);
+    EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    test::key_click(g->table().edit_box(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(registry.find<vek_general>());
 }
 
 // ---- result windows left open ------------------------------------------------------
