@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "platform/numtext.h"
 #include "platform/pointer.h"
 #include "shell/main_commands.h"
+#include "shell/solution_printout.h"
 #include "shell/solution_summary.h"
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_solprintout.h"
@@ -368,6 +370,16 @@ TEST_F(ShownResults, SolutionPrintoutFollowsTheSolutionOnShow) {
         vek_solprintout* p = registry.find<vek_solprintout>();
         const bool shown = p != nullptr && p->isVisible();
         EXPECT_EQ(shown, s.printout);
+        // The Window menu, opened, lists the printout while it is on screen.
+        QMenu* window_menu = main->menu("window");
+        ASSERT_TRUE(window_menu);
+        window_menu->popup(QPoint(0, 0));
+        settle();
+        bool listed = false;
+        for (QAction* a : window_menu->actions()) listed = listed || a->text().endsWith(kAcceptabilityCaption);
+        window_menu->hide();
+        settle();
+        EXPECT_EQ(listed, s.printout);
     }
 }
 
