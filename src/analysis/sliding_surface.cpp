@@ -15,6 +15,7 @@
 #include "analysis/column_model.h"
 #include "analysis/row_bands.h"
 #include "model/interpolation.h"
+#include "model/main_window_port.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "platform/numtext.h"
@@ -948,6 +949,57 @@ void reset_force_results(State& st) {
         st.row_toe_thrust(i) = 0.0f;
         st.row_crack_thrust(i) = 0.0f;
     }
+}
+
+}  // namespace vek
+
+namespace vek {
+
+std::string aspect_ratio_refusal(std::string_view cell, float ratio) {
+    if (ratio > 0.0f && std::isfinite(ratio)) return {};
+    return std::string(cell) + ": the aspect ratio must be greater than 0 (it is " + plain_text(ratio) +
+           "). The ellipsoid is not built.";
+}
+
+void rebuild_surfaces_keeping_sliding_surface(State& st) {
+    rebuild_all_surfaces(st);
+    if (st.sliding_surface_defined == kFalse || !grid_ready(st)) return;
+    const bool from_sections = st.surface_input_method(st.surface_count) == 0;
+    const bool general = st.surface_type == 4 || st.surface_type == 5;
+    // The rebuild leaves a surface read from its grid file as it was.
+    if (general && (!from_sections || st.sliding_surface_from_grid_file != kFalse)) return;
+    switch (st.surface_type) {
+        case 1:
+            clear_sliding_surface(st);
+            build_ellipsoid_surface(st);
+            prepare_sliding_surface(st);
+            return;
+        case 2:
+        case 3:
+            clear_sliding_surface(st);
+            if (st.surface_type == 3) build_ellipsoid_surface(st);
+            build_wedge_surface(st);
+            prepare_sliding_surface(st);
+            compute_rotation_axis(st);
+            return;
+        case 4:
+        case 5:
+            if (section_without_sliding_line(st) != 0) break;
+            if (st.surface_type == 4) {
+                ready_general_surface(st);
+            } else {
+                compute_base_inclinations(st);
+                build_wedge_surface(st);
+                prepare_sliding_surface(st);
+                compute_rotation_axis(st);
+            }
+            return;
+        default:
+            break;
+    }
+    clear_sliding_surface(st);
+    st.sliding_surface_defined = kFalse;
+    withhold_solving(main_window_or_silent(st.services.main_window));
 }
 
 }  // namespace vek

@@ -8,6 +8,7 @@
 // is surface `layer_count`. None of these routines opens a window: the busy pointer
 // is reached through st.services.pointer, so they run headless in tests and in the
 // search.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,12 @@ void build_ellipsoid_surface(State& st);
 // surface and the planes, never above the ground.
 void build_wedge_surface(State& st);
 
+// An ellipsoid is as long along X as its aspect ratio times its width: a ratio
+// of 0 or below (or not a number) builds no ellipsoid. The refusal the set-up
+// windows give at Continue, naming the cell (`cell`, its caption without the
+// colon); "" when the ratio can be used.
+std::string aspect_ratio_refusal(std::string_view cell, float ratio);
+
 // --- Preparation ------------------------------------------------------------
 
 // Lifts the surface 0.01 above every hard layer it reaches (friction angle above
@@ -68,6 +75,19 @@ void ready_general_surface(State& st);
 // sliding_surface_from_grid_file set, pending_action 0. Draws nothing and leaves
 // the menus alone (the grid-file commands do that).
 void ready_sliding_surface_from_grid_file(State& st);
+
+// The surfaces rebuilt (rebuild_all_surfaces) and the sliding surface on show
+// built again over them: the layer windows, the cross-section positions and the
+// interpolation method rebuild every surface when they close, and the rebuild
+// interpolates the sliding-surface slot from the cross-sections whatever surface
+// it holds. An ellipsoid, wedge planes or their composite is built again from its
+// definition (the trial parameters and the planes), a general surface given by
+// cross-sections made ready again (with its planes for a composite); a surface
+// read from its grid file is not touched by the rebuild and stays as it is. A
+// surface that cannot be built again (a general surface whose cross-sections no
+// longer hold a line on every section, or a kind not known here) is cleared and
+// marked undefined, with Solve and the searches disabled.
+void rebuild_surfaces_keeping_sliding_surface(State& st);
 
 // --- Check and results --------------------------------------------------------
 

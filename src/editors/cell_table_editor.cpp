@@ -29,6 +29,42 @@ bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 }  // namespace
 
+namespace {
+
+// Whether `text` (blanks taken out at either end) is a number as far as it
+// goes, so that typing may complete it: an optional "-", digits with at most
+// one ".", then at most one exponent ("E" or "e" after a digit of the
+// mantissa, an optional sign, digits).
+bool partial_number(std::u32string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    if (i < n && text[i] == U'-') ++i;
+    bool digit = false, point = false;
+    for (; i < n && (is_digit(text[i]) || text[i] == U'.'); ++i) {
+        if (text[i] == U'.') {
+            if (point) return false;
+            point = true;
+        } else {
+            digit = true;
+        }
+    }
+    if (i == n) return true;
+    if (!digit || (text[i] != U'e' && text[i] != U'E')) return false;
+    ++i;
+    if (i < n && (text[i] == U'-' || text[i] == U'+')) ++i;
+    for (; i < n; ++i)
+        if (!is_digit(text[i])) return false;
+    return true;
+}
+
+std::u32string_view trimmed(std::u32string_view text) {
+    while (!text.empty() && text.front() == U' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == U' ') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
 bool character_allowed(CharRule rule, char32_t ch, const std::u32string& text, int selection_start,
                        int selection_length) {
     if (ch == kReturnChar || ch == kTabChar) return false;
@@ -38,17 +74,55 @@ bool character_allowed(CharRule rule, char32_t ch, const std::u32string& text, i
         case CharRule::Digits: return ch == kBackspace || is_digit(ch);
         case CharRule::Numeric: break;
     }
-    if (ch == kBackspace || is_digit(ch)) return true;
-    if (ch != U'.' && ch != U'-') return false;
-    // The text that stays beside the character: the selection is replaced.
+    if (ch == kBackspace) return true;
+    if (!is_digit(ch) && ch != U'.' && ch != U'-' && ch != U'+' && ch != U'e' && ch != U'E') return false;
+    // The text the character makes: the selection is replaced.
     const int size = static_cast<int>(text.size());
     const int start = std::clamp(selection_start, 0, size);
     const int end = std::clamp(start + std::max(selection_length, 0), start, size);
-    std::u32string rest = text.substr(0, static_cast<std::size_t>(start));
-    rest += text.substr(static_cast<std::size_t>(end));
-    if (ch == U'.') return rest.find(U'.') == std::u32string::npos;
-    // A minus sign only at the front, and only one.
-    return start == 0 && rest.find(U'-') == std::u32string::npos;
+    std::u32string made = text.substr(0, static_cast<std::size_t>(start));
+    made += ch;
+    made += text.substr(static_cast<std::size_t>(end));
+    // A minus sign only at the front (or after the exponent's letter).
+    if (ch == U'-' && start != 0 && !(start > 0 && (made[start - 1] == U'e' || made[start - 1] == U'E'))) return false;
+    return partial_number(trimmed(made));
+}
+
+namespace {
+constexpr const char* kNumberCellTakes =
+    "This cell takes a number: digits, one decimal point, a minus sign in front and an exponent "
+    "(as 2.5E-1 or 1E6).";
+constexpr const char* kDigitsCellTakes = "This cell takes a whole number: digits only.";
+
+std::string utf8_of(char32_t ch) {
+    std::string out;
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+    return out;
+}
+}  // namespace
+
+std::string character_refused_message(CharRule rule, char32_t ch) {
+    return std::string(rule == CharRule::Digits ? kDigitsCellTakes : kNumberCellTakes) + " \"" + utf8_of(ch) +
+           "\" cannot be typed there; the cell keeps what it holds.";
+}
+
+std::string text_refused_message(CharRule rule, const std::string& text) {
+    return std::string(rule == CharRule::Digits ? kDigitsCellTakes : kNumberCellTakes) + " \"" + text +
+           "\" is not one; the cell keeps what it holds.";
 }
 
 std::string limit_message(int limit, const std::string& noun) {
@@ -64,17 +138,8 @@ bool text_allowed(CharRule rule, const std::u32string& text) {
             return std::all_of(text.begin(), text.end(), [](char32_t c) { return is_digit(c) || c == U' '; });
         case CharRule::Numeric: break;
     }
-    int points = 0;
-    bool seen_non_blank = false;
-    for (char32_t c : text) {
-        if (c == U'.') ++points;
-        else if (c == U'-') {
-            if (seen_non_blank) return false;
-        } else if (!is_digit(c) && c != U' ')
-            return false;
-        if (c != U' ') seen_non_blank = true;
-    }
-    return points <= 1;
+    // Blanks only around the number: one between digits would cut it short.
+    return partial_number(trimmed(text));
 }
 
 // ---- the editor -----------------------------------------------------------------------
@@ -224,7 +289,21 @@ bool CellTableEditor::key_press(char32_t ch, const std::u32string& text, int sel
     const CharRule rule = config_.char_rule ? config_.char_rule(item, field) : CharRule::Numeric;
     if (rule == CharRule::Free) return true;
     if (config_.refuse_char && config_.refuse_char(item, field, ch)) return false;
-    return character_allowed(rule, ch, text, selection_start, selection_length);
+    if (character_allowed(rule, ch, text, selection_start, selection_length)) return true;
+    // Left out without a word, a character would turn the number being typed
+    // into another ("1,5" into 15): the user is told.
+    if (rule != CharRule::None && ch >= 32 && ch != 127)
+        dialogs_or_silent(dialogs_).message(character_refused_message(rule, ch), MessageButtons::Ok,
+                                            MessageIcon::Exclamation);
+    return false;
+}
+
+void CellTableEditor::text_refused(const std::string& text) {
+    const int item = edited_item_ > 0 ? edited_item_ : current_item();
+    const int field = edited_field_ > 0 ? edited_field_ : field_;
+    const CharRule rule = config_.char_rule ? config_.char_rule(item, field) : CharRule::Numeric;
+    if (rule == CharRule::None) return;
+    dialogs_or_silent(dialogs_).message(text_refused_message(rule, text), MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 void CellTableEditor::edit_changed(const std::string& text) {

@@ -131,12 +131,19 @@ inline constexpr char32_t kReturnChar = 13;
 // Whether `ch` may be typed into `text` (the edit box's text, its selection
 // starting at `selection_start` and `selection_length` long, which the
 // character replaces) under `rule`. Carriage return and tab are always refused.
-// Numeric: the text that results keeps at most one "." and a "-" only as its
-// first character.
+// Numeric: the text that results is a number as far as it goes: a "-" only as
+// its first character, digits with at most one ".", then at most one exponent
+// ("E" or "e" after a digit, an optional sign, digits), as "2.5E-1".
 bool character_allowed(CharRule rule, char32_t ch, const std::u32string& text, int selection_start,
                        int selection_length);
-// Whether a whole text (pasted, or set) keeps to the rule.
+// Whether a whole text (pasted, or set) keeps to the rule (for a numeric cell,
+// blanks only before and after the number).
 bool text_allowed(CharRule rule, const std::u32string& text);
+
+// The message for a character a numeric or digits cell does not take, and for
+// a text pasted into such a cell that is no number; the cell keeps its text.
+std::string character_refused_message(CharRule rule, char32_t ch);
+std::string text_refused_message(CharRule rule, const std::string& text);
 
 // The message of a table that holds as many items as it may: "Only " + the
 // limit in the signed form + " " + noun + " allowed." ("Only  50 points allowed.").
@@ -260,6 +267,10 @@ public:
     CellTableConfig& config() { return config_; }
     void set_display(CellTableDisplay* display) { display_ = display; }
     void set_dialogs(DialogService* dialogs) { dialogs_ = dialogs; }
+    // A text that came into the edit box otherwise than typed (pasted, dropped)
+    // and does not keep to the cell's filter: the user is told; the edit box
+    // keeps its text.
+    void text_refused(const std::string& text);
 
     // init: cursor on cell 1, first item 1, nothing edited yet.
     void init();

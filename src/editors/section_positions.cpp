@@ -5,6 +5,7 @@
 #include "editors/surface_records.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
+#include "analysis/sliding_surface.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
@@ -148,13 +149,13 @@ void SectionPositionsTable::continue_chain() {
             return;
         }
         // No cross-section editor in this program: the chain ends here.
-        rebuild_all_surfaces(st_);
+        rebuild_surfaces_keeping_sliding_surface(st_);
         close_window();
         draw_whole_model(st_);
         st_.pending_action = 0;
         return;
     }
-    rebuild_all_surfaces(st_);
+    rebuild_surfaces_keeping_sliding_surface(st_);
     close_window();
     draw_whole_model(st_);
 }

@@ -5,6 +5,7 @@
 #include "editors/surface_records.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
+#include "analysis/sliding_surface.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
@@ -135,7 +136,7 @@ bool SurfaceTable::close_box() {
 }
 
 void SurfaceTable::end_chain() {
-    rebuild_all_surfaces(st_);
+    rebuild_surfaces_keeping_sliding_surface(st_);
     close_window();
     draw_whole_model(st_);
     st_.pending_action = 0;
@@ -284,7 +285,7 @@ void LayerSurfacesTable::continue_chain() {
 
 void LayerSurfacesTable::on_closing() {
     editor_.commit_current();
-    rebuild_all_surfaces(st_);
+    rebuild_surfaces_keeping_sliding_surface(st_);
     if (st_.pending_action != 2 && st_.grid_rows != 1)
         views_or_silent(st_.services.views).draw_isometry(st_.layer_count);
 }
@@ -317,7 +318,8 @@ std::string PiezoSurfacesTable::depth_title(int p) { return "Piezo " + number_te
 
 void PiezoSurfacesTable::load() {
     editor_.set_dialogs(st_.services.dialogs);
-    if (st_.piezo_surface_count == 0) (void)add_piezo_surface(st_);
+    generation_ = st_.data_set_generation;
+    added_on_load_ = st_.piezo_surface_count == 0 && add_piezo_surface(st_);
     editor_.init();
     update_scroll_range();
     editor_.start();
@@ -343,6 +345,7 @@ void PiezoSurfacesTable::method_chosen(int i, int index) {
     }
     const int p = editor_.first_item() + i - 1;
     if (p < 1 || p > st_.piezo_surface_count || index < kCrossSections || index > kConstantDepth) return;
+    added_on_load_ = false;
     st_.surface_input_method(surface_of(p)) = static_cast<std::int16_t>(index);
     editor_.refresh();
 }
@@ -354,6 +357,7 @@ void PiezoSurfacesTable::change_clicked(int i) {
     if (p < 1 || p > st_.piezo_surface_count) return;
     const int s = surface_of(p);
     SurfaceRow& r = row_at(i);
+    added_on_load_ = false;
     if (st_.surface_input_method(s) == kGridFile) {
         if (ask_grid_file(st_, s)) r.file = st_.surface_grd_file(s);
     } else if (st_.surface_input_method(s) == kConstantDepth) {
@@ -382,6 +386,7 @@ void PiezoSurfacesTable::add_at_end() {
 
 void PiezoSurfacesTable::add_piezo() {
     if (closed_) return;
+    added_on_load_ = false;
     add_at_end();
 }
 
@@ -398,6 +403,7 @@ void PiezoSurfacesTable::delete_piezo() {
 
 void PiezoSurfacesTable::continue_chain() {
     if (closed_ || !may_change(st_, kEditProject | kRebuildSurfaces)) return;
+    added_on_load_ = false;
     if (st_.pending_action == 2) {
         if (any_layer_from_sections() && main_window_or_silent(st_.services.main_window).show_data_window("vek_sections")) {
             close_window();
@@ -409,6 +415,13 @@ void PiezoSurfacesTable::continue_chain() {
     close_window();
 }
 
-void PiezoSurfacesTable::on_closing() { rebuild_all_surfaces(st_); }
+void PiezoSurfacesTable::on_closing() {
+    // Left by Cancel or the close box, a surface the load added and nobody
+    // used goes again (the project it was added to, not one opened since).
+    if (added_on_load_ && st_.piezo_surface_count == 1 && st_.data_set_generation == generation_)
+        (void)delete_piezo_surface(st_, 1);
+    added_on_load_ = false;
+    rebuild_surfaces_keeping_sliding_surface(st_);
+}
 
 }  // namespace vek

@@ -17,6 +17,7 @@
 // The questions a refresh raises (grid-file dialog, depth box, messages) are
 // held back while the window is not yet on screen and asked when the window
 // tells the table it is shown.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,12 @@ protected:
 
 private:
     void add_at_end();
+
+    // The surface the load added to a project without any (the window opens
+    // with one row), until the user gives it data or continues: Cancel and the
+    // close box take it out of the project again.
+    bool added_on_load_ = false;
+    std::uint32_t generation_ = 0;  // the project's, at the load
 };
 
 }  // namespace vek

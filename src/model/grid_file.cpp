@@ -71,6 +71,22 @@ std::string surface_heading(const State& st, int k) {
     return "Layer " + std::to_string(k);
 }
 
+std::string grid_file_not_found_text(const State& st, int k, const std::string& name,
+                                     const std::string& project_file) {
+    std::string text = std::string(kGridFileNotFound) + "\n\n" + surface_heading(st, k) + ": " +
+                       (name.empty() ? std::string("no file named") : name);
+    if (name.empty()) return text;
+    text += "\nIt was looked for at:";
+    const std::filesystem::path given(name);
+    const std::filesystem::path folder =
+        project_file.empty() ? std::filesystem::path() : std::filesystem::path(project_file).parent_path();
+    std::error_code ec;
+    if (!given.is_absolute() && !folder.empty()) text += "\n" + (folder / given).string();
+    const std::filesystem::path here = given.is_absolute() ? given : std::filesystem::absolute(given, ec);
+    text += "\n" + (ec ? given : here).string();
+    return text;
+}
+
 bool read_grd_values(State& st, const std::string& file_name, int k, const std::string& project_file) {
     if (k < 1 || k > st.surface_count) return false;
     DialogService& dialogs = dialogs_or_silent(st.services.dialogs);
@@ -82,6 +98,11 @@ bool read_grd_values(State& st, const std::string& file_name, int k, const std::
     const std::filesystem::path path = locate_grid_file(file_name, project_file);
     const std::string which =
         surface_heading(st, k) + ": " + (file_name.empty() ? std::string("no file named") : path.string());
+    std::error_code missing;
+    if (file_name.empty() || !std::filesystem::exists(path, missing)) {
+        dialogs.message(grid_file_not_found_text(st, k, file_name, project_file), MessageButtons::Ok);
+        return false;
+    }
     std::vector<float> values;
     GridHeader h;
     try {

@@ -23,6 +23,9 @@ inline constexpr int kMaxGridLines = file_limits::kGridLines;
 inline constexpr const char* kIncorrectGrid = "Incorrect .GRD file";
 // What the reader says of a grid file it could not open or read whole.
 inline constexpr const char* kWrongGrid = "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.";
+// What the reader says of a grid file that is in none of the places it is
+// looked for (grid_file_not_found_text names the surface, the file and them).
+inline constexpr const char* kGridFileNotFound = "Grid file not found.";
 
 // Where the grid file `name` of the project file `project_file` is read from. A
 // name with a folder from the root is taken as it is; a relative name (a bare
@@ -35,6 +38,13 @@ std::filesystem::path locate_grid_file(const std::string& name, const std::strin
 // How messages name surface k: "Layer k" for a layer top below the ground,
 // "Ground", "Piezometric Surface p", "Sliding Surface".
 std::string surface_heading(const State& st, int k);
+
+// The message for the grid file `name` of surface k found in none of the
+// places locate_grid_file looks: kGridFileNotFound, a blank line, the surface
+// and the name ("Sliding Surface: slip.grd"), then every place it was looked
+// for, one a line.
+std::string grid_file_not_found_text(const State& st, int k, const std::string& name,
+                                     const std::string& project_file);
 
 // Reads the values of grid file `file_name` into surface k (1..surface_count);
 // the file is looked for beside the project file `project_file` as
@@ -50,7 +60,8 @@ std::string surface_heading(const State& st, int k);
 // whether to go on (any answer but Yes leaves everything as it was). The file is
 // read whole before anything changes: a file with fewer than two (or more than
 // kMaxGridLines) rows or columns, or whose lowest x or y is not below its highest,
-// is refused with "Incorrect .GRD file", a missing, unreadable, malformed or
+// is refused with "Incorrect .GRD file", a file in none of the places it is
+// looked for with grid_file_not_found_text, an unreadable, malformed or
 // truncated file with "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces'
 // to correct."; each refusal names the surface and the file after its text (a
 // blank line, then "Ground: /path/ground.grd"), and both leave the project as it

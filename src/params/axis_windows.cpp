@@ -1,6 +1,7 @@
 #include "params/axis_windows.h"
 
 #include "model/main_window_port.h"
+#include "analysis/sliding_surface.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "params/param_text.h"
@@ -178,7 +179,7 @@ void InterpolationMethod::after_store_closed() {
         main_window_or_silent(st_.services.main_window).show_data_window("VEK_MAT");
         return;
     }
-    rebuild_all_surfaces(st_);
+    rebuild_surfaces_keeping_sliding_surface(st_);
     st_.view_code = 5;
     draw_surface_view(st_, st_.layer_count);
 }

@@ -56,6 +56,10 @@ bool continue_ellipsoid(State& st) {
     // that is building another one.
     if (!may_change(st, kEditProject | kSlidingSurface, Holder::SingleEllipsoid)) return false;
     const auto& r = st.ellipsoid_record;
+    if (const std::string why = aspect_ratio_refusal("Ellipsoid Aspect Ratio", r(5)); !why.empty()) {
+        dialogs_or_silent(st.services.dialogs).message(why, MessageButtons::Ok, MessageIcon::Exclamation);
+        return false;
+    }
     st.ellipsoid_centre_x = r(1);
     st.ellipsoid_centre_y = r(2);
     st.ellipsoid_centre_z = r(3);

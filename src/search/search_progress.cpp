@@ -233,11 +233,17 @@ void search_info_loaded_event(State& st, SearchInfoControls& c) {
     st.search_info_loaded = kTrue;
     c = SearchInfoControls{};
     if (st.search_pause_requested != kFalse) {
-        // At a pause the values stay empty until the next trial is shown. The
-        // records are left as the search made them: a pause never changes what
-        // the search finds.
+        // At a pause the window shows the trial recorded last, with its
+        // caption, as it did before the pause (nothing when none was recorded
+        // yet). The records are only read: a pause never changes what the
+        // search finds.
         c.command1_visible = false;
         c.continue_exit_visible = true;
+        if (st.current_trial_number > 0)
+            show_trial_record(c, st.current_trial_fs, st.current_trial_number, st.current_trial_centre_y,
+                              st.current_trial_centre_z, st.current_trial_radius, st.current_trial_volume,
+                              st.current_trial_column_count, st.current_trial_message_count,
+                              st.current_trial_unbalanced_force, st.current_trial_weight);
     }
 }
 
@@ -313,6 +319,9 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
         if (st.input_error_fatal != kFalse) return;
     }
     for (const char* name : kSetupWindows) views.unload_window(name);
+    // The results of the search or solution before are replaced: their lists go.
+    info.search_started();
+    results_or_silent(st.services.results).close_message_list();
 
     // 2, 5, 7, 8, 10: the band range, keep_scale, view_code, the progress
     // window's place, the fixed parts of the trial ellipsoid, the row of the

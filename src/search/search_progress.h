@@ -93,8 +93,11 @@ public:
     // Brought to the front (and shown) when it is loaded; never loaded by this.
     virtual void bring_to_front() = 0;
     virtual void unload() = 0;
-    // The search summary window, without blocking.
+    // The search summary window, without blocking, read afresh.
     virtual void show_summary() = 0;
+    // A search begins: the summary of the search before, whose trials are
+    // being replaced, is closed.
+    virtual void search_started() {}
     // Closes the main window as its close box does (after a search that the
     // closing stopped).
     virtual void close_main_window() = 0;
@@ -110,8 +113,9 @@ SearchInfoPort& search_info_or_silent(SearchInfoPort* port);
 // ---- the window's events ---------------------------------------------------------
 
 // Load: search_info_loaded True and the controls as laid out; at a pause
-// (search_pause_requested True) Continue and Exit in place of Pause, the values
-// empty.
+// (search_pause_requested True) Continue and Exit in place of Pause, and the
+// caption and values of the trial recorded last (current_trial_*; empty before
+// the first).
 void search_info_loaded_event(State& st, SearchInfoControls& c);
 // Unload: search_info_loaded False and the ratios of the window's place to the
 // search picture's size kept for its next Load (unchanged when the picture has

@@ -99,6 +99,13 @@ int auto_setup_record_cell(int row, bool common_point) {
 }
 
 bool accept_search_setup(State& st, SearchKind kind, std::string* message) {
+    const bool grid = kind == SearchKind::Grid;
+    const std::string refusal = aspect_ratio_refusal(grid ? "Aspect Ratio" : "Ellipsoid Aspect Ratio",
+                                                     grid ? st.grid_search_record(5) : st.auto_search_record(7));
+    if (!refusal.empty()) {
+        if (message) *message = refusal;
+        return false;
+    }
     if (kind == SearchKind::Grid) {
         auto& r = st.grid_search_record;
         r(9) = static_cast<float>(grid_search_point_count(r(9)));

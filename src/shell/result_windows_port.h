@@ -32,6 +32,10 @@ public:
     // Shows vek_errors with the list that errors_show_input chooses, read now:
     // modal (returns when the user has closed it) or not.
     virtual void show_message_list(bool modal) = 0;
+    // Closes vek_errors when it is loaded: a command that replaces the results
+    // it lists without a list of its own (a solution without messages, a
+    // search begun) leaves no list of results that are gone on screen.
+    virtual void close_message_list() {}
     // Shows vek_solprintout without blocking; its text is written from the
     // results of the last solution.
     virtual void show_solution_printout() = 0;
@@ -64,6 +68,7 @@ public:
     Canvas* summary_panel() override;
     Canvas* column_panel() override;
     void show_message_list(bool modal) override;
+    void close_message_list() override { calls.push_back("close_message_list"); }
     void show_solution_printout() override { calls.push_back("show_solution_printout"); }
     void bring_solution_printout_to_front() override { calls.push_back("bring_solution_printout_to_front"); }
     void process_events() override {

@@ -38,6 +38,9 @@ PrintoutText solution_printout_text(const State& st) {
         return out;
     }
     if (st.lateral_balancing != 0.0f) return out;
+    // The indices are Spencer's and Morgenstern-Price's: after Bishop's or
+    // Janbu's method they would be those of a solution before.
+    if (st.analysis_method != 3 && st.analysis_method != 4) return out;
 
     out.caption = kAcceptabilityCaption;
     line("");

@@ -24,9 +24,10 @@ struct PrintoutText {
 inline constexpr const char* kLateralEquilibriumCaption = "LATERAL EQUILIBRIUM ESTABLISHED";
 inline constexpr const char* kAcceptabilityCaption = "SOLUTION ACCEPTABILITY INDICES";
 
-// lateral_balancing 1.0: the lateral equilibrium table; 0: the acceptability
-// table (its thrust-line lines only for a one-row grid, its method line only
-// for Spencer and Morgenstern-Price); any other value: nothing.
+// lateral_balancing 1.0: the lateral equilibrium table; 0: after Spencer's or
+// the Morgenstern-Price method the acceptability table (its thrust-line lines
+// only for a one-row grid), after Bishop's or Janbu's nothing (they compute no
+// indices); any other value: nothing.
 PrintoutText solution_printout_text(const State& st);
 
 }  // namespace vek

@@ -62,9 +62,15 @@ std::vector<PanelLine> solution_summary_lines(const State& st) {
     auto line = [&out](std::string text, double size) { out.push_back({std::move(text), size}); };
 
     if (const char* m = method_line(st.analysis_method)) line(m, kLarge);
-    line("  Factor of Safety: " + pattern_text(st.factor_of_safety, "####0.00"), kLarge);
+    // A failed solution leaves its factor of safety at 0: it has none, and no
+    // coefficient lambda either (its messages say why).
+    const bool failed = !(st.factor_of_safety > 0.0f);
+    if (failed)
+        line(kNoFactorOfSafetyLine, kLarge);
+    else
+        line("  Factor of Safety: " + pattern_text(st.factor_of_safety, "####0.00"), kLarge);
     line("", kSmall);
-    if (interslice_method(st.analysis_method))
+    if (interslice_method(st.analysis_method) && !failed)
         line("  Coefficient Lambda = " + pattern_text(st.lambda_coefficient, "#0.00"), kSmall);
     line("  Slide Volume: " + pattern_text(st.slide_volume, "####0.00"), kSmall);
     line("  Slide Weight: " + pattern_text(st.slide_weight, "####0.00"), kSmall);

@@ -21,7 +21,10 @@ struct PanelLine {
 // Morgenstern-Price), volume, weight, unbalanced force, area, active columns,
 // rotation angle, axis of rotation, negative normal share, and the water
 // thrusts, external forces and earthquake acceleration where they are not 0.
-// Reads negative_normal_percent as it stands.
+// Reads negative_normal_percent as it stands. A failed solution (its factor
+// of safety left at 0) shows kNoFactorOfSafetyLine in place of the factor and
+// no lambda.
+inline constexpr const char* kNoFactorOfSafetyLine = "  No Factor of Safety: the solution failed";
 std::vector<PanelLine> solution_summary_lines(const State& st);
 
 // After a shown solution: makes the read-outs Label1 and Label2 of vek_picsol

@@ -45,6 +45,8 @@ void solve_on_picture(State& st, std::int16_t origin, bool modal_messages) {
     if (st.solution_message_count > 0) {
         st.errors_show_input = kFalse;
         results.show_message_list(modal_messages);
+    } else {
+        results.close_message_list();  // the list of the solution before
     }
     results.bring_solution_printout_to_front();
 }

@@ -144,7 +144,7 @@ void xsedit_continue(State& st, GraphicPort& w) {
     if (finish == EditorFinish::Layers) {
         // The edited lines always reach the surfaces, whatever chain code
         // another window left: the ground drawn and solved is the one edited.
-        rebuild_all_surfaces(st);
+        rebuild_surfaces_keeping_sliding_surface(st);
         w.unload();
         draw_whole_model(st);
         st.pending_action = 0;

@@ -329,7 +329,7 @@ TEST(SolveCommand, GridFileThatCannotBeReadIsAnInputError) {
         const char* message;   // what the grid-file reader said
     };
     const Case cases[] = {
-        {"missing", "", "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.\n\nGround: "},
+        {"missing", "", "Grid file not found.\n\nGround: ground.grd\nIt was looked for at:\n"},
         {"truncated", "DSAA\n171 2\n0 170\n0 1\n20 60\n20 20 20\n",
          "Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.\n\nGround: "},
         {"a letter in a value", "DSAA\n171 2\n0 170\n0 1\n20 60\n20 2O 20\n",

@@ -491,7 +491,21 @@ TEST(CellTableFilter, Rules) {
         {CharRule::Numeric, U'&', U"", 0, 0, false},
         {CharRule::Numeric, U'\'', U"", 0, 0, false},
         {CharRule::Numeric, U'(', U"", 0, 0, false},
-        {CharRule::Numeric, U'e', U"1", 1, 0, false},
+        // An exponent: its letter after a digit of the number, a sign right
+        // after the letter, digits after it; nothing else.
+        {CharRule::Numeric, U'e', U"1", 1, 0, true},
+        {CharRule::Numeric, U'E', U"2.5", 3, 0, true},
+        {CharRule::Numeric, U'-', U"2.5e", 4, 0, true},
+        {CharRule::Numeric, U'+', U"1E", 2, 0, true},
+        {CharRule::Numeric, U'1', U"2.5e-", 5, 0, true},
+        {CharRule::Numeric, U'e', U"", 0, 0, false},           // no digit before it
+        {CharRule::Numeric, U'e', U"-.", 2, 0, false},
+        {CharRule::Numeric, U'e', U"1e5", 3, 0, false},        // a second exponent
+        {CharRule::Numeric, U'.', U"1e5", 3, 0, false},        // a point in the exponent
+        {CharRule::Numeric, U'-', U"1e-", 3, 0, false},        // a second sign
+        {CharRule::Numeric, U'+', U"", 0, 0, false},           // a plus only in the exponent
+        {CharRule::Numeric, U'5', U"1e5", 0, 0, true},         // a digit before it
+        {CharRule::Numeric, U'x', U"1e5", 3, 0, false},
         {CharRule::Numeric, U' ', U"1", 1, 0, false},
         {CharRule::Numeric, kBackspace, U"1.5", 3, 0, true},
         {CharRule::Numeric, kReturnChar, U"", 0, 0, false},
@@ -511,6 +525,11 @@ TEST(CellTableFilter, Rules) {
 }
 
 TEST(CellTableFilter, WholeTexts) {
+    EXPECT_TRUE(text_allowed(CharRule::Numeric, U"2.5e-1"));
+    EXPECT_TRUE(text_allowed(CharRule::Numeric, U"-1E39 "));
+    EXPECT_FALSE(text_allowed(CharRule::Numeric, U"1 2"));  // one number cut short
+    EXPECT_FALSE(text_allowed(CharRule::Numeric, U"1,5"));
+    EXPECT_FALSE(text_allowed(CharRule::Numeric, U"e5"));
     EXPECT_TRUE(text_allowed(CharRule::Numeric, U" 12.5"));
     EXPECT_TRUE(text_allowed(CharRule::Numeric, U"-.5"));
     EXPECT_TRUE(text_allowed(CharRule::Numeric, U""));

@@ -482,8 +482,10 @@ TEST_F(GridBesideProject, UnreadGridFileIsNamedMarkedAndStopsTheDataCheck) {
     const auto path = write_project("top.grd");
     auto back = reset_project();
     ScriptedDialogs dialogs;
-    dialogs.expect_message(std::string("Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.\n\n") +
-                           "Ground: " + (project_dir / "top.grd").string());
+    // Missing: the message says so and names both places it was looked for.
+    dialogs.expect_message(std::string("Grid file not found.\n\nGround: top.grd\nIt was looked for at:\n") +
+                           (project_dir / "top.grd").string() + "\n" +
+                           (std::filesystem::path(current_dir.path()) / "top.grd").string());
     back->services.dialogs = &dialogs;
     ASSERT_TRUE(read_data_file(*back, path).ok());
     EXPECT_EQ(dialogs.verify(), "");

@@ -83,7 +83,8 @@ TEST(ReadGrdValues, SlidingSurfaceValuesAloneAreRead) {
     EXPECT_TRUE(grid_file_surface_read(*st, 3));
     EXPECT_FALSE(grid_file_surface_read(*st, 1));  // given by cross-sections
     // A read that fails leaves it waiting for nothing.
-    dialogs.expect_message("Wrong .GRD file");
+    dialogs.expect_message("Grid file not found.\n\nSliding Surface: absent.grd\nIt was looked for at:\n" +
+                           (dir / "absent.grd").string());
     EXPECT_FALSE(read_grd_values(*st, "absent.grd", 3, (dir / "p.VEK").string()));
     EXPECT_EQ(dialogs.verify(), "");
     EXPECT_FALSE(grid_file_surface_read(*st, 3));

@@ -199,7 +199,7 @@ TEST(SearchCommand, GroundGridBesideTheProject) {
     const test::ToolRun missing = run({file.string(), "--grid", "--threads", "1"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(missing.lines.empty()) << missing.out;
-    EXPECT_NE(missing.err.find("Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.\n\nGround: " +
+    EXPECT_NE(missing.err.find("Grid file not found.\n\nGround: ground.grd\nIt was looked for at:\n" +
                                (project_dir / "ground.grd").string()),
               std::string::npos)
         << missing.err;

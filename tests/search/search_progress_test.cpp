@@ -14,6 +14,7 @@
 #include "model/main_window_port.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "platform/numtext.h"
 #include "platform/recording_canvas.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
@@ -319,7 +320,13 @@ TEST(SearchFromMenu, PauseThenContinueResumesWithTheNextTrial) {
     const SearchInfoControls& paused = f.info.at_modal[0];
     EXPECT_FALSE(paused.command1_visible);
     EXPECT_TRUE(paused.continue_exit_visible);
-    EXPECT_EQ(paused.values[0], "") << "the values stay empty at a pause";
+    // The pause shows the trial recorded last, as the history keeps it.
+    ASSERT_EQ(paused.caption.rfind("   Ellipsoid #", 0), 0u) << paused.caption;
+    const int shown = std::stoi(paused.caption.substr(paused.caption.find('#') + 1));
+    EXPECT_GE(shown, 1);
+    EXPECT_LE(shown, 3);
+    EXPECT_EQ(paused.values[0], pattern_text(f.st->trial_history_fs(shown), "###0.000"));
+    EXPECT_EQ(paused.values[1], pattern_text(f.st->trial_history_y(shown), "###0.00"));
     // Pause unloaded it; the pause loaded it; Continue unloaded it; the search
     // showed it again with Pause.
     const std::vector<std::string> expected_tail = {"unload", "load", "modal", "unload", "load", "show"};

@@ -227,6 +227,7 @@ TEST_F(SearchSetupTest, CompositeChainsHandOverToTheWedgePlanes) {
     st->auto_search_record(2) = 20;
     st->auto_search_record(3) = 60;
     st->auto_search_record(5) = 45;
+    st->auto_search_record(7) = 1;  // an aspect ratio of 0 builds no ellipsoid
     ASSERT_TRUE(continue_auto_search_setup(*st));
     EXPECT_EQ(fake.main.opened_windows.back(), "vek_wedg");
     EXPECT_EQ(st->ellipsoid_radius, 15.0f);

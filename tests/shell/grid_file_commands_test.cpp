@@ -308,7 +308,9 @@ TEST_F(GridFileTest, TruncatedFileWithOtherCountsKeepsTheGridAndSurfaces) {
     expect_project_unchanged();
 }
 
-TEST_F(GridFileTest, MissingFilesAreWrongGridFiles) {
+// A file that is not there is reported as not found, with where it was looked
+// for (here without a project file: the current folder).
+TEST_F(GridFileTest, MissingFilesAreReportedAsNotFound) {
     struct Case {
         std::string name;
         std::string named;  // as the message names the file
@@ -319,7 +321,10 @@ TEST_F(GridFileTest, MissingFilesAreWrongGridFiles) {
         {(dir / "absent.grd").string(), (dir / "absent.grd").string()},
     };
     for (const Case& c : cases) {
-        expect_exact(dialogs, kWrong + "\n\nLayer 1: " + c.named, MessageButtons::Ok);
+        const std::string looked =
+            c.name.empty() ? ""
+                           : "\nIt was looked for at:\n" + std::filesystem::absolute(c.name).string();
+        expect_exact(dialogs, "Grid file not found.\n\nLayer 1: " + c.named + looked, MessageButtons::Ok);
         read_grd_file(*st, c.name, 1);
         EXPECT_EQ(dialogs.verify(), "") << c.name;
     }
@@ -407,7 +412,7 @@ TEST_F(GridFileTest, EveryReadThatEndsWithoutTheValuesMarksTheSurfaceUnread) {
     };
     const Case cases[] = {
         {"read", standard_file(), MessageAnswer::Ok, "", true},
-        {"missing", "", MessageAnswer::Ok, "Wrong .GRD file", false},
+        {"missing", "", MessageAnswer::Ok, "Grid file not found.", false},
         {"truncated", "DSAA\n12 3\n0 110\n", MessageAnswer::Ok, "Wrong .GRD file", false},
         {"one row", dsaa(12, 1, "0", "110", "0", "0"), MessageAnswer::Yes, "Incorrect .GRD file", false},
         {"other grid declined", dsaa(12, 4, "0", "110", "0", "30"), MessageAnswer::No, "", false},

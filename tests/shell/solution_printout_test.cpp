@@ -120,12 +120,24 @@ INSTANTIATE_TEST_SUITE_P(
     Methods, PrintoutIndices,
     ::testing::Values(IndicesCase{"morgenstern_price_3d", 4, 3, "MORGENSTERN - PRICE METHOD", false},
                       IndicesCase{"spencer_3d", 3, 3, "SPENCER'S METHOD", false},
-                      IndicesCase{"morgenstern_price_2d", 4, 1, "MORGENSTERN - PRICE METHOD", true},
-                      // After a Bishop solution without balancing: the indices of the
-                      // last interslice solution, no method line.
-                      IndicesCase{"bishop_unbalanced_2d", 1, 1, nullptr, true},
-                      IndicesCase{"janbu_unbalanced_3d", 2, 3, nullptr, false}),
+                      IndicesCase{"morgenstern_price_2d", 4, 1, "MORGENSTERN - PRICE METHOD", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// After Bishop's or Janbu's method without the lateral balancing there is no
+// printout: the indices left in the state are those of an interslice solution
+// before, and would stand beside this solution's factor of safety.
+TEST(SolutionPrintout, NothingAfterBishopOrJanbuWithoutBalancing) {
+    for (const std::int16_t method : {1, 2}) {
+        for (const int rows : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << "method " << method << ", rows " << rows);
+            auto st = indices_project(rows);
+            st->analysis_method = method;
+            const PrintoutText p = solution_printout_text(*st);
+            EXPECT_TRUE(p.lines.empty());
+            EXPECT_TRUE(p.caption.empty());
+        }
+    }
+}
 
 TEST(SolutionPrintout, LateralEquilibriumTotals) {
     auto st = indices_project(3);

@@ -26,6 +26,7 @@
 #include "render/view_port.h"
 #include "shell/result_windows_port.h"
 #include "shell/solution_printout.h"
+#include "shell/solution_summary.h"
 #include "shell/solution_window.h"
 #include "shell/solve_command.h"
 
@@ -173,8 +174,9 @@ TEST(SingleTrial, FromTheCommandToTheSummary) {
     EXPECT_TRUE(p.views.control_visible(ViewWindow::PicSol, kReadoutY));
     EXPECT_TRUE(p.views.control_visible(ViewWindow::PicSol, kColumnHint));
 
-    // No list (no messages), the printout raised last.
-    EXPECT_EQ(p.results.calls, std::vector<std::string>{"bring_solution_printout_to_front"});
+    // No list (no messages: one left open from before is closed), the printout
+    // raised last.
+    EXPECT_EQ(p.results.calls, (std::vector<std::string>{"close_message_list", "bring_solution_printout_to_front"}));
     EXPECT_EQ(st->solved_surface_origin, 1);
     EXPECT_EQ(st->show_solution, kFalse);
     EXPECT_EQ(st->keep_scale, kFalse);
@@ -183,9 +185,9 @@ TEST(SingleTrial, FromTheCommandToTheSummary) {
     EXPECT_FALSE(p.pointer.is_busy());
     EXPECT_TRUE(p.main_window.solve_menu_enabled);
 
-    // The printout the window would show: the indices table without a method.
+    // Bishop's method without balancing has no printout: the window closes.
     const PrintoutText printout = solution_printout_text(*st);
-    EXPECT_EQ(printout.caption, "SOLUTION ACCEPTABILITY INDICES");
+    EXPECT_TRUE(printout.lines.empty());
 }
 
 TEST(SingleTrial, FatalDataErrorStopsBeforeTheSolution) {
@@ -250,7 +252,8 @@ TEST(SingleTrial, DataWarningsAreListedThenTheSolutionRuns) {
     EXPECT_EQ(p.results.lists[0].caption, " 1 data input errors were found");
     EXPECT_EQ(p.results.lists[0].entries,
               std::vector<std::string>{"Discontinuity # 1 is not associated with any part of the sliding surface."});
-    EXPECT_EQ(p.results.calls, (std::vector<std::string>{"message_list modal", "bring_solution_printout_to_front"}));
+    EXPECT_EQ(p.results.calls, (std::vector<std::string>{"message_list modal", "close_message_list",
+                                                         "bring_solution_printout_to_front"}));
     const Worked w = work_circle(0.5, 201);
     EXPECT_NEAR(st->factor_of_safety, w.fs, 1e-4 * w.fs);
     EXPECT_EQ(st->errors_show_input, kTrue);
@@ -291,8 +294,9 @@ TEST(SingleTrial, EscDuringSpencerAbortsWithFactorZero) {
     const std::vector<std::string> summary = p.summary();
     ASSERT_GE(summary.size(), 3u);
     EXPECT_EQ(summary[0], "  Spencer's Method");
-    EXPECT_EQ(summary[1], "  Factor of Safety: 0.00");
-    EXPECT_EQ(summary[2].rfind("  Coefficient Lambda = ", 0), 0u);
+    // Aborted, it has no factor of safety: none is shown, nor a lambda.
+    EXPECT_EQ(summary[1], kNoFactorOfSafetyLine);
+    for (const std::string& line : summary) EXPECT_EQ(line.find("Lambda"), std::string::npos) << line;
     EXPECT_EQ(st->factor_of_safety, 0.0f);
     EXPECT_EQ(st->solution_abort_requested, kFalse);
     EXPECT_EQ(st->show_solution, kFalse);
@@ -325,7 +329,8 @@ TEST(SingleTrial, SpencerSolutionShowsItsIndices) {
     EXPECT_EQ(summary[1], formatted("  Factor of Safety: %.2f", st->factor_of_safety));
     EXPECT_EQ(summary[2], formatted("  Coefficient Lambda = %.2f", st->lambda_coefficient));
     EXPECT_EQ(summary[9], "  Centre Y: 50.00  Z: 90.00");
-    EXPECT_EQ(p.results.calls, (std::vector<std::string>{"show_solution_printout", "bring_solution_printout_to_front"}));
+    EXPECT_EQ(p.results.calls, (std::vector<std::string>{"show_solution_printout", "close_message_list",
+                                                         "bring_solution_printout_to_front"}));
     const PrintoutText printout = solution_printout_text(*st);
     EXPECT_EQ(printout.caption, "SOLUTION ACCEPTABILITY INDICES");
     ASSERT_EQ(printout.lines.size(), 17u);  // with the thrust-line lines of a one-row model
@@ -351,7 +356,7 @@ TEST(SingleTrial, CannotBeStartedTwice) {
     EXPECT_TRUE(running);
     EXPECT_EQ(st->solution_running, kFalse);
     // One solution: one frame, one summary, one printout raise.
-    EXPECT_EQ(p.results.calls, std::vector<std::string>{"bring_solution_printout_to_front"});
+    EXPECT_EQ(p.results.calls, (std::vector<std::string>{"close_message_list", "bring_solution_printout_to_front"}));
     EXPECT_EQ(p.views.recording(ViewWindow::PicSol)->count(CanvasOp::Clear), 2u);  // the command's and the frame's
     const Worked w = work_circle(0.5, 201);
     EXPECT_NEAR(st->factor_of_safety, w.fs, 1e-4 * w.fs);

@@ -337,8 +337,11 @@ void CellTable::edited(const QString& text) {
     const int item = editor_->edited_item(), field = editor_->edited_field();
     const CharRule rule = editor_->config().char_rule ? editor_->config().char_rule(item, field) : CharRule::Numeric;
     if (!text_allowed(rule, text.toStdU32String())) {
-        const QSignalBlocker quiet(ed_);
-        ed_->setText(accepted_text_);
+        {
+            const QSignalBlocker quiet(ed_);
+            ed_->setText(accepted_text_);
+        }
+        editor_->text_refused(text.toStdString());
         return;
     }
     accepted_text_ = text;

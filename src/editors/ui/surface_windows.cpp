@@ -470,6 +470,7 @@ vek_piezom& show_piezo_surfaces(State& st) {
 vek_general& show_general_surface(State& st) {
     if (vek_general* open = bring_to_front<vek_general>()) return *open;
     vek_general& w = place_and_show(new vek_general(st), 0, 0);
+    close_on_escape(&w);
     w.load();
     return w;
 }

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPalette>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -43,17 +44,27 @@ inline void lay_menu_over_client(QWidget* window, QMenuBar* menu, QWidget* clien
     client->setObjectName("client");
 }
 
+// Escape typed in the window closes it as its close box does.
+inline void close_on_escape(QWidget* window) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, [window] {
+        if (QWidget* frame = windows().frame_of(window)) frame->close();
+    });
+}
+
 // Places a newly adopted child window at (left, top) of the client area, framed
-// with a title bar (with its system menu when system_menu) and a close box, of
-// its own fixed size, and shows it.
+// with a title bar and a close box (which the title bar draws beside its system
+// menu only: every such window has one; Ctrl+F4 is its Close), of its own fixed
+// size, and shows it.
 template <class W>
-W& place_and_show(W* w, int left, int top, bool system_menu = false) {
+W& place_and_show(W* w, int left, int top, bool /*system_menu*/ = false) {
     WindowRegistry& reg = windows();
     reg.adopt(w);
     QWidget* frame = reg.frame_of(w);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
-        Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-        if (system_menu) flags |= Qt::WindowSystemMenuHint;
+        const Qt::WindowFlags flags =
+            Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         sub->setWindowFlags(flags);
         sub->adjustSize();
         sub->setFixedSize(sub->sizeHint());

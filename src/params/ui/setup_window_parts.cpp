@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QShortcut>
 #include <algorithm>
 
 #include "editors/ui/cell_table.h"
@@ -130,9 +131,19 @@ void keep_setup_uncovered(QWidget* window) {
 }
 
 void fix_setup_frame(QWidget* window) {
+    // The title bar draws its close box only with the system menu.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(windows().frame_of(window)))
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint);
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Escape closes it as its close box does (Ctrl+F4 is the close box's own,
+    // from the system menu).
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape)}) {
+        auto* shortcut = new QShortcut(keys, window);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, window, [window] {
+            if (QWidget* frame = windows().frame_of(window)) frame->close();
+        });
+    }
 }
 
 }  // namespace vek

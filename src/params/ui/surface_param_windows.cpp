@@ -396,6 +396,7 @@ vek_ext& show_external_forces(State& st) {
 vek_wedg& show_wedge_planes(State& st) {
     if (vek_wedg* open = bring_to_front<vek_wedg>()) return *open;
     vek_wedg& w = place_and_show(new vek_wedg(st), 0, 0);
+    close_on_escape(&w);
     w.load();
     return w;
 }

@@ -12,6 +12,7 @@
 #include "render/view_port.h"
 #include "search/setup_drawings.h"
 #include "search/setup_marks.h"
+#include "shell/ui/vek_amain.h"
 
 namespace vek {
 
@@ -172,6 +173,14 @@ void vek_ellipsoid::unload() {
 }
 
 void vek_ellipsoid::closeEvent(QCloseEvent* event) {
+    // Closed otherwise than by Continue or Cancel (its close box, Escape,
+    // Ctrl+F4): as Cancel.
+    auto* main = qobject_cast<vek_AMain*>(windows().main_window());
+    if (!unloading_ && !(main && main->unloading_windows())) {
+        views_or_silent(st_.services.views).bring_to_front(ViewWindow::Pic3);
+        hide_search_annotations(st_);
+        st_.keep_scale = kFalse;
+    }
     // Form Unload: the tangent-plane line, the centre cross and their handles go;
     // the outline of the ellipse stays.
     unloading_ = true;

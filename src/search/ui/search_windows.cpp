@@ -80,7 +80,13 @@ void SearchWindows::bring_to_front() {
 
 void SearchWindows::unload() { windows().unload<vek_searchinfo>(); }
 
-void SearchWindows::show_summary() { windows().show<vek_searchsummary>(st_, *this); }
+void SearchWindows::show_summary() {
+    // The table is read at the window's load: one open from before is made anew.
+    windows().unload<vek_searchsummary>();
+    windows().show<vek_searchsummary>(st_, *this);
+}
+
+void SearchWindows::search_started() { windows().unload<vek_searchsummary>(); }
 
 void SearchWindows::search_ended() {
     if (vek_searchinfo* w = windows().find<vek_searchinfo>()) w->set_kept_above(false);

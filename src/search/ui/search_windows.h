@@ -33,6 +33,7 @@ public:
     void bring_to_front() override;
     void unload() override;
     void show_summary() override;
+    void search_started() override;
     void close_main_window() override;
     void search_ended() override;
 

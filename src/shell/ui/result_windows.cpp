@@ -6,6 +6,7 @@
 #include "platform/ui/picture_widget.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
+#include "shell/solution_printout.h"
 #include "shell/ui/vek_errors.h"
 #include "shell/ui/vek_picsol.h"
 #include "shell/ui/vek_solprintout.h"
@@ -56,9 +57,17 @@ void ResultWindows::show_message_list(bool modal) {
     }
 }
 
+void ResultWindows::close_message_list() { windows().unload<vek_errors>(); }
+
 vek_solprintout& ResultWindows::make_printout() { return windows().the<vek_solprintout>(st_, owner_.data()); }
 
 void ResultWindows::show_solution_printout() {
+    // A solution without a printout of its own (Bishop's or Janbu's without
+    // the lateral balancing) closes the one of the solution before.
+    if (solution_printout_text(st_).lines.empty()) {
+        windows().unload<vek_solprintout>();
+        return;
+    }
     vek_solprintout& w = windows().show<vek_solprintout>(st_, owner_.data());
     w.write_text();
 }
@@ -66,6 +75,10 @@ void ResultWindows::show_solution_printout() {
 void ResultWindows::bring_solution_printout_to_front() {
     vek_solprintout& w = make_printout();  // a window just made stays hidden
     if (!w.isVisible()) return;
+    if (solution_printout_text(st_).lines.empty()) {
+        windows().unload(&w);
+        return;
+    }
     windows().bring_to_front(&w);
     w.write_text();
 }

@@ -41,6 +41,7 @@ public:
     // A list loaded before (shown without blocking after a search) is closed and
     // loaded afresh, so that the list on display is always the one chosen now.
     void show_message_list(bool modal) override;
+    void close_message_list() override;
     void show_solution_printout() override;
     void bring_solution_printout_to_front() override;
     void process_events() override;

@@ -683,6 +683,18 @@ void vek_AMain::rebuild_window_menu() {
             if (target) mdi_area()->setActiveSubWindow(target);
         });
     }
+    // Then the windows of their own the program has on screen (the search
+    // progress and summary, the solution printout, the warning list, Help).
+    for (QWidget* w : windows().loaded_windows()) {
+        if (w == this || !w->isWindow() || !w->isVisible()) continue;
+        QAction* a = m->addAction(QString("&%1 %2").arg(++n).arg(window_list_caption(w)));
+        a->setCheckable(true);
+        a->setChecked(w->isActiveWindow());
+        QPointer<QWidget> target = w;
+        connect(a, &QAction::triggered, this, [target] {
+            if (target) windows().show(target);
+        });
+    }
     // Never empty: a menu bar that was asked to open an empty menu may not open
     // that menu again, even once it has items.
     if (n == 0) m->addAction(kNoWindowOpen)->setEnabled(false);

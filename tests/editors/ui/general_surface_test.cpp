@@ -323,7 +323,7 @@ TEST_F(SlidingSurfaceChains, HelpInTheCompositeChainAndTheCloseBoxLeavesTheChain
 
 TEST_F(SlidingSurfaceChains, AMissingFileIsAskedOnceTheWindowIsShownAndACancelledDialogChangesNothing) {
     // Saved without a file, the surface is named "*.GRD": nothing to read.
-    dialogs.expect_message("Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.");
+    dialogs.expect_message("Grid file not found.\n\nSliding Surface: *.GRD\nIt was looked for at:");
     open_slope([](State& p) { p.surface_input_method(3) = 1; });
     EXPECT_EQ(st->surface_grd_file(3), "*.GRD");
     dialogs.expect_open_file(std::nullopt);
@@ -406,8 +406,7 @@ TEST_P(GeneralChainWithTheFileReadBefore, ContinueUsesTheFileSurfaceOnlyWhenTheS
     EXPECT_TRUE(w->change_button(1)->isVisible());
     if (!c.file_kept) std::filesystem::remove(grd);
     const bool reads = c.ellipsoid_meanwhile;
-    if (reads && !c.file_kept)
-        dialogs.expect_message("Wrong .GRD file.  Use 'Edit Stratigraphic Layer Surfaces' to correct.");
+    if (reads && !c.file_kept) dialogs.expect_message("Grid file not found.\n\nSliding Surface: ");
     click_menu(w, vek_general::kContinue);
     if (reads && !c.file_kept) {
         // Nothing read: the ellipsoid stays one, and the window stays open.

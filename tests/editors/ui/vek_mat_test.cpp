@@ -169,11 +169,15 @@ TEST_F(VekMat, TypesChosenGreyCellsAndValuesTypedAreStoredOnContinue) {
     type("44");
     EXPECT_EQ(ed()->text().toStdString(), "44");
     EXPECT_EQ(cell(1, 3).toStdString(), "0");
-    // The name row takes any text, the number rows are filtered.
+    // The name row takes any text, the number rows are filtered: what would
+    // make no number is refused, each character with a message naming it.
     click_cell(3, 1);
     type("Marl (wet) 2%");
     click_cell(2, 5);  // layer 2 is anisotropic: its friction angle applies
+    for (const char* refused : {"\"a\" cannot be typed", "\".\" cannot be typed", "\"-\" cannot be typed"})
+        dialogs.expect_message(refused);
     type("2a9.5.1-");
+    EXPECT_EQ(dialogs.verify(), "");
     EXPECT_EQ(ed()->text().toStdString(), "29.51");
     mat->item(VEK_MAT::kContinue)->trigger();
     settle();

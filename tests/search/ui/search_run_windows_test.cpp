@@ -297,6 +297,7 @@ TEST_F(SearchRunTest, PauseThenContinue) {
     set_up_grid_search();
     int trials_at_pause = -1;
     bool paused_as_laid_out = false, still_paused = false;
+    std::string paused_caption, paused_fs;
     QPoint place_at_pause;
     when([this] { return searching(); }, [&] {
         // Inside the search, after its first trial: a command that would
@@ -312,7 +313,10 @@ TEST_F(SearchRunTest, PauseThenContinue) {
             place_at_pause = info()->pos() - picture_origin();
             paused_as_laid_out = button(vek_searchinfo::kContinue)->isVisible() &&
                                  button(vek_searchinfo::kExit)->isVisible() &&
-                                 !button(vek_searchinfo::kCommand1)->isVisible() && info()->value(0)->text().isEmpty();
+                                 !button(vek_searchinfo::kCommand1)->isVisible();
+            // It shows the trial recorded last, under its caption.
+            paused_caption = info()->windowTitle().toStdString();
+            paused_fs = info()->value(0)->text().toStdString();
             test::keep_screenshot(info()->grab(), "vek_search_paused");
             // A second pause (a request the search met while the pause is on
             // display) and a Pause while paused do nothing.
@@ -330,6 +334,8 @@ TEST_F(SearchRunTest, PauseThenContinue) {
     EXPECT_GE(trials_at_pause, 1);
     EXPECT_LT(trials_at_pause, static_cast<int>(plain.size()));
     EXPECT_TRUE(paused_as_laid_out);
+    EXPECT_EQ(paused_caption, "   Ellipsoid #" + number_text(trials_at_pause));
+    EXPECT_EQ(paused_fs, pattern_text(st->trial_history_fs(trials_at_pause), "###0.000"));
     EXPECT_TRUE(still_paused);
     EXPECT_NEAR(place_at_pause.x(), 100, 1);
     EXPECT_NEAR(place_at_pause.y(), 50, 1);
@@ -552,6 +558,40 @@ TEST_F(SearchRunTest, SummaryListedSavedAndPrinted) {
     mouse_click(w->button(vek_searchsummary::kClose), QPoint(5, 5));
     settle();
     EXPECT_FALSE(registry.loaded<vek_searchsummary>());
+}
+
+// A summary left open over the next search closes when that search begins
+// (its trials are being replaced), and the summary shown at its end lists that
+// search's trials with its own best in red: what Print and Save As write.
+TEST_F(SearchRunTest, SummaryLeftOpenOverTheNextSearchIsThatSearchs) {
+    set_up_grid_search();
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    press(vek_searchinfo::kSummary);
+    settle();
+    ASSERT_TRUE(registry.find<vek_searchsummary>());
+    const int grid_trials = st->search_history_count;
+
+    set_up_auto_search();
+    bool open_during_search = true;
+    when([this] { return searching(); },
+         [&] { open_during_search = registry.find<vek_searchsummary>() != nullptr; });
+    ASSERT_TRUE(main->click("autosearchsolv"));
+    settle();
+    EXPECT_FALSE(open_during_search);
+    ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
+    ASSERT_NE(st->search_history_count, grid_trials) << "a search of other trials";
+    press(vek_searchinfo::kSummary);
+    settle();
+    auto* w = registry.find<vek_searchsummary>();
+    ASSERT_TRUE(w);
+    QAbstractItemModel* m = w->table()->model();
+    ASSERT_EQ(m->rowCount(), st->search_history_count);
+    for (int n = 1; n <= st->search_history_count; ++n) {
+        const QColor colour = m->headerData(n - 1, Qt::Vertical, Qt::ForegroundRole).value<QBrush>().color();
+        EXPECT_EQ(colour, n == st->best_trial_number ? QColor(255, 0, 0) : QColor(0, 0, 0)) << n;
+        EXPECT_EQ(m->index(n - 1, 0).data().toString().toStdString(), summary_cell_text(*st, n, 0));
+    }
 }
 
 // Solve > Auto Search from the menu after Surface > Ellipsoid > Auto Search,

@@ -280,10 +280,14 @@ TEST_F(SetupWindowsTest, GridSearchLayout) {
     EXPECT_EQ(w->table().edit_box()->geometry(), w->table().cell(7)->geometry());
 
     // The filter holds in the new places: letters, a second point and a minus
-    // after the start are dropped; the value commits into its own record cell.
+    // after the start are refused, each with a message that names it; the
+    // value commits into its own record cell.
     test::mouse_click(w->table().cell(8), QPoint(10, 10));
     settle();
+    for (const char* refused : {"\"a\" cannot be typed", "\".\" cannot be typed", "\"-\" cannot be typed"})
+        dialogs.expect_message(refused);
     type(w, "1a2.3.4-");
+    EXPECT_EQ(dialogs.verify(), "");
     EXPECT_EQ(w->table().edit_box()->text(), "12.34");
     key_click(w->table().edit_box(), Qt::Key_Up);
     EXPECT_EQ(w->editor().current_cell(), 7);
