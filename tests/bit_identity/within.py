@@ -3,7 +3,9 @@
 
     within.py BEFORE AFTER [TOLERANCE]
 
-Every line must have the same words; a number may differ from its counterpart
+Every line must have the same words (where the two have different numbers of
+lines, the solution messages are set aside and those in one printout only
+counted); a number may differ from its counterpart
 by at most TOLERANCE (default 1e-5) of the larger magnitude of the two. In a
 grid's summary from solve-dump --values (name, count, sum, sum of magnitudes,
 largest magnitude) the sum is measured against the sum of magnitudes, as its
@@ -26,8 +28,21 @@ def main():
     bad = 0
     worst = (0.0, '')
     if len(before) != len(after):
-        print(f'DIFFERENT: {len(before)} lines before, {len(after)} after')
-        return 1
+        # Solutions that warn of other columns (an ill-conditioned case) print
+        # other messages: those are set aside and counted, the rest compared.
+        print(f'{len(before)} lines before, {len(after)} after: the message lines set aside')
+        kept_b = [l for l in before if l.split()[:1] != ['message']]
+        kept_a = [l for l in after if l.split()[:1] != ['message']]
+        if len(kept_b) != len(kept_a):
+            print(f'DIFFERENT: {len(kept_b)} lines before, {len(kept_a)} after besides the messages')
+            return 1
+        from collections import Counter
+        moved = Counter(l for l in before if l.split()[:1] == ['message'])
+        moved.subtract(Counter(l for l in after if l.split()[:1] == ['message']))
+        changed = sum(abs(v) for v in moved.values())
+        print(f'message lines in one printout only: {changed}')
+        bad += 1 if changed else 0
+        before, after = kept_b, kept_a
     for n, (b, a) in enumerate(zip(before, after), 1):
         wb, wa = b.split(), a.split()
         if len(wb) != len(wa):
