@@ -15,11 +15,12 @@ class SolverWorkspace;  // analysis/solver_common.h
 // the first solution and kept as long as the project, so that a repeated
 // solution allocates nothing. A copy of the state starts without one, and an
 // assignment keeps the workspace it has.
+// (Its workspace is deleted through the deleter given when it is made, so that
+// the state, made and copied below the solvers, needs nothing of them.)
 class SolverWorkspaceSlot {
 public:
-    SolverWorkspaceSlot();
-    ~SolverWorkspaceSlot();
-    SolverWorkspaceSlot(const SolverWorkspaceSlot&);
+    SolverWorkspaceSlot() = default;
+    SolverWorkspaceSlot(const SolverWorkspaceSlot&) {}
     SolverWorkspaceSlot& operator=(const SolverWorkspaceSlot&) { return *this; }
     // The workspace, made when first asked for (may throw std::bad_alloc).
     SolverWorkspace& get();
@@ -28,7 +29,7 @@ public:
     void swap(SolverWorkspaceSlot& other) noexcept { workspace_.swap(other.workspace_); }
 
 private:
-    std::unique_ptr<SolverWorkspace> workspace_;
+    std::unique_ptr<SolverWorkspace, void (*)(SolverWorkspace*)> workspace_{nullptr, nullptr};
 };
 
 struct AnalysisState {

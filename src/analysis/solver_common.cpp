@@ -51,12 +51,10 @@ void SolverWorkspace::make_row_room(int rows, int cols) {
     raised.reserve(r);
 }
 
-SolverWorkspaceSlot::SolverWorkspaceSlot() = default;
-SolverWorkspaceSlot::~SolverWorkspaceSlot() = default;
-SolverWorkspaceSlot::SolverWorkspaceSlot(const SolverWorkspaceSlot&) {}
-
 SolverWorkspace& SolverWorkspaceSlot::get() {
-    if (!workspace_) workspace_ = std::make_unique<SolverWorkspace>();
+    if (!workspace_)
+        workspace_ = std::unique_ptr<SolverWorkspace, void (*)(SolverWorkspace*)>(
+            new SolverWorkspace(), [](SolverWorkspace* w) { delete w; });
     return *workspace_;
 }
 
