@@ -1,13 +1,13 @@
 #include "editors/general_surface.h"
 
 #include "analysis/sliding_surface.h"
+#include "editors/section_editor_port.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/pointer.h"
 #include "render/view_port.h"
-#include "xsedit/editor.h"
 #include "shell/grid_file_commands.h"
 #include "shell/main_commands.h"
 
@@ -112,7 +112,7 @@ void GeneralSurfaceTable::continue_chain() {
     editor_.commit_current();
     // A cross-section editor open beside this window keeps what it shows: its
     // section is stored before the surface is interpolated from the sections.
-    xsedit_store_open_section(st_);
+    store_open_section_editor(st_);
     const int action = st_.pending_action;
     const bool from_file = method() == kGridFile;
     MainWindowPort& main = main_window_or_silent(st_.services.main_window);
@@ -144,7 +144,7 @@ void GeneralSurfaceTable::continue_chain() {
 
     if (!from_file) {
         st_.edit_sliding_surface_only = kTrue;
-        (void)xsedit_open_on_section(st_, 1);
+        (void)open_section_editor_on(st_, 1);
     } else if (action == 7) {
         close_window();
         offer_single_trial(false);

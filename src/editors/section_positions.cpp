@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editors/section_editor_port.h"
 #include "editors/surface_records.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
@@ -11,7 +12,6 @@
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
-#include "xsedit/editor.h"
 
 namespace vek {
 
@@ -144,7 +144,7 @@ void SectionPositionsTable::continue_chain() {
     auto& views = views_or_silent(st_.services.views);
     views.draw_plan_view();
     if (st_.pending_action == 2) {
-        if (xsedit_open_on_section(st_, 1)) {
+        if (open_section_editor_on(st_, 1)) {
             close_window();
             return;
         }

@@ -181,6 +181,8 @@ bool ask(State& st, Changes c, const Holder* asking) {
 
 }  // namespace
 
+bool refuse_while_running(State& st) { return !may_change(st, kEditProject); }
+
 bool may_change(State& st, Changes c) { return ask(st, c, nullptr); }
 
 bool may_change(State& st, Changes c, Holder asking) { return ask(st, c, &asking); }

@@ -133,6 +133,11 @@ bool may_change(State& st, Changes c, Holder asking);
 // The same question without telling the user.
 bool may_change_quietly(const State& st, Changes c);
 
+// True, after telling the user, while a solution or a search runs: the commands
+// that would change or replace the project, or start another run, wait for it.
+// Shorthand for !may_change(st, kEditProject).
+bool refuse_while_running(State& st);
+
 // Texts of the refusals.
 inline constexpr const char* kRefusedWhileRunning =
     "A solution is running. Wait until it has ended (Esc on the solution picture stops it), then try again.";

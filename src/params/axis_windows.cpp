@@ -9,7 +9,7 @@
 #include "platform/numtext.h"
 #include "render/force_arrows.h"
 #include "render/view_port.h"
-#include "shell/main_commands.h"
+#include "model/project_holds.h"
 
 namespace vek {
 

@@ -12,7 +12,6 @@
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
-#include "shell/main_commands.h"
 
 namespace vek {
 

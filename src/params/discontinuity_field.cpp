@@ -7,7 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
-#include "shell/main_commands.h"
+#include "model/project_holds.h"
 
 namespace vek {
 

@@ -11,7 +11,6 @@
 #include "platform/numtext.h"
 #include "render/force_arrows.h"
 #include "render/view_port.h"
-#include "shell/main_commands.h"
 
 namespace vek {
 

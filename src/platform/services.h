@@ -15,6 +15,7 @@ class ViewPort;          // render/view_port.h: the drawing windows
 class ResultWindowsPort; // shell/result_windows_port.h: solution panels, printout, warning list
 class SearchInfoPort;    // search/search_progress.h: the search progress window
 class RowHelp;           // analysis/row_help.h: threads that do rows of a solution ahead of it
+class SectionEditorPort; // editors/section_editor_port.h: the cross-section editor while open
 
 struct Services {
     DialogService* dialogs = nullptr;
@@ -27,6 +28,7 @@ struct Services {
     ResultWindowsPort* results = nullptr;
     SearchInfoPort* search_info = nullptr;
     RowHelp* row_help = nullptr;
+    SectionEditorPort* section_editor = nullptr;
 };
 
 }  // namespace vek

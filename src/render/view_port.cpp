@@ -2,7 +2,7 @@
 
 #include "model/state.h"
 #include "platform/recording_canvas.h"
-#include "search/setup_marks.h"
+#include "render/setup_marks.h"
 
 namespace vek {
 

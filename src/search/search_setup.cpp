@@ -6,7 +6,7 @@
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
 #include "model/state.h"
-#include "params/ellipsoid_setup.h"
+#include "search/setup_view.h"
 #include "platform/numtext.h"
 #include "render/force_arrows.h"
 #include "render/sections.h"

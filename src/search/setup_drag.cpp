@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/state.h"
-#include "params/ellipsoid_setup.h"
+#include "search/setup_view.h"
 #include "search/search_setup.h"
 #include "search/setup_drawings.h"
 

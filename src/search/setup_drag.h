@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "model/arrays.h"
-#include "search/setup_marks.h"
+#include "render/setup_marks.h"
 
 namespace vek {
 

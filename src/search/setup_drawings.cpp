@@ -6,7 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
-#include "search/setup_marks.h"
+#include "render/setup_marks.h"
 
 namespace vek {
 

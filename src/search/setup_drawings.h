@@ -1,6 +1,6 @@
 #pragma once
 // The set-up drawings of the search picture vek_picser: they place, show and hide
-// the set-up marks (search/setup_marks.h) over the longitudinal section that the
+// the set-up marks (render/setup_marks.h) over the longitudinal section that the
 // set-up window has drawn, in the picture's current scale, and echo the set-up
 // into the cells of the set-up window ("####0.00"). They never draw into the
 // picture itself.

@@ -11,7 +11,7 @@
 #include "platform/numtext.h"
 #include "render/section_window.h"
 #include "render/view_port.h"
-#include "search/setup_marks.h"
+#include "render/setup_marks.h"
 #include "shell/solution_window.h"
 
 namespace vek {
@@ -23,8 +23,6 @@ int method_of_caption(const std::string& caption) {
     if (caption == kMethodMorgensternPrice) return 4;
     return 0;
 }
-
-bool refuse_while_running(State& st) { return !may_change(st, kEditProject); }
 
 std::filesystem::path start_up(State& st, const std::filesystem::path& config) {
     std::error_code ec;

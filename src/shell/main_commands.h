@@ -26,11 +26,6 @@ inline constexpr const char* kMethodMorgensternPrice = "MORGENSTERN-PRICE METHOD
 // The analysis method a caption stands for (1..4), 0 for any other caption.
 int method_of_caption(const std::string& caption);
 
-// True, after telling the user, while a solution or a search runs: the commands
-// that would change or replace the project, or start another run, wait for it.
-// Shorthand for !may_change(st, kEditProject) (model/project_holds.h).
-bool refuse_while_running(State& st);
-
 // Start-up of the main window, in order: the data menus disabled, the method
 // Bishop's, full-colour fill, the configuration file read from `config`, the
 // project defaults, and the recent-file items when the file listed any.

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "analysis/sliding_surface.h"
+#include "editors/section_editor_port.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
@@ -243,6 +244,17 @@ void xsedit_store_section(State& st) {
     main_window_or_silent(st.services.main_window).set_solve_menu_enabled(false);
 }
 
+namespace {
+
+// The open editor as the data-entry windows reach it (editors/section_editor_port.h).
+class OpenSectionEditor final : public SectionEditorPort {
+public:
+    void store_open_section(State& st) override { xsedit_store_open_section(st); }
+};
+OpenSectionEditor open_editor;
+
+}  // namespace
+
 void xsedit_form_load(State& st, GraphicPort& w) {
     const int ns = st.surface_count;
     const bool sliding_only = st.edit_sliding_surface_only != kFalse;
@@ -288,6 +300,7 @@ void xsedit_form_load(State& st, GraphicPort& w) {
     // may build, read or clear one until it is closed.
     if (sliding_only) declare_hold(st, Holder::SlidingSurfaceEditor);
     else release_hold(st, Holder::SlidingSurfaceEditor);
+    st.services.section_editor = &open_editor;
     // 14, 15. Captions.
     set_line_captions(st, w);
     const int s = st.current_section;
@@ -332,6 +345,7 @@ void xsedit_main_caption(State& st) {
 void xsedit_form_unload(State& st, GraphicPort& w) {
     release_hold(st, Holder::SectionEditor);
     release_hold(st, Holder::SlidingSurfaceEditor);
+    if (st.services.section_editor == &open_editor) st.services.section_editor = nullptr;
     image_form_unload(st, w);
     w.set_pointer(0);
     st.point_table.editor.reset();  // it works on this window
@@ -483,12 +497,6 @@ void xsedit_store_open_section(State& st) {
     // The layers and piezometric surfaces built from the sections follow the
     // lines just stored before anything can be solved on them.
     rebuild_surfaces_below_sliding_surface(st);
-}
-
-bool xsedit_open_on_section(State& st, int s) {
-    xsedit_store_open_section(st);
-    st.current_section = static_cast<std::int16_t>(s);
-    return main_window_or_silent(st.services.main_window).show_data_window(xs::kWindow);
 }
 
 void xsedit_goto_section(State& st, GraphicPort& w, int s) {

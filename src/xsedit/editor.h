@@ -50,10 +50,6 @@ void xsedit_store_section(State& st);
 // point table and the working copy stored into the section on show, as a change
 // of section does. Nothing when the editor is not open.
 void xsedit_store_open_section(State& st);
-// Opens the editor on section s through the main window's opener. An editor
-// already open stores its section first, so that the edits on show are kept
-// when it is made again on s. False when the program has no editor window.
-bool xsedit_open_on_section(State& st, int s);
 
 // Draws every cross-section based line of the working copy, the reference
 // profiles and the axes, in the current view (cleared first when

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/section_editor_port.h"
 #include "platform/canvas.h"
 
 namespace vek {
@@ -20,7 +21,7 @@ class RecordingCanvas;
 // Names of the window's menu items, controls and item arrays, shared by the
 // logic, the window and the tests.
 namespace xs {
-inline constexpr const char* kWindow = "vek_graphic";
+inline constexpr const char* kWindow = kSectionEditorWindow;
 // Menu bar.
 inline constexpr const char* kContinue = "continue";
 inline constexpr const char* kInsertPoint = "insert_point";

@@ -12,20 +12,21 @@
 #include <string>
 #include <vector>
 
-#include "editors/cell_table_editor.h"
 #include "model/arrays.h"
 
 namespace vek {
 
+class CellTableEditor;  // editors/cell_table_editor.h
 struct RasterImage;
 
 // The point table's editor. It works on the open editor window: a copy of the
 // state (a file read into a copy of the project) starts without one.
+// (Shared, so that the state's header needs only the editor's name.)
 struct PointTableSlot {
     PointTableSlot() = default;
     PointTableSlot(const PointTableSlot&) {}
     PointTableSlot& operator=(const PointTableSlot&) { return *this; }
-    std::unique_ptr<CellTableEditor> editor;
+    std::shared_ptr<CellTableEditor> editor;
 };
 
 // Slots of the working copy: lines 1..51, points 1..301 on a line.

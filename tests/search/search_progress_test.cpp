@@ -13,6 +13,7 @@
 #include "analysis/column_fixture.h"
 #include "model/main_window_port.h"
 #include "model/reset.h"
+#include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/numtext.h"
 #include "platform/recording_canvas.h"

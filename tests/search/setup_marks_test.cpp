@@ -8,7 +8,7 @@
 #include "platform/recording_canvas.h"
 #include "render/render_test_project.h"
 #include "search/setup_drawings.h"
-#include "search/setup_marks.h"
+#include "render/setup_marks.h"
 
 namespace vek {
 namespace {

@@ -16,6 +16,7 @@
 #include "model/main_window_port.h"
 #include "model/reset.h"
 #include "model/small_project_file.h"
+#include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"

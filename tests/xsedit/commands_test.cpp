@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "editors/section_editor_port.h"
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
@@ -592,7 +593,7 @@ TEST_F(CommandFixture, OpenedAgainTheEditorStoresTheSectionOnShowFirst) {
     const Points edited = {{10, 1}, {50, 2}, {90, 3}};
     set_line(1, edited);
     ASSERT_NE(test::line_points(st, 1), Points{});
-    EXPECT_TRUE(xsedit_open_on_section(st, 1));
+    EXPECT_TRUE(open_section_editor_on(st, 1));
     EXPECT_EQ(st.current_section, 1);
     Points stored;
     for (int i = 1; i <= st.section_point_count(2, 1); ++i)
@@ -602,7 +603,7 @@ TEST_F(CommandFixture, OpenedAgainTheEditorStoresTheSectionOnShowFirst) {
     xsedit_form_unload(st, w);
     set_line(1, {{10, 9}});
     st.current_section = 2;
-    EXPECT_TRUE(xsedit_open_on_section(st, 1));
+    EXPECT_TRUE(open_section_editor_on(st, 1));
     EXPECT_EQ(st.section_point_count(2, 1), 3);
 }
 

@@ -19,7 +19,7 @@
 #include "model/state.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_look.h"
-#include "shell/ui/vek_amain.h"
+#include "platform/ui/window_openers.h"
 
 namespace vek {
 
@@ -441,7 +441,7 @@ void vek_sections::closeEvent(QCloseEvent* event) {
     // The close box is Cancel; after Continue or Cancel the table has closed
     // already. Closed by the program (a project opened or begun), nothing is
     // asked; refused otherwise, the window stays open.
-    auto* main = qobject_cast<vek_AMain*>(windows().main_window());
+    WindowOpeners* main = window_openers_of(windows().main_window());
     if (main && main->unloading_windows()) {
         controller_->discard();
     } else if (!controller_->closed() && !controller_->close_box()) {
@@ -482,7 +482,7 @@ vek_sections& show_section_positions(State& st) {
     return w;
 }
 
-void install_surface_windows(State& st, vek_AMain& main) {
+void install_surface_windows(State& st, WindowOpeners& main) {
     main.set_window_opener("vek_inputm", [&st] { show_layer_surfaces(st); });
     main.set_window_opener("vek_piezom", [&st] { show_piezo_surfaces(st); });
     main.set_window_opener("vek_general", [&st] { show_general_surface(st); });

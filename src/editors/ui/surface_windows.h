@@ -31,7 +31,7 @@ class LayerSurfacesTable;
 class PiezoSurfacesTable;
 class GeneralSurfaceTable;
 class SectionPositionsTable;
-class vek_AMain;
+class WindowOpeners;
 
 // What the two surface windows share: the table, each row's own controls and
 // the menu bar.
@@ -187,6 +187,6 @@ vek_sections& show_section_positions(State& st);
 
 // Gives the four windows to the main window: its Edit menu items open them,
 // and the windows of a new project's chain find each other through it.
-void install_surface_windows(State& st, vek_AMain& main);
+void install_surface_windows(State& st, WindowOpeners& main);
 
 }  // namespace vek

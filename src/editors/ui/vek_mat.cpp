@@ -14,8 +14,8 @@
 #include "model/state.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_look.h"
+#include "platform/ui/window_openers.h"
 #include "render/colour_text.h"
-#include "shell/ui/vek_amain.h"
 
 namespace vek {
 
@@ -212,7 +212,7 @@ void VEK_MAT::close_window() {
 void VEK_MAT::closeEvent(QCloseEvent* event) {
     // The close box is Cancel. Closed by the program (a project opened or
     // begun), the copy is only discarded: the program's chain goes on.
-    auto* main = qobject_cast<vek_AMain*>(windows().main_window());
+    WindowOpeners* main = window_openers_of(windows().main_window());
     if (!closing_by_command_ && !(main && main->unloading_windows())) editor_->cancel_clicked();
     editor_->release();
     event->accept();

@@ -22,7 +22,7 @@
 #include "params/control_parameters.h"
 #include "params/ui/param_pictures.h"
 #include "platform/ui/window_look.h"
-#include "shell/ui/vek_amain.h"
+#include "platform/ui/window_openers.h"
 
 namespace vek {
 
@@ -412,7 +412,7 @@ vek_tencrack& show_tension_crack(State& st) {
     return make_and_load(new vek_tencrack(st));
 }
 
-void install_param_windows(State& st, vek_AMain& main) {
+void install_param_windows(State& st, WindowOpeners& main) {
     main.set_window_opener("vek_control", [&st] { show_control_parameters(st); });
     main.set_window_opener("vek_interp", [&st] { show_interpolation_method(st); });
     main.set_window_opener("vek_tencrack", [&st] { show_tension_crack(st); });

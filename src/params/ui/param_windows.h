@@ -30,7 +30,7 @@ class ControlParameters;
 class TwoCellWindow;
 class InterpolationMethod;
 class TensionCrack;
-class vek_AMain;
+class WindowOpeners;
 
 // The frame all three share: the menu bar and the client area.
 class ParamWindow : public QWidget {
@@ -150,6 +150,6 @@ vek_tencrack& show_tension_crack(State& st);
 // Gives the three windows to the main window: Edit > Control Parameters, Edit >
 // Geometry Options > Interpolation, Edit > Tension Crack, File > New and the
 // start window's "Create a New File".
-void install_param_windows(State& st, vek_AMain& main);
+void install_param_windows(State& st, WindowOpeners& main);
 
 }  // namespace vek

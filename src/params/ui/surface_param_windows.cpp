@@ -18,7 +18,7 @@
 #include "params/rotation_angle.h"
 #include "params/row_tables.h"
 #include "platform/ui/twips.h"
-#include "shell/ui/vek_amain.h"
+#include "platform/ui/window_openers.h"
 
 namespace vek {
 
@@ -421,7 +421,7 @@ vek_rotation& show_rotation_angle(State& st) {
     return *w;
 }
 
-void install_surface_param_windows(State& st, vek_AMain& main) {
+void install_surface_param_windows(State& st, WindowOpeners& main) {
     main.set_window_opener("vek_ext", [&st] { show_external_forces(st); });
     main.set_window_opener("vek_wedg", [&st] { show_wedge_planes(st); });
     main.set_window_opener("vek_Field", [&st] { show_discontinuity_field(st); });

@@ -23,7 +23,7 @@ class ExternalForcesTable;
 class RotationAngleWindow;
 class RowList;
 class WedgePlanesTable;
-class vek_AMain;
+class WindowOpeners;
 
 // What the two row-list windows share: the menu bar, the group and column
 // headings, the table and the footnote.
@@ -161,6 +161,6 @@ vek_Field& show_discontinuity_field(State& st);
 vek_rotation& show_rotation_angle(State& st);
 
 // Gives the windows to the main window: its menu items open them.
-void install_surface_param_windows(State& st, vek_AMain& main);
+void install_surface_param_windows(State& st, WindowOpeners& main);
 
 }  // namespace vek

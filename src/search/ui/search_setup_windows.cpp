@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "editors/ui/cell_table.h"
-#include "params/ui/setup_window_parts.h"
+#include "search/ui/setup_window_parts.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/ui/window_look.h"

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "editors/cell_table_editor.h"
-#include "params/ellipsoid_setup.h"
+#include "search/setup_view.h"
 #include "platform/ui/control_text_sink.h"
 #include "platform/ui/window_registry.h"
 

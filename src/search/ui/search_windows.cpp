@@ -7,10 +7,10 @@
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/ui/qt_dialogs.h"
+#include "platform/ui/window_openers.h"
 #include "platform/ui/window_registry.h"
 #include "search/ui/vek_searchinfo.h"
 #include "search/ui/vek_searchsummary.h"
-#include "shell/ui/vek_amain.h"
 
 namespace vek {
 
@@ -22,7 +22,7 @@ SearchWindows::~SearchWindows() {
     delete windows().find<vek_searchsummary>();
 }
 
-void SearchWindows::install(vek_AMain& main) {
+void SearchWindows::install(WindowOpeners& main) {
     st_.services.search_info = this;
     main.set_window_opener("grid_search_command", [this] { run_search_from_menu(st_, SearchKind::Grid); });
     main.set_window_opener("auto_search_command", [this] { run_search_from_menu(st_, SearchKind::Automatic); });

@@ -12,7 +12,7 @@ class QPrinter;
 namespace vek {
 
 struct State;
-class vek_AMain;
+class WindowOpeners;
 class vek_searchinfo;
 
 class SearchWindows final : public QObject, public SearchInfoPort {
@@ -21,7 +21,7 @@ public:
     explicit SearchWindows(State& st, QObject* parent = nullptr);
     ~SearchWindows() override;
 
-    void install(vek_AMain& main);
+    void install(WindowOpeners& main);
 
     // ---- SearchInfoPort ----
     bool loaded() const override;

@@ -2,7 +2,7 @@
 // vek_picser: the search picture. The set-up windows draw on it the longitudinal
 // section of the model, and the searches their trial cells, profiles and legend,
 // into its persistent picture. Over the picture lie the set-up marks (ellipses,
-// lines and handles, search/setup_marks.h), painted by an overlay that follows
+// lines and handles, render/setup_marks.h), painted by an overlay that follows
 // the picture's scale and is never part of the picture itself, and the pointer
 // read-outs Label3 and Label4 at the top right.
 //
@@ -14,7 +14,7 @@
 
 #include "render/ui/drawing_window.h"
 #include "search/setup_drag.h"
-#include "search/setup_marks.h"
+#include "render/setup_marks.h"
 
 namespace vek {
 

@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "editors/ui/editor_windows.h"
+#include "shell/ui/editor_windows.h"
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/ui/qt_dialogs.h"

@@ -21,6 +21,7 @@
 #include "analysis/sliding_surface.h"
 #include "model/data_file.h"
 #include "shell/file_commands.h"
+#include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"

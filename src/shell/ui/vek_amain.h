@@ -27,6 +27,7 @@
 #include "model/config_file.h"
 #include "model/main_window_port.h"
 #include "platform/dialogs.h"
+#include "platform/ui/window_openers.h"
 #include "platform/ui/window_registry.h"
 #include "shell/start_actions.h"
 
@@ -40,7 +41,11 @@ namespace vek {
 struct State;
 class StartupWindows;
 
-class vek_AMain : public MdiMainWindow, public MainWindowPort, public StartActions, public WindowWatcher {
+class vek_AMain : public MdiMainWindow,
+                  public MainWindowPort,
+                  public StartActions,
+                  public WindowWatcher,
+                  public WindowOpeners {
     Q_OBJECT
 public:
     // The one item of the Window menu while no child window is open (disabled).
@@ -74,7 +79,7 @@ public:
     bool show_data_window(const std::string& name) override;
     // True while unload_other_windows closes the windows (a window closed so
     // has not been closed by its user).
-    bool unloading_windows() const { return unloading_windows_; }
+    bool unloading_windows() const override { return unloading_windows_; }
 
     // ---- StartActions (the start window's buttons) ----
     void new_project() override;
@@ -94,7 +99,7 @@ public:
     // A window (or command) of another part of the program, by its name
     // ("vek_control", "VEK_MAT", "vek_gridsearch", ...): the items that open it
     // are enabled by their rules from now on, and run `open` after their own steps.
-    void set_window_opener(const QString& window, std::function<void()> open);
+    void set_window_opener(const QString& window, std::function<void()> open) override;
     bool has_window(const QString& window) const { return openers_.contains(window); }
     // Opens a window of another part of the program through its opener (the
     // window chains of the data-entry windows use it); nothing when it has none.

@@ -29,7 +29,7 @@
 #include "analysis/solve_command.h"
 #include "editors/general_surface.h"
 #include "editors/ui/cell_table.h"
-#include "editors/ui/editor_windows.h"
+#include "shell/ui/editor_windows.h"
 #include "editors/ui/surface_windows.h"
 #include "model/data_file.h"
 #include "params/discontinuity_field.h"

@@ -15,7 +15,7 @@
 
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
-#include "editors/ui/editor_windows.h"
+#include "shell/ui/editor_windows.h"
 #include "model/state.h"
 #include "params/ui/param_windows.h"
 #include "platform/scripted_dialogs.h"

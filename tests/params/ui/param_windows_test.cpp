@@ -26,7 +26,7 @@
 
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
-#include "editors/ui/editor_windows.h"
+#include "shell/ui/editor_windows.h"
 #include "editors/ui/surface_windows.h"
 #include "editors/ui/vek_mat.h"
 #include "model/reset.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "analysis/solve_command.h"
-#include "editors/ui/editor_windows.h"
+#include "shell/ui/editor_windows.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"

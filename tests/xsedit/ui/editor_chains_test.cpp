@@ -19,7 +19,7 @@
 #include "analysis/solve_command.h"
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
-#include "editors/ui/editor_windows.h"
+#include "shell/ui/editor_windows.h"
 #include "editors/ui/surface_windows.h"
 #include "editors/ui/vek_mat.h"
 #include "model/reset.h"

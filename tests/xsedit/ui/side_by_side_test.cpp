@@ -14,7 +14,7 @@
 #include <string>
 
 #include "editors/ui/cell_table.h"
-#include "editors/ui/editor_windows.h"
+#include "shell/ui/editor_windows.h"
 #include "editors/ui/surface_windows.h"
 #include "editors/ui/vek_mat.h"
 #include "model/project_holds.h"

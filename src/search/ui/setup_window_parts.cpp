@@ -1,4 +1,4 @@
-#include "params/ui/setup_window_parts.h"
+#include "search/ui/setup_window_parts.h"
 
 #include <QAction>
 #include <QMdiArea>

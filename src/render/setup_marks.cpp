@@ -1,4 +1,4 @@
-#include "search/setup_marks.h"
+#include "render/setup_marks.h"
 
 #include <cmath>
 

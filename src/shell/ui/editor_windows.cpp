@@ -1,14 +1,14 @@
-#include "editors/ui/editor_windows.h"
+#include "shell/ui/editor_windows.h"
 
 #include "editors/ui/surface_windows.h"
 #include "editors/ui/vek_mat.h"
 #include "params/ui/param_windows.h"
 #include "params/ui/surface_param_windows.h"
-#include "shell/ui/vek_amain.h"
+#include "platform/ui/window_openers.h"
 
 namespace vek {
 
-void install_editor_windows(State& st, vek_AMain& main) {
+void install_editor_windows(State& st, WindowOpeners& main) {
     main.set_window_opener("VEK_MAT", [&st] { show_material_editor(st); });
     install_surface_windows(st, main);
     install_param_windows(st, main);

@@ -6,8 +6,8 @@
 namespace vek {
 
 struct State;
-class vek_AMain;
+class WindowOpeners;
 
-void install_editor_windows(State& st, vek_AMain& main);
+void install_editor_windows(State& st, WindowOpeners& main);
 
 }  // namespace vek

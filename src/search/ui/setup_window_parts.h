@@ -10,7 +10,7 @@
 #include <string>
 
 #include "editors/cell_table_editor.h"
-#include "params/ellipsoid_setup.h"
+#include "search/setup_view.h"
 
 class QAction;
 
