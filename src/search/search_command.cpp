@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/solve_command.h"
+#include "analysis/command_line.h"
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <sstream>
 
-#include "analysis/solve_command.h"
+#include "analysis/command_line.h"
 #include "editor_fixtures.h"
 #include "editors/section_positions.h"
 #include "editors/surface_records.h"

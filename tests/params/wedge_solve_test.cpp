@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/solve_command.h"
+#include "analysis/command_line.h"
 #include "model/data_file.h"
 #include "model/rebuild.h"
 #include "params/row_tables.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/solve_command.h"
+#include "analysis/command_line.h"
 #include "search/search_command.h"
 #include "shell/example_projects.h"
 #include "support/command_project.h"

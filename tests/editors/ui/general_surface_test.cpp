@@ -26,7 +26,7 @@
 #include <map>
 #include <sstream>
 
-#include "analysis/solve_command.h"
+#include "analysis/command_line.h"
 #include "editors/general_surface.h"
 #include "editors/ui/cell_table.h"
 #include "shell/ui/editor_windows.h"

@@ -7,7 +7,7 @@
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/sliding_surface.h"
-#include "analysis/solve_command.h"
+#include "analysis/command_line.h"
 #include "editors/ui/cell_table.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/solve_command.h"
+#include "analysis/command_line.h"
 #include "shell/ui/editor_windows.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"

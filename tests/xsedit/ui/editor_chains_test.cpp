@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/solve_command.h"
+#include "analysis/command_line.h"
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
 #include "shell/ui/editor_windows.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/solve_command.h"
+#include "analysis/command_line.h"
 #include "model/data_file.h"
 #include "model/reset.h"
 #include "model/state.h"

@@ -1,4 +1,4 @@
-#include "analysis/solve_command.h"
+#include "analysis/command_line.h"
 
 #include <cctype>
 #include <chrono>
