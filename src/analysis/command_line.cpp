@@ -71,34 +71,20 @@ struct Arguments {
 
 // Parses the arguments; an empty text means they are good, otherwise it says why not.
 std::string parse(int argc, const char* const* argv, Arguments& a) {
-    for (int k = 1; k < argc; ++k) {
-        if (const auto why = parse_method_option(argc, argv, k, a.method)) {
-            if (!why->empty()) return *why;
-            continue;
-        }
-        std::string arg = argv[k] != nullptr ? argv[k] : "";
-        if (const std::optional<OptionValue> option = option_value(argc, argv, k, "--surface")) {
-            if (!option->why.empty()) return option->why;
-            const std::string value = lower_case(option->value);
-            if (value != "ellipsoid" && value != "file" && value != "wedge" && value != "ellipsoid-wedge" &&
-                value != "file-wedge")
-                return "unknown surface " + value;
-            a.surface_from_file = value == "file" || value == "file-wedge";
-            a.surface_wedge = value == "wedge";
-            a.with_planes = value == "ellipsoid-wedge" || value == "file-wedge";
-        } else if (arg == "--help" || arg == "-h") {
-            a.help = true;
-            return {};
-        } else if (arg.rfind("--", 0) == 0) {
-            return "unknown option " + arg;
-        } else if (a.file.empty()) {
-            a.file = arg;
-        } else {
-            return "more than one file given";
-        }
-    }
-    if (a.file.empty()) return "no file given";
-    return {};
+    return parse_command_arguments(argc, argv, a.method, a.help, a.file,
+                                   [&](const std::string&, int& k) -> std::optional<std::string> {
+        const std::optional<OptionValue> option = option_value(argc, argv, k, "--surface");
+        if (!option) return std::nullopt;
+        if (!option->why.empty()) return option->why;
+        const std::string value = lower_case(option->value);
+        if (value != "ellipsoid" && value != "file" && value != "wedge" && value != "ellipsoid-wedge" &&
+            value != "file-wedge")
+            return "unknown surface " + value;
+        a.surface_from_file = value == "file" || value == "file-wedge";
+        a.surface_wedge = value == "wedge";
+        a.with_planes = value == "ellipsoid-wedge" || value == "file-wedge";
+        return std::string{};
+    });
 }
 
 }  // namespace
@@ -135,6 +121,31 @@ std::optional<std::string> parse_method_option(int argc, const char* const* argv
     else if (value == "morgenstern-price") method = 4;
     else return "unknown method " + value;
     return std::string{};
+}
+
+std::string parse_command_arguments(int argc, const char* const* argv, std::int16_t& method, bool& help,
+                                    std::string& file, const OwnOptions& own) {
+    for (int k = 1; k < argc; ++k) {
+        if (const auto why = parse_method_option(argc, argv, k, method)) {
+            if (!why->empty()) return *why;
+            continue;
+        }
+        const std::string arg = argv[k] != nullptr ? argv[k] : "";
+        if (const std::optional<std::string> why = own(arg, k)) {
+            if (!why->empty()) return *why;
+        } else if (arg == "--help" || arg == "-h") {
+            help = true;
+            return {};
+        } else if (arg.rfind("--", 0) == 0) {
+            return "unknown option " + arg;
+        } else if (file.empty()) {
+            file = arg;
+        } else {
+            return "more than one file given";
+        }
+    }
+    if (file.empty()) return "no file given";
+    return {};
 }
 
 bool open_project_for_command(State& st, const std::string& file, std::int16_t method, const char* tool,

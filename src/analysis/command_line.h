@@ -21,6 +21,7 @@
 // Exit status: 0 for a solution, 1 when the surface or its solution failed
 // (factor of safety 0), 2 for a bad file or argument.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -90,5 +91,15 @@ std::optional<OptionValue> option_value(int argc, const char* const* argv, int& 
 // separate value). Returns nullopt when argv[k] is not that option; otherwise
 // "" when it was read into `method`, or the reason it is bad.
 std::optional<std::string> parse_method_option(int argc, const char* const* argv, int& k, std::int16_t& method);
+
+// A command's arguments: --method NAME, the command's own options, --help or -h
+// (the rest is then not read), the one project file. `own` reads argv[k] (its
+// text `arg`) when it is one of the command's options, advancing k past a
+// separate value: nullopt when it is not, "" when it was read, otherwise why it
+// is bad. Returns "" when the arguments are good, otherwise why not ("unknown
+// option ARG", "more than one file given", "no file given", ...).
+using OwnOptions = std::function<std::optional<std::string>(const std::string& arg, int& k)>;
+std::string parse_command_arguments(int argc, const char* const* argv, std::int16_t& method, bool& help,
+                                    std::string& file, const OwnOptions& own);
 
 }  // namespace vek

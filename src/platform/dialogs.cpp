@@ -35,10 +35,12 @@ MessageAnswer cancelling_answer(MessageButtons buttons) {
     return MessageAnswer::Cancel;
 }
 
-DialogService& dialogs_or_silent(DialogService* service) {
+DialogService& silent_dialogs() {
     static SilentDialogs silent;
-    return service ? *service : silent;
+    return silent;
 }
+
+DialogService& dialogs_or_silent(DialogService* service) { return service ? *service : silent_dialogs(); }
 
 void show_error(DialogService& dialogs, const RunTimeError& e) {
     dialogs.message(error_text(e), MessageButtons::Ok, MessageIcon::Critical);

@@ -49,8 +49,11 @@ public:
 // Abort/Retry/Ignore, Ok of a box with only Ok).
 MessageAnswer cancelling_answer(MessageButtons buttons);
 
-// The service of a state's Services, or a silent one when none is set (messages
-// answer Ok or Cancel, inputs and file dialogs are cancelled).
+// The silent service: nothing is shown, messages take their cancelling answer,
+// inputs and file dialogs are cancelled. It keeps nothing: any thread may use it.
+DialogService& silent_dialogs();
+
+// The service of a state's Services, or the silent one when none is set.
 DialogService& dialogs_or_silent(DialogService* service);
 
 class RunTimeError;

@@ -85,12 +85,8 @@ struct Arguments {
 };
 
 std::string parse(int argc, const char* const* argv, Arguments& a) {
-    for (int k = 1; k < argc; ++k) {
-        if (const auto why = parse_method_option(argc, argv, k, a.method)) {
-            if (!why->empty()) return *why;
-            continue;
-        }
-        const std::string arg = argv[k] != nullptr ? argv[k] : "";
+    return parse_command_arguments(argc, argv, a.method, a.help, a.file,
+                                   [&](const std::string& arg, int& k) -> std::optional<std::string> {
         if (arg == "--grid") {
             a.kind = SearchKind::Grid;
         } else if (arg == "--auto") {
@@ -115,19 +111,11 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
             if (k + 1 >= argc || argv[k + 1] == nullptr || std::string(argv[k + 1]).empty())
                 return "--summary needs a file name";
             a.summary = argv[++k];
-        } else if (arg == "--help" || arg == "-h") {
-            a.help = true;
-            return {};
-        } else if (arg.rfind("--", 0) == 0) {
-            return "unknown option " + arg;
-        } else if (a.file.empty()) {
-            a.file = arg;
         } else {
-            return "more than one file given";
+            return std::nullopt;
         }
-    }
-    if (a.file.empty()) return "no file given";
-    return {};
+        return std::string{};
+    });
 }
 
 std::string fixed_text(double v) {

@@ -44,31 +44,13 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-// Dialogs of a silent trial: nothing is shown; questions take their cancelling
-// answer.
-class StateTrialEvaluator::Dialogs final : public DialogService {
-public:
-    MessageAnswer message(const std::string&, MessageButtons buttons, MessageIcon, const std::string&) override {
-        return cancelling_answer(buttons);
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> open_file(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
-    bool choose_printer() override { return false; }
-    void help(int) override {}
-    void beep() override {}
-};
-
 StateTrialEvaluator::StateTrialEvaluator(State& context, std::chrono::milliseconds yield_interval)
     : ctx_(context) {
     saved_port_ = ctx_.services.solution;
     saved_dialogs_ = ctx_.services.dialogs;
     port_ = std::make_unique<Port>(solution_or_silent(saved_port_), ctx_, yield_interval);
-    dialogs_ = std::make_unique<Dialogs>();
     ctx_.services.solution = port_.get();
-    ctx_.services.dialogs = dialogs_.get();
+    ctx_.services.dialogs = &silent_dialogs();  // a silent trial shows nothing
 }
 
 StateTrialEvaluator::~StateTrialEvaluator() {

@@ -82,11 +82,9 @@ private:
     void solve(const ColumnReach& box);
 
     class Port;
-    class Dialogs;
 
     State& ctx_;
     std::unique_ptr<Port> port_;
-    std::unique_ptr<Dialogs> dialogs_;
     RowBands* bands_ = nullptr;
     SolutionPort* saved_port_ = nullptr;
     DialogService* saved_dialogs_ = nullptr;

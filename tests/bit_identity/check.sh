@@ -15,6 +15,8 @@
 # instead of a checksum of its bytes, and the printouts need only agree within
 # the relative TOLERANCE (within.py): for a change that moves results in the
 # last digits of float rounding, set against a tree before it.
+# VEK_CCACHE_ENV, when set, names a file of compiler-cache settings to read
+# first (ccache is used when it is installed).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 after_default="$(cd "$here/../.." && pwd)"
@@ -36,7 +38,8 @@ for ((k = 0; k < ${#args[@]}; ++k)); do
 done
 values=""
 [ -n "$within" ] && values="--values"
-[ -f /work/ccache.env ] && source /work/ccache.env
+# A settings file for the compiler cache may be named by VEK_CCACHE_ENV.
+if [ -n "${VEK_CCACHE_ENV:-}" ]; then source "$VEK_CCACHE_ENV"; fi
 launcher=""
 command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 out="$(mktemp -d)"

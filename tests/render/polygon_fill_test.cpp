@@ -119,10 +119,20 @@ TEST_F(PolygonFillTest, LargestPolygonFitsTheBuffer) {
 }
 
 TEST_F(PolygonFillTest, NoWindowSystemDrawsNothing) {
-    st->services.views = nullptr;
     set_points({{10, 10}, {30, 10}, {30, 30}, {10, 10}});
-    fill_polygon_section_view(*st);  // silently nothing
-    SUCCEED();
+    RecordingCanvas& picture = pic();  // the picture a window system would give
+    st->services.views = nullptr;
+    fill_polygon_section_view(*st);
+    fill_polygon_search_view(*st);
+    // Without a window system there is no picture to fill: the silent views give
+    // none, and no picture receives anything.
+    EXPECT_EQ(views_or_silent(nullptr).canvas(ViewWindow::Pic), nullptr);
+    EXPECT_EQ(views_or_silent(nullptr).canvas(ViewWindow::PicSer), nullptr);
+    EXPECT_TRUE(picture.records().empty());
+    // The points are left as they were.
+    EXPECT_EQ(st->polygon_last_point, 3);
+    EXPECT_EQ(st->polygon_x(2), 30.0f);
+    EXPECT_EQ(st->polygon_y(2), 30.0f);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
+#include "platform/ui/window_openers.h"
 #include "render/view_port.h"
 #include "search/setup_drawings.h"
-#include "search/setup_marks.h"
-#include "shell/ui/vek_amain.h"
+#include "render/setup_marks.h"
 
 namespace vek {
 
@@ -42,21 +42,12 @@ vek_ellipsoid::vek_ellipsoid(State& st, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    menu_bar_ = new QMenuBar(this);
-    menu_bar_->setObjectName("menu");
-    menu_bar_->setNativeMenuBar(false);
-    auto add = [this](const char* name, const char* text, void (vek_ellipsoid::*slot)()) {
-        QAction* a = menu_bar_->addAction(QString::fromLatin1(text));
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, gated(this, name, [this, slot] { (this->*slot)(); }));
-        return a;
-    };
-    add(kContinue, "&Continue", &vek_ellipsoid::continue_clicked);
-    add(kZoomIn, "Zoom &In", &vek_ellipsoid::zoom_in)->setEnabled(false);
-    add(kZoomOut, "Zoom &Out", &vek_ellipsoid::zoom_out);
-    add(kCancel, "Cance&l", &vek_ellipsoid::cancel);
-    add(kHelp, "&Help", &vek_ellipsoid::help);
-    layout->setMenuBar(menu_bar_);
+    menu_bar_ = make_setup_menu_bar(this, layout,
+                                    {.continue_clicked = [this] { continue_clicked(); },
+                                     .zoom_in = [this] { zoom_in(); },
+                                     .zoom_out = [this] { zoom_out(); },
+                                     .cancel = [this] { cancel(); },
+                                     .help = [this] { help(); }});
 
     auto* content = make_setup_content(this, kWidth, kContentHeight);
     layout->addWidget(content);
@@ -175,7 +166,7 @@ void vek_ellipsoid::unload() {
 void vek_ellipsoid::closeEvent(QCloseEvent* event) {
     // Closed otherwise than by Continue or Cancel (its close box, Escape,
     // Ctrl+F4): as Cancel.
-    auto* main = qobject_cast<vek_AMain*>(windows().main_window());
+    WindowOpeners* main = window_openers_of(windows().main_window());
     if (!unloading_ && !(main && main->unloading_windows())) {
         views_or_silent(st_.services.views).bring_to_front(ViewWindow::Pic3);
         hide_search_annotations(st_);

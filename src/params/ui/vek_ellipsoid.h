@@ -18,6 +18,7 @@
 #include "params/ellipsoid_setup.h"
 #include "platform/ui/control_text_sink.h"
 #include "platform/ui/window_registry.h"
+#include "search/ui/setup_window_parts.h"
 
 class QMenuBar;
 
@@ -33,11 +34,11 @@ public:
     static constexpr const char* kName = "vek_ellipsoid";
     static constexpr const char* kCaption = "Ellipsoidal Sliding Surface";
     // Object names of the controls.
-    static constexpr const char* kContinue = "continue";
-    static constexpr const char* kZoomIn = "zoomin";
-    static constexpr const char* kZoomOut = "zoomout";
-    static constexpr const char* kCancel = "cancel";
-    static constexpr const char* kHelp = "help";
+    static constexpr const char* kContinue = kSetupContinue;
+    static constexpr const char* kZoomIn = kSetupZoomIn;
+    static constexpr const char* kZoomOut = kSetupZoomOut;
+    static constexpr const char* kCancel = kSetupCancel;
+    static constexpr const char* kHelp = kSetupHelp;
     static constexpr const char* kMesh = "Label2";
     static constexpr const char* kCentreHeading = "linum_centre";
     static constexpr int kCells = 5;

@@ -12,7 +12,7 @@
 #include "render/view_port.h"
 #include "search/search_setup.h"
 #include "search/setup_drawings.h"
-#include "search/setup_marks.h"
+#include "render/setup_marks.h"
 
 namespace vek {
 
@@ -44,22 +44,13 @@ SearchSetupWindow::SearchSetupWindow(State& st, Kind kind, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    menu_bar_ = new QMenuBar(this);
-    menu_bar_->setObjectName("menu");
-    menu_bar_->setNativeMenuBar(false);
-    auto add = [this](const char* name, const char* text, void (SearchSetupWindow::*slot)()) {
-        QAction* a = menu_bar_->addAction(QString::fromLatin1(text));
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, gated(this, name, [this, slot] { (this->*slot)(); }));
-        return a;
-    };
-    add(kContinue, "&Continue", &SearchSetupWindow::continue_clicked);
-    if (kind_.extremities) add(kExtremities, "&Extremities", &SearchSetupWindow::extremities);
-    add(kZoomIn, "Zoom &In", &SearchSetupWindow::zoom_in)->setEnabled(false);
-    add(kZoomOut, "Zoom &Out", &SearchSetupWindow::zoom_out);
-    add(kCancel, "Cance&l", &SearchSetupWindow::cancel);
-    add(kHelp, "&Help", &SearchSetupWindow::help);
-    layout->setMenuBar(menu_bar_);
+    SetupMenuItems items{.continue_clicked = [this] { continue_clicked(); },
+                         .zoom_in = [this] { zoom_in(); },
+                         .zoom_out = [this] { zoom_out(); },
+                         .cancel = [this] { cancel(); },
+                         .help = [this] { help(); }};
+    if (kind_.extremities) items.extremities = [this] { extremities(); };
+    menu_bar_ = make_setup_menu_bar(this, layout, items);
 
     auto* content = make_setup_content(this, kind_.width, kind_.height);
     layout->addWidget(content);

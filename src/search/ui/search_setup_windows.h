@@ -32,9 +32,10 @@
 #include <vector>
 
 #include "editors/cell_table_editor.h"
-#include "search/setup_view.h"
 #include "platform/ui/control_text_sink.h"
 #include "platform/ui/window_registry.h"
+#include "search/setup_view.h"
+#include "search/ui/setup_window_parts.h"
 
 class QMenuBar;
 
@@ -46,12 +47,12 @@ class CellTable;
 class SearchSetupWindow : public QWidget, public ControlTextSink, private CellTableDisplay {
     Q_OBJECT
 public:
-    static constexpr const char* kContinue = "continue";
-    static constexpr const char* kExtremities = "Extremities";
-    static constexpr const char* kZoomIn = "zoomin";
-    static constexpr const char* kZoomOut = "zoomout";
-    static constexpr const char* kCancel = "cancel";
-    static constexpr const char* kHelp = "help";
+    static constexpr const char* kContinue = kSetupContinue;
+    static constexpr const char* kExtremities = kSetupExtremities;
+    static constexpr const char* kZoomIn = kSetupZoomIn;
+    static constexpr const char* kZoomOut = kSetupZoomOut;
+    static constexpr const char* kCancel = kSetupCancel;
+    static constexpr const char* kHelp = kSetupHelp;
     static constexpr const char* kToggle = "Command2";
     static constexpr int kMaxCells = 10;
 

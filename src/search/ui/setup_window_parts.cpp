@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QShortcut>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "editors/ui/cell_table.h"
@@ -39,6 +41,26 @@ CellTableConfig setup_table_config(std::function<QString&(int)> caption, int cel
     };
     c.char_rule = [](int, int) { return CharRule::Numeric; };
     return c;
+}
+
+QMenuBar* make_setup_menu_bar(QWidget* window, QVBoxLayout* layout, const SetupMenuItems& items) {
+    auto* bar = new QMenuBar(window);
+    bar->setObjectName("menu");
+    bar->setNativeMenuBar(false);
+    auto add = [&](const char* name, const char* text, const std::function<void()>& run) {
+        QAction* a = bar->addAction(QString::fromLatin1(text));
+        a->setObjectName(name);
+        QObject::connect(a, &QAction::triggered, window, gated(window, name, [run] { run(); }));
+        return a;
+    };
+    add(kSetupContinue, "&Continue", items.continue_clicked);
+    if (items.extremities) add(kSetupExtremities, "&Extremities", items.extremities);
+    add(kSetupZoomIn, "Zoom &In", items.zoom_in)->setEnabled(false);
+    add(kSetupZoomOut, "Zoom &Out", items.zoom_out);
+    add(kSetupCancel, "Cance&l", items.cancel);
+    add(kSetupHelp, "&Help", items.help);
+    layout->setMenuBar(bar);
+    return bar;
 }
 
 QWidget* make_setup_content(QWidget* parent, int width, int height) {

@@ -13,6 +13,8 @@
 #include "search/setup_view.h"
 
 class QAction;
+class QMenuBar;
+class QVBoxLayout;
 
 namespace vek {
 
@@ -27,6 +29,25 @@ int setup_cell_of_name(const QString& name, int cells);
 // caption(cells); a commit stores the text as the caption and hands it to `store`.
 CellTableConfig setup_table_config(std::function<QString&(int)> caption, int cells,
                                    std::function<void(int, const std::string&)> store);
+
+// The names of the set-up windows' menu items.
+inline constexpr const char* kSetupContinue = "continue";
+inline constexpr const char* kSetupExtremities = "Extremities";
+inline constexpr const char* kSetupZoomIn = "zoomin";
+inline constexpr const char* kSetupZoomOut = "zoomout";
+inline constexpr const char* kSetupCancel = "cancel";
+inline constexpr const char* kSetupHelp = "help";
+
+// What the items of a set-up window's menu bar run; Extremities is left out
+// when it runs nothing.
+struct SetupMenuItems {
+    std::function<void()> continue_clicked, extremities, zoom_in, zoom_out, cancel, help;
+};
+
+// The menu bar of a set-up window ("menu"), laid at the top of `layout`:
+// Continue, Extremities, Zoom In (disabled until the view has been zoomed out),
+// Zoom Out, Cancel, Help; each item passes the registry's gate (gated()).
+QMenuBar* make_setup_menu_bar(QWidget* window, QVBoxLayout* layout, const SetupMenuItems& items);
 
 // The content area under the menu bar, of the editor background colour.
 QWidget* make_setup_content(QWidget* parent, int width, int height);
