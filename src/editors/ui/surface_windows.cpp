@@ -453,34 +453,13 @@ void vek_sections::closeEvent(QCloseEvent* event) {
 
 // ---- opening ------------------------------------------------------------------------
 
-vek_inputm& show_layer_surfaces(State& st) {
-    if (vek_inputm* open = bring_to_front<vek_inputm>()) return *open;
-    vek_inputm& w = place_and_show(new vek_inputm(st), twips_to_pixels(500), twips_to_pixels(500));
-    w.load();
-    return w;
-}
+vek_inputm& show_layer_surfaces(State& st) { return windows().open<vek_inputm>(st); }
 
-vek_piezom& show_piezo_surfaces(State& st) {
-    if (vek_piezom* open = bring_to_front<vek_piezom>()) return *open;
-    vek_piezom& w = place_and_show(new vek_piezom(st), twips_to_pixels(500), twips_to_pixels(500));
-    w.load();
-    return w;
-}
+vek_piezom& show_piezo_surfaces(State& st) { return windows().open<vek_piezom>(st); }
 
-vek_general& show_general_surface(State& st) {
-    if (vek_general* open = bring_to_front<vek_general>()) return *open;
-    vek_general& w = place_and_show(new vek_general(st), 0, 0);
-    close_on_escape(&w);
-    w.load();
-    return w;
-}
+vek_general& show_general_surface(State& st) { return windows().open<vek_general>(st); }
 
-vek_sections& show_section_positions(State& st) {
-    if (vek_sections* open = bring_to_front<vek_sections>()) return *open;
-    vek_sections& w = place_and_show(new vek_sections(st), 0, 0);
-    w.load();
-    return w;
-}
+vek_sections& show_section_positions(State& st) { return windows().open<vek_sections>(st); }
 
 void install_surface_windows(State& st, WindowOpeners& main) {
     main.set_window_opener("vek_inputm", [&st] { show_layer_surfaces(st); });

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/twips.h"
 #include "platform/ui/window_registry.h"
 
 class QAction;
@@ -101,6 +102,8 @@ class vek_inputm : public SurfaceWindow {
 public:
     static constexpr const char* kName = "vek_inputm";
     static constexpr WindowRole kRole = WindowRole::MdiChild;
+    // At 500 twips from the top left of the client area.
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, twips_to_pixels(500), twips_to_pixels(500)};
     static constexpr const char* kAdd = "add_layer";
     static constexpr const char* kInsert = "insert_layer";
     static constexpr const char* kDelete = "delete";
@@ -119,6 +122,8 @@ class vek_piezom : public SurfaceWindow {
 public:
     static constexpr const char* kName = "vek_piezom";
     static constexpr WindowRole kRole = WindowRole::MdiChild;
+    // At 500 twips from the top left of the client area.
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, twips_to_pixels(500), twips_to_pixels(500)};
     static constexpr const char* kAdd = "add";
     static constexpr const char* kDelete = "delete";
 
@@ -137,6 +142,9 @@ class vek_general : public SurfaceWindow {
 public:
     static constexpr const char* kName = "vek_general";
     static constexpr WindowRole kRole = WindowRole::MdiChild;
+    // Escape typed in it closes it as its close box does.
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, 0, 0, WindowPlacement::Show::BeforeLoad,
+                                                true};
     static constexpr const char* kAdd = "add";
     static constexpr const char* kDelete = "delete";
     static constexpr const char* kSpace = "space";
@@ -151,6 +159,7 @@ class vek_sections : public QWidget {
 public:
     static constexpr const char* kName = "vek_sections";
     static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     static constexpr const char* kContinue = "continue";
     static constexpr const char* kAdd = "add";
     static constexpr const char* kInsert = "insert";

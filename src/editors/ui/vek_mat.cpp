@@ -218,12 +218,6 @@ void VEK_MAT::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-VEK_MAT& show_material_editor(State& st) {
-    if (VEK_MAT* open = bring_to_front<VEK_MAT>()) return *open;
-    auto* w = new VEK_MAT(st);
-    place_and_show(w, 0, 0, true);
-    w->load();
-    return *w;
-}
+VEK_MAT& show_material_editor(State& st) { return windows().open<VEK_MAT>(st); }
 
 }  // namespace vek

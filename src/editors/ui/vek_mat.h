@@ -29,6 +29,7 @@ class VEK_MAT : public QWidget {
 public:
     static constexpr const char* kName = "VEK_MAT";
     static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
 
     // Control names shared by the code and the tests.
     static constexpr const char* kContinue = "continue";

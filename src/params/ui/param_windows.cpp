@@ -26,19 +26,6 @@
 
 namespace vek {
 
-namespace {
-
-// Made through the registry, placed at the top left of the main window's
-// client area, shown and loaded.
-template <class W>
-W& make_and_load(W* w) {
-    place_and_show(w, 0, 0, true);
-    w->load();
-    return *w;
-}
-
-}  // namespace
-
 // ---- the frame ---------------------------------------------------------------------
 
 ParamWindow::ParamWindow(const char* name, const char* caption, const char* continue_name, const char* cancel_name,
@@ -384,33 +371,23 @@ void vek_tencrack::sync() {
     OptionWindow::sync();
 }
 
+void vek_control::reopened() {
+    if (controller().project_replaced()) load();
+}
+
+void OptionWindow::reopened() {
+    if (two_cells().project_replaced()) load();
+}
+
 // ---- opening -------------------------------------------------------------------------
 
 // A window kept open while its project was replaced starts again from the
 // project now held.
-vek_control& show_control_parameters(State& st) {
-    if (vek_control* open = bring_to_front<vek_control>()) {
-        if (open->controller().project_replaced()) open->load();
-        return *open;
-    }
-    return make_and_load(new vek_control(st));
-}
+vek_control& show_control_parameters(State& st) { return windows().open<vek_control>(st); }
 
-vek_interp& show_interpolation_method(State& st) {
-    if (vek_interp* open = bring_to_front<vek_interp>()) {
-        if (open->two_cells().project_replaced()) open->load();
-        return *open;
-    }
-    return make_and_load(new vek_interp(st));
-}
+vek_interp& show_interpolation_method(State& st) { return windows().open<vek_interp>(st); }
 
-vek_tencrack& show_tension_crack(State& st) {
-    if (vek_tencrack* open = bring_to_front<vek_tencrack>()) {
-        if (open->two_cells().project_replaced()) open->load();
-        return *open;
-    }
-    return make_and_load(new vek_tencrack(st));
-}
+vek_tencrack& show_tension_crack(State& st) { return windows().open<vek_tencrack>(st); }
 
 void install_param_windows(State& st, WindowOpeners& main) {
     main.set_window_opener("vek_control", [&st] { show_control_parameters(st); });

@@ -68,6 +68,7 @@ class vek_control : public ParamWindow {
 public:
     static constexpr const char* kName = "vek_control";
     static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     static constexpr const char* kUnitList = "Combo1";
     static constexpr const char* kSwitch = "Command1";
     static constexpr const char* kTwoDimensional = "Label7";
@@ -77,6 +78,8 @@ public:
     ~vek_control() override;
     void load();
     ControlParameters& controller() { return *controller_; }
+    // Opened again while open: a project replaced meanwhile is loaded afresh.
+    void reopened();
     QComboBox* unit_list() const { return unit_; }
     QPushButton* switch_button() const { return switch_; }
     QLabel* two_dimensional() const { return note_; }
@@ -106,6 +109,8 @@ public:
     QRadioButton* option(int n) const;
     QLabel* note() const { return note_; }
     TwoCellWindow& two_cells() { return *controller_; }
+    // Opened again while open: a project replaced meanwhile is loaded afresh.
+    void reopened();
 
 protected:
     OptionWindow(const char* name, const char* caption, const char* continue_name, const char* cancel_name,
@@ -125,6 +130,7 @@ class vek_interp : public OptionWindow {
 public:
     static constexpr const char* kName = "vek_interp";
     static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     explicit vek_interp(State& st);
     InterpolationMethod& controller();
 };
@@ -134,6 +140,7 @@ class vek_tencrack : public OptionWindow {
 public:
     static constexpr const char* kName = "vek_tencrack";
     static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     static constexpr const char* kContinueItem = "continue";
     static constexpr const char* kCancelItem = "cancel";
     explicit vek_tencrack(State& st);

@@ -386,40 +386,13 @@ void vek_rotation::closeEvent(QCloseEvent* event) {
 
 // ---- opening ------------------------------------------------------------------------
 
-vek_ext& show_external_forces(State& st) {
-    if (vek_ext* open = bring_to_front<vek_ext>()) return *open;
-    vek_ext& w = place_and_show(new vek_ext(st), 0, 0);
-    w.load();
-    return w;
-}
+vek_ext& show_external_forces(State& st) { return windows().open<vek_ext>(st); }
 
-vek_wedg& show_wedge_planes(State& st) {
-    if (vek_wedg* open = bring_to_front<vek_wedg>()) return *open;
-    vek_wedg& w = place_and_show(new vek_wedg(st), 0, 0);
-    close_on_escape(&w);
-    w.load();
-    return w;
-}
+vek_wedg& show_wedge_planes(State& st) { return windows().open<vek_wedg>(st); }
 
-vek_Field& show_discontinuity_field(State& st) {
-    if (vek_Field* open = bring_to_front<vek_Field>()) return *open;
-    vek_Field& w = place_and_show(new vek_Field(st), 0, 0);
-    w.load();
-    return w;
-}
+vek_Field& show_discontinuity_field(State& st) { return windows().open<vek_Field>(st); }
 
-vek_rotation& show_rotation_angle(State& st) {
-    if (vek_rotation* open = windows().find<vek_rotation>()) {
-        windows().show(open);
-        return *open;
-    }
-    auto* w = new vek_rotation(st);
-    windows().adopt(w);
-    w->setWindowFlag(Qt::Window, true);
-    w->load();
-    w->show();
-    return *w;
-}
+vek_rotation& show_rotation_angle(State& st) { return windows().open<vek_rotation>(st); }
 
 void install_surface_param_windows(State& st, WindowOpeners& main) {
     main.set_window_opener("vek_ext", [&st] { show_external_forces(st); });

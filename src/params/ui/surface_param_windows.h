@@ -71,6 +71,7 @@ class vek_ext : public RowListWindow {
 public:
     static constexpr const char* kName = "vek_ext";
     static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     explicit vek_ext(State& st);
     ~vek_ext() override;
     void load();
@@ -88,6 +89,9 @@ class vek_wedg : public RowListWindow {
 public:
     static constexpr const char* kName = "vek_wedg";
     static constexpr WindowRole kRole = WindowRole::MdiChild;
+    // Escape typed in it closes it as its close box does.
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, 0, 0, WindowPlacement::Show::BeforeLoad,
+                                                true};
     explicit vek_wedg(State& st);
     ~vek_wedg() override;
     void load();
@@ -105,6 +109,7 @@ class vek_Field : public QWidget {
 public:
     static constexpr const char* kName = "vek_Field";
     static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     static constexpr const char* kContinue = "continue";
     static constexpr const char* kCancel = "cancel";
     explicit vek_Field(State& st);
@@ -128,6 +133,8 @@ class vek_rotation : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_rotation";
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::OwnWindow, 0, 0,
+                                                WindowPlacement::Show::AfterLoad};
     static constexpr const char* kText = "Text1";
     static constexpr const char* kSpin = "VScroll1";
     static constexpr const char* kOk = "Command1";

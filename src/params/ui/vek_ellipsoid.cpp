@@ -179,13 +179,8 @@ void vek_ellipsoid::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void open_ellipsoid_window(State& st) {
-    if (raise_open_setup_window(windows().find<vek_ellipsoid>())) return;
-    auto* w = new vek_ellipsoid(st, nullptr);
-    windows().adopt(w);
-    fix_setup_frame(w);
-    w->load();
-    keep_setup_uncovered(w);
-}
+void vek_ellipsoid::opened() { keep_setup_uncovered(this); }
+
+void open_ellipsoid_window(State& st) { windows().open<vek_ellipsoid>(st); }
 
 }  // namespace vek

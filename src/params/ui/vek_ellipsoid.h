@@ -32,6 +32,9 @@ class vek_ellipsoid : public QWidget, public ControlTextSink, private CellTableD
 public:
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = "vek_ellipsoid";
+    // A set-up window places itself beside the search picture when it loads.
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::SetUp, 0, 0, WindowPlacement::Show::ByLoad,
+                                                true};
     static constexpr const char* kCaption = "Ellipsoidal Sliding Surface";
     // Object names of the controls.
     static constexpr const char* kContinue = kSetupContinue;
@@ -48,6 +51,8 @@ public:
 
     // Form Load, once the window is in its frame: place, load, show, draw.
     void load();
+    // Every opening keeps the window clear of the program's windows over it.
+    void opened();
 
     CellTable& table() { return *table_; }
     CellTableEditor& editor() { return editor_; }

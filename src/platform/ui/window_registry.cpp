@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 
@@ -183,6 +184,38 @@ QWidget* WindowRegistry::find(const QString& name) const {
     for (const Entry& e : entries_)
         if (live(e) && e.window->objectName() == name) return e.window;
     return nullptr;
+}
+
+void WindowRegistry::place(QWidget* window, const WindowPlacement& placement) {
+    using Frame = WindowPlacement::Frame;
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame_of(window));
+    switch (placement.frame) {
+    case Frame::AsRole: break;
+    case Frame::Fixed:
+        if (sub) {
+            sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                Qt::WindowCloseButtonHint);
+            sub->adjustSize();
+            sub->setFixedSize(sub->sizeHint());
+            sub->move(placement.left, placement.top);
+        } else {
+            window->move(placement.left, placement.top);
+        }
+        break;
+    case Frame::SetUp:
+        if (sub)
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        break;
+    case Frame::OwnWindow: window->setWindowFlag(Qt::Window, true); break;
+    }
+    if (placement.escape_closes) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, window, [this, window] {
+            if (QWidget* frame = frame_of(window)) frame->close();
+        });
+    }
 }
 
 void WindowRegistry::show(QWidget* window) {

@@ -13,7 +13,7 @@
 //              static constexpr WindowRole kRole = WindowRole::MdiChild;
 //              static constexpr const char* kName = "VEK_MAT";
 //              // Its controls' names, once, for the code and the tests:
-//              static constexpr const char* kSave = "Command1";
+//              static constexpr const char* kContinue = "continue";
 //              explicit VEK_MAT(State& st, QWidget* parent = nullptr);
 //          };
 //      Control names are named once: names that only the window and its tests
@@ -29,21 +29,31 @@
 //      own. The registry names the window (kName) and makes it delete itself when
 //      closed; the constructor needs neither a parent nor a name.
 //
+//      A window that fills itself from the project (its load()) says how it is
+//      framed and when it is shown:
+//              static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
+//              void load();
+//      and may run a step each time it is opened (opened()), or when it was open
+//      already (reopened()).
+//
 //   2. Reach it only through the registry; keep no pointer to it:
-//          windows().show<VEK_MAT>(st);          // made if need be (st passed to the
-//                                                // constructor), shown, to the front
+//          windows().open<VEK_MAT>(st);          // made if need be (st passed to the
+//                                                // constructor), framed, shown and
+//                                                // loaded; to the front when open
+//          windows().show<W>(...);               // made if need be, shown, to the front
 //          windows().the<VEK_MAT>(st);           // the instance, made if need be
 //          windows().find<VEK_MAT>()             // the instance, or null; never makes it
 //          windows().loaded<VEK_MAT>()           // loaded now?
-//          windows().bring_to_front<VEK_MAT>()   // when loaded; never makes it
+//          windows().bring_to_front<VEK_MAT>()   // when loaded (else null); never makes it
 //          windows().unload<VEK_MAT>()           // close it (the window may refuse)
 //      A question about a window (its caption, a control) asks find<W>() and
 //      never makes the window. A window that acts on another one finds it here
 //      each time.
 //
 //   3. Menu items open it through the main window: the area that owns the window
-//      gives the main window an opener (vek_AMain::set_window_opener), which
-//      calls windows().show<W>(...). The drawing windows the core reaches
+//      gives the main window an opener (WindowOpeners::set_window_opener,
+//      platform/ui/window_openers.h), which calls windows().open<W>(...) or
+//      windows().show<W>(...). The drawing windows the core reaches
 //      through its views port are made known to the port at start-up
 //      (ProgramViews::register_window<W>(ViewWindow), in
 //      shell/ui/program_windows.cpp); the core then reaches them by ViewWindow.
@@ -70,6 +80,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -78,6 +89,30 @@
 namespace vek {
 
 enum class WindowRole { TopLevel, MdiChild, Drawing };
+
+// How open<W>() frames a window it makes and when it shows it. A class declares
+// its own as kPlacement; without one it stands as its role puts it and is shown
+// before its load.
+struct WindowPlacement {
+    enum class Frame : std::uint8_t {
+        AsRole,     // as its role puts it
+        Fixed,      // a child framed with a title bar, its system menu and a close box
+                    // (drawn only beside the system menu), of its own fixed size, at
+                    // (left, top) of the client area
+        SetUp,      // a child framed with a title bar, its system menu and a close box
+                    // only; it places itself when it loads
+        OwnWindow,  // a window of its own
+    };
+    enum class Show : std::uint8_t {
+        BeforeLoad,  // shown and brought to the front, then loaded
+        ByLoad,      // its load shows it
+        AfterLoad,   // loaded, then shown
+    };
+    Frame frame = Frame::AsRole;
+    int left = 0, top = 0;  // pixels, for the fixed frames
+    Show show = Show::BeforeLoad;
+    bool escape_closes = false;  // Escape typed in it closes it as its close box does
+};
 
 // What the program follows of its windows: each window's load and close (a
 // window that copies part of the project holds it from one to the other), and
@@ -144,21 +179,35 @@ public:
         show(&w);
         return w;
     }
-    // Brings the window to the front when it is loaded; false when it is not
-    // (nothing is made).
+    // Opens a window that loads itself (its load() fills it from the project) as
+    // a menu item does. Loaded already: shown and brought to the front, and its
+    // reopened() run when it has one (nothing is made or loaded again).
+    // Otherwise made with `args`, framed by W::kPlacement, shown and loaded in
+    // the order it says. Either way its opened() runs last when it has one.
+    template <class W, class... Args>
+    W& open(Args&&... args) {
+        if (W* w = find<W>()) {
+            show(w);
+            if constexpr (requires { w->reopened(); }) w->reopened();
+            if constexpr (requires { w->opened(); }) w->opened();
+            return *w;
+        }
+        constexpr WindowPlacement placement = placement_of<W>();
+        W& w = the<W>(std::forward<Args>(args)...);
+        place(&w, placement);
+        if (placement.show == WindowPlacement::Show::BeforeLoad) show(&w);
+        w.load();
+        if (placement.show == WindowPlacement::Show::AfterLoad) w.show();
+        if constexpr (requires { w.opened(); }) w.opened();
+        return w;
+    }
+    // The window, raised and made the active one, when it is loaded; null when it
+    // is not (nothing is made).
     template <class W>
-    bool bring_to_front() {
+    W* bring_to_front() {
         W* w = find<W>();
         if (w) bring_to_front(w);
-        return w != nullptr;
-    }
-    // Takes a window that its owner made (one that needs more than a default
-    // constructor) as the instance of its class: placed, named and unloaded like
-    // the windows that the<W>() makes.
-    template <class W>
-    W& adopt(W* window) {
-        add(std::type_index(typeid(W)), window, role_of<W>(), name_of<W>());
-        return *window;
+        return w;
     }
     template <class W>
     W* find() const {
@@ -193,6 +242,8 @@ public:
 
     // Puts a window's frame over the whole client area of the main window.
     void fill_client_area(QWidget* window);
+    // Frames a loaded window as `placement` says (open<W>() does it).
+    void place(QWidget* window, const WindowPlacement& placement);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -214,6 +265,13 @@ private:
             return W::kRole;
         else
             return WindowRole::TopLevel;
+    }
+    template <class W>
+    static constexpr WindowPlacement placement_of() {
+        if constexpr (requires { W::kPlacement; })
+            return W::kPlacement;
+        else
+            return WindowPlacement{};
     }
     template <class W>
     static QString name_of() {

@@ -366,21 +366,9 @@ vek_autosearch::vek_autosearch(State& st, QWidget* parent)
                [](const State& s) { return s.pending_action == 6 ? kCompositeSearchHelp : kAutoSearchHelp; }},
           parent) {}
 
-namespace {
+void SearchSetupWindow::opened() { keep_setup_uncovered(this); }
 
-template <class W>
-void open_setup_window(State& st) {
-    if (raise_open_setup_window(windows().find<W>())) return;
-    auto* w = new W(st, nullptr);
-    windows().adopt(w);
-    fix_setup_frame(w);
-    w->load();
-    keep_setup_uncovered(w);
-}
-
-}  // namespace
-
-void open_grid_search_window(State& st) { open_setup_window<vek_gridsearch>(st); }
-void open_auto_search_window(State& st) { open_setup_window<vek_autosearch>(st); }
+void open_grid_search_window(State& st) { windows().open<vek_gridsearch>(st); }
+void open_auto_search_window(State& st) { windows().open<vek_autosearch>(st); }
 
 }  // namespace vek

@@ -58,8 +58,13 @@ public:
 
     ~SearchSetupWindow() override;
 
+    // A set-up window places itself beside the search picture when it loads.
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::SetUp, 0, 0, WindowPlacement::Show::ByLoad,
+                                                true};
     // Form Load, once the window is in its frame: place, load, show, draw.
     void load();
+    // Every opening keeps the window clear of the program's windows over it.
+    void opened();
 
     CellTable& table() { return *table_; }
     CellTableEditor& editor() { return editor_; }

@@ -126,13 +126,6 @@ void setup_zoom_in(State& st, EllipsoidZoom& zoom, const std::function<void()>& 
     if (!zoom.can_zoom_in()) st.keep_scale = kFalse;
 }
 
-bool raise_open_setup_window(QWidget* window) {
-    if (!window) return false;
-    windows().show(window);
-    keep_setup_uncovered(window);
-    return true;
-}
-
 void keep_setup_uncovered(QWidget* window) {
     WindowRegistry& reg = windows();
     QWidget* frame = reg.frame_of(window);
@@ -149,22 +142,6 @@ void keep_setup_uncovered(QWidget* window) {
         if (room.isValid() && to.x() < room.left()) to = QPoint(over.left(), setup.top() - over.height() - kGap);
         if (room.isValid()) to.setY(std::max(to.y(), room.top()));
         w->move(w->pos() + (to - over.topLeft()));
-    }
-}
-
-void fix_setup_frame(QWidget* window) {
-    // The title bar draws its close box only with the system menu.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(windows().frame_of(window)))
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    // Escape closes it as its close box does (Ctrl+F4 is the close box's own,
-    // from the system menu).
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape)}) {
-        auto* shortcut = new QShortcut(keys, window);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, window, [window] {
-            if (QWidget* frame = windows().frame_of(window)) frame->close();
-        });
     }
 }
 

@@ -69,12 +69,6 @@ void set_setup_zoom_items(const EllipsoidZoom& zoom, QAction* zoom_in, QAction* 
 void setup_zoom_out(State& st, EllipsoidZoom& zoom, const std::function<void()>& redraw);
 void setup_zoom_in(State& st, EllipsoidZoom& zoom, const std::function<void()>& redraw);
 
-// An open set-up window shown and brought to the front; false when `window` is null.
-bool raise_open_setup_window(QWidget* window);
-
-// A fixed-size child: a caption and a close box, no sizing; Escape and Ctrl+F4
-// close it as the close box does.
-void fix_setup_frame(QWidget* window);
 // The program's windows of their own that lie over the set-up window (the
 // progress window of a search that has ended) are moved out of its way: beside
 // it on the left, or else above it, within the main window. Called once the

@@ -360,8 +360,8 @@ void vek_graphic::reload() {
 void open_cross_section_editor(State& st) {
     WindowRegistry& reg = windows();
     if (reg.loaded<vek_graphic>()) reg.unload<vek_graphic>();
-    auto* w = new vek_graphic(st);
-    reg.adopt(w);
+    // Made anew each time (the one open is unloaded first, and never refuses).
+    vek_graphic* w = &reg.the<vek_graphic>(st);
     // A child of the main window is on display from its load: the frame first,
     // so that the picture has its size when the first view is fitted.
     QWidget* frame = reg.frame_of(w);

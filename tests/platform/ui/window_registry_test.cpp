@@ -156,6 +156,81 @@ TEST(WindowRegistry, ChildrenOfTheMdiMainWindow) {
     settle();
 }
 
+// A window that loads itself, opened as a menu item opens it: framed and placed
+// as it declares, shown, loaded once; opened again while open, only shown.
+struct Opened : QWidget {
+    static constexpr WindowRole kRole = WindowRole::MdiChild;
+    static constexpr const char* kName = "Opened";
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, 30, 40};
+    explicit Opened(int& loads) : loads_(loads) { setFixedSize(200, 100); }
+    void load() {
+        ++loads_;
+        visible_at_load = isVisible();
+    }
+    void reopened() { ++reopens; }
+    void opened() { ++openings; }
+    int& loads_;
+    bool visible_at_load = false;
+    int reopens = 0, openings = 0;
+};
+
+// A window of its own, shown only once it is loaded.
+struct OpenedAlone : QWidget {
+    static constexpr const char* kName = "OpenedAlone";
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::OwnWindow, 0, 0,
+                                                WindowPlacement::Show::AfterLoad};
+    void load() { visible_at_load = isVisible(); }
+    bool visible_at_load = true;
+};
+
+TEST(WindowRegistry, OpenMakesPlacesShowsAndLoadsOnceAndShowsTheOpenOne) {
+    MdiMainWindow main;
+    main.resize(800, 600);
+    main.show();
+    QApplication::processEvents();
+    WindowRegistry reg;
+    reg.set_main_window(&main);
+
+    int loads = 0;
+    Opened& w = reg.open<Opened>(loads);
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(w.visible_at_load);  // shown before its load
+    EXPECT_EQ(w.openings, 1);
+    EXPECT_EQ(w.reopens, 0);
+    auto* frame = qobject_cast<QMdiSubWindow*>(reg.frame_of(&w));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->pos(), QPoint(30, 40));
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(frame->minimumSize(), frame->maximumSize());  // of its own fixed size
+    EXPECT_EQ(main.mdi_area()->activeSubWindow(), frame);
+
+    // Opened again while open: the same window, not loaded again, in front.
+    frame->hide();
+    Opened& again = reg.open<Opened>(loads);
+    EXPECT_EQ(&again, &w);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(w.reopens, 1);
+    EXPECT_EQ(w.openings, 2);
+    EXPECT_TRUE(frame->isVisible());
+
+    // Closed, the next opening makes and loads it anew.
+    EXPECT_TRUE(reg.unload<Opened>());
+    settle();
+    Opened& fresh = reg.open<Opened>(loads);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(fresh.reopens, 0);
+
+    OpenedAlone& alone = reg.open<OpenedAlone>();
+    EXPECT_FALSE(alone.visible_at_load);
+    EXPECT_TRUE(alone.isVisible());
+    EXPECT_TRUE(alone.isWindow());
+    EXPECT_EQ(reg.bring_to_front<OpenedAlone>(), &alone);
+    EXPECT_TRUE(reg.unload_all_except());
+    settle();
+    EXPECT_EQ(reg.bring_to_front<OpenedAlone>(), nullptr);
+}
+
 // The child window that was active when the main window went out of use (a
 // dialog, a window of its own) is active and in front again when the main window
 // comes back, whatever child the client area picks by itself; and a window that
