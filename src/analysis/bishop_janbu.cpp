@@ -16,6 +16,7 @@
 #include "analysis/solution_port.h"
 #include "analysis/solver_common.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
 
@@ -703,7 +704,7 @@ void BishopJanbuSolver::finish(Ending ending) {
         st_.lateral_balancing = 0.0f;  // nothing was balanced
     }
     st_.show_solution = kFalse;
-    if (ending == Ending::Aborted || ending == Ending::NotConverging || st_.view_code != 0) pointer_.restore();
+    if (ending == Ending::Aborted || ending == Ending::NotConverging || st_.view_code != kViewNone) pointer_.restore();
 }
 
 }  // namespace

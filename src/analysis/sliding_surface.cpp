@@ -18,6 +18,7 @@
 #include "model/main_window_port.h"
 #include "model/rebuild.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"
 
@@ -61,7 +62,7 @@ void busy_if_not_already(State& st) {
 
 // Restores the default pointer only while a view is current.
 void restore_if_view(State& st) {
-    if (st.view_code != 0) pointer_or_silent(st.services.pointer).restore();
+    if (st.view_code != kViewNone) pointer_or_silent(st.services.pointer).restore();
 }
 
 constexpr const char* kCrackTooDeep = "TENSION CRACK SPECIFIED TOO DEEP";
@@ -565,7 +566,7 @@ void ready_sliding_surface_from_grid_file(State& st) {
     ready_general_surface(st);
     st.sliding_surface_defined = kTrue;
     st.sliding_surface_from_grid_file = kTrue;
-    st.pending_action = 0;
+    st.pending_action = kPendingNone;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -124,7 +125,7 @@ void SolverBase::begin_solution() {
     work_since_reading_ = kYieldWork;
     if (shown_) {
         port_.clear_solution_window();
-        st_.view_code = 4;
+        st_.view_code = kViewSolutionPlot;
         port_.draw_active_columns_frame();
     }
 }

@@ -19,6 +19,7 @@
 #include "analysis/solution_port.h"
 #include "analysis/solver_common.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
 
@@ -917,7 +918,7 @@ void SpencerSolver::finish(Ending ending) {
     }
     st_.show_solution = kFalse;
     const bool restored = ending == Ending::Aborted || ending == Ending::NotConverging;
-    if (!restored && (ending != Ending::Normal || st_.view_code != 0)) pointer_.restore();
+    if (!restored && (ending != Ending::Normal || st_.view_code != kViewNone)) pointer_.restore();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/pointer.h"
 #include "render/view_port.h"
 #include "shell/grid_file_commands.h"
@@ -36,7 +37,7 @@ int GeneralSurfaceTable::method() const {
 }
 
 int GeneralSurfaceTable::help_context() const {
-    return st_.pending_action == 4 ? kHelpComposite : kHelpGeneral;
+    return st_.pending_action == kPendingCompositeGeneral ? kHelpComposite : kHelpGeneral;
 }
 
 void GeneralSurfaceTable::load() {
@@ -145,14 +146,14 @@ void GeneralSurfaceTable::continue_chain() {
     if (!from_file) {
         st_.edit_sliding_surface_only = kTrue;
         (void)open_section_editor_on(st_, 1);
-    } else if (action == 7) {
+    } else if (action == kPendingGeneralSurface) {
         close_window();
         offer_single_trial(false);
         draw_surface_view(st_, st_.surface_count);
         pointer.restore();
-        st_.pending_action = 0;
+        st_.pending_action = kPendingNone;
         return;
-    } else if (action == 4) {
+    } else if (action == kPendingCompositeGeneral) {
         close_window();
         compute_base_inclinations(st_);
         if (main.show_data_window("vek_wedg")) {

@@ -8,6 +8,7 @@
 
 #include "model/physical_bounds.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "editors/surface_records.h"
@@ -409,7 +410,7 @@ bool MaterialEditor::continue_clicked() {
     // that name them: not under a window that holds a copy of those codes.
     if (renumbers_discontinuities() && !may_change(st_, kRenumberDiscontinuities)) return false;
     store();
-    chain_ = st_.pending_action == 2;
+    chain_ = st_.pending_action == kPendingNewDataSet;
     hold_.release();
     return true;
 }
@@ -417,11 +418,11 @@ bool MaterialEditor::continue_clicked() {
 void MaterialEditor::go_on() {
     if (!chain_) return;
     // No window to go on to: the chain ends here.
-    if (!main_window_or_silent(st_.services.main_window).show_data_window("vek_inputm")) st_.pending_action = 0;
+    if (!main_window_or_silent(st_.services.main_window).show_data_window("vek_inputm")) st_.pending_action = kPendingNone;
 }
 
 void MaterialEditor::cancel_clicked() {
-    st_.pending_action = 0;
+    st_.pending_action = kPendingNone;
     hold_.release();
 }
 

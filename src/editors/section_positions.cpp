@@ -9,6 +9,7 @@
 #include "analysis/sliding_surface.h"
 #include "model/rebuild.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
@@ -143,7 +144,7 @@ void SectionPositionsTable::continue_chain() {
     publish_structure();
     auto& views = views_or_silent(st_.services.views);
     views.draw_plan_view();
-    if (st_.pending_action == 2) {
+    if (st_.pending_action == kPendingNewDataSet) {
         if (open_section_editor_on(st_, 1)) {
             close_window();
             return;
@@ -152,7 +153,7 @@ void SectionPositionsTable::continue_chain() {
         rebuild_surfaces_keeping_sliding_surface(st_);
         close_window();
         draw_whole_model(st_);
-        st_.pending_action = 0;
+        st_.pending_action = kPendingNone;
         return;
     }
     rebuild_surfaces_keeping_sliding_surface(st_);
@@ -203,7 +204,7 @@ bool SectionPositionsTable::close_box() {
         return false;
     }
     if (any_blank_fresh_section() && !may_change(st_, kRenumberSections)) return false;
-    st_.pending_action = 0;
+    st_.pending_action = kPendingNone;
     take_back_blank_sections();
     closed_ = true;
     return true;

@@ -8,6 +8,7 @@
 #include "analysis/sliding_surface.h"
 #include "model/rebuild.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
@@ -121,14 +122,14 @@ void SurfaceTable::close_window() {
 
 void SurfaceTable::cancel() {
     if (closed_ || !may_change(st_, closing_changes())) return;
-    if (cancel_ends_chain()) st_.pending_action = 0;
+    if (cancel_ends_chain()) st_.pending_action = kPendingNone;
     close_window();
 }
 
 bool SurfaceTable::close_box() {
     if (closed_) return true;
     if (!may_change(st_, closing_changes())) return false;
-    if (cancel_ends_chain()) st_.pending_action = 0;
+    if (cancel_ends_chain()) st_.pending_action = kPendingNone;
     closed_ = true;
     on_closing();
     changed();
@@ -139,7 +140,7 @@ void SurfaceTable::end_chain() {
     rebuild_surfaces_keeping_sliding_surface(st_);
     close_window();
     draw_whole_model(st_);
-    st_.pending_action = 0;
+    st_.pending_action = kPendingNone;
 }
 
 bool SurfaceTable::any_layer_from_sections() const {
@@ -264,7 +265,7 @@ void LayerSurfacesTable::continue_chain() {
     if (closed_ || !may_change(st_, kEditProject | kRebuildSurfaces)) return;
     editor_.commit_current();
     const bool sections = any_layer_from_sections();
-    if (st_.pending_action == 2) {
+    if (st_.pending_action == kPendingNewDataSet) {
         auto& main = main_window_or_silent(st_.services.main_window);
         if (st_.piezo_surface_count != 0 && main.show_data_window("vek_piezom")) {
             close_window();
@@ -286,7 +287,7 @@ void LayerSurfacesTable::continue_chain() {
 void LayerSurfacesTable::on_closing() {
     editor_.commit_current();
     rebuild_surfaces_keeping_sliding_surface(st_);
-    if (st_.pending_action != 2 && st_.grid_rows != 1)
+    if (st_.pending_action != kPendingNewDataSet && st_.grid_rows != 1)
         views_or_silent(st_.services.views).draw_isometry(st_.layer_count);
 }
 
@@ -404,7 +405,7 @@ void PiezoSurfacesTable::delete_piezo() {
 void PiezoSurfacesTable::continue_chain() {
     if (closed_ || !may_change(st_, kEditProject | kRebuildSurfaces)) return;
     added_on_load_ = false;
-    if (st_.pending_action == 2) {
+    if (st_.pending_action == kPendingNewDataSet) {
         if (any_layer_from_sections() && main_window_or_silent(st_.services.main_window).show_data_window("vek_sections")) {
             close_window();
             return;

@@ -13,6 +13,13 @@ namespace {
 // A count as a loop bound that stays inside an array whose last index is `upper`.
 int bounded(int count, int upper) { return std::clamp(count, 0, upper); }
 
+// The last index of dimension D of a three-index array, as the array declares it.
+template <int D, typename T, int U1, int U2, int U3>
+constexpr int last_index(const Fixed3<T, U1, U2, U3>&) {
+    static_assert(D >= 1 && D <= 3);
+    return D == 1 ? U1 : D == 2 ? U2 : U3;
+}
+
 }  // namespace
 
 void clear_data_set(State& st) {
@@ -35,7 +42,7 @@ void clear_data_set(State& st) {
 
     // Every strength value goes, whatever the type: a hard layer's friction angle
     // of 90 left in a record would make that layer hard in the next project.
-    const int materials = bounded(st.material_count, 100);
+    const int materials = bounded(st.material_count, st.material_names.upper());
     for (int m = 1; m <= materials; ++m) {
         st.material_names(m) = zero_text;
         st.material_unit_weight(m) = 0;
@@ -52,12 +59,12 @@ void clear_data_set(State& st) {
         st.material_type(m) = 1;
     }
 
-    const int sections = bounded(st.section_count, 26);
-    const int section_surfaces = bounded(st.surface_count, 51);
+    const int sections = bounded(st.section_count, last_index<1>(st.section_point_y));
+    const int section_surfaces = bounded(st.surface_count, last_index<3>(st.section_point_y));
     for (int s = 1; s <= sections; ++s) {
         st.section_x(s) = 0;
         for (int k = 1; k <= section_surfaces; ++k) {
-            const int points = bounded(st.section_point_count(s, k), 301);
+            const int points = bounded(st.section_point_count(s, k), last_index<2>(st.section_point_y));
             for (int p = 1; p <= points; ++p) {
                 st.section_point_y(s, p, k) = 0;
                 st.section_point_z(s, p, k) = 0;
@@ -78,7 +85,7 @@ void clear_data_set(State& st) {
     st.ellipsoid_radius = 0;
     st.earthquake_acceleration = 0;
 
-    const int forces = bounded(st.external_force_count, 100);
+    const int forces = bounded(st.external_force_count, st.external_force_point_x.upper());
     for (int f = 1; f <= forces; ++f) {
         st.external_force_horizontal_component(f) = 0;
         st.external_force_vertical_component(f) = 0;
@@ -87,7 +94,7 @@ void clear_data_set(State& st) {
         st.external_force_point_z(f) = 0;
     }
 
-    const int planes = bounded(st.plane_count, 100);
+    const int planes = bounded(st.plane_count, st.plane_x.upper());
     for (int n = 1; n <= planes; ++n) {
         st.plane_x(n) = 0;
         st.plane_y(n) = 0;
@@ -111,7 +118,7 @@ void clear_data_set(State& st) {
     st.grid_search_accepted = kFalse;
     st.auto_search_accepted = kFalse;
 
-    const int surfaces = bounded(st.surface_count, 100);
+    const int surfaces = bounded(st.surface_count, st.surface_input_method.upper());
     for (int k = 1; k <= surfaces; ++k) {
         st.surface_input_method(k) = 0;
         st.surface_depth(k) = 0;

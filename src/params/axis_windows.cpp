@@ -4,6 +4,7 @@
 #include "analysis/sliding_surface.h"
 #include "model/rebuild.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "params/param_text.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -173,14 +174,14 @@ bool InterpolationMethod::store() {
 }
 
 void InterpolationMethod::after_store_closed() {
-    if (st_.pending_action == 2) {
+    if (st_.pending_action == kPendingNewDataSet) {
         // The new project's chain: the materials next; the surfaces are built
         // at its end.
         main_window_or_silent(st_.services.main_window).show_data_window("VEK_MAT");
         return;
     }
     rebuild_surfaces_keeping_sliding_surface(st_);
-    st_.view_code = 5;
+    st_.view_code = kViewIsometry;
     draw_surface_view(st_, st_.layer_count);
 }
 

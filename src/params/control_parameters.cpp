@@ -7,6 +7,7 @@
 #include "model/rebuild.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "params/param_text.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -86,7 +87,7 @@ ControlParameters::ControlParameters(State& st) : st_(st), table_(control_config
     c.refuse_char = [this](int k, int, char32_t ch) { return refuse_char(k, ch); };
 }
 
-bool ControlParameters::counts_unlocked() const { return st_.pending_action == 2; }
+bool ControlParameters::counts_unlocked() const { return st_.pending_action == kPendingNewDataSet; }
 
 bool ControlParameters::project_replaced() const { return st_.data_set_generation != generation_; }
 
@@ -297,7 +298,7 @@ bool ControlParameters::continue_clicked() {
 
     rebuild_all_surfaces(st_);
     views_or_silent(st_.services.views).draw_plan_view();
-    if (st_.pending_action == 2) main.show_data_window("vek_interp");
+    if (st_.pending_action == kPendingNewDataSet) main.show_data_window("vek_interp");
     st_.data_set_loaded = kTrue;
     main.set_data_menus_enabled(true);
     main.update_3d_menus();

@@ -4,6 +4,7 @@
 
 #include "model/interpolation.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
@@ -81,7 +82,7 @@ void DiscontinuityFieldTable::continue_field() {
 
 void DiscontinuityFieldTable::close_box() {
     if (closed_) return;
-    st_.pending_action = 0;
+    st_.pending_action = kPendingNone;
     closed_ = true;
 }
 

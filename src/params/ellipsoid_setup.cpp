@@ -6,7 +6,9 @@
 #include "model/main_window_port.h"
 #include "model/section_row.h"
 #include "model/project_holds.h"
+#include "model/setup_records.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"
@@ -18,11 +20,11 @@
 namespace vek {
 
 void load_ellipsoid_record(State& st) {
-    st.ellipsoid_record(1) = st.ellipsoid_centre_x;
-    st.ellipsoid_record(2) = st.ellipsoid_centre_y;
-    st.ellipsoid_record(3) = st.ellipsoid_centre_z;
-    st.ellipsoid_record(4) = st.tangent_plane_elevation;
-    st.ellipsoid_record(5) = st.ellipsoid_aspect_ratio;
+    st.ellipsoid_record(kEllipsoidCentreX) = st.ellipsoid_centre_x;
+    st.ellipsoid_record(kEllipsoidCentreY) = st.ellipsoid_centre_y;
+    st.ellipsoid_record(kEllipsoidCentreZ) = st.ellipsoid_centre_z;
+    st.ellipsoid_record(kEllipsoidTangentElevation) = st.tangent_plane_elevation;
+    st.ellipsoid_record(kEllipsoidAspectRatio) = st.ellipsoid_aspect_ratio;
 }
 
 void redraw_ellipsoid_setup(State& st, const std::string& centre_x_caption) {
@@ -33,12 +35,12 @@ void redraw_ellipsoid_setup(State& st, const std::string& centre_x_caption) {
     st.hide_sliding_surface = kFalse;
 
     auto& r = st.ellipsoid_record;
-    if (r(2) == 0.0f && r(3) == 0.0f) {
+    if (r(kEllipsoidCentreY) == 0.0f && r(kEllipsoidCentreZ) == 0.0f) {
         const float v = setup_exaggeration(st);
         const float height = st.view_top - st.view_bottom;
-        r(4) = (st.view_bottom + height / 5.0f) / v;
-        r(3) = (st.view_bottom + height / 2.0f) / v;
-        r(2) = st.grid_ymin + (st.grid_ymax - st.grid_ymin) / 2.0f;
+        r(kEllipsoidTangentElevation) = (st.view_bottom + height / 5.0f) / v;
+        r(kEllipsoidCentreZ) = (st.view_bottom + height / 2.0f) / v;
+        r(kEllipsoidCentreY) = st.grid_ymin + (st.grid_ymax - st.grid_ymin) / 2.0f;
     }
     draw_ellipsoid_setup(st);
 }
@@ -48,15 +50,15 @@ bool continue_ellipsoid(State& st) {
     // that is building another one.
     if (!may_change(st, kEditProject | kSlidingSurface, Holder::SingleEllipsoid)) return false;
     const auto& r = st.ellipsoid_record;
-    if (const std::string why = aspect_ratio_refusal("Ellipsoid Aspect Ratio", r(5)); !why.empty()) {
+    if (const std::string why = aspect_ratio_refusal("Ellipsoid Aspect Ratio", r(kEllipsoidAspectRatio)); !why.empty()) {
         dialogs_or_silent(st.services.dialogs).message(why, MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }
-    st.ellipsoid_centre_x = r(1);
-    st.ellipsoid_centre_y = r(2);
-    st.ellipsoid_centre_z = r(3);
-    st.tangent_plane_elevation = r(4);
-    st.ellipsoid_aspect_ratio = r(5);
+    st.ellipsoid_centre_x = r(kEllipsoidCentreX);
+    st.ellipsoid_centre_y = r(kEllipsoidCentreY);
+    st.ellipsoid_centre_z = r(kEllipsoidCentreZ);
+    st.tangent_plane_elevation = r(kEllipsoidTangentElevation);
+    st.ellipsoid_aspect_ratio = r(kEllipsoidAspectRatio);
     st.ellipsoid_radius = st.ellipsoid_centre_z - st.tangent_plane_elevation;
 
     st.trial_centre_x = st.ellipsoid_centre_x;
@@ -68,7 +70,7 @@ bool continue_ellipsoid(State& st) {
     build_ellipsoid_surface(st);
 
     MainWindowPort& main = main_window_or_silent(st.services.main_window);
-    if (st.pending_action == 3) {
+    if (st.pending_action == kPendingCompositeEllipsoid) {
         if (main.show_data_window("vek_wedg")) return true;
         dialogs_or_silent(st.services.dialogs)
             .message(kWedgeWindowMissing, MessageButtons::Ok, MessageIcon::Information);

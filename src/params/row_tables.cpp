@@ -7,6 +7,7 @@
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/force_arrows.h"
@@ -83,7 +84,7 @@ void ExternalForcesTable::continue_store() {
 
 void ExternalForcesTable::close_box() {
     if (closed_) return;
-    st_.pending_action = 0;
+    st_.pending_action = kPendingNone;
     closed_ = true;
 }
 
@@ -130,8 +131,8 @@ std::string WedgePlanesTable::code_refusal() const {
 
 int WedgePlanesTable::help_context() const {
     switch (st_.pending_action) {
-        case 3: case 5: case 6: return 49;
-        case 4: return 50;
+        case kPendingCompositeEllipsoid: case kPendingCompositeGridSearch: case kPendingCompositeAutoSearch: return 49;
+        case kPendingCompositeGeneral: return 50;
         default: return 47;
     }
 }
@@ -156,26 +157,28 @@ void WedgePlanesTable::continue_build() {
     views.unload_window(kName);
 
     const int action = st_.pending_action;
-    const bool composite = action >= 3 && action <= 6;
+    const bool composite = is_composite_chain(action);
     if (!composite) clear_sliding_surface(st_);
     switch (action) {
-        case 4: st_.surface_type = 5; break;
-        case 3: case 5: case 6: st_.surface_type = 3; break;
+        case kPendingCompositeGeneral: st_.surface_type = 5; break;
+        case kPendingCompositeEllipsoid: case kPendingCompositeGridSearch: case kPendingCompositeAutoSearch:
+            st_.surface_type = 3;
+            break;
         default: st_.surface_type = 2; break;
     }
     build_wedge_surface(st_);
 
     auto& main = main_window_or_silent(st_.services.main_window);
     main.set_solve_menu_enabled(true);
-    const bool single = !(action == 5 || action == 6);
-    main.set_solve_single_trial_enabled(single);
-    main.set_menu_item_enabled("gridsearchsolv", action == 5);
-    main.set_menu_item_enabled("autosearchsolv", action == 6);
-    if (action == 5 || action == 6) {
+    const bool search = action == kPendingCompositeGridSearch || action == kPendingCompositeAutoSearch;
+    main.set_solve_single_trial_enabled(!search);
+    main.set_menu_item_enabled("gridsearchsolv", action == kPendingCompositeGridSearch);
+    main.set_menu_item_enabled("autosearchsolv", action == kPendingCompositeAutoSearch);
+    if (search) {
         main.set_menu_item_enabled("Rotation_angle", false);
         views.set_window_caption(ViewWindow::PicSer,
-                                 action == 5 ? "COMPOSITE GRID-SEARCH" : "COMPOSITE AUTO-SEARCH");
-    } else if (action != 4 && st_.grid_rows > 1) {
+                                 action == kPendingCompositeGridSearch ? "COMPOSITE GRID-SEARCH" : "COMPOSITE AUTO-SEARCH");
+    } else if (action != kPendingCompositeGeneral && st_.grid_rows > 1) {
         main.set_menu_item_enabled("Rotation_angle", true);
     }
 
@@ -183,12 +186,12 @@ void WedgePlanesTable::continue_build() {
     compute_max_force(st_);
     compute_rotation_axis(st_);
     draw_surface_view(st_, st_.surface_count);
-    st_.pending_action = 0;
+    st_.pending_action = kPendingNone;
 }
 
 bool WedgePlanesTable::close_box() {
     if (closed_) return true;
-    const bool composite = st_.pending_action >= 3 && st_.pending_action <= 6;
+    const bool composite = is_composite_chain(st_.pending_action);
     // Giving a composite chain up withdraws its surface: not under a run.
     if (composite && !may_change(st_, kEditProject)) return false;
     if (composite) {
@@ -199,7 +202,7 @@ bool WedgePlanesTable::close_box() {
         st_.sliding_surface_defined = kFalse;
         withhold_solving(main_window_or_silent(st_.services.main_window));
     }
-    st_.pending_action = 0;
+    st_.pending_action = kPendingNone;
     closed_ = true;
     hold_.release();
     return true;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/numtext.h"
 #include "render/fitting.h"
 #include "render/view_port.h"
@@ -15,10 +16,10 @@ void section_window_activated(State& st) {
     if (views.control_visible(ViewWindow::Pic, kPicSectionScroll)) {
         if (caption == kPicLongitudinal) {
             set_view_main_caption(st, kSuffixLongitudinal);
-            st.view_code = 1;
+            st.view_code = kViewLongitudinalSection;
         } else if (caption == kPicLateral) {
             set_view_main_caption(st, kSuffixLateral);
-            st.view_code = 2;
+            st.view_code = kViewLateralSection;
         }
     }
     if (caption == kPicPlan) set_view_main_caption(st, kSuffixPlan);
@@ -36,10 +37,10 @@ float pointer_readout_value(float v) {
 }
 
 void section_pointer_moved(State& st, float x, float y) {
-    if (st.view_code != 1 && st.view_code != 2) return;
+    if (st.view_code != kViewLongitudinalSection && st.view_code != kViewLateralSection) return;
     ViewPort& views = views_or_silent(st.services.views);
     views.set_control_text(ViewWindow::Pic, kPicReadoutAcross,
-                           (st.view_code == 1 ? " Y = " : " X = ") + number_text(pointer_readout_value(x)));
+                           (st.view_code == kViewLongitudinalSection ? " Y = " : " X = ") + number_text(pointer_readout_value(x)));
     const float vx = st.vertical_exaggeration;
     if (vx > 0.0f && std::isfinite(vx))
         views.set_control_text(ViewWindow::Pic, kPicReadoutZ, " Z = " + number_text(pointer_readout_value(y / vx)));
@@ -52,10 +53,10 @@ void section_scroll_changed(State& st, int value) {
     }
     ViewPort& views = views_or_silent(st.services.views);
     auto held = [](int v, int last) { return static_cast<std::int16_t>(v < 1 ? 1 : (v > last ? (last < 1 ? 1 : last) : v)); };
-    if (st.view_code == 1) {
+    if (st.view_code == kViewLongitudinalSection) {
         st.current_section = held(value, st.grid_rows);
         views.draw_longitudinal_section();
-    } else if (st.view_code == 2) {
+    } else if (st.view_code == kViewLateralSection) {
         st.current_lateral_section = held(value, st.grid_cols);
         views.draw_lateral_section();
     }

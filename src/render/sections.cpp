@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/canvas.h"
 #include "platform/numtext.h"
 #include "render/axes.h"
@@ -239,7 +240,7 @@ void draw_section(Canvas& canvas, State& st, SectionKind kind, int index) {
         draw_layers(canvas, st, l);
         bool sliding_shown = st.sliding_surface_defined != kFalse;
         if (kind != SectionKind::Lateral && st.hide_sliding_surface != kFalse) sliding_shown = false;
-        if (kind == SectionKind::Search && (st.view_code == 3 || st.view_code == 7 || st.view_code == 8))
+        if (kind == SectionKind::Search && is_setup_view(st.view_code))
             sliding_shown = false;
         draw_surface_lines(canvas, st, l, sliding_shown);
     }
@@ -280,7 +281,7 @@ void draw_longitudinal_section(State& st) {
     const int i = longitudinal_row(st);
     st.fit_margin = 0.1f;
 
-    if (st.view_code == 1) {
+    if (st.view_code == kViewLongitudinalSection) {
         const bool rows = st.grid_rows > 1;
         if (rows) views.set_scroll_range(ViewWindow::Pic, kPicSectionScroll, 1, st.grid_rows);
         views.set_control_visible(ViewWindow::Pic, kPicSectionScroll, rows);
@@ -305,9 +306,9 @@ void draw_search_longitudinal_section(State& st) {
     if (canvas) draw_section(*canvas, st, SectionKind::Search, i);
 
     switch (st.view_code) {
-    case 7: views.bring_window_to_front("vek_gridsearch"); break;
-    case 3: views.bring_window_to_front("vek_ellipsoid"); break;
-    case 8: views.bring_window_to_front("vek_autosearch"); break;
+    case kViewGridSearchSetup: views.bring_window_to_front("vek_gridsearch"); break;
+    case kViewEllipsoidSetup: views.bring_window_to_front("vek_ellipsoid"); break;
+    case kViewAutoSearchSetup: views.bring_window_to_front("vek_autosearch"); break;
     default: break;
     }
 }
@@ -324,7 +325,7 @@ void draw_lateral_section(State& st) {
     if (j < 1) j = 1;
     st.fit_margin = 0.1f;
 
-    if (st.view_code == 2) {
+    if (st.view_code == kViewLateralSection) {
         views.set_scroll_range(ViewWindow::Pic, kPicSectionScroll, 1, st.grid_cols);
         views.set_control_visible(ViewWindow::Pic, kPicSectionScroll, true);
         views.set_control_visible(ViewWindow::Pic, kPicSectionLabel, true);

@@ -1,6 +1,7 @@
 #include "render/view_port.h"
 
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/recording_canvas.h"
 #include "render/setup_marks.h"
 
@@ -138,7 +139,7 @@ void draw_surface_view(State& st, int k) {
 }
 
 void draw_whole_model(State& st) {
-    st.view_code = 5;
+    st.view_code = kViewIsometry;
     draw_surface_view(st, st.layer_count);
 }
 

@@ -1,5 +1,6 @@
 #include "search/search_drawings.h"
 
+#include "model/setup_records.h"
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/pointer.h"
@@ -83,19 +84,19 @@ void mark_grid_search_centres(State& st) {
     BusyPointerScope busy(pointer_or_silent(st.services.pointer));
     ViewPort& views = views_or_silent(st.services.views);
     auto& r = st.grid_search_record;
-    if (r(9) == 0.0f) {
-        r(9) = 1;
-        views.set_window_control_text(kGridSearchWindow, "Label1(9)", setup_cell_text(r(9)));
+    if (r(kGridPointsY) == 0.0f) {
+        r(kGridPointsY) = 1;
+        views.set_window_control_text(kGridSearchWindow, "Label1(9)", setup_cell_text(r(kGridPointsY)));
     }
-    if (r(10) == 0.0f) {
-        r(10) = 1;
-        const std::string text = setup_cell_text(r(10));
+    if (r(kGridPointsZ) == 0.0f) {
+        r(kGridPointsZ) = 1;
+        const std::string text = setup_cell_text(r(kGridPointsZ));
         views.set_window_control_text(kGridSearchWindow, "Label1(10)", text);
         views.set_window_control_text(kGridSearchWindow, "ed", text);
     }
     Canvas* canvas = views.canvas(ViewWindow::PicSer);
     if (!canvas) return;
-    const CrossArms arms = grid_centre_cross_arms(r(2), r(3), r(6), r(7), r(9), r(10), canvas->scale_width());
+    const CrossArms arms = grid_centre_cross_arms(r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ), r(kGridPointsY), r(kGridPointsZ), canvas->scale_width());
     const double v = st.vertical_exaggeration;
     const int last = st.search_centre_last;
     for (int k = 0; k <= last && k <= st.search_centre_y.upper(); ++k) {

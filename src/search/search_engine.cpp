@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/setup_records.h"
 #include "model/state.h"
 #include "search/bands.h"
 #include "search/search_records.h"
@@ -145,22 +146,22 @@ ExpectedCentre grid_search_centre(const State& st, int k) {
     ExpectedCentre c;
     c.centre_y = st.search_centre_y(k);
     c.centre_z = st.search_centre_z(k);
-    c.radius = search_base_radius(c.centre_y, c.centre_z, common, rec(11), rec(12), rec(4));
-    c.descends = rec(8) != 0.0f && !common;
-    c.descent_origin = c.centre_z - rec(4);
-    c.spacing = rec(8);
+    c.radius = search_base_radius(c.centre_y, c.centre_z, common, rec(kGridCommonPointY), rec(kGridCommonPointZ), rec(kGridTangentElevation));
+    c.descends = rec(kGridTangentSpacing) != 0.0f && !common;
+    c.descent_origin = c.centre_z - rec(kGridTangentElevation);
+    c.spacing = rec(kGridTangentSpacing);
     return c;
 }
 
 AutoSearchPasses auto_search_passes(const State& st) {
     const auto& rec = st.auto_search_record;
     AutoSearchPasses passes;
-    passes.step = rec(4);
+    passes.step = rec(kAutoCentreSpacing);
     passes.common_point = st.auto_search_common_point == 1;
-    passes.common_point_y = rec(8);
-    passes.common_point_z = rec(9);
-    passes.tangent_elevation = rec(5);
-    passes.tangent_spacing = rec(6);
+    passes.common_point_y = rec(kAutoCommonPointY);
+    passes.common_point_z = rec(kAutoCommonPointZ);
+    passes.tangent_elevation = rec(kAutoTangentElevation);
+    passes.tangent_spacing = rec(kAutoTangentSpacing);
     return passes;
 }
 
@@ -329,7 +330,7 @@ void SearchEngine::run_grid_search() {
         st_.radius_step_number = 0;
         st_.trial_failed = kFalse;
         st_.search_centre_index = static_cast<std::int16_t>(k);
-        evaluate_search_centre(st_.search_centre_y(k), st_.search_centre_z(k), rec(11), rec(12), rec(4), rec(8),
+        evaluate_search_centre(st_.search_centre_y(k), st_.search_centre_z(k), rec(kGridCommonPointY), rec(kGridCommonPointZ), rec(kGridTangentElevation), rec(kGridTangentSpacing),
                                st_.grid_search_spacing_y, st_.grid_search_spacing_z);
         if (out_of_memory()) {
             finish_out_of_memory();
@@ -378,13 +379,13 @@ void SearchEngine::run_auto_search() {
     st_.search_trial_count = 0;
     st_.auto_search_skip_from = 0;
     st_.auto_search_skip_to = 0;
-    st_.best_trial_centre_y = rec(2);
-    st_.best_trial_centre_z = rec(3);
+    st_.best_trial_centre_y = rec(kAutoStartY);
+    st_.best_trial_centre_z = rec(kAutoStartZ);
     st_.best_trial_pattern_index = 0;
     int moves = 0;
     bool kept = false;
     for (;;) {
-        build_auto_search_pattern(st_, st_.best_trial_centre_y, st_.best_trial_centre_z, rec(4),
+        build_auto_search_pattern(st_, st_.best_trial_centre_y, st_.best_trial_centre_z, rec(kAutoCentreSpacing),
                                   st_.best_trial_pattern_index);
         st_.best_trial_pattern_index = 0;
         centre_ks_.clear();
@@ -399,8 +400,8 @@ void SearchEngine::run_auto_search() {
             st_.search_centre_index = static_cast<std::int16_t>(k);
             if ((moves > 0 && k == 0) || auto_search_skips(st_.auto_search_skip_from, st_.auto_search_skip_to, k))
                 continue;
-            evaluate_search_centre(st_.search_centre_y(k), st_.search_centre_z(k), rec(8), rec(9), rec(5), rec(6),
-                                   rec(4), rec(4));
+            evaluate_search_centre(st_.search_centre_y(k), st_.search_centre_z(k), rec(kAutoCommonPointY), rec(kAutoCommonPointZ), rec(kAutoTangentElevation), rec(kAutoTangentSpacing),
+                                   rec(kAutoCentreSpacing), rec(kAutoCentreSpacing));
             if (out_of_memory()) {
                 finish_out_of_memory();
                 return;
@@ -427,7 +428,7 @@ void SearchEngine::run_auto_search() {
             return;
         }
         if (st_.best_trial_pattern_index == 0 || at_trial_limit()) {
-            show_best_trial(rec(4), rec(4));
+            show_best_trial(rec(kAutoCentreSpacing), rec(kAutoCentreSpacing));
             observer_.draw_safety_factor_legend();
             observer_.restore_default_pointer();
             finish(at_trial_limit() ? SearchEnd::TrialLimit : SearchEnd::Normal);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/view_codes.h"
 #include "search/search_records.h"
 #include "search/search_state.h"
 
@@ -23,7 +24,7 @@ namespace vek {
 
 struct State;
 
-enum class SearchKind : std::int16_t { Grid = 9, Automatic = 10 };  // the view_code of each
+enum class SearchKind : std::int16_t { Grid = kViewGridSearch, Automatic = kViewAutoSearch };  // the view_code of each
 
 // What a trial evaluation came to.
 enum class TrialStatus : std::int8_t {

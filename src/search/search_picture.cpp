@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/numtext.h"
 #include "render/section_window.h"
 #include "render/view_port.h"
@@ -19,11 +20,11 @@ void search_picture_pointer_moved(State& st, float x, float y) {
 
 const char* search_picture_controller(int view_code) {
     switch (view_code) {
-    case 3: return "vek_ellipsoid";
-    case 7: return "vek_gridsearch";
-    case 8: return "vek_autosearch";
-    case 9:
-    case 10: return "vek_searchinfo";
+    case kViewEllipsoidSetup: return "vek_ellipsoid";
+    case kViewGridSearchSetup: return "vek_gridsearch";
+    case kViewAutoSearchSetup: return "vek_autosearch";
+    case kViewGridSearch:
+    case kViewAutoSearch: return "vek_searchinfo";
     default: return nullptr;
     }
 }

@@ -5,7 +5,9 @@
 #include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
+#include "model/setup_records.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "search/setup_view.h"
 #include "platform/numtext.h"
 #include "render/force_arrows.h"
@@ -22,31 +24,31 @@ namespace {
 // The working records filled from the lasting values.
 void load_grid_search_record(State& st) {
     auto& r = st.grid_search_record;
-    r(1) = st.ellipsoid_centre_x;
-    r(2) = st.grid_search_upper_left_y;
-    r(3) = st.grid_search_upper_left_z;
-    r(4) = st.tangent_plane_elevation;
-    r(5) = st.ellipsoid_aspect_ratio;
-    r(6) = st.grid_search_lower_right_y;
-    r(7) = st.grid_search_lower_right_z;
-    r(8) = st.grid_search_tangent_spacing;
-    r(9) = st.grid_search_points_y;
-    r(10) = st.grid_search_points_z;
-    r(11) = st.common_point_y;
-    r(12) = st.common_point_z;
+    r(kGridCentreX) = st.ellipsoid_centre_x;
+    r(kGridUpperLeftY) = st.grid_search_upper_left_y;
+    r(kGridUpperLeftZ) = st.grid_search_upper_left_z;
+    r(kGridTangentElevation) = st.tangent_plane_elevation;
+    r(kGridAspectRatio) = st.ellipsoid_aspect_ratio;
+    r(kGridLowerRightY) = st.grid_search_lower_right_y;
+    r(kGridLowerRightZ) = st.grid_search_lower_right_z;
+    r(kGridTangentSpacing) = st.grid_search_tangent_spacing;
+    r(kGridPointsY) = st.grid_search_points_y;
+    r(kGridPointsZ) = st.grid_search_points_z;
+    r(kGridCommonPointY) = st.common_point_y;
+    r(kGridCommonPointZ) = st.common_point_z;
 }
 
 void load_auto_search_record(State& st) {
     auto& r = st.auto_search_record;
-    r(1) = st.ellipsoid_centre_x;
-    r(2) = st.auto_search_start_y;
-    r(3) = st.auto_search_start_z;
-    r(4) = st.auto_search_centre_spacing;
-    r(5) = st.tangent_plane_elevation;
-    r(6) = st.auto_search_tangent_spacing;
-    r(7) = st.ellipsoid_aspect_ratio;
-    r(8) = st.common_point_y;
-    r(9) = st.common_point_z;
+    r(kAutoCentreX) = st.ellipsoid_centre_x;
+    r(kAutoStartY) = st.auto_search_start_y;
+    r(kAutoStartZ) = st.auto_search_start_z;
+    r(kAutoCentreSpacing) = st.auto_search_centre_spacing;
+    r(kAutoTangentElevation) = st.tangent_plane_elevation;
+    r(kAutoTangentSpacing) = st.auto_search_tangent_spacing;
+    r(kAutoAspectRatio) = st.ellipsoid_aspect_ratio;
+    r(kAutoCommonPointY) = st.common_point_y;
+    r(kAutoCommonPointZ) = st.common_point_z;
 }
 
 float cell_value(const std::string& text) { return static_cast<float>(lenient_value(text)); }
@@ -72,7 +74,7 @@ bool finish_setup(State& st, std::int16_t chain, const char* search_item, const 
     }
     st.sliding_surface_defined = kTrue;
     st.surface_type = 1;
-    st.view_code = 5;
+    st.view_code = kViewIsometry;
     prepare_sliding_surface(st);
     compute_max_force(st);
     draw_surface_view(st, st.surface_count);
@@ -87,53 +89,53 @@ bool finish_setup(State& st, std::int16_t chain, const char* search_item, const 
 }  // namespace
 
 int grid_setup_record_cell(int cell, bool common_point) {
-    if (common_point && cell == 4) return 11;
-    if (common_point && cell == 8) return 12;
+    if (common_point && cell == kGridTangentElevation) return kGridCommonPointY;
+    if (common_point && cell == kGridTangentSpacing) return kGridCommonPointZ;
     return cell;
 }
 
 int auto_setup_record_cell(int row, bool common_point) {
-    if (common_point && row == 5) return 8;
-    if (common_point && row == 6) return 9;
+    if (common_point && row == kAutoTangentElevation) return kAutoCommonPointY;
+    if (common_point && row == kAutoTangentSpacing) return kAutoCommonPointZ;
     return row;
 }
 
 bool accept_search_setup(State& st, SearchKind kind, std::string* message) {
     const bool grid = kind == SearchKind::Grid;
     const std::string refusal = aspect_ratio_refusal(grid ? "Aspect Ratio" : "Ellipsoid Aspect Ratio",
-                                                     grid ? st.grid_search_record(5) : st.auto_search_record(7));
+                                                     grid ? st.grid_search_record(kGridAspectRatio) : st.auto_search_record(kAutoAspectRatio));
     if (!refusal.empty()) {
         if (message) *message = refusal;
         return false;
     }
     if (kind == SearchKind::Grid) {
         auto& r = st.grid_search_record;
-        r(9) = static_cast<float>(grid_search_point_count(r(9)));
-        r(10) = static_cast<float>(grid_search_point_count(r(10)));
-        if (!build_grid_search_centres(st, r(2), r(3), r(6), r(7), r(9), r(10), message)) return false;
-        st.ellipsoid_centre_x = r(1);
-        st.grid_search_upper_left_y = r(2);
-        st.grid_search_upper_left_z = r(3);
-        st.tangent_plane_elevation = r(4);
-        st.ellipsoid_aspect_ratio = r(5);
-        st.grid_search_lower_right_y = r(6);
-        st.grid_search_lower_right_z = r(7);
-        st.grid_search_tangent_spacing = r(8);
-        st.grid_search_points_y = r(9);
-        st.grid_search_points_z = r(10);
-        st.common_point_y = r(11);
-        st.common_point_z = r(12);
+        r(kGridPointsY) = static_cast<float>(grid_search_point_count(r(kGridPointsY)));
+        r(kGridPointsZ) = static_cast<float>(grid_search_point_count(r(kGridPointsZ)));
+        if (!build_grid_search_centres(st, r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ), r(kGridPointsY), r(kGridPointsZ), message)) return false;
+        st.ellipsoid_centre_x = r(kGridCentreX);
+        st.grid_search_upper_left_y = r(kGridUpperLeftY);
+        st.grid_search_upper_left_z = r(kGridUpperLeftZ);
+        st.tangent_plane_elevation = r(kGridTangentElevation);
+        st.ellipsoid_aspect_ratio = r(kGridAspectRatio);
+        st.grid_search_lower_right_y = r(kGridLowerRightY);
+        st.grid_search_lower_right_z = r(kGridLowerRightZ);
+        st.grid_search_tangent_spacing = r(kGridTangentSpacing);
+        st.grid_search_points_y = r(kGridPointsY);
+        st.grid_search_points_z = r(kGridPointsZ);
+        st.common_point_y = r(kGridCommonPointY);
+        st.common_point_z = r(kGridCommonPointZ);
     } else {
         const auto& r = st.auto_search_record;
-        st.ellipsoid_centre_x = r(1);
-        st.auto_search_start_y = r(2);
-        st.auto_search_start_z = r(3);
-        st.auto_search_centre_spacing = r(4);
-        st.tangent_plane_elevation = r(5);
-        st.auto_search_tangent_spacing = r(6);
-        st.ellipsoid_aspect_ratio = r(7);
-        st.common_point_y = r(8);
-        st.common_point_z = r(9);
+        st.ellipsoid_centre_x = r(kAutoCentreX);
+        st.auto_search_start_y = r(kAutoStartY);
+        st.auto_search_start_z = r(kAutoStartZ);
+        st.auto_search_centre_spacing = r(kAutoCentreSpacing);
+        st.tangent_plane_elevation = r(kAutoTangentElevation);
+        st.auto_search_tangent_spacing = r(kAutoTangentSpacing);
+        st.ellipsoid_aspect_ratio = r(kAutoAspectRatio);
+        st.common_point_y = r(kAutoCommonPointY);
+        st.common_point_z = r(kAutoCommonPointZ);
     }
     st.trial_centre_x = st.ellipsoid_centre_x;
     st.trial_aspect_ratio = st.ellipsoid_aspect_ratio;
@@ -146,9 +148,9 @@ bool accept_search_setup(State& st, SearchKind kind, std::string* message) {
 void load_grid_search_setup(State& st) {
     load_grid_search_record(st);
     auto& r = st.grid_search_record;
-    if (r(7) < r(4)) r(7) = r(4);
-    if (r(9) == 0.0f) r(9) = 5;
-    if (r(10) == 0.0f) r(10) = 5;
+    if (r(kGridLowerRightZ) < r(kGridTangentElevation)) r(kGridLowerRightZ) = r(kGridTangentElevation);
+    if (r(kGridPointsY) == 0.0f) r(kGridPointsY) = 5;
+    if (r(kGridPointsZ) == 0.0f) r(kGridPointsZ) = 5;
 }
 
 void load_auto_search_setup(State& st) { load_auto_search_record(st); }
@@ -168,8 +170,8 @@ void commit_auto_search_cell(State& st, int row, const std::string& text) {
 void draw_grid_search_setup_chosen(State& st) {
     auto& r = st.grid_search_record;
     const bool lower = st.lower_extremity_shown != kFalse;
-    const float& y2 = r(6);
-    const float& z2 = lower ? r(7) : r(3);
+    const float& y2 = r(kGridLowerRightY);
+    const float& z2 = lower ? r(kGridLowerRightZ) : r(kGridUpperLeftZ);
     if (st.grid_search_common_point == 1) {
         if (lower)
             draw_grid_search_setup_common_lower(st, y2, z2);
@@ -185,35 +187,35 @@ void draw_grid_search_setup_chosen(State& st) {
 void redraw_grid_search_setup(State& st, const std::string& centre_x_caption) {
     draw_section_for(st, centre_x_caption);
     auto& r = st.grid_search_record;
-    if (r(2) == 0.0f && r(3) == 0.0f && r(6) == 0.0f && r(7) == 0.0f && r(8) == 0.0f) {
+    if (r(kGridUpperLeftY) == 0.0f && r(kGridUpperLeftZ) == 0.0f && r(kGridLowerRightY) == 0.0f && r(kGridLowerRightZ) == 0.0f && r(kGridTangentSpacing) == 0.0f) {
         const float e = setup_exaggeration(st);
         const float h = st.view_top - st.view_bottom;
-        r(4) = (st.view_bottom + 7.0f * h / 25.0f) / e;
-        r(3) = (st.view_bottom + 5.0f * h / 6.0f) / e;
-        r(7) = r(3) - (h / 8.0f) / e;
-        r(2) = st.grid_ymin + (st.grid_ymax - st.grid_ymin) / 5.0f;
-        r(6) = r(2) + (r(3) - r(7));
-        r(9) = 6;
-        r(10) = 5;
-        r(11) = r(2);
-        r(12) = r(4);
+        r(kGridTangentElevation) = (st.view_bottom + 7.0f * h / 25.0f) / e;
+        r(kGridUpperLeftZ) = (st.view_bottom + 5.0f * h / 6.0f) / e;
+        r(kGridLowerRightZ) = r(kGridUpperLeftZ) - (h / 8.0f) / e;
+        r(kGridUpperLeftY) = st.grid_ymin + (st.grid_ymax - st.grid_ymin) / 5.0f;
+        r(kGridLowerRightY) = r(kGridUpperLeftY) + (r(kGridUpperLeftZ) - r(kGridLowerRightZ));
+        r(kGridPointsY) = 6;
+        r(kGridPointsZ) = 5;
+        r(kGridCommonPointY) = r(kGridUpperLeftY);
+        r(kGridCommonPointZ) = r(kGridTangentElevation);
     }
     draw_grid_search_setup_chosen(st);
-    if (build_grid_search_centres(st, r(2), r(3), r(6), r(7), r(9), r(10))) mark_grid_search_centres(st);
+    if (build_grid_search_centres(st, r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ), r(kGridPointsY), r(kGridPointsZ))) mark_grid_search_centres(st);
 }
 
 void redraw_auto_search_setup(State& st, const std::string& centre_x_caption) {
     draw_section_for(st, centre_x_caption);
     auto& r = st.auto_search_record;
-    if (r(2) == 0.0f && r(3) == 0.0f && r(4) == 0.0f && r(6) == 0.0f) {
+    if (r(kAutoStartY) == 0.0f && r(kAutoStartZ) == 0.0f && r(kAutoCentreSpacing) == 0.0f && r(kAutoTangentSpacing) == 0.0f) {
         const float e = setup_exaggeration(st);
         const float h = st.view_top - st.view_bottom;
-        r(5) = (st.view_bottom + 7.0f * h / 25.0f) / e;
-        r(3) = (st.view_bottom + 5.0f * h / 6.0f) / e;
-        r(2) = st.grid_ymin + (st.grid_ymax - st.grid_ymin) / 5.0f;
-        r(4) = std::fabs(st.view_right - st.view_left) / 70.0f;
-        r(8) = r(2);
-        r(9) = r(5);
+        r(kAutoTangentElevation) = (st.view_bottom + 7.0f * h / 25.0f) / e;
+        r(kAutoStartZ) = (st.view_bottom + 5.0f * h / 6.0f) / e;
+        r(kAutoStartY) = st.grid_ymin + (st.grid_ymax - st.grid_ymin) / 5.0f;
+        r(kAutoCentreSpacing) = std::fabs(st.view_right - st.view_left) / 70.0f;
+        r(kAutoCommonPointY) = r(kAutoStartY);
+        r(kAutoCommonPointZ) = r(kAutoTangentElevation);
     }
     if (st.auto_search_common_point != 0)
         draw_auto_search_setup_common(st);
@@ -237,15 +239,15 @@ bool continue_grid_search_setup(State& st, std::string* message) {
     st.trial_centre_x = st.ellipsoid_centre_x;
     st.trial_centre_y = st.grid_search_upper_left_y;
     st.trial_centre_z = st.grid_search_upper_left_z;
-    st.view_code = 9;
+    st.view_code = kViewGridSearch;
     st.trial_aspect_ratio = st.ellipsoid_aspect_ratio;
     st.trial_radius = st.ellipsoid_radius;
-    if (st.pending_action == 5) {
+    if (st.pending_action == kPendingCompositeGridSearch) {
         // The wedge planes window settles the surface type and the Solve menu.
         st.sliding_surface_defined = defined;
         st.surface_type = type;
     }
-    return finish_setup(st, 5, "gridsearchsolv", "autosearchsolv", message);
+    return finish_setup(st, kPendingCompositeGridSearch, "gridsearchsolv", "autosearchsolv", message);
 }
 
 bool continue_auto_search_setup(State& st, std::string* message) {
@@ -255,29 +257,29 @@ bool continue_auto_search_setup(State& st, std::string* message) {
     if (!accept_search_setup(st, SearchKind::Automatic, message)) return false;
     const auto& r = st.auto_search_record;
     if (st.auto_search_common_point == 1) {
-        const float dz = r(3) - r(9);
-        const float dy = r(2) - r(8);
+        const float dz = r(kAutoStartZ) - r(kAutoCommonPointZ);
+        const float dy = r(kAutoStartY) - r(kAutoCommonPointY);
         st.ellipsoid_radius = std::sqrt(dz * dz + dy * dy);
     } else {
-        st.ellipsoid_radius = r(3) - r(5);
+        st.ellipsoid_radius = r(kAutoStartZ) - r(kAutoTangentElevation);
     }
     st.trial_centre_x = st.ellipsoid_centre_x;
     st.trial_centre_y = st.auto_search_start_y;
     st.trial_centre_z = st.auto_search_start_z;
     st.trial_aspect_ratio = st.ellipsoid_aspect_ratio;
     st.trial_radius = st.ellipsoid_radius;
-    if (st.pending_action == 6) {
+    if (st.pending_action == kPendingCompositeAutoSearch) {
         st.sliding_surface_defined = defined;
         st.surface_type = type;
     }
-    return finish_setup(st, 6, "autosearchsolv", "gridsearchsolv", message);
+    return finish_setup(st, kPendingCompositeAutoSearch, "autosearchsolv", "gridsearchsolv", message);
 }
 
 void cancel_grid_search_setup(State& st) {
     st.keep_scale = kFalse;
     load_grid_search_setup(st);
     auto& r = st.grid_search_record;
-    build_grid_search_centres(st, r(2), r(3), r(6), r(7), r(9), r(10));
+    build_grid_search_centres(st, r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ), r(kGridPointsY), r(kGridPointsZ));
 }
 
 void cancel_auto_search_setup(State& st) {

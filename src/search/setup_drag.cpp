@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "model/setup_records.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "search/setup_view.h"
 #include "search/search_setup.h"
 #include "search/setup_drawings.h"
@@ -12,16 +14,16 @@ namespace vek {
 namespace {
 
 void hold_left(Fixed1<float, 12>& r) {
-    if (r(2) >= r(6)) r(2) = r(6);
+    if (r(kGridUpperLeftY) >= r(kGridLowerRightY)) r(kGridUpperLeftY) = r(kGridLowerRightY);
 }
 void hold_right(Fixed1<float, 12>& r) {
-    if (r(6) <= r(2)) r(6) = r(2);
+    if (r(kGridLowerRightY) <= r(kGridUpperLeftY)) r(kGridLowerRightY) = r(kGridUpperLeftY);
 }
 void hold_top(Fixed1<float, 12>& r) {
-    if (r(3) <= r(7)) r(3) = r(7);
+    if (r(kGridUpperLeftZ) <= r(kGridLowerRightZ)) r(kGridUpperLeftZ) = r(kGridLowerRightZ);
 }
 void hold_bottom(Fixed1<float, 12>& r) {
-    if (r(7) >= r(3)) r(7) = r(3);
+    if (r(kGridLowerRightZ) >= r(kGridUpperLeftZ)) r(kGridLowerRightZ) = r(kGridUpperLeftZ);
 }
 
 constexpr DragItem kBoxDrags[] = {DragItem::LeftEdge,   DragItem::RightEdge,  DragItem::TopEdge,
@@ -86,23 +88,23 @@ bool tangent_line_hit(double x, double y, double line_y, const ShapeMark& grip, 
 
 void move_grid_record(Fixed1<float, 12>& r, DragItem item, float y, float z, DragAnchor& anchor) {
     switch (item) {
-        case DragItem::LeftEdge: r(2) = y; hold_left(r); break;
-        case DragItem::RightEdge: r(6) = y; hold_right(r); break;
-        case DragItem::TopEdge: r(3) = z; hold_top(r); break;
-        case DragItem::BottomEdge: r(7) = z; hold_bottom(r); break;
-        case DragItem::UpperLeft: r(2) = y; r(3) = z; hold_left(r); hold_top(r); break;
-        case DragItem::UpperRight: r(6) = y; r(3) = z; hold_right(r); hold_top(r); break;
-        case DragItem::LowerRight: r(6) = y; r(7) = z; hold_right(r); hold_bottom(r); break;
-        case DragItem::LowerLeft: r(2) = y; r(7) = z; hold_left(r); hold_bottom(r); break;
-        case DragItem::GridTangent: r(4) = z; break;
-        case DragItem::GridCommonPoint: r(11) = y; r(12) = z; break;
+        case DragItem::LeftEdge: r(kGridUpperLeftY) = y; hold_left(r); break;
+        case DragItem::RightEdge: r(kGridLowerRightY) = y; hold_right(r); break;
+        case DragItem::TopEdge: r(kGridUpperLeftZ) = z; hold_top(r); break;
+        case DragItem::BottomEdge: r(kGridLowerRightZ) = z; hold_bottom(r); break;
+        case DragItem::UpperLeft: r(kGridUpperLeftY) = y; r(kGridUpperLeftZ) = z; hold_left(r); hold_top(r); break;
+        case DragItem::UpperRight: r(kGridLowerRightY) = y; r(kGridUpperLeftZ) = z; hold_right(r); hold_top(r); break;
+        case DragItem::LowerRight: r(kGridLowerRightY) = y; r(kGridLowerRightZ) = z; hold_right(r); hold_bottom(r); break;
+        case DragItem::LowerLeft: r(kGridUpperLeftY) = y; r(kGridLowerRightZ) = z; hold_left(r); hold_bottom(r); break;
+        case DragItem::GridTangent: r(kGridTangentElevation) = z; break;
+        case DragItem::GridCommonPoint: r(kGridCommonPointY) = y; r(kGridCommonPointZ) = z; break;
         case DragItem::WholeBox: {
             const float dy = y - anchor.y;
             const float dz = z - anchor.z;
-            r(2) += dy;
-            r(6) += dy;
-            r(3) += dz;
-            r(7) += dz;
+            r(kGridUpperLeftY) += dy;
+            r(kGridLowerRightY) += dy;
+            r(kGridUpperLeftZ) += dz;
+            r(kGridLowerRightZ) += dz;
             anchor = {y, z};
             break;
         }
@@ -119,18 +121,18 @@ void place_grid_drag_marks(State& st, SetupMarks& marks, bool tangent, bool comm
         mark.visible = true;
     };
     if (tangent) {
-        show(marks.line(8), tangent_plane_line(s.left, s.width, r(4), v));
+        show(marks.line(8), tangent_plane_line(s.left, s.width, r(kGridTangentElevation), v));
         ShapeMark grip = marks.shape(14);
         show(marks.shape(14), handle_on_line(grip.left, marks.line(8).y1, s.handle_w, s.handle_h));
     } else if (common_point) {
-        const Cross c = common_point_cross(r(11), r(12), v, s.width);
+        const Cross c = common_point_cross(r(kGridCommonPointY), r(kGridCommonPointZ), v, s.width);
         show(marks.line(8), c.horizontal);
         show(marks.line(9), c.vertical);
         show(marks.shape(14), handle_centred_on(c.vertical.x1, c.horizontal.y1, s.handle_w, s.handle_h));
     } else {
-        const auto edges = centre_box_edges(r(2), r(3), r(6), r(7), v);
+        const auto edges = centre_box_edges(r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ), v);
         for (int k = 0; k < 4; ++k) show(marks.box_edge(k), edges[static_cast<std::size_t>(k)]);
-        const auto handles = centre_box_handles(r(2), r(3), r(6), r(7), v, s.handle_w, s.handle_h);
+        const auto handles = centre_box_handles(r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ), v, s.handle_w, s.handle_h);
         for (int n = 6; n <= 13; ++n) show(marks.shape(n), handles[static_cast<std::size_t>(n - 6)]);
     }
     marks.changed();
@@ -144,19 +146,19 @@ bool SetupDrag::grid_box_drag() const {
 
 bool SetupDrag::press(State& st, const SetupMarks& marks, double x, double y, bool setup_open) {
     const int view = st.view_code;
-    if (!setup_open || (view != 3 && view != 7 && view != 8)) return false;
+    if (!setup_open || !is_setup_view(view)) return false;
     const double tol = st.pick_tolerance;
     const double v = setup_exaggeration(st);
-    if (view == 3) {
+    if (view == kViewEllipsoidSetup) {
         const auto& r = st.ellipsoid_record;
-        if (point_hit(x, y, r(2), r(3), tol, v))
+        if (point_hit(x, y, r(kEllipsoidCentreY), r(kEllipsoidCentreZ), tol, v))
             set(DragItem::EllipsoidCentre);
         else if (marks.line(8).visible && tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
             set(DragItem::EllipsoidTangent);
-    } else if (view == 7) {
+    } else if (view == kViewGridSearchSetup) {
         const auto& r = st.grid_search_record;
         const bool common = st.grid_search_common_point == 1;
-        if (common && point_hit(x, y, r(11), r(12), tol, v)) {
+        if (common && point_hit(x, y, r(kGridCommonPointY), r(kGridCommonPointZ), tol, v)) {
             set(DragItem::GridCommonPoint);
         } else {
             for (int n : kHandlePressOrder) {
@@ -170,7 +172,7 @@ bool SetupDrag::press(State& st, const SetupMarks& marks, double x, double y, bo
                     tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
                     set(DragItem::GridTangent);
                 const double z = y / v;
-                if (r(2) <= x && x <= r(6) && r(7) <= z && z <= r(3)) {
+                if (r(kGridUpperLeftY) <= x && x <= r(kGridLowerRightY) && r(kGridLowerRightZ) <= z && z <= r(kGridUpperLeftZ)) {
                     set(DragItem::WholeBox);
                     anchor_ = {static_cast<float>(x), static_cast<float>(z)};
                 }
@@ -179,11 +181,11 @@ bool SetupDrag::press(State& st, const SetupMarks& marks, double x, double y, bo
     } else {
         const auto& r = st.auto_search_record;
         const bool common = st.auto_search_common_point == 1;
-        if (common && point_hit(x, y, r(8), r(9), tol, v))
+        if (common && point_hit(x, y, r(kAutoCommonPointY), r(kAutoCommonPointZ), tol, v))
             set(DragItem::AutoCommonPoint);
-        else if (point_hit(x, y, r(2), r(3), tol, v))
+        else if (point_hit(x, y, r(kAutoStartY), r(kAutoStartZ), tol, v))
             set(DragItem::StartCentre);
-        else if (st.auto_search_common_point == 0 && tangent_line_hit(x, y, v * r(5), marks.shape(14), tol, v))
+        else if (st.auto_search_common_point == 0 && tangent_line_hit(x, y, v * r(kAutoTangentElevation), marks.shape(14), tol, v))
             set(DragItem::AutoTangent);
     }
     return any();
@@ -193,22 +195,22 @@ DragPointer SetupDrag::hover(const State& st, const SetupMarks& marks, double x,
     const double tol = st.pick_tolerance;
     const double v = setup_exaggeration(st);
     switch (st.view_code) {
-        case 3: {
+        case kViewEllipsoidSetup: {
             const auto& r = st.ellipsoid_record;
             if (marks.line(8).visible && tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
                 return DragPointer::NorthSouth;
-            if (point_hit(x, y, r(2), r(3), tol, v)) return DragPointer::Move;
+            if (point_hit(x, y, r(kEllipsoidCentreY), r(kEllipsoidCentreZ), tol, v)) return DragPointer::Move;
             return DragPointer::Default;
         }
-        case 8: {
+        case kViewAutoSearchSetup: {
             const auto& r = st.auto_search_record;
             const int common = st.auto_search_common_point;
-            if (common == 0 && tangent_line_hit(x, y, v * r(5), marks.shape(14), tol, v)) return DragPointer::NorthSouth;
-            if (common == 1 && point_hit(x, y, r(8), r(9), tol, v)) return DragPointer::Move;
-            if (point_hit(x, y, r(2), r(3), tol, v)) return DragPointer::Move;
+            if (common == 0 && tangent_line_hit(x, y, v * r(kAutoTangentElevation), marks.shape(14), tol, v)) return DragPointer::NorthSouth;
+            if (common == 1 && point_hit(x, y, r(kAutoCommonPointY), r(kAutoCommonPointZ), tol, v)) return DragPointer::Move;
+            if (point_hit(x, y, r(kAutoStartY), r(kAutoStartZ), tol, v)) return DragPointer::Move;
             return DragPointer::Default;
         }
-        case 7: {
+        case kViewGridSearchSetup: {
             for (int n : kHandlePressOrder)
                 if (handle_hit(marks.shape(n), x, y, tol, v)) return grid_pointer(handle_drag(n));
             const int common = st.grid_search_common_point;
@@ -235,19 +237,19 @@ SetupDrag::Move SetupDrag::move(State& st, SetupMarks& marks, double x, double y
     const float fy = static_cast<float>(x);
     const float fz = static_cast<float>(y / v);
     if (dragging(DragItem::EllipsoidCentre)) {
-        st.ellipsoid_record(2) = fy;
-        st.ellipsoid_record(3) = fz;
+        st.ellipsoid_record(kEllipsoidCentreY) = fy;
+        st.ellipsoid_record(kEllipsoidCentreZ) = fz;
         draw_ellipsoid_setup(st);
         return {DragPointer::Move, true};
     }
     if (dragging(DragItem::EllipsoidTangent)) {
-        st.ellipsoid_record(4) = fz;
+        st.ellipsoid_record(kEllipsoidTangentElevation) = fz;
         draw_ellipsoid_setup(st);
         return {DragPointer::NorthSouth, true};
     }
     if (dragging(DragItem::StartCentre)) {
-        st.auto_search_record(2) = fy;
-        st.auto_search_record(3) = fz;
+        st.auto_search_record(kAutoStartY) = fy;
+        st.auto_search_record(kAutoStartZ) = fz;
         if (st.auto_search_common_point == 1)
             draw_auto_search_setup_common(st);
         else
@@ -255,13 +257,13 @@ SetupDrag::Move SetupDrag::move(State& st, SetupMarks& marks, double x, double y
         return {DragPointer::Move, true};
     }
     if (dragging(DragItem::AutoTangent)) {
-        st.auto_search_record(5) = fz;
+        st.auto_search_record(kAutoTangentElevation) = fz;
         draw_auto_search_setup(st);
         return {DragPointer::NorthSouth, true};
     }
     if (dragging(DragItem::AutoCommonPoint)) {
-        st.auto_search_record(8) = fy;
-        st.auto_search_record(9) = fz;
+        st.auto_search_record(kAutoCommonPointY) = fy;
+        st.auto_search_record(kAutoCommonPointZ) = fz;
         draw_auto_search_setup_common(st);
         return {DragPointer::Move, true};
     }
@@ -277,15 +279,15 @@ SetupDrag::Move SetupDrag::move(State& st, SetupMarks& marks, double x, double y
 
 bool SetupDrag::release(State& st) {
     bool redrawn = false;
-    if (st.view_code == 7 && any()) {
+    if (st.view_code == kViewGridSearchSetup && any()) {
         auto& r = st.grid_search_record;
         const bool box = grid_box_drag();
         if (st.grid_search_common_point == 0 && !box && dragging(DragItem::GridTangent)) {
-            const float reference = st.lower_extremity_shown != kFalse ? r(7) : r(3);
-            if (!(r(4) < reference)) r(4) = reference;
+            const float reference = st.lower_extremity_shown != kFalse ? r(kGridLowerRightZ) : r(kGridUpperLeftZ);
+            if (!(r(kGridTangentElevation) < reference)) r(kGridTangentElevation) = reference;
         }
         // The section, the set-up and the centres from the record.
-        redraw_grid_search_setup(st, setup_cell_text(r(1)));
+        redraw_grid_search_setup(st, setup_cell_text(r(kGridCentreX)));
         redrawn = true;
     }
     flags_ = 0;

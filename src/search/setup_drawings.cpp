@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/setup_records.h"
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/numtext.h"
@@ -78,25 +79,25 @@ void draw_grid_search_setup(State& st, bool common, bool lower, const float& y2,
     }
 
     // One rule a drawing; a second broken rule is put right by the next one.
-    if (r(2) > r(6))
-        r(2) = r(6);
-    else if (r(3) < r(7))
-        r(3) = r(7);
-    else if (!common && r(4) > r(7))
-        r(4) = r(7);
+    if (r(kGridUpperLeftY) > r(kGridLowerRightY))
+        r(kGridUpperLeftY) = r(kGridLowerRightY);
+    else if (r(kGridUpperLeftZ) < r(kGridLowerRightZ))
+        r(kGridUpperLeftZ) = r(kGridLowerRightZ);
+    else if (!common && r(kGridTangentElevation) > r(kGridLowerRightZ))
+        r(kGridTangentElevation) = r(kGridLowerRightZ);
 
     if (!common) {
         for (int i = 1; i <= 10; ++i) write_cell(views, kGridSearchWindow, i, r(i));
     } else {
         for (int i : {1, 2, 3, 5, 6, 7, 9, 10}) write_cell(views, kGridSearchWindow, i, r(i));
-        write_cell(views, kGridSearchWindow, 4, r(11));
-        write_cell(views, kGridSearchWindow, 8, r(12));
+        write_cell(views, kGridSearchWindow, 4, r(kGridCommonPointY));
+        write_cell(views, kGridSearchWindow, 8, r(kGridCommonPointZ));
     }
     if (!marks) return;
 
     const PictureScale s = picture_scale(views);
     const float v = st.vertical_exaggeration;
-    const float yul = r(2), zul = r(3), t = r(4), ylr = r(6), zlr = r(7), yp = r(11), zp = r(12);
+    const float yul = r(kGridUpperLeftY), zul = r(kGridUpperLeftZ), t = r(kGridTangentElevation), ylr = r(kGridLowerRightY), zlr = r(kGridLowerRightZ), yp = r(kGridCommonPointY), zp = r(kGridCommonPointZ);
     const float z1 = lower ? zlr : zul;
     // The second sample's radius comes from the record cells of its corner.
     const float zc = lower ? zlr : zul;
@@ -122,24 +123,24 @@ void draw_auto_search(State& st, bool common) {
     SetupMarks* marks = views.setup_marks();
     auto& r = st.auto_search_record;
 
-    if (r(3) < r(5)) r(3) = r(5);
+    if (r(kAutoStartZ) < r(kAutoTangentElevation)) r(kAutoStartZ) = r(kAutoTangentElevation);
 
     for (int i = 1; i <= 4; ++i) write_cell(views, kAutoSearchWindow, i, r(i));
-    write_cell(views, kAutoSearchWindow, 5, common ? r(8) : r(5));
-    write_cell(views, kAutoSearchWindow, 6, common ? r(9) : r(6));
-    write_cell(views, kAutoSearchWindow, 7, r(7));
+    write_cell(views, kAutoSearchWindow, 5, common ? r(kAutoCommonPointY) : r(kAutoTangentElevation));
+    write_cell(views, kAutoSearchWindow, 6, common ? r(kAutoCommonPointZ) : r(kAutoTangentSpacing));
+    write_cell(views, kAutoSearchWindow, 7, r(kAutoAspectRatio));
     if (!marks) return;
 
     const PictureScale s = picture_scale(views);
     const float v = st.vertical_exaggeration;
-    const double radius = common ? distance(r(2), r(3), r(8), r(9)) : static_cast<double>(r(3) - r(5));
-    show(marks->shape(1), trial_ellipse(r(2), r(3), radius, v));
+    const double radius = common ? distance(r(kAutoStartY), r(kAutoStartZ), r(kAutoCommonPointY), r(kAutoCommonPointZ)) : static_cast<double>(r(kAutoStartZ) - r(kAutoTangentElevation));
+    show(marks->shape(1), trial_ellipse(r(kAutoStartY), r(kAutoStartZ), radius, v));
     if (common) {
-        place_centre(*marks, s, r(2), r(3), v);
-        place_common_point(*marks, s, r(8), r(9), v);
+        place_centre(*marks, s, r(kAutoStartY), r(kAutoStartZ), v);
+        place_common_point(*marks, s, r(kAutoCommonPointY), r(kAutoCommonPointZ), v);
     } else {
-        place_tangent_plane(*marks, s, r(5), v);
-        place_centre(*marks, s, r(2), r(3), v);
+        place_tangent_plane(*marks, s, r(kAutoTangentElevation), v);
+        place_centre(*marks, s, r(kAutoStartY), r(kAutoStartZ), v);
     }
     marks->changed();
 }
@@ -162,17 +163,17 @@ void draw_ellipsoid_setup(State& st) {
     }
 
     // The centre never lies below the tangent plane: the radius is never negative.
-    if (r(3) < r(4)) r(3) = r(4);
+    if (r(kEllipsoidCentreZ) < r(kEllipsoidTangentElevation)) r(kEllipsoidCentreZ) = r(kEllipsoidTangentElevation);
 
     for (int i = 1; i <= 5; ++i) write_cell(views, kEllipsoidWindow, i, r(i));
     if (!marks) return;
 
     const PictureScale s = picture_scale(views);
     const float v = st.vertical_exaggeration;
-    const float radius = r(3) - r(4);
-    show(marks->shape(1), trial_ellipse(r(2), r(3), radius, v));
-    place_tangent_plane(*marks, s, r(4), v);
-    place_centre(*marks, s, r(2), r(3), v);
+    const float radius = r(kEllipsoidCentreZ) - r(kEllipsoidTangentElevation);
+    show(marks->shape(1), trial_ellipse(r(kEllipsoidCentreY), r(kEllipsoidCentreZ), radius, v));
+    place_tangent_plane(*marks, s, r(kEllipsoidTangentElevation), v);
+    place_centre(*marks, s, r(kEllipsoidCentreY), r(kEllipsoidCentreZ), v);
     marks->changed();
 }
 

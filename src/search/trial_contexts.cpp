@@ -26,6 +26,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/solver_common.h"
 #include "model/reset.h"
+#include "model/setup_records.h"
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/free_memory.h"
@@ -74,7 +75,7 @@ SearchReach first_trials_reach(State& st) {
         const int last = std::min(static_cast<int>(st.search_centre_last), st.search_centre_y.upper());
         for (int k = 0; k <= last; ++k) centres.push_back(grid_search_centre(st, k));
     } else if (st.view_code == static_cast<std::int16_t>(SearchKind::Automatic)) {
-        auto_search_passes(st).centres(st.auto_search_record(2), st.auto_search_record(3), 0, centres);
+        auto_search_passes(st).centres(st.auto_search_record(kAutoStartY), st.auto_search_record(kAutoStartZ), 0, centres);
     }
     const float held_y = st.trial_centre_y, held_z = st.trial_centre_z, held_r = st.trial_radius;
     SearchReach reach;

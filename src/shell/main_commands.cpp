@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/view_codes.h"
 #include "shell/file_commands.h"
 #include "model/main_window_port.h"
 #include "model/reset.h"
@@ -40,7 +41,7 @@ std::filesystem::path start_up(State& st, const std::filesystem::path& config) {
 bool new_data_set(State& st) {
     if (!ask_to_save_changes(st)) return false;
     st.config_text.clear();
-    st.pending_action = 2;
+    st.pending_action = kPendingNewDataSet;
     st.data_file_path.clear();
     clear_data_set(st);
     auto& window = main_window_or_silent(st.services.main_window);

@@ -1,6 +1,7 @@
 #include "shell/start_actions.h"
 
 #include "model/state.h"
+#include "model/view_codes.h"
 
 namespace vek {
 
@@ -11,7 +12,7 @@ bool take_first_activation(State& st) {
 }
 
 void start_new_file(State& st, StartActions& actions) {
-    st.pending_action = 2;
+    st.pending_action = kPendingNewDataSet;
     actions.new_project();
 }
 

@@ -7,6 +7,7 @@
 #include "model/main_window_port.h"
 #include "model/rebuild.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
@@ -113,9 +114,9 @@ std::string xsedit_missing_line_text(int s) {
 
 EditorFinish xsedit_finish_of(const State& st) {
     if (st.edit_sliding_surface_only != kFalse)
-        return st.pending_action == 4 ? EditorFinish::Composite : EditorFinish::General;
-    if (st.pending_action == 7) return EditorFinish::General;
-    if (st.pending_action == 4) return EditorFinish::Composite;
+        return st.pending_action == kPendingCompositeGeneral ? EditorFinish::Composite : EditorFinish::General;
+    if (st.pending_action == kPendingGeneralSurface) return EditorFinish::General;
+    if (st.pending_action == kPendingCompositeGeneral) return EditorFinish::Composite;
     return EditorFinish::Layers;
 }
 
@@ -147,7 +148,7 @@ void xsedit_continue(State& st, GraphicPort& w) {
         rebuild_surfaces_keeping_sliding_surface(st);
         w.unload();
         draw_whole_model(st);
-        st.pending_action = 0;
+        st.pending_action = kPendingNone;
         return;
     }
     w.unload();
@@ -165,7 +166,7 @@ void xsedit_continue(State& st, GraphicPort& w) {
     main.set_solve_menu_enabled(true);
     main.set_solve_single_trial_enabled(true);
     draw_surface_view(st, ns);
-    st.pending_action = 0;
+    st.pending_action = kPendingNone;
 }
 
 void xsedit_next_line(State& st, GraphicPort& w) {

@@ -11,6 +11,7 @@
 #include "model/project_holds.h"
 #include "model/rebuild.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -524,7 +525,7 @@ void xsedit_cancel(State& st, GraphicPort& w) {
     // Left from the sliding surface alone, Cancel may clear the surface.
     if (sliding_only && !may_change(st, kEditProject)) return;
     st.edit_sliding_surface_only = kFalse;
-    st.pending_action = 0;
+    st.pending_action = kPendingNone;
     if (sliding_only && section_without_sliding_line(st) != 0) {
         // Left without a line on every section: no general sliding surface,
         // nothing to solve.

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "editors/ui/cell_table.h"
+#include "model/view_codes.h"
 #include "search/ui/setup_window_parts.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
@@ -82,7 +83,7 @@ void vek_ellipsoid::load() {
     // In the bottom-right corner of the search picture, which fills the main
     // window's inner area.
     place_bottom_right(this);
-    st_.view_code = 3;
+    st_.view_code = kViewEllipsoidSetup;
     hide_search_annotations(st_);
     mesh_->setText(QString::fromStdString(ellipsoid_mesh_text(st_)));
     editor_.init();
@@ -155,7 +156,7 @@ void vek_ellipsoid::cancel() {
 
 void vek_ellipsoid::help() {
     dialogs_or_silent(st_.services.dialogs)
-        .help(st_.pending_action == 3 ? kEllipsoidHelpComposite : kEllipsoidHelpSingle);
+        .help(st_.pending_action == kPendingCompositeEllipsoid ? kEllipsoidHelpComposite : kEllipsoidHelpSingle);
 }
 
 void vek_ellipsoid::unload() {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "editors/ui/cell_table.h"
+#include "model/view_codes.h"
 #include "search/ui/setup_window_parts.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
@@ -295,7 +296,7 @@ vek_gridsearch::vek_gridsearch(State& st, QWidget* parent)
           Kind{kName,
                kCaption,
                kGridSearchCells,
-               7,
+               kViewGridSearchSetup,
                true,
                kGridWidth,
                kGridHeight,
@@ -327,7 +328,7 @@ vek_gridsearch::vek_gridsearch(State& st, QWidget* parent)
                continue_grid_search_setup,
                cancel_grid_search_setup,
                [](State& s) -> std::int16_t& { return s.grid_search_common_point; },
-               [](const State& s) { return s.pending_action == 5 ? kCompositeSearchHelp : kGridSearchHelp; }},
+               [](const State& s) { return s.pending_action == kPendingCompositeGridSearch ? kCompositeSearchHelp : kGridSearchHelp; }},
           parent) {}
 
 vek_autosearch::vek_autosearch(State& st, QWidget* parent)
@@ -336,7 +337,7 @@ vek_autosearch::vek_autosearch(State& st, QWidget* parent)
           Kind{kName,
                kCaption,
                kAutoSearchCells,
-               8,
+               kViewAutoSearchSetup,
                false,
                kAutoWidth,
                kAutoHeight,
@@ -363,7 +364,7 @@ vek_autosearch::vek_autosearch(State& st, QWidget* parent)
                continue_auto_search_setup,
                cancel_auto_search_setup,
                [](State& s) -> std::int16_t& { return s.auto_search_common_point; },
-               [](const State& s) { return s.pending_action == 6 ? kCompositeSearchHelp : kAutoSearchHelp; }},
+               [](const State& s) { return s.pending_action == kPendingCompositeAutoSearch ? kCompositeSearchHelp : kAutoSearchHelp; }},
           parent) {}
 
 void SearchSetupWindow::opened() { keep_setup_uncovered(this); }

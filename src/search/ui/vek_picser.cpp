@@ -1,5 +1,6 @@
 #include "search/ui/vek_picser.h"
 
+#include "model/view_codes.h"
 #include "platform/ui/window_registry.h"
 
 #include <QEvent>
@@ -147,7 +148,7 @@ Qt::CursorShape cursor_of(DragPointer p) {
 void vek_picser::picture_mouse_move(const QPointF& world, Qt::MouseButtons) {
     search_picture_pointer_moved(st_, static_cast<float>(world.x()), static_cast<float>(world.y()));
     const int view = st_.view_code;
-    if (view != 3 && view != 7 && view != 8 && !drag_.any()) return;
+    if (!is_setup_view(view) && !drag_.any()) return;
     const SetupDrag::Move m = drag_.move(st_, marks_, world.x(), world.y());
     picture()->setCursor(cursor_of(m.pointer));
 }

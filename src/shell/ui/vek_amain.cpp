@@ -20,6 +20,7 @@
 
 #include "analysis/sliding_surface.h"
 #include "model/data_file.h"
+#include "model/view_codes.h"
 #include "shell/file_commands.h"
 #include "model/project_holds.h"
 #include "model/state.h"
@@ -317,7 +318,7 @@ void vek_AMain::open_window(const QString& window) {
         return;
     }
     if (window == "vek_control") {
-        st_.pending_action = 0;
+        st_.pending_action = kPendingNone;
         dialogs_or_silent(st_.services.dialogs).message(kControlWindowMissing, MessageButtons::Ok,
                                                          MessageIcon::Information);
     }
@@ -458,12 +459,12 @@ void vek_AMain::define_commands() {
     c["File_exit"] = [this] { close(); };
 
     c["Edit_control_parameters"] = [this] {
-        st_.pending_action = 1;
+        st_.pending_action = kPendingControlParameters;
         open_window("vek_control");
     };
     c["Edit_material_properties"] = [this] {
         // Opened from the menu, the editor starts no chain.
-        st_.pending_action = 0;
+        st_.pending_action = kPendingNone;
         open_window("VEK_MAT");
     };
     c["layersurfaces"] = [this] { open_window("vek_inputm"); };
@@ -481,7 +482,7 @@ void vek_AMain::define_commands() {
             windows().show(open);
             return;
         }
-        st_.pending_action = 0;
+        st_.pending_action = kPendingNone;
         st_.current_section = 1;
         open_window("vek_graphic");
     };
@@ -502,15 +503,15 @@ void vek_AMain::define_commands() {
         const char* window;
     };
     static const SurfaceSetup kSurfaceSetups[] = {
-        {"Edit_Sliding_surface_ellipsoid", true, true, 3, 0, "ELLIPSOIDAL SURFACE", "vek_ellipsoid"},
-        {"Solve_grid_search", true, true, 0, 0, "ELLIPSOIDAL GRID-SEARCH", "vek_gridsearch"},
-        {"Solve_auto_search", true, true, 0, 0, "ELLIPSOIDAL AUTO-SEARCH", "vek_autosearch"},
-        {"Edit_Sliding_surface_wedge", false, true, 0, 0, nullptr, "vek_wedg"},
-        {"Edit_Sliding_surface_general", false, true, 0, 7, nullptr, "vek_general"},
-        {"Edit_Sliding_surface_composite", true, false, 0, 3, "COMPOSITE SURFACE", "vek_ellipsoid"},
-        {"Solve_grid_search_comp", true, true, 0, 5, nullptr, "vek_gridsearch"},
-        {"Solve_auto_search_comp", true, true, 0, 6, nullptr, "vek_autosearch"},
-        {"Edit_Sliding_surface_comp_general", false, true, 0, 4, nullptr, "vek_general"},
+        {"Edit_Sliding_surface_ellipsoid", true, true, kViewEllipsoidSetup, kPendingNone, "ELLIPSOIDAL SURFACE", "vek_ellipsoid"},
+        {"Solve_grid_search", true, true, kViewNone, kPendingNone, "ELLIPSOIDAL GRID-SEARCH", "vek_gridsearch"},
+        {"Solve_auto_search", true, true, kViewNone, kPendingNone, "ELLIPSOIDAL AUTO-SEARCH", "vek_autosearch"},
+        {"Edit_Sliding_surface_wedge", false, true, kViewNone, kPendingNone, nullptr, "vek_wedg"},
+        {"Edit_Sliding_surface_general", false, true, kViewNone, kPendingGeneralSurface, nullptr, "vek_general"},
+        {"Edit_Sliding_surface_composite", true, false, kViewNone, kPendingCompositeEllipsoid, "COMPOSITE SURFACE", "vek_ellipsoid"},
+        {"Solve_grid_search_comp", true, true, kViewNone, kPendingCompositeGridSearch, nullptr, "vek_gridsearch"},
+        {"Solve_auto_search_comp", true, true, kViewNone, kPendingCompositeAutoSearch, nullptr, "vek_autosearch"},
+        {"Edit_Sliding_surface_comp_general", false, true, kViewNone, kPendingCompositeGeneral, nullptr, "vek_general"},
     };
     for (const SurfaceSetup& s : kSurfaceSetups) {
         c[s.item] = [this, views, &s] {
@@ -520,7 +521,7 @@ void vek_AMain::define_commands() {
             }
             reset_force_results(st_);
             if (s.fresh_scale) st_.keep_scale = kFalse;
-            if (s.view_code != 0) st_.view_code = s.view_code;
+            if (s.view_code != kViewNone) st_.view_code = s.view_code;
             st_.pending_action = s.pending_action;
             if (s.caption) views().set_window_caption(ViewWindow::PicSer, s.caption);
             open_window(s.window);
@@ -543,7 +544,7 @@ void vek_AMain::define_commands() {
         views().bring_to_front(ViewWindow::Pic);
         st.keep_scale = kFalse;
         st.current_section = 1;
-        st.view_code = 1;
+        st.view_code = kViewLongitudinalSection;
         st.skip_scroll_change = kTrue;
         views().set_scroll_value(ViewWindow::Pic, kPicSectionScroll, 1);
         views().set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
@@ -553,7 +554,7 @@ void vek_AMain::define_commands() {
     c["Graphics_Lateral_Section"] = [&st, views] {
         views().bring_to_front(ViewWindow::Pic);
         st.current_lateral_section = 1;
-        st.view_code = 2;
+        st.view_code = kViewLateralSection;
         st.skip_scroll_change = kTrue;
         views().set_scroll_value(ViewWindow::Pic, kPicSectionScroll, 1);
         views().set_window_caption(ViewWindow::Pic, "LATERAL SECTION");
@@ -562,7 +563,7 @@ void vek_AMain::define_commands() {
     c["Graphics_plan"] = [&st, views] {
         views().bring_to_front(ViewWindow::Pic);
         if (Canvas* canvas = views().canvas(ViewWindow::Pic)) canvas->clear();
-        st.view_code = 6;
+        st.view_code = kViewPlan;
         views().draw_plan_view();
     };
     c["xxray"] = [&st, views] {
@@ -604,7 +605,7 @@ void vek_AMain::select_method(const QString& name) {
 void vek_AMain::show_isometry(int item) {
     ViewPort& views = views_or_silent(st_.services.views);
     views.bring_to_front(ViewWindow::Pic3);
-    st_.view_code = 5;
+    st_.view_code = kViewIsometry;
     st_.surface_index = static_cast<std::int16_t>(item + 1);
     views.draw_isometry(st_.surface_index);
 }
