@@ -22,9 +22,9 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/solve_command.h"
+#include "analysis/command_line.h"
 #include "editors/ui/cell_table.h"
-#include "editors/ui/editor_windows.h"
+#include "shell/ui/editor_windows.h"
 #include "editors/ui/surface_windows.h"
 #include "model/data_file.h"
 #include "model/project_holds.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "editors/ui/cell_table.h"
-#include "editors/ui/editor_windows.h"
+#include "shell/ui/editor_windows.h"
 #include "editors/ui/surface_windows.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"
