@@ -37,7 +37,7 @@
 #include "search/ui/search_setup_windows.h"
 #include "shell/menu_commands.h"
 #include "shell/ui/result_windows.h"
-#include "support/program_fixture.h"
+#include "support/solving_program_fixture.h"
 #include "support/table_input.h"
 #include "support/ui_events.h"
 #include "xsedit/ui/vek_graphic.h"
@@ -51,27 +51,17 @@ using test::settle;
 
 const fs::path kExamples = VEK_EXAMPLES;
 
-class HoldsInTheProgram : public test::ProgramFixture {
+class HoldsInTheProgram : public test::SolvingProgramFixture {
 public:
     void SetUp() override {
         start_program();
-        st->services.pointer = &pointer;
-        install_editor_windows(*st, *main);
-        main->set_window_opener("vek_graphic", [this] { open_cross_section_editor(*st); });
-        main->set_window_opener("vek_ellipsoid", [this] { open_ellipsoid_window(*st); });
-        main->set_window_opener("vek_gridsearch", [this] { open_grid_search_window(*st); });
-        main->set_window_opener("vek_autosearch", [this] { open_auto_search_window(*st); });
-        results = std::make_unique<ResultWindows>(*st, *views, main.get());
-        results->install();
+        install_solving_windows(true);
         show_program(1100, 800);
         open_slope();
     }
     void TearDown() override {
         st->solution_running = kFalse;
-        registry.unload_all_except();
-        settle();
-        results.reset();
-        ProgramFixture::TearDown();
+        SolvingProgramFixture::TearDown();
     }
 
     // File > Open of a copy of the layered slope, then the stored ellipsoid made
@@ -146,8 +136,6 @@ public:
             }
     }
 
-    RecordedPointer pointer;
-    std::unique_ptr<ResultWindows> results;
 };
 
 // How a user opens each window of the inventory on the open slope.
