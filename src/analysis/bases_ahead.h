@@ -79,6 +79,20 @@ private:
     bool closed_ = false;
 };
 
+// The base of active column j of row i in `b`: the one worked out ahead when
+// `ahead` (the row's bases, or null) holds it next (`next` then moves on),
+// else worked out now.
+inline void take_column_base(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const RowSurfaces& rs,
+                             int i, int j, const RowBases* ahead, std::size_t& next, ColumnBase& b, bool& bad_piezo) {
+    if (ahead != nullptr && next < ahead->count && ahead->bases[next].j == j) {
+        b = ahead->bases[next].b;
+        bad_piezo = ahead->bases[next].bad_piezo;
+        ++next;
+    } else {
+        compute_column_base(st, ctx, v, rs, i, j, b, &bad_piezo);
+    }
+}
+
 // A walk's rows offered to `help`, when there is a helper and the reach is worth
 // it: made in `ahead`, which the walk keeps until it withdraws them. Returns
 // the rows offered, or null when the walk works the rows out itself (also when

@@ -350,13 +350,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         active_count_ += 1;
         const std::size_t at = node_index(ctx_, i, j);
         bool bad_piezo = false;
-        if (ahead != nullptr && next_ahead < ahead->count && ahead->bases[next_ahead].j == j) {
-            b = ahead->bases[next_ahead].b;
-            bad_piezo = ahead->bases[next_ahead].bad_piezo;
-            ++next_ahead;
-        } else {
-            compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
-        }
+        take_column_base(st_, ctx_, variant_, rs, i, j, ahead, next_ahead, b, bad_piezo);
         if (bad_piezo) {
             settle_columns();  // the terms of the columns before come first
             warn_bad_piezo(b.material);

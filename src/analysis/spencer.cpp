@@ -541,13 +541,7 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
         }
         active_count_ += 1;
         bool bad_piezo = false;
-        if (ahead != nullptr && next_ahead < ahead->count && ahead->bases[next_ahead].j == j) {
-            b = ahead->bases[next_ahead].b;
-            bad_piezo = ahead->bases[next_ahead].bad_piezo;
-            ++next_ahead;
-        } else {
-            compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
-        }
+        take_column_base(st_, ctx_, variant_, rs, i, j, ahead, next_ahead, b, bad_piezo);
         if (bad_piezo) warn_bad_piezo(b.material);
         add_column_to_pass(pass_, b, ctx_, variant_);
 
