@@ -1,5 +1,7 @@
 #include "analysis/bases_ahead.h"
 
+#include <new>
+
 #include "model/state.h"
 
 namespace vek {
@@ -34,20 +36,24 @@ void BasesAhead::work_out(int i, RowBases& r) {
     r.count = n;
 }
 
+RowBases& BasesAhead::take(int i, std::unique_lock<std::mutex>& lock) {
+    RowBases& r = slot(i);
+    r.row = i;
+    r.done = false;
+    lock.unlock();
+    work_out(i, r);
+    lock.lock();
+    r.done = true;
+    return r;
+}
+
 int BasesAhead::help() {
     int done = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
         news_.wait(lock, [&] { return closed_ || next_ > reach_.last_row || next_ < consumed_ + kRowsAhead; });
         if (closed_ || next_ > reach_.last_row) return done;
-        const int i = next_++;
-        RowBases& r = slot(i);
-        r.row = i;
-        r.done = false;
-        lock.unlock();
-        work_out(i, r);
-        lock.lock();
-        r.done = true;
+        take(next_++, lock);
         ++done;
         news_.notify_all();
     }
@@ -58,14 +64,7 @@ const RowBases& BasesAhead::row(int i) {
     if (next_ == i) {
         // Nobody has taken it: the walk does it itself.
         ++next_;
-        RowBases& r = slot(i);
-        r.row = i;
-        r.done = false;
-        lock.unlock();
-        work_out(i, r);
-        lock.lock();
-        r.done = true;
-        return r;
+        return take(i, lock);
     }
     RowBases& r = slot(i);
     news_.wait(lock, [&] { return r.row == i && r.done; });
@@ -82,6 +81,26 @@ void BasesAhead::close() {
     std::lock_guard lock(mutex_);
     closed_ = true;
     news_.notify_all();
+}
+
+BasesAhead* offer_bases_ahead(RowHelp* help, std::optional<BasesAhead>& ahead, State& st, const ColumnContext& ctx,
+                              const ColumnModelVariant& v, const ColumnReach& reach, std::vector<RowBases>& room) {
+    if (help == nullptr || !BasesAhead::worth_offering(reach)) return nullptr;
+    try {
+        ahead.emplace(st, ctx, v, reach, room);
+        help->offer(*ahead);
+        return &*ahead;
+    } catch (const std::bad_alloc&) {
+        ahead.reset();  // the walk works the rows out itself
+        return nullptr;
+    }
+}
+
+void withdraw_bases_ahead(RowHelp* help, BasesAhead*& offered) {
+    if (offered == nullptr) return;
+    offered->close();
+    help->withdraw(*offered);
+    offered = nullptr;
 }
 
 }  // namespace vek

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "analysis/column_model.h"
@@ -61,6 +62,9 @@ public:
 
 private:
     RowBases& slot(int i) { return room_[static_cast<std::size_t>(i % kRowsAhead)]; }
+    // Works out row i into its slot; `lock` (held on entry and on return) is
+    // let go meanwhile.
+    RowBases& take(int i, std::unique_lock<std::mutex>& lock);
     void work_out(int i, RowBases& r);
 
     State& st_;
@@ -74,5 +78,29 @@ private:
     int consumed_ = 0;  // the rows before this one the walk is done with
     bool closed_ = false;
 };
+
+// The base of active column j of row i in `b`: the one worked out ahead when
+// `ahead` (the row's bases, or null) holds it next (`next` then moves on),
+// else worked out now.
+inline void take_column_base(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const RowSurfaces& rs,
+                             int i, int j, const RowBases* ahead, std::size_t& next, ColumnBase& b, bool& bad_piezo) {
+    if (ahead != nullptr && next < ahead->count && ahead->bases[next].j == j) {
+        b = ahead->bases[next].b;
+        bad_piezo = ahead->bases[next].bad_piezo;
+        ++next;
+    } else {
+        compute_column_base(st, ctx, v, rs, i, j, b, &bad_piezo);
+    }
+}
+
+// A walk's rows offered to `help`, when there is a helper and the reach is worth
+// it: made in `ahead`, which the walk keeps until it withdraws them. Returns
+// the rows offered, or null when the walk works the rows out itself (also when
+// the room for them cannot be had).
+BasesAhead* offer_bases_ahead(RowHelp* help, std::optional<BasesAhead>& ahead, State& st, const ColumnContext& ctx,
+                              const ColumnModelVariant& v, const ColumnReach& reach, std::vector<RowBases>& room);
+// The walk is done with the rows it offered (if any): no more are handed out,
+// and it returns when no helper works at them; `offered` becomes null.
+void withdraw_bases_ahead(RowHelp* help, BasesAhead*& offered);
 
 }  // namespace vek

@@ -316,26 +316,14 @@ void BishopJanbuSolver::first_iteration() {
     // (not while the solution is shown: it draws as it walks).
     RowHelp* help = shown_ ? nullptr : st_.services.row_help;
     std::optional<BasesAhead> ahead;
-    if (help != nullptr && BasesAhead::worth_offering(reach_)) {
-        try {
-            ahead.emplace(st_, ctx_, variant_, reach_, ws_->rows_ahead);
-            help->offer(*ahead);
-            ahead_ = &*ahead;
-        } catch (const std::bad_alloc&) {
-            ahead.reset();  // the walk works the rows out itself
-        }
-    }
+    ahead_ = offer_bases_ahead(help, ahead, st_, ctx_, variant_, reach_, ws_->rows_ahead);
     for (int i = 1; i <= ctx_.rows; ++i) {
         row_start[static_cast<std::size_t>(i)] = columns.count;
         if (reach_.holds_row(i)) walk_row(i, rs, b);
         yield_to_events(i);
         add_row_water_thrusts(st_, ctx_, variant_, i, pass_);
     }
-    if (ahead_ != nullptr) {
-        ahead_->close();
-        help->withdraw(*ahead_);
-        ahead_ = nullptr;
-    }
+    withdraw_bases_ahead(help, ahead_);
     row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.count;
     store_pass_totals(st_, pass_, variant_);
 }
@@ -363,13 +351,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         active_count_ += 1;
         const std::size_t at = node_index(ctx_, i, j);
         bool bad_piezo = false;
-        if (ahead != nullptr && next_ahead < ahead->count && ahead->bases[next_ahead].j == j) {
-            b = ahead->bases[next_ahead].b;
-            bad_piezo = ahead->bases[next_ahead].bad_piezo;
-            ++next_ahead;
-        } else {
-            compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
-        }
+        take_column_base(st_, ctx_, variant_, rs, i, j, ahead, next_ahead, b, bad_piezo);
         if (bad_piezo) {
             settle_columns();  // the terms of the columns before come first
             warn_bad_piezo(b.material);

@@ -495,15 +495,7 @@ void SpencerSolver::first_iteration() {
     // (not while the solution is shown: it draws as it walks).
     RowHelp* help = shown_ ? nullptr : st_.services.row_help;
     std::optional<BasesAhead> ahead;
-    if (help != nullptr && BasesAhead::worth_offering(reach_)) {
-        try {
-            ahead.emplace(st_, ctx_, variant_, reach_, ws_->rows_ahead);
-            help->offer(*ahead);
-            ahead_ = &*ahead;
-        } catch (const std::bad_alloc&) {
-            ahead.reset();  // the walk works the rows out itself
-        }
-    }
+    ahead_ = offer_bases_ahead(help, ahead, st_, ctx_, variant_, reach_, ws_->rows_ahead);
     for (int i = 1; i <= ctx_.rows; ++i) {
         row_start[static_cast<std::size_t>(i)] = columns.count;
         st_.row_toe_thrust(i) = 0.0f;
@@ -515,11 +507,7 @@ void SpencerSolver::first_iteration() {
         yield_to_events(i);
         close_row(i, row, row_weight, true);
     }
-    if (ahead_ != nullptr) {
-        ahead_->close();
-        help->withdraw(*ahead_);
-        ahead_ = nullptr;
-    }
+    withdraw_bases_ahead(help, ahead_);
     row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.count;
     store_pass_totals(st_, pass_, variant_);
     column_sums_ = pass_;
@@ -554,13 +542,7 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
         }
         active_count_ += 1;
         bool bad_piezo = false;
-        if (ahead != nullptr && next_ahead < ahead->count && ahead->bases[next_ahead].j == j) {
-            b = ahead->bases[next_ahead].b;
-            bad_piezo = ahead->bases[next_ahead].bad_piezo;
-            ++next_ahead;
-        } else {
-            compute_column_base(st_, ctx_, variant_, rs, i, j, b, &bad_piezo);
-        }
+        take_column_base(st_, ctx_, variant_, rs, i, j, ahead, next_ahead, b, bad_piezo);
         if (bad_piezo) warn_bad_piezo(b.material);
         add_column_to_pass(pass_, b, ctx_, variant_);
 

@@ -42,6 +42,7 @@
 #include "shell/report_text.h"
 #include "shell/ui/result_windows.h"
 #include "xsedit/graphic_port.h"
+#include "support/solving_program_fixture.h"
 #include "xsedit/ui/vek_graphic.h"
 
 namespace vek {
@@ -69,29 +70,16 @@ std::string grid_file_text(int rows, float xmin, float xmax) {
     return out.str();
 }
 
-class SlidingSurfaceChains : public test::ProgramFixture {
+class SlidingSurfaceChains : public test::SolvingProgramFixture {
 protected:
     void SetUp() override {
         start_program();
-        st->services.pointer = &pointer;
-        install_editor_windows(*st, *main);
-        main->set_window_opener("vek_graphic", [this] { open_cross_section_editor(*st); });
-        main->set_window_opener("vek_ellipsoid", [this] { open_ellipsoid_window(*st); });
-        main->set_window_opener("vek_gridsearch", [this] { open_grid_search_window(*st); });
-        main->set_window_opener("vek_autosearch", [this] { open_auto_search_window(*st); });
-        results = std::make_unique<ResultWindows>(*st, *views, main.get());
-        results->install();
+        install_solving_windows(true);
         main->load();
         show_program(1024, 768);
         main->activateWindow();
         grd = (dir / "bowl.grd").string();
         test::write_file(grd, grid_file_text(5, 10, 30));
-    }
-    void TearDown() override {
-        registry.unload_all_except();
-        settle();
-        results.reset();
-        ProgramFixture::TearDown();
     }
 
     // The slope written to a file and opened as File > Open does; `tweak`
@@ -119,17 +107,6 @@ protected:
         EXPECT_TRUE(main->click(item));
         settle();
         return registry.find<W>();
-    }
-    // A menu item of a window, clicked on its menu bar.
-    static void click_menu(QWidget* w, const char* name) {
-        auto* bar = w->findChild<QMenuBar*>();
-        ASSERT_TRUE(bar);
-        QAction* a = nullptr;
-        for (QAction* x : bar->actions())
-            if (x->objectName() == name) a = x;
-        ASSERT_TRUE(a) << name;
-        test::mouse_click(bar, bar->actionGeometry(a).center());
-        settle();
     }
     // Grid file chosen in the method list: Down on the list, as on the keyboard.
     void choose_grid_file(vek_general* w) {
@@ -197,8 +174,6 @@ protected:
         return true;
     }
 
-    RecordedPointer pointer;
-    std::unique_ptr<ResultWindows> results;
     std::string path, grd;
 };
 

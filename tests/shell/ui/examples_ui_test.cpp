@@ -22,7 +22,7 @@
 #include "shell/main_commands.h"
 #include "shell/ui/result_windows.h"
 #include "support/command_project.h"
-#include "support/program_fixture.h"
+#include "support/solving_program_fixture.h"
 
 namespace vek {
 namespace {
@@ -30,47 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::settle;
 
-const fs::path kExamples = VEK_EXAMPLES;
-
-class ExamplesInTheProgram : public test::ProgramFixture {
+class ExamplesInTheProgram : public test::ExamplesProgramFixture {
 protected:
-    void SetUp() override {
-        kept_folder = fs::current_path();
-        fs::current_path(kExamples);
-        start_program();
-        st->services.pointer = &pointer;
-        install_editor_windows(*st, *main);
-        main->set_window_opener("vek_ellipsoid", [this] { open_ellipsoid_window(*st); });
-        results = std::make_unique<ResultWindows>(*st, *views, main.get());
-        results->install();
-        main->load();
-        show_program(1024, 768);
-        main->activateWindow();
-    }
-    void TearDown() override {
-        registry.unload_all_except();
-        settle();
-        results.reset();
-        ProgramFixture::TearDown();
-        fs::current_path(kept_folder);
-    }
-
-    void open_example(const std::string& file) {
-        dialogs.expect_open_file((kExamples / file).string());
-        ASSERT_TRUE(main->click("File_open"));
-        settle();
-        ASSERT_EQ(st->data_set_loaded, kTrue);
-    }
-    // The method chosen in the method menu: the item that carries its caption.
-    void choose_method(const char* caption) {
-        for (const char* item : {"meth2", "meth3", "meth4"}) {
-            if (main->item(item)->text() == caption) {
-                ASSERT_TRUE(main->click(item));
-                return;
-            }
-        }
-        ADD_FAILURE() << "no method item " << caption;
-    }
     // vek-solve's factor of safety for the example.
     static std::string vek_solve(const std::string& file, const char* method, bool from_file) {
         std::vector<std::string> args{file, "--method", method};
@@ -79,10 +40,6 @@ protected:
         EXPECT_EQ(r.status, 0) << r.err;
         return r.values.count("factor_of_safety") ? r.values.at("factor_of_safety") : std::string{};
     }
-
-    fs::path kept_folder;
-    RecordedPointer pointer;
-    std::unique_ptr<ResultWindows> results;
 };
 
 TEST_F(ExamplesInTheProgram, GeneralSurfaceIsReadyToSolveOnceOpen) {

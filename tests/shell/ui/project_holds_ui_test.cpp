@@ -37,7 +37,7 @@
 #include "search/ui/search_setup_windows.h"
 #include "shell/menu_commands.h"
 #include "shell/ui/result_windows.h"
-#include "support/program_fixture.h"
+#include "support/solving_program_fixture.h"
 #include "support/table_input.h"
 #include "support/ui_events.h"
 #include "xsedit/ui/vek_graphic.h"
@@ -51,27 +51,17 @@ using test::settle;
 
 const fs::path kExamples = VEK_EXAMPLES;
 
-class HoldsInTheProgram : public test::ProgramFixture {
+class HoldsInTheProgram : public test::SolvingProgramFixture {
 public:
     void SetUp() override {
         start_program();
-        st->services.pointer = &pointer;
-        install_editor_windows(*st, *main);
-        main->set_window_opener("vek_graphic", [this] { open_cross_section_editor(*st); });
-        main->set_window_opener("vek_ellipsoid", [this] { open_ellipsoid_window(*st); });
-        main->set_window_opener("vek_gridsearch", [this] { open_grid_search_window(*st); });
-        main->set_window_opener("vek_autosearch", [this] { open_auto_search_window(*st); });
-        results = std::make_unique<ResultWindows>(*st, *views, main.get());
-        results->install();
+        install_solving_windows(true);
         show_program(1100, 800);
         open_slope();
     }
     void TearDown() override {
         st->solution_running = kFalse;
-        registry.unload_all_except();
-        settle();
-        results.reset();
-        ProgramFixture::TearDown();
+        SolvingProgramFixture::TearDown();
     }
 
     // File > Open of a copy of the layered slope, then the stored ellipsoid made
@@ -145,9 +135,42 @@ public:
                 test::key_click(ed, i + 1 < pts.size() || field == 1 ? Qt::Key_Tab : Qt::Key_Return);
             }
     }
+    // The first layer's top on the editor's section raised by 1.5 everywhere
+    // (still under the ground), typed in the table; the points typed.
+    static test::LinePoints raise_first_line(State& st, vek_graphic& editor) {
+        EXPECT_EQ(st.current_line, 1);
+        test::LinePoints raised;
+        for (int i = 1; i <= st.line_point_count(1); ++i)
+            raised.emplace_back(st.line_point_y(1, i), st.line_point_z(1, i) + 1.5f);
+        type_line(editor, raised);
+        return raised;
+    }
+    // A sliding surface line on each section, under the ground.
+    void put_sliding_surface_on_sections() {
+        const int ns = st->surface_count;
+        for (int s = 1; s <= st->section_count; ++s) {
+            st->section_point_count(s, ns) = 4;
+            const float y[] = {14, 26, 44, 60}, z[] = {10, 3, 1, 6.5f};
+            for (int i = 1; i <= 4; ++i) {
+                st->section_point_y(s, i, ns) = y[i - 1];
+                st->section_point_z(s, i, ns) = z[i - 1];
+            }
+        }
+    }
+    // The project saved as `file` and opened again, its general surface
+    // continued by its sections: the factor then solved.
+    float solve_general_after_reopening(const fs::path& file) {
+        save_as_and_open_again(file);
+        EXPECT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
+        EXPECT_TRUE(press_continue("vek_general"));
+        auto* editor = registry.find<vek_graphic>();
+        EXPECT_NE(editor, nullptr);
+        if (editor == nullptr) return 0.0f;
+        EXPECT_TRUE(editor->click("continue"));
+        settle();
+        return solve();
+    }
 
-    RecordedPointer pointer;
-    std::unique_ptr<ResultWindows> results;
 };
 
 // How a user opens each window of the inventory on the open slope.
@@ -447,16 +470,7 @@ TEST_F(HoldsInTheProgram, RowWindowsKeptByNewWriteNothingIntoTheNewProject) {
 // Continue builds the surface from the sections, and the factor solved is the
 // one of the saved and reopened project.
 TEST_F(HoldsInTheProgram, NoOtherSurfaceIsStartedWhileTheEditorBuildsTheSlidingSurface) {
-    // A sliding surface line on each section, under the ground.
-    const int ns = st->surface_count;
-    for (int s = 1; s <= st->section_count; ++s) {
-        st->section_point_count(s, ns) = 4;
-        const float y[] = {14, 26, 44, 60}, z[] = {10, 3, 1, 6.5f};
-        for (int i = 1; i <= 4; ++i) {
-            st->section_point_y(s, i, ns) = y[i - 1];
-            st->section_point_z(s, i, ns) = z[i - 1];
-        }
-    }
+    put_sliding_surface_on_sections();
     ASSERT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
     ASSERT_TRUE(press_continue("vek_general"));
     ASSERT_TRUE(registry.loaded<vek_graphic>());
@@ -482,12 +496,7 @@ TEST_F(HoldsInTheProgram, NoOtherSurfaceIsStartedWhileTheEditorBuildsTheSlidingS
     ASSERT_EQ(st->surface_type, 4);
     const float solved = solve();
     ASSERT_GT(solved, 0.1f);
-    save_as_and_open_again(dir / "general.VEK");
-    ASSERT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
-    ASSERT_TRUE(press_continue("vek_general"));
-    ASSERT_TRUE(registry.find<vek_graphic>()->click("continue"));
-    settle();
-    EXPECT_EQ(solve(), solved);
+    EXPECT_EQ(solve_general_after_reopening(dir / "general.VEK"), solved);
 }
 
 // While a single-trial solution runs (it lets the window system run between
@@ -522,24 +531,10 @@ TEST_F(HoldsInTheProgram, ASetUpsContinueWaitsForARunningSolution) {
 // Solve is offered; the factor solved is the one of the project saved and
 // reopened.
 TEST_F(HoldsInTheProgram, SectionLinesStoredByTheGeneralWindowRebuildTheLayers) {
-    const int ns = st->surface_count;
-    for (int s = 1; s <= st->section_count; ++s) {
-        st->section_point_count(s, ns) = 4;
-        const float y[] = {14, 26, 44, 60}, z[] = {10, 3, 1, 6.5f};
-        for (int i = 1; i <= 4; ++i) {
-            st->section_point_y(s, i, ns) = y[i - 1];
-            st->section_point_z(s, i, ns) = z[i - 1];
-        }
-    }
+    put_sliding_surface_on_sections();
     auto* editor = static_cast<vek_graphic*>(open_window(cmd::kCrossSections, "vek_graphic"));
     ASSERT_NE(editor, nullptr);
-    // The first layer's top on section 1 raised by 1.5 everywhere (still under
-    // the ground), typed in the table.
-    ASSERT_EQ(st->current_line, 1);
-    test::LinePoints raised;
-    for (int i = 1; i <= st->line_point_count(1); ++i)
-        raised.emplace_back(st->line_point_y(1, i), st->line_point_z(1, i) + 1.5f);
-    type_line(*editor, raised);
+    const test::LinePoints raised = raise_first_line(*st, *editor);
     ASSERT_EQ(test::line_points(*st, 1), raised);
 
     ASSERT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
@@ -549,12 +544,7 @@ TEST_F(HoldsInTheProgram, SectionLinesStoredByTheGeneralWindowRebuildTheLayers) 
     settle();
     ASSERT_EQ(st->surface_type, 4);
     const float solved = solve();
-    save_as_and_open_again(dir / "raised.VEK");
-    ASSERT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
-    ASSERT_TRUE(press_continue("vek_general"));
-    ASSERT_TRUE(registry.find<vek_graphic>()->click("continue"));
-    settle();
-    EXPECT_EQ(solve(), solved);
+    EXPECT_EQ(solve_general_after_reopening(dir / "raised.VEK"), solved);
 }
 
 // The same edit stored by going on to the next section in the editor: the
@@ -565,11 +555,7 @@ TEST_F(HoldsInTheProgram, ASectionStoredByTheEditorsSectionButtonRebuildsTheLaye
     const float opened = solve();
     auto* editor = static_cast<vek_graphic*>(open_window(cmd::kCrossSections, "vek_graphic"));
     ASSERT_NE(editor, nullptr);
-    ASSERT_EQ(st->current_line, 1);
-    test::LinePoints raised;
-    for (int i = 1; i <= st->line_point_count(1); ++i)
-        raised.emplace_back(st->line_point_y(1, i), st->line_point_z(1, i) + 1.5f);
-    type_line(*editor, raised);
+    const test::LinePoints raised = raise_first_line(*st, *editor);
     test::mouse_click(static_cast<QPushButton*>(editor->control(xs::kSectionButton)), QPoint(5, 5));
     settle();
     ASSERT_EQ(st->current_section, 2);

@@ -30,7 +30,7 @@
 #include "shell/solution_summary.h"
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_solprintout.h"
-#include "support/program_fixture.h"
+#include "support/solving_program_fixture.h"
 
 namespace vek {
 namespace {
@@ -38,63 +38,14 @@ namespace {
 namespace fs = std::filesystem;
 using test::settle;
 
-const fs::path kExamples = VEK_EXAMPLES;
-
 // The README's factors of safety of the examples' stored ellipsoids.
 constexpr float kLayersBishop = 1.632f, kLayersSpencer = 1.628f;
 constexpr float kSlope2dBishop = 2.076f, kSlope2dJanbu = 1.878f, kSlope2dSpencer = 2.074f, kSlope2dMP = 2.073f;
 // Printed with three decimals, as the README lists them.
 constexpr float kHalfThousandth = 0.0005f;
 
-class ShownResults : public test::ProgramFixture {
+class ShownResults : public test::ExamplesProgramFixture {
 protected:
-    void SetUp() override {
-        kept_folder = fs::current_path();
-        fs::current_path(kExamples);
-        start_program();
-        st->services.pointer = &pointer;
-        install_editor_windows(*st, *main);
-        main->set_window_opener("vek_ellipsoid", [this] { open_ellipsoid_window(*st); });
-        results = std::make_unique<ResultWindows>(*st, *views, main.get());
-        results->install();
-        main->load();
-        show_program(1024, 768);
-        main->activateWindow();
-    }
-    void TearDown() override {
-        registry.unload_all_except();
-        settle();
-        results.reset();
-        ProgramFixture::TearDown();
-        fs::current_path(kept_folder);
-    }
-
-    void open_example(const std::string& file) {
-        dialogs.expect_open_file((kExamples / file).string());
-        ASSERT_TRUE(main->click("File_open"));
-        settle();
-        ASSERT_EQ(st->data_set_loaded, kTrue);
-    }
-    void choose_method(const char* caption) {
-        if (main->menu("currentmeth")->title() == caption) return;
-        for (const char* item : {"meth2", "meth3", "meth4"}) {
-            if (main->item(item)->text() == caption) {
-                ASSERT_TRUE(main->click(item));
-                return;
-            }
-        }
-        ADD_FAILURE() << "no method item " << caption;
-    }
-    static void click_menu(QWidget* w, const char* name) {
-        auto* bar = w->findChild<QMenuBar*>();
-        ASSERT_TRUE(bar);
-        QAction* a = nullptr;
-        for (QAction* x : bar->actions())
-            if (x->objectName() == name) a = x;
-        ASSERT_TRUE(a) << name;
-        test::mouse_click(bar, bar->actionGeometry(a).center());
-        settle();
-    }
     // Ctrl+F4 typed in `w`, as the keyboard gives it.
     static void ctrl_f4(QWidget* w) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::ControlModifier);
@@ -123,10 +74,6 @@ protected:
         ASSERT_EQ(st->surface_type, 1);
         ASSERT_EQ(st->sliding_surface_defined, kTrue);
     }
-
-    fs::path kept_folder;
-    RecordedPointer pointer;
-    std::unique_ptr<ResultWindows> results;
 };
 
 // ---- a window that rebuilds the surfaces, closed ----------------------------------

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -358,6 +359,33 @@ protected:
         return n;
     }
 
+    // The scan loaded and registered: its two crosses given (10, 20) and (90, 40)
+    // and clicked.
+    void register_scan() {
+        load_image(scan);
+        type_points({"10", "20", "90", "40"});
+        click_picture(on_screen(kMarkA));
+        click_picture(on_screen(kMarkB));
+        ASSERT_EQ(st->image_locate_step, 0);
+    }
+    // The registered picture, where it lies and what the editor shows.
+    struct Registered {
+        DrawingRect placed;
+        std::shared_ptr<const RasterImage> picture;
+        QImage shown;
+    };
+    static Registered registered(vek_graphic* w) { return {w->image_rect(), w->image_picture(), w->picture()->picture()}; }
+    // A refused file left the registered picture as it was, and no scale window.
+    void expect_kept(vek_graphic* w, const Registered& kept) {
+        EXPECT_EQ(w->image_picture(), kept.picture);
+        EXPECT_DOUBLE_EQ(w->image_rect().left, kept.placed.left);
+        EXPECT_DOUBLE_EQ(w->image_rect().height, kept.placed.height);
+        EXPECT_EQ(registry.find<vek_scale>(), nullptr);
+        EXPECT_FALSE(w->frame()->isHidden());
+        EXPECT_TRUE(w->item(xs::kRescaleImage)->isEnabled());
+        EXPECT_EQ(w->picture()->picture(), kept.shown);
+    }
+
     std::string scan;
 };
 
@@ -471,14 +499,8 @@ TEST_F(BackgroundImageWindow, LoadTypeClickAndTraceOverTheRegisteredScan) {
 TEST_F(BackgroundImageWindow, AFileThatIsNoPictureChangesNothing) {
     vek_graphic* w = open_editor();
     ASSERT_NE(w, nullptr);
-    load_image(scan);
-    type_points({"10", "20", "90", "40"});
-    click_picture(on_screen(kMarkA));
-    click_picture(on_screen(kMarkB));
-    ASSERT_EQ(st->image_locate_step, 0);
-    const DrawingRect placed = w->image_rect();
-    const auto picture = w->image_picture();
-    const QImage before = w->picture()->picture();
+    ASSERT_NO_FATAL_FAILURE(register_scan());
+    const Registered kept = registered(w);
 
     const auto notes = dir / "notes.JPG";
     {
@@ -491,13 +513,7 @@ TEST_F(BackgroundImageWindow, AFileThatIsNoPictureChangesNothing) {
                                      MessageButtons::Ok, MessageIcon::Critical});
     ASSERT_TRUE(w->click(xs::kLoadImage));
     settle();
-    EXPECT_EQ(w->image_picture(), picture);
-    EXPECT_DOUBLE_EQ(w->image_rect().left, placed.left);
-    EXPECT_DOUBLE_EQ(w->image_rect().height, placed.height);
-    EXPECT_EQ(registry.find<vek_scale>(), nullptr);
-    EXPECT_FALSE(w->frame()->isHidden());
-    EXPECT_TRUE(w->item(xs::kRescaleImage)->isEnabled());
-    EXPECT_EQ(w->picture()->picture(), before);
+    expect_kept(w, kept);
 }
 
 // Files made to take more memory than a picture may: each is refused with
@@ -506,14 +522,8 @@ TEST_F(BackgroundImageWindow, AFileThatIsNoPictureChangesNothing) {
 TEST_F(BackgroundImageWindow, PicturesMadeToTakeTooMuchMemoryChangeNothing) {
     vek_graphic* w = open_editor();
     ASSERT_NE(w, nullptr);
-    load_image(scan);
-    type_points({"10", "20", "90", "40"});
-    click_picture(on_screen(kMarkA));
-    click_picture(on_screen(kMarkB));
-    ASSERT_EQ(st->image_locate_step, 0);
-    const DrawingRect placed = w->image_rect();
-    const auto picture = w->image_picture();
-    const QImage before = w->picture()->picture();
+    ASSERT_NO_FATAL_FAILURE(register_scan());
+    const Registered kept = registered(w);
 
     const std::string samples(16 * 16 * 3, '\x40');
     struct Case {
@@ -541,12 +551,7 @@ TEST_F(BackgroundImageWindow, PicturesMadeToTakeTooMuchMemoryChangeNothing) {
         }
         settle();
         EXPECT_EQ(refused, 0u) << "asked for " << refused << " bytes at once";
-        EXPECT_EQ(w->image_picture(), picture);
-        EXPECT_DOUBLE_EQ(w->image_rect().left, placed.left);
-        EXPECT_DOUBLE_EQ(w->image_rect().height, placed.height);
-        EXPECT_EQ(registry.find<vek_scale>(), nullptr);
-        EXPECT_TRUE(w->item(xs::kRescaleImage)->isEnabled());
-        EXPECT_EQ(w->picture()->picture(), before);
+        expect_kept(w, kept);
     }
 }
 
