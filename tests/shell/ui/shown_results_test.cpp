@@ -224,6 +224,47 @@ TEST_F(ShownResults, PiezometricWindowCancelledLeavesNoSurfaceInTheProject) {
     EXPECT_EQ(st->piezo_surface_count, 1);
 }
 
+// Saved while the window still shows the row it added, the project is written as
+// it was before the window opened: File > Save and Save As write the same bytes
+// as a save made before it; once the user continues with the surface, a save
+// writes it.
+TEST_F(ShownResults, SaveWithThePiezometricWindowOpenWritesNoUnusedSurface) {
+    open_example("slope-2d.VEK");
+    ASSERT_EQ(st->piezo_surface_count, 0);
+    const fs::path before = dir / "before.VEK";
+    dialogs.expect_save_file(before.string());
+    ASSERT_TRUE(main->click("File_save_as"));
+    settle();
+    const std::string before_text = test::read_file(before);
+    ASSERT_FALSE(before_text.empty());
+
+    ASSERT_TRUE(main->click("piezometric_surfaces"));
+    settle();
+    auto* w = registry.find<vek_piezom>();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(st->piezo_surface_count, 1);
+
+    // File > Save over the project's own file, then Save As to another one.
+    ASSERT_TRUE(main->click("File_save"));
+    settle();
+    EXPECT_EQ(test::read_file(before), before_text);
+    const fs::path other = dir / "other.VEK";
+    dialogs.expect_save_file(other.string());
+    ASSERT_TRUE(main->click("File_save_as"));
+    settle();
+    EXPECT_EQ(test::read_file(other), before_text);
+    // The window still shows its row, over the surface it added.
+    ASSERT_EQ(registry.find<vek_piezom>(), w);
+    EXPECT_EQ(st->piezo_surface_count, 1);
+    EXPECT_EQ(w->row_heading(1)->text().toStdString(), "Piezometric Surface " + number_text(1));
+
+    // Continued with, the surface is the user's and is saved.
+    click_menu(w, SurfaceWindow::kContinue);
+    ASSERT_EQ(st->piezo_surface_count, 1);
+    save_as_and_open_again(dir / "wet.VEK");
+    EXPECT_EQ(st->piezo_surface_count, 1);
+}
+
 // ---- the ellipsoid's aspect ratio, and a failed solution's summary ------------------
 
 TEST_F(ShownResults, AspectRatioOfZeroOrBelowIsRefusedAtContinue) {
