@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "shell/solution_printout.h"
 #include "shell/solution_summary.h"
 #include "shell/ui/result_windows.h"
+#include "shell/ui/vek_errors.h"
 #include "shell/ui/vek_solprintout.h"
 #include "support/program_fixture.h"
 
@@ -309,6 +311,40 @@ TEST_F(ShownResults, AFailedSolutionShowsNoFactorOfSafety) {
         none_said = none_said || l.text == kNoFactorOfSafetyLine;
     }
     EXPECT_TRUE(none_said);
+}
+
+// F1 typed in the warning list, shown modally after a solution, opens the
+// program's help as in the other windows.
+TEST_F(ShownResults, F1InTheWarningListOpensTheHelp) {
+    open_example("slope-2d.VEK");
+    // An ellipsoid wholly above the ground: the solution ends with a message.
+    vek_ellipsoid* e = open_ellipsoid();
+    ASSERT_TRUE(e);
+    type_into(e, 3, "1000");
+    test::key_click(e->table().edit_box(), Qt::Key_Return);
+    type_into(e, 4, "900");
+    test::key_click(e->table().edit_box(), Qt::Key_Return);
+    click_menu(e, vek_ellipsoid::kContinue);
+    ASSERT_EQ(st->sliding_surface_defined, kTrue);
+
+    bool list_shown = false;
+    std::string verified = "not asked";
+    QTimer at_list;
+    QObject::connect(&at_list, &QTimer::timeout, [&] {
+        auto* list = qobject_cast<vek_errors*>(QApplication::activeModalWidget());
+        if (!list) return;
+        at_list.stop();
+        list_shown = true;
+        dialogs.expect_help(0);
+        test::key_click(list->focusWidget() ? list->focusWidget() : list, Qt::Key_F1);
+        verified = dialogs.verify();
+        list->close();
+    });
+    at_list.start(0);
+    ASSERT_TRUE(main->click("Solve_single_trial"));
+    settle();
+    EXPECT_TRUE(list_shown);
+    EXPECT_EQ(verified, "");
 }
 
 // ---- numbers typed whole ----------------------------------------------------------
