@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -345,6 +347,42 @@ TEST_F(ShownResults, F1InTheWarningListOpensTheHelp) {
     settle();
     EXPECT_TRUE(list_shown);
     EXPECT_EQ(verified, "");
+}
+
+// ---- the window in front after a close -------------------------------------------
+
+// A window closed hands the front back to the window active before it, never to
+// the drawing behind them while other windows are open.
+TEST_F(ShownResults, AWindowClosedHandsTheFrontToTheOneActiveBefore) {
+    open_example("slope-2d.VEK");
+    continue_stored_ellipsoid();
+    EXPECT_NEAR(solve_from_menu(), kSlope2dBishop, kHalfThousandth);
+    QMdiArea* area = main->mdi_area();
+    auto front = [area]() -> QMdiSubWindow* {
+        const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);
+        for (int k = static_cast<int>(order.size()) - 1; k >= 0; --k)
+            if (order[k]->isVisible()) return order[k];
+        return nullptr;
+    };
+    ASSERT_TRUE(main->click("Edit_material_properties"));
+    settle();
+    QWidget* materials = registry.find("VEK_MAT");
+    ASSERT_TRUE(materials);
+    QWidget* materials_frame = registry.frame_of(materials);
+    for (const char* close : {SurfaceWindow::kContinue, SurfaceWindow::kCancel, ""}) {
+        SCOPED_TRACE(*close ? close : "close box");
+        ASSERT_TRUE(main->click("layersurfaces"));
+        settle();
+        QWidget* layers = registry.find("vek_inputm");
+        ASSERT_TRUE(layers);
+        ASSERT_EQ(area->activeSubWindow(), registry.frame_of(layers));
+        if (*close) click_menu(layers, close);
+        else registry.frame_of(layers)->close();
+        settle();
+        ASSERT_FALSE(registry.find("vek_inputm"));
+        EXPECT_EQ(area->activeSubWindow(), materials_frame);
+        EXPECT_EQ(front(), materials_frame);
+    }
 }
 
 // ---- numbers typed whole ----------------------------------------------------------
