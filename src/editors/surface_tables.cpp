@@ -317,10 +317,15 @@ std::string PiezoSurfacesTable::depth_prompt(int p) {
 
 std::string PiezoSurfacesTable::depth_title(int p) { return "Piezo " + number_text(p); }
 
+void PiezoSurfacesTable::set_added_on_load(bool added) {
+    added_on_load_ = added;
+    st_.piezo_surface_unused = added ? kTrue : kFalse;
+}
+
 void PiezoSurfacesTable::load() {
     editor_.set_dialogs(st_.services.dialogs);
     generation_ = st_.data_set_generation;
-    added_on_load_ = st_.piezo_surface_count == 0 && add_piezo_surface(st_);
+    set_added_on_load(st_.piezo_surface_count == 0 && add_piezo_surface(st_));
     editor_.init();
     update_scroll_range();
     editor_.start();
@@ -346,7 +351,7 @@ void PiezoSurfacesTable::method_chosen(int i, int index) {
     }
     const int p = editor_.first_item() + i - 1;
     if (p < 1 || p > st_.piezo_surface_count || index < kCrossSections || index > kConstantDepth) return;
-    added_on_load_ = false;
+    set_added_on_load(false);
     st_.surface_input_method(surface_of(p)) = static_cast<std::int16_t>(index);
     editor_.refresh();
 }
@@ -358,7 +363,7 @@ void PiezoSurfacesTable::change_clicked(int i) {
     if (p < 1 || p > st_.piezo_surface_count) return;
     const int s = surface_of(p);
     SurfaceRow& r = row_at(i);
-    added_on_load_ = false;
+    set_added_on_load(false);
     if (st_.surface_input_method(s) == kGridFile) {
         if (ask_grid_file(st_, s)) r.file = st_.surface_grd_file(s);
     } else if (st_.surface_input_method(s) == kConstantDepth) {
@@ -387,7 +392,7 @@ void PiezoSurfacesTable::add_at_end() {
 
 void PiezoSurfacesTable::add_piezo() {
     if (closed_) return;
-    added_on_load_ = false;
+    set_added_on_load(false);
     add_at_end();
 }
 
@@ -404,7 +409,7 @@ void PiezoSurfacesTable::delete_piezo() {
 
 void PiezoSurfacesTable::continue_chain() {
     if (closed_ || !may_change(st_, kEditProject | kRebuildSurfaces)) return;
-    added_on_load_ = false;
+    set_added_on_load(false);
     if (st_.pending_action == kPendingNewDataSet) {
         if (any_layer_from_sections() && main_window_or_silent(st_.services.main_window).show_data_window("vek_sections")) {
             close_window();
@@ -421,7 +426,7 @@ void PiezoSurfacesTable::on_closing() {
     // used goes again (the project it was added to, not one opened since).
     if (added_on_load_ && st_.piezo_surface_count == 1 && st_.data_set_generation == generation_)
         (void)delete_piezo_surface(st_, 1);
-    added_on_load_ = false;
+    set_added_on_load(false);
     rebuild_surfaces_keeping_sliding_surface(st_);
 }
 

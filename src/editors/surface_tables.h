@@ -184,6 +184,9 @@ protected:
 
 private:
     void add_at_end();
+    // Marks the surface the load added as unused (or used) here and in the
+    // project, which a save consults.
+    void set_added_on_load(bool added);
 
     // The surface the load added to a project without any (the window opens
     // with one row), until the user gives it data or continues: Cancel and the

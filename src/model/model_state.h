@@ -80,6 +80,10 @@ struct ModelState : GridArrays {
     // Counts the projects this state has held: clear_data_set makes it one more,
     // so a window's working copy can tell that its project was replaced.
     std::uint32_t data_set_generation = 0;
+    // The piezometric surface the piezometric surfaces window added to a project
+    // without any, only so as to show a row to fill: kTrue while nobody has used
+    // it. Such a surface is no part of the project a save writes.
+    Flag piezo_surface_unused = kFalse;
     std::string config_text;
 
     // Colours, configuration and file-command state.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "editors/surface_records.h"
 #include "model/data_file.h"
 #include "model/grid_file.h"
 #include "model/main_window_port.h"
@@ -25,6 +26,30 @@
 namespace vek {
 
 namespace {
+
+// True when a material takes its water from piezometric surface p.
+bool material_uses_piezo(const State& st, int p) {
+    for (int m = 1; m <= st.material_count; ++m) {
+        const float u = st.material_pore_pressure(m);
+        if (u < 0 && round_half_even(-static_cast<double>(u)) == p) return true;
+    }
+    return false;
+}
+
+// Writes the project. A piezometric surface that the piezometric surfaces
+// window added only to show a row to fill, and that nobody has used since, is
+// left out of the file (the project in memory keeps it while the window is
+// open): the file holds what it held before the window was opened.
+FileStatus write_project_file(State& st, const std::string& path) {
+    if (st.piezo_surface_unused == kTrue && st.piezo_surface_count == 1 && !material_uses_piezo(st, 1)) {
+        auto saved = std::make_unique<State>();
+        static_cast<ModelState&>(*saved) = static_cast<const ModelState&>(st);
+        saved->services.pointer = st.services.pointer;
+        saved->piezo_surface_unused = kFalse;
+        if (delete_piezo_surface(*saved, 1)) return write_data_file(*saved, path);
+    }
+    return write_data_file(st, path);
+}
 
 constexpr int kErrorNoFileLoaded = 75;
 
@@ -138,7 +163,7 @@ bool save_as_with(State& st, const std::string& from_ext, const std::string& to_
         return false;
     }
     st.data_file_path = *chosen;
-    const FileStatus status = write_data_file(st, st.data_file_path);
+    const FileStatus status = write_project_file(st, st.data_file_path);
     if (!status.ok()) {
         st.data_file_path = kept;
         if (sets_save_cancelled) st.save_cancelled = kTrue;
@@ -187,7 +212,7 @@ std::string rename_extension(const std::string& path, const std::string& from, c
 
 bool save_data_file(State& st) {
     st.data_file_path = rename_extension(st.data_file_path, ".BRV", ".VEK");
-    const FileStatus status = write_data_file(st, st.data_file_path);
+    const FileStatus status = write_project_file(st, st.data_file_path);
     if (!status.ok()) {
         pointer_or_silent(st.services.pointer).restore();
         // Error 75 of a save without a file name means there is no file; with

@@ -146,6 +146,16 @@ void QtDialogs::help(int context) {
         if (!QFileInfo(path).isFile()) continue;
         // The program's own help window: no web browser is needed.
         HelpWindow& window = windows().the<HelpWindow>();
+        // Asked for from a window shown modally (a paused search, a message list),
+        // the help window is a window of that window's own, which the modality
+        // leaves in use; otherwise it belongs to the main window, as the others.
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* owner = modal && modal != &window ? modal : static_cast<QWidget*>(windows().main_window());
+        if (window.parentWidget() != owner) {
+            const QRect at = window.geometry();
+            window.setParent(owner, window.windowFlags() | Qt::Window);
+            if (at.isValid()) window.setGeometry(at);
+        }
         window.show_topic(QFileInfo(path).absoluteFilePath(), context);
         window.show();
         window.raise();

@@ -27,22 +27,47 @@ MdiMainWindow::MdiMainWindow(QWidget* parent) : QMainWindow(parent), area_(new Q
 bool MdiMainWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowDeactivate) {
         // Seen before the client area sees it: its active child is still set.
-        if (!left_) active_when_left_ = area_->activeSubWindow();
+        if (!left_) {
+            left_from_ = active_when_left_ = area_->activeSubWindow();
+            left_from_set_ = !left_from_.isNull();
+        }
         left_ = true;
     } else if (e->type() == QEvent::WindowActivate && left_) {
         left_ = false;
         QPointer<QMdiSubWindow> back = active_when_left_;
+        // The child active when it went out of use closed meanwhile (a Continue
+        // behind a message): the one active before that child, whatever was
+        // redrawn meanwhile.
+        const bool closed_meanwhile = left_from_set_ && (!left_from_ || left_from_->isHidden());
+        if (closed_meanwhile) back = nullptr;
+        left_from_ = nullptr;
+        left_from_set_ = false;
         // After the client area has made its own choice.
         // Not when the user came back by clicking into a child window.
         if (QGuiApplication::mouseButtons() != Qt::NoButton) return QMainWindow::event(e);
-        QTimer::singleShot(0, this, [this, back] {
-            if (back && back->isVisible() && !back->isHidden() && area_->activeSubWindow() != back) {
-                area_->setActiveSubWindow(back);
+        QTimer::singleShot(0, this, [this, back, closed_meanwhile] {
+            if (back && back->isVisible() && !back->isHidden()) {
+                if (area_->activeSubWindow() != back) area_->setActiveSubWindow(back);
                 back->raise();
+            } else if (closed_meanwhile) {
+                // It closed meanwhile: the one active before it.
+                front_to_last_active_window();
             }
         });
     }
     return QMainWindow::event(e);
+}
+
+bool MdiMainWindow::front_to_last_active_window() {
+    const QList<QMdiSubWindow*> history = area_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.crbegin(); it != history.crend(); ++it) {
+        QMdiSubWindow* sub = *it;
+        if (!sub->isVisible() || (sub->windowFlags() & Qt::FramelessWindowHint)) continue;
+        if (area_->activeSubWindow() != sub) area_->setActiveSubWindow(sub);
+        sub->raise();
+        return true;
+    }
+    return false;
 }
 
 MdiMainWindow::~MdiMainWindow() {
@@ -128,6 +153,8 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
             if (e.frame.data() != watched) continue;
             if (t == QEvent::Close) {
                 e.closing = true;
+                auto* sub = qobject_cast<QMdiSubWindow*>(e.frame.data());
+                e.active = sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
                 QPointer<QWidget> frame = e.frame;
                 QTimer::singleShot(0, this, [this, frame] {
                     for (Entry& x : entries_)
@@ -137,6 +164,17 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
                 if (e.closing) {
                     e.closed = true;
                     tell_closed(e);
+                    // The active child window closed: once the command that closed
+                    // it is done (it may have redrawn a drawing), the window active
+                    // before it comes to the front again, not the drawing.
+                    auto* sub = qobject_cast<QMdiSubWindow*>(e.frame.data());
+                    const bool framed = sub && !(sub->windowFlags() & Qt::FramelessWindowHint);
+                    if (framed && e.active && main_ && sub->mdiArea() == main_->mdi_area()) {
+                        QPointer<MdiMainWindow> main = main_;
+                        QTimer::singleShot(0, this, [main] {
+                            if (main) main->front_to_last_active_window();
+                        });
+                    }
                 }
             } else {
                 e.closing = false;

@@ -135,6 +135,10 @@ public:
     explicit MdiMainWindow(QWidget* parent = nullptr);
     ~MdiMainWindow() override;
     QMdiArea* mdi_area() const { return area_; }
+    // Puts in front, and makes active, the child window active last that is not
+    // a drawing (the drawings fill the client area and would hide the others);
+    // false, changing nothing, when only drawings are open.
+    bool front_to_last_active_window();
 
 protected:
     // The child window active when the main window went out of use (a dialog,
@@ -145,6 +149,8 @@ protected:
 private:
     QMdiArea* area_;
     QPointer<QMdiSubWindow> active_when_left_;
+    QPointer<QMdiSubWindow> left_from_;  // the active child when it went out of use
+    bool left_from_set_ = false;         // there was one
     bool left_ = false;
 };
 
@@ -257,6 +263,7 @@ private:
         bool closing = false;  // its close event is being handled
         bool closed = false;   // closed, deleted at the next turn of the event loop
         bool told_closed = false;  // the watcher was told it closed
+        bool active = false;   // the active child window when its close began
     };
 
     template <class W>

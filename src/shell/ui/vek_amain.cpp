@@ -824,10 +824,15 @@ void vek_AMain::closeEvent(QCloseEvent* e) {
 bool vek_AMain::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type t = e->type();
     if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1 &&
-        static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier && watched->isWidgetType() &&
-        !QApplication::activeModalWidget()) {
+        static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier && watched->isWidgetType()) {
         auto* target = static_cast<QWidget*>(watched);
-        if (target->window() == this || target->window()->parentWidget() == this) {
+        QWidget* w = target->window();
+        // The program's windows: this one, the windows it owns, and those the
+        // registry knows that have left it (a search's progress window once the
+        // search has ended); while one is shown modally, that one only.
+        const bool ours = w == this || w->parentWidget() == this || windows().loaded_windows().contains(w);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (ours && (!modal || modal == w)) {
             help_for_active_window(target);
             return true;
         }

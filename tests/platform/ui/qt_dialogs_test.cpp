@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -10,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -303,6 +305,52 @@ TEST(HelpWindow, ShowsTheTopicFollowsLinksAndGoesBack) {
     }
     registry.unload<HelpWindow>();
     test::settle();
+    install_window_registry(nullptr);
+}
+
+// Help asked for while a window is shown modally (a paused search, the warning
+// list) opens as a window of that window, which the modality leaves in use;
+// asked for afterwards, it is the main window's again.
+TEST(HelpWindow, AskedFromAModalWindowIsUsableThere) {
+    test::TempDir dir;
+    const auto page = dir / "VEK-HELP.html";
+    test::write_file(page, "<html><body><h1 id=\"context-0\">Help</h1><h2 id=\"context-5\">Five</h2></body></html>");
+    WindowRegistry registry;
+    install_window_registry(&registry);
+    {
+        MdiMainWindow main;
+        main.show();
+        registry.set_main_window(&main);
+        QtDialogs dialogs;
+        dialogs.set_help_file_candidates({QString::fromStdString(page.string())});
+        QDialog modal(&main);
+        QWidget* owner = nullptr;
+        QWindow* transient = nullptr;
+        bool shown = false;
+        QTimer::singleShot(0, &modal, [&] {
+            dialogs.help(5);
+            HelpWindow* w = registry.find<HelpWindow>();
+            if (w) {
+                owner = w->parentWidget();
+                shown = w->isVisible() && w->isWindow();
+                transient = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+            }
+            modal.accept();
+        });
+        modal.exec();
+        EXPECT_EQ(owner, &modal);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(transient, modal.windowHandle());
+
+        dialogs.help(0);
+        HelpWindow* w = registry.find<HelpWindow>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget(), &main);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->browser()->source().fragment(), "context-0");
+        registry.unload<HelpWindow>();
+        test::settle();
+    }
     install_window_registry(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,60 @@ TEST(WindowRegistry, TheMainWindowComesBackToItsActiveChild) {
     EXPECT_EQ(area->activeSubWindow(), mat_frame);
     reg.unload_all_except();
     settle();
+}
+
+// A window closed hands the front to the window active before it, never to the
+// drawing behind them while another window is open: closed while the main window
+// is in use, or while it is out of use (behind a message or a window of its own)
+// and the main window then comes back.
+TEST(WindowRegistry, AWindowClosedHandsTheFrontToTheOneActiveBefore) {
+    MdiMainWindow main;
+    main.resize(800, 600);
+    main.show();
+    QApplication::processEvents();
+    WindowRegistry reg;
+    reg.set_main_window(&main);
+    QMdiArea* area = main.mdi_area();
+    auto front = [area]() -> QMdiSubWindow* {
+        const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = order.crbegin(); it != order.crend(); ++it)
+            if ((*it)->isVisible()) return *it;
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        bool drawing_shown_last;  // the drawing brought to the front after the others opened
+        bool main_out_of_use;     // the close happens behind a message
+    };
+    const std::vector<Case> cases = {
+        {"closed in use", false, false},
+        {"closed behind a message", false, true},
+        {"drawing redrawn, closed in use", true, false},
+        {"drawing redrawn, closed behind a message", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reg.show<vek_pic>();
+        QWidget* mat = &reg.show<VEK_MAT>();
+        QWidget* third = &reg.show<Third>();
+        settle();
+        if (c.drawing_shown_last) {
+            reg.bring_to_front<vek_pic>();
+            reg.bring_to_front(third);
+            settle();
+        }
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QEvent activate(QEvent::WindowActivate);
+        if (c.main_out_of_use) QApplication::sendEvent(&main, &deactivate);
+        reg.unload(third);
+        if (c.drawing_shown_last) reg.bring_to_front<vek_pic>();  // redrawn as the window closes
+        if (c.main_out_of_use) QApplication::sendEvent(&main, &activate);
+        settle();
+        EXPECT_EQ(area->activeSubWindow(), reg.frame_of(mat));
+        EXPECT_EQ(front(), reg.frame_of(mat));
+        reg.unload_all_except();
+        settle();
+    }
 }
 
 TEST(WindowRegistry, TheProgramWideRegistry) {

@@ -502,6 +502,33 @@ TEST_F(SearchRunTest, TheProgressWindowIsWideEnoughForItsCaption) {
     EXPECT_GE(info()->width(), 193);  // 2895 twips
 }
 
+// F1 typed in the progress window opens the program's help, as in the other
+// windows: at a pause (the window shown modally) and once the search has ended
+// (the window no longer floats above the main window).
+TEST_F(SearchRunTest, F1InTheProgressWindowOpensTheHelp) {
+    set_up_grid_search();
+    std::string at_pause_verified = "not paused";
+    when([this] { return searching(); }, [&] {
+        press(vek_searchinfo::kCommand1);
+        when([this] { return at_pause(); }, [&] {
+            dialogs.expect_help(0);
+            test::key_click(info(), Qt::Key_F1);
+            at_pause_verified = dialogs.verify();
+            press(vek_searchinfo::kContinue);
+        });
+    });
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    EXPECT_EQ(at_pause_verified, "");
+
+    ASSERT_TRUE(info());
+    ASSERT_FALSE(info()->kept_above());
+    dialogs.expect_help(0);
+    test::key_click(button(vek_searchinfo::kSummary), Qt::Key_F1);
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+}
+
 TEST_F(SearchRunTest, SummaryListedSavedAndPrinted) {
     set_up_grid_search();
     ASSERT_TRUE(main->click("gridsearchsolv"));

@@ -12,8 +12,11 @@
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +32,7 @@
 #include "shell/solution_printout.h"
 #include "shell/solution_summary.h"
 #include "shell/ui/result_windows.h"
+#include "shell/ui/vek_errors.h"
 #include "shell/ui/vek_solprintout.h"
 #include "support/solving_program_fixture.h"
 
@@ -171,6 +175,47 @@ TEST_F(ShownResults, PiezometricWindowCancelledLeavesNoSurfaceInTheProject) {
     EXPECT_EQ(st->piezo_surface_count, 1);
 }
 
+// Saved while the window still shows the row it added, the project is written as
+// it was before the window opened: File > Save and Save As write the same bytes
+// as a save made before it; once the user continues with the surface, a save
+// writes it.
+TEST_F(ShownResults, SaveWithThePiezometricWindowOpenWritesNoUnusedSurface) {
+    open_example("slope-2d.VEK");
+    ASSERT_EQ(st->piezo_surface_count, 0);
+    const fs::path before = dir / "before.VEK";
+    dialogs.expect_save_file(before.string());
+    ASSERT_TRUE(main->click("File_save_as"));
+    settle();
+    const std::string before_text = test::read_file(before);
+    ASSERT_FALSE(before_text.empty());
+
+    ASSERT_TRUE(main->click("piezometric_surfaces"));
+    settle();
+    auto* w = registry.find<vek_piezom>();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(st->piezo_surface_count, 1);
+
+    // File > Save over the project's own file, then Save As to another one.
+    ASSERT_TRUE(main->click("File_save"));
+    settle();
+    EXPECT_EQ(test::read_file(before), before_text);
+    const fs::path other = dir / "other.VEK";
+    dialogs.expect_save_file(other.string());
+    ASSERT_TRUE(main->click("File_save_as"));
+    settle();
+    EXPECT_EQ(test::read_file(other), before_text);
+    // The window still shows its row, over the surface it added.
+    ASSERT_EQ(registry.find<vek_piezom>(), w);
+    EXPECT_EQ(st->piezo_surface_count, 1);
+    EXPECT_EQ(w->row_heading(1)->text().toStdString(), "Piezometric Surface " + number_text(1));
+
+    // Continued with, the surface is the user's and is saved.
+    click_menu(w, SurfaceWindow::kContinue);
+    ASSERT_EQ(st->piezo_surface_count, 1);
+    save_as_and_open_again(dir / "wet.VEK");
+    EXPECT_EQ(st->piezo_surface_count, 1);
+}
+
 // ---- the ellipsoid's aspect ratio, and a failed solution's summary ------------------
 
 TEST_F(ShownResults, AspectRatioOfZeroOrBelowIsRefusedAtContinue) {
@@ -215,6 +260,76 @@ TEST_F(ShownResults, AFailedSolutionShowsNoFactorOfSafety) {
         none_said = none_said || l.text == kNoFactorOfSafetyLine;
     }
     EXPECT_TRUE(none_said);
+}
+
+// F1 typed in the warning list, shown modally after a solution, opens the
+// program's help as in the other windows.
+TEST_F(ShownResults, F1InTheWarningListOpensTheHelp) {
+    open_example("slope-2d.VEK");
+    // An ellipsoid wholly above the ground: the solution ends with a message.
+    vek_ellipsoid* e = open_ellipsoid();
+    ASSERT_TRUE(e);
+    type_into(e, 3, "1000");
+    test::key_click(e->table().edit_box(), Qt::Key_Return);
+    type_into(e, 4, "900");
+    test::key_click(e->table().edit_box(), Qt::Key_Return);
+    click_menu(e, vek_ellipsoid::kContinue);
+    ASSERT_EQ(st->sliding_surface_defined, kTrue);
+
+    bool list_shown = false;
+    std::string verified = "not asked";
+    QTimer at_list;
+    QObject::connect(&at_list, &QTimer::timeout, [&] {
+        auto* list = qobject_cast<vek_errors*>(QApplication::activeModalWidget());
+        if (!list) return;
+        at_list.stop();
+        list_shown = true;
+        dialogs.expect_help(0);
+        test::key_click(list->focusWidget() ? list->focusWidget() : list, Qt::Key_F1);
+        verified = dialogs.verify();
+        list->close();
+    });
+    at_list.start(0);
+    ASSERT_TRUE(main->click("Solve_single_trial"));
+    settle();
+    EXPECT_TRUE(list_shown);
+    EXPECT_EQ(verified, "");
+}
+
+// ---- the window in front after a close -------------------------------------------
+
+// A window closed hands the front back to the window active before it, never to
+// the drawing behind them while other windows are open.
+TEST_F(ShownResults, AWindowClosedHandsTheFrontToTheOneActiveBefore) {
+    open_example("slope-2d.VEK");
+    continue_stored_ellipsoid();
+    EXPECT_NEAR(solve_from_menu(), kSlope2dBishop, kHalfThousandth);
+    QMdiArea* area = main->mdi_area();
+    auto front = [area]() -> QMdiSubWindow* {
+        const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);
+        for (int k = static_cast<int>(order.size()) - 1; k >= 0; --k)
+            if (order[k]->isVisible()) return order[k];
+        return nullptr;
+    };
+    ASSERT_TRUE(main->click("Edit_material_properties"));
+    settle();
+    QWidget* materials = registry.find("VEK_MAT");
+    ASSERT_TRUE(materials);
+    QWidget* materials_frame = registry.frame_of(materials);
+    for (const char* close : {SurfaceWindow::kContinue, SurfaceWindow::kCancel, ""}) {
+        SCOPED_TRACE(*close ? close : "close box");
+        ASSERT_TRUE(main->click("layersurfaces"));
+        settle();
+        QWidget* layers = registry.find("vek_inputm");
+        ASSERT_TRUE(layers);
+        ASSERT_EQ(area->activeSubWindow(), registry.frame_of(layers));
+        if (*close) click_menu(layers, close);
+        else registry.frame_of(layers)->close();
+        settle();
+        ASSERT_FALSE(registry.find("vek_inputm"));
+        EXPECT_EQ(area->activeSubWindow(), materials_frame);
+        EXPECT_EQ(front(), materials_frame);
+    }
 }
 
 // ---- numbers typed whole ----------------------------------------------------------
