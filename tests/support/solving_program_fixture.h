@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "editors/ui/editor_windows.h"
+#include "shell/ui/editor_windows.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/pointer.h"
 #include "search/ui/search_setup_windows.h"
