@@ -11,7 +11,7 @@
 #include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
-#include "editors/surface_records.h"
+#include "model/surface_records.h"
 #include "model/main_window_port.h"
 
 namespace vek {

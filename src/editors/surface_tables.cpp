@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editors/surface_records.h"
+#include "model/surface_records.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
 #include "analysis/sliding_surface.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "editors/surface_records.h"
+#include "model/surface_records.h"
 #include "model/data_file.h"
 #include "model/grid_file.h"
 #include "model/main_window_port.h"

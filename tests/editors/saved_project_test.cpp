@@ -9,7 +9,7 @@
 #include "analysis/command_line.h"
 #include "editor_fixtures.h"
 #include "editors/section_positions.h"
-#include "editors/surface_records.h"
+#include "model/surface_records.h"
 #include "editors/surface_tables.h"
 #include "model/data_file.h"
 #include "platform/scripted_dialogs.h"

@@ -1,5 +1,5 @@
 // Record moves: every surface and material keeps its data under its new index.
-#include "editors/surface_records.h"
+#include "model/surface_records.h"
 
 #include <gtest/gtest.h>
 

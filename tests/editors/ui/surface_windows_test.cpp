@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "editors/section_positions.h"
-#include "editors/surface_records.h"
+#include "model/surface_records.h"
 #include "editors/surface_tables.h"
 #include "editors/ui/cell_table.h"
 #include "model/state.h"

@@ -1,4 +1,4 @@
-#include "editors/surface_records.h"
+#include "model/surface_records.h"
 
 #include <algorithm>
 #include <cstring>
