@@ -8,13 +8,13 @@
 // makes the pages of the per-column results and of the solver's room (as the
 // first solution of a project just read does); BM_BishopRepeated solves once
 // before the timing and times the solutions that follow (as a search's do).
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/spencer.h"
@@ -31,10 +31,8 @@ void solve(benchmark::State& state, std::int16_t method, bool once_before = fals
     if (once_before) vek::solve_bishop_janbu(*st);
     for (auto _ : state) {
         st->solution_message_count = 0;
-        if (method >= 3)
-            vek::solve_spencer_morgenstern_price(*st);
-        else
-            vek::solve_bishop_janbu(*st);
+        if (method >= 3) vek::solve_spencer_morgenstern_price(*st);
+        else vek::solve_bishop_janbu(*st);
         benchmark::DoNotOptimize(st->factor_of_safety);
     }
     const double columns = static_cast<double>(rows) * cols;

@@ -1,9 +1,9 @@
 // The drawing core on a large project: the plan of a 1000 x 1000 grid, the
 // elevation range, a full-size polygon fill and the axes, on a device that only
 // counts what it is handed (the cost of the drawing code, not of the pixels).
-#include <benchmark/benchmark.h>
-
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "bench_projects.h"
 #include "render/axes.h"

@@ -5,17 +5,17 @@
 // the same on any number); and one trial of a sphere of about 2,700 active columns on grids of
 // 100 x 100 up to 1000 x 1000 nodes, to show how a trial's cost follows the
 // grid at a fixed surface size.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 
+#include <benchmark/benchmark.h>
+
 #include "bench_projects.h"
 #include "model/state.h"
 #include "platform/clock.h"
-#include "search/search_engine.h"
 #include "search/parallel_trials.h"
+#include "search/search_engine.h"
 #include "search/search_records.h"
 #include "search/trial_evaluator.h"
 
@@ -74,10 +74,8 @@ void run_searches(benchmark::State& state, vek::State& st, vek::SearchKind kind,
         vek::SearchEngine engine(st, ev, silent);
         for (auto _ : state) {
             vek::begin_search(st, kind);
-            if (kind == vek::SearchKind::Grid)
-                engine.run_grid_search();
-            else
-                engine.run_auto_search();
+            if (kind == vek::SearchKind::Grid) engine.run_grid_search();
+            else engine.run_auto_search();
             benchmark::DoNotOptimize(st.best_trial_fs);
         }
     };
@@ -98,8 +96,8 @@ void run_searches(benchmark::State& state, vek::State& st, vek::SearchKind kind,
         if (kind == vek::SearchKind::Automatic) {
             state.counters["passes_guessed_per_search"] =
                 benchmark::Counter(static_cast<double>(ev.passes_guessed()), benchmark::Counter::kAvgIterations);
-            state.counters["passes_guessed_right_per_search"] = benchmark::Counter(
-                static_cast<double>(ev.passes_guessed_right()), benchmark::Counter::kAvgIterations);
+            state.counters["passes_guessed_right_per_search"] =
+                benchmark::Counter(static_cast<double>(ev.passes_guessed_right()), benchmark::Counter::kAvgIterations);
         }
     }
 }
@@ -170,8 +168,7 @@ void BM_FixedSphereTrial(benchmark::State& state) {
         benchmark::DoNotOptimize(s.factor_of_safety);
     }
     report(state, ev);
-    state.counters["active_columns"] =
-        benchmark::Counter(columns, benchmark::Counter::kAvgIterations);
+    state.counters["active_columns"] = benchmark::Counter(columns, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FixedSphereTrial)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -240,8 +237,6 @@ void BM_TrialCost(benchmark::State& state) {
     }
     state.counters["active_columns"] = benchmark::Counter(columns, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_TrialCost)
-    ->ArgsProduct({{100, 1000, 3000}, {0, 1, 2, 3}})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrialCost)->ArgsProduct({{100, 1000, 3000}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,9 +2,9 @@
 // 1000 x 1000 grid: the record moved and the marks placed again (the section
 // under them is kept), against the release, which draws the section, the set-up
 // and the 6 x 5 centres again.
-#include <benchmark/benchmark.h>
-
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "bench_projects.h"
 #include "platform/recording_canvas.h"

@@ -1,7 +1,7 @@
 // Building the sliding surface of one search trial on a large grid.
-#include <benchmark/benchmark.h>
-
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "analysis/sliding_surface.h"
 #include "bench_projects.h"

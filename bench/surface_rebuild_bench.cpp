@@ -1,7 +1,7 @@
 // Rebuilding every surface of a large project from its cross-sections.
-#include <benchmark/benchmark.h>
-
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "bench_projects.h"
 #include "model/rebuild.h"

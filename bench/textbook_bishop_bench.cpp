@@ -15,11 +15,11 @@
 // - BM_TextbookBishopWhole times working out the columns from the sphere itself
 //   (atan, sqrt, into a growing vector) and the iterations (to be set against a
 //   whole vek-solve run).
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -194,8 +194,17 @@ std::size_t build_from_nodes(const Nodes& g, Column* out) {
             const double u = std::fmax(0.0, static_cast<double>(g.water[n] - zs) * 9.81);
             const double dz = static_cast<double>(zc) - zs;
             const double arm_y = static_cast<float>(static_cast<float>(j) * g.dy - yc);
-            out[count++] = {sigma * plan, u * area, cohesion[k] * area, tan_phi[k], sin_ay, cos_ay, cos_delta, area,
-                            arm_y, arm_y * cos_ay - dz * sin_ay, arm_y * sin_ay + dz * cos_ay};
+            out[count++] = {sigma * plan,
+                            u * area,
+                            cohesion[k] * area,
+                            tan_phi[k],
+                            sin_ay,
+                            cos_ay,
+                            cos_delta,
+                            area,
+                            arm_y,
+                            arm_y * cos_ay - dz * sin_ay,
+                            arm_y * sin_ay + dz * cos_ay};
         }
     }
     return count;

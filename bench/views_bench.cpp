@@ -1,9 +1,9 @@
 // The section, isometry and x-ray drawings on a 1000 x 1000 grid of six surfaces,
 // on a device that only counts what it is handed (the cost of the drawing code,
 // not of the pixels).
-#include <benchmark/benchmark.h>
-
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "bench_projects.h"
 #include "render/isometry.h"

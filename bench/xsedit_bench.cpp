@@ -6,10 +6,10 @@
 // Lines 1, 3 and 5 (two layers and the piezometric surface) are given by
 // sections, 50 points each; lines 2, 4 and 6 (a layer, the ground and the
 // sliding surface) by grid files: three reference profiles of 1000 nodes.
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "bench_projects.h"
 #include "xsedit/editor.h"

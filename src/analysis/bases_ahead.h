@@ -41,8 +41,7 @@ public:
     // before a helper would wake.
     static bool worth_offering(const ColumnReach& reach) {
         return !reach.empty() && reach.last_row > reach.first_row &&
-               static_cast<long>(reach.last_row - reach.first_row + 1) * (reach.last_col - reach.first_col + 1) >=
-                   4096;
+               static_cast<long>(reach.last_row - reach.first_row + 1) * (reach.last_col - reach.first_col + 1) >= 4096;
     }
 
     // The rows of `reach` of the surface built in `st`; `room` is the

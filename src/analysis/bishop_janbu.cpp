@@ -37,16 +37,16 @@ enum : std::uint8_t {
 };
 
 struct IterationSums {
-    double resisting = 0;          // MR
-    double driving = 0;            // MD
-    double driving_size = 0;       // sum of the sizes of MD's terms
-    double janbu_resisting = 0;    // RJ
-    double janbu_driving = 0;      // DJ
+    double resisting = 0;           // MR
+    double driving = 0;             // MD
+    double driving_size = 0;        // sum of the sizes of MD's terms
+    double janbu_resisting = 0;     // RJ
+    double janbu_driving = 0;       // DJ
     double janbu_driving_size = 0;  // sum of the sizes of DJ's terms
-    double lateral = 0;            // ULF
-    double deepest_thrust = 0;     // T+
-    double weighted_positive = 0;  // WL+
-    double negative_normal = 0;    // NN
+    double lateral = 0;             // ULF
+    double deepest_thrust = 0;      // T+
+    double weighted_positive = 0;   // WL+
+    double negative_normal = 0;     // NN
 };
 
 // A moment factor of exactly 0 would divide by zero; keep its sign and a tiny size.
@@ -363,8 +363,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         const std::int16_t type = st_.material_type(m);
         if (type == kNonLinear) normal_stress_[at] = nonlinear_normal_estimate(b, lateral_factor);
         // Only a non-linear base reads the normal stress.
-        const BaseStrength base =
-            base_strength(m, type, b.cos_delta, type == kNonLinear ? normal_stress_[at] : 0.0f);
+        const BaseStrength base = base_strength(m, type, b.cos_delta, type == kNonLinear ? normal_stress_[at] : 0.0f);
         const ColumnStrength& strength = base.strength;
         const LeverArms arms = lever_arms(ctx_, b);
 
@@ -481,10 +480,8 @@ void BishopJanbuSolver::later_iteration() {
     update_nonlinear_strengths();
     // The sums stay local to the loop (nothing the loop calls can reach them).
     IterationSums sums = sums_;
-    if (janbu_)
-        quake_ ? later_columns<true, true>(sums) : later_columns<true, false>(sums);
-    else
-        quake_ ? later_columns<false, true>(sums) : later_columns<false, false>(sums);
+    if (janbu_) quake_ ? later_columns<true, true>(sums) : later_columns<true, false>(sums);
+    else quake_ ? later_columns<false, true>(sums) : later_columns<false, false>(sums);
     sums_ = sums;
 }
 
@@ -527,7 +524,7 @@ void BishopJanbuSolver::store_normal_stresses() {
 }
 
 inline BishopJanbuSolver::BaseStrength BishopJanbuSolver::base_strength(int m, std::int16_t type, float cos_delta,
-                                                                         float sigma) {
+                                                                        float sigma) {
     if (type == kNonLinear || type == kAnisotropic) {
         BaseStrength s;
         s.strength = column_strength(st_, m, cos_delta, sigma);

@@ -56,8 +56,7 @@ bool make_column_context(const State& st, ColumnContext& ctx) {
         !column_grid_fits(st.col_base_material, rows, cols) || !column_grid_fits(st.col_pore_pressure, rows, cols) ||
         !column_grid_fits(st.col_cohesion, rows, cols) || !column_grid_fits(st.col_friction_angle, rows, cols) ||
         !column_grid_fits(st.col_normal_stress, rows, cols) || !column_grid_fits(st.col_local_fs, rows, cols) ||
-        !column_grid_fits(st.col_moment_arm_y, rows, cols) ||
-        !column_grid_fits(st.col_normal_component_x, rows, cols))
+        !column_grid_fits(st.col_moment_arm_y, rows, cols) || !column_grid_fits(st.col_normal_component_x, rows, cols))
         return false;
     const auto need = static_cast<std::size_t>(rows) + 1;
     if (st.row_toe_thrust.size() < need || st.row_toe_thrust_z.size() < need || st.row_toe_thrust_y.size() < need ||
@@ -266,8 +265,8 @@ int strength_material(const State& st, const ColumnContext& ctx, int base_layer,
     return base_layer;
 }
 
-void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const RowSurfaces& rs,
-                         int i, int j, ColumnBase& b, bool* bad_piezo) {
+void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const RowSurfaces& rs, int i,
+                         int j, ColumnBase& b, bool* bad_piezo) {
     const auto& z = rs.z;
     b.zs = z[static_cast<std::size_t>(ctx.ns)][j];
     b.zg = z[static_cast<std::size_t>(ctx.nl)][j];
@@ -305,8 +304,8 @@ void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelV
         sigma += static_cast<double>(st.material_unit_weight(layer)) * static_cast<double>(top - bottom);
     }
     if (k == 0) k = 1;
-    sigma += static_cast<double>(st.material_unit_weight(k)) *
-             static_cast<double>(z[static_cast<std::size_t>(k)][j] - b.zs);
+    sigma +=
+        static_cast<double>(st.material_unit_weight(k)) * static_cast<double>(z[static_cast<std::size_t>(k)][j] - b.zs);
     b.base_layer = k;
     b.sigma_v = sigma;
     b.weight = static_cast<float>(static_cast<double>(cell(st.col_weight, at)) + sigma * ctx.plan_area);
@@ -351,48 +350,48 @@ void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelV
 ColumnStrength column_strength(const State& st, int m, float cos_delta, float sigma) {
     ColumnStrength s;
     switch (st.material_type(m)) {
-        case kAnisotropic: {
-            const double c2 = static_cast<double>(cos_delta) * cos_delta;
-            const double ph = st.material_friction_angle(m), pv = st.material_friction_angle_vertical(m);
-            const double ch = st.material_cohesion(m), cv = st.material_cohesion_vertical(m);
-            if (ph != 0.0 && pv != 0.0) {
-                const double q = pv / ph;
-                s.phi = static_cast<float>(static_cast<double>(st.deg_to_rad) * pv / std::sqrt(1.0 - c2 * (1.0 - q * q)));
-            }
-            if (ch != 0.0 && cv != 0.0) {
-                const double q = cv / ch;
-                s.cohesion = static_cast<float>(cv / std::sqrt(1.0 - c2 * (1.0 - q * q)));
-            }
-            break;
+    case kAnisotropic: {
+        const double c2 = static_cast<double>(cos_delta) * cos_delta;
+        const double ph = st.material_friction_angle(m), pv = st.material_friction_angle_vertical(m);
+        const double ch = st.material_cohesion(m), cv = st.material_cohesion_vertical(m);
+        if (ph != 0.0 && pv != 0.0) {
+            const double q = pv / ph;
+            s.phi = static_cast<float>(static_cast<double>(st.deg_to_rad) * pv / std::sqrt(1.0 - c2 * (1.0 - q * q)));
         }
-        case kNonLinear: {
-            const double sc = st.material_uniaxial_strength(m);
-            const double a = st.material_coefficient_a(m), bexp = st.material_coefficient_b(m);
-            const double d = st.material_coefficient_d(m);
-            if (sc == 0.0) break;  // no strength curve without a uniaxial strength
-            double sv = static_cast<double>(sigma) / sc;
-            if (sv < 0.0) sv = 0.0;
-            const double base = sv + d;
-            double tau = 0.0, slope = 0.0;
-            if (base > 0.0) {
-                tau = a * sc * std::pow(base, bexp);
-                slope = bexp * a * std::pow(base, bexp - 1.0);
-            } else if (base == 0.0 && bexp >= 0.0) {
-                tau = a * sc * std::pow(base, bexp);
-            }
-            // Below the curve's start (s + D < 0) the base has no strength.
-            if (!std::isfinite(tau) || !std::isfinite(slope)) tau = slope = 0.0;
-            s.phi = static_cast<float>(std::atan(slope));
-            s.cohesion = static_cast<float>(tau - static_cast<double>(sigma) * slope);
-            break;
+        if (ch != 0.0 && cv != 0.0) {
+            const double q = cv / ch;
+            s.cohesion = static_cast<float>(cv / std::sqrt(1.0 - c2 * (1.0 - q * q)));
         }
-        default:
-            // Coulomb and Water; a Hard Layer base (reached only where the
-            // surface could not be lifted above it) takes the same rule with its
-            // own values.
-            s.phi = st.deg_to_rad * st.material_friction_angle(m);
-            s.cohesion = st.material_cohesion(m);
-            break;
+        break;
+    }
+    case kNonLinear: {
+        const double sc = st.material_uniaxial_strength(m);
+        const double a = st.material_coefficient_a(m), bexp = st.material_coefficient_b(m);
+        const double d = st.material_coefficient_d(m);
+        if (sc == 0.0) break;  // no strength curve without a uniaxial strength
+        double sv = static_cast<double>(sigma) / sc;
+        if (sv < 0.0) sv = 0.0;
+        const double base = sv + d;
+        double tau = 0.0, slope = 0.0;
+        if (base > 0.0) {
+            tau = a * sc * std::pow(base, bexp);
+            slope = bexp * a * std::pow(base, bexp - 1.0);
+        } else if (base == 0.0 && bexp >= 0.0) {
+            tau = a * sc * std::pow(base, bexp);
+        }
+        // Below the curve's start (s + D < 0) the base has no strength.
+        if (!std::isfinite(tau) || !std::isfinite(slope)) tau = slope = 0.0;
+        s.phi = static_cast<float>(std::atan(slope));
+        s.cohesion = static_cast<float>(tau - static_cast<double>(sigma) * slope);
+        break;
+    }
+    default:
+        // Coulomb and Water; a Hard Layer base (reached only where the
+        // surface could not be lifted above it) takes the same rule with its
+        // own values.
+        s.phi = st.deg_to_rad * st.material_friction_angle(m);
+        s.cohesion = st.material_cohesion(m);
+        break;
     }
     return s;
 }
@@ -400,13 +399,11 @@ ColumnStrength column_strength(const State& st, int m, float cos_delta, float si
 bool is_toe_water(const State& st, int m, const ColumnStrength& s) {
     if (s.phi != 0.0f || s.cohesion != 0.0f) return false;
     switch (st.material_type(m)) {
-        case kNonLinear:
-            return false;
-        case kAnisotropic:
-            return st.material_friction_angle(m) == 0.0f && st.material_friction_angle_vertical(m) == 0.0f &&
-                   st.material_cohesion(m) == 0.0f && st.material_cohesion_vertical(m) == 0.0f;
-        default:
-            return true;
+    case kNonLinear: return false;
+    case kAnisotropic:
+        return st.material_friction_angle(m) == 0.0f && st.material_friction_angle_vertical(m) == 0.0f &&
+               st.material_cohesion(m) == 0.0f && st.material_cohesion_vertical(m) == 0.0f;
+    default: return true;
     }
 }
 
@@ -423,15 +420,14 @@ void RaisedNodes::restore(State& st) {
     nodes_.clear();
 }
 
-void convert_toe_water(State& st, const ColumnContext& ctx, const ColumnBase& b, int i, int j, int m,
-                       bool soil_before, bool warn_head_submerged, RaisedNodes& raised) {
+void convert_toe_water(State& st, const ColumnContext& ctx, const ColumnBase& b, int i, int j, int m, bool soil_before,
+                       bool warn_head_submerged, RaisedNodes& raised) {
     if (soil_before && warn_head_submerged)
         add_solution_message(st, "HEAD OF SLIDE SUBMERGED.  USE SUBMERGED WEIGHTS.");
     raised.record(i, j, b.zs);
     st.surface_elevation(i, j, ctx.ns) = b.zg;
     const double h = b.h;
-    st.row_toe_thrust(i) =
-        static_cast<float>(-h * h * static_cast<double>(st.material_unit_weight(m)) * ctx.dx / 2.0);
+    st.row_toe_thrust(i) = static_cast<float>(-h * h * static_cast<double>(st.material_unit_weight(m)) * ctx.dx / 2.0);
     st.row_toe_thrust_z(i) = static_cast<float>(static_cast<double>(b.zs) + h / 3.0);
     st.row_toe_thrust_y(i) = b.y;
 }

@@ -74,10 +74,10 @@ struct ColumnModelVariant {
 // The model's constants for one pass, taken from the state once.
 struct ColumnContext {
     int rows = 0, cols = 0;
-    int nl = 0;   // layer_count: the ground surface
-    int ns = 0;   // surface_count: the sliding surface
-    int np = 0;   // piezo_surface_count
-    int nd = 0;   // discontinuity_count
+    int nl = 0;  // layer_count: the ground surface
+    int ns = 0;  // surface_count: the sliding surface
+    int np = 0;  // piezo_surface_count
+    int nd = 0;  // discontinuity_count
     float xmin = 0, ymin = 0, dx = 0, dy = 0;
     float plan_area = 0;   // grid_dx x grid_dy
     float yc = 0, zc = 0;  // axis of rotation
@@ -189,18 +189,18 @@ void store_pass_totals(State& st, const PassSums& sums, const ColumnModelVariant
 // ---- One active column, first iteration of a pass --------------------------------
 
 struct ColumnBase {
-    float zs = 0, zg = 0, h = 0;  // sliding surface, ground, height
-    float y = 0;                  // node Y
+    float zs = 0, zg = 0, h = 0;                            // sliding surface, ground, height
+    float y = 0;                                            // node Y
     double tan_ax = 0, tan_ay = 0, cos_ay = 1, sin_ay = 0;  // from the slopes
-    float cos_delta = 1;   // cosine of the true dip of the base
-    float normal_x = 0;    // X component of the base normal per unit normal force
-    float area = 0;        // true base area
-    int base_layer = 1;    // layer holding the base
-    double sigma_v = 0;    // total vertical stress at the base
-    float weight = 0;      // W: external vertical loads + soil
-    int material = 1;      // strength material
+    float cos_delta = 1;                                    // cosine of the true dip of the base
+    float normal_x = 0;                                     // X component of the base normal per unit normal force
+    float area = 0;                                         // true base area
+    int base_layer = 1;                                     // layer holding the base
+    double sigma_v = 0;                                     // total vertical stress at the base
+    float weight = 0;                                       // W: external vertical loads + soil
+    int material = 1;                                       // strength material
     float pore_pressure = 0;
-    float arm_y = 0;       // Y - Yc
+    float arm_y = 0;  // Y - Yc
 };
 
 // Base geometry, base layer and weight, strength material and pore pressure of
@@ -209,8 +209,8 @@ struct ColumnBase {
 // col_base_material, col_weight, col_pore_pressure and, with the lateral
 // quantities, col_normal_component_x and col_moment_arm_y. A pore pressure that
 // names no piezometric surface gives 0 and is reported through `bad_piezo`.
-void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const RowSurfaces& rs,
-                         int i, int j, ColumnBase& out, bool* bad_piezo = nullptr);
+void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const RowSurfaces& rs, int i,
+                         int j, ColumnBase& out, bool* bad_piezo = nullptr);
 
 // The strength material: the base layer k, or discontinuity d of the node when
 // d names a defined discontinuity and layer k has some strength of its own.
@@ -297,8 +297,8 @@ private:
 // zs + h/3 and at the column's Y. When `soil_before` (an active column that is
 // not water came earlier in the row) and `warn_head_submerged`, the
 // head-submerged warning is appended.
-void convert_toe_water(State& st, const ColumnContext& ctx, const ColumnBase& b, int i, int j, int m,
-                       bool soil_before, bool warn_head_submerged, RaisedNodes& raised);
+void convert_toe_water(State& st, const ColumnContext& ctx, const ColumnBase& b, int i, int j, int m, bool soil_before,
+                       bool warn_head_submerged, RaisedNodes& raised);
 
 // Zeroes the per-column results of an inactive column (col_base_material keeps
 // its value). A value whose bits are all zero already is left unwritten, so

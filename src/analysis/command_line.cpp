@@ -13,8 +13,8 @@
 #include <string>
 
 #include "analysis/bishop_janbu.h"
-#include "analysis/spencer.h"
 #include "analysis/sliding_surface.h"
+#include "analysis/spencer.h"
 #include "model/data_check.h"
 #include "model/data_file.h"
 #include "model/grid_file.h"
@@ -71,26 +71,25 @@ struct Arguments {
 
 // Parses the arguments; an empty text means they are good, otherwise it says why not.
 std::string parse(int argc, const char* const* argv, Arguments& a) {
-    return parse_command_arguments(argc, argv, a.method, a.help, a.file,
-                                   [&](const std::string&, int& k) -> std::optional<std::string> {
-        const std::optional<OptionValue> option = option_value(argc, argv, k, "--surface");
-        if (!option) return std::nullopt;
-        if (!option->why.empty()) return option->why;
-        const std::string value = lower_case(option->value);
-        if (value != "ellipsoid" && value != "file" && value != "wedge" && value != "ellipsoid-wedge" &&
-            value != "file-wedge")
-            return "unknown surface " + value;
-        a.surface_from_file = value == "file" || value == "file-wedge";
-        a.surface_wedge = value == "wedge";
-        a.with_planes = value == "ellipsoid-wedge" || value == "file-wedge";
-        return std::string{};
-    });
+    return parse_command_arguments(
+        argc, argv, a.method, a.help, a.file, [&](const std::string&, int& k) -> std::optional<std::string> {
+            const std::optional<OptionValue> option = option_value(argc, argv, k, "--surface");
+            if (!option) return std::nullopt;
+            if (!option->why.empty()) return option->why;
+            const std::string value = lower_case(option->value);
+            if (value != "ellipsoid" && value != "file" && value != "wedge" && value != "ellipsoid-wedge" &&
+                value != "file-wedge")
+                return "unknown surface " + value;
+            a.surface_from_file = value == "file" || value == "file-wedge";
+            a.surface_wedge = value == "wedge";
+            a.with_planes = value == "ellipsoid-wedge" || value == "file-wedge";
+            return std::string{};
+        });
 }
 
 }  // namespace
 
-MessageAnswer StreamDialogs::message(const std::string& text, MessageButtons buttons, MessageIcon,
-                                     const std::string&) {
+MessageAnswer StreamDialogs::message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&) {
     err_ << text << '\n';
     return cancelling_answer(buttons);
 }
@@ -287,8 +286,7 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
         st->sliding_surface_defined = kTrue;
         check_sliding_surface(*st);
     } catch (const RunTimeError& e) {
-        err << "vek-solve: " << args.file << ": Error #" << number_text(e.number()) << " occured: " << e.what()
-            << '\n';
+        err << "vek-solve: " << args.file << ": Error #" << number_text(e.number()) << " occured: " << e.what() << '\n';
         return 2;
     } catch (const std::exception& e) {
         err << "vek-solve: " << args.file << ": " << e.what() << '\n';
@@ -298,10 +296,8 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
     st->show_solution = kFalse;
     const auto t0 = std::chrono::steady_clock::now();
     const bool rigorous = args.method >= 3;
-    if (rigorous)
-        solve_spencer_morgenstern_price(*st);
-    else
-        solve_bishop_janbu(*st);
+    if (rigorous) solve_spencer_morgenstern_price(*st);
+    else solve_bishop_janbu(*st);
     const auto t1 = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(t1 - t0).count();
 

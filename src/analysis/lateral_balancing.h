@@ -18,9 +18,7 @@ struct LateralBalancing {
     int steps = 0;       // balancing steps taken
 
     // Lateral load factor L = 1 + kappa tan(ax) of a column.
-    double load_factor(double tan_ax) const {
-        return 1.0 + (tan_ax > 0.0 ? kappa_positive : kappa_negative) * tan_ax;
-    }
+    double load_factor(double tan_ax) const { return 1.0 + (tan_ax > 0.0 ? kappa_positive : kappa_negative) * tan_ax; }
 };
 
 // Sums of the pass just converged that the balancing needs beyond the results

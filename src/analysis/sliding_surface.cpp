@@ -50,8 +50,7 @@ bool grid_ready(const State& st) {
 
 bool rows_ready(const State& st) {
     const auto rows = static_cast<std::size_t>(st.grid_rows < 0 ? 0 : st.grid_rows);
-    return st.row_crack_thrust.size() > rows && st.row_crack_thrust_z.size() > rows &&
-           st.row_toe_thrust.size() > rows;
+    return st.row_crack_thrust.size() > rows && st.row_crack_thrust_z.size() > rows && st.row_toe_thrust.size() > rows;
 }
 
 // Shows the busy pointer unless it already shows.
@@ -287,8 +286,7 @@ void build_ellipsoid_surface(State& st, const ColumnReach& box, bool with_angles
     st.moment_centre_z = st.trial_centre_z;
 }
 
-void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, const ColumnReach& box,
-                                      RowBands& bands) {
+void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, const ColumnReach& box, RowBands& bands) {
     st.tension_crack_too_deep = kFalse;
     if (grid_ready(st)) {
         st.sliding_surface_from_grid_file = kFalse;
@@ -299,7 +297,8 @@ void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, cons
             Rows(State& s, const ColumnReach& g, const ColumnReach& b) : st(s), ground(g), box(b) {}
             void rows(int first_row, int last_row) override {
                 for (int i = first_row; i <= last_row; ++i) {
-                    if (ground.holds_row(i)) restore_ground_nodes(st, ColumnReach{i, i, ground.first_col, ground.last_col});
+                    if (ground.holds_row(i))
+                        restore_ground_nodes(st, ColumnReach{i, i, ground.first_col, ground.last_col});
                     if (box.holds_row(i))
                         build_ellipsoid_nodes(st, ColumnReach{i, i, box.first_col, box.last_col}, true);
                 }
@@ -444,24 +443,22 @@ void cut_tension_crack(State& st, const ColumnReach& box) {
         return;
     }
     if (mode == 2) {
-        const double c = round_half_even(
-            (static_cast<double>(st.grid_xmax) - st.grid_xmin) / static_cast<double>(st.grid_dx) / 2.0);
+        const double c =
+            round_half_even((static_cast<double>(st.grid_xmax) - st.grid_xmin) / static_cast<double>(st.grid_dx) / 2.0);
         // Row 0 is no row: row 1 is taken, as it is when the spacing gives no
         // finite row; a grid whose spacing does not match its extent may name a
         // row beyond its last, and the last is taken.
         int ci = 1;
-        if (std::isfinite(c) && c > rows)
-            ci = rows;
-        else if (std::isfinite(c) && c > 1.0)
-            ci = static_cast<int>(c);
+        if (std::isfinite(c) && c > rows) ci = rows;
+        else if (std::isfinite(c) && c > 1.0) ci = static_cast<int>(c);
         const float* zg = st.surface_elevation.row(nl, ci);
         const float* zs = st.surface_elevation.row(ns, ci);
         bool found = false;
         for (int j = cols; j >= 1; --j) {
             const float depth = zg[j] - zs[j];
             if (depth > st.tension_crack_depth) {
-                st.tension_crack_y = static_cast<float>(static_cast<double>(st.grid_ymin) +
-                                                        static_cast<double>(j) * st.grid_dy);
+                st.tension_crack_y =
+                    static_cast<float>(static_cast<double>(st.grid_ymin) + static_cast<double>(j) * st.grid_dy);
                 found = true;
                 break;
             }
@@ -802,12 +799,9 @@ void base_inclinations_in(State& st, const ColumnReach& box, bool with_angles) {
                 slope_x[j] = 0.0f;
             } else {
                 double s;
-                if (i == 1)
-                    s = (static_cast<double>(znext[j]) - z[j]) / dx;
-                else if (i == rows)
-                    s = (static_cast<double>(z[j]) - zprev[j]) / dx;
-                else
-                    s = (static_cast<double>(znext[j]) - zprev[j]) / 2.0 / dx;
+                if (i == 1) s = (static_cast<double>(znext[j]) - z[j]) / dx;
+                else if (i == rows) s = (static_cast<double>(z[j]) - zprev[j]) / dx;
+                else s = (static_cast<double>(znext[j]) - zprev[j]) / 2.0 / dx;
                 slope_x[j] = static_cast<float>(s);
                 if (with_angles) incx[j] = static_cast<float>(std::atan(s));
             }
@@ -817,12 +811,9 @@ void base_inclinations_in(State& st, const ColumnReach& box, bool with_angles) {
                 slope_y[j] = 0.0f;
             } else {
                 double s;
-                if (j == 1)
-                    s = (static_cast<double>(along(j + 1)) - z[j]) / dy;
-                else if (j == cols)
-                    s = (static_cast<double>(z[j]) - along(j - 1)) / dy;
-                else
-                    s = (static_cast<double>(along(j + 1)) - along(j - 1)) / 2.0 / dy;
+                if (j == 1) s = (static_cast<double>(along(j + 1)) - z[j]) / dy;
+                else if (j == cols) s = (static_cast<double>(z[j]) - along(j - 1)) / dy;
+                else s = (static_cast<double>(along(j + 1)) - along(j - 1)) / 2.0 / dy;
                 slope_y[j] = static_cast<float>(s);
                 if (with_angles) incy[j] = static_cast<float>(std::atan(s));
             }
@@ -924,8 +915,7 @@ void check_surface_in(State& st, const ColumnReach& box) {
     if (box.first_row <= 1 || box.last_row >= rows) {
         for (int j = first_col; j <= last_col; ++j) {
             if (z(1, j, ns) < z(1, j, nl) || z(rows, j, ns) < z(rows, j, nl)) {
-                if (rows > 1)
-                    add_solution_message(st, "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN LATERAL DIRECTION");
+                if (rows > 1) add_solution_message(st, "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN LATERAL DIRECTION");
                 break;
             }
         }
@@ -970,33 +960,32 @@ void rebuild_surfaces_keeping_sliding_surface(State& st) {
     // The rebuild leaves a surface read from its grid file as it was.
     if (general && (!from_sections || st.sliding_surface_from_grid_file != kFalse)) return;
     switch (st.surface_type) {
-        case 1:
-            clear_sliding_surface(st);
-            build_ellipsoid_surface(st);
-            prepare_sliding_surface(st);
-            return;
-        case 2:
-        case 3:
-            clear_sliding_surface(st);
-            if (st.surface_type == 3) build_ellipsoid_surface(st);
+    case 1:
+        clear_sliding_surface(st);
+        build_ellipsoid_surface(st);
+        prepare_sliding_surface(st);
+        return;
+    case 2:
+    case 3:
+        clear_sliding_surface(st);
+        if (st.surface_type == 3) build_ellipsoid_surface(st);
+        build_wedge_surface(st);
+        prepare_sliding_surface(st);
+        compute_rotation_axis(st);
+        return;
+    case 4:
+    case 5:
+        if (section_without_sliding_line(st) != 0) break;
+        if (st.surface_type == 4) {
+            ready_general_surface(st);
+        } else {
+            compute_base_inclinations(st);
             build_wedge_surface(st);
             prepare_sliding_surface(st);
             compute_rotation_axis(st);
-            return;
-        case 4:
-        case 5:
-            if (section_without_sliding_line(st) != 0) break;
-            if (st.surface_type == 4) {
-                ready_general_surface(st);
-            } else {
-                compute_base_inclinations(st);
-                build_wedge_surface(st);
-                prepare_sliding_surface(st);
-                compute_rotation_axis(st);
-            }
-            return;
-        default:
-            break;
+        }
+        return;
+    default: break;
     }
     clear_sliding_surface(st);
     st.sliding_surface_defined = kFalse;

@@ -133,8 +133,7 @@ void restore_ground_nodes(State& st, const ColumnReach& box, bool with_angles = 
 // restore_ground_surface(st, ground) and then build_ellipsoid_surface(st,
 // box), with the same results, the work at the nodes handed to `bands` a band
 // of rows at a time (each node is put back, then built, by one band).
-void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, const ColumnReach& box,
-                                      RowBands& bands);
+void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, const ColumnReach& box, RowBands& bands);
 
 // build_ellipsoid_surface at the nodes of `box` only (which must hold
 // ellipsoid_reach); the pointer is left alone. Without `with_angles` the base

@@ -81,9 +81,9 @@ public:
         if (on_yield) on_yield(yields);
     }
 
-    double height = 100.0;                    // scale height of the drawing surface
-    std::deque<bool> answers;                 // answers to the balancing question
-    std::function<void(int)> on_yield;        // called with the number of yields so far
+    double height = 100.0;              // scale height of the drawing surface
+    std::deque<bool> answers;           // answers to the balancing question
+    std::function<void(int)> on_yield;  // called with the number of yields so far
     std::vector<std::string> calls;
     std::vector<Box> boxes;
     std::vector<std::vector<std::string>> printed;

@@ -54,18 +54,25 @@ void SolverWorkspace::make_row_room(int rows, int cols) {
 
 SolverWorkspace& SolverWorkspaceSlot::get() {
     if (!workspace_)
-        workspace_ = std::unique_ptr<SolverWorkspace, void (*)(SolverWorkspace*)>(
-            new SolverWorkspace(), [](SolverWorkspace* w) { delete w; });
+        workspace_ = std::unique_ptr<SolverWorkspace, void (*)(SolverWorkspace*)>(new SolverWorkspace(),
+                                                                                  [](SolverWorkspace* w) { delete w; });
     return *workspace_;
 }
 
 SolutionEnding checked_ending(const State& st, float result, bool moments) {
     if (!std::isfinite(result)) return SolutionEnding::NonFinite;
     if (!(result > 0.0f)) return SolutionEnding::NonPositive;
-    const float results[] = {st.slide_weight,           st.slide_volume,          st.sliding_surface_area,
-                             st.resisting_moment,       st.active_column_count,   st.unbalanced_lateral_force,
-                             st.negative_normal_force,  st.toe_water_thrust,      st.crack_water_thrust,
-                             st.external_force_vertical, st.external_force_horizontal};
+    const float results[] = {st.slide_weight,
+                             st.slide_volume,
+                             st.sliding_surface_area,
+                             st.resisting_moment,
+                             st.active_column_count,
+                             st.unbalanced_lateral_force,
+                             st.negative_normal_force,
+                             st.toe_water_thrust,
+                             st.crack_water_thrust,
+                             st.external_force_vertical,
+                             st.external_force_horizontal};
     for (const float r : results)
         if (!std::isfinite(r)) return SolutionEnding::NonFinite;
     if (moments && (!std::isfinite(st.moment_of_resisting_forces) || !std::isfinite(st.moment_of_driving_forces)))
@@ -155,7 +162,8 @@ SolverWorkspace& SolverBase::workspace() { return st_.solver_workspace.get(); }
 
 void SolverBase::yield_to_events(int row) {
     if (ticker_ != nullptr) {
-        work_since_reading_ += 1L + (reach_.holds_row(row) ? static_cast<long>(reach_.last_col - reach_.first_col + 1) : 0L);
+        work_since_reading_ +=
+            1L + (reach_.holds_row(row) ? static_cast<long>(reach_.last_col - reach_.first_col + 1) : 0L);
         if (work_since_reading_ < kYieldWork) return;
         work_since_reading_ = 0;
         const long long now = ticker_->milliseconds();
@@ -205,32 +213,17 @@ void SolverBase::end_solution(SolutionEnding ending) {
     turned_.restore(st_);
     st_.solution_out_of_memory = ending == SolutionEnding::OutOfMemory ? kTrue : kFalse;
     switch (ending) {
-        case SolutionEnding::Normal:
-            break;
-        case SolutionEnding::NoActiveColumns:
-            add_solution_message(st_, kNoActiveColumns);
-            break;
-        case SolutionEnding::ZeroResisting:
-            add_solution_message(st_, kZeroResistingForce);
-            break;
-        case SolutionEnding::ZeroDriving:
-            add_solution_message(st_, kZeroDrivingForce);
-            break;
-        case SolutionEnding::NonFinite:
-            add_solution_message(st_, kNoFiniteFactor);
-            break;
-        case SolutionEnding::NonPositive:
-            add_solution_message(st_, kNoPositiveFactor);
-            break;
-        case SolutionEnding::OutOfMemory:
-            add_solution_message(st_, kNotEnoughMemory);
-            break;
-        case SolutionEnding::Aborted:
-            st_.solution_abort_requested = kFalse;
-            break;
-        case SolutionEnding::NotConverging:
-            dialogs_.message(kNotConverging, MessageButtons::Ok, MessageIcon::None, "");
-            break;
+    case SolutionEnding::Normal: break;
+    case SolutionEnding::NoActiveColumns: add_solution_message(st_, kNoActiveColumns); break;
+    case SolutionEnding::ZeroResisting: add_solution_message(st_, kZeroResistingForce); break;
+    case SolutionEnding::ZeroDriving: add_solution_message(st_, kZeroDrivingForce); break;
+    case SolutionEnding::NonFinite: add_solution_message(st_, kNoFiniteFactor); break;
+    case SolutionEnding::NonPositive: add_solution_message(st_, kNoPositiveFactor); break;
+    case SolutionEnding::OutOfMemory: add_solution_message(st_, kNotEnoughMemory); break;
+    case SolutionEnding::Aborted: st_.solution_abort_requested = kFalse; break;
+    case SolutionEnding::NotConverging:
+        dialogs_.message(kNotConverging, MessageButtons::Ok, MessageIcon::None, "");
+        break;
     }
 }
 

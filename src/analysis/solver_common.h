@@ -52,9 +52,7 @@ enum class SolutionEnding {
 // terms' sizes: the terms are products of 4-byte values, good to about one part
 // in ten million, so such a sum holds nothing but their rounding.
 inline constexpr double kRoundingShare = 1e-6;
-inline bool zero_up_to_rounding(double sum, double term_sizes) {
-    return std::fabs(sum) <= kRoundingShare * term_sizes;
-}
+inline bool zero_up_to_rounding(double sum, double term_sizes) { return std::fabs(sum) <= kRoundingShare * term_sizes; }
 
 // How a solution that ran to its end really ends: a factor of safety `result`
 // that is not finite or not above 0, or a result of the state (weights,
@@ -177,7 +175,7 @@ struct SpencerColumns {
 
     std::size_t count = 0;
     // Read by every iteration.
-    FieldSpan<float> weight;                               // W
+    FieldSpan<float> weight;  // W
     FieldSpan<float> cos_delta, sin_ay, cos_ay, tan_ay;
     FieldSpan<float> pore_force, cohesion_force, tan_phi;  // U = u A, C = c A, t
     FieldSpan<float> f;                                    // interslice function at the node
@@ -206,10 +204,10 @@ class SolverWorkspace {
 public:
     BishopColumns bishop_columns;
     SpencerColumns spencer_columns;
-    std::vector<std::size_t> row_start;  // first kept column of each row, and the end
-    std::vector<double> row_weight;      // weight of the kept columns of each row
+    std::vector<std::size_t> row_start;               // first kept column of each row, and the end
+    std::vector<double> row_weight;                   // weight of the kept columns of each row
     std::vector<BishopPendingColumn> bishop_pending;  // one grid row's worth
-    std::vector<RowBases> rows_ahead;  // the bases of rows worked out ahead (BasesAhead)
+    std::vector<RowBases> rows_ahead;                 // the bases of rows worked out ahead (BasesAhead)
     RaisedNodes raised;
 
     // The room of the per-row lists for a grid of rows x cols, made (and

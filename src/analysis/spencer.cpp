@@ -156,8 +156,8 @@ void SpencerColumns::reserve(std::size_t n, bool ready) {
     capacity_ = 0;
     // The non-linear list last: a solution without one never touches it.
     const auto lay_out = [&](unsigned char* block) {
-        return lay_out_fields(block, n, weight, cos_delta, sin_ay, cos_ay, tan_ay, pore_force, cohesion_force,
-                              tan_phi, f, normal_x, arm_n, arm_s, arm_e, index, nonlinear, stress_estimate);
+        return lay_out_fields(block, n, weight, cos_delta, sin_ay, cos_ay, tan_ay, pore_force, cohesion_force, tan_phi,
+                              f, normal_x, arm_n, arm_s, arm_e, index, nonlinear, stress_estimate);
     };
     const std::size_t bytes = lay_out(nullptr);
     block_ = ZeroedBuffer<std::uint64_t>((bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1);
@@ -232,8 +232,8 @@ private:
     void start_trial();
     void first_iteration();
     void walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row, double& row_weight);
-    void keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength, std::int32_t index,
-              float f, float stress);
+    void keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength, std::int32_t index, float f,
+              float stress);
     void repeat_first_iteration();
     void later_iteration();
     // Also made for processors with AVX2, which run four columns at a time
@@ -273,7 +273,7 @@ private:
     double total_row_force_ = 0;  // sum of k_i times the row's weight
     double lateral_ = 0, negative_normal_ = 0;
     double resisting_ = 0, driving_ = 0;
-    double moment_size_ = 0;  // sum of the sizes of the moments' terms (final iteration)
+    double moment_size_ = 0;                             // sum of the sizes of the moments' terms (final iteration)
     double driving_force_ = 0, driving_force_size_ = 0;  // first iteration of the trial
     Chain chain_;
     const float* zs_row_ = nullptr;
@@ -283,7 +283,7 @@ private:
     // The bases of the rows worked out ahead by threads with nothing else to
     // do, while the first iteration walks (none: the walk works them out).
     BasesAhead* ahead_ = nullptr;
-    const float* base_area_ = nullptr;   // col_base_area
+    const float* base_area_ = nullptr;  // col_base_area
     // The terms of a block of columns (see block_terms).
     std::array<double, kTermBlock> term_a_, term_b_, term_c_, term_m_;
     std::array<double, kTermBlock> term_de_, term_n_, term_sm_, term_nm_;  // the final iteration's
@@ -322,10 +322,8 @@ void SpencerSolver::run(const ColumnReach* reach) {
             total_row_force_ = 0;
             lateral_ = 0;
             negative_normal_ = 0;
-            if (trial_iterations_ == 1)
-                first_iteration();
-            else
-                later_iteration();
+            if (trial_iterations_ == 1) first_iteration();
+            else later_iteration();
 
             st_.active_column_count = static_cast<float>(active_count_);
             st_.unbalanced_lateral_force = static_cast<float>(lateral_);
@@ -590,8 +588,8 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
 
 // Keeps active column b, of strength `strength`, as the next column of the
 // workspace; `stress` is the normal stress its strength was taken at.
-void SpencerSolver::keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength,
-                         std::int32_t index, float f, float stress) {
+void SpencerSolver::keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength, std::int32_t index,
+                         float f, float stress) {
     SpencerColumns& c = *columns_;
     const std::size_t k = c.count++;
     const int m = b.material;
@@ -655,9 +653,11 @@ void SpencerSolver::later_iteration() {
             chain_.y = st_.row_toe_thrust_height(i);
             zs_row_ = st_.surface_elevation.row(ctx_.ns, i);
             zg_row_ = st_.surface_elevation.row(ctx_.nl, i);
-            for (std::size_t k = first; k < end; k += kTermBlock) final_columns(k, std::min(end, k + kTermBlock), row, i);
+            for (std::size_t k = first; k < end; k += kTermBlock)
+                final_columns(k, std::min(end, k + kTermBlock), row, i);
         } else {
-            for (std::size_t k = first; k < end; k += kTermBlock) add_row_terms(k, std::min(end, k + kTermBlock), row, i);
+            for (std::size_t k = first; k < end; k += kTermBlock)
+                add_row_terms(k, std::min(end, k + kTermBlock), row, i);
         }
         yield_to_events(i);
         close_row(i, row, ws_->row_weight[static_cast<std::size_t>(i)], first_of_trial);
@@ -805,8 +805,7 @@ void SpencerSolver::final_columns(std::size_t first, std::size_t end, RowSums& r
             bool has_ratio = false;
             double r = 0.0;
             if (ctx_.rows == 1) {
-                const double moment =
-                    thrust_line_moment(e_left, ch.y, e_right, weight, h, kh, ch.k, lambda_f, ctx_.dy);
+                const double moment = thrust_line_moment(e_left, ch.y, e_right, weight, h, kh, ch.k, lambda_f, ctx_.dy);
                 if (e_right == 0.0) {
                     ch.y_right = 0.0;
                 } else {

@@ -11,12 +11,12 @@ namespace vek {
 
 KeyAction KeyMap::action(TableKey key) const {
     switch (key) {
-        case TableKey::Up: return up;
-        case TableKey::Down: return down;
-        case TableKey::Left: return left;
-        case TableKey::Right: return right;
-        case TableKey::Tab: return tab;
-        case TableKey::Enter: return enter;
+    case TableKey::Up: return up;
+    case TableKey::Down: return down;
+    case TableKey::Left: return left;
+    case TableKey::Right: return right;
+    case TableKey::Tab: return tab;
+    case TableKey::Enter: return enter;
     }
     return KeyAction::Ignore;
 }
@@ -69,10 +69,10 @@ bool character_allowed(CharRule rule, char32_t ch, const std::u32string& text, i
                        int selection_length) {
     if (ch == kReturnChar || ch == kTabChar) return false;
     switch (rule) {
-        case CharRule::Free: return true;
-        case CharRule::None: return false;
-        case CharRule::Digits: return ch == kBackspace || is_digit(ch);
-        case CharRule::Numeric: break;
+    case CharRule::Free: return true;
+    case CharRule::None: return false;
+    case CharRule::Digits: return ch == kBackspace || is_digit(ch);
+    case CharRule::Numeric: break;
     }
     if (ch == kBackspace) return true;
     if (!is_digit(ch) && ch != U'.' && ch != U'-' && ch != U'+' && ch != U'e' && ch != U'E') return false;
@@ -132,11 +132,11 @@ std::string limit_message(int limit, const std::string& noun) {
 bool text_allowed(CharRule rule, const std::u32string& text) {
     if (text.find(kReturnChar) != std::u32string::npos || text.find(kTabChar) != std::u32string::npos) return false;
     switch (rule) {
-        case CharRule::Free: return true;
-        case CharRule::None: return text.empty();
-        case CharRule::Digits:
-            return std::all_of(text.begin(), text.end(), [](char32_t c) { return is_digit(c) || c == U' '; });
-        case CharRule::Numeric: break;
+    case CharRule::Free: return true;
+    case CharRule::None: return text.empty();
+    case CharRule::Digits:
+        return std::all_of(text.begin(), text.end(), [](char32_t c) { return is_digit(c) || c == U' '; });
+    case CharRule::Numeric: break;
     }
     // Blanks only around the number: one between digits would cut it short.
     return partial_number(trimmed(text));
@@ -244,9 +244,7 @@ int CellTableEditor::reachable_last() const {
     return std::max(places, 1);
 }
 
-void CellTableEditor::clamp_first() {
-    first_ = std::clamp(first_, 1, scroll_maximum());
-}
+void CellTableEditor::clamp_first() { first_ = std::clamp(first_, 1, scroll_maximum()); }
 
 // ---- events -----------------------------------------------------------------------------
 
@@ -263,21 +261,21 @@ bool CellTableEditor::key_down(TableKey key) {
 
 void CellTableEditor::step(KeyAction action) {
     switch (action) {
-        case KeyAction::Ignore:
-        case KeyAction::Consume: return;
-        case KeyAction::Stay: break;
-        case KeyAction::PreviousItem: --vis_; break;
-        case KeyAction::NextItem: ++vis_; break;
-        case KeyAction::PreviousField: --field_; break;
-        case KeyAction::NextField: ++field_; break;
-        case KeyAction::NextFieldWrap:
-            if (field_ < config_.fields) {
-                ++field_;
-            } else {
-                field_ = 1;
-                ++vis_;
-            }
-            break;
+    case KeyAction::Ignore:
+    case KeyAction::Consume: return;
+    case KeyAction::Stay: break;
+    case KeyAction::PreviousItem: --vis_; break;
+    case KeyAction::NextItem: ++vis_; break;
+    case KeyAction::PreviousField: --field_; break;
+    case KeyAction::NextField: ++field_; break;
+    case KeyAction::NextFieldWrap:
+        if (field_ < config_.fields) {
+            ++field_;
+        } else {
+            field_ = 1;
+            ++vis_;
+        }
+        break;
     }
     move();
 }

@@ -112,8 +112,8 @@ inline constexpr KeyMap kFixedListKeys{KeyAction::PreviousItem, KeyAction::NextI
                                        KeyAction::Ignore,       KeyAction::NextItem, KeyAction::NextItem};
 // Tables of rows (forces, wedge planes, points): Up/Down items, Left/Right
 // fields, Tab the next field wrapping to the next row, Enter the next field.
-inline constexpr KeyMap kRowItemKeys{KeyAction::PreviousItem,  KeyAction::NextItem,      KeyAction::PreviousField,
-                                     KeyAction::NextField,     KeyAction::NextFieldWrap, KeyAction::NextField};
+inline constexpr KeyMap kRowItemKeys{KeyAction::PreviousItem, KeyAction::NextItem,      KeyAction::PreviousField,
+                                     KeyAction::NextField,    KeyAction::NextFieldWrap, KeyAction::NextField};
 
 // How typed characters are filtered in a cell.
 enum class CharRule {
@@ -151,10 +151,10 @@ std::string limit_message(int limit, const std::string& noun);
 
 // What a window's commit did with the typed text.
 enum class CommitResult {
-    Stored,           // stored in the working copy
-    StoredRefresh,    // stored, and other cells changed: the grid is refreshed
-    Refused,          // refused (the window said why): the grid is refreshed, so
-                      // the cell shows its previous value again
+    Stored,         // stored in the working copy
+    StoredRefresh,  // stored, and other cells changed: the grid is refreshed
+    Refused,        // refused (the window said why): the grid is refreshed, so
+                    // the cell shows its previous value again
 };
 
 struct CellTableConfig {

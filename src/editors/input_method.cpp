@@ -54,8 +54,7 @@ bool ask_depth(State& st, int k, const std::string& prompt, const std::string& t
 bool derive_below(State& st, int k, int above, DepthSource source) {
     if (above < 1 || above > st.surface_count) return false;
     const int method = st.surface_input_method(above);
-    const bool qualifies =
-        method == kGridFile || (source == DepthSource::ChangeButton && method == kConstantDepth);
+    const bool qualifies = method == kGridFile || (source == DepthSource::ChangeButton && method == kConstantDepth);
     if (!qualifies || st.surface_elevation.empty()) return false;
     const float depth = st.surface_depth(k);
     for (int i = 1; i <= st.grid_rows; ++i) {

@@ -29,15 +29,15 @@ bool names_grid_file(const std::string& name);
 
 // What one row of a surface table shows.
 struct SurfaceRow {
-    bool empty = true;       // no surface in this row: background colour, no texts
+    bool empty = true;  // no surface in this row: background colour, no texts
     std::string heading;
-    std::string name;        // layer window only
-    std::string file;        // grid file cell
-    std::string depth;       // depth cell
-    int method = -1;         // the list's index, -1 for no item
-    bool file_applies = false;   // the file cell is in use (teal)
-    bool depth_applies = false;  // the depth cell is in use (teal)
-    bool change_visible = false; // the "Change" button
+    std::string name;             // layer window only
+    std::string file;             // grid file cell
+    std::string depth;            // depth cell
+    int method = -1;              // the list's index, -1 for no item
+    bool file_applies = false;    // the file cell is in use (teal)
+    bool depth_applies = false;   // the depth cell is in use (teal)
+    bool change_visible = false;  // the "Change" button
 };
 
 // The method-dependent cells of surface k: the method, the file and depth

@@ -6,20 +6,29 @@
 #include <limits>
 #include <string_view>
 
+#include "model/main_window_port.h"
 #include "model/physical_bounds.h"
 #include "model/state.h"
+#include "model/surface_records.h"
 #include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
-#include "model/surface_records.h"
-#include "model/main_window_port.h"
 
 namespace vek {
 
 const char* const kMaterialRowCaptions[kMaterialRows] = {
-    "Material:",       "Unit Weight:",          "Cohesion:",           "Cohesion, Vertical:",
-    "Friction Angle:", "Fi Angle, Vertical:",   "Piezo Surface Number:", "Pore Pressure Ratio:",
-    "B bar coefficient*:", "Coefficient A:",    "Coefficient B:",      "Uniaxial Strength:",
+    "Material:",
+    "Unit Weight:",
+    "Cohesion:",
+    "Cohesion, Vertical:",
+    "Friction Angle:",
+    "Fi Angle, Vertical:",
+    "Piezo Surface Number:",
+    "Pore Pressure Ratio:",
+    "B bar coefficient*:",
+    "Coefficient A:",
+    "Coefficient B:",
+    "Uniaxial Strength:",
     "Coefficient D:",
 };
 
@@ -73,13 +82,13 @@ std::string row_name(int row) {
 // pressure ratio (whose negative values have their own message).
 const ValueBound* row_bound(int row, bool layer) {
     switch (row) {
-        case kRowUnitWeight: return layer ? &kNotNegativeBound : nullptr;
-        case kRowCohesion:
-        case kRowCohesionVertical: return &kNotNegativeBound;
-        case kRowFriction:
-        case kRowFrictionVertical: return &kFrictionAngleBound;
-        case kRowPoreRatio: return &kPoreRatioBound;
-        default: return nullptr;
+    case kRowUnitWeight: return layer ? &kNotNegativeBound : nullptr;
+    case kRowCohesion:
+    case kRowCohesionVertical: return &kNotNegativeBound;
+    case kRowFriction:
+    case kRowFrictionVertical: return &kFrictionAngleBound;
+    case kRowPoreRatio: return &kPoreRatioBound;
+    default: return nullptr;
     }
 }
 
@@ -93,7 +102,8 @@ std::optional<std::string> MaterialEditor::bound_fault(int item, int row, const 
     return cat({"The ", row_name(row), " of ", heading(item), " must be ", b->range, "."});
 }
 
-MaterialEditor::MaterialEditor(State& st) : st_(st), hold_(st, Holder::MaterialEditor), table_(CellTableConfig{}, st.services.dialogs) {
+MaterialEditor::MaterialEditor(State& st)
+    : st_(st), hold_(st, Holder::MaterialEditor), table_(CellTableConfig{}, st.services.dialogs) {
     CellTableConfig& c = table_.config();
     c.axis = ItemAxis::Columns;
     c.visible_items = kMaterialColumns;
@@ -418,7 +428,8 @@ bool MaterialEditor::continue_clicked() {
 void MaterialEditor::go_on() {
     if (!chain_) return;
     // No window to go on to: the chain ends here.
-    if (!main_window_or_silent(st_.services.main_window).show_data_window("vek_inputm")) st_.pending_action = kPendingNone;
+    if (!main_window_or_silent(st_.services.main_window).show_data_window("vek_inputm"))
+        st_.pending_action = kPendingNone;
 }
 
 void MaterialEditor::cancel_clicked() {

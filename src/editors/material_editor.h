@@ -62,7 +62,8 @@ extern const char* const kStrengthTypeNames[5];                // "Coulomb", ...
 inline constexpr const char* kMaterialEditorCaption = "Material / Discontinuity Editor";
 inline constexpr const char* kAddDiscontinuityQuestion = "Do you wish to add a discontinuity?";
 inline constexpr const char* kAddLayerRefused = "To add a material layer, use Stratigraphic Layers screen";
-inline constexpr const char* kDeleteLayerRefused = "To delete a material layer, use Control Parameters or Layers screen";
+inline constexpr const char* kDeleteLayerRefused =
+    "To delete a material layer, use Control Parameters or Layers screen";
 inline constexpr const char* kNegativeRatioMessage = "A Pore Pressure Ratio must not be negative.";
 inline constexpr const char* kProjectReplacedMessage =
     "The project was replaced while the Material / Discontinuity Editor was open: its changes were not stored.";

@@ -53,9 +53,7 @@ void RowList::set_value(int item, int field, float v) {
     table_[at(item, field)] = v;
 }
 
-std::string RowList::limit_message() const {
-    return vek::limit_message(limit(), spec_.limit_noun);
-}
+std::string RowList::limit_message() const { return vek::limit_message(limit(), spec_.limit_noun); }
 
 void RowList::load(int count, const std::function<float(int item, int field)>& value) {
     std::fill(table_.begin(), table_.end(), 0.0f);
@@ -71,8 +69,8 @@ void RowList::fix_scroll_range() { editor_.config().max_items = std::max(count_,
 
 bool RowList::refuse_key(TableKey key) {
     const int field = editor_.cursor_field();
-    const bool to_next_row = key == TableKey::Down || (key == TableKey::Tab && (field == spec_.fields ||
-                                                                                 spec_.keys.tab == KeyAction::NextItem));
+    const bool to_next_row = key == TableKey::Down ||
+                             (key == TableKey::Tab && (field == spec_.fields || spec_.keys.tab == KeyAction::NextItem));
     if (key == TableKey::Enter && spec_.enter_on_last_field_stays && field == spec_.fields) return true;
     if (!to_next_row) return false;
     const int below = editor_.current_item() + 1;

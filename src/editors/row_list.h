@@ -31,9 +31,9 @@ class DialogService;
 struct RowListSpec {
     int fields = 1;
     int visible_rows = 8;
-    int room = 111;                  // items 0..room in the working table
-    std::string heading_word;        // "Force " -> "Force  3"
-    std::string limit_noun;          // "forces" -> "Only  100 forces allowed."
+    int room = 111;            // items 0..room in the working table
+    std::string heading_word;  // "Force " -> "Force  3"
+    std::string limit_noun;    // "forces" -> "Only  100 forces allowed."
     KeyMap keys = kRowItemKeys;
     bool enter_on_last_field_stays = true;  // Enter on the last field: nothing at all
     std::function<int()> limit;             // the most rows (read when needed)

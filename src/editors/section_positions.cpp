@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "analysis/sliding_surface.h"
 #include "editors/section_editor_port.h"
-#include "model/surface_records.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
-#include "analysis/sliding_surface.h"
 #include "model/rebuild.h"
 #include "model/state.h"
+#include "model/surface_records.h"
 #include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"

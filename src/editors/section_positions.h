@@ -47,7 +47,7 @@ public:
     // ---- what the window shows ----
     std::string heading(int i) const { return editor().item_heading_text(i); }  // 1..8
     std::string cell(int i) const { return editor().cell_text(i); }             // 1..8
-    std::string extent_text() const;  // Label2
+    std::string extent_text() const;                                            // Label2
     int cursor_row() const { return editor().cursor_row(); }
     int current_item() const { return editor().current_item(); }
     int first_shown() const { return editor().first_item(); }
@@ -91,9 +91,9 @@ private:
     bool any_blank_fresh_section() const;
 
     State& st_;
-    RowList list_;  // the working list, typed values included
-    std::array<float, kListRoom + 1> stored_x_{}; // the project's positions, moved with the sections
-    std::array<bool, kListRoom + 1> fresh_{};     // sections this window added
+    RowList list_;                                 // the working list, typed values included
+    std::array<float, kListRoom + 1> stored_x_{};  // the project's positions, moved with the sections
+    std::array<bool, kListRoom + 1> fresh_{};      // sections this window added
     bool closed_ = false;
     std::uint32_t generation_ = 0;  // the project's, at the load
 };

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "model/surface_records.h"
+#include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
-#include "analysis/sliding_surface.h"
 #include "model/rebuild.h"
 #include "model/state.h"
+#include "model/surface_records.h"
 #include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -28,8 +28,12 @@ constexpr const char* kLayerDepthPrompt = "Enter value of constant depth beneath
 // ---- the shared table --------------------------------------------------------------
 
 SurfaceTable::SurfaceTable(State& st, int visible_rows, const char* window_name, int help_context)
-    : st_(st), rows_(visible_rows), window_name_(window_name), help_context_(help_context),
-      editor_(CellTableConfig{}, st.services.dialogs), view_(static_cast<std::size_t>(visible_rows) + 1) {}
+    : st_(st),
+      rows_(visible_rows),
+      window_name_(window_name),
+      help_context_(help_context),
+      editor_(CellTableConfig{}, st.services.dialogs),
+      view_(static_cast<std::size_t>(visible_rows) + 1) {}
 
 CellTableConfig SurfaceTable::base_config(const char* question) {
     CellTableConfig c;
@@ -254,8 +258,8 @@ void LayerSurfacesTable::delete_layer() {
     if (closed_ || !may_change(st_, kRenumberSurfaces | kRenumberMaterials)) return;
     const int k = editor_.current_item();
     if (st_.layer_count <= 1 || k < 1 || k > st_.layer_count) return;
-    if (dialogs(st_).message("Are you sure you wish to delete Layer " + number_text(k) + "?",
-                             MessageButtons::YesNo) != MessageAnswer::Yes)
+    if (dialogs(st_).message("Are you sure you wish to delete Layer " + number_text(k) + "?", MessageButtons::YesNo) !=
+        MessageAnswer::Yes)
         return;
     if (!vek::delete_layer(st_, k)) return;
     settle_on(k);
@@ -400,8 +404,8 @@ void PiezoSurfacesTable::delete_piezo() {
     if (closed_ || !may_change(st_, kRenumberSurfaces | kRenumberMaterials)) return;
     const int p = editor_.current_item();
     if (st_.piezo_surface_count == 0 || p < 1 || p > st_.piezo_surface_count) return;
-    if (dialogs(st_).message("Are you sure you wish to delete Piezo " + number_text(p) + "?",
-                             MessageButtons::YesNo) != MessageAnswer::Yes)
+    if (dialogs(st_).message("Are you sure you wish to delete Piezo " + number_text(p) + "?", MessageButtons::YesNo) !=
+        MessageAnswer::Yes)
         return;
     if (!delete_piezo_surface(st_, p)) return;
     settle_on(p);
@@ -411,7 +415,8 @@ void PiezoSurfacesTable::continue_chain() {
     if (closed_ || !may_change(st_, kEditProject | kRebuildSurfaces)) return;
     set_added_on_load(false);
     if (st_.pending_action == kPendingNewDataSet) {
-        if (any_layer_from_sections() && main_window_or_silent(st_.services.main_window).show_data_window("vek_sections")) {
+        if (any_layer_from_sections() &&
+            main_window_or_silent(st_.services.main_window).show_data_window("vek_sections")) {
             close_window();
             return;
         }

@@ -54,7 +54,8 @@ public:
     ZeroedBuffer(const ZeroedBuffer& o) : ZeroedBuffer(o.size_) {
         if (size_ != 0) copy_nonzero_bytes(data_, o.data_, size_ * sizeof(T));
     }
-    ZeroedBuffer(ZeroedBuffer&& o) noexcept : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)) {}
+    ZeroedBuffer(ZeroedBuffer&& o) noexcept
+        : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)) {}
     ZeroedBuffer& operator=(const ZeroedBuffer& o) {
         if (this != &o) {
             ZeroedBuffer copy(o);
@@ -328,7 +329,8 @@ public:
             copy_nonzero_bytes(data_.data(), o.data_.data(), data_.size() * sizeof(float));
             return;
         }
-        for (int k = 0; k <= surfaces_; ++k) copy_nonzero_bytes(surface(k), o.surface(k), surface_stride() * sizeof(float));
+        for (int k = 0; k <= surfaces_; ++k)
+            copy_nonzero_bytes(surface(k), o.surface(k), surface_stride() * sizeof(float));
     }
     SurfaceGrid(SurfaceGrid&& o) noexcept = default;
     SurfaceGrid& operator=(const SurfaceGrid& o) {
@@ -364,9 +366,9 @@ public:
         ZeroedBuffer<float> fresh(stride * static_cast<std::size_t>(surfaces + 1 - own_from));
         std::vector<float*> bases(static_cast<std::size_t>(surfaces + 1));
         for (int k = 0; k <= surfaces; ++k)
-            bases[static_cast<std::size_t>(k)] =
-                k < own_from ? const_cast<float*>(lender.surface(k))
-                             : fresh.data() + static_cast<std::size_t>(k - own_from) * stride;
+            bases[static_cast<std::size_t>(k)] = k < own_from
+                                                     ? const_cast<float*>(lender.surface(k))
+                                                     : fresh.data() + static_cast<std::size_t>(k - own_from) * stride;
         data_.swap(fresh);
         base_.swap(bases);
         rows_ = lender.rows_;

@@ -112,7 +112,8 @@ ConfigReadResult read_config_file(State& st, const std::filesystem::path& path) 
     const std::string name = path.filename().string();
 
     auto note = [&](const std::string& problem) {
-        if (result.problem.empty()) result.problem = problem + " on line " + std::to_string(lines.line()) + " of " + name;
+        if (result.problem.empty())
+            result.problem = problem + " on line " + std::to_string(lines.line()) + " of " + name;
     };
     auto note_end = [&](const char* expected) {
         if (result.problem.empty()) result.problem = std::string("The file ") + name + " ends before " + expected;
@@ -126,10 +127,8 @@ ConfigReadResult read_config_file(State& st, const std::filesystem::path& path) 
             return false;
         }
         const std::string value = trimmed_value(*line);
-        if (const std::optional<std::string> c = colour_value(value))
-            slot = *c;
-        else
-            note(shown(value) + " is not a colour number (" + what + ")");
+        if (const std::optional<std::string> c = colour_value(value)) slot = *c;
+        else note(shown(value) + " is not a colour number (" + what + ")");
         return true;
     };
 

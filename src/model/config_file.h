@@ -39,12 +39,12 @@ inline constexpr int kColourSlots = 15;
 
 // The default colours as colour numbers, slots 1..15 (index 0 is slot 1).
 inline constexpr std::array<std::int32_t, kColourSlots> kDefaultLayerColours = {
-    46888, 32456, 53728, 10072702, 30890, 1697070, 36297, 43727,
-    8361818, 7444951, 24576, 57814, 6778228, 13231, 9408399};
+    46888,   32456,   53728, 10072702, 30890,   1697070, 36297,  43727,
+    8361818, 7444951, 24576, 57814,    6778228, 13231,   9408399};
 inline constexpr std::array<std::int32_t, kColourSlots> kDefaultPiezoColours = {
     16750969, 16736075, 16721956, 13972837, 16756600, 16745029, 16733262, 16719973,
     16754797, 16739666, 16729391, 15631495, 16759178, 15631495, 16748108};
-inline constexpr std::int32_t kDefaultSelectedLayerColour = 255;         // red
+inline constexpr std::int32_t kDefaultSelectedLayerColour = 255;        // red
 inline constexpr std::int32_t kDefaultSlidingSurfaceColour = 16711935;  // magenta
 
 // The setting text after a configuration file that could not be read.

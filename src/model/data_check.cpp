@@ -131,16 +131,16 @@ void check_sections(State& st) {
             }
             const int last = std::min(n, 301);
             if (st.section_point_y(s, 1, k) > st.grid_ymin) {
-                add_error(st,
-                          "Layer " + number_text(k) + " in section " + number_text(s) +
-                              " does not extend to left boundary.",
-                          false);
+                add_error(
+                    st,
+                    "Layer " + number_text(k) + " in section " + number_text(s) + " does not extend to left boundary.",
+                    false);
             }
             if (st.section_point_y(s, last, k) < st.grid_ymax) {
-                add_error(st,
-                          "Layer " + number_text(k) + " in section " + number_text(s) +
-                              " does not extend to right boundary.",
-                          false);
+                add_error(
+                    st,
+                    "Layer " + number_text(k) + " in section " + number_text(s) + " does not extend to right boundary.",
+                    false);
             }
         }
     }
@@ -152,8 +152,7 @@ void check_piezometric_surfaces(State& st) {
         bool used = false;
         for (int m = 1; m <= nm && !used; ++m) used = st.material_pore_pressure(m) == static_cast<float>(-j);
         if (!used) {
-            add_error(st,
-                      "Piezo Surface #" + number_text(j) + " is not associated with any material or discontinuity.",
+            add_error(st, "Piezo Surface #" + number_text(j) + " is not associated with any material or discontinuity.",
                       false);
         }
     }
@@ -267,7 +266,8 @@ private:
         const int sections = std::min<int>(st_.section_count, 26);
         // The lines of a section: the layers, the piezometric surfaces and the
         // sliding surface's line.
-        const int lists = std::min<int>(std::max<int>(st_.surface_count, st_.layer_count + st_.piezo_surface_count), 51);
+        const int lists =
+            std::min<int>(std::max<int>(st_.surface_count, st_.layer_count + st_.piezo_surface_count), 51);
         const int surfaces = std::min<int>(st_.layer_count + st_.piezo_surface_count, 100);
         for (int k = 1; k <= surfaces; ++k)
             value(st_.surface_depth(k), [k] { return "The depth of surface" + number_text(k); });

@@ -38,8 +38,8 @@ void check_count(int value, int lo, int hi, std::string_view what, int line, con
     if (value >= lo && value <= hi) return;
     std::string text = "Subscript out of range: " + std::string(what);
     if (line > 0) text += place(line, source);
-    text += " is " + std::to_string(value) + ", where " + std::to_string(lo) + " to " + std::to_string(hi) +
-            " can be held";
+    text +=
+        " is " + std::to_string(value) + ", where " + std::to_string(lo) + " to " + std::to_string(hi) + " can be held";
     throw FileFormatError(file_error_number::kSubscriptOutOfRange, text, line);
 }
 
@@ -154,10 +154,8 @@ void read_material(TextReader& r, ModelState& f, int m, MaterialLayout layout) {
         // The pair is stored twice; the later one is kept.
         read_pore_pressure(r, f, m);
     } else {
-        if (f.material_type(m) == 3)
-            read_nonlinear_strength(r, f, m);
-        else
-            read_coulomb_strength(r, f, m);
+        if (f.material_type(m) == 3) read_nonlinear_strength(r, f, m);
+        else read_coulomb_strength(r, f, m);
         read_pore_pressure(r, f, m);
     }
 }
@@ -311,7 +309,7 @@ void put_line(TextWriter& w, const Items&... items) {
             if (!std::isfinite(item)) {
                 const auto line = std::count(w.str().begin(), w.str().end(), '\n') + 1;
                 throw RunTimeError(error_number::kOverflow, "Overflow: the value for line " + std::to_string(line) +
-                                                               " of the project file is not a finite number");
+                                                                " of the project file is not a finite number");
             }
             w.num(item);
         }
@@ -340,7 +338,8 @@ std::string grid_file_item(const std::string& name, int k) {
     const bool plain = name.find(',') == std::string::npos && !name.empty() && name.front() != '"' &&
                        name.front() != ' ' && name.front() != '\t' && name.back() != ' ' && name.back() != '\t';
     if (plain) return name;
-    if (name.find('"') != std::string::npos) refuse_text(what + " holds a quotation mark and a comma or blanks at its ends, and");
+    if (name.find('"') != std::string::npos)
+        refuse_text(what + " holds a quotation mark and a comma or blanks at its ends, and");
     return "\"" + name + "\"";
 }
 
@@ -361,8 +360,7 @@ void check_writable(const State& st, int cut_row) {
         for (int s = 1; s <= st.section_count; ++s)
             for (int k = 1; k <= ns; ++k)
                 check_count(st.section_point_count(s, k), 0, file_limits::kLinePoints,
-                            "the number of points of surface " + std::to_string(k) + " on section " +
-                                std::to_string(s),
+                            "the number of points of surface " + std::to_string(k) + " on section " + std::to_string(s),
                             0, none);
     }
     check_line_text(st.project_title, "the project title");
@@ -381,9 +379,7 @@ void write_project_text(State& st, TextWriter& w, int cut_row, const std::string
     // A section file lies on X = 1: every X is moved by the same amount as the
     // cut row, so that the section reopens as the same model.
     const double cut_x = cut ? static_cast<double>(grid_node_x(st, cut_row)) : 0.0;
-    const auto section_x = [&](float x) {
-        return cut ? static_cast<float>(static_cast<double>(x) - cut_x + 1.0) : x;
-    };
+    const auto section_x = [&](float x) { return cut ? static_cast<float>(static_cast<double>(x) - cut_x + 1.0) : x; };
     // The external forces of the section: those that act on the cut row, whose
     // nearest grid row it is (as the solvers place them).
     std::vector<int> forces;
@@ -458,8 +454,8 @@ void write_project_text(State& st, TextWriter& w, int cut_row, const std::string
     }
 
     put_line(w, st.base_z);
-    put_line(w, section_x(st.ellipsoid_centre_x), st.ellipsoid_centre_y, st.ellipsoid_centre_z, st.tangent_plane_elevation,
-             st.ellipsoid_aspect_ratio, st.ellipsoid_radius);
+    put_line(w, section_x(st.ellipsoid_centre_x), st.ellipsoid_centre_y, st.ellipsoid_centre_z,
+             st.tangent_plane_elevation, st.ellipsoid_aspect_ratio, st.ellipsoid_radius);
     put_line(w, st.grid_search_upper_left_y, st.grid_search_upper_left_z, st.grid_search_lower_right_y,
              st.grid_search_lower_right_z, st.grid_search_tangent_spacing, st.grid_search_points_y,
              st.grid_search_points_z, st.common_point_y, st.common_point_z);
@@ -472,8 +468,7 @@ void write_project_text(State& st, TextWriter& w, int cut_row, const std::string
     put_line(w, static_cast<std::int16_t>(forces.size()));
     for (const int f : forces)
         put_line(w, st.external_force_horizontal_component(f), st.external_force_vertical_component(f),
-                 cut ? 1.0f : st.external_force_point_x(f), st.external_force_point_y(f),
-                 st.external_force_point_z(f));
+                 cut ? 1.0f : st.external_force_point_x(f), st.external_force_point_y(f), st.external_force_point_z(f));
     put_line(w, st.tension_crack_mode, st.tension_crack_y, st.tension_crack_depth, st.tension_crack_water_percent);
     put_line(w, st.earthquake_acceleration);
 }

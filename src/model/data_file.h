@@ -52,20 +52,20 @@ struct FileStatus {
 
 // Error numbers this layer gives besides those of the text-file layer.
 namespace file_error_number {
-inline constexpr int kInvalidArgument = 5;       // a value the file cannot hold
-inline constexpr int kOutOfMemory = 7;           // the grid arrays could not be made
-inline constexpr int kSubscriptOutOfRange = 9;   // a count beyond the project's arrays
+inline constexpr int kInvalidArgument = 5;      // a value the file cannot hold
+inline constexpr int kOutOfMemory = 7;          // the grid arrays could not be made
+inline constexpr int kSubscriptOutOfRange = 9;  // a count beyond the project's arrays
 }  // namespace file_error_number
 
 // Largest counts a project file may bring: the bounds of the project's arrays.
 namespace file_limits {
 inline constexpr int kMaterials = 100;
-inline constexpr int kSurfaces = 51;        // layer tops + piezometric surfaces + sliding surface
+inline constexpr int kSurfaces = 51;  // layer tops + piezometric surfaces + sliding surface
 inline constexpr int kSections = 26;
 inline constexpr int kLinePoints = 301;
 inline constexpr int kPlanes = 100;
 inline constexpr int kForces = 100;
-inline constexpr int kGridLines = 3000;     // rows and columns
+inline constexpr int kGridLines = 3000;  // rows and columns
 }  // namespace file_limits
 
 // Writes the project to path in the layout above. Recomputes the derived counts

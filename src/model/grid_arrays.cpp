@@ -1,6 +1,3 @@
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -9,6 +6,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 #include "model/reset.h"
@@ -56,10 +55,8 @@ void* allocate_zeroed(std::size_t bytes, bool dense) {
 void free_zeroed(void* p, std::size_t bytes) noexcept {
     if (p == nullptr) return;
     g_zeroed_bytes.fetch_sub(bytes, std::memory_order_relaxed);
-    if (bytes < kMappedBytes)
-        std::free(p);
-    else
-        (void)munmap(p, bytes);
+    if (bytes < kMappedBytes) std::free(p);
+    else (void)munmap(p, bytes);
 }
 
 void make_pages_ready(void* p, std::size_t bytes) noexcept {
@@ -229,10 +226,11 @@ bool allocate_grid_arrays_checked(State& st, bool show_message) {
         fresh.col_result_spans.recreate(rows);
     } catch (const std::bad_alloc&) {
         if (show_message) {
-            dialogs_or_silent(st.services.dialogs).message(
-                "Not enough memory for a grid of " + std::to_string(rows) + " rows and " + std::to_string(cols) +
-                    " columns with " + std::to_string(top_surface - 1) + " surfaces. The grid was not changed.",
-                MessageButtons::Ok, MessageIcon::Critical, "");
+            dialogs_or_silent(st.services.dialogs)
+                .message("Not enough memory for a grid of " + std::to_string(rows) + " rows and " +
+                             std::to_string(cols) + " columns with " + std::to_string(top_surface - 1) +
+                             " surfaces. The grid was not changed.",
+                         MessageButtons::Ok, MessageIcon::Critical, "");
         }
         return false;
     }
@@ -248,8 +246,7 @@ void allocate_grid_arrays(State& st) { (void)allocate_grid_arrays_checked(st); }
 void use_small_pages(GridArrays& g) {
     advise_small_pages(g.surface_elevation.own_data(), g.surface_elevation.own_bytes());
     for_each_column_or_row_array(g, [](auto& a) {
-        if constexpr (requires { a.raw(); })
-            advise_small_pages(a.raw().data(), a.raw().size() * sizeof(a.raw()[0]));
+        if constexpr (requires { a.raw(); }) advise_small_pages(a.raw().data(), a.raw().size() * sizeof(a.raw()[0]));
     });
 }
 
@@ -272,8 +269,8 @@ void make_nodes_ready(T* row_0, std::size_t stride, int first_row, int last_row,
 
 }  // namespace
 
-void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int first_col, int last_col,
-                            int first_surface, int last_surface, bool interslice) {
+void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int first_col, int last_col, int first_surface,
+                            int last_surface, bool interslice) {
     const auto clip = [](int& first, int& last, int upper) {
         first = std::max(first, 0);
         last = std::min(last, upper);
@@ -298,8 +295,7 @@ void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int firs
     clip(first_col, last_col, z.cols());
     clip(first_surface, last_surface, z.surfaces());
     for (int k = first_surface; k <= last_surface; ++k)
-        make_nodes_ready(z.row(k, 0), static_cast<std::size_t>(z.cols()) + 1, first_row, last_row, first_col,
-                         last_col);
+        make_nodes_ready(z.row(k, 0), static_cast<std::size_t>(z.cols()) + 1, first_row, last_row, first_col, last_col);
 }
 
 std::unique_ptr<State> copy_without_grid_arrays(State& st) {

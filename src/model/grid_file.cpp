@@ -25,8 +25,8 @@ constexpr const char* kYQuestion =
 
 // The header of a grid file, in the project's terms where it has them.
 struct GridHeader {
-    int cols = 0;        // nx: along the file's x axis, the project's Y
-    int rows = 0;        // ny: along the file's y axis, the project's X
+    int cols = 0;              // nx: along the file's x axis, the project's Y
+    int rows = 0;              // ny: along the file's y axis, the project's X
     float ymin = 0, ymax = 0;  // xlo, xhi
     float xmin = 0, xmax = 0;  // ylo, yhi
 };
@@ -71,8 +71,7 @@ std::string surface_heading(const State& st, int k) {
     return "Layer " + std::to_string(k);
 }
 
-std::string grid_file_not_found_text(const State& st, int k, const std::string& name,
-                                     const std::string& project_file) {
+std::string grid_file_not_found_text(const State& st, int k, const std::string& name, const std::string& project_file) {
     std::string text = std::string(kGridFileNotFound) + "\n\n" + surface_heading(st, k) + ": " +
                        (name.empty() ? std::string("no file named") : name);
     if (name.empty()) return text;
@@ -117,8 +116,8 @@ bool read_grd_values(State& st, const std::string& file_name, int k, const std::
         }
         // Counts a project grid can have, and extents that give it positive
         // spacings (the solvers divide by them).
-        if (h.rows < 2 || h.cols < 2 || h.rows > kMaxGridLines || h.cols > kMaxGridLines ||
-            !(h.xmin < h.xmax) || !(h.ymin < h.ymax)) {
+        if (h.rows < 2 || h.cols < 2 || h.rows > kMaxGridLines || h.cols > kMaxGridLines || !(h.xmin < h.xmax) ||
+            !(h.ymin < h.ymax)) {
             dialogs.message(std::string(kIncorrectGrid) + "\n\n" + which, MessageButtons::Ok);
             return false;
         }
@@ -171,8 +170,8 @@ bool read_grd_values(State& st, const std::string& file_name, int k, const std::
 }
 
 bool grid_file_surface_read(const State& st, int k) {
-    return k >= 1 && k <= st.surface_count && k <= st.surface_grd_unread.upper() &&
-           st.surface_input_method(k) == 1 && st.surface_grd_unread(k) == kFalse;
+    return k >= 1 && k <= st.surface_count && k <= st.surface_grd_unread.upper() && st.surface_input_method(k) == 1 &&
+           st.surface_grd_unread(k) == kFalse;
 }
 
 }  // namespace vek

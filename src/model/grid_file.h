@@ -43,8 +43,7 @@ std::string surface_heading(const State& st, int k);
 // places locate_grid_file looks: kGridFileNotFound, a blank line, the surface
 // and the name ("Sliding Surface: slip.grd"), then every place it was looked
 // for, one a line.
-std::string grid_file_not_found_text(const State& st, int k, const std::string& name,
-                                     const std::string& project_file);
+std::string grid_file_not_found_text(const State& st, int k, const std::string& name, const std::string& project_file);
 
 // Reads the values of grid file `file_name` into surface k (1..surface_count);
 // the file is looked for beside the project file `project_file` as
@@ -68,9 +67,8 @@ std::string grid_file_not_found_text(const State& st, int k, const std::string& 
 // was but for the mark below. A value the reader refuses (text where a number
 // stands, a number beyond a 4-byte float, the end of the file before a value)
 // is named on a line of its own after them, with its line and the value found:
-// "Type mismatch: expected a grid value on line 7 of ground.grd, found "2O"". Otherwise the project takes the file's grid
-// (re-creating the grid arrays when the counts differ, which clears every
-// surface) and surface k its values.
+// "Type mismatch: expected a grid value on line 7 of ground.grd, found "2O"". Otherwise the project takes the file's
+// grid (re-creating the grid arrays when the counts differ, which clears every surface) and surface k its values.
 //
 // True when the values were read; surface_grd_unread(k) is then False, and True
 // after any other end (a declined question included). When the file's counts

@@ -23,8 +23,8 @@ int point_count(const State& st, int s, int k) {
 // m (1..n): the partner point is m + 1, or the last point when m is the last.
 float line_value(const State& st, int s, int k, int n, int m, float y) {
     const int m2 = std::min(m + 1, n);
-    return linear_interpolate(y, st.section_point_y(s, m, k), st.section_point_y(s, m2, k),
-                              st.section_point_z(s, m, k), st.section_point_z(s, m2, k));
+    return linear_interpolate(y, st.section_point_y(s, m, k), st.section_point_y(s, m2, k), st.section_point_z(s, m, k),
+                              st.section_point_z(s, m2, k));
 }
 
 // Walks one line along a row whose node Y values do not decrease: the first point
@@ -184,9 +184,9 @@ void interpolate_axisymmetric(State& st, int k) {
             // First point with Y > p.
             int m;
             if (sorted) {
-                m = static_cast<int>(std::upper_bound(py.begin() + 1, py.begin() + n + 1, p,
-                                                      [](double a, float b) { return a < b; }) -
-                                     py.begin());
+                m = static_cast<int>(
+                    std::upper_bound(py.begin() + 1, py.begin() + n + 1, p, [](double a, float b) { return a < b; }) -
+                    py.begin());
             } else {
                 m = 1;
                 while (m <= n && !(py[static_cast<std::size_t>(m)] > p)) ++m;

@@ -68,7 +68,7 @@ public:
     int unload_calls = 0;
     bool unload_kept_most_recent = false;
     std::vector<std::string> opened_windows;  // asked of show_data_window, in order
-    std::set<std::string> missing_windows;  // show_data_window answers false for these
+    std::set<std::string> missing_windows;    // show_data_window answers false for these
 
 private:
     std::string caption_;

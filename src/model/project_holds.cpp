@@ -23,8 +23,8 @@ constexpr HolderEntry kEntries[kHolderCount] = {
      kRenumberSurfaces | kRenumberSections | kGeometry, "the lines of the section on show, by surface number", false},
     {Holder::WedgePlanes, "vek_wedg", "The Wedge Planes window", kRenumberDiscontinuities | kGeometry,
      "the planes and their discontinuity codes", false},
-    {Holder::SlidingSurfaceEditor, "vek_graphic", "The cross-section editor on the sliding surface",
-     kSlidingSurface, "the sliding surface it is building from the sections", false},
+    {Holder::SlidingSurfaceEditor, "vek_graphic", "The cross-section editor on the sliding surface", kSlidingSurface,
+     "the sliding surface it is building from the sections", false},
     {Holder::ExternalForces, "vek_ext", "The External Forces window", kGeometry, "the external forces", false},
     {Holder::TensionCrack, "vek_tencrack", "The Tension Crack window", kGeometry, "the tension crack", true},
     {Holder::Interpolation, "vek_interp", "The Interpolation Method window", kGeometry,
@@ -34,8 +34,8 @@ constexpr HolderEntry kEntries[kHolderCount] = {
     {Holder::SingleEllipsoid, "vek_ellipsoid", "The Ellipsoidal Sliding Surface window", kGeometry,
      "the ellipsoid of the sliding surface", false},
     {Holder::GridSearchSetup, "vek_gridsearch", "The Grid Search window", kGeometry, "the grid search set-up", false},
-    {Holder::AutoSearchSetup, "vek_autosearch", "The Automatic Search window", kGeometry,
-     "the automatic search set-up", false},
+    {Holder::AutoSearchSetup, "vek_autosearch", "The Automatic Search window", kGeometry, "the automatic search set-up",
+     false},
     {Holder::SectionPositions, "vek_sections", "The cross-section positions window", 0,
      "the cross-section positions (no other command moves them)", true},
     {Holder::RotationAngle, "vek_rotation", "The Rotation Angle window", 0,
@@ -48,9 +48,10 @@ constexpr HolderEntry kEntries[kHolderCount] = {
 // is entered straight through; the rest only show, report or set options.
 constexpr const char* kWriteThrough[] = {"vek_inputm", "vek_piezom", "vek_general"};
 constexpr const char* kHoldNothing[] = {
-    "vek_inputm", "vek_piezom", "vek_general", "vek_help", "vek_searchinfo", "vek_picser", "vek_searchsummary",
-    "vek_picsol", "vek_solprintout", "vek_start", "vek_errors", "vek_prntpreview", "VEK_Title", "vek_reportmess",
-    "vek_graphops", "vek_picxray", "vek_pic", "vek_cols", "vek_pic3", "vek_plot", "vek_scale", "vek_scale2",
+    "vek_inputm",        "vek_piezom",     "vek_general",     "vek_help",    "vek_searchinfo", "vek_picser",
+    "vek_searchsummary", "vek_picsol",     "vek_solprintout", "vek_start",   "vek_errors",     "vek_prntpreview",
+    "VEK_Title",         "vek_reportmess", "vek_graphops",    "vek_picxray", "vek_pic",        "vek_cols",
+    "vek_pic3",          "vek_plot",       "vek_scale",       "vek_scale2",
 };
 
 // "The Wedge Planes window" -> "the Wedge Planes window".
@@ -66,12 +67,12 @@ int index_of(Holder h) { return static_cast<int>(h); }
 
 Flag* flag_of(State& st, Holder h) {
     switch (h) {
-        case Holder::Search: return &st.search_running;
-        case Holder::Solution: return &st.solution_running;
-        case Holder::MaterialEditor: return &st.material_copy_held;
-        case Holder::SectionEditor: return &st.section_copy_held;
-        case Holder::WedgePlanes: return &st.wedge_copy_held;
-        default: return nullptr;
+    case Holder::Search: return &st.search_running;
+    case Holder::Solution: return &st.solution_running;
+    case Holder::MaterialEditor: return &st.material_copy_held;
+    case Holder::SectionEditor: return &st.section_copy_held;
+    case Holder::WedgePlanes: return &st.wedge_copy_held;
+    default: return nullptr;
     }
 }
 
@@ -104,8 +105,7 @@ const HolderEntry* holder_of_window(const std::string& window) {
 }
 
 bool window_holds_nothing(const std::string& window) {
-    return std::any_of(std::begin(kHoldNothing), std::end(kHoldNothing),
-                       [&](const char* n) { return window == n; });
+    return std::any_of(std::begin(kHoldNothing), std::end(kHoldNothing), [&](const char* n) { return window == n; });
 }
 
 bool window_command_only_shows(const std::string& command) {
@@ -115,8 +115,7 @@ bool window_command_only_shows(const std::string& command) {
 
 bool window_changes_project(const std::string& window) {
     return holder_of_window(window) != nullptr ||
-           std::any_of(std::begin(kWriteThrough), std::end(kWriteThrough),
-                       [&](const char* n) { return window == n; });
+           std::any_of(std::begin(kWriteThrough), std::end(kWriteThrough), [&](const char* n) { return window == n; });
 }
 
 HoldAnswer hold_answer(Holder h, Changes c) {
@@ -126,20 +125,18 @@ HoldAnswer hold_answer(Holder h, Changes c) {
 std::string refusal_message(Holder h, Changes c) {
     if (hold_answer(h, c) != HoldAnswer::Refused) return {};
     switch (h) {
-        case Holder::Search: return kRefusedWhileSearching;
-        case Holder::Solution: return kRefusedWhileRunning;
-        case Holder::MaterialEditor:
-            return (c & kRenumberMaterials) ? kMaterialCopyHeldMessage : kMaterialNamesHeldMessage;
-        case Holder::SectionEditor:
-            if (c & (kRenumberSurfaces | kRenumberSections)) return kSectionCopyHeldMessage;
-            break;
-        case Holder::WedgePlanes:
-            if (c & kRenumberDiscontinuities) return kWedgeCopyHeldMessage;
-            break;
-        default: break;
+    case Holder::Search: return kRefusedWhileSearching;
+    case Holder::Solution: return kRefusedWhileRunning;
+    case Holder::MaterialEditor: return (c & kRenumberMaterials) ? kMaterialCopyHeldMessage : kMaterialNamesHeldMessage;
+    case Holder::SectionEditor:
+        if (c & (kRenumberSurfaces | kRenumberSections)) return kSectionCopyHeldMessage;
+        break;
+    case Holder::WedgePlanes:
+        if (c & kRenumberDiscontinuities) return kWedgeCopyHeldMessage;
+        break;
+    default: break;
     }
-    return std::string(holder_entry(h).caption) + " is open. Close it with Continue or Cancel before " + doing(c) +
-           ".";
+    return std::string(holder_entry(h).caption) + " is open. Close it with Continue or Cancel before " + doing(c) + ".";
 }
 
 std::string replaced_hold_message(Holder h) {
@@ -173,7 +170,8 @@ bool ask(State& st, Changes c, const Holder* asking) {
         if (asking && *asking == h) continue;
         if (!holds(st, h) || hold_answer(h, c) != HoldAnswer::Refused) continue;
         dialogs_or_silent(st.services.dialogs)
-            .message(refusal_message(h, c), MessageButtons::Ok, is_run(h) ? MessageIcon::Exclamation : MessageIcon::None);
+            .message(refusal_message(h, c), MessageButtons::Ok,
+                     is_run(h) ? MessageIcon::Exclamation : MessageIcon::None);
         return false;
     }
     return true;

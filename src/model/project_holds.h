@@ -59,17 +59,17 @@ inline constexpr int kHolderCount = 16;
 
 // What a command changes (flags; a command names every one that applies).
 using Changes = unsigned;
-inline constexpr Changes kEditProject = 1u << 0;         // any of the project's data
-inline constexpr Changes kRebuildSurfaces = 1u << 1;     // the surfaces built again from their input
-inline constexpr Changes kRenumberSurfaces = 1u << 2;    // surfaces added, inserted or deleted
-inline constexpr Changes kRenumberSections = 1u << 3;    // cross-sections added, inserted or deleted
-inline constexpr Changes kRenumberMaterials = 1u << 4;   // material or discontinuity records moved
-inline constexpr Changes kChangeNames = 1u << 5;         // layer or material names
-inline constexpr Changes kReplaceProject = 1u << 6;      // another project opened or begun
+inline constexpr Changes kEditProject = 1u << 0;              // any of the project's data
+inline constexpr Changes kRebuildSurfaces = 1u << 1;          // the surfaces built again from their input
+inline constexpr Changes kRenumberSurfaces = 1u << 2;         // surfaces added, inserted or deleted
+inline constexpr Changes kRenumberSections = 1u << 3;         // cross-sections added, inserted or deleted
+inline constexpr Changes kRenumberMaterials = 1u << 4;        // material or discontinuity records moved
+inline constexpr Changes kChangeNames = 1u << 5;              // layer or material names
+inline constexpr Changes kReplaceProject = 1u << 6;           // another project opened or begun
 inline constexpr Changes kRenumberDiscontinuities = 1u << 7;  // discontinuities' numbers changed
-inline constexpr Changes kGeometry = 1u << 8;            // every Y of the model (grid, lines, planes, forces,
-                                                         // crack, axis, set-ups) moved: Mirror
-inline constexpr Changes kSlidingSurface = 1u << 9;      // the sliding surface built, read or cleared
+inline constexpr Changes kGeometry = 1u << 8;                 // every Y of the model (grid, lines, planes, forces,
+                                                              // crack, axis, set-ups) moved: Mirror
+inline constexpr Changes kSlidingSurface = 1u << 9;           // the sliding surface built, read or cleared
 inline constexpr Changes kAllChanges = (1u << 10) - 1u;
 
 // The inventory: every window that copies something of the project at its load
@@ -80,10 +80,10 @@ inline constexpr Changes kAllChanges = (1u << 10) - 1u;
 // new project, and its Continue stores nothing.
 struct HolderEntry {
     Holder holder;
-    const char* window;  // the window's name (the registry's), "" for a run
-    const char* caption; // as the refusals name it
-    Changes holds;       // the parts its copy holds: changes to them are refused
-    const char* what;    // the parts, in words
+    const char* window;   // the window's name (the registry's), "" for a run
+    const char* caption;  // as the refusals name it
+    Changes holds;        // the parts its copy holds: changes to them are refused
+    const char* what;     // the parts, in words
     // The window checks at its Continue itself whether the project was
     // replaced since its load (and then stores nothing); for the others the
     // registry's gate does it before any of their commands.

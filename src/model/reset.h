@@ -49,8 +49,8 @@ std::size_t row_grid_bytes_per_row();
 // rigorous solutions write, when `interslice`), and surfaces
 // first_surface..last_surface of the elevations; and every per-row array whole.
 // For a copy of the project about to write there.
-void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int first_col, int last_col,
-                            int first_surface, int last_surface, bool interslice);
+void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int first_col, int last_col, int first_surface,
+                            int last_surface, bool interslice);
 
 // Reset of the project before a file is read or a new project is started: clears
 // the project values within the current counts (every strength value of every

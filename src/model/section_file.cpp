@@ -46,8 +46,7 @@ void write_two_dimensional_file(State& st) {
     const FileStatus status = write_section_file(st, x, folder, &name);
     if (status.ok())
         dialogs.message("FILE " + (folder / name).string() + " WAS CREATED", MessageButtons::Ok, MessageIcon::None);
-    else
-        dialogs.message(status.message(), MessageButtons::Ok, MessageIcon::Critical);
+    else dialogs.message(status.message(), MessageButtons::Ok, MessageIcon::Critical);
     pointer.restore();
 }
 

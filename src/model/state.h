@@ -13,14 +13,7 @@
 
 namespace vek {
 
-struct State : ModelState,
-               AnalysisState,
-               RenderState,
-               ShellState,
-               SearchState,
-               EditorsState,
-               ParamsState,
-               XseditState {
+struct State : ModelState, AnalysisState, RenderState, ShellState, SearchState, EditorsState, ParamsState, XseditState {
     Services services;
 };
 

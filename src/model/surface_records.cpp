@@ -14,8 +14,8 @@ namespace vek {
 
 namespace {
 
-constexpr int kLineSurfaceUpper = 51;   // surfaces a cross-section line array holds
-constexpr int kLinePointUpper = 301;    // points a cross-section line array holds
+constexpr int kLineSurfaceUpper = 51;  // surfaces a cross-section line array holds
+constexpr int kLinePointUpper = 301;   // points a cross-section line array holds
 
 bool has_lines(int k) { return k >= 0 && k <= kLineSurfaceUpper; }
 
@@ -94,10 +94,8 @@ void copy_surface_record(State& st, int from, int to) {
         std::memcpy(z.surface(to), z.surface(from), z.surface_stride() * sizeof(float));
     if (has_lines(to)) {
         for (int s = 1; s <= kSectionSlots; ++s) {
-            if (has_lines(from))
-                copy_line(st, s, from, s, to);
-            else
-                clear_line(st, s, to);
+            if (has_lines(from)) copy_line(st, s, from, s, to);
+            else clear_line(st, s, to);
         }
     }
 }
@@ -160,8 +158,7 @@ bool insert_layer(State& st, int n) {
     const int old_surfaces = st.surface_count;
     const int new_surfaces = old_surfaces + 1;
     // The elevations first: the one step that can fail.
-    if (!reshape_elevations(st, new_surfaces, [&](int k) { return k < n ? k : k == n ? -1 : k - 1; }))
-        return false;
+    if (!reshape_elevations(st, new_surfaces, [&](int k) { return k < n ? k : k == n ? -1 : k - 1; })) return false;
     st.layer_count = static_cast<std::int16_t>(layers);
     recount(st);
     for (int s = st.surface_count; s >= n + 1; --s) {
@@ -172,10 +169,8 @@ bool insert_layer(State& st, int n) {
         st.surface_grd_unread(s) = st.surface_grd_unread(s - 1);
         if (has_lines(s))
             for (int sec = 1; sec <= kSectionSlots; ++sec) {
-                if (has_lines(s - 1))
-                    copy_line(st, sec, s - 1, sec, s);
-                else
-                    clear_line(st, sec, s);
+                if (has_lines(s - 1)) copy_line(st, sec, s - 1, sec, s);
+                else clear_line(st, sec, s);
             }
     }
     for (int m = st.material_count; m >= n + 1; --m) copy_material_record(st, m - 1, m);

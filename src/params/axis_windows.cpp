@@ -1,7 +1,8 @@
 #include "params/axis_windows.h"
 
-#include "model/main_window_port.h"
 #include "analysis/sliding_surface.h"
+#include "model/main_window_port.h"
+#include "model/project_holds.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "model/view_codes.h"
@@ -10,7 +11,6 @@
 #include "platform/numtext.h"
 #include "render/force_arrows.h"
 #include "render/view_port.h"
-#include "model/project_holds.h"
 
 namespace vek {
 
@@ -239,8 +239,7 @@ bool TensionCrack::store() {
         st_.tension_crack_depth = first;
         st_.tension_crack_water_percent = water;
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }
 

@@ -217,8 +217,8 @@ bool ControlParameters::continue_clicked() {
         int cell;
         float value;
     };
-    std::array<Number, 6> numbers{{{kCellEarthquake, 0}, {kCellXmin, 0}, {kCellXmax, 0}, {kCellYmin, 0}, {kCellYmax, 0},
-                                   {kCellBaseZ, 0}}};
+    std::array<Number, 6> numbers{
+        {{kCellEarthquake, 0}, {kCellXmin, 0}, {kCellXmax, 0}, {kCellYmin, 0}, {kCellYmax, 0}, {kCellBaseZ, 0}}};
     for (Number& n : numbers) {
         const std::optional<float> v = cell_float(text(n.cell));
         if (!v) {
@@ -233,9 +233,7 @@ bool ControlParameters::continue_clicked() {
         return false;
     }
     // The checks bound every count to the 2-byte range.
-    const auto count = [this](int k) {
-        return static_cast<std::int16_t>(round_half_even(value_of(text(k))));
-    };
+    const auto count = [this](int k) { return static_cast<std::int16_t>(round_half_even(value_of(text(k)))); };
     std::int16_t layers = count(kCellLayers), piezos = count(kCellPiezos), discs = count(kCellDiscontinuities);
     if (!counts_unlocked()) {
         layers = st_.layer_count;

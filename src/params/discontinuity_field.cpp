@@ -3,17 +3,16 @@
 #include <algorithm>
 
 #include "model/interpolation.h"
+#include "model/project_holds.h"
 #include "model/state.h"
 #include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
-#include "model/project_holds.h"
 
 namespace vek {
 
-bool in_discontinuity_field(float x, float y, float x_low, float x_high, float y_low, float y_high,
-                            bool one_row) {
+bool in_discontinuity_field(float x, float y, float x_low, float x_high, float y_low, float y_high, bool one_row) {
     const bool in_y = y_low < y && y < y_high;
     if (one_row) return in_y;
     return x_low < x && x <= x_high && in_y;
@@ -33,7 +32,8 @@ DiscontinuityFieldTable::DiscontinuityFieldTable(State& st) : st_(st), editor_(C
     c.item_count = [] { return kRows; };
     c.text = [this](int item, int) { return number_text(values_[static_cast<std::size_t>(item)]); };
     c.commit = [this](int item, int, const std::string& text) {
-        if (item >= 1 && item <= kRows) values_[static_cast<std::size_t>(item)] = static_cast<float>(lenient_value(text));
+        if (item >= 1 && item <= kRows)
+            values_[static_cast<std::size_t>(item)] = static_cast<float>(lenient_value(text));
         return CommitResult::Stored;
     };
     editor_.config() = std::move(c);

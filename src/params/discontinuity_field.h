@@ -24,8 +24,7 @@ inline constexpr const char* kNoDiscontinuityForField =
     "discontinuity in the material properties first.";
 
 // Whether a node lies in the field (limits: x low, x high, y low, y high).
-bool in_discontinuity_field(float x, float y, float x_low, float x_high, float y_low, float y_high,
-                            bool one_row);
+bool in_discontinuity_field(float x, float y, float x_low, float x_high, float y_low, float y_high, bool one_row);
 
 class DiscontinuityFieldTable {
 public:

@@ -4,8 +4,8 @@
 
 #include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
-#include "model/section_row.h"
 #include "model/project_holds.h"
+#include "model/section_row.h"
 #include "model/setup_records.h"
 #include "model/state.h"
 #include "model/view_codes.h"
@@ -50,7 +50,8 @@ bool continue_ellipsoid(State& st) {
     // that is building another one.
     if (!may_change(st, kEditProject | kSlidingSurface, Holder::SingleEllipsoid)) return false;
     const auto& r = st.ellipsoid_record;
-    if (const std::string why = aspect_ratio_refusal("Ellipsoid Aspect Ratio", r(kEllipsoidAspectRatio)); !why.empty()) {
+    if (const std::string why = aspect_ratio_refusal("Ellipsoid Aspect Ratio", r(kEllipsoidAspectRatio));
+        !why.empty()) {
         dialogs_or_silent(st.services.dialogs).message(why, MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }

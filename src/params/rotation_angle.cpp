@@ -88,8 +88,8 @@ void RotationAngleWindow::limit_step() {
     if (angle_of(text_) > top) text_ = plain_text(top);
     if (angle_of(text_) < bottom) text_ = plain_text(bottom);
     const double scaled = round_half_even(angle_of(text_) * 10.0);
-    const int value = static_cast<int>(std::clamp(scaled, static_cast<double>(kSpinBottom),
-                                                  static_cast<double>(kSpinTop)));
+    const int value =
+        static_cast<int>(std::clamp(scaled, static_cast<double>(kSpinBottom), static_cast<double>(kSpinTop)));
     if (value != spin_) spin_changed(value);
     rotate();
 }

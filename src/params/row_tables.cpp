@@ -22,23 +22,23 @@ DialogService& dialogs(State& st) { return dialogs_or_silent(st.services.dialogs
 // The five force arrays in the order of the window's columns.
 Fixed1<float, 100>& force_array(State& st, int field) {
     switch (field) {
-        case 1: return st.external_force_horizontal_component;
-        case 2: return st.external_force_vertical_component;
-        case 3: return st.external_force_point_x;
-        case 4: return st.external_force_point_y;
-        default: return st.external_force_point_z;
+    case 1: return st.external_force_horizontal_component;
+    case 2: return st.external_force_vertical_component;
+    case 3: return st.external_force_point_x;
+    case 4: return st.external_force_point_y;
+    default: return st.external_force_point_z;
     }
 }
 
 // The six plane arrays in the order of the window's columns.
 Fixed1<float, 100>& plane_array(State& st, int field) {
     switch (field) {
-        case 1: return st.plane_x;
-        case 2: return st.plane_y;
-        case 3: return st.plane_z;
-        case 4: return st.plane_dip;
-        case 5: return st.plane_dip_direction;
-        default: return st.plane_discontinuity;
+    case 1: return st.plane_x;
+    case 2: return st.plane_y;
+    case 3: return st.plane_z;
+    case 4: return st.plane_dip;
+    case 5: return st.plane_dip_direction;
+    default: return st.plane_discontinuity;
     }
 }
 
@@ -99,7 +99,8 @@ void ExternalForcesTable::help() { dialogs(st_).help(kHelpContext); }
 // ---- wedge planes ------------------------------------------------------------------
 
 WedgePlanesTable::WedgePlanesTable(State& st)
-    : st_(st), list_([&st] {
+    : st_(st),
+      list_([&st] {
           RowListSpec s;
           s.fields = kFields;
           s.room = 61;
@@ -131,9 +132,11 @@ std::string WedgePlanesTable::code_refusal() const {
 
 int WedgePlanesTable::help_context() const {
     switch (st_.pending_action) {
-        case kPendingCompositeEllipsoid: case kPendingCompositeGridSearch: case kPendingCompositeAutoSearch: return 49;
-        case kPendingCompositeGeneral: return 50;
-        default: return 47;
+    case kPendingCompositeEllipsoid:
+    case kPendingCompositeGridSearch:
+    case kPendingCompositeAutoSearch: return 49;
+    case kPendingCompositeGeneral: return 50;
+    default: return 47;
     }
 }
 
@@ -160,11 +163,11 @@ void WedgePlanesTable::continue_build() {
     const bool composite = is_composite_chain(action);
     if (!composite) clear_sliding_surface(st_);
     switch (action) {
-        case kPendingCompositeGeneral: st_.surface_type = 5; break;
-        case kPendingCompositeEllipsoid: case kPendingCompositeGridSearch: case kPendingCompositeAutoSearch:
-            st_.surface_type = 3;
-            break;
-        default: st_.surface_type = 2; break;
+    case kPendingCompositeGeneral: st_.surface_type = 5; break;
+    case kPendingCompositeEllipsoid:
+    case kPendingCompositeGridSearch:
+    case kPendingCompositeAutoSearch: st_.surface_type = 3; break;
+    default: st_.surface_type = 2; break;
     }
     build_wedge_surface(st_);
 
@@ -176,8 +179,8 @@ void WedgePlanesTable::continue_build() {
     main.set_menu_item_enabled("autosearchsolv", action == kPendingCompositeAutoSearch);
     if (search) {
         main.set_menu_item_enabled("Rotation_angle", false);
-        views.set_window_caption(ViewWindow::PicSer,
-                                 action == kPendingCompositeGridSearch ? "COMPOSITE GRID-SEARCH" : "COMPOSITE AUTO-SEARCH");
+        views.set_window_caption(ViewWindow::PicSer, action == kPendingCompositeGridSearch ? "COMPOSITE GRID-SEARCH"
+                                                                                           : "COMPOSITE AUTO-SEARCH");
     } else if (action != kPendingCompositeGeneral && st_.grid_rows > 1) {
         main.set_menu_item_enabled("Rotation_angle", true);
     }

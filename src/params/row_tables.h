@@ -34,8 +34,12 @@ public:
     CellTableEditor& editor() { return list_.editor(); }
     bool closed() const { return closed_; }
 
-    void add_force() { if (!closed_) list_.add_at_cursor(); }
-    void delete_force() { if (!closed_) list_.delete_at_cursor(); }
+    void add_force() {
+        if (!closed_) list_.add_at_cursor();
+    }
+    void delete_force() {
+        if (!closed_) list_.delete_at_cursor();
+    }
     void continue_store();
     void cancel();
     void close_box();
@@ -59,8 +63,12 @@ public:
     CellTableEditor& editor() { return list_.editor(); }
     bool closed() const { return closed_; }
 
-    void add_plane() { if (!closed_) list_.add_at_cursor(); }
-    void delete_plane() { if (!closed_) list_.delete_at_cursor(); }
+    void add_plane() {
+        if (!closed_) list_.add_at_cursor();
+    }
+    void delete_plane() {
+        if (!closed_) list_.delete_at_cursor();
+    }
     void continue_build();
     void cancel();
     // The close box: false when refused (a composite chain given up under a

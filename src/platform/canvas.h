@@ -191,7 +191,10 @@ public:
     double current_y() const { return to_world_y(cur_py_); }
     void set_current_x(double x) { cur_px_ = to_pixel_x(x); }
     void set_current_y(double y) { cur_py_ = to_pixel_y(y); }
-    void set_current(double x, double y) { set_current_x(x); set_current_y(y); }
+    void set_current(double x, double y) {
+        set_current_x(x);
+        set_current_y(y);
+    }
 
     // ---- pen, colours, fill ----
     void set_draw_width(int pixels) { draw_width_ = pixels < 1 ? 1 : pixels; }
@@ -209,7 +212,9 @@ public:
     void set_font(const FontSpec& f) { font_ = f; }
     const FontSpec& font() const { return font_; }
     void set_font_name(const std::string& name) { font_.name = name; }
-    void set_font_size(double points) { if (points > 0) font_.size = points; }
+    void set_font_size(double points) {
+        if (points > 0) font_.size = points;
+    }
     void set_font_bold(bool b) { font_.bold = b; }
     void set_font_italic(bool b) { font_.italic = b; }
     void set_font_underline(bool b) { font_.underline = b; }

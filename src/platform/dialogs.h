@@ -13,8 +13,8 @@ enum class MessageAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
 struct FileDialogRequest {
     std::string title;
-    std::string filter;        // "Data files (*.VEK)|*.VEK|All files (*.*)|*.*"
-    std::string initial_name;  // initial file name or path
+    std::string filter;                 // "Data files (*.VEK)|*.VEK|All files (*.*)|*.*"
+    std::string initial_name;           // initial file name or path
     bool must_exist = false;            // open: the file must exist
     bool ask_before_overwrite = false;  // save: ask before replacing a file
 };

@@ -25,8 +25,7 @@ Decimal to_decimal(double value, int significant) {
     if (value == 0.0) return d;  // also minus zero
     d.negative = value < 0.0;
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                             std::chars_format::scientific, significant - 1);
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
     std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
     const auto e = s.find('e');
     for (char c : s.substr(0, e))
@@ -103,7 +102,7 @@ struct Pattern {
     int min_int_digits = 0;  // "0" placeholders before the point
     bool grouping = false;
     bool has_point = false;
-    int decimals = 0;        // placeholders after the point
+    int decimals = 0;           // placeholders after the point
     int required_decimals = 0;  // up to the last "0" after the point
 };
 
@@ -308,8 +307,7 @@ std::optional<T> convert_token(std::string_view token) {
         clean.push_back(c == 'D' || c == 'd' || c == 'E' ? 'e' : c);
     }
     T value{};
-    auto res = std::from_chars(clean.data(), clean.data() + clean.size(), value,
-                               std::chars_format::general);
+    auto res = std::from_chars(clean.data(), clean.data() + clean.size(), value, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
         // Tell overflow from underflow by the decimal exponent of the first
         // significant digit.
@@ -404,8 +402,8 @@ float pattern_value(float value, std::string_view pattern) {
     const Rounded r = pattern_round(value, kFloatDigits, pat);
     if (r.is_zero()) return 0.0f;
     // A rounded value beyond the float range keeps the largest float.
-    return convert_token<float>(rounded_plain(r)).value_or(r.negative ? -std::numeric_limits<float>::max()
-                                                                       : std::numeric_limits<float>::max());
+    return convert_token<float>(rounded_plain(r))
+        .value_or(r.negative ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max());
 }
 
 double pattern_value(double value, std::string_view pattern) {
@@ -413,13 +411,11 @@ double pattern_value(double value, std::string_view pattern) {
     const Pattern pat = parse_pattern(pattern);
     const Rounded r = pattern_round(value, kDoubleDigits, pat);
     if (r.is_zero()) return 0.0;
-    return convert_token<double>(rounded_plain(r)).value_or(r.negative ? -std::numeric_limits<double>::max()
-                                                                        : std::numeric_limits<double>::max());
+    return convert_token<double>(rounded_plain(r))
+        .value_or(r.negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max());
 }
 
-std::string pattern_number(float value, std::string_view pattern) {
-    return number_text(pattern_value(value, pattern));
-}
+std::string pattern_number(float value, std::string_view pattern) { return number_text(pattern_value(value, pattern)); }
 
 std::string pattern_number(double value, std::string_view pattern) {
     return number_text(pattern_value(value, pattern));

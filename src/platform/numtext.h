@@ -46,8 +46,7 @@ namespace vek {
 // in "Error #" <number> " occured: " <description>. what() is the description.
 class RunTimeError : public std::runtime_error {
 public:
-    RunTimeError(int number, const std::string& description)
-        : std::runtime_error(description), number_(number) {}
+    RunTimeError(int number, const std::string& description) : std::runtime_error(description), number_(number) {}
     int number() const { return number_; }
 
 private:
@@ -75,13 +74,12 @@ inline constexpr int kPathNotFound = 76;
 // A value that does not fit the integer it is converted into (number 6).
 class OverflowError : public RunTimeError {
 public:
-    explicit OverflowError(const std::string& description)
-        : RunTimeError(error_number::kOverflow, description) {}
+    explicit OverflowError(const std::string& description) : RunTimeError(error_number::kOverflow, description) {}
 };
 
 // ---- number text (signed form) -------------------------------------------
-std::string number_text(float value);        // 7 significant digits
-std::string number_text(double value);       // 15 significant digits
+std::string number_text(float value);   // 7 significant digits
+std::string number_text(double value);  // 15 significant digits
 // Any integer type (2-byte integers, int, long, ...): " 50", "-3".
 template <class T>
 concept IntegerValue = std::integral<T> && !std::same_as<T, bool>;

@@ -51,10 +51,22 @@ int type_size(std::uint64_t type) {
 // many or fewer), 0 for a type TIFF does not have.
 std::uint64_t value_bytes(std::uint64_t type) {
     switch (type) {
-    case 1: case 2: case 6: case 7: return 1;     // BYTE, ASCII, SBYTE, UNDEFINED
-    case 3: case 8: return 2;                     // SHORT, SSHORT
-    case 4: case 9: case 11: case 13: return 4;   // LONG, SLONG, FLOAT, IFD
-    case 5: case 10: case 12: case 16: case 17: case 18: return 8;  // RATIONAL, SRATIONAL, DOUBLE, LONG8, SLONG8, IFD8
+    case 1:
+    case 2:
+    case 6:
+    case 7: return 1;  // BYTE, ASCII, SBYTE, UNDEFINED
+    case 3:
+    case 8: return 2;  // SHORT, SSHORT
+    case 4:
+    case 9:
+    case 11:
+    case 13: return 4;  // LONG, SLONG, FLOAT, IFD
+    case 5:
+    case 10:
+    case 12:
+    case 16:
+    case 17:
+    case 18: return 8;  // RATIONAL, SRATIONAL, DOUBLE, LONG8, SLONG8, IFD8
     default: return 0;
     }
 }
@@ -75,12 +87,9 @@ PictureVerdict judge_tiff_file(const std::string& path, std::uint64_t limit, std
     TiffBytes in(f.get());
     unsigned char head[16];
     if (!in.read(0, head, 8)) return PictureVerdict::Readable;
-    if (head[0] == 'I' && head[1] == 'I')
-        in.set_big_endian(false);
-    else if (head[0] == 'M' && head[1] == 'M')
-        in.set_big_endian(true);
-    else
-        return PictureVerdict::Readable;
+    if (head[0] == 'I' && head[1] == 'I') in.set_big_endian(false);
+    else if (head[0] == 'M' && head[1] == 'M') in.set_big_endian(true);
+    else return PictureVerdict::Readable;
     const std::uint64_t version = in.value(head + 2, 2);
     bool big = false;
     std::uint64_t ifd = 0;

@@ -32,8 +32,14 @@ bool clip_line(double& x1, double& y1, double& x2, double& y2, const PixelBox& b
     }
     const double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
     const double nx2 = x1 + t1 * dx, ny2 = y1 + t1 * dy;
-    if (t0 > 0.0) { x1 = nx1; y1 = ny1; }
-    if (t1 < 1.0) { x2 = nx2; y2 = ny2; }
+    if (t0 > 0.0) {
+        x1 = nx1;
+        y1 = ny1;
+    }
+    if (t1 < 1.0) {
+        x2 = nx2;
+        y2 = ny2;
+    }
     return true;
 }
 
@@ -82,10 +88,14 @@ void clip_polygon(const PixelPoint* points, int n, const PixelBox& box, std::vec
             return PixelPointF{a.x + t * (b.x - a.x), y};
         };
     };
-    clip_pass(out, scratch, [&](const PixelPointF& p) { return p.x >= box.left; }, at_x(box.left));
-    clip_pass(scratch, out, [&](const PixelPointF& p) { return p.x <= box.right; }, at_x(box.right));
-    clip_pass(out, scratch, [&](const PixelPointF& p) { return p.y >= box.top; }, at_y(box.top));
-    clip_pass(scratch, out, [&](const PixelPointF& p) { return p.y <= box.bottom; }, at_y(box.bottom));
+    clip_pass(
+        out, scratch, [&](const PixelPointF& p) { return p.x >= box.left; }, at_x(box.left));
+    clip_pass(
+        scratch, out, [&](const PixelPointF& p) { return p.x <= box.right; }, at_x(box.right));
+    clip_pass(
+        out, scratch, [&](const PixelPointF& p) { return p.y >= box.top; }, at_y(box.top));
+    clip_pass(
+        scratch, out, [&](const PixelPointF& p) { return p.y <= box.bottom; }, at_y(box.bottom));
 }
 
 }  // namespace vek

@@ -6,15 +6,21 @@ class BusyPointer {
 public:
     virtual ~BusyPointer() = default;
     virtual void show_busy() = 0;
-    virtual void restore() = 0;       // back to the default pointer
+    virtual void restore() = 0;        // back to the default pointer
     virtual bool is_busy() const = 0;  // the busy pointer is showing
 };
 
 // A pointer that only remembers its state: used when no window system is present.
 class RecordedPointer final : public BusyPointer {
 public:
-    void show_busy() override { busy_ = true; ++busy_calls; }
-    void restore() override { busy_ = false; ++restore_calls; }
+    void show_busy() override {
+        busy_ = true;
+        ++busy_calls;
+    }
+    void restore() override {
+        busy_ = false;
+        ++restore_calls;
+    }
     bool is_busy() const override { return busy_; }
     int busy_calls = 0;
     int restore_calls = 0;

@@ -26,7 +26,7 @@ struct CanvasRecord {
     Colour colour = 0;       // line, point, outline, text or clear colour
     Colour fill_colour = 0;  // boxes, ellipses, polygons
     FillStyle fill_style = FillStyle::Transparent;
-    int width = 1;           // draw width in pixels
+    int width = 1;  // draw width in pixels
     std::string text;
     FontSpec font;
     std::vector<PixelPoint> points;  // polygon
@@ -38,7 +38,10 @@ public:
         : width_(pixel_width), height_(pixel_height), ppi_(pixels_per_inch), paged_(paged) {}
 
     void attach(const Canvas* canvas) { canvas_ = canvas; }
-    void resize(int pixel_width, int pixel_height) { width_ = pixel_width; height_ = pixel_height; }
+    void resize(int pixel_width, int pixel_height) {
+        width_ = pixel_width;
+        height_ = pixel_height;
+    }
 
     int pixel_width() const override { return width_; }
     int pixel_height() const override { return height_; }

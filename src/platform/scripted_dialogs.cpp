@@ -145,8 +145,8 @@ const DialogExpectation* ScriptedDialogs::take(const ShownDialog& d) {
     const DialogExpectation& e = queue_[next_];
     if (e.kind != d.kind) {
         // The script is out of step: leave the expectation for a later dialog.
-        failures_.push_back(shown_no + "unexpected " + dialog_kind_name(d.kind) + " " + quoted(d.text) +
-                            " where a " + dialog_kind_name(e.kind) + " " + quoted(e.text) + " was expected");
+        failures_.push_back(shown_no + "unexpected " + dialog_kind_name(d.kind) + " " + quoted(d.text) + " where a " +
+                            dialog_kind_name(e.kind) + " " + quoted(e.text) + " was expected");
         shown_.back().expected = false;
         return nullptr;
     }
@@ -158,8 +158,8 @@ const DialogExpectation* ScriptedDialogs::take(const ShownDialog& d) {
                                 (e.exact ? " is not " : " does not contain ") + quoted(e.text));
     }
     if (e.buttons && *e.buttons != d.buttons)
-        failures_.push_back(shown_no + "message box " + quoted(d.text) + " has the buttons " +
-                            buttons_name(d.buttons) + ", expected " + buttons_name(*e.buttons));
+        failures_.push_back(shown_no + "message box " + quoted(d.text) + " has the buttons " + buttons_name(d.buttons) +
+                            ", expected " + buttons_name(*e.buttons));
     if (e.icon && *e.icon != d.icon)
         failures_.push_back(shown_no + "message box " + quoted(d.text) + " has the icon " + icon_name(d.icon) +
                             ", expected " + icon_name(*e.icon));

@@ -57,9 +57,9 @@ struct ShownDialog {
     std::string title;
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
-    std::string default_text;  // input box
-    FileDialogRequest request; // file dialogs
-    int context = 0;           // help
+    std::string default_text;   // input box
+    FileDialogRequest request;  // file dialogs
+    int context = 0;            // help
     bool expected = true;
 };
 

@@ -5,17 +5,17 @@
 // falls back to a silent default.
 namespace vek {
 
-class DialogService;     // platform/dialogs.h
-class BusyPointer;       // platform/pointer.h
-class Clock;             // platform/clock.h
-class Ticker;            // platform/clock.h: spaces the solvers' yields to the event loop
-class MainWindowPort;    // model/main_window_port.h: caption, menus of the main window
-class SolutionPort;      // analysis/solution_port.h: what a shown solution asks of its window
-class ViewPort;          // render/view_port.h: the drawing windows
-class ResultWindowsPort; // shell/result_windows_port.h: solution panels, printout, warning list
-class SearchInfoPort;    // search/search_progress.h: the search progress window
-class RowHelp;           // analysis/row_help.h: threads that do rows of a solution ahead of it
-class SectionEditorPort; // editors/section_editor_port.h: the cross-section editor while open
+class DialogService;      // platform/dialogs.h
+class BusyPointer;        // platform/pointer.h
+class Clock;              // platform/clock.h
+class Ticker;             // platform/clock.h: spaces the solvers' yields to the event loop
+class MainWindowPort;     // model/main_window_port.h: caption, menus of the main window
+class SolutionPort;       // analysis/solution_port.h: what a shown solution asks of its window
+class ViewPort;           // render/view_port.h: the drawing windows
+class ResultWindowsPort;  // shell/result_windows_port.h: solution panels, printout, warning list
+class SearchInfoPort;     // search/search_progress.h: the search progress window
+class RowHelp;            // analysis/row_help.h: threads that do rows of a solution ahead of it
+class SectionEditorPort;  // editors/section_editor_port.h: the cross-section editor while open
 
 struct Services {
     DialogService* dialogs = nullptr;

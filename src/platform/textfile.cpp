@@ -6,14 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
-#include <vector>
-
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace vek {
 namespace fs = std::filesystem;
@@ -41,24 +40,20 @@ FileError file_error(int err, const fs::path& path, const char* action) {
             return FileError(kPathNotFound, "Path not found: cannot " + where);
         return FileError(kFileNotFound, "File not found: cannot " + where);
     }
-    case ENOTDIR:
-        return FileError(kPathNotFound, "Path not found: cannot " + where);
+    case ENOTDIR: return FileError(kPathNotFound, "Path not found: cannot " + where);
     case EACCES:
     case EPERM:
-    case EROFS:
-        return FileError(kPermissionDenied, "Permission denied: cannot " + where);
+    case EROFS: return FileError(kPermissionDenied, "Permission denied: cannot " + where);
     case ENOSPC:
     case EFBIG:  // beyond the size a file may have here: no room for it either
 #ifdef EDQUOT
     case EDQUOT:
 #endif
         return FileError(kDiskFull, "Disk full: cannot " + where);
-    case EISDIR:
-        return FileError(kPathFileAccess, "Path/File access error: cannot " + where + ", it is a folder");
+    case EISDIR: return FileError(kPathFileAccess, "Path/File access error: cannot " + where + ", it is a folder");
     case ENAMETOOLONG:
         return FileError(kBadFileName, "Bad file name or number: cannot " + where + ", the name is too long");
-    default:
-        return FileError(kDeviceIo, "Device I/O error: cannot " + where + " (" + std::strerror(err) + ")");
+    default: return FileError(kDeviceIo, "Device I/O error: cannot " + where + " (" + std::strerror(err) + ")");
     }
 }
 
@@ -122,8 +117,8 @@ SaveTarget follow_links(const fs::path& path, const fs::path& shown) {
         const int fd = descriptor_link(at);
         if (fd >= 0) return {at, fd};
         if (fd == -2)
-            throw FileError(error_number::kPathFileAccess,
-                            "Path/File access error: cannot write " + quoted(shown) + ", it is another program's open file");
+            throw FileError(error_number::kPathFileAccess, "Path/File access error: cannot write " + quoted(shown) +
+                                                               ", it is another program's open file");
         fs::path next = fs::read_symlink(at, ec);
         if (ec) throw file_error(ec.value(), shown, "write");
         if (next.is_relative()) next = at.parent_path() / next;
@@ -152,8 +147,7 @@ bool write_all_to_stream(int fd, std::string_view bytes) {
     const int err = errno;
     if (!written && err == EPIPE && !was_pending) {
         const timespec now{0, 0};
-        while (::sigtimedwait(&pipe_signal, nullptr, &now) < 0 && errno == EINTR) {
-        }
+        while (::sigtimedwait(&pipe_signal, nullptr, &now) < 0 && errno == EINTR) {}
     }
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     errno = err;
@@ -176,7 +170,7 @@ void write_to_device(const fs::path& device, std::string_view bytes, const fs::p
     }
     // What was opened is what was looked at: a plain file put in its place
     // meanwhile is not written over from its start.
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
         ::close(fd);
         throw FileError(error_number::kPathFileAccess,
@@ -206,7 +200,7 @@ void remove_leftovers(const fs::path& folder, const std::string& prefix) {
             tail = (name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'z') ||
                    (name[i] >= 'A' && name[i] <= 'Z');
         if (!tail) continue;
-        struct stat st{};
+        struct stat st {};
         if (::lstat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::unlink(e.path().c_str());
     }
 }
@@ -225,7 +219,7 @@ std::string read_text_file(const fs::path& path) {
     if (path.empty()) throw empty_path_error("open");
     // Only plain files are read: a device or a pipe named as a file (for instance
     // as a surface's grid file) would block the program or never end.
-    struct stat before{};
+    struct stat before {};
     if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
         if (S_ISDIR(before.st_mode)) throw file_error(EISDIR, path, "open");
         throw FileError(error_number::kPathFileAccess,
@@ -233,7 +227,7 @@ std::string read_text_file(const fs::path& path) {
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw file_error(errno, path, "open");
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         throw file_error(EISDIR, path, "open");
@@ -307,13 +301,13 @@ void SafeFileWriter::commit() {
     const fs::path& target = to.path;
     if (target != target_) {
         const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-        struct stat pst{};
+        struct stat pst {};
         if (::stat(parent.c_str(), &pst) != 0 || !S_ISDIR(pst.st_mode))
             throw FileError(error_number::kPathNotFound, "Path not found: cannot write " + quoted(target_) +
                                                              ", the folder of the file it links to is missing");
     }
 
-    struct stat st{};
+    struct stat st {};
     mode_t mode = 0;
     const bool replacing = ::stat(target.c_str(), &st) == 0;
     if (replacing) {
@@ -331,8 +325,7 @@ void SafeFileWriter::commit() {
         // A file that may not be written stays as it is, although the folder
         // would let a new file take its place. A file without any write
         // permission is read-only for every user, the superuser too.
-        if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
-            throw file_error(EACCES, target_, "write");
+        if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) throw file_error(EACCES, target_, "write");
         mode = st.st_mode & 07777;
     } else {
         mode = new_file_mode();
@@ -425,17 +418,13 @@ TextWriter& TextWriter::end_line() {
 TextReader::TextReader(std::string content, std::string source)
     : data_(std::move(content)), source_(std::move(source)) {}
 
-TextReader TextReader::open(const fs::path& path) {
-    return TextReader(read_text_file(path), path.filename().string());
-}
+TextReader TextReader::open(const fs::path& path) { return TextReader(read_text_file(path), path.filename().string()); }
 
 void TextReader::skip_blanks() {
     while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
 }
 
-bool TextReader::at_line_end() const {
-    return pos_ < data_.size() && (data_[pos_] == '\r' || data_[pos_] == '\n');
-}
+bool TextReader::at_line_end() const { return pos_ < data_.size() && (data_[pos_] == '\r' || data_[pos_] == '\n'); }
 
 void TextReader::consume_line_end() {
     if (pos_ >= data_.size()) return;
@@ -452,10 +441,8 @@ void TextReader::consume_line_end() {
 void TextReader::finish_item() {
     skip_blanks();
     if (pos_ >= data_.size()) return;
-    if (data_[pos_] == ',')
-        ++pos_;
-    else if (at_line_end())
-        consume_line_end();
+    if (data_[pos_] == ',') ++pos_;
+    else if (at_line_end()) consume_line_end();
 }
 
 void TextReader::fail(int number, const std::string& detail) const {
@@ -470,9 +457,9 @@ void TextReader::fail(int number, const std::string& detail) const {
     }
     // detail: "expected X" [", found ..."]; the place goes after "expected X".
     const auto comma = detail.find(", found");
-    std::string text = description + ": " +
-                       (comma == std::string::npos ? detail + where
-                                                   : detail.substr(0, comma) + where + detail.substr(comma));
+    std::string text =
+        description + ": " +
+        (comma == std::string::npos ? detail + where : detail.substr(0, comma) + where + detail.substr(comma));
     throw FileFormatError(number, text, line_);
 }
 
@@ -494,8 +481,7 @@ std::string_view TextReader::number_item(std::string_view what) {
         if (!at_line_end()) break;
         consume_line_end();
     }
-    if (pos_ >= data_.size())
-        fail(error_number::kInputPastEnd, "expected " + label(what, "a number"));
+    if (pos_ >= data_.size()) fail(error_number::kInputPastEnd, "expected " + label(what, "a number"));
     const std::size_t start = pos_;
     while (pos_ < data_.size()) {
         const char c = data_[pos_];
@@ -544,8 +530,8 @@ std::int32_t TextReader::read_int32(std::string_view what) {
     const auto d = strict_value(token);
     const auto v = d ? round_to_int32(*d) : std::nullopt;
     if (!v)
-        fail(error_number::kOverflow, "expected " + label(what, "a whole number") +
-                                          " from -2147483648 to 2147483647, found " + shown(token));
+        fail(error_number::kOverflow,
+             "expected " + label(what, "a whole number") + " from -2147483648 to 2147483647, found " + shown(token));
     finish_item();
     return *v;
 }

@@ -122,23 +122,28 @@ class TextWriter {
 public:
     static constexpr int kZoneWidth = 14;
 
-    TextWriter& num(float value);        // number text + one blank
-    TextWriter& num(double value);       // 15 significant digits
-    template <IntegerValue T>            // 2-byte integers and every other integer
-    TextWriter& num(T value) { return text(number_text(value)).text(" "); }
+    TextWriter& num(float value);   // number text + one blank
+    TextWriter& num(double value);  // 15 significant digits
+    template <IntegerValue T>       // 2-byte integers and every other integer
+    TextWriter& num(T value) {
+        return text(number_text(value)).text(" ");
+    }
     TextWriter& text(std::string_view text);  // as it stands
     // A text item in quotation marks, which read_text takes back whole even
     // when it holds commas. The text must not hold a quotation mark or a line end.
     TextWriter& quoted(std::string_view text);
-    TextWriter& comma();                 // to the next print zone
-    TextWriter& semi() { return *this; } // next item follows directly
-    TextWriter& end_line();              // CR LF
+    TextWriter& comma();                  // to the next print zone
+    TextWriter& semi() { return *this; }  // next item follows directly
+    TextWriter& end_line();               // CR LF
     TextWriter& line(std::string_view text) { return this->text(text).end_line(); }
 
     // Column (1-based) where the next character of the current line goes.
     int column() const { return column_; }
     const std::string& str() const { return out_; }
-    std::string take() { column_ = 1; return std::move(out_); }
+    std::string take() {
+        column_ = 1;
+        return std::move(out_);
+    }
     // Safe save of everything written so far (see save_text_file).
     void save(const std::filesystem::path& path) const { save_text_file(path, out_); }
 
@@ -160,7 +165,7 @@ public:
     // empty the messages say "a number", "a text" or "a line".
     std::string read_line(std::string_view what = {});
     std::string read_text(std::string_view what = {});
-    float read_float(std::string_view what = {});      // overflow beyond the float range
+    float read_float(std::string_view what = {});  // overflow beyond the float range
     double read_double(std::string_view what = {});
     std::int16_t read_int16(std::string_view what = {});  // halves to even, -32768..32767
     std::int32_t read_int32(std::string_view what = {});  // halves to even

@@ -1,11 +1,10 @@
 #include "platform/thread_slice.h"
 
 #if defined(__linux__)
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 namespace vek {

@@ -10,8 +10,8 @@ namespace vek {
 struct State;
 class Canvas;
 
-inline constexpr unsigned kAxisGrey = 8421504;       // red, green and blue 128
-inline constexpr unsigned kAxisMagenta = 16711935;   // the editor's Y limits
+inline constexpr unsigned kAxisGrey = 8421504;      // red, green and blue 128
+inline constexpr unsigned kAxisMagenta = 16711935;  // the editor's Y limits
 
 // The tick spacing for an extent: the first row of the ladder that matches
 // (0.25 below 3, 0.5 up to 5, 1 up to 10, ... 100000 up to 1000000, then 500000).

@@ -83,9 +83,7 @@ int section_column_for_y(const State& st, double y) {
     return section_row_for_x(y, st.grid_ymin, st.grid_dy, st.grid_cols);
 }
 
-int section_row_at_x(const State& st, double x) {
-    return section_row_for_x(x, st.grid_xmin, st.grid_dx, st.grid_rows);
-}
+int section_row_at_x(const State& st, double x) { return section_row_for_x(x, st.grid_xmin, st.grid_dx, st.grid_rows); }
 
 void export_lateral_section_dat(State& st, const std::string& path) {
     check_grid(st);

@@ -29,10 +29,8 @@ FitScale fit_scale(const State& st) {
     const float window_ratio = st.window_height / st.window_width;
     FitScale f;
     f.height_fitted = data_ratio > window_ratio;
-    if (f.height_fitted)
-        f.s = st.data_height / (1.0f - 2.0f * m) / st.window_height;
-    else
-        f.s = st.data_width / (1.0f - 2.0f * m) / st.window_width;
+    if (f.height_fitted) f.s = st.data_height / (1.0f - 2.0f * m) / st.window_height;
+    else f.s = st.data_width / (1.0f - 2.0f * m) / st.window_width;
     f.W = f.s * st.window_width;
     f.H = f.s * st.window_height;
     return f;

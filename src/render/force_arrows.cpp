@@ -48,7 +48,8 @@ void draw_force_arrow(Canvas& canvas, float x, float y, float v, float h, double
 
 void compute_max_force(State& st) {
     float largest = 0.0f;
-    const int forces = std::clamp<int>(st.external_force_count, 0, decltype(st.external_force_horizontal_component)::upper());
+    const int forces =
+        std::clamp<int>(st.external_force_count, 0, decltype(st.external_force_horizontal_component)::upper());
     for (int k = 1; k <= forces; ++k) {
         const float hk = std::fabs(st.external_force_horizontal_component(k));
         if (hk > largest) largest = hk;

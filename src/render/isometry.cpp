@@ -58,16 +58,13 @@ struct IsometryMesh {
         return s[static_cast<std::size_t>(i) * static_cast<std::size_t>(z.cols() + 1) + static_cast<std::size_t>(j)];
     }
     float height(const float* s, int i, int j) const { return (at(s, i, j) - zmin) * vx; }
-    float plan_x(int i, int j) const {
-        return static_cast<float>((j - 1) * dy_cos_theta - (i - 1) * dx_cos_phi);
-    }
-    float plan_y(int i, int j) const {
-        return static_cast<float>((j - 1) * dy_sin_theta + (i - 1) * dx_sin_phi);
-    }
+    float plan_x(int i, int j) const { return static_cast<float>((j - 1) * dy_cos_theta - (i - 1) * dx_cos_phi); }
+    float plan_y(int i, int j) const { return static_cast<float>((j - 1) * dy_sin_theta + (i - 1) * dx_sin_phi); }
 
     // The segment into node (i, j): in `colour`, or in `ground_colour` where the
     // surface lies exactly on the ground there (ground null: always `colour`).
-    Colour segment_colour(const float* s, const float* ground, int i, int j, Colour colour, Colour ground_colour) const {
+    Colour segment_colour(const float* s, const float* ground, int i, int j, Colour colour,
+                          Colour ground_colour) const {
         return ground && at(s, i, j) == at(ground, i, j) ? ground_colour : colour;
     }
 
@@ -132,8 +129,16 @@ void draw_isometry_on(Canvas& canvas, State& st, int surface, const IsometryAngl
     if (!scaled || nx < 1 || ny < 1) return;
     if (surface < 1 || surface > z.surfaces() || surface > kColourSlots) return;
 
-    IsometryMesh mesh{canvas, z, nx, ny, st.elevation_min, st.vertical_exaggeration,
-                      dx * sin_phi, dx * cos_phi, dy * sin_theta, dy * cos_theta};
+    IsometryMesh mesh{canvas,
+                      z,
+                      nx,
+                      ny,
+                      st.elevation_min,
+                      st.vertical_exaggeration,
+                      dx * sin_phi,
+                      dx * cos_phi,
+                      dy * sin_theta,
+                      dy * cos_theta};
 
     const int nl = st.layer_count, ns = st.surface_count;
     Colour colour = colour_from_text(st.layer_colours(surface));
@@ -202,10 +207,8 @@ void draw_critical_surface_isometry(State& st) {
     if (canvas) canvas->clear();
 
     std::string caption = "SLIDING SURFACE, FS=";
-    if (st.factor_of_safety == 0.0f)
-        caption += number_text(st.best_trial_fs);
-    else
-        caption += pattern_number(st.best_trial_fs, "#0.00#");
+    if (st.factor_of_safety == 0.0f) caption += number_text(st.best_trial_fs);
+    else caption += pattern_number(st.best_trial_fs, "#0.00#");
     views.set_window_caption(ViewWindow::Plot, caption);
 
     const SurfaceGrid& z = st.surface_elevation;

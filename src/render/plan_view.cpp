@@ -28,7 +28,7 @@ void set_plan_extents(State& st) {
 // end: "  Sctn.N,   X=x" when numbered, "  X=x" otherwise.
 void draw_section_lines(Canvas& canvas, const State& st, bool numbered) {
     const Colour section_colour = colour_from_text(st.colour_selected_layer);
-    const int sections = st.section_count < 0 ? 0
+    const int sections = st.section_count < 0                                 ? 0
                          : st.section_count > decltype(st.section_x)::upper() ? decltype(st.section_x)::upper()
                                                                               : st.section_count;
     for (int s = 1; s <= sections; ++s) {

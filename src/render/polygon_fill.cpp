@@ -27,7 +27,8 @@ void fill_polygon_on(Canvas& canvas, State& st) {
     if (n < 0 || n > decltype(st.polygon_x)::upper()) return;
 
     // Room for points 0..n; the buffer only grows, so repeated fills allocate nothing.
-    if (st.polygon_points.size() < static_cast<std::size_t>(n) + 1) st.polygon_points.resize(static_cast<std::size_t>(n) + 1);
+    if (st.polygon_points.size() < static_cast<std::size_t>(n) + 1)
+        st.polygon_points.resize(static_cast<std::size_t>(n) + 1);
     if (!apply_view_box(canvas, st)) return;
 
     // Each point in pixels as the window's scale box places it (the same mapping as

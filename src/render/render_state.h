@@ -3,7 +3,6 @@
 // Fields keep the names every area uses; check model_state.h before adding one.
 #include <cstdint>
 #include <string>
-
 #include <vector>
 
 #include "model/arrays.h"
@@ -36,9 +35,9 @@ struct RenderState {
     float polygon_pixel_x = 0, polygon_pixel_y = 0;
 
     // Flags of the views.
-    Flag redraw_without_show = kFalse;    // redraw without showing or raising the window
-    Flag hide_sliding_surface = kFalse;   // leave the sliding surface out of the search section
-    Flag skip_scroll_change = kFalse;     // the next change of vek_pic's scroll bar only clears this
+    Flag redraw_without_show = kFalse;         // redraw without showing or raising the window
+    Flag hide_sliding_surface = kFalse;        // leave the sliding surface out of the search section
+    Flag skip_scroll_change = kFalse;          // the next change of vek_pic's scroll bar only clears this
     std::int16_t current_lateral_section = 0;  // grid column of the lateral section
 
     // Coordinates of the section tables being exported: the X of a longitudinal

@@ -39,8 +39,9 @@ float pointer_readout_value(float v) {
 void section_pointer_moved(State& st, float x, float y) {
     if (st.view_code != kViewLongitudinalSection && st.view_code != kViewLateralSection) return;
     ViewPort& views = views_or_silent(st.services.views);
-    views.set_control_text(ViewWindow::Pic, kPicReadoutAcross,
-                           (st.view_code == kViewLongitudinalSection ? " Y = " : " X = ") + number_text(pointer_readout_value(x)));
+    views.set_control_text(
+        ViewWindow::Pic, kPicReadoutAcross,
+        (st.view_code == kViewLongitudinalSection ? " Y = " : " X = ") + number_text(pointer_readout_value(x)));
     const float vx = st.vertical_exaggeration;
     if (vx > 0.0f && std::isfinite(vx))
         views.set_control_text(ViewWindow::Pic, kPicReadoutZ, " Z = " + number_text(pointer_readout_value(y / vx)));
@@ -52,7 +53,9 @@ void section_scroll_changed(State& st, int value) {
         return;
     }
     ViewPort& views = views_or_silent(st.services.views);
-    auto held = [](int v, int last) { return static_cast<std::int16_t>(v < 1 ? 1 : (v > last ? (last < 1 ? 1 : last) : v)); };
+    auto held = [](int v, int last) {
+        return static_cast<std::int16_t>(v < 1 ? 1 : (v > last ? (last < 1 ? 1 : last) : v));
+    };
     if (st.view_code == kViewLongitudinalSection) {
         st.current_section = held(value, st.grid_rows);
         views.draw_longitudinal_section();

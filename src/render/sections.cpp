@@ -205,8 +205,8 @@ void draw_row_loads(Canvas& canvas, State& st, int i) {
             canvas.set_draw_width(1);
             const float v = drawn_vertical_component(st, k);
             const float h = drawn_horizontal_component(st, k);
-            draw_force_arrow(canvas, st.external_force_point_y(k), st.external_force_point_z(k) * vx, v * s, h * s, a, b,
-                             kForceColour);
+            draw_force_arrow(canvas, st.external_force_point_y(k), st.external_force_point_z(k) * vx, v * s, h * s, a,
+                             b, kForceColour);
         }
     }
 
@@ -240,8 +240,7 @@ void draw_section(Canvas& canvas, State& st, SectionKind kind, int index) {
         draw_layers(canvas, st, l);
         bool sliding_shown = st.sliding_surface_defined != kFalse;
         if (kind != SectionKind::Lateral && st.hide_sliding_surface != kFalse) sliding_shown = false;
-        if (kind == SectionKind::Search && is_setup_view(st.view_code))
-            sliding_shown = false;
+        if (kind == SectionKind::Search && is_setup_view(st.view_code)) sliding_shown = false;
         draw_surface_lines(canvas, st, l, sliding_shown);
     }
     if (kind == SectionKind::Longitudinal) draw_row_loads(canvas, st, index);

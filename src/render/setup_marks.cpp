@@ -114,14 +114,14 @@ std::array<ShapeMark, 8> centre_box_handles(double yul, double zul, double ylr, 
     const double zm = v * (zul - zlr) / 2.0 + v * zlr;
     auto at = [w, h](double left, double top) { return ShapeMark{left, top, w, h, false}; };
     return {{
-        at(yul - w, v * zul + h),        // Shape6: upper-left corner
+        at(yul - w, v * zul + h),             // Shape6: upper-left corner
         at(ym - w / 2.0, v * zul + h / 2.0),  // Shape7: middle of the top edge
-        at(ylr, v * zul + h),            // Shape8: upper-right corner
-        at(ylr - w / 2.0, zm + h / 2.0), // Shape9: middle of the right edge
-        at(ylr, v * zlr),                // Shape10: lower-right corner
+        at(ylr, v * zul + h),                 // Shape8: upper-right corner
+        at(ylr - w / 2.0, zm + h / 2.0),      // Shape9: middle of the right edge
+        at(ylr, v * zlr),                     // Shape10: lower-right corner
         at(ym - w / 2.0, v * zlr + h / 2.0),  // Shape11: middle of the bottom edge
-        at(yul - w, v * zlr),            // Shape12: lower-left corner
-        at(yul - w / 2.0, zm + h / 2.0), // Shape13: middle of the left edge
+        at(yul - w, v * zlr),                 // Shape12: lower-left corner
+        at(yul - w / 2.0, zm + h / 2.0),      // Shape13: middle of the left edge
     }};
 }
 

@@ -18,13 +18,13 @@ class SetupMarks;
 
 // The drawing windows, by the name each carries in the program.
 enum class ViewWindow {
-    Pic,       // vek_pic: sections and plan
-    Pic3,      // vek_pic3: isometry
-    PicXray,   // vek_picxray: x-ray view
-    PicSol,    // vek_picsol: plan of active columns
-    PicSer,    // vek_picser: search picture
-    Graphic,   // vek_graphic: cross-section editor
-    Plot,      // vek_plot: critical-surface isometry
+    Pic,      // vek_pic: sections and plan
+    Pic3,     // vek_pic3: isometry
+    PicXray,  // vek_picxray: x-ray view
+    PicSol,   // vek_picsol: plan of active columns
+    PicSer,   // vek_picser: search picture
+    Graphic,  // vek_graphic: cross-section editor
+    Plot,     // vek_plot: critical-surface isometry
 };
 
 const char* view_window_name(ViewWindow w);
@@ -125,7 +125,10 @@ public:
     // null when canvases are disabled.
     RecordingCanvas* recording(ViewWindow w);
     // Pixel size of the pictures made from now on.
-    void set_picture_size(int width, int height) { picture_width = width; picture_height = height; }
+    void set_picture_size(int width, int height) {
+        picture_width = width;
+        picture_height = height;
+    }
 
     struct Scroll {
         int min = 0, max = 32767, value = 0;

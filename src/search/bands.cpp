@@ -39,28 +39,17 @@ FsBand safety_factor_band(float f) {
 Colour band_colour(FsBand band, float f) {
     const double x = f;
     switch (band) {
-        case FsBand::None:
-            return kBlack;
-        case FsBand::Critical:
-            return kCriticalColour;
-        case FsBand::Negative:
-            return rgb_colour(200, 225, 200);
-        case FsBand::Upto0_5:
-            return rgb(390.0 * x + 60.0, 0, 0);
-        case FsBand::Upto1_0:
-            return rgb(255, 320.0 * x - 160.0, 0);
-        case FsBand::Upto1_2:
-            return rgb(255, 720.0 - 600.0 * x, 255);
-        case FsBand::Upto1_4:
-            return rgb(1785.0 - 1275.0 * x, 0, 255);
-        case FsBand::Upto1_8:
-            return rgb(0, 0, 797.5 - 387.5 * x);
-        case FsBand::Upto2_3:
-            return rgb(0, 255, 1173.0 - 510.0 * x);
-        case FsBand::Upto3_0:
-            return rgb(0, (-190.0 / 0.7) * x + 437.0 / 0.7 + 255.0, 0);
-        case FsBand::Above3_0:
-            return rgb_colour(0, 65, 0);
+    case FsBand::None: return kBlack;
+    case FsBand::Critical: return kCriticalColour;
+    case FsBand::Negative: return rgb_colour(200, 225, 200);
+    case FsBand::Upto0_5: return rgb(390.0 * x + 60.0, 0, 0);
+    case FsBand::Upto1_0: return rgb(255, 320.0 * x - 160.0, 0);
+    case FsBand::Upto1_2: return rgb(255, 720.0 - 600.0 * x, 255);
+    case FsBand::Upto1_4: return rgb(1785.0 - 1275.0 * x, 0, 255);
+    case FsBand::Upto1_8: return rgb(0, 0, 797.5 - 387.5 * x);
+    case FsBand::Upto2_3: return rgb(0, 255, 1173.0 - 510.0 * x);
+    case FsBand::Upto3_0: return rgb(0, (-190.0 / 0.7) * x + 437.0 / 0.7 + 255.0, 0);
+    case FsBand::Above3_0: return rgb_colour(0, 65, 0);
     }
     return kBlack;
 }

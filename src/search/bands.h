@@ -16,17 +16,17 @@ struct State;
 
 // The bands in the order a drawing routine tests their flags.
 enum class FsBand : std::int8_t {
-    None,       // no flag set: nothing is drawn
-    Critical,   // the best trial, at the end of a search (yellow)
-    Negative,   // F < 0
-    Upto0_5,    // 0 <= F <= 0.5
-    Upto1_0,    // 0.5 < F <= 1.0
-    Upto1_2,    // 1.0 < F <= 1.2
-    Upto1_4,    // 1.2 < F <= 1.4
-    Upto1_8,    // 1.4 < F <= 1.8
-    Upto2_3,    // 1.8 < F <= 2.3
-    Upto3_0,    // 2.3 < F <= 3.0
-    Above3_0,   // F > 3.0 (and a factor that is not a number)
+    None,      // no flag set: nothing is drawn
+    Critical,  // the best trial, at the end of a search (yellow)
+    Negative,  // F < 0
+    Upto0_5,   // 0 <= F <= 0.5
+    Upto1_0,   // 0.5 < F <= 1.0
+    Upto1_2,   // 1.0 < F <= 1.2
+    Upto1_4,   // 1.2 < F <= 1.4
+    Upto1_8,   // 1.4 < F <= 1.8
+    Upto2_3,   // 1.8 < F <= 2.3
+    Upto3_0,   // 2.3 < F <= 3.0
+    Above3_0,  // F > 3.0 (and a factor that is not a number)
 };
 
 // The band whose range holds f (never Critical or None).
@@ -58,10 +58,10 @@ void find_safety_factor_band(State& st, float f);
 // --- Legend ------------------------------------------------------------------
 
 struct LegendEntry {
-    float value = 0;            // the factor of safety of the entry
-    std::string text;           // value with the format "##0.00"
-    Colour box_colour = 0;      // band colour of value
-    Colour text_colour = 0;     // red for the first entry (the minimum), black otherwise
+    float value = 0;                                        // the factor of safety of the entry
+    std::string text;                                       // value with the format "##0.00"
+    Colour box_colour = 0;                                  // band colour of value
+    Colour text_colour = 0;                                 // red for the first entry (the minimum), black otherwise
     double box_x1 = 0, box_y1 = 0, box_x2 = 0, box_y2 = 0;  // filled square, world units
     double text_x = 0, text_y = 0;                          // where the text starts
 };

@@ -95,8 +95,8 @@
 #include "analysis/row_bands.h"
 #include "analysis/row_help.h"
 #include "platform/free_memory.h"
-#include "search/search_engine.h"
 #include "search/parallel_trials_parts.h"
+#include "search/search_engine.h"
 #include "search/trial_evaluator.h"
 
 namespace vek {
@@ -238,7 +238,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable job_done_;
     bool stopping_ = false;
-    const Job* awaited_ = nullptr;                  // the job the calling thread waits for
+    const Job* awaited_ = nullptr;  // the job the calling thread waits for
     parallel_trials_parts::Jobs jobs_;
     parallel_trials_parts::Descents descents_;
     parallel_trials_parts::Passes passes_;

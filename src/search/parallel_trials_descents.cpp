@@ -13,11 +13,11 @@
 // and forgets jobs only through Jobs. Guesses change only what is evaluated
 // ahead, never what the search is handed: every answer is the trial it asked
 // for.
-#include "search/parallel_trials.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+
+#include "search/parallel_trials.h"
 
 namespace vek {
 
@@ -390,9 +390,7 @@ double Descents::job_score(const Job& job) const {
 
 // How likely steps laid out on a centre's guessed way, before its probes
 // tell, are to be wanted: as likely as the guess and the base trial.
-double Descents::guessed_way_odds(const Centre& c) const {
-    return kDirectionKept * (c.known[0] ? 1.0 : base_usable());
-}
+double Descents::guessed_way_odds(const Centre& c) const { return kDirectionKept * (c.known[0] ? 1.0 : base_usable()); }
 
 // The centre whose next descent step not yet laid out is the likeliest to be
 // wanted, and how likely (-1 and 0 when none is worth evaluating ahead).

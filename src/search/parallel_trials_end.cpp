@@ -11,14 +11,13 @@
 // workers read while trials run (the project's layers, piezometric surfaces
 // and ground: only its sliding surface off the section row and its per-column
 // results are written), or touches the jobs or the guesses.
-#include "search/parallel_trials.h"
-
 #include <algorithm>
 #include <mutex>
 
 #include "analysis/column_model.h"
 #include "analysis/sliding_surface.h"
 #include "model/state.h"
+#include "search/parallel_trials.h"
 #include "search/trial_evaluator.h"
 
 namespace vek {
@@ -93,8 +92,7 @@ bool EndWork::step(State& project, StateTrialEvaluator& main, int section_row, c
     if (ground_left_) {
         const int last = std::min(ground_.last_row, ground_row_ + rows_per_step(ground_) - 1);
         for (int i = ground_row_; i <= last; ++i)
-            if (i != section_row)
-                restore_ground_nodes(project, ColumnReach{i, i, ground_.first_col, ground_.last_col});
+            if (i != section_row) restore_ground_nodes(project, ColumnReach{i, i, ground_.first_col, ground_.last_col});
         ground_row_ = last + 1;
         if (ground_row_ > ground_.last_row) {
             ground_left_ = false;
@@ -121,10 +119,8 @@ bool EndWork::step(State& project, StateTrialEvaluator& main, int section_row, c
 void EndWork::row(int i, State& project, int section_row, const ColumnReach& solved) const {
     if (ground_left_ && i >= ground_row_ && ground_.holds_row(i) && i != section_row)
         restore_ground_nodes(project, ColumnReach{i, i, ground_.first_col, ground_.last_col});
-    if (!sweep_.empty() && i < sweep_row_ && sweep_.holds_row(i))
-        clear_row_beyond(project, i, solved, sweep_);
-    else
-        clear_row_beyond(project, i, solved, cleared_);
+    if (!sweep_.empty() && i < sweep_row_ && sweep_.holds_row(i)) clear_row_beyond(project, i, solved, sweep_);
+    else clear_row_beyond(project, i, solved, cleared_);
 }
 
 bool EndWork::rows_left(const State& project, const ColumnReach& solved, int& first, int& last) const {

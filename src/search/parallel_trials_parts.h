@@ -74,9 +74,8 @@ inline bool same_trial(float y1, float z1, float r1, float y2, float z2, float r
 }
 
 inline bool same_centre(const ExpectedCentre& a, const ExpectedCentre& b) {
-    return same_trial(a.centre_y, a.centre_z, a.radius, b.centre_y, b.centre_z, b.radius) &&
-           a.descends == b.descends && a.position == b.position &&
-           same_trial(a.descent_origin, a.spacing, 0.0f, b.descent_origin, b.spacing, 0.0f);
+    return same_trial(a.centre_y, a.centre_z, a.radius, b.centre_y, b.centre_z, b.radius) && a.descends == b.descends &&
+           a.position == b.position && same_trial(a.descent_origin, a.spacing, 0.0f, b.descent_origin, b.spacing, 0.0f);
 }
 
 // The radius of descent step n (2, 3, ...) at a centre, as the search takes it.
@@ -111,16 +110,16 @@ struct Centre {
     bool known[3] = {false, false, false};
     TrialStatus status[3] = {TrialStatus::CheckFailed, TrialStatus::CheckFailed, TrialStatus::CheckFailed};
     float fs[3] = {0, 0, 0};
-    int direction = 2;   // of the descent: +1, -1, 0 none; 2 not known yet
-    float chain_fs = 0;  // the factor of safety the next descent step has to beat
-    int confirmed = 1;   // the descent steps through this one improved (1: the probes)
-    int laid_out = 1;    // the last descent step laid out
-    bool ended = false;  // a step did not improve: no more steps
-    int guessed_direction = 0;   // while `direction` is not known: the way guessed (0 none)
-    double guessed_from = -1;    // the squared distance to the centre the guess comes from
-    int predicted_end = 0;       // the step the descent is expected to end at (0: no guess yet)
-    double predicted_from = 0;   // the squared distance to the centre the guess comes from
-    double odds = 1;     // how likely the search is to come to this centre
+    int direction = 2;          // of the descent: +1, -1, 0 none; 2 not known yet
+    float chain_fs = 0;         // the factor of safety the next descent step has to beat
+    int confirmed = 1;          // the descent steps through this one improved (1: the probes)
+    int laid_out = 1;           // the last descent step laid out
+    bool ended = false;         // a step did not improve: no more steps
+    int guessed_direction = 0;  // while `direction` is not known: the way guessed (0 none)
+    double guessed_from = -1;   // the squared distance to the centre the guess comes from
+    int predicted_end = 0;      // the step the descent is expected to end at (0: no guess yet)
+    double predicted_from = 0;  // the squared distance to the centre the guess comes from
+    double odds = 1;            // how likely the search is to come to this centre
 };
 
 // ---------------------------------------------------------------------------
@@ -282,13 +281,13 @@ private:
 
     std::vector<ExpectedCentre> plan_;
     std::vector<Centre> centres_;
-    int current_ = 0;  // the centre the search is at
-    int next_ = 0;     // the first centre whose trials are not yet laid out
-    int window_ = 0;   // how many centres past the current one are laid out
-    int descent_depth_ = 0;       // descent steps evaluated ahead of the last known to improve
-    int idle_descent_depth_ = 0;  // and as far as that when there is nothing else to do
-    std::vector<DescentEnd> descent_ends_;        // the descents of this search that have ended
-    std::vector<DirectionSeen> directions_seen_;  // and the ways they went
+    int current_ = 0;                                 // the centre the search is at
+    int next_ = 0;                                    // the first centre whose trials are not yet laid out
+    int window_ = 0;                                  // how many centres past the current one are laid out
+    int descent_depth_ = 0;                           // descent steps evaluated ahead of the last known to improve
+    int idle_descent_depth_ = 0;                      // and as far as that when there is nothing else to do
+    std::vector<DescentEnd> descent_ends_;            // the descents of this search that have ended
+    std::vector<DirectionSeen> directions_seen_;      // and the ways they went
     long long steps_tried_ = 0, steps_improved_ = 0;  // descent steps known, and those that improved
     long long bases_known_ = 0, bases_usable_ = 0;    // base trials known, and those usable
 };
@@ -304,8 +303,7 @@ public:
     // The search starts a pass of `count` centres, laid out by `rule`: the
     // pass guessed for it when it is that one (with whatever was evaluated
     // for it), otherwise the pass alone in a plan made anew.
-    void start(const ExpectedCentre* centres, int count, const AutoSearchPasses& rule, Descents& descents,
-               Jobs& jobs);
+    void start(const ExpectedCentre* centres, int count, const AutoSearchPasses& rule, Descents& descents, Jobs& jobs);
     // The passes after the one the search makes, as far as they are likely
     // enough: kept while the pass before still points to them, otherwise
     // thrown away with their trials and guessed anew.

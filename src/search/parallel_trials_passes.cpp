@@ -6,12 +6,12 @@
 // them (plan_ahead, drop_from). Passes owns the passes, the rule that lays
 // them out and the counts of passes guessed; it reaches the centres only
 // through Descents, and the jobs only through Descents and Jobs.
-#include "search/parallel_trials.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <mutex>
+
+#include "search/parallel_trials.h"
 
 namespace vek {
 

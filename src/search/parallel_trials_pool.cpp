@@ -196,8 +196,7 @@ void ParallelTrialEvaluator::job_done(Job& job) {
     try {
         descents_.job_done(job, jobs_);
         passes_.plan_ahead(descents_, jobs_);
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
 }
 
 void ParallelTrialEvaluator::forget_plan() {

@@ -21,18 +21,12 @@ namespace vek {
 
 const char* search_end_name(SearchEnd end) {
     switch (end) {
-        case SearchEnd::None:
-            return "none";
-        case SearchEnd::Normal:
-            return "normal";
-        case SearchEnd::Stopped:
-            return "stopped";
-        case SearchEnd::NoResult:
-            return "no-result";
-        case SearchEnd::TrialLimit:
-            return "trial-limit";
-        case SearchEnd::OutOfMemory:
-            return "out-of-memory";
+    case SearchEnd::None: return "none";
+    case SearchEnd::Normal: return "normal";
+    case SearchEnd::Stopped: return "stopped";
+    case SearchEnd::NoResult: return "no-result";
+    case SearchEnd::TrialLimit: return "trial-limit";
+    case SearchEnd::OutOfMemory: return "out-of-memory";
     }
     return "none";
 }
@@ -79,43 +73,40 @@ struct Arguments {
     SearchKind kind = SearchKind::Grid;
     std::int16_t method = 1;
     bool common_point = false;
-    int threads = 0;  // 0: the default
+    int threads = 0;      // 0: the default
     std::string summary;  // --summary FILE, or ""
     int surface = 0;      // --surface: 1 the ellipsoid, 3 with the wedge planes; 0 as stored
 };
 
 std::string parse(int argc, const char* const* argv, Arguments& a) {
-    return parse_command_arguments(argc, argv, a.method, a.help, a.file,
-                                   [&](const std::string& arg, int& k) -> std::optional<std::string> {
-        if (arg == "--grid") {
-            a.kind = SearchKind::Grid;
-        } else if (arg == "--auto") {
-            a.kind = SearchKind::Automatic;
-        } else if (arg == "--common-point") {
-            a.common_point = true;
-        } else if (const std::optional<OptionValue> option = option_value(argc, argv, k, "--threads")) {
-            if (!option->why.empty()) return option->why;
-            a.threads = parse_search_threads(option->value.c_str());
-            if (a.threads == 0)
-                return "--threads takes a whole number from 1 to " + std::to_string(kMaxSearchThreads) + ", not " +
-                       option->value;
-        } else if (const std::optional<OptionValue> option = option_value(argc, argv, k, "--surface")) {
-            if (!option->why.empty()) return option->why;
-            if (option->value == "ellipsoid")
-                a.surface = 1;
-            else if (option->value == "ellipsoid-wedge")
-                a.surface = 3;
-            else
-                return "unknown surface " + option->value;
-        } else if (arg == "--summary") {
-            if (k + 1 >= argc || argv[k + 1] == nullptr || std::string(argv[k + 1]).empty())
-                return "--summary needs a file name";
-            a.summary = argv[++k];
-        } else {
-            return std::nullopt;
-        }
-        return std::string{};
-    });
+    return parse_command_arguments(
+        argc, argv, a.method, a.help, a.file, [&](const std::string& arg, int& k) -> std::optional<std::string> {
+            if (arg == "--grid") {
+                a.kind = SearchKind::Grid;
+            } else if (arg == "--auto") {
+                a.kind = SearchKind::Automatic;
+            } else if (arg == "--common-point") {
+                a.common_point = true;
+            } else if (const std::optional<OptionValue> option = option_value(argc, argv, k, "--threads")) {
+                if (!option->why.empty()) return option->why;
+                a.threads = parse_search_threads(option->value.c_str());
+                if (a.threads == 0)
+                    return "--threads takes a whole number from 1 to " + std::to_string(kMaxSearchThreads) + ", not " +
+                           option->value;
+            } else if (const std::optional<OptionValue> option = option_value(argc, argv, k, "--surface")) {
+                if (!option->why.empty()) return option->why;
+                if (option->value == "ellipsoid") a.surface = 1;
+                else if (option->value == "ellipsoid-wedge") a.surface = 3;
+                else return "unknown surface " + option->value;
+            } else if (arg == "--summary") {
+                if (k + 1 >= argc || argv[k + 1] == nullptr || std::string(argv[k + 1]).empty())
+                    return "--summary needs a file name";
+                a.summary = argv[++k];
+            } else {
+                return std::nullopt;
+            }
+            return std::string{};
+        });
 }
 
 std::string fixed_text(double v) {
@@ -172,10 +163,8 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     const auto t_made = std::chrono::steady_clock::now();
     SearchEngine engine(*st, *made, silent);
     try {
-        if (args.kind == SearchKind::Grid)
-            engine.run_grid_search();
-        else
-            engine.run_auto_search();
+        if (args.kind == SearchKind::Grid) engine.run_grid_search();
+        else engine.run_auto_search();
     } catch (const std::bad_alloc&) {
         st->search_end_reason = SearchEnd::OutOfMemory;
         st->search_best_kept = kFalse;

@@ -96,7 +96,9 @@ void mark_grid_search_centres(State& st) {
     }
     Canvas* canvas = views.canvas(ViewWindow::PicSer);
     if (!canvas) return;
-    const CrossArms arms = grid_centre_cross_arms(r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ), r(kGridPointsY), r(kGridPointsZ), canvas->scale_width());
+    const CrossArms arms =
+        grid_centre_cross_arms(r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ),
+                               r(kGridPointsY), r(kGridPointsZ), canvas->scale_width());
     const double v = st.vertical_exaggeration;
     const int last = st.search_centre_last;
     for (int k = 0; k <= last && k <= st.search_centre_y.upper(); ++k) {

@@ -14,13 +14,15 @@ std::string search_end_message(SearchEnd end, int failed_trials) {
     std::string text;
     // Without a kept trial a grid search still draws its legend, over an empty
     // range of 0.00: the user is told that nothing was found.
-    if (end == SearchEnd::NoResult) text = "THE SEARCH FOUND NO CRITICAL SURFACE: NONE OF ITS TRIALS GAVE A FACTOR OF SAFETY";
+    if (end == SearchEnd::NoResult)
+        text = "THE SEARCH FOUND NO CRITICAL SURFACE: NONE OF ITS TRIALS GAVE A FACTOR OF SAFETY";
     if (end == SearchEnd::TrialLimit)
         text = "THE SEARCH REACHED ITS LIMIT OF " + std::to_string(kMaxSearchTrials) +
                " TRIALS: THE BEST SURFACE FOUND SO FAR IS SHOWN";
     if (end == SearchEnd::OutOfMemory)
-        text = "THE SEARCH STOPPED: NOT ENOUGH MEMORY FOR THE SOLUTION OF A TRIAL. NO CRITICAL SURFACE IS GIVEN:"
-               " THE TRIALS LEFT OUT COULD HOLD A LOWER FACTOR OF SAFETY";
+        text =
+            "THE SEARCH STOPPED: NOT ENOUGH MEMORY FOR THE SOLUTION OF A TRIAL. NO CRITICAL SURFACE IS GIVEN:"
+            " THE TRIALS LEFT OUT COULD HOLD A LOWER FACTOR OF SAFETY";
     if (failed_trials > 0) {
         if (!text.empty()) text += "\n";
         const bool one = failed_trials == 1;
@@ -106,8 +108,8 @@ bool SearchEngine::common_point_search() const {
     return kind_ == SearchKind::Grid ? st_.grid_search_common_point == 1 : st_.auto_search_common_point == 1;
 }
 
-float search_base_radius(float centre_y, float centre_z, bool common_point, float common_point_y,
-                         float common_point_z, float tangent_elevation) {
+float search_base_radius(float centre_y, float centre_z, bool common_point, float common_point_y, float common_point_z,
+                         float tangent_elevation) {
     if (common_point) {
         const double dz = static_cast<double>(centre_z) - common_point_z;
         const double dy = static_cast<double>(centre_y) - common_point_y;
@@ -146,7 +148,8 @@ ExpectedCentre grid_search_centre(const State& st, int k) {
     ExpectedCentre c;
     c.centre_y = st.search_centre_y(k);
     c.centre_z = st.search_centre_z(k);
-    c.radius = search_base_radius(c.centre_y, c.centre_z, common, rec(kGridCommonPointY), rec(kGridCommonPointZ), rec(kGridTangentElevation));
+    c.radius = search_base_radius(c.centre_y, c.centre_z, common, rec(kGridCommonPointY), rec(kGridCommonPointZ),
+                                  rec(kGridTangentElevation));
     c.descends = rec(kGridTangentSpacing) != 0.0f && !common;
     c.descent_origin = c.centre_z - rec(kGridTangentElevation);
     c.spacing = rec(kGridTangentSpacing);
@@ -198,9 +201,9 @@ bool SearchEngine::pause_check() {
     return true;
 }
 
-void SearchEngine::evaluate_search_centre(float centre_y, float centre_z, float common_point_y,
-                                          float common_point_z, float tangent_elevation, float tangent_spacing,
-                                          float cell_width, float cell_height) {
+void SearchEngine::evaluate_search_centre(float centre_y, float centre_z, float common_point_y, float common_point_z,
+                                          float tangent_elevation, float tangent_spacing, float cell_width,
+                                          float cell_height) {
     const bool common_point = common_point_search();
     const float r0 = base_radius(centre_y, centre_z, common_point_y, common_point_z, tangent_elevation);
     if (at_trial_limit() || out_of_memory()) {
@@ -330,7 +333,8 @@ void SearchEngine::run_grid_search() {
         st_.radius_step_number = 0;
         st_.trial_failed = kFalse;
         st_.search_centre_index = static_cast<std::int16_t>(k);
-        evaluate_search_centre(st_.search_centre_y(k), st_.search_centre_z(k), rec(kGridCommonPointY), rec(kGridCommonPointZ), rec(kGridTangentElevation), rec(kGridTangentSpacing),
+        evaluate_search_centre(st_.search_centre_y(k), st_.search_centre_z(k), rec(kGridCommonPointY),
+                               rec(kGridCommonPointZ), rec(kGridTangentElevation), rec(kGridTangentSpacing),
                                st_.grid_search_spacing_y, st_.grid_search_spacing_z);
         if (out_of_memory()) {
             finish_out_of_memory();
@@ -355,10 +359,8 @@ void SearchEngine::run_grid_search() {
     observer_.draw_safety_factor_legend();
     observer_.restore_default_pointer();
     SearchEnd end = SearchEnd::Normal;
-    if (!st_.search_best_kept)
-        end = SearchEnd::NoResult;
-    else if (at_trial_limit())
-        end = SearchEnd::TrialLimit;
+    if (!st_.search_best_kept) end = SearchEnd::NoResult;
+    else if (at_trial_limit()) end = SearchEnd::TrialLimit;
     finish(end);
 }
 
@@ -400,7 +402,8 @@ void SearchEngine::run_auto_search() {
             st_.search_centre_index = static_cast<std::int16_t>(k);
             if ((moves > 0 && k == 0) || auto_search_skips(st_.auto_search_skip_from, st_.auto_search_skip_to, k))
                 continue;
-            evaluate_search_centre(st_.search_centre_y(k), st_.search_centre_z(k), rec(kAutoCommonPointY), rec(kAutoCommonPointZ), rec(kAutoTangentElevation), rec(kAutoTangentSpacing),
+            evaluate_search_centre(st_.search_centre_y(k), st_.search_centre_z(k), rec(kAutoCommonPointY),
+                                   rec(kAutoCommonPointZ), rec(kAutoTangentElevation), rec(kAutoTangentSpacing),
                                    rec(kAutoCentreSpacing), rec(kAutoCentreSpacing));
             if (out_of_memory()) {
                 finish_out_of_memory();

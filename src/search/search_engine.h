@@ -42,16 +42,16 @@ enum class TrialStatus : std::int8_t {
 struct ExpectedCentre {
     float centre_y = 0, centre_z = 0;
     float radius = 0;
-    bool descends = false;      // probes at descent_origin +/- spacing follow a usable base trial
-    float descent_origin = 0;   // centre_z - tangent elevation
-    float spacing = 0;          // the tangent-plane spacing
+    bool descends = false;       // probes at descent_origin +/- spacing follow a usable base trial
+    float descent_origin = 0;    // centre_z - tangent elevation
+    float spacing = 0;           // the tangent-plane spacing
     std::int16_t position = -1;  // an automatic search's place in the pattern (0 the middle, 1..8 the ring)
 };
 
 // The radius of the base trial at a centre: through the common point when
 // `common_point`, otherwise down to the tangent plane.
-float search_base_radius(float centre_y, float centre_z, bool common_point, float common_point_y,
-                         float common_point_z, float tangent_elevation);
+float search_base_radius(float centre_y, float centre_z, bool common_point, float common_point_y, float common_point_z,
+                         float tangent_elevation);
 
 // How an automatic search goes from pass to pass, for an evaluator that works
 // ahead: a pass whose best centre beats the best trial before it (any usable
@@ -116,9 +116,9 @@ class SearchObserver {
 public:
     virtual ~SearchObserver() = default;
     // The values of a trial in the progress window.
-    virtual void show_trial_record(float /*fs*/, std::int16_t /*trial_number*/, float /*centre_y*/,
-                                   float /*centre_z*/, float /*radius*/, float /*volume*/, float /*column_count*/,
-                                   float /*message_count*/, float /*unbalanced_force*/, float /*weight*/) {}
+    virtual void show_trial_record(float /*fs*/, std::int16_t /*trial_number*/, float /*centre_y*/, float /*centre_z*/,
+                                   float /*radius*/, float /*volume*/, float /*column_count*/, float /*message_count*/,
+                                   float /*unbalanced_force*/, float /*weight*/) {}
     // The trace of the trial surface of `context` along the section's row, in
     // the colour of the band flags of the program state (yellow, width 2, for
     // the critical one).
@@ -165,11 +165,9 @@ public:
 
     // --- The steps, open for tests -----------------------------------------------
     enum class Mode : std::int16_t { SolveAndRecord = 0, SolveOnly = 1, RecordOnly = 2 };
-    void evaluate_trial(float centre_y, float centre_z, float radius, float cell_width, float cell_height,
-                        Mode mode);
+    void evaluate_trial(float centre_y, float centre_z, float radius, float cell_width, float cell_height, Mode mode);
     void evaluate_search_centre(float centre_y, float centre_z, float common_point_y, float common_point_z,
-                                float tangent_elevation, float tangent_spacing, float cell_width,
-                                float cell_height);
+                                float tangent_elevation, float tangent_spacing, float cell_width, float cell_height);
     std::int16_t probe_radius_direction(float& reference_fs, float centre_y, float centre_z, float tangent_elevation,
                                         float cell_width, float cell_height, float tangent_spacing);
     void show_best_trial(float cell_width, float cell_height);

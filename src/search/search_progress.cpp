@@ -7,10 +7,10 @@
 #include <new>
 #include <string>
 
+#include "analysis/solution_port.h"
 #include "model/data_check.h"
 #include "model/main_window_port.h"
 #include "model/state.h"
-#include "analysis/solution_port.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -112,10 +112,8 @@ public:
         info_.let_events_run();
     }
     void draw_trial_profile(const State& context) override {
-        if (&context == &st_)
-            vek::draw_trial_profile(st_);
-        else
-            vek::draw_trial_profile(st_, context);
+        if (&context == &st_) vek::draw_trial_profile(st_);
+        else vek::draw_trial_profile(st_, context);
     }
     void paint_trial_cell(float y, float z, float width, float height) override {
         vek::paint_trial_cell(st_, y, z, width, height);
@@ -172,10 +170,8 @@ constexpr const char* kSetupWindows[] = {"vek_gridsearch", "vek_autosearch", "ve
 
 void run_engine(State& st, SearchKind kind, TrialEvaluator& evaluator, SearchObserver& observer) {
     SearchEngine engine(st, evaluator, observer);
-    if (kind == SearchKind::Grid)
-        engine.run_grid_search();
-    else
-        engine.run_auto_search();
+    if (kind == SearchKind::Grid) engine.run_grid_search();
+    else engine.run_auto_search();
 }
 
 }  // namespace
@@ -185,9 +181,9 @@ SearchInfoPort& search_info_or_silent(SearchInfoPort* port) {
     return port ? *port : silent;
 }
 
-void show_trial_record(SearchInfoControls& c, float fs, std::int16_t trial_number, float centre_y,
-                       float centre_z, float radius, float volume, float column_count, float message_count,
-                       float unbalanced_force, float weight) {
+void show_trial_record(SearchInfoControls& c, float fs, std::int16_t trial_number, float centre_y, float centre_z,
+                       float radius, float volume, float column_count, float message_count, float unbalanced_force,
+                       float weight) {
     const float p = weight == 0.0f ? 0.0f : unbalanced_force / weight * 100.0f;
     c.caption = "   Ellipsoid #" + number_text(trial_number);
     c.values[0] = pattern_text(fs, "###0.000");
@@ -277,8 +273,7 @@ void search_info_command1(State& st) {
         return;
     }
     // Pause: only while a search runs and is not at a pause already.
-    if (st.search_running == kFalse || paused(c) || !c.command1_visible || st.search_pause_requested != kFalse)
-        return;
+    if (st.search_running == kFalse || paused(c) || !c.command1_visible || st.search_pause_requested != kFalse) return;
     st.search_pause_requested = kTrue;
     info.unload();
 }
@@ -373,8 +368,7 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
         st.search_stop_requested = kFalse;
         dialogs.message(std::string("The search stopped: ") + e.what(), MessageButtons::Ok, MessageIcon::Critical);
     }
-    const bool best_shown =
-        st.search_end_reason == SearchEnd::Normal || st.search_end_reason == SearchEnd::TrialLimit;
+    const bool best_shown = st.search_end_reason == SearchEnd::Normal || st.search_end_reason == SearchEnd::TrialLimit;
     // 13, 14: the axes on the picture.
     st.keep_scale = kFalse;
     views.bring_to_front(ViewWindow::PicSer);

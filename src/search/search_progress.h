@@ -64,9 +64,9 @@ std::uint64_t sliding_surface_mark(const State& st);
 // trial; the factor of safety "###0.000", centre, radius and volume "###0.00",
 // columns and messages "#####0", and the unbalanced force as a percentage of
 // the weight (0 for no weight) "###0.00" and "%".
-void show_trial_record(SearchInfoControls& c, float fs, std::int16_t trial_number, float centre_y,
-                       float centre_z, float radius, float volume, float column_count, float message_count,
-                       float unbalanced_force, float weight);
+void show_trial_record(SearchInfoControls& c, float fs, std::int16_t trial_number, float centre_y, float centre_z,
+                       float radius, float volume, float column_count, float message_count, float unbalanced_force,
+                       float weight);
 // The end of a search with a best trial.
 void show_search_end_buttons(SearchInfoControls& c);
 // Whether the window is at a pause (Continue and Exit shown).

@@ -59,8 +59,8 @@ void reset_search_records(State& st) {
     st.radius_step_number = 1;
 }
 
-void append_search_history(State& st, float fs, std::int16_t trial_number, float centre_y, float centre_z,
-                           float radius, float volume, bool failed) {
+void append_search_history(State& st, float fs, std::int16_t trial_number, float centre_y, float centre_z, float radius,
+                           float volume, bool failed) {
     if (trial_number < 1) return;  // the counter keeps it within 1..kMaxSearchTrials
     st.search_history_count = trial_number;
     st.trial_history_fs(trial_number) = fs;

@@ -44,8 +44,8 @@ void reset_search_records(State& st);
 
 // Stores one history entry at index trial_number (1..kMaxSearchTrials) and makes
 // it the last; `failed` marks a trial whose solution failed.
-void append_search_history(State& st, float fs, std::int16_t trial_number, float centre_y, float centre_z,
-                           float radius, float volume, bool failed);
+void append_search_history(State& st, float fs, std::int16_t trial_number, float centre_y, float centre_z, float radius,
+                           float volume, bool failed);
 
 // --- Centre lists -----------------------------------------------------------------
 

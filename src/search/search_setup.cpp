@@ -8,7 +8,6 @@
 #include "model/setup_records.h"
 #include "model/state.h"
 #include "model/view_codes.h"
-#include "search/setup_view.h"
 #include "platform/numtext.h"
 #include "render/force_arrows.h"
 #include "render/sections.h"
@@ -16,6 +15,7 @@
 #include "search/search_drawings.h"
 #include "search/search_records.h"
 #include "search/setup_drawings.h"
+#include "search/setup_view.h"
 
 namespace vek {
 
@@ -102,8 +102,9 @@ int auto_setup_record_cell(int row, bool common_point) {
 
 bool accept_search_setup(State& st, SearchKind kind, std::string* message) {
     const bool grid = kind == SearchKind::Grid;
-    const std::string refusal = aspect_ratio_refusal(grid ? "Aspect Ratio" : "Ellipsoid Aspect Ratio",
-                                                     grid ? st.grid_search_record(kGridAspectRatio) : st.auto_search_record(kAutoAspectRatio));
+    const std::string refusal =
+        aspect_ratio_refusal(grid ? "Aspect Ratio" : "Ellipsoid Aspect Ratio",
+                             grid ? st.grid_search_record(kGridAspectRatio) : st.auto_search_record(kAutoAspectRatio));
     if (!refusal.empty()) {
         if (message) *message = refusal;
         return false;
@@ -112,7 +113,9 @@ bool accept_search_setup(State& st, SearchKind kind, std::string* message) {
         auto& r = st.grid_search_record;
         r(kGridPointsY) = static_cast<float>(grid_search_point_count(r(kGridPointsY)));
         r(kGridPointsZ) = static_cast<float>(grid_search_point_count(r(kGridPointsZ)));
-        if (!build_grid_search_centres(st, r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ), r(kGridPointsY), r(kGridPointsZ), message)) return false;
+        if (!build_grid_search_centres(st, r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY),
+                                       r(kGridLowerRightZ), r(kGridPointsY), r(kGridPointsZ), message))
+            return false;
         st.ellipsoid_centre_x = r(kGridCentreX);
         st.grid_search_upper_left_y = r(kGridUpperLeftY);
         st.grid_search_upper_left_z = r(kGridUpperLeftZ);
@@ -173,10 +176,8 @@ void draw_grid_search_setup_chosen(State& st) {
     const float& y2 = r(kGridLowerRightY);
     const float& z2 = lower ? r(kGridLowerRightZ) : r(kGridUpperLeftZ);
     if (st.grid_search_common_point == 1) {
-        if (lower)
-            draw_grid_search_setup_common_lower(st, y2, z2);
-        else
-            draw_grid_search_setup_common_upper(st, y2, z2);
+        if (lower) draw_grid_search_setup_common_lower(st, y2, z2);
+        else draw_grid_search_setup_common_upper(st, y2, z2);
     } else if (lower) {
         draw_grid_search_setup_lower(st, y2, z2);
     } else {
@@ -187,7 +188,8 @@ void draw_grid_search_setup_chosen(State& st) {
 void redraw_grid_search_setup(State& st, const std::string& centre_x_caption) {
     draw_section_for(st, centre_x_caption);
     auto& r = st.grid_search_record;
-    if (r(kGridUpperLeftY) == 0.0f && r(kGridUpperLeftZ) == 0.0f && r(kGridLowerRightY) == 0.0f && r(kGridLowerRightZ) == 0.0f && r(kGridTangentSpacing) == 0.0f) {
+    if (r(kGridUpperLeftY) == 0.0f && r(kGridUpperLeftZ) == 0.0f && r(kGridLowerRightY) == 0.0f &&
+        r(kGridLowerRightZ) == 0.0f && r(kGridTangentSpacing) == 0.0f) {
         const float e = setup_exaggeration(st);
         const float h = st.view_top - st.view_bottom;
         r(kGridTangentElevation) = (st.view_bottom + 7.0f * h / 25.0f) / e;
@@ -201,13 +203,16 @@ void redraw_grid_search_setup(State& st, const std::string& centre_x_caption) {
         r(kGridCommonPointZ) = r(kGridTangentElevation);
     }
     draw_grid_search_setup_chosen(st);
-    if (build_grid_search_centres(st, r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ), r(kGridPointsY), r(kGridPointsZ))) mark_grid_search_centres(st);
+    if (build_grid_search_centres(st, r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ),
+                                  r(kGridPointsY), r(kGridPointsZ)))
+        mark_grid_search_centres(st);
 }
 
 void redraw_auto_search_setup(State& st, const std::string& centre_x_caption) {
     draw_section_for(st, centre_x_caption);
     auto& r = st.auto_search_record;
-    if (r(kAutoStartY) == 0.0f && r(kAutoStartZ) == 0.0f && r(kAutoCentreSpacing) == 0.0f && r(kAutoTangentSpacing) == 0.0f) {
+    if (r(kAutoStartY) == 0.0f && r(kAutoStartZ) == 0.0f && r(kAutoCentreSpacing) == 0.0f &&
+        r(kAutoTangentSpacing) == 0.0f) {
         const float e = setup_exaggeration(st);
         const float h = st.view_top - st.view_bottom;
         r(kAutoTangentElevation) = (st.view_bottom + 7.0f * h / 25.0f) / e;
@@ -217,10 +222,8 @@ void redraw_auto_search_setup(State& st, const std::string& centre_x_caption) {
         r(kAutoCommonPointY) = r(kAutoStartY);
         r(kAutoCommonPointZ) = r(kAutoTangentElevation);
     }
-    if (st.auto_search_common_point != 0)
-        draw_auto_search_setup_common(st);
-    else
-        draw_auto_search_setup(st);
+    if (st.auto_search_common_point != 0) draw_auto_search_setup_common(st);
+    else draw_auto_search_setup(st);
 }
 
 bool continue_grid_search_setup(State& st, std::string* message) {
@@ -279,7 +282,8 @@ void cancel_grid_search_setup(State& st) {
     st.keep_scale = kFalse;
     load_grid_search_setup(st);
     auto& r = st.grid_search_record;
-    build_grid_search_centres(st, r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ), r(kGridPointsY), r(kGridPointsZ));
+    build_grid_search_centres(st, r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ),
+                              r(kGridPointsY), r(kGridPointsZ));
 }
 
 void cancel_auto_search_setup(State& st) {

@@ -16,8 +16,8 @@ namespace vek {
 namespace {
 
 // The patterns of the table and of the file and printout, by column.
-constexpr std::array<const char*, kSummaryColumns> kTablePatterns = {"####0.000", "####0.00", "####0.00",
-                                                                     "####0.00", "####0"};
+constexpr std::array<const char*, kSummaryColumns> kTablePatterns = {"####0.000", "####0.00", "####0.00", "####0.00",
+                                                                     "####0"};
 constexpr std::array<const char*, kSummaryColumns> kPrintPatterns = {"##,##0.000", "##,##0.00", "##,##0.00",
                                                                      "##,##0.00", "##,##0.00"};
 // Where the printed columns stand (inches).
@@ -34,11 +34,11 @@ constexpr Colour kRed = 0x0000FF;
 
 float history_value(const State& st, int n, int column) {
     switch (column) {
-        case 0: return st.trial_history_fs(n);
-        case 1: return st.trial_history_y(n);
-        case 2: return st.trial_history_z(n);
-        case 3: return st.trial_history_radius(n);
-        default: return st.trial_history_volume(n);
+    case 0: return st.trial_history_fs(n);
+    case 1: return st.trial_history_y(n);
+    case 2: return st.trial_history_z(n);
+    case 3: return st.trial_history_radius(n);
+    default: return st.trial_history_volume(n);
     }
 }
 
@@ -110,10 +110,8 @@ void print_summary_heading(Canvas& d) {
     d.print_line();
     for (int c = 0; c < kSummaryColumns; ++c) {
         d.set_current(kPrintColumnX[static_cast<std::size_t>(c)], y);
-        if (c + 1 < kSummaryColumns)
-            d.print_text(kPrintHeadings[static_cast<std::size_t>(c)]);
-        else
-            d.print_line(kPrintHeadings[static_cast<std::size_t>(c)]);
+        if (c + 1 < kSummaryColumns) d.print_text(kPrintHeadings[static_cast<std::size_t>(c)]);
+        else d.print_line(kPrintHeadings[static_cast<std::size_t>(c)]);
     }
     d.print_line();
     d.set_font_italic(false);
@@ -173,12 +171,9 @@ void print_search_summary(const State& st, Canvas& d) {
         d.set_fore_colour(kBlack);
         for (int c = 0; c < kSummaryColumns; ++c) {
             d.set_current(kPrintColumnX[static_cast<std::size_t>(c)], y);
-            const std::string text =
-                pattern_text(history_value(st, n, c), kPrintPatterns[static_cast<std::size_t>(c)]);
-            if (c + 1 < kSummaryColumns)
-                d.print_text(text);
-            else
-                d.print_line(text);
+            const std::string text = pattern_text(history_value(st, n, c), kPrintPatterns[static_cast<std::size_t>(c)]);
+            if (c + 1 < kSummaryColumns) d.print_text(text);
+            else d.print_line(text);
         }
         y += kRowStep;
     }

@@ -5,9 +5,9 @@
 #include "model/setup_records.h"
 #include "model/state.h"
 #include "model/view_codes.h"
-#include "search/setup_view.h"
 #include "search/search_setup.h"
 #include "search/setup_drawings.h"
+#include "search/setup_view.h"
 
 namespace vek {
 
@@ -26,33 +26,28 @@ void hold_bottom(Fixed1<float, 12>& r) {
     if (r(kGridLowerRightZ) >= r(kGridUpperLeftZ)) r(kGridLowerRightZ) = r(kGridUpperLeftZ);
 }
 
-constexpr DragItem kBoxDrags[] = {DragItem::LeftEdge,   DragItem::RightEdge,  DragItem::TopEdge,
-                                  DragItem::BottomEdge, DragItem::UpperLeft,  DragItem::UpperRight,
-                                  DragItem::LowerRight, DragItem::LowerLeft,  DragItem::WholeBox};
+constexpr DragItem kBoxDrags[] = {DragItem::LeftEdge,   DragItem::RightEdge, DragItem::TopEdge,
+                                  DragItem::BottomEdge, DragItem::UpperLeft, DragItem::UpperRight,
+                                  DragItem::LowerRight, DragItem::LowerLeft, DragItem::WholeBox};
 
 // The grid drags in the order a move serves them.
-constexpr DragItem kGridMoveOrder[] = {DragItem::LeftEdge,   DragItem::RightEdge,  DragItem::TopEdge,
-                                       DragItem::BottomEdge, DragItem::UpperLeft,  DragItem::UpperRight,
-                                       DragItem::LowerRight, DragItem::LowerLeft,  DragItem::GridTangent,
+constexpr DragItem kGridMoveOrder[] = {DragItem::LeftEdge,        DragItem::RightEdge, DragItem::TopEdge,
+                                       DragItem::BottomEdge,      DragItem::UpperLeft, DragItem::UpperRight,
+                                       DragItem::LowerRight,      DragItem::LowerLeft, DragItem::GridTangent,
                                        DragItem::GridCommonPoint, DragItem::WholeBox};
 
 DragPointer grid_pointer(DragItem item) {
     switch (item) {
-        case DragItem::LeftEdge:
-        case DragItem::RightEdge:
-            return DragPointer::WestEast;
-        case DragItem::TopEdge:
-        case DragItem::BottomEdge:
-        case DragItem::GridTangent:
-            return DragPointer::NorthSouth;
-        case DragItem::UpperLeft:
-        case DragItem::LowerRight:
-            return DragPointer::NorthWestSouthEast;
-        case DragItem::UpperRight:
-        case DragItem::LowerLeft:
-            return DragPointer::NorthEastSouthWest;
-        default:
-            return DragPointer::Move;
+    case DragItem::LeftEdge:
+    case DragItem::RightEdge: return DragPointer::WestEast;
+    case DragItem::TopEdge:
+    case DragItem::BottomEdge:
+    case DragItem::GridTangent: return DragPointer::NorthSouth;
+    case DragItem::UpperLeft:
+    case DragItem::LowerRight: return DragPointer::NorthWestSouthEast;
+    case DragItem::UpperRight:
+    case DragItem::LowerLeft: return DragPointer::NorthEastSouthWest;
+    default: return DragPointer::Move;
     }
 }
 
@@ -60,15 +55,15 @@ DragPointer grid_pointer(DragItem item) {
 
 DragItem handle_drag(int shape_number) {
     switch (shape_number) {
-        case 6: return DragItem::UpperLeft;
-        case 7: return DragItem::TopEdge;
-        case 8: return DragItem::UpperRight;
-        case 9: return DragItem::RightEdge;
-        case 10: return DragItem::LowerRight;
-        case 11: return DragItem::BottomEdge;
-        case 12: return DragItem::LowerLeft;
-        case 13: return DragItem::LeftEdge;
-        default: return DragItem::Count;
+    case 6: return DragItem::UpperLeft;
+    case 7: return DragItem::TopEdge;
+    case 8: return DragItem::UpperRight;
+    case 9: return DragItem::RightEdge;
+    case 10: return DragItem::LowerRight;
+    case 11: return DragItem::BottomEdge;
+    case 12: return DragItem::LowerLeft;
+    case 13: return DragItem::LeftEdge;
+    default: return DragItem::Count;
     }
 }
 
@@ -88,27 +83,62 @@ bool tangent_line_hit(double x, double y, double line_y, const ShapeMark& grip, 
 
 void move_grid_record(Fixed1<float, 12>& r, DragItem item, float y, float z, DragAnchor& anchor) {
     switch (item) {
-        case DragItem::LeftEdge: r(kGridUpperLeftY) = y; hold_left(r); break;
-        case DragItem::RightEdge: r(kGridLowerRightY) = y; hold_right(r); break;
-        case DragItem::TopEdge: r(kGridUpperLeftZ) = z; hold_top(r); break;
-        case DragItem::BottomEdge: r(kGridLowerRightZ) = z; hold_bottom(r); break;
-        case DragItem::UpperLeft: r(kGridUpperLeftY) = y; r(kGridUpperLeftZ) = z; hold_left(r); hold_top(r); break;
-        case DragItem::UpperRight: r(kGridLowerRightY) = y; r(kGridUpperLeftZ) = z; hold_right(r); hold_top(r); break;
-        case DragItem::LowerRight: r(kGridLowerRightY) = y; r(kGridLowerRightZ) = z; hold_right(r); hold_bottom(r); break;
-        case DragItem::LowerLeft: r(kGridUpperLeftY) = y; r(kGridLowerRightZ) = z; hold_left(r); hold_bottom(r); break;
-        case DragItem::GridTangent: r(kGridTangentElevation) = z; break;
-        case DragItem::GridCommonPoint: r(kGridCommonPointY) = y; r(kGridCommonPointZ) = z; break;
-        case DragItem::WholeBox: {
-            const float dy = y - anchor.y;
-            const float dz = z - anchor.z;
-            r(kGridUpperLeftY) += dy;
-            r(kGridLowerRightY) += dy;
-            r(kGridUpperLeftZ) += dz;
-            r(kGridLowerRightZ) += dz;
-            anchor = {y, z};
-            break;
-        }
-        default: break;
+    case DragItem::LeftEdge:
+        r(kGridUpperLeftY) = y;
+        hold_left(r);
+        break;
+    case DragItem::RightEdge:
+        r(kGridLowerRightY) = y;
+        hold_right(r);
+        break;
+    case DragItem::TopEdge:
+        r(kGridUpperLeftZ) = z;
+        hold_top(r);
+        break;
+    case DragItem::BottomEdge:
+        r(kGridLowerRightZ) = z;
+        hold_bottom(r);
+        break;
+    case DragItem::UpperLeft:
+        r(kGridUpperLeftY) = y;
+        r(kGridUpperLeftZ) = z;
+        hold_left(r);
+        hold_top(r);
+        break;
+    case DragItem::UpperRight:
+        r(kGridLowerRightY) = y;
+        r(kGridUpperLeftZ) = z;
+        hold_right(r);
+        hold_top(r);
+        break;
+    case DragItem::LowerRight:
+        r(kGridLowerRightY) = y;
+        r(kGridLowerRightZ) = z;
+        hold_right(r);
+        hold_bottom(r);
+        break;
+    case DragItem::LowerLeft:
+        r(kGridUpperLeftY) = y;
+        r(kGridLowerRightZ) = z;
+        hold_left(r);
+        hold_bottom(r);
+        break;
+    case DragItem::GridTangent: r(kGridTangentElevation) = z; break;
+    case DragItem::GridCommonPoint:
+        r(kGridCommonPointY) = y;
+        r(kGridCommonPointZ) = z;
+        break;
+    case DragItem::WholeBox: {
+        const float dy = y - anchor.y;
+        const float dz = z - anchor.z;
+        r(kGridUpperLeftY) += dy;
+        r(kGridLowerRightY) += dy;
+        r(kGridUpperLeftZ) += dz;
+        r(kGridLowerRightZ) += dz;
+        anchor = {y, z};
+        break;
+    }
+    default: break;
     }
 }
 
@@ -130,9 +160,11 @@ void place_grid_drag_marks(State& st, SetupMarks& marks, bool tangent, bool comm
         show(marks.line(9), c.vertical);
         show(marks.shape(14), handle_centred_on(c.vertical.x1, c.horizontal.y1, s.handle_w, s.handle_h));
     } else {
-        const auto edges = centre_box_edges(r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ), v);
+        const auto edges =
+            centre_box_edges(r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ), v);
         for (int k = 0; k < 4; ++k) show(marks.box_edge(k), edges[static_cast<std::size_t>(k)]);
-        const auto handles = centre_box_handles(r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ), v, s.handle_w, s.handle_h);
+        const auto handles = centre_box_handles(r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY),
+                                                r(kGridLowerRightZ), v, s.handle_w, s.handle_h);
         for (int n = 6; n <= 13; ++n) show(marks.shape(n), handles[static_cast<std::size_t>(n - 6)]);
     }
     marks.changed();
@@ -151,8 +183,7 @@ bool SetupDrag::press(State& st, const SetupMarks& marks, double x, double y, bo
     const double v = setup_exaggeration(st);
     if (view == kViewEllipsoidSetup) {
         const auto& r = st.ellipsoid_record;
-        if (point_hit(x, y, r(kEllipsoidCentreY), r(kEllipsoidCentreZ), tol, v))
-            set(DragItem::EllipsoidCentre);
+        if (point_hit(x, y, r(kEllipsoidCentreY), r(kEllipsoidCentreZ), tol, v)) set(DragItem::EllipsoidCentre);
         else if (marks.line(8).visible && tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
             set(DragItem::EllipsoidTangent);
     } else if (view == kViewGridSearchSetup) {
@@ -172,7 +203,8 @@ bool SetupDrag::press(State& st, const SetupMarks& marks, double x, double y, bo
                     tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
                     set(DragItem::GridTangent);
                 const double z = y / v;
-                if (r(kGridUpperLeftY) <= x && x <= r(kGridLowerRightY) && r(kGridLowerRightZ) <= z && z <= r(kGridUpperLeftZ)) {
+                if (r(kGridUpperLeftY) <= x && x <= r(kGridLowerRightY) && r(kGridLowerRightZ) <= z &&
+                    z <= r(kGridUpperLeftZ)) {
                     set(DragItem::WholeBox);
                     anchor_ = {static_cast<float>(x), static_cast<float>(z)};
                 }
@@ -183,9 +215,9 @@ bool SetupDrag::press(State& st, const SetupMarks& marks, double x, double y, bo
         const bool common = st.auto_search_common_point == 1;
         if (common && point_hit(x, y, r(kAutoCommonPointY), r(kAutoCommonPointZ), tol, v))
             set(DragItem::AutoCommonPoint);
-        else if (point_hit(x, y, r(kAutoStartY), r(kAutoStartZ), tol, v))
-            set(DragItem::StartCentre);
-        else if (st.auto_search_common_point == 0 && tangent_line_hit(x, y, v * r(kAutoTangentElevation), marks.shape(14), tol, v))
+        else if (point_hit(x, y, r(kAutoStartY), r(kAutoStartZ), tol, v)) set(DragItem::StartCentre);
+        else if (st.auto_search_common_point == 0 &&
+                 tangent_line_hit(x, y, v * r(kAutoTangentElevation), marks.shape(14), tol, v))
             set(DragItem::AutoTangent);
     }
     return any();
@@ -195,39 +227,39 @@ DragPointer SetupDrag::hover(const State& st, const SetupMarks& marks, double x,
     const double tol = st.pick_tolerance;
     const double v = setup_exaggeration(st);
     switch (st.view_code) {
-        case kViewEllipsoidSetup: {
-            const auto& r = st.ellipsoid_record;
-            if (marks.line(8).visible && tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
-                return DragPointer::NorthSouth;
-            if (point_hit(x, y, r(kEllipsoidCentreY), r(kEllipsoidCentreZ), tol, v)) return DragPointer::Move;
-            return DragPointer::Default;
+    case kViewEllipsoidSetup: {
+        const auto& r = st.ellipsoid_record;
+        if (marks.line(8).visible && tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
+            return DragPointer::NorthSouth;
+        if (point_hit(x, y, r(kEllipsoidCentreY), r(kEllipsoidCentreZ), tol, v)) return DragPointer::Move;
+        return DragPointer::Default;
+    }
+    case kViewAutoSearchSetup: {
+        const auto& r = st.auto_search_record;
+        const int common = st.auto_search_common_point;
+        if (common == 0 && tangent_line_hit(x, y, v * r(kAutoTangentElevation), marks.shape(14), tol, v))
+            return DragPointer::NorthSouth;
+        if (common == 1 && point_hit(x, y, r(kAutoCommonPointY), r(kAutoCommonPointZ), tol, v))
+            return DragPointer::Move;
+        if (point_hit(x, y, r(kAutoStartY), r(kAutoStartZ), tol, v)) return DragPointer::Move;
+        return DragPointer::Default;
+    }
+    case kViewGridSearchSetup: {
+        for (int n : kHandlePressOrder)
+            if (handle_hit(marks.shape(n), x, y, tol, v)) return grid_pointer(handle_drag(n));
+        const int common = st.grid_search_common_point;
+        if (common == 0 && tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
+            return DragPointer::NorthSouth;
+        if (common == 1) {
+            const LineMark& h = marks.line(8);
+            const LineMark& vl = marks.line(9);
+            const bool on_arm = std::fabs(y - h.y1) / v < tol / v && h.x1 <= x && x <= h.x2;
+            const bool on_upright = std::fabs(x - vl.x1) < tol && vl.y2 / v <= y / v && y / v <= vl.y1 / v;
+            if (on_arm || on_upright) return DragPointer::Move;
         }
-        case kViewAutoSearchSetup: {
-            const auto& r = st.auto_search_record;
-            const int common = st.auto_search_common_point;
-            if (common == 0 && tangent_line_hit(x, y, v * r(kAutoTangentElevation), marks.shape(14), tol, v)) return DragPointer::NorthSouth;
-            if (common == 1 && point_hit(x, y, r(kAutoCommonPointY), r(kAutoCommonPointZ), tol, v)) return DragPointer::Move;
-            if (point_hit(x, y, r(kAutoStartY), r(kAutoStartZ), tol, v)) return DragPointer::Move;
-            return DragPointer::Default;
-        }
-        case kViewGridSearchSetup: {
-            for (int n : kHandlePressOrder)
-                if (handle_hit(marks.shape(n), x, y, tol, v)) return grid_pointer(handle_drag(n));
-            const int common = st.grid_search_common_point;
-            if (common == 0 && tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
-                return DragPointer::NorthSouth;
-            if (common == 1) {
-                const LineMark& h = marks.line(8);
-                const LineMark& vl = marks.line(9);
-                const bool on_arm = std::fabs(y - h.y1) / v < tol / v && h.x1 <= x && x <= h.x2;
-                const bool on_upright =
-                    std::fabs(x - vl.x1) < tol && vl.y2 / v <= y / v && y / v <= vl.y1 / v;
-                if (on_arm || on_upright) return DragPointer::Move;
-            }
-            return DragPointer::Default;
-        }
-        default:
-            return DragPointer::Default;
+        return DragPointer::Default;
+    }
+    default: return DragPointer::Default;
     }
 }
 
@@ -250,10 +282,8 @@ SetupDrag::Move SetupDrag::move(State& st, SetupMarks& marks, double x, double y
     if (dragging(DragItem::StartCentre)) {
         st.auto_search_record(kAutoStartY) = fy;
         st.auto_search_record(kAutoStartZ) = fz;
-        if (st.auto_search_common_point == 1)
-            draw_auto_search_setup_common(st);
-        else
-            draw_auto_search_setup(st);
+        if (st.auto_search_common_point == 1) draw_auto_search_setup_common(st);
+        else draw_auto_search_setup(st);
         return {DragPointer::Move, true};
     }
     if (dragging(DragItem::AutoTangent)) {

@@ -19,19 +19,19 @@ struct State;
 enum class DragItem : int {
     EllipsoidCentre,
     EllipsoidTangent,
-    LeftEdge,     // Shape13: grid cell 2
-    RightEdge,    // Shape9: cell 6
-    TopEdge,      // Shape7: cell 3
-    BottomEdge,   // Shape11: cell 7
-    UpperLeft,    // Shape6: cells 2, 3
-    UpperRight,   // Shape8: cells 6, 3
-    LowerRight,   // Shape10: cells 6, 7
-    LowerLeft,    // Shape12: cells 2, 7
-    GridTangent,  // cell 4
+    LeftEdge,         // Shape13: grid cell 2
+    RightEdge,        // Shape9: cell 6
+    TopEdge,          // Shape7: cell 3
+    BottomEdge,       // Shape11: cell 7
+    UpperLeft,        // Shape6: cells 2, 3
+    UpperRight,       // Shape8: cells 6, 3
+    LowerRight,       // Shape10: cells 6, 7
+    LowerLeft,        // Shape12: cells 2, 7
+    GridTangent,      // cell 4
     GridCommonPoint,  // cells 11, 12
-    WholeBox,     // cells 2, 3, 6, 7
-    StartCentre,  // auto cells 2, 3
-    AutoTangent,  // auto cell 5
+    WholeBox,         // cells 2, 3, 6, 7
+    StartCentre,      // auto cells 2, 3
+    AutoTangent,      // auto cell 5
     AutoCommonPoint,  // auto cells 8, 9
     Count
 };

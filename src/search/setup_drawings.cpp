@@ -6,8 +6,8 @@
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/numtext.h"
-#include "render/view_port.h"
 #include "render/setup_marks.h"
+#include "render/view_port.h"
 
 namespace vek {
 
@@ -79,12 +79,9 @@ void draw_grid_search_setup(State& st, bool common, bool lower, const float& y2,
     }
 
     // One rule a drawing; a second broken rule is put right by the next one.
-    if (r(kGridUpperLeftY) > r(kGridLowerRightY))
-        r(kGridUpperLeftY) = r(kGridLowerRightY);
-    else if (r(kGridUpperLeftZ) < r(kGridLowerRightZ))
-        r(kGridUpperLeftZ) = r(kGridLowerRightZ);
-    else if (!common && r(kGridTangentElevation) > r(kGridLowerRightZ))
-        r(kGridTangentElevation) = r(kGridLowerRightZ);
+    if (r(kGridUpperLeftY) > r(kGridLowerRightY)) r(kGridUpperLeftY) = r(kGridLowerRightY);
+    else if (r(kGridUpperLeftZ) < r(kGridLowerRightZ)) r(kGridUpperLeftZ) = r(kGridLowerRightZ);
+    else if (!common && r(kGridTangentElevation) > r(kGridLowerRightZ)) r(kGridTangentElevation) = r(kGridLowerRightZ);
 
     if (!common) {
         for (int i = 1; i <= 10; ++i) write_cell(views, kGridSearchWindow, i, r(i));
@@ -97,7 +94,9 @@ void draw_grid_search_setup(State& st, bool common, bool lower, const float& y2,
 
     const PictureScale s = picture_scale(views);
     const float v = st.vertical_exaggeration;
-    const float yul = r(kGridUpperLeftY), zul = r(kGridUpperLeftZ), t = r(kGridTangentElevation), ylr = r(kGridLowerRightY), zlr = r(kGridLowerRightZ), yp = r(kGridCommonPointY), zp = r(kGridCommonPointZ);
+    const float yul = r(kGridUpperLeftY), zul = r(kGridUpperLeftZ), t = r(kGridTangentElevation),
+                ylr = r(kGridLowerRightY), zlr = r(kGridLowerRightZ), yp = r(kGridCommonPointY),
+                zp = r(kGridCommonPointZ);
     const float z1 = lower ? zlr : zul;
     // The second sample's radius comes from the record cells of its corner.
     const float zc = lower ? zlr : zul;
@@ -106,10 +105,8 @@ void draw_grid_search_setup(State& st, bool common, bool lower, const float& y2,
     show(marks->shape(4), trial_ellipse(yul, z1, r1, v));
     show(marks->shape(5), trial_ellipse(y2, z2, r2, v));
 
-    if (common)
-        place_common_point(*marks, s, yp, zp, v);
-    else
-        place_tangent_plane(*marks, s, t, v);
+    if (common) place_common_point(*marks, s, yp, zp, v);
+    else place_tangent_plane(*marks, s, t, v);
 
     const auto edges = centre_box_edges(yul, zul, ylr, zlr, v);
     for (int k = 0; k < 4; ++k) show(marks->box_edge(k), edges[static_cast<std::size_t>(k)]);
@@ -133,7 +130,8 @@ void draw_auto_search(State& st, bool common) {
 
     const PictureScale s = picture_scale(views);
     const float v = st.vertical_exaggeration;
-    const double radius = common ? distance(r(kAutoStartY), r(kAutoStartZ), r(kAutoCommonPointY), r(kAutoCommonPointZ)) : static_cast<double>(r(kAutoStartZ) - r(kAutoTangentElevation));
+    const double radius = common ? distance(r(kAutoStartY), r(kAutoStartZ), r(kAutoCommonPointY), r(kAutoCommonPointZ))
+                                 : static_cast<double>(r(kAutoStartZ) - r(kAutoTangentElevation));
     show(marks->shape(1), trial_ellipse(r(kAutoStartY), r(kAutoStartZ), radius, v));
     if (common) {
         place_centre(*marks, s, r(kAutoStartY), r(kAutoStartZ), v);
@@ -146,7 +144,6 @@ void draw_auto_search(State& st, bool common) {
 }
 
 }  // namespace
-
 
 PictureScale search_picture_scale(State& st) { return picture_scale(views_or_silent(st.services.views)); }
 

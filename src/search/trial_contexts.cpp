@@ -75,7 +75,8 @@ SearchReach first_trials_reach(State& st) {
         const int last = std::min(static_cast<int>(st.search_centre_last), st.search_centre_y.upper());
         for (int k = 0; k <= last; ++k) centres.push_back(grid_search_centre(st, k));
     } else if (st.view_code == static_cast<std::int16_t>(SearchKind::Automatic)) {
-        auto_search_passes(st).centres(st.auto_search_record(kAutoStartY), st.auto_search_record(kAutoStartZ), 0, centres);
+        auto_search_passes(st).centres(st.auto_search_record(kAutoStartY), st.auto_search_record(kAutoStartZ), 0,
+                                       centres);
     }
     const float held_y = st.trial_centre_y, held_z = st.trial_centre_z, held_r = st.trial_radius;
     SearchReach reach;
@@ -246,8 +247,7 @@ std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int thread
         try {
             return std::make_unique<ParallelTrialEvaluator>(project, threads);
         } catch (const std::bad_alloc&) {
-        } catch (const std::system_error&) {
-        }
+        } catch (const std::system_error&) {}
     }
     return std::make_unique<StateTrialEvaluator>(project);
 }
@@ -357,10 +357,8 @@ private:
                              static_cast<std::size_t>(box.last_col - box.first_col + 1);
         if (columns <= room_) return;
         SolverWorkspace& ws = st_->solver_workspace.get();
-        if (st_->analysis_method == 3 || st_->analysis_method == 4)
-            ws.spencer_columns.reserve(columns, true);
-        else
-            ws.bishop_columns.reserve(columns, columns / 5 * 4 + 64);
+        if (st_->analysis_method == 3 || st_->analysis_method == 4) ws.spencer_columns.reserve(columns, true);
+        else ws.bishop_columns.reserve(columns, columns / 5 * 4 + 64);
         room_ = columns;
     }
 
@@ -422,8 +420,8 @@ private:
     RecordedPointer pointer_;
     ManualTicker ticker_{0, kYieldIntervalMs};  // every reading a yield interval on
     std::unique_ptr<StateTrialEvaluator> evaluator_;
-    ColumnReach have_;  // the nodes filled so far (empty at first)
-    std::size_t room_ = 0;  // the solver's room made so far, in columns
+    ColumnReach have_;                                       // the nodes filled so far (empty at first)
+    std::size_t room_ = 0;                                   // the solver's room made so far, in columns
     std::pair<int, int> edge_rows_{1, 0}, edge_cols_{1, 0};  // and the edges' nodes filled, by row and by column
 };
 
@@ -441,9 +439,9 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     // lists that hold them are made here, before the workers start, rather
     // than by whichever thread lays a job out first (see Jobs::make_pool).
     const std::size_t most_live = static_cast<std::size_t>(16 * threads + 64);
-    jobs_.make_pool(most_live + kSpareJobs + 3 * static_cast<std::size_t>(window + 1) +
-                        static_cast<std::size_t>(threads),
-                    project.grid_cols, most_live);
+    jobs_.make_pool(
+        most_live + kSpareJobs + 3 * static_cast<std::size_t>(window + 1) + static_cast<std::size_t>(threads),
+        project.grid_cols, most_live);
     // The project's values are copied once here (its grid arrays are set
     // aside meanwhile), and that copy by each worker for its context.
     context_values_ = copy_without_grid_arrays(project);
@@ -588,10 +586,8 @@ void ParallelTrialEvaluator::work(int index) {
         }
         lock.lock();
         ctx.busy = false;
-        if (made)
-            free_contexts_.push_back(&ctx);
-        else
-            --contexts_left_;
+        if (made) free_contexts_.push_back(&ctx);
+        else --contexts_left_;
         job->stage = Job::Stage::Done;
         job_done(*job);
         if (job == awaited_ || contexts_left_ == 0) job_done_.notify_all();

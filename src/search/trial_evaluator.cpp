@@ -44,8 +44,7 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-StateTrialEvaluator::StateTrialEvaluator(State& context, std::chrono::milliseconds yield_interval)
-    : ctx_(context) {
+StateTrialEvaluator::StateTrialEvaluator(State& context, std::chrono::milliseconds yield_interval) : ctx_(context) {
     saved_port_ = ctx_.services.solution;
     saved_dialogs_ = ctx_.services.dialogs;
     port_ = std::make_unique<Port>(solution_or_silent(saved_port_), ctx_, yield_interval);
@@ -110,18 +109,14 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
 void StateTrialEvaluator::solve(const ColumnReach& box) {
     ctx_.show_solution = kFalse;
     const bool rigorous = ctx_.analysis_method == 3 || ctx_.analysis_method == 4;
-    const bool whole = box.first_row <= 1 && box.last_row >= ctx_.grid_rows && box.first_col <= 1 &&
-                       box.last_col >= ctx_.grid_cols;
+    const bool whole =
+        box.first_row <= 1 && box.last_row >= ctx_.grid_rows && box.first_col <= 1 && box.last_col >= ctx_.grid_cols;
     if (whole) {
-        if (rigorous)
-            solve_spencer_morgenstern_price(ctx_);
-        else
-            solve_bishop_janbu(ctx_);
+        if (rigorous) solve_spencer_morgenstern_price(ctx_);
+        else solve_bishop_janbu(ctx_);
     } else {
-        if (rigorous)
-            solve_spencer_morgenstern_price(ctx_, box);
-        else
-            solve_bishop_janbu(ctx_, box);
+        if (rigorous) solve_spencer_morgenstern_price(ctx_, box);
+        else solve_bishop_janbu(ctx_, box);
     }
     solved_by_box_ = !whole;
     solved_any_ = true;

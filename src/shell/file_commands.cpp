@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "model/surface_records.h"
 #include "model/data_file.h"
 #include "model/grid_file.h"
 #include "model/main_window_port.h"
 #include "model/rebuild.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/surface_records.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"
@@ -218,10 +218,9 @@ bool save_data_file(State& st) {
         // Error 75 of a save without a file name means there is no file; with
         // a name (a folder, say) it is the writer's own error, shown as it is.
         if (status.error_number == kErrorNoFileLoaded && st.data_file_path.empty())
-            dialogs_or_silent(st.services.dialogs).message("No file loaded.", MessageButtons::Ok,
-                                                           MessageIcon::Exclamation);
-        else
-            report(st, status);
+            dialogs_or_silent(st.services.dialogs)
+                .message("No file loaded.", MessageButtons::Ok, MessageIcon::Exclamation);
+        else report(st, status);
         return false;
     }
     update_recent_files(st);
@@ -233,9 +232,7 @@ bool save_data_file_as(State& st) { return save_as_with(st, ".BRV", ".VEK", kDat
 
 bool save_data_file_as_brv(State& st) { return save_as_with(st, ".VEK", ".BRV", kOlderFileFilter, false); }
 
-bool save_data_file_or_ask(State& st) {
-    return st.data_file_path.empty() ? save_data_file_as(st) : save_data_file(st);
-}
+bool save_data_file_or_ask(State& st) { return st.data_file_path.empty() ? save_data_file_as(st) : save_data_file(st); }
 
 bool ask_to_save_changes(State& st) { return act_on_save_answer(st, ask_save_question(st)); }
 

@@ -13,8 +13,7 @@
 namespace vek {
 
 void read_grd_file(State& st, const std::string& file_name, int k) {
-    if (read_grd_values(st, file_name, k, st.data_file_path) && k == st.surface_count)
-        finish_grid_sliding_surface(st);
+    if (read_grd_values(st, file_name, k, st.data_file_path) && k == st.surface_count) finish_grid_sliding_surface(st);
 }
 
 void finish_grid_sliding_surface(State& st) {

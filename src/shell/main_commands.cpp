@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "model/view_codes.h"
-#include "shell/file_commands.h"
 #include "model/main_window_port.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/section_window.h"
-#include "render/view_port.h"
 #include "render/setup_marks.h"
+#include "render/view_port.h"
+#include "shell/file_commands.h"
 #include "shell/solution_window.h"
 
 namespace vek {
@@ -61,9 +61,9 @@ bool new_data_set(State& st) {
         const char* text;
     };
     static constexpr Readout kReadouts[] = {
-        {ViewWindow::Pic, kPicReadoutAcross, ""},   {ViewWindow::Pic, kPicReadoutZ, ""},
-        {ViewWindow::PicSol, kReadoutX, ""},        {ViewWindow::PicSol, kReadoutY, ""},
-        {ViewWindow::PicSer, "Label3", " Y = "},    {ViewWindow::PicSer, "Label4", " Z = "},
+        {ViewWindow::Pic, kPicReadoutAcross, ""}, {ViewWindow::Pic, kPicReadoutZ, ""},
+        {ViewWindow::PicSol, kReadoutX, ""},      {ViewWindow::PicSol, kReadoutY, ""},
+        {ViewWindow::PicSer, "Label3", " Y = "},  {ViewWindow::PicSer, "Label4", " Z = "},
     };
     for (const Readout& r : kReadouts)
         if (views.window_loaded(r.window)) views.set_control_text(r.window, r.control, r.text);

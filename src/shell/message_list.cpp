@@ -15,8 +15,8 @@ bool input_errors(const State& st) { return st.errors_show_input != kFalse; }
 
 int message_list_count(const State& st) {
     const int count = input_errors(st) ? st.input_error_count : st.solution_message_count;
-    const int capacity = input_errors(st) ? decltype(st.input_error_messages)::upper()
-                                          : decltype(st.solution_messages)::upper();
+    const int capacity =
+        input_errors(st) ? decltype(st.input_error_messages)::upper() : decltype(st.solution_messages)::upper();
     return std::clamp(count, 0, capacity);
 }
 

@@ -6,11 +6,11 @@
 #include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
-#include "shell/menu_commands.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "platform/pointer.h"
 #include "render/view_port.h"
+#include "shell/menu_commands.h"
 
 namespace vek {
 

@@ -45,8 +45,7 @@ std::optional<ViewWindow> find_report_graphic(State& st, ReportGraphic graphic) 
         w = ViewWindow::PicXray;
         caption = "X-RAY";
         break;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
     if (!shows(views, w, caption)) return std::nullopt;
     return w;

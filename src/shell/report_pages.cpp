@@ -44,27 +44,35 @@ struct TableLayout {
 };
 
 constexpr Column kMaterialColumns[] = {
-    {"Name", "", 1.25, 1.25},          {"Unit", "Weight", 3.0, 3.0},       {"Cohesion", "", 3.875, 3.875},
-    {"Friction", "Angle", 4.5, 4.5625}, {"Piezo", "#", 5.375, 5.375},     {"Press.", "Ratio", 5.9375, 5.9375},
+    {"Name", "", 1.25, 1.25},           {"Unit", "Weight", 3.0, 3.0}, {"Cohesion", "", 3.875, 3.875},
+    {"Friction", "Angle", 4.5, 4.5625}, {"Piezo", "#", 5.375, 5.375}, {"Press.", "Ratio", 5.9375, 5.9375},
     {"B-bar", "Coeff.", 6.65, 6.65},
 };
 constexpr Column kDiscontinuityColumns[] = {
-    {"Name", "", 1.25, 1.25},           {"Cohesion", "", 3.0, 3.0},       {"Friction", "Angle", 3.9375, 3.9375},
-    {"Piezo", "#", 5.0, 5.0},           {"Press.", "Ratio", 5.75, 5.75},  {"B-bar", "Coeff.", 6.65, 6.65},
+    {"Name", "", 1.25, 1.25}, {"Cohesion", "", 3.0, 3.0},      {"Friction", "Angle", 3.9375, 3.9375},
+    {"Piezo", "#", 5.0, 5.0}, {"Press.", "Ratio", 5.75, 5.75}, {"B-bar", "Coeff.", 6.65, 6.65},
 };
 constexpr Column kAnisotropicColumns[] = {
-    {"Name", "", 1.25, 1.25},           {"Unit", "Weight", 2.5625, 2.5625}, {"Cohesion", "", 3.1875, 3.1875},
-    {"Cohesion", "Vert.", 3.8125, 3.8125}, {"Friction", "Angle", 4.5, 4.5}, {"Fi Angle", "Vert.", 5.0625, 5.0625},
-    {"Piezo", "#", 5.6875, 5.6875},     {"Press.", "Ratio", 6.1875, 6.1875}, {"B-bar", "Coeff.", 6.81, 6.81},
+    {"Name", "", 1.25, 1.25},         {"Unit", "Weight", 2.5625, 2.5625},
+    {"Cohesion", "", 3.1875, 3.1875}, {"Cohesion", "Vert.", 3.8125, 3.8125},
+    {"Friction", "Angle", 4.5, 4.5},  {"Fi Angle", "Vert.", 5.0625, 5.0625},
+    {"Piezo", "#", 5.6875, 5.6875},   {"Press.", "Ratio", 6.1875, 6.1875},
+    {"B-bar", "Coeff.", 6.81, 6.81},
 };
 constexpr Column kNonLinearColumns[] = {
-    {"Name", "", 1.25, 1.25},           {"Unit", "Weight", 2.5625, 2.5625}, {"Piezo", "#", 3.3125, 3.3125},
-    {"Press.", "Ratio", 3.8125, 3.8125}, {"B-bar", "Coeff.", 4.4375, 4.4375}, {"Coeff.", "A", 5.0625, 5.0625},
-    {"Coeff.", "B", 5.5625, 5.5625},    {"Uniaxial", "Strength", 6.125, 6.125}, {"Coeff.", "D", 6.81, 6.81},
+    {"Name", "", 1.25, 1.25},
+    {"Unit", "Weight", 2.5625, 2.5625},
+    {"Piezo", "#", 3.3125, 3.3125},
+    {"Press.", "Ratio", 3.8125, 3.8125},
+    {"B-bar", "Coeff.", 4.4375, 4.4375},
+    {"Coeff.", "A", 5.0625, 5.0625},
+    {"Coeff.", "B", 5.5625, 5.5625},
+    {"Uniaxial", "Strength", 6.125, 6.125},
+    {"Coeff.", "D", 6.81, 6.81},
 };
 constexpr Column kForceColumns[] = {
-    {"Name", "", 1.25, 1.25},          {"Horizontal", "Force", 3.0, 3.0},  {"Vertical", "Force", 3.9375, 3.9375},
-    {"X-Coordinate", "", 5.0, 5.0},    {"Y-Coordinate", "", 5.75, 5.75},  {"Z-Coordinate", "", 6.65, 6.65},
+    {"Name", "", 1.25, 1.25},       {"Horizontal", "Force", 3.0, 3.0}, {"Vertical", "Force", 3.9375, 3.9375},
+    {"X-Coordinate", "", 5.0, 5.0}, {"Y-Coordinate", "", 5.75, 5.75},  {"Z-Coordinate", "", 6.65, 6.65},
 };
 
 template <int N>
@@ -205,12 +213,9 @@ void PageWriter::result_block() {
     }
     empty_line();
     std::string unit;
-    if (st_.water_unit_weight == 9.81f)
-        unit = "9.81 (kN/cu.m)";
-    else if (st_.water_unit_weight == 62.4f)
-        unit = "62.4  (pcf)";
-    else
-        unit = plain_text(st_.water_unit_weight);  // a value the control parameters do not offer
+    if (st_.water_unit_weight == 9.81f) unit = "9.81 (kN/cu.m)";
+    else if (st_.water_unit_weight == 62.4f) unit = "62.4  (pcf)";
+    else unit = plain_text(st_.water_unit_weight);  // a value the control parameters do not offer
     pair("Unit Weight of Water:", kResultValueX, unit);
     if (st_.earthquake_acceleration != 0)
         pair("Hor. Earthquake Accel.:", kResultValueX, pattern_text(st_.earthquake_acceleration, "####0.00"));
@@ -369,10 +374,8 @@ void draw_report_page(State& st, Canvas& target, std::int16_t flag, const Report
     if (page < 1 || page > plan.page_count()) return;
 
     PageWriter w(st, target, s);
-    if (page == 1)
-        w.first_page_head(picture, solution_shown, report_date_text(st));
-    else
-        target.set_current(kLabelX, kTopMargin);
+    if (page == 1) w.first_page_head(picture, solution_shown, report_date_text(st));
+    else target.set_current(kLabelX, kTopMargin);
     std::vector<int> rows;
     ReportList rows_of = ReportList::None;
     for (const ReportChunk& chunk : plan.pages[static_cast<std::size_t>(page - 1)].chunks) {

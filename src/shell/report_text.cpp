@@ -26,8 +26,7 @@ const char* list_heading(ReportList list) {
     switch (list) {
     case ReportList::Materials:
         return "Name, Unit Weight, Cohesion, Friction Angle, Piezo #, Press. Ratio, B-bar Coeff.";
-    case ReportList::Discontinuities:
-        return "Name, Cohesion, Friction Angle, Piezo #, Press. Ratio, B-bar Coeff.";
+    case ReportList::Discontinuities: return "Name, Cohesion, Friction Angle, Piezo #, Press. Ratio, B-bar Coeff.";
     case ReportList::Anisotropic:
         return "Name, Unit Weight, Cohesion, Cohesion Vert., Friction Angle, Fi Angle Vert., Piezo #, Press. Ratio, "
                "B-bar Coeff.";
@@ -36,8 +35,7 @@ const char* list_heading(ReportList list) {
                "Coeff. D";
     case ReportList::ExternalForces:
         return "Name, Horizontal Force, Vertical Force, X-Coordinate, Y-Coordinate, Z-Coordinate";
-    default:
-        return "";
+    default: return "";
     }
 }
 
@@ -74,13 +72,9 @@ void mattypes(State& st) {
     }
 }
 
-bool report_solution_shown(State& st) {
-    return views_or_silent(st.services.views).window_visible(ViewWindow::PicSol);
-}
+bool report_solution_shown(State& st) { return views_or_silent(st.services.views).window_visible(ViewWindow::PicSol); }
 
-std::string report_date_text(const State& st) {
-    return short_date_text(clock_or_system(st.services.clock).today());
-}
+std::string report_date_text(const State& st) { return short_date_text(clock_or_system(st.services.clock).today()); }
 
 const char* report_list_title(ReportList list) {
     switch (list) {
@@ -158,12 +152,12 @@ std::string report_method_text(const State& st) {
 
 std::span<const ReportField> report_list_fields(ReportList list) {
     using F = ReportField;
-    static constexpr F materials[] = {F::UnitWeight, F::Cohesion, F::FrictionAngle, F::PiezoNumber,
-                                      F::PressureRatio, F::Bbar};
+    static constexpr F materials[] = {F::UnitWeight,  F::Cohesion,      F::FrictionAngle,
+                                      F::PiezoNumber, F::PressureRatio, F::Bbar};
     static constexpr F discontinuities[] = {F::Cohesion, F::FrictionAngle, F::PiezoNumber, F::PressureRatio, F::Bbar};
-    static constexpr F anisotropic[] = {F::UnitWeight,    F::Cohesion,           F::CohesionVertical,
-                                        F::FrictionAngle, F::FrictionAngleVertical, F::PiezoNumber,
-                                        F::PressureRatio, F::Bbar};
+    static constexpr F anisotropic[] = {
+        F::UnitWeight,    F::Cohesion, F::CohesionVertical, F::FrictionAngle, F::FrictionAngleVertical, F::PiezoNumber,
+        F::PressureRatio, F::Bbar};
     static constexpr F nonlinear[] = {F::UnitWeight,   F::PiezoNumber,  F::PressureRatio,    F::Bbar,
                                       F::CoefficientA, F::CoefficientB, F::UniaxialStrength, F::CoefficientD};
     static constexpr F forces[] = {F::ForceHorizontal, F::ForceVertical, F::ForceX, F::ForceY, F::ForceZ};
@@ -261,10 +255,8 @@ std::string report_text(State& st, bool solution_shown) {
         if (st.crack_water_thrust != 0)
             value_line(w, "Total water thrust (tension crack):", st.crack_water_thrust, "####0.00");
         w.end_line();
-        if (st.water_unit_weight == 9.81f)
-            w.line("Unit Weight of Water: 9.81 (kN/cu.m)");
-        else if (st.water_unit_weight == 62.4f)
-            w.line("Unit Weight of Water: 62.4  (pcf)");
+        if (st.water_unit_weight == 9.81f) w.line("Unit Weight of Water: 9.81 (kN/cu.m)");
+        else if (st.water_unit_weight == 62.4f) w.line("Unit Weight of Water: 62.4  (pcf)");
         if (st.earthquake_acceleration != 0)
             value_line(w, "Hor. Earthquake Accel.:", st.earthquake_acceleration, "####0.00");
     }

@@ -16,8 +16,8 @@
 //   Press. Ratio  material_pore_pressure(m) when that is positive, else 0.
 #include <cstdint>
 #include <filesystem>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace vek {

@@ -8,7 +8,9 @@ namespace vek {
 
 // Picture2 is 3375 by 5535 twips and Picture1 3135 by 3735: 15 twips a pixel.
 RecordedResultWindows::RecordedResultWindows(State& st)
-    : st_(st), summary_(std::make_unique<RecordingCanvas>(225, 369)), column_(std::make_unique<RecordingCanvas>(209, 249)) {
+    : st_(st),
+      summary_(std::make_unique<RecordingCanvas>(225, 369)),
+      column_(std::make_unique<RecordingCanvas>(209, 249)) {
     summary_->set_back_colour(kWhite);
     column_->set_back_colour(0xC0FFFF);
 }

@@ -86,9 +86,9 @@ public:
         std::vector<std::string> entries;
     };
 
-    std::vector<std::string> calls;       // in order, with "message_list modal" / "message_list"
+    std::vector<std::string> calls;  // in order, with "message_list modal" / "message_list"
     std::vector<ShownList> lists;
-    std::function<void(int)> on_yield;    // called with the number of yields so far
+    std::function<void(int)> on_yield;      // called with the number of yields so far
     std::function<void()> on_message_list;  // called while a list is on display
     int yields = 0;
 

@@ -28,10 +28,8 @@ PrintoutText solution_printout_text(const State& st) {
         line("The Following are Total Forces:", true);
         line("");
         line("Weight of Sliding Body .................................. = " + value(st.slide_weight));
-        line("Weight of Columns with Positive Lateral Slope ........... = " +
-             value(st.positive_lateral_slope_weight));
-        line("Weight of Columns with Negative Lateral Slope ........... = " +
-             value(st.negative_lateral_slope_weight));
+        line("Weight of Columns with Positive Lateral Slope ........... = " + value(st.positive_lateral_slope_weight));
+        line("Weight of Columns with Negative Lateral Slope ........... = " + value(st.negative_lateral_slope_weight));
         line("Weight of Columns with Zero Lateral Slope ............... = " + value(st.zero_lateral_slope_weight));
         line("Total Vertical Shear Force Used to Establish Equilibrium  = " + value(st.lateral_shear_force));
         line("Total Horizontal Thrust on Deepest Cross-section ........ = " + value(st.deepest_section_thrust));
@@ -61,8 +59,7 @@ PrintoutText solution_printout_text(const State& st) {
         line("Thrust line in middle third in .......:" + value(st.thrust_middle_third_percent) + " % of volume");
         line("Horizontal thrust negative in ........:" + value(st.thrust_negative_percent) + " % of volume");
     }
-    line("Vertical internal strength exceeded in: " + value(st.vertical_strength_exceeded_percent) +
-         " % of volume");
+    line("Vertical internal strength exceeded in: " + value(st.vertical_strength_exceeded_percent) + " % of volume");
     line("Coefficient Lambda = " + value(st.lambda_coefficient));
     line("FACTOR OF SAFETY   = " + value(st.factor_of_safety));
     return out;

@@ -18,11 +18,11 @@ namespace {
 
 const char* method_line(int method) {
     switch (method) {
-        case 1: return "  Bishop's Method";
-        case 2: return "  Janbu Method";
-        case 3: return "  Spencer's Method";
-        case 4: return "  Morgenstern-Price Method";
-        default: return nullptr;
+    case 1: return "  Bishop's Method";
+    case 2: return "  Janbu Method";
+    case 3: return "  Spencer's Method";
+    case 4: return "  Morgenstern-Price Method";
+    default: return nullptr;
     }
 }
 
@@ -65,10 +65,8 @@ std::vector<PanelLine> solution_summary_lines(const State& st) {
     // A failed solution leaves its factor of safety at 0: it has none, and no
     // coefficient lambda either (its messages say why).
     const bool failed = !(st.factor_of_safety > 0.0f);
-    if (failed)
-        line(kNoFactorOfSafetyLine, kLarge);
-    else
-        line("  Factor of Safety: " + pattern_text(st.factor_of_safety, "####0.00"), kLarge);
+    if (failed) line(kNoFactorOfSafetyLine, kLarge);
+    else line("  Factor of Safety: " + pattern_text(st.factor_of_safety, "####0.00"), kLarge);
     line("", kSmall);
     if (interslice_method(st.analysis_method) && !failed)
         line("  Coefficient Lambda = " + pattern_text(st.lambda_coefficient, "#0.00"), kSmall);
@@ -78,8 +76,8 @@ std::vector<PanelLine> solution_summary_lines(const State& st) {
     line("  Sliding Surface Area: " + pattern_text(st.sliding_surface_area, "####0.00"), kSmall);
     line("  Number of Active Columns: " + number_text(st.active_column_count) + " ", kSmall);
     line("  Rotation angle: " + pattern_text(st.rotation_angle, "####0.0"), kSmall);
-    line("  Centre Y: " + pattern_text(st.moment_centre_y, "####0.00") + "  Z: " +
-             pattern_text(st.moment_centre_z, "####0.00"),
+    line("  Centre Y: " + pattern_text(st.moment_centre_y, "####0.00") +
+             "  Z: " + pattern_text(st.moment_centre_z, "####0.00"),
          kSmall);
     line("  Negative normal stresses, " + pattern_text(st.negative_normal_percent, "##0") + " % weight", kSmall);
     if (st.toe_water_thrust != 0.0f) {
@@ -147,8 +145,7 @@ std::vector<std::string> single_column_lines(const State& st, float p, float q) 
     out.push_back("      Transverse:    " + pattern_text(degrees(st.col_base_inclination_x(i, j)), "####0.00"));
     out.emplace_back("");
     const float area = st.col_base_area(i, j);
-    if (area > 0.0f)
-        out.push_back("   Total Vertical Stress:  " + pattern_text(st.col_weight(i, j) / area, "####0.0"));
+    if (area > 0.0f) out.push_back("   Total Vertical Stress:  " + pattern_text(st.col_weight(i, j) / area, "####0.0"));
     out.push_back("   Normal Stress:           " + pattern_text(st.col_normal_stress(i, j), "####0.0"));
     out.push_back("   Pore Pressure:           " + pattern_text(st.col_pore_pressure(i, j), "####0.0"));
     out.emplace_back("");

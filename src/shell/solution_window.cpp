@@ -43,13 +43,11 @@ void SolutionWindow::print_iteration(const std::vector<std::string>& lines) {
 }
 
 bool SolutionWindow::ask_balance_lateral_forces(const std::string& text) {
-    return dialogs_or_silent(st_.services.dialogs).message(text, MessageButtons::YesNo, MessageIcon::None,
-                                                           "WARNING") == MessageAnswer::Yes;
+    return dialogs_or_silent(st_.services.dialogs).message(text, MessageButtons::YesNo, MessageIcon::None, "WARNING") ==
+           MessageAnswer::Yes;
 }
 
-void SolutionWindow::show_solution_printout() {
-    results_or_silent(st_.services.results).show_solution_printout();
-}
+void SolutionWindow::show_solution_printout() { results_or_silent(st_.services.results).show_solution_printout(); }
 
 void SolutionWindow::process_events() { results_or_silent(st_.services.results).process_events(); }
 

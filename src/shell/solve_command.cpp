@@ -87,10 +87,8 @@ void run_guarded(State& st, F solve) {
 }  // namespace
 
 void run_solver(State& st) {
-    if (st.analysis_method == 3 || st.analysis_method == 4)
-        solve_spencer_morgenstern_price(st);
-    else
-        solve_bishop_janbu(st);
+    if (st.analysis_method == 3 || st.analysis_method == 4) solve_spencer_morgenstern_price(st);
+    else solve_bishop_janbu(st);
 }
 
 void solve_single_trial(State& st) {

@@ -24,8 +24,8 @@ public:
 bool take_first_activation(State& st);
 
 // The three buttons of the start window, after it has closed itself.
-void start_new_file(State& st, StartActions& actions);       // pending_action 2, then new_project()
-void start_open_existing_file(StartActions& actions);        // open_existing()
-void start_other(StartActions& actions);                     // other()
+void start_new_file(State& st, StartActions& actions);  // pending_action 2, then new_project()
+void start_open_existing_file(StartActions& actions);   // open_existing()
+void start_other(StartActions& actions);                // other()
 
 }  // namespace vek

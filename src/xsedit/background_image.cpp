@@ -76,10 +76,9 @@ void locate_point_2(State& st, GraphicPort& w, double x, double y) {
     st.image_locate_step = 0;
     w.close_scale_prompt();
     w.set_image_visible(false);
-    const DrawingRect placed =
-        register_image(w.image_rect(), st.image_click1_x, st.image_click1_y, st.image_click2_x, st.image_click2_y,
-                       st.image_point1_y, st.image_point1_z, st.image_point2_y, st.image_point2_z,
-                       st.vertical_exaggeration);
+    const DrawingRect placed = register_image(w.image_rect(), st.image_click1_x, st.image_click1_y, st.image_click2_x,
+                                              st.image_click2_y, st.image_point1_y, st.image_point1_z,
+                                              st.image_point2_y, st.image_point2_z, st.vertical_exaggeration);
     w.set_image_rect(placed);
     keep_place(st, placed);
     w.set_image_visible(true);
@@ -209,8 +208,7 @@ bool image_mouse_press(State& st, GraphicPort& w, int button, double x, double y
         if (button != kLeftButton) return true;
         locate_point_2(st, w, x, y);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -285,7 +283,9 @@ void scale_form_load(State& st, ScaleTexts& texts) {
 }
 
 bool scale_continue(State& st, const ScaleTexts& texts, GraphicPort* editor) {
-    const auto value = [&texts](int n) { return static_cast<float>(lenient_value(texts[static_cast<std::size_t>(n)])); };
+    const auto value = [&texts](int n) {
+        return static_cast<float>(lenient_value(texts[static_cast<std::size_t>(n)]));
+    };
     const float y1 = value(0), z1 = value(1), y2 = value(2), z2 = value(3);
     if (!(y2 > y1) || !(z2 > z1) || !std::isfinite(y2 - y1) || !std::isfinite(z2 - z1)) {
         dialogs(st).message(kPointsIncorrect, MessageButtons::Ok, MessageIcon::Exclamation, "Error");

@@ -32,8 +32,7 @@ struct State;
 class Canvas;
 
 // The file dialog's filter of Load Image.
-inline constexpr const char* kImageFileFilter =
-    "All Graphic Files (*.BMP;*.GIF;*.TIF;*.JPG)|*.BMP;*.GIF;*.TIF;*.JPG";
+inline constexpr const char* kImageFileFilter = "All Graphic Files (*.BMP;*.GIF;*.TIF;*.JPG)|*.BMP;*.GIF;*.TIF;*.JPG";
 // The classic error of a file that holds no picture that can be read.
 inline constexpr int kInvalidPictureError = 481;
 inline constexpr const char* kInvalidPictureText = "Invalid picture";

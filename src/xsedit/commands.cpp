@@ -5,13 +5,13 @@
 #include "analysis/sliding_surface.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
+#include "model/project_holds.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
-#include "model/project_holds.h"
 #include "shell/grid_file_commands.h"
 #include "shell/main_commands.h"
 #include "xsedit/editor.h"
@@ -25,9 +25,7 @@ namespace {
 
 using namespace xsedit_slots;
 
-bool from_sections(const State& st, int k) {
-    return k >= 1 && k <= kMethodSlots && st.surface_input_method(k) == 0;
-}
+bool from_sections(const State& st, int k) { return k >= 1 && k <= kMethodSlots && st.surface_input_method(k) == 0; }
 
 int count_of(const State& st, int k) {
     return k >= 1 && k <= kLineSlots ? std::clamp<int>(st.line_point_count(k), 0, kPointSlots) : 0;
@@ -67,8 +65,8 @@ void enter_line(State& st, GraphicPort& w, int n, bool from_button) {
 }
 
 bool ask_to_replace(State& st, const char* question) {
-    return dialogs_or_silent(st.services.dialogs).message(question, MessageButtons::YesNo, MessageIcon::None,
-                                                          kCopyCaution) == MessageAnswer::Yes;
+    return dialogs_or_silent(st.services.dialogs)
+               .message(question, MessageButtons::YesNo, MessageIcon::None, kCopyCaution) == MessageAnswer::Yes;
 }
 
 void copy_neighbour(State& st, GraphicPort& w, int from) {

@@ -21,7 +21,8 @@ inline constexpr int kEditorHelpComposite = 50;
 
 // Messages of the copies.
 inline constexpr const char* kCopyCaution = "Caution";
-inline constexpr const char* kReplaceLayerQuestion = "Are you sure you want to replace the existing data in this layer?";
+inline constexpr const char* kReplaceLayerQuestion =
+    "Are you sure you want to replace the existing data in this layer?";
 inline constexpr const char* kReplaceSectionQuestion =
     "Are you sure you want to replace the existing data in this section?";
 

@@ -717,8 +717,7 @@ void xsedit_mouse_move(State& st, GraphicPort& w, int buttons, int shift, double
     }
     const float vex = exaggeration(st);
     w.set_control_text(xs::kReadoutY, " Y = " + pattern_text(static_cast<float>(x), "###0.0"));
-    w.set_control_text(xs::kReadoutZ,
-                       " Z = " + pattern_text(static_cast<float>(vex != 0.0f ? y / vex : y), "###0.0"));
+    w.set_control_text(xs::kReadoutZ, " Z = " + pattern_text(static_cast<float>(vex != 0.0f ? y / vex : y), "###0.0"));
     if (st.point_picked == 1 && xsedit_line_editable(st) && (buttons & kLeftButton) != 0) show_slope(st, w, x, y, 1.0);
 }
 

@@ -5,13 +5,9 @@
 
 namespace vek {
 
-std::string xs::element(const char* array, int index) {
-    return std::string(array) + "(" + std::to_string(index) + ")";
-}
+std::string xs::element(const char* array, int index) { return std::string(array) + "(" + std::to_string(index) + ")"; }
 
-RasterImage GraphicPort::read_picture(const std::string&) {
-    throw RunTimeError(481, "Invalid picture");
-}
+RasterImage GraphicPort::read_picture(const std::string&) { throw RunTimeError(481, "Invalid picture"); }
 
 RecordedGraphic::RecordedGraphic(int picture_width, int picture_height)
     : width(picture_width),

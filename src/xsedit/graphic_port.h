@@ -52,10 +52,10 @@ inline constexpr const char* kSpacer = "b";
 inline constexpr const char* kClusters = "clusters";
 inline constexpr const char* kSnap = "snap";
 // Controls.
-inline constexpr const char* kFrame = "frame";              // the point-table panel
-inline constexpr const char* kSectionButton = "Command3";   // next section
-inline constexpr const char* kLineButton = "Command1";      // next line
-inline constexpr const char* kLineLabel = "Label5";         // name of the current line
+inline constexpr const char* kFrame = "frame";             // the point-table panel
+inline constexpr const char* kSectionButton = "Command3";  // next section
+inline constexpr const char* kLineButton = "Command1";     // next line
+inline constexpr const char* kLineLabel = "Label5";        // name of the current line
 inline constexpr const char* kHint = "Label7";
 inline constexpr const char* kReadout = "Picture1";
 inline constexpr const char* kReadoutY = "Label2";
@@ -209,9 +209,16 @@ public:
     bool image_in_front() override { return image_front; }
     // The pictures of picture_files by path; any other path is an invalid picture.
     RasterImage read_picture(const std::string& path) override;
-    void show_scale_window() override { ++scale_window_shows; scale_window_open = true; }
+    void show_scale_window() override {
+        ++scale_window_shows;
+        scale_window_open = true;
+    }
     void close_scale_window() override { scale_window_open = false; }
-    void show_scale_prompt(const std::string& text) override { prompt = text; prompt_open = true; ++prompt_shows; }
+    void show_scale_prompt(const std::string& text) override {
+        prompt = text;
+        prompt_open = true;
+        ++prompt_shows;
+    }
     void close_scale_prompt() override { prompt_open = false; }
 
     void unload() override { ++unloads; }

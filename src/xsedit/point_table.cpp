@@ -138,9 +138,7 @@ CellTableConfig point_table_config(State& st, GraphicPort& w) {
 
 }  // namespace
 
-std::string xsedit_points_limit_text(const State& st) {
-    return limit_message(st.max_line_points, "points");
-}
+std::string xsedit_points_limit_text(const State& st) { return limit_message(st.max_line_points, "points"); }
 
 CellTableEditor& xsedit_table(State& st) {
     if (!st.point_table.editor) st.point_table.editor = std::make_unique<CellTableEditor>(CellTableConfig{});

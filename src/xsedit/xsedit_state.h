@@ -89,9 +89,9 @@ struct XseditState {
     float image_click2_x = 0, image_click2_y = 0;
     // -1 the reference window is open; 1, 2 the next click is that point; 0 none.
     std::int16_t image_locate_step = 0;
-    bool image_click_taken = false;  // the press took the click: its move and release do nothing
+    bool image_click_taken = false;                    // the press took the click: its move and release do nothing
     std::shared_ptr<const RasterImage> image_picture;  // null: no picture
-    bool image_registered = false;  // the picture lies on the section's coordinates
+    bool image_registered = false;                     // the picture lies on the section's coordinates
 };
 
 }  // namespace vek

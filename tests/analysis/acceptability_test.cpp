@@ -1,9 +1,9 @@
 // Acceptability indices: the stress on a column face, its vertical shear
 // strength layer by layer, and the sums of the indices, worked out by hand.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "analysis/acceptability.h"
 #include "column_fixture.h"
@@ -35,16 +35,15 @@ TEST_P(FaceStressRule, MatchesHandValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faces, FaceStressRule,
-    ::testing::Values(
-        StressCase{"tension", -5, 2, true, 0.4, 0, 0},
-        // 6 x 10 / 2 x (0.4 - 0.333) = 2.01 at the top, 2 x 10 / 2 - 2.01 at the base.
-        StressCase{"trapezoid", 10, 2, true, 0.4, 7.99, 2.01},
-        StressCase{"trapezoid_from_0_3333", 10, 2, true, 0.3333, 10 - 0.009, 0.009},
-        StressCase{"uniform_at_0_333", 10, 2, true, 0.333, 5, 5},
-        StressCase{"uniform_at_half", 10, 2, true, 0.5, 5, 5},
-        StressCase{"uniform_above_one", 10, 2, true, 1.2, 5, 5},
-        // Three dimensions, or no thrust ratio: always uniform.
-        StressCase{"no_ratio", 10, 2, false, 0.4, 5, 5}),
+    ::testing::Values(StressCase{"tension", -5, 2, true, 0.4, 0, 0},
+                      // 6 x 10 / 2 x (0.4 - 0.333) = 2.01 at the top, 2 x 10 / 2 - 2.01 at the base.
+                      StressCase{"trapezoid", 10, 2, true, 0.4, 7.99, 2.01},
+                      StressCase{"trapezoid_from_0_3333", 10, 2, true, 0.3333, 10 - 0.009, 0.009},
+                      StressCase{"uniform_at_0_333", 10, 2, true, 0.333, 5, 5},
+                      StressCase{"uniform_at_half", 10, 2, true, 0.5, 5, 5},
+                      StressCase{"uniform_above_one", 10, 2, true, 1.2, 5, 5},
+                      // Three dimensions, or no thrust ratio: always uniform.
+                      StressCase{"no_ratio", 10, 2, false, 0.4, 5, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A face over two layers: layer 1 from the base at 0 up to 1, layer 2 up to

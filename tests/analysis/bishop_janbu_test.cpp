@@ -2,13 +2,13 @@
 // independently: by hand, by the textbook slice equations over thin slices, by
 // quadrature, and against the published two-dimensional example of Fredlund and
 // Krahn (1977).
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/sliding_surface.h"
@@ -123,8 +123,7 @@ TEST_P(BishopFredlundKrahn, MatchesSlicesAndPublishedValue) {
 
 INSTANTIATE_TEST_SUITE_P(Published, BishopFredlundKrahn,
                          ::testing::Values(FkCase{"bishop_dry", 0.0f, 1, 2.080},
-                                           FkCase{"bishop_ru_025", 0.25f, 1, 1.766},
-                                           FkCase{"janbu_dry", 0.0f, 2, 0},
+                                           FkCase{"bishop_ru_025", 0.25f, 1, 1.766}, FkCase{"janbu_dry", 0.0f, 2, 0},
                                            FkCase{"janbu_ru_025", 0.25f, 2, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -252,7 +251,8 @@ TEST_P(BishopPhiZeroLoads, MatchHandFormula) {
     EXPECT_NEAR(st->crack_water_thrust, k.crack, 1e-3);
     // The local factor of safety: C / (W (sin a + kh / cos a)) without friction.
     const double a = std::atan(ta[static_cast<std::size_t>(middle)]);
-    const double local = 20 * b / std::cos(a) / (w[static_cast<std::size_t>(middle)] * (std::sin(a) + kh / std::cos(a)));
+    const double local =
+        20 * b / std::cos(a) / (w[static_cast<std::size_t>(middle)] * (std::sin(a) + kh / std::cos(a)));
     EXPECT_NEAR(st->col_local_fs(1, 121), local, 1e-4 * local);
 }
 
@@ -299,7 +299,8 @@ TEST(BishopNonLinear, StrengthTakenAtTheBaseNormalStress) {
     // Each base's strength is the tangent to the envelope at its normal stress.
     for (int j = 300; j <= 1200; j += 100) {
         const double sg = st->col_normal_stress(1, j);
-        const double strength = st->col_cohesion(1, j) + sg * std::tan(static_cast<double>(st->col_friction_angle(1, j)));
+        const double strength =
+            st->col_cohesion(1, j) + sg * std::tan(static_cast<double>(st->col_friction_angle(1, j)));
         EXPECT_NEAR(strength, tau(sg), 0.01 * tau(sg)) << "column " << j;
     }
 }
@@ -404,8 +405,8 @@ std::unique_ptr<State> planar_project(const PlanarSlope& p, std::int16_t method 
 }
 
 struct Recurrence {
-    int converged_at = 0;           // first n with |F_n - F_n-1| <= 0.002
-    std::vector<double> changes;    // |F_n - F_n-1|, n = 1..
+    int converged_at = 0;         // first n with |F_n - F_n-1| <= 0.002
+    std::vector<double> changes;  // |F_n - F_n-1|, n = 1..
     double last = 0;
 };
 
@@ -455,8 +456,8 @@ TEST(BishopIterationLimit, OutcomeTable) {
         IterationOutcome expected;
     };
     const Row rows[] = {
-        {1, 1.0f, 1.5f, IterationOutcome::Continue},     {2, 1.5f, 1.501f, IterationOutcome::Converged},
-        {50, 1.2f, 1.2019f, IterationOutcome::Converged}, {50, 1.2f, 1.2030f, IterationOutcome::Continue},
+        {1, 1.0f, 1.5f, IterationOutcome::Continue},       {2, 1.5f, 1.501f, IterationOutcome::Converged},
+        {50, 1.2f, 1.2019f, IterationOutcome::Converged},  {50, 1.2f, 1.2030f, IterationOutcome::Continue},
         {51, 1.2f, 1.2f, IterationOutcome::NotConverging}, {51, 1.2f, 1.3f, IterationOutcome::NotConverging},
     };
     for (const Row& r : rows) EXPECT_EQ(iteration_outcome(r.n, r.before, r.after), r.expected) << r.n;
@@ -551,34 +552,34 @@ TEST_P(BishopWaysOut, ClearShowSolutionAndLeaveZeroOnFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Solver, BishopWaysOut,
-    ::testing::Values(
-        WayOut{"normal", [](State&, Recorded&) {}, false, ""},
-        WayOut{"aborted",
-               [](State& st, Recorded& rec) {
-                   rec.window.on_yield = [&st](int) { st.solution_abort_requested = kTrue; };
-               },
-               true, ""},
-        WayOut{"no_active_column",
-               [](State& st, Recorded&) {
-                   for (int j = 1; j <= st.grid_cols; ++j) st.surface_elevation(1, j, 2) = st.surface_elevation(1, j, 1);
-               },
-               true, kNoActiveColumns},
-        WayOut{"no_project_arrays", [](State& st, Recorded&) { st.surface_elevation.recreate(0, 0, 0); }, true,
-               kNoActiveColumns},
-        // Every base is water: the columns turn into toe thrust and nothing resists.
-        WayOut{"no_resisting_moment", [](State& st, Recorded&) { set_material(st, 1, 9.81f, 0, 0, 5); }, true,
-               kZeroResistingForce},
-        // A flat base centred on the axis: the weights balance about it.
-        WayOut{"no_driving_moment",
-               [](State& st, Recorded&) {
-                   for (int j = 1; j <= st.grid_cols; ++j) {
-                       st.surface_elevation(1, j, 2) = 0;
-                       st.surface_elevation(1, j, 1) = 5;
-                       test::set_inclination_y(st, 1, j, 0);
-                   }
-                   st.moment_centre_y = 29.5f;
-               },
-               true, kZeroDrivingForce}),
+    ::testing::Values(WayOut{"normal", [](State&, Recorded&) {}, false, ""},
+                      WayOut{"aborted",
+                             [](State& st, Recorded& rec) {
+                                 rec.window.on_yield = [&st](int) { st.solution_abort_requested = kTrue; };
+                             },
+                             true, ""},
+                      WayOut{"no_active_column",
+                             [](State& st, Recorded&) {
+                                 for (int j = 1; j <= st.grid_cols; ++j)
+                                     st.surface_elevation(1, j, 2) = st.surface_elevation(1, j, 1);
+                             },
+                             true, kNoActiveColumns},
+                      WayOut{"no_project_arrays", [](State& st, Recorded&) { st.surface_elevation.recreate(0, 0, 0); },
+                             true, kNoActiveColumns},
+                      // Every base is water: the columns turn into toe thrust and nothing resists.
+                      WayOut{"no_resisting_moment", [](State& st, Recorded&) { set_material(st, 1, 9.81f, 0, 0, 5); },
+                             true, kZeroResistingForce},
+                      // A flat base centred on the axis: the weights balance about it.
+                      WayOut{"no_driving_moment",
+                             [](State& st, Recorded&) {
+                                 for (int j = 1; j <= st.grid_cols; ++j) {
+                                     st.surface_elevation(1, j, 2) = 0;
+                                     st.surface_elevation(1, j, 1) = 5;
+                                     test::set_inclination_y(st, 1, j, 0);
+                                 }
+                                 st.moment_centre_y = 29.5f;
+                             },
+                             true, kZeroDrivingForce}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BishopAbort, TestedOncePerIterationAfterTheRowsYield) {

@@ -1,10 +1,10 @@
 // The column model: per-column quantities checked against values worked out by
 // hand from the geometry, the layers and the materials.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
@@ -87,31 +87,31 @@ TEST_P(ColumnQuantities, MatchHandValues) {
     // Local factor of safety (W cos a tan phi + c A) / (W sin a), 100 on a flat base.
     const double w = c.sigma_v * plan_area, a = c.alpha_y;
     const double t = std::tan(static_cast<double>(kDegToRad * static_cast<float>(c.friction)));
-    const double local = a == 0 ? 100.0 : (w * std::cos(a) * t + c.cohesion * plan_area / std::cos(a)) / (w * std::sin(a));
+    const double local =
+        a == 0 ? 100.0 : (w * std::cos(a) * t + c.cohesion * plan_area / std::cos(a)) / (w * std::sin(a));
     EXPECT_NEAR(st->col_local_fs(1, 3), local, 1e-5 * std::fabs(local));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HandWorked, ColumnQuantities,
-    ::testing::Values(
-        // 18 x 5 above the layer boundary, 20 x 2 below it; ru 0.5 gives half of it.
-        ColumnCase{"ru_in_lower_layer", 3, 0.3f, 0.5f, 0, 0, 0, 0, 130, 1, 65, 10, 30},
-        // A base exactly on the boundary lies in the layer below it.
-        ColumnCase{"base_on_boundary", 5, 0, 0.5f, 0, 0, 0, 0, 90, 1, 45, 10, 30},
-        ColumnCase{"base_in_top_layer", 7, -0.2f, 0, 0, 0.5f, 0, 0, 54, 2, 27, 5, 25},
-        // Piezometric surface 1 at 8: 5 m of water over the base.
-        ColumnCase{"piezometric", 3, 0.3f, -1, 0, 0, 0, 0, 130, 1, 5 * 9.81, 10, 30},
-        // B-bar adds the load of the whole top layer: 5 x 18 x 0.5.
-        ColumnCase{"piezometric_bbar", 3, 0.3f, -1, 0.5f, 0, 0, 0, 130, 1, 5 * 9.81 + 45, 10, 30},
-        // A base in the top layer gets no B-bar term.
-        ColumnCase{"bbar_top_layer", 7, 0, 0, 0, -1, 0.5f, 0, 54, 2, 1 * 9.81, 5, 25},
-        // A piezometric surface below the base gives no suction.
-        ColumnCase{"piezometric_below_base", 9, 0, 0, 0, -1, 0, 0, 18, 2, 0, 5, 25},
-        // The discontinuity governs strength and pore pressure (ru 0.25).
-        ColumnCase{"discontinuity", 3, 0.3f, 0.5f, 0, 0, 0, 1, 130, 1, 32.5, 1, 10},
-        // A discontinuity number beyond those defined names nothing.
-        ColumnCase{"undefined_discontinuity", 3, 0.3f, 0.5f, 0, 0, 0, 7, 130, 1, 65, 10, 30}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HandWorked, ColumnQuantities,
+                         ::testing::Values(
+                             // 18 x 5 above the layer boundary, 20 x 2 below it; ru 0.5 gives half of it.
+                             ColumnCase{"ru_in_lower_layer", 3, 0.3f, 0.5f, 0, 0, 0, 0, 130, 1, 65, 10, 30},
+                             // A base exactly on the boundary lies in the layer below it.
+                             ColumnCase{"base_on_boundary", 5, 0, 0.5f, 0, 0, 0, 0, 90, 1, 45, 10, 30},
+                             ColumnCase{"base_in_top_layer", 7, -0.2f, 0, 0, 0.5f, 0, 0, 54, 2, 27, 5, 25},
+                             // Piezometric surface 1 at 8: 5 m of water over the base.
+                             ColumnCase{"piezometric", 3, 0.3f, -1, 0, 0, 0, 0, 130, 1, 5 * 9.81, 10, 30},
+                             // B-bar adds the load of the whole top layer: 5 x 18 x 0.5.
+                             ColumnCase{"piezometric_bbar", 3, 0.3f, -1, 0.5f, 0, 0, 0, 130, 1, 5 * 9.81 + 45, 10, 30},
+                             // A base in the top layer gets no B-bar term.
+                             ColumnCase{"bbar_top_layer", 7, 0, 0, 0, -1, 0.5f, 0, 54, 2, 1 * 9.81, 5, 25},
+                             // A piezometric surface below the base gives no suction.
+                             ColumnCase{"piezometric_below_base", 9, 0, 0, 0, -1, 0, 0, 18, 2, 0, 5, 25},
+                             // The discontinuity governs strength and pore pressure (ru 0.25).
+                             ColumnCase{"discontinuity", 3, 0.3f, 0.5f, 0, 0, 0, 1, 130, 1, 32.5, 1, 10},
+                             // A discontinuity number beyond those defined names nothing.
+                             ColumnCase{"undefined_discontinuity", 3, 0.3f, 0.5f, 0, 0, 0, 7, 130, 1, 65, 10, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The piezometric surface a negative pore pressure entry names: its magnitude
 // rounded half to even, of whichever material governs the base (here the base
@@ -250,23 +250,23 @@ const double kNlSlope = 0.25 / std::sqrt(0.6);
 
 INSTANTIATE_TEST_SUITE_P(
     Materials, ColumnBaseStrength,
-    ::testing::Values(
-        StrengthCase{"coulomb", 1, 12, 30, 0, 0, 0, 0, 0, 0, 0.8f, 0, kDegToRad * 30.0f, 12},
-        StrengthCase{"water", 5, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0},
-        // A Hard Layer base takes the Coulomb rule with its own values.
-        StrengthCase{"hard_layer", 4, 200, 90, 0, 0, 0, 0, 0, 0, 1, 0, kDegToRad * 90.0f, 200},
-        StrengthCase{"anisotropic_horizontal", 2, 10, 30, 5, 20, 0, 0, 0, 0, 1, 0, kDegToRad * 30.0, 10},
-        StrengthCase{"anisotropic_vertical", 2, 10, 30, 5, 20, 0, 0, 0, 0, 0, 0, kDegToRad * 20.0, 5},
-        StrengthCase{"anisotropic_45", 2, 10, 30, 5, 20, 0, 0, 0, 0, 0.70710678f, 0, kAnisoPhi, kAnisoC},
-        StrengthCase{"anisotropic_equal", 2, 7, 25, 7, 25, 0, 0, 0, 0, 0.6f, 0, kDegToRad * 25.0, 7},
-        StrengthCase{"anisotropic_zero_vertical", 2, 7, 25, 0, 0, 0, 0, 0, 0, 0.6f, 0, 0, 0},
-        StrengthCase{"nonlinear", 3, 0, 0, 0, 0, 0.5f, 0.5f, 100, 0.1f, 1, 50, std::atan(kNlSlope),
-                     kNlTau - 50.0 * kNlSlope},
-        // A negative normal stress counts as none: s = 0, s + D = 0.1.
-        StrengthCase{"nonlinear_tension", 3, 0, 0, 0, 0, 0.5f, 0.5f, 100, 0.1f, 1, -20,
-                     std::atan(0.25 / std::sqrt(0.1)), 50.0 * std::sqrt(0.1) + 20.0 * 0.25 / std::sqrt(0.1)},
-        // Below the start of the curve (s + D < 0) the base has no strength.
-        StrengthCase{"nonlinear_below_curve", 3, 0, 0, 0, 0, 0.5f, 0.5f, 100, -0.5f, 1, 10, 0, 0}),
+    ::testing::Values(StrengthCase{"coulomb", 1, 12, 30, 0, 0, 0, 0, 0, 0, 0.8f, 0, kDegToRad * 30.0f, 12},
+                      StrengthCase{"water", 5, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0},
+                      // A Hard Layer base takes the Coulomb rule with its own values.
+                      StrengthCase{"hard_layer", 4, 200, 90, 0, 0, 0, 0, 0, 0, 1, 0, kDegToRad * 90.0f, 200},
+                      StrengthCase{"anisotropic_horizontal", 2, 10, 30, 5, 20, 0, 0, 0, 0, 1, 0, kDegToRad * 30.0, 10},
+                      StrengthCase{"anisotropic_vertical", 2, 10, 30, 5, 20, 0, 0, 0, 0, 0, 0, kDegToRad * 20.0, 5},
+                      StrengthCase{"anisotropic_45", 2, 10, 30, 5, 20, 0, 0, 0, 0, 0.70710678f, 0, kAnisoPhi, kAnisoC},
+                      StrengthCase{"anisotropic_equal", 2, 7, 25, 7, 25, 0, 0, 0, 0, 0.6f, 0, kDegToRad * 25.0, 7},
+                      StrengthCase{"anisotropic_zero_vertical", 2, 7, 25, 0, 0, 0, 0, 0, 0, 0.6f, 0, 0, 0},
+                      StrengthCase{"nonlinear", 3, 0, 0, 0, 0, 0.5f, 0.5f, 100, 0.1f, 1, 50, std::atan(kNlSlope),
+                                   kNlTau - 50.0 * kNlSlope},
+                      // A negative normal stress counts as none: s = 0, s + D = 0.1.
+                      StrengthCase{"nonlinear_tension", 3, 0, 0, 0, 0, 0.5f, 0.5f, 100, 0.1f, 1, -20,
+                                   std::atan(0.25 / std::sqrt(0.1)),
+                                   50.0 * std::sqrt(0.1) + 20.0 * 0.25 / std::sqrt(0.1)},
+                      // Below the start of the curve (s + D < 0) the base has no strength.
+                      StrengthCase{"nonlinear_below_curve", 3, 0, 0, 0, 0, 0.5f, 0.5f, 100, -0.5f, 1, 10, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- External forces ----------------------------------------------------------
@@ -316,18 +316,17 @@ TEST_P(ColumnExternalForce, AppliedWhereItActsOnTheMass) {
     EXPECT_NEAR(st->slide_weight, 3 * soil + (f.vertical_skipped ? 0.0 : f.vertical), 1e-2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loads, ColumnExternalForce,
-    ::testing::Values(
-        // Half-way between nodes the nearest even whole number wins: 0.5 gives 0 and
-        // 1.5 and 2.5 give 2, so x 1.5 is row 3 and x 0.5 row 1, y 1.5 and 2.5 column 3.
-        ForceCase{"half_node_up", 1.5f, 2.5f, 5, 50, 100, 0, 0, 3, 3},
-        ForceCase{"half_node_down", 0.5f, 1.5f, 5, 50, 100, 0, 0, 1, 3},
-        ForceCase{"outside_grid", -1.0f, 2.0f, 5, 50, 100, 1, 1, 0, 0},
-        ForceCase{"below_sliding_surface", 1.0f, 2.0f, 1, 50, 100, 1, 1, 0, 0},
-        // Above the ground: the weight is applied, but no column holds the point.
-        ForceCase{"above_ground", 2.0f, 2.0f, 12, 50, 100, 0, 1, 3, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loads, ColumnExternalForce,
+                         ::testing::Values(
+                             // Half-way between nodes the nearest even whole number wins: 0.5 gives 0 and
+                             // 1.5 and 2.5 give 2, so x 1.5 is row 3 and x 0.5 row 1, y 1.5 and 2.5 column 3.
+                             ForceCase{"half_node_up", 1.5f, 2.5f, 5, 50, 100, 0, 0, 3, 3},
+                             ForceCase{"half_node_down", 0.5f, 1.5f, 5, 50, 100, 0, 0, 1, 3},
+                             ForceCase{"outside_grid", -1.0f, 2.0f, 5, 50, 100, 1, 1, 0, 0},
+                             ForceCase{"below_sliding_surface", 1.0f, 2.0f, 1, 50, 100, 1, 1, 0, 0},
+                             // Above the ground: the weight is applied, but no column holds the point.
+                             ForceCase{"above_ground", 2.0f, 2.0f, 12, 50, 100, 0, 1, 3, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Clearing a stretch of inactive columns gives what clearing them one by one
 // gives: every per-column result +0 (a -0 too), col_base_material kept, and the
@@ -339,12 +338,8 @@ TEST(ColumnModel, ClearingAStretchOfInactiveColumns) {
         float value;  // written into every per-column result of columns 2..6
     };
     const Case cases[] = {
-        {"values", 2, 6, 3.5f},
-        {"negative zeros", 2, 6, -0.0f},
-        {"zeros", 2, 6, 0.0f},
-        {"part of the row", 3, 5, -1.0f},
-        {"one column", 4, 4, 7.0f},
-        {"none", 5, 4, 2.0f},
+        {"values", 2, 6, 3.5f},           {"negative zeros", 2, 6, -0.0f}, {"zeros", 2, 6, 0.0f},
+        {"part of the row", 3, 5, -1.0f}, {"one column", 4, 4, 7.0f},      {"none", 5, 4, 2.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,9 +348,9 @@ TEST(ColumnModel, ClearingAStretchOfInactiveColumns) {
         g.cols = 7;
         g.xmax = 1;
         auto st = make_project(g);
-        ColumnGrid<float>* results[] = {&st->col_weight,          &st->col_cohesion,         &st->col_base_area,
-                                        &st->col_pore_pressure,   &st->col_friction_angle,   &st->col_base_dip_cosine,
-                                        &st->col_normal_stress,   &st->col_moment_arm_y,     &st->col_normal_component_x,
+        ColumnGrid<float>* results[] = {&st->col_weight,        &st->col_cohesion,       &st->col_base_area,
+                                        &st->col_pore_pressure, &st->col_friction_angle, &st->col_base_dip_cosine,
+                                        &st->col_normal_stress, &st->col_moment_arm_y,   &st->col_normal_component_x,
                                         &st->col_local_fs};
         for (int j = 2; j <= 6; ++j) {
             for (ColumnGrid<float>* r : results) (*r)(2, j) = c.value;

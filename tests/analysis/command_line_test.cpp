@@ -1,7 +1,5 @@
 // vek-solve on whole project files: the slope of Fredlund and Krahn (1977) saved
 // as a project file, solved from the file as the program opens it.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <map>
 #include <memory>
@@ -9,6 +7,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "analysis/command_line.h"
 #include "model/data_file.h"
@@ -62,8 +62,9 @@ TEST(SolveCommand, StoredEllipsoidOfThePublishedSlope) {
         const Outcome r = run({path.string(), "--method", method});
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_EQ(r.lines.size(), 8u + std::stoul(r.values.at("solution_message_count")));
-        const char* names[] = {"factor_of_safety", "lambda_coefficient", "iteration_count", "active_column_count",
-                               "slide_volume", "slide_weight", "solution_message_count", "solve_seconds"};
+        const char* names[] = {"factor_of_safety",       "lambda_coefficient", "iteration_count",
+                               "active_column_count",    "slide_volume",       "slide_weight",
+                               "solution_message_count", "solve_seconds"};
         for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(r.lines[k].rfind(names[k], 0), 0u) << r.lines[k];
         const double fs = std::stod(r.values.at("factor_of_safety"));
         if (method == "bishop") {
@@ -165,7 +166,9 @@ TEST(SolveCommand, MethodNamesInAnyCase) {
     for (const char* name : {"Janbu", "JANBU", "jAnBu"}) {
         const Outcome r = run({path.string(), std::string("--method=") + name});
         EXPECT_EQ(r.status, 0) << name << r.err;
-        EXPECT_EQ(r.values.count("factor_of_safety") ? r.values.at("factor_of_safety") : "", lower.values.at("factor_of_safety")) << name;
+        EXPECT_EQ(r.values.count("factor_of_safety") ? r.values.at("factor_of_safety") : "",
+                  lower.values.at("factor_of_safety"))
+            << name;
     }
 }
 
@@ -173,7 +176,7 @@ TEST(SolveCommand, MethodNamesInAnyCase) {
 // of both commands.
 TEST(CommandOptions, ValueJoinedOrSeparate) {
     struct Case {
-        std::vector<const char*> args;  // argv[1..]
+        std::vector<const char*> args;     // argv[1..]
         std::optional<std::string> value;  // nullopt: not the option
         std::string why;
         int next;  // k after the call
@@ -234,12 +237,13 @@ TEST(SolveCommand, ValuesNoSlopeCanHaveSolveNothing) {
         void (*set)(State&);
         const char* said;  // nullptr: solved
     } cases[] = {
-        {"friction angle 22.5", [](State& st) { st.material_friction_angle(1) = st.material_friction_angle_vertical(1) = 22.5f; },
-         nullptr},
+        {"friction angle 22.5",
+         [](State& st) { st.material_friction_angle(1) = st.material_friction_angle_vertical(1) = 22.5f; }, nullptr},
         {"friction angle 225, a slip for 22.5",
          [](State& st) { st.material_friction_angle(1) = st.material_friction_angle_vertical(1) = 225; },
          "Material # 1: the friction angle 225 is out of range (0 to 90 degrees)!"},
-        {"friction angle 91", [](State& st) { st.material_friction_angle(1) = st.material_friction_angle_vertical(1) = 91; },
+        {"friction angle 91",
+         [](State& st) { st.material_friction_angle(1) = st.material_friction_angle_vertical(1) = 91; },
          "Material # 1: the friction angle 91 is out of range (0 to 90 degrees)!"},
         {"earthquake acceleration 3.4E+38", [](State& st) { st.earthquake_acceleration = 3.4e38f; },
          "The earthquake acceleration 3.4E+38 is out of range (0 to 5)!"},
@@ -325,8 +329,8 @@ TEST(SolveCommand, GridFileNamedWithoutAFolderIsFoundBesideTheProject) {
 TEST(SolveCommand, GridFileThatCannotBeReadIsAnInputError) {
     struct Case {
         const char* name;
-        std::string grid;      // what ground.grd holds; "" = no file
-        const char* message;   // what the grid-file reader said
+        std::string grid;     // what ground.grd holds; "" = no file
+        const char* message;  // what the grid-file reader said
     };
     const Case cases[] = {
         {"missing", "", "Grid file not found.\n\nGround: ground.grd\nIt was looked for at:\n"},
@@ -349,9 +353,9 @@ TEST(SolveCommand, GridFileThatCannotBeReadIsAnInputError) {
             EXPECT_EQ(r.status, 2);
             EXPECT_TRUE(r.lines.empty()) << r.out;
             EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-            EXPECT_NE(r.err.find("vek-solve: " + path.string() +
-                                 ": Ground: the grid file ground.grd could not be read"),
-                      std::string::npos)
+            EXPECT_NE(
+                r.err.find("vek-solve: " + path.string() + ": Ground: the grid file ground.grd could not be read"),
+                std::string::npos)
                 << r.err;
         }
     }

@@ -2,10 +2,10 @@
 // force change and the base normal force must satisfy the column's equilibrium
 // along Y and Z, written out here force by force; the line of thrust must
 // balance the moments about the centre of the base.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "analysis/interslice.h"
 
@@ -77,15 +77,14 @@ const double kBelow = alpha_for_n_alpha(0.5e-4, kTan30, 1.4);
 
 INSTANTIATE_TEST_SUITE_P(
     Columns, ColumnEquilibrium,
-    ::testing::Values(
-        EquilibriumCase{"rising_base", 0, 0.4, kTan30, 120, 80, 1.4, 0.3, 0, 0},
-        EquilibriumCase{"toe_base", 0, -0.5, kTan30, 120, 80, 1.4, 0.3, 0.1, 0.02},
-        EquilibriumCase{"flat_base", 0, 0, kTan30, 120, 80, 0.9, 0.5, 0.1, -0.03},
-        // phi = 0 on a flat base: n_alpha = 0 exactly.
-        EquilibriumCase{"flat_cohesive", 0, 0, 0, 120, 0, 0.9, 0.5, 0.2, 0.01},
-        EquilibriumCase{"three_dimensional", 0.3, 0.35, kTan30, 120, 80, 1.2, 0.25, 0.05, 0.01},
-        EquilibriumCase{"n_alpha_just_above", 0, kAbove, kTan30, 120, 80, 1.4, 0.3, 0.1, 0.01},
-        EquilibriumCase{"n_alpha_just_below", 0, kBelow, kTan30, 120, 80, 1.4, 0.3, 0.1, 0.01}),
+    ::testing::Values(EquilibriumCase{"rising_base", 0, 0.4, kTan30, 120, 80, 1.4, 0.3, 0, 0},
+                      EquilibriumCase{"toe_base", 0, -0.5, kTan30, 120, 80, 1.4, 0.3, 0.1, 0.02},
+                      EquilibriumCase{"flat_base", 0, 0, kTan30, 120, 80, 0.9, 0.5, 0.1, -0.03},
+                      // phi = 0 on a flat base: n_alpha = 0 exactly.
+                      EquilibriumCase{"flat_cohesive", 0, 0, 0, 120, 0, 0.9, 0.5, 0.2, 0.01},
+                      EquilibriumCase{"three_dimensional", 0.3, 0.35, kTan30, 120, 80, 1.2, 0.25, 0.05, 0.01},
+                      EquilibriumCase{"n_alpha_just_above", 0, kAbove, kTan30, 120, 80, 1.4, 0.3, 0.1, 0.01},
+                      EquilibriumCase{"n_alpha_just_below", 0, kBelow, kTan30, 120, 80, 1.4, 0.3, 0.1, 0.01}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Just inside and just outside the limit of n_alpha the normal force is nearly
@@ -126,8 +125,8 @@ TEST(InterfaceValues, GuardedDivisor) {
     const double nan = std::nan("");
     const struct {
         double d, guarded;
-    } cases[] = {{0.5, 0.5},     {-0.5, -0.5},    {1e-9, 1e-9},   {-1e-9, -1e-9}, {2e-10, 1e-9},
-                 {-2e-10, -1e-9}, {0.0, 1e-9},    {-0.0, 1e-9},   {nan, 1e-9},    {-nan, 1e-9}};
+    } cases[] = {{0.5, 0.5},      {-0.5, -0.5}, {1e-9, 1e-9}, {-1e-9, -1e-9}, {2e-10, 1e-9},
+                 {-2e-10, -1e-9}, {0.0, 1e-9},  {-0.0, 1e-9}, {nan, 1e-9},    {-nan, 1e-9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.d);
         EXPECT_EQ(interslice_guarded(c.d), c.guarded);
@@ -171,11 +170,11 @@ TEST(ThrustLine, BalancesTheMomentsAboutTheBase) {
         // Moments about the base centre, counter-clockwise from +Y toward +Z:
         // a force (fy, fz) at (ry, rz) gives ry fz - rz fy.
         double m = 0;
-        m += -r.y_left * r.e_left;                                  // E_L at (-dy/2, y_L), +Y
-        m += -y_right * -r.e_right;                                 // E_R at (+dy/2, y_R), -Y
-        m += -r.dy / 2 * (r.lambda_f * r.e_left);                   // X_L up at -dy/2
-        m += r.dy / 2 * -(r.lambda_f * r.e_right);                  // X_R down at +dy/2
-        m += -(r.h / 2) * -((r.kh + r.k) * r.w);                    // body force at h/2, -Y
+        m += -r.y_left * r.e_left;                  // E_L at (-dy/2, y_L), +Y
+        m += -y_right * -r.e_right;                 // E_R at (+dy/2, y_R), -Y
+        m += -r.dy / 2 * (r.lambda_f * r.e_left);   // X_L up at -dy/2
+        m += r.dy / 2 * -(r.lambda_f * r.e_right);  // X_R down at +dy/2
+        m += -(r.h / 2) * -((r.kh + r.k) * r.w);    // body force at h/2, -Y
         EXPECT_NEAR(m, 0.0, 1e-9 * r.w);
     }
     // By hand: 10 x 2 - 0.15 x 100 x 2.5 + 22 x 0.3 x 1 = -10.9.

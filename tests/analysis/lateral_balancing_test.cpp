@@ -1,10 +1,10 @@
 // Lateral force balancing: the decision after each converged pass, and a whole
 // balanced solution of a surface that is not symmetric across X.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/lateral_balancing.h"

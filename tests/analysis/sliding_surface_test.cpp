@@ -2,13 +2,13 @@
 // Expected values are worked out by hand or from the closed-form geometry in each
 // test (the ellipsoid equation, the plane through a point, the circle through
 // three points), not from the routines' own arithmetic.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "analysis/column_model.h"
 #include "analysis/sliding_surface.h"
@@ -735,8 +735,9 @@ TEST(Preparation, CrackWarningReachesTheUserThroughTheCheck) {
     st->tension_crack_y = 12;
     prepare_sliding_surface(*st);
     check_sliding_surface(*st);
-    EXPECT_EQ(messages_of(*st), (std::vector<std::string>{"TENSION CRACK SPECIFIED TOO DEEP",
-                                                        "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN LATERAL DIRECTION"}));
+    EXPECT_EQ(messages_of(*st),
+              (std::vector<std::string>{"TENSION CRACK SPECIFIED TOO DEEP",
+                                        "SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN LATERAL DIRECTION"}));
     EXPECT_FALSE(st->trial_failed);
     // A second solution of the same surface warns again.
     check_sliding_surface(*st);
@@ -745,7 +746,8 @@ TEST(Preparation, CrackWarningReachesTheUserThroughTheCheck) {
     st->tension_crack_depth = 3;
     prepare_sliding_surface(*st);
     check_sliding_surface(*st);
-    EXPECT_EQ(messages_of(*st), std::vector<std::string>{"SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN LATERAL DIRECTION"});
+    EXPECT_EQ(messages_of(*st),
+              std::vector<std::string>{"SLIDING SURFACE OUTSIDE PROBLEM BOUNDARY IN LATERAL DIRECTION"});
 }
 
 TEST(Preparation, ANewSurfaceDropsTheCrackWarning) {
@@ -810,7 +812,7 @@ TEST(BaseInclinations, SurfaceAboveTheGroundIsLoweredFirst) {
     compute_base_inclinations(*st);
     EXPECT_EQ(slide(*st, 1, 3), 3.0f);
     EXPECT_EQ(slide(*st, 1, 2), 2.0f);
-    EXPECT_NEAR(st->col_base_inclination_y(1, 1), std::atan(2.0), 1e-6);          // forward
+    EXPECT_NEAR(st->col_base_inclination_y(1, 1), std::atan(2.0), 1e-6);            // forward
     EXPECT_NEAR(st->col_base_inclination_y(1, 2), std::atan((3.0 - 0) / 2), 1e-6);  // central
     EXPECT_NEAR(st->col_base_inclination_y(1, 3), 0.0, 1e-6);
     EXPECT_NEAR(st->col_base_inclination_y(1, 5), std::atan(-2.0), 1e-6);  // backward
@@ -1001,8 +1003,7 @@ TEST(SurfaceCheck, TouchingTheGroundAlongTheBoundaryPasses) {
 
 TEST(SolutionMessages, AFullListDropsFurtherMessages) {
     auto st = std::make_unique<State>();
-    for (int m = 1; m <= kMaxSolutionMessages; ++m)
-        ASSERT_TRUE(add_solution_message(*st, "W" + std::to_string(m)));
+    for (int m = 1; m <= kMaxSolutionMessages; ++m) ASSERT_TRUE(add_solution_message(*st, "W" + std::to_string(m)));
     EXPECT_EQ(st->solution_message_count, 5000);
     EXPECT_FALSE(add_solution_message(*st, "ONE TOO MANY"));
     EXPECT_FALSE(add_solution_message(*st, "AND ANOTHER"));
@@ -1023,8 +1024,7 @@ TEST(SolutionMessages, AFullListDropsFurtherMessages) {
 TEST(SolutionMessages, CheckRestartsAFullList) {
     auto st = check_state();
     ASSERT_TRUE(st);
-    while (add_solution_message(*st, "W")) {
-    }
+    while (add_solution_message(*st, "W")) {}
     slide(*st, 2, 3) = 9.0f;
     check_sliding_surface(*st);
     EXPECT_EQ(st->solution_message_count, 0);

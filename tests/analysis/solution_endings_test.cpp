@@ -2,14 +2,14 @@
 // safety: no driving force up to rounding, a factor at or below 0, a result
 // that is not finite, a lambda that stops with the moments unbalanced; and what
 // a solution leaves of the built surface (toe water, rotation).
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
@@ -32,18 +32,16 @@ using test::set_material;
 // Runs the solver of `method` (1 Bishop, 2 Janbu, 3 Spencer, 4 Morgenstern-Price).
 void solve(State& st, std::int16_t method) {
     st.analysis_method = method;
-    if (method >= 3)
-        solve_spencer_morgenstern_price(st);
-    else
-        solve_bishop_janbu(st);
+    if (method >= 3) solve_spencer_morgenstern_price(st);
+    else solve_bishop_janbu(st);
 }
 
 std::string method_name(std::int16_t method) {
     switch (method) {
-        case 1: return "Bishop";
-        case 2: return "Janbu";
-        case 3: return "Spencer";
-        default: return "MorgensternPrice";
+    case 1: return "Bishop";
+    case 2: return "Janbu";
+    case 3: return "Spencer";
+    default: return "MorgensternPrice";
     }
 }
 
@@ -144,14 +142,13 @@ TEST_P(GuardZeroedStrength, IsNoToeWater) {
     EXPECT_GT(st->active_column_count, 40.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NonLinear, GuardZeroedStrength,
-    ::testing::Combine(::testing::Values<std::int16_t>(1, 3),
-                       ::testing::Values(GuardCase{"BelowTheCurvesStart", 1000, -0.3f},
-                                         GuardCase{"NoUniaxialStrength", 0, 0.1f})),
-    [](const auto& info) {
-        return method_name(std::get<0>(info.param)) + std::string(std::get<1>(info.param).name);
-    });
+INSTANTIATE_TEST_SUITE_P(NonLinear, GuardZeroedStrength,
+                         ::testing::Combine(::testing::Values<std::int16_t>(1, 3),
+                                            ::testing::Values(GuardCase{"BelowTheCurvesStart", 1000, -0.3f},
+                                                              GuardCase{"NoUniaxialStrength", 0, 0.1f})),
+                         [](const auto& info) {
+                             return method_name(std::get<0>(info.param)) + std::string(std::get<1>(info.param).name);
+                         });
 
 // A material that is water by its own values still is.
 TEST(ToeWater, WaterByItsOwnValuesStillGivesAThrust) {

@@ -1,8 +1,6 @@
 // The solvers over a reach box give the whole-grid results bit for bit and
 // write nothing at an inactive node; the yields to the event loop follow the
 // ticker when the state has one.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
@@ -99,22 +99,43 @@ std::vector<double> totals_of(const State& st) {
             static_cast<double>(st.iteration_count),
             static_cast<double>(st.solution_iteration_total),
             st.active_column_count,
-            st.slide_volume,             st.slide_weight,                 st.sliding_surface_area,
-            st.unbalanced_lateral_force, st.deepest_section_thrust,       st.negative_normal_force,
-            st.resisting_moment,         st.zero_lateral_slope_weight,    st.positive_lateral_slope_weight,
-            st.external_force_vertical,  st.external_force_horizontal,    st.toe_water_thrust,
-            st.crack_water_thrust,       st.moment_of_resisting_forces,   st.moment_of_driving_forces,
-            st.thrust_ratio_average,     st.thrust_acceptable_percent,    st.thrust_negative_percent,
+            st.slide_volume,
+            st.slide_weight,
+            st.sliding_surface_area,
+            st.unbalanced_lateral_force,
+            st.deepest_section_thrust,
+            st.negative_normal_force,
+            st.resisting_moment,
+            st.zero_lateral_slope_weight,
+            st.positive_lateral_slope_weight,
+            st.external_force_vertical,
+            st.external_force_horizontal,
+            st.toe_water_thrust,
+            st.crack_water_thrust,
+            st.moment_of_resisting_forces,
+            st.moment_of_driving_forces,
+            st.thrust_ratio_average,
+            st.thrust_acceptable_percent,
+            st.thrust_negative_percent,
             st.vertical_strength_exceeded_percent};
 }
 
 // The per-column results at node (i, j).
 std::vector<double> column_results(const State& st, int i, int j) {
-    return {st.col_weight(i, j),           st.col_cohesion(i, j),         st.col_base_area(i, j),
-            st.col_pore_pressure(i, j),    st.col_friction_angle(i, j),   st.col_base_dip_cosine(i, j),
-            st.col_normal_stress(i, j),    st.col_moment_arm_y(i, j),     st.col_normal_component_x(i, j),
-            st.col_local_fs(i, j),         st.col_interslice_force(i, j), st.col_internal_strength_ratio(i, j),
-            st.col_base_material(i, j),    st.surface_elevation(i, j, st.surface_count + 1)};
+    return {st.col_weight(i, j),
+            st.col_cohesion(i, j),
+            st.col_base_area(i, j),
+            st.col_pore_pressure(i, j),
+            st.col_friction_angle(i, j),
+            st.col_base_dip_cosine(i, j),
+            st.col_normal_stress(i, j),
+            st.col_moment_arm_y(i, j),
+            st.col_normal_component_x(i, j),
+            st.col_local_fs(i, j),
+            st.col_interslice_force(i, j),
+            st.col_internal_strength_ratio(i, j),
+            st.col_base_material(i, j),
+            st.surface_elevation(i, j, st.surface_count + 1)};
 }
 
 constexpr float kMark = -12345.5f;
@@ -126,10 +147,10 @@ void mark_inactive_nodes(State& st) {
             if (column_is_active(st.surface_elevation(i, j, st.surface_count),
                                  st.surface_elevation(i, j, st.layer_count)))
                 continue;
-            for (auto* g : {&st.col_weight, &st.col_cohesion, &st.col_base_area, &st.col_pore_pressure,
-                            &st.col_friction_angle, &st.col_base_dip_cosine, &st.col_normal_stress,
-                            &st.col_moment_arm_y, &st.col_normal_component_x, &st.col_local_fs,
-                            &st.col_interslice_force})
+            for (auto* g :
+                 {&st.col_weight, &st.col_cohesion, &st.col_base_area, &st.col_pore_pressure, &st.col_friction_angle,
+                  &st.col_base_dip_cosine, &st.col_normal_stress, &st.col_moment_arm_y, &st.col_normal_component_x,
+                  &st.col_local_fs, &st.col_interslice_force})
                 (*g)(i, j) = kMark;
             st.col_internal_strength_ratio(i, j) = kMark;
             st.surface_elevation(i, j, st.surface_count + 1) = kMark;

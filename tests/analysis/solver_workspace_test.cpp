@@ -1,8 +1,6 @@
 // The solvers' workspace outlives a solution: a repeated solution of the same
 // project allocates nothing. Every allocation of this test program is counted
 // by the replaced operator new below (the count is all it adds).
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -10,12 +8,14 @@
 #include <new>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
 #include "analysis/solver_common.h"
 #include "analysis/spencer.h"
-#include "search/trial_evaluator.h"
 #include "column_fixture.h"
+#include "search/trial_evaluator.h"
 #include "slope_fixtures.h"
 
 namespace {
@@ -142,10 +142,8 @@ TEST(SolverWorkspace, RoomMadeAheadLeavesTheFirstSolutionNothingToAllocate) {
         SolverWorkspace& ws = st->solver_workspace.get();
         ws.make_row_room(st->grid_rows, st->grid_cols);
         const auto nodes = static_cast<std::size_t>(st->grid_rows) * static_cast<std::size_t>(st->grid_cols);
-        if (method >= 3)
-            ws.spencer_columns.reserve(nodes);
-        else
-            ws.bishop_columns.reserve(nodes);
+        if (method >= 3) ws.spencer_columns.reserve(nodes);
+        else ws.bishop_columns.reserve(nodes);
         EXPECT_EQ(allocations_of(*st, nullptr), 0);
         ASSERT_GT(st->factor_of_safety, 0.0f);
         const float fs = st->factor_of_safety;
@@ -180,10 +178,8 @@ TEST(SolverWorkspace, ASolutionWithoutRoomEndsOutOfMemoryAndASearchTrialSaysSo) 
         auto st = sphere_project(method);
         {
             ShortOfMemory short_of_memory(256);
-            if (method >= 3)
-                solve_spencer_morgenstern_price(*st);
-            else
-                solve_bishop_janbu(*st);
+            if (method >= 3) solve_spencer_morgenstern_price(*st);
+            else solve_bishop_janbu(*st);
         }
         EXPECT_EQ(st->factor_of_safety, 0.0f);
         EXPECT_EQ(st->solution_out_of_memory, kTrue);

@@ -3,13 +3,13 @@
 // (1977), a separate slice-by-slice solution of force and moment equilibrium
 // written here, and a small slope whose solution is worked out by hand; and
 // invariances that catch scaling and sign faults.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
@@ -85,9 +85,9 @@ double moment_sum(const RefProblem& p, double fs, double lambda) {
         const double shear = (s.cohesion_force + (n - s.pore_force) * s.tan_phi) / fs;
         const double ry = s.y - p.yc, rz = s.zs - p.zc;
         const auto moment = [](double r_y, double r_z, double f_y, double f_z) { return r_y * f_z - r_z * f_y; };
-        m += moment(ry, rz, -n * sa, n * ca);                                      // base normal
-        m += moment(ry, rz, shear * ca, shear * sa);                               // base shear
-        m += moment(ry, rz, 0.0, -s.weight);                                       // weight
+        m += moment(ry, rz, -n * sa, n * ca);                                     // base normal
+        m += moment(ry, rz, shear * ca, shear * sa);                              // base shear
+        m += moment(ry, rz, 0.0, -s.weight);                                      // weight
         m += moment(ry, s.zs + (s.zg - s.zs) / 2 - p.zc, -p.kh * s.weight, 0.0);  // earthquake
     }
     return m;
@@ -338,7 +338,8 @@ TEST_P(SpencerHandWorked, ForcesLineOfThrustAndIndices) {
             sb = st_top = effective[j] / h[j];
         }
         const double grad = (sb - st_top) / h[j];
-        const double strength = (20 + t1 * (sb - grad * 0.5)) * 1.0 + (2 + t2 * (sb - grad * (1 + h[j]) / 2)) * (h[j] - 1);
+        const double strength =
+            (20 + t1 * (sb - grad * 0.5)) * 1.0 + (2 + t2 * (sb - grad * (1 + h[j]) / 2)) * (h[j] - 1);
         const double ratio = strength / (5.5 * er[j]);
         EXPECT_NEAR(st->col_internal_strength_ratio(1, j), ratio, 5e-3 * ratio) << "column " << j;
         if (ratio < 1) exceeded += h[j];
@@ -689,8 +690,8 @@ TEST(SpencerIteration, LambdaSecant) {
         // below the best lambda.
         LambdaSecant s;
         float lambda = 0.6f;
-        s.update(1, 1.0, 0.3f, lambda);       // (0.6, 1)
-        s.update(2, 0.5, 0.3f, lambda);       // (0.3, 0.5): best 0.3, next 0.01
+        s.update(1, 1.0, 0.3f, lambda);  // (0.6, 1)
+        s.update(2, 0.5, 0.3f, lambda);  // (0.3, 0.5): best 0.3, next 0.01
         ASSERT_EQ(lambda, 0.01f);
         EXPECT_EQ(s.update(3, 3.0, 0.3f, lambda), Next::Trial);
         EXPECT_NEAR(lambda, 0.25f, 1e-6);
@@ -810,8 +811,8 @@ TEST(SpencerShown, DrawsPrintsAndShowsThePrintout) {
     EXPECT_EQ(st->view_code, 4);
     EXPECT_EQ(st->rotation_angle, 0.0f);
     EXPECT_EQ(st->lateral_balancing, 0.0f);
-    EXPECT_EQ(s.window.calls,
-              (std::vector<std::string>{"clear_solution_window", "draw_active_columns_frame", "show_solution_printout"}));
+    EXPECT_EQ(s.window.calls, (std::vector<std::string>{"clear_solution_window", "draw_active_columns_frame",
+                                                        "show_solution_printout"}));
     // One box per active column, once: one row, so the half width across X is
     // a twentieth of the window's scale height.
     ASSERT_EQ(s.window.boxes.size(), 4u);
@@ -821,8 +822,7 @@ TEST(SpencerShown, DrawsPrintsAndShowsThePrintout) {
     EXPECT_DOUBLE_EQ(s.window.boxes[0].x2, 3.0);
     // Every iteration but the final one of each lambda trial prints.
     ASSERT_FALSE(s.window.printed.empty());
-    EXPECT_EQ(s.window.printed[0],
-              (std::vector<std::string>{"", "    Iteration  1", "    Interim F. of S. = 1.00"}));
+    EXPECT_EQ(s.window.printed[0], (std::vector<std::string>{"", "    Iteration  1", "    Interim F. of S. = 1.00"}));
     EXPECT_EQ(s.window.printed[1][2], "    Interim F. of S. = 1.50");
     // One yield per row per iteration, final iterations included; Spencer's
     // first two trials take lambda 0.6 and 0.3.

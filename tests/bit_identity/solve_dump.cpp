@@ -75,10 +75,8 @@ void column_hash(const char* name, const G& g) {
             h = fnv(h, &v, sizeof v);
             values.add(static_cast<double>(v));
         }
-    if (print_values)
-        values.print(name);
-    else
-        std::printf("  %s %016" PRIx64 "\n", name, h);
+    if (print_values) values.print(name);
+    else std::printf("  %s %016" PRIx64 "\n", name, h);
 }
 
 template <typename G>
@@ -90,10 +88,8 @@ void row_hash(const char* name, const G& g) {
         h = fnv(h, &v, sizeof v);
         values.add(static_cast<double>(v));
     }
-    if (print_values)
-        values.print(name);
-    else
-        std::printf("  %s %016" PRIx64 "\n", name, h);
+    if (print_values) values.print(name);
+    else std::printf("  %s %016" PRIx64 "\n", name, h);
 }
 
 void print_results(const State& st) {
@@ -134,8 +130,7 @@ void print_results(const State& st) {
     for (int n = 1; n <= st.external_force_count; ++n)
         std::printf("  force %d skipped %d %d\n", n, st.external_force_vertical_skipped(n),
                     st.external_force_horizontal_skipped(n));
-    for (int k = 1; k <= st.solution_message_count; ++k)
-        std::printf("  message %s\n", st.solution_messages(k).c_str());
+    for (int k = 1; k <= st.solution_message_count; ++k) std::printf("  message %s\n", st.solution_messages(k).c_str());
     std::uint64_t h = 1469598103934665603ull;
     const auto& z = st.surface_elevation;
     for (int k = 0; k <= z.surfaces(); ++k)
@@ -265,10 +260,8 @@ void run(int rows, int cols, const Variant& v, int method) {
         std::printf("%d x %d %s %s solve %d\n", rows, cols, v.name, kMethods[method], pass);
         st->solution_message_count = 0;
         st->show_solution = v.shown ? vek::kTrue : vek::kFalse;
-        if (method >= 3)
-            vek::solve_spencer_morgenstern_price(*st);
-        else
-            vek::solve_bishop_janbu(*st);
+        if (method >= 3) vek::solve_spencer_morgenstern_price(*st);
+        else vek::solve_bishop_janbu(*st);
         print_results(*st);
         std::printf("  drawn %zu printed %zu questions %zu\n", window.boxes.size(), window.printed.size(),
                     window.questions.size());

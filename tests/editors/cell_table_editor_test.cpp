@@ -1,12 +1,11 @@
 // The cell table editor without windows: tables of key, click and scroll
 // events per kind of table, and the character filter.
-#include "editors/cell_table_editor.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "editors/cell_table_editor.h"
 #include "platform/scripted_dialogs.h"
 
 namespace vek {
@@ -111,11 +110,11 @@ Event type(const std::string& t) { return {Ev::Type, TableKey::Up, 0, t}; }
 void run(CellTableEditor& e, const std::vector<Event>& events) {
     for (const Event& ev : events) {
         switch (ev.kind) {
-            case Ev::Key: e.key_down(ev.key); break;
-            case Ev::Click: e.click_cell(ev.value); break;
-            case Ev::Change: e.scroll_changed(ev.value); break;
-            case Ev::Drag: e.scroll_dragged(ev.value); break;
-            case Ev::Type: e.edit_changed(ev.text); break;
+        case Ev::Key: e.key_down(ev.key); break;
+        case Ev::Click: e.click_cell(ev.value); break;
+        case Ev::Change: e.scroll_changed(ev.value); break;
+        case Ev::Drag: e.scroll_dragged(ev.value); break;
+        case Ev::Type: e.edit_changed(ev.text); break;
         }
     }
 }
@@ -159,31 +158,93 @@ TEST(CellTableEditor, MaterialKindMoves) {
         {"down and right", 5, {key(Down), key(Right)}, 2, 2, 1, 2, 6, {}, 0},
         {"up at the top row stays", 5, {key(Up), key(Left)}, 1, 1, 1, 1, 1, {}, 0},
         {"down at the last row stays", 5, std::vector<Event>(14, key(Down)), 13, 1, 1, 1, 49, {}, 0},
-        {"tab and enter stay but commit", 5, {type("7"), key(Tab), key(Down), type("8"), key(Enter)},
-         2, 1, 1, 1, 5, {"1,1=7", "1,2=8"}, 0},
-        {"right at the last column scrolls one item", 10, {key(Right), key(Right), key(Right), key(Right)},
-         1, 4, 2, 5, 4, {}, 0},
-        {"left at the first column scrolls back", 10,
+        {"tab and enter stay but commit",
+         5,
+         {type("7"), key(Tab), key(Down), type("8"), key(Enter)},
+         2,
+         1,
+         1,
+         1,
+         5,
+         {"1,1=7", "1,2=8"},
+         0},
+        {"right at the last column scrolls one item",
+         10,
+         {key(Right), key(Right), key(Right), key(Right)},
+         1,
+         4,
+         2,
+         5,
+         4,
+         {},
+         0},
+        {"left at the first column scrolls back",
+         10,
          {key(Right), key(Right), key(Right), key(Right), key(Left), key(Left), key(Left), key(Left)},
-         1, 1, 1, 1, 1, {}, 0},
+         1,
+         1,
+         1,
+         1,
+         1,
+         {},
+         0},
         {"clicking cell 6 puts the cursor on row 2, column 2", 5, {click(6)}, 2, 2, 1, 2, 6, {}, 0},
-        {"the typed text goes to the cell it was typed in", 5, {click(6), type("42"), click(1)},
-         1, 1, 1, 1, 1, {"2,2=42"}, 0},
+        {"the typed text goes to the cell it was typed in",
+         5,
+         {click(6), type("42"), click(1)},
+         1,
+         1,
+         1,
+         1,
+         1,
+         {"2,2=42"},
+         0},
         {"the place after the last item asks", 2, {key(Right), key(Right)}, 1, 3, 1, 3, 3, {}, 1},
-        {"right from the empty column stays there", 2,
-         {key(Right), key(Right), type("x"), key(Right)}, 1, 3, 1, 3, 3, {}, 1},
+        {"right from the empty column stays there",
+         2,
+         {key(Right), key(Right), type("x"), key(Right)},
+         1,
+         3,
+         1,
+         3,
+         3,
+         {},
+         1},
         {"a click further right stays", 2, {click(2), type("9"), click(4)}, 1, 2, 1, 2, 2, {"2,1=9"}, 0},
-        {"a click further right from the empty column stays, no commit", 2,
-         {click(3), type("9"), click(4), key(Left)}, 1, 2, 1, 2, 2, {}, 1},
-        {"scroll bar arrow onto the empty column does not ask", 4, {change(2), change(3), change(4), change(5)},
-         1, 1, 5, 5, 1, {}, 0},
+        {"a click further right from the empty column stays, no commit",
+         2,
+         {click(3), type("9"), click(4), key(Left)},
+         1,
+         2,
+         1,
+         2,
+         2,
+         {},
+         1},
+        {"scroll bar arrow onto the empty column does not ask",
+         4,
+         {change(2), change(3), change(4), change(5)},
+         1,
+         1,
+         5,
+         5,
+         1,
+         {},
+         0},
         {"a drag onto the empty column asks", 4, {drag(5)}, 1, 1, 5, 5, 1, {}, 1},
-        {"a drag to a far view stops at the empty column", 4, {click(3), type("3x"), drag(40)},
-         1, 1, 5, 5, 1, {"3,1=3x"}, 1},
+        {"a drag to a far view stops at the empty column",
+         4,
+         {click(3), type("3x"), drag(40)},
+         1,
+         1,
+         5,
+         5,
+         1,
+         {"3,1=3x"},
+         1},
         {"a click on a far view lands on the last place", 4, {change(5), click(4)}, 1, 1, 5, 5, 1, {}, 0},
         {"the view never goes past 47", 50, {change(60)}, 1, 1, 47, 47, 1, {}, 0},
-        {"right at item 50 stays", 50,
-         {change(47), click(4), key(Right), key(Right)}, 1, 4, 47, 50, 4, {}, 0},
+        {"right at item 50 stays", 50, {change(47), click(4), key(Right), key(Right)}, 1, 4, 47, 50, 4, {}, 0},
     };
     for (const Case& c : cases) check(material_kind(), 13, c);
 }
@@ -194,8 +255,16 @@ TEST(CellTableEditor, FixedListMoves) {
         {"up from cell 1 stays", 15, {key(Up)}, 1, 1, 1, 1, 1, {}, 0},
         {"down on cell 15 stays", 15, std::vector<Event>(20, key(Down)), 15, 1, 1, 15, 15, {}, 0},
         {"left and right are the edit box's", 15, {key(Left), key(Right)}, 1, 1, 1, 1, 1, {}, 0},
-        {"typed text committed at the step", 15, {type("abc"), key(Down), type("5"), key(Up)},
-         1, 1, 1, 1, 1, {"1,1=abc", "2,1=5"}, 0},
+        {"typed text committed at the step",
+         15,
+         {type("abc"), key(Down), type("5"), key(Up)},
+         1,
+         1,
+         1,
+         1,
+         1,
+         {"1,1=abc", "2,1=5"},
+         0},
         {"a click on cell 9", 15, {click(9)}, 9, 1, 1, 9, 9, {}, 0},
     };
     for (const Case& c : cases) check(fixed_kind(), 1, c);
@@ -204,8 +273,16 @@ TEST(CellTableEditor, FixedListMoves) {
 TEST(CellTableEditor, RowsKindMoves) {
     const std::vector<Case> cases = {
         {"tab wraps to the next row", 3, {key(Tab), key(Tab), key(Tab), key(Tab), key(Tab)}, 2, 1, 1, 2, 6, {}, 0},
-        {"enter steps to the next field and stops at the last", 3, std::vector<Event>(7, key(Enter)),
-         1, 5, 1, 1, 5, {}, 0},
+        {"enter steps to the next field and stops at the last",
+         3,
+         std::vector<Event>(7, key(Enter)),
+         1,
+         5,
+         1,
+         1,
+         5,
+         {},
+         0},
         {"down past the last row scrolls", 12, std::vector<Event>(9, key(Down)), 8, 1, 3, 10, 36, {}, 0},
         {"left and right", 3, {key(Right), key(Right), key(Left)}, 1, 2, 1, 1, 2, {}, 0},
     };
@@ -376,8 +453,9 @@ TEST(CellTableEditor, KeyHookAndRefusedCharacters) {
         ++limit_messages;
         return true;
     };
-    c.char_rule = [](int, int field) { return field == 1 ? CharRule::Free : field == 7 ? CharRule::Digits
-                                                                                        : CharRule::Numeric; };
+    c.char_rule = [](int, int field) {
+        return field == 1 ? CharRule::Free : field == 7 ? CharRule::Digits : CharRule::Numeric;
+    };
     c.refuse_char = [](int, int field, char32_t ch) { return field == 2 && ch == U'9'; };
     CellTableEditor e(c);
     e.init();
@@ -391,7 +469,7 @@ TEST(CellTableEditor, KeyHookAndRefusedCharacters) {
     e.key_down(TableKey::Down);
     EXPECT_FALSE(e.key_press(U'9', U"", 0, 0));  // the window's own refusal
     EXPECT_TRUE(e.key_press(U'8', U"", 0, 0));
-    e.click_cell(6 * 4 + 1);                       // row 7
+    e.click_cell(6 * 4 + 1);                      // row 7
     EXPECT_FALSE(e.key_press(U'.', U"1", 1, 0));  // whole numbers only
     EXPECT_FALSE(e.key_press(U'-', U"", 0, 0));
     EXPECT_TRUE(e.key_press(U'3', U"1", 1, 0));
@@ -480,13 +558,13 @@ TEST(CellTableFilter, Rules) {
     const std::vector<CharCase> cases = {
         {CharRule::Numeric, U'5', U"", 0, 0, true},
         {CharRule::Numeric, U'.', U"12", 2, 0, true},
-        {CharRule::Numeric, U'.', U"1.2", 3, 0, false},       // a second point
-        {CharRule::Numeric, U'.', U" .5", 0, 3, true},        // replaces the selected point
+        {CharRule::Numeric, U'.', U"1.2", 3, 0, false},  // a second point
+        {CharRule::Numeric, U'.', U" .5", 0, 3, true},   // replaces the selected point
         {CharRule::Numeric, U'-', U"", 0, 0, true},
-        {CharRule::Numeric, U'-', U"12", 0, 0, true},         // at the front
-        {CharRule::Numeric, U'-', U"12", 1, 0, false},        // not at the front
-        {CharRule::Numeric, U'-', U"-12", 0, 0, false},       // a second minus
-        {CharRule::Numeric, U'-', U" 12", 0, 3, true},        // replaces the selection
+        {CharRule::Numeric, U'-', U"12", 0, 0, true},    // at the front
+        {CharRule::Numeric, U'-', U"12", 1, 0, false},   // not at the front
+        {CharRule::Numeric, U'-', U"-12", 0, 0, false},  // a second minus
+        {CharRule::Numeric, U'-', U" 12", 0, 3, true},   // replaces the selection
         {CharRule::Numeric, U'%', U"", 0, 0, false},
         {CharRule::Numeric, U'&', U"", 0, 0, false},
         {CharRule::Numeric, U'\'', U"", 0, 0, false},
@@ -498,13 +576,13 @@ TEST(CellTableFilter, Rules) {
         {CharRule::Numeric, U'-', U"2.5e", 4, 0, true},
         {CharRule::Numeric, U'+', U"1E", 2, 0, true},
         {CharRule::Numeric, U'1', U"2.5e-", 5, 0, true},
-        {CharRule::Numeric, U'e', U"", 0, 0, false},           // no digit before it
+        {CharRule::Numeric, U'e', U"", 0, 0, false},  // no digit before it
         {CharRule::Numeric, U'e', U"-.", 2, 0, false},
-        {CharRule::Numeric, U'e', U"1e5", 3, 0, false},        // a second exponent
-        {CharRule::Numeric, U'.', U"1e5", 3, 0, false},        // a point in the exponent
-        {CharRule::Numeric, U'-', U"1e-", 3, 0, false},        // a second sign
-        {CharRule::Numeric, U'+', U"", 0, 0, false},           // a plus only in the exponent
-        {CharRule::Numeric, U'5', U"1e5", 0, 0, true},         // a digit before it
+        {CharRule::Numeric, U'e', U"1e5", 3, 0, false},  // a second exponent
+        {CharRule::Numeric, U'.', U"1e5", 3, 0, false},  // a point in the exponent
+        {CharRule::Numeric, U'-', U"1e-", 3, 0, false},  // a second sign
+        {CharRule::Numeric, U'+', U"", 0, 0, false},     // a plus only in the exponent
+        {CharRule::Numeric, U'5', U"1e5", 0, 0, true},   // a digit before it
         {CharRule::Numeric, U'x', U"1e5", 3, 0, false},
         {CharRule::Numeric, U' ', U"1", 1, 0, false},
         {CharRule::Numeric, kBackspace, U"1.5", 3, 0, true},

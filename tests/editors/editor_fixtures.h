@@ -1,10 +1,10 @@
 #pragma once
 // Projects for the editor tests: every surface and material record filled with
 // values that name its index, so that a test can tell where each record went.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "model/reset.h"
 #include "model/state.h"
@@ -32,9 +32,9 @@ inline std::string surface_signature(const State& st, int k, bool with_elevation
 inline std::string material_signature(const State& st, int m) {
     std::string s = st.material_names(m) + "|" + std::to_string(st.material_type(m));
     for (float v : {st.material_unit_weight(m), st.material_cohesion(m), st.material_cohesion_vertical(m),
-                    st.material_friction_angle(m), st.material_friction_angle_vertical(m),
-                    st.material_pore_pressure(m), st.material_bbar(m), st.material_coefficient_a(m),
-                    st.material_coefficient_b(m), st.material_uniaxial_strength(m), st.material_coefficient_d(m)})
+                    st.material_friction_angle(m), st.material_friction_angle_vertical(m), st.material_pore_pressure(m),
+                    st.material_bbar(m), st.material_coefficient_a(m), st.material_coefficient_b(m),
+                    st.material_uniaxial_strength(m), st.material_coefficient_d(m)})
         s += "|" + std::to_string(v);
     return s;
 }

@@ -1,13 +1,12 @@
 // What the general sliding surface window relies on without its widgets: the
 // mark of a sliding surface read from its grid file, kept only while nothing
 // else has been built in its slot, and the test for lines to interpolate from.
-#include "editors/general_surface.h"
+#include <functional>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "analysis/sliding_surface.h"
+#include "editors/general_surface.h"
 #include "model/interpolation.h"
 #include "model/reset.h"
 #include "model/state.h"

@@ -1,10 +1,10 @@
 // A grid file read into the sliding surface's slot replaces the sliding
 // surface: it waits while the cross-section editor builds the sliding surface
 // from the sections (or a run holds the project); a layer's file does not.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "editors/input_method.h"
 #include "model/project_holds.h"
@@ -29,10 +29,8 @@ TEST(GridFileHold, ASlidingSurfaceFileWaitsForTheEditorBuildingTheSlidingSurface
     };
     for (const Case c : {Case{3, true}, Case{1, false}}) {
         SCOPED_TRACE(c.slot);
-        if (c.refused)
-            dialogs.expect_message(refusal_message(Holder::SlidingSurfaceEditor, kSlidingSurface));
-        else
-            dialogs.expect_open_file(std::nullopt);  // the file dialog, cancelled
+        if (c.refused) dialogs.expect_message(refusal_message(Holder::SlidingSurfaceEditor, kSlidingSurface));
+        else dialogs.expect_open_file(std::nullopt);  // the file dialog, cancelled
         EXPECT_FALSE(ask_grid_file(*st, c.slot));
         EXPECT_EQ(dialogs.verify(), "");
     }

@@ -1,13 +1,12 @@
 // The material and discontinuity editor without its window: the working copy,
 // the strength types and greying, the piezometric surface number and pore
 // pressure ratio, adding and deleting discontinuities, Continue and Cancel.
-#include "editors/material_editor.h"
-
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "editors/material_editor.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
@@ -114,9 +113,9 @@ TEST_F(MaterialEditorTest, GreyingFollowsTheType) {
         std::vector<int> greyed;
     };
     const std::vector<Row> rows = {
-        {0, {4, 6, 10, 11, 12, 13}},     // Coulomb
-        {1, {10, 11, 12, 13}},           // Anisotropic
-        {2, {3, 4, 5, 6}},               // Non-linear
+        {0, {4, 6, 10, 11, 12, 13}},  // Coulomb
+        {1, {10, 11, 12, 13}},        // Anisotropic
+        {2, {3, 4, 5, 6}},            // Non-linear
     };
     for (const Row& r : rows) {
         ed->choose_type(1, r.type_index);
@@ -279,10 +278,10 @@ TEST_F(MaterialEditorTest, CancelLeavesTheProjectAsItWas) {
     const auto before = std::make_unique<State>(*st);
     open();
     dialogs.expect_message(kAddDiscontinuityQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
-    table().go_to(6, 1);               // a discontinuity added
+    table().go_to(6, 1);  // a discontinuity added
     table().go_to(4, 1);
-    ed->delete_discontinuity();        // one deleted
-    ed->choose_type(1, 4);             // layer 1 made water
+    ed->delete_discontinuity();  // one deleted
+    ed->choose_type(1, 4);       // layer 1 made water
     type_into(2, kRowCohesion, "77");
     ed->cancel_clicked();
     ed.reset();

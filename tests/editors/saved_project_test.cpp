@@ -1,17 +1,17 @@
 // After every kind of record move, saving and reopening the project gives the
 // same project, and the solver the same factor of safety for the same surfaces.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "analysis/command_line.h"
 #include "editor_fixtures.h"
 #include "editors/section_positions.h"
-#include "model/surface_records.h"
 #include "editors/surface_tables.h"
 #include "model/data_file.h"
+#include "model/surface_records.h"
 #include "platform/scripted_dialogs.h"
 #include "support/test_support.h"
 
@@ -61,44 +61,43 @@ TEST_P(SavedProject, ReopensAsItWasAfterTheChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKindOfChange, SavedProject,
-    ::testing::Values(
-        Change{"LayerInserted", [](State& st) { ASSERT_TRUE(insert_layer(st, 2)); }},
-        Change{"LayerAddedOnTop", [](State& st) { ASSERT_TRUE(insert_layer(st, st.layer_count + 1)); }},
-        Change{"LayerDeleted", [](State& st) { ASSERT_TRUE(delete_layer(st, 1)); }},
-        Change{"PiezometricSurfaceAdded", [](State& st) { ASSERT_TRUE(add_piezo_surface(st)); }},
-        Change{"PiezometricSurfaceDeleted", [](State& st) { ASSERT_TRUE(delete_piezo_surface(st, 1)); }},
-        Change{"SectionInsertedAndPlaced",
-               [](State& st) {
-                   SectionPositionsTable t(st);
-                   t.load();
-                   t.click_row(2);
-                   t.insert_section();
-                   t.edit_changed("5");
-                   t.continue_chain();
-                   ASSERT_TRUE(t.closed());
-                   ASSERT_EQ(st.section_count, 4);
-               }},
-        Change{"SectionDeletedThenCancelled",
-               [](State& st) {
-                   SectionPositionsTable t(st);
-                   t.load();
-                   t.click_row(2);
-                   t.delete_section();
-                   t.add_section();
-                   t.cancel();
-                   ASSERT_EQ(st.section_count, 2);
-               }},
-        Change{"LayerWindowAddThenCancel",
-               [](State& st) {
-                   LayerSurfacesTable t(st);
-                   t.load();
-                   t.shown();
-                   t.add_layer();
-                   t.edit_changed("Fill");
-                   t.cancel();
-                   ASSERT_EQ(st.layer_count, 4);
-                   ASSERT_EQ(st.material_names(4), "Fill");
-               }}),
+    ::testing::Values(Change{"LayerInserted", [](State& st) { ASSERT_TRUE(insert_layer(st, 2)); }},
+                      Change{"LayerAddedOnTop", [](State& st) { ASSERT_TRUE(insert_layer(st, st.layer_count + 1)); }},
+                      Change{"LayerDeleted", [](State& st) { ASSERT_TRUE(delete_layer(st, 1)); }},
+                      Change{"PiezometricSurfaceAdded", [](State& st) { ASSERT_TRUE(add_piezo_surface(st)); }},
+                      Change{"PiezometricSurfaceDeleted", [](State& st) { ASSERT_TRUE(delete_piezo_surface(st, 1)); }},
+                      Change{"SectionInsertedAndPlaced",
+                             [](State& st) {
+                                 SectionPositionsTable t(st);
+                                 t.load();
+                                 t.click_row(2);
+                                 t.insert_section();
+                                 t.edit_changed("5");
+                                 t.continue_chain();
+                                 ASSERT_TRUE(t.closed());
+                                 ASSERT_EQ(st.section_count, 4);
+                             }},
+                      Change{"SectionDeletedThenCancelled",
+                             [](State& st) {
+                                 SectionPositionsTable t(st);
+                                 t.load();
+                                 t.click_row(2);
+                                 t.delete_section();
+                                 t.add_section();
+                                 t.cancel();
+                                 ASSERT_EQ(st.section_count, 2);
+                             }},
+                      Change{"LayerWindowAddThenCancel",
+                             [](State& st) {
+                                 LayerSurfacesTable t(st);
+                                 t.load();
+                                 t.shown();
+                                 t.add_layer();
+                                 t.edit_changed("Fill");
+                                 t.cancel();
+                                 ASSERT_EQ(st.layer_count, 4);
+                                 ASSERT_EQ(st.material_names(4), "Fill");
+                             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the same factor of safety ----

@@ -1,9 +1,8 @@
 // The cross-section positions table, driven as its window drives it.
-#include "editors/section_positions.h"
-
 #include <gtest/gtest.h>
 
 #include "editor_fixtures.h"
+#include "editors/section_positions.h"
 #include "model/main_window_port.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
@@ -25,7 +24,8 @@ struct Fixture {
         st->section_count = static_cast<std::int16_t>(xs.size());
         for (std::size_t s = 1; s <= xs.size(); ++s) {
             st->section_x(static_cast<int>(s)) = xs[s - 1];
-            for (int k = 1; k <= st->surface_count; ++k) test::set_line(*st, static_cast<int>(s), k, {{0, 10.0f * k + s}});
+            for (int k = 1; k <= st->surface_count; ++k)
+                test::set_line(*st, static_cast<int>(s), k, {{0, 10.0f * k + s}});
         }
         for (int k = 1; k <= st->surface_count; ++k) st->surface_input_method(k) = 0;
         st->services.dialogs = &dialogs;
@@ -35,9 +35,7 @@ struct Fixture {
     }
     ~Fixture() { st->services = Services{}; }
     // The Z of the line of surface k on section s, or -1 when it has no points.
-    float line(int s, int k) const {
-        return st->section_point_count(s, k) ? st->section_point_z(s, 1, k) : -1.0f;
-    }
+    float line(int s, int k) const { return st->section_point_count(s, k) ? st->section_point_z(s, 1, k) : -1.0f; }
 };
 
 std::vector<float> positions(const SectionPositionsTable& t) {
@@ -125,8 +123,7 @@ TEST(SectionTable, AddAppendsAndContinueChecksTheOrder) {
     EXPECT_TRUE(t.closed());
     EXPECT_EQ(f.st->section_x(3), 99.0f);
     EXPECT_EQ(f.st->section_x(4), 100.5f);
-    EXPECT_EQ(f.views.calls,
-              (std::vector<std::string>{"draw_plan_view", "unload vek_sections", "draw_isometry 2"}));
+    EXPECT_EQ(f.views.calls, (std::vector<std::string>{"draw_plan_view", "unload vek_sections", "draw_isometry 2"}));
 }
 
 struct RefusalCase {
@@ -244,10 +241,8 @@ TEST(SectionTable, CancelDropsTypedPositionsAndTheBlankSectionsItAdded) {
         t.click_row(4);
         t.delete_section();  // the old section 3 (X 100) goes for good
         t.add_section();     // blank section 4
-        if (close_box)
-            t.close_box();
-        else
-            t.cancel();
+        if (close_box) t.close_box();
+        else t.cancel();
         EXPECT_EQ(f.st->pending_action, 0);
         EXPECT_EQ(f.st->section_count, 2);
         EXPECT_EQ(f.st->section_x(1), 0.0f);  // the typed -20 is dropped
@@ -282,8 +277,7 @@ TEST(SectionChain, WithoutTheCrossSectionEditorTheChainEndsWithTheModelDrawn) {
     t.load();
     t.continue_chain();
     EXPECT_EQ(f.st->pending_action, 0);
-    EXPECT_EQ(f.views.calls,
-              (std::vector<std::string>{"draw_plan_view", "unload vek_sections", "draw_isometry 2"}));
+    EXPECT_EQ(f.views.calls, (std::vector<std::string>{"draw_plan_view", "unload vek_sections", "draw_isometry 2"}));
 }
 
 }  // namespace
@@ -322,13 +316,11 @@ TEST(SectionTable, CancelKeepsTheWindowOpenWhileASectionItAddedHasLinesButNoPosi
         SectionPositionsTable t(*f.st);
         t.load();
         t.click_row(2);
-        t.insert_section();                               // blank section 2 at X 0
+        t.insert_section();                              // blank section 2 at X 0
         test::set_line(*f.st, 2, 1, {{0, 7}, {30, 8}});  // digitised in the editor
         f.dialogs.expect_message("Section  2 has lines but no position yet");
-        if (close_box)
-            EXPECT_FALSE(t.close_box());
-        else
-            t.cancel();
+        if (close_box) EXPECT_FALSE(t.close_box());
+        else t.cancel();
         EXPECT_FALSE(t.closed());
         EXPECT_TRUE(f.views.calls.empty());
         EXPECT_EQ(f.st->section_count, 4);
@@ -370,11 +362,13 @@ TEST(SectionTable, SectionsAreNeitherAddedNorDeletedWhileTheEditorOrASearchHolds
         {"insert", [](SectionPositionsTable& t) { t.insert_section(); }},
         {"add", [](SectionPositionsTable& t) { t.add_section(); }},
         {"delete", [](SectionPositionsTable& t) { t.delete_section(); }},
-        {"down from the last", [](SectionPositionsTable& t) {
+        {"down from the last",
+         [](SectionPositionsTable& t) {
              t.click_row(3);
              t.key_down();
          }},
-        {"tab from the last", [](SectionPositionsTable& t) {
+        {"tab from the last",
+         [](SectionPositionsTable& t) {
              t.click_row(3);
              t.key_tab();
          }},

@@ -1,12 +1,11 @@
 // Record moves: every surface and material keeps its data under its new index.
-#include "model/surface_records.h"
+#include <functional>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "editor_fixtures.h"
 #include "model/project_holds.h"
+#include "model/surface_records.h"
 #include "platform/scripted_dialogs.h"
 
 namespace vek {
@@ -68,7 +67,8 @@ TEST_P(RecordMoves, EveryRecordLandsUnderItsNewIndex) {
     }
     for (int m = 1; m <= st->material_count; ++m) {
         const int from = c.materials_from[static_cast<std::size_t>(m - 1)];
-        EXPECT_EQ(material_signature(*st, m), from ? before.materials[static_cast<std::size_t>(from - 1)] : blank_material)
+        EXPECT_EQ(material_signature(*st, m),
+                  from ? before.materials[static_cast<std::size_t>(from - 1)] : blank_material)
             << "material " << m;
     }
 }
@@ -76,26 +76,51 @@ TEST_P(RecordMoves, EveryRecordLandsUnderItsNewIndex) {
 INSTANTIATE_TEST_SUITE_P(
     LayersAndPiezometricSurfaces, RecordMoves,
     ::testing::Values(
-        MoveCase{"InsertLayerFirst", [](State& st) { return insert_layer(st, 1); }, {0, 1, 2, 3, 4, 5, 6},
-                 {0, 1, 2, 3, 4, 5}, 4, 2},
-        MoveCase{"InsertLayerMiddle", [](State& st) { return insert_layer(st, 2); }, {1, 0, 2, 3, 4, 5, 6},
-                 {1, 0, 2, 3, 4, 5}, 4, 2},
-        MoveCase{"InsertLayerLast", [](State& st) { return insert_layer(st, 3); }, {1, 2, 0, 3, 4, 5, 6},
-                 {1, 2, 0, 3, 4, 5}, 4, 2},
-        MoveCase{"AddLayerOnTop", [](State& st) { return insert_layer(st, 4); }, {1, 2, 3, 0, 4, 5, 6},
-                 {1, 2, 3, 0, 4, 5}, 4, 2},
-        MoveCase{"DeleteLayerFirst", [](State& st) { return delete_layer(st, 1); }, {2, 3, 4, 5, 6}, {2, 3, 4, 5},
-                 2, 2},
-        MoveCase{"DeleteLayerMiddle", [](State& st) { return delete_layer(st, 2); }, {1, 3, 4, 5, 6}, {1, 3, 4, 5},
-                 2, 2},
-        MoveCase{"DeleteLayerLast", [](State& st) { return delete_layer(st, 3); }, {1, 2, 4, 5, 6}, {1, 2, 4, 5},
-                 2, 2},
-        MoveCase{"AddPiezo", [](State& st) { return add_piezo_surface(st); }, {1, 2, 3, 4, 5, 0, 6},
-                 {1, 2, 3, 4, 5}, 3, 3},
-        MoveCase{"DeletePiezoFirst", [](State& st) { return delete_piezo_surface(st, 1); }, {1, 2, 3, 5, 6},
-                 {1, 2, 3, 4, 5}, 3, 1, ratios_only},
-        MoveCase{"DeletePiezoLast", [](State& st) { return delete_piezo_surface(st, 2); }, {1, 2, 3, 4, 6},
-                 {1, 2, 3, 4, 5}, 3, 1, ratios_only}),
+        MoveCase{"InsertLayerFirst",
+                 [](State& st) { return insert_layer(st, 1); },
+                 {0, 1, 2, 3, 4, 5, 6},
+                 {0, 1, 2, 3, 4, 5},
+                 4,
+                 2},
+        MoveCase{"InsertLayerMiddle",
+                 [](State& st) { return insert_layer(st, 2); },
+                 {1, 0, 2, 3, 4, 5, 6},
+                 {1, 0, 2, 3, 4, 5},
+                 4,
+                 2},
+        MoveCase{"InsertLayerLast",
+                 [](State& st) { return insert_layer(st, 3); },
+                 {1, 2, 0, 3, 4, 5, 6},
+                 {1, 2, 0, 3, 4, 5},
+                 4,
+                 2},
+        MoveCase{"AddLayerOnTop",
+                 [](State& st) { return insert_layer(st, 4); },
+                 {1, 2, 3, 0, 4, 5, 6},
+                 {1, 2, 3, 0, 4, 5},
+                 4,
+                 2},
+        MoveCase{
+            "DeleteLayerFirst", [](State& st) { return delete_layer(st, 1); }, {2, 3, 4, 5, 6}, {2, 3, 4, 5}, 2, 2},
+        MoveCase{
+            "DeleteLayerMiddle", [](State& st) { return delete_layer(st, 2); }, {1, 3, 4, 5, 6}, {1, 3, 4, 5}, 2, 2},
+        MoveCase{"DeleteLayerLast", [](State& st) { return delete_layer(st, 3); }, {1, 2, 4, 5, 6}, {1, 2, 4, 5}, 2, 2},
+        MoveCase{
+            "AddPiezo", [](State& st) { return add_piezo_surface(st); }, {1, 2, 3, 4, 5, 0, 6}, {1, 2, 3, 4, 5}, 3, 3},
+        MoveCase{"DeletePiezoFirst",
+                 [](State& st) { return delete_piezo_surface(st, 1); },
+                 {1, 2, 3, 5, 6},
+                 {1, 2, 3, 4, 5},
+                 3,
+                 1,
+                 ratios_only},
+        MoveCase{"DeletePiezoLast",
+                 [](State& st) { return delete_piezo_surface(st, 2); },
+                 {1, 2, 3, 4, 6},
+                 {1, 2, 3, 4, 5},
+                 3,
+                 1,
+                 ratios_only}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordMoves, DeletingAPiezometricSurfaceRenumbersTheMaterialsThatUseTheLaterOnes) {
@@ -167,13 +192,13 @@ TEST_P(Limits, RefusedWithTheMessageAndNothingChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     MaterialsLimit, Limits,
-    ::testing::Values(
-        LimitCase{"LayerPastLayersAndPiezos", 45, 5, 0, [](State& st) { return insert_layer(st, 2); },
-                  "Combined number of materials and piezo surfaces must not exceed  50."},
-        LimitCase{"LayerPastLayersAndDiscontinuities", 40, 0, 10, [](State& st) { return insert_layer(st, 41); },
-                  "Combined number of materials and discontinuities must not exceed  50."},
-        LimitCase{"PiezoPastLayersAndPiezos", 48, 2, 0, [](State& st) { return add_piezo_surface(st); },
-                  "Combined number of materials and piezo surfaces must not exceed  50."}),
+    ::testing::Values(LimitCase{"LayerPastLayersAndPiezos", 45, 5, 0, [](State& st) { return insert_layer(st, 2); },
+                                "Combined number of materials and piezo surfaces must not exceed  50."},
+                      LimitCase{"LayerPastLayersAndDiscontinuities", 40, 0, 10,
+                                [](State& st) { return insert_layer(st, 41); },
+                                "Combined number of materials and discontinuities must not exceed  50."},
+                      LimitCase{"PiezoPastLayersAndPiezos", 48, 2, 0, [](State& st) { return add_piezo_surface(st); },
+                                "Combined number of materials and piezo surfaces must not exceed  50."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordMoves, TheLastLayerIsNeverDeleted) {

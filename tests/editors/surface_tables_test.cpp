@@ -1,9 +1,8 @@
 // The layer and piezometric surface tables, driven as their windows drive them.
-#include "editors/surface_tables.h"
-
 #include <gtest/gtest.h>
 
 #include "editor_fixtures.h"
+#include "editors/surface_tables.h"
 #include "model/main_window_port.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
@@ -367,10 +366,16 @@ INSTANTIATE_TEST_SUITE_P(
     Branches, LayerChain,
     ::testing::Values(
         ChainCase{"PiezometricSurfacesNext", 1, true, 3, {"vek_piezom"}, {"unload vek_inputm"}, 2},
-        ChainCase{"CrossSectionPositionsNext", 0, true, 3, {"vek_sections"}, {"draw_plan_view", "unload vek_inputm"}, 2},
+        ChainCase{
+            "CrossSectionPositionsNext", 0, true, 3, {"vek_sections"}, {"draw_plan_view", "unload vek_inputm"}, 2},
         ChainCase{"NoCrossSectionLayerEndsTheChain", 0, false, 3, {}, {"unload vek_inputm", "draw_isometry 2"}, 0},
-        ChainCase{"OneRowEndsWithTheLongitudinalSection", 0, false, 1, {},
-                  {"unload vek_inputm", "draw_longitudinal_section"}, 0}),
+        ChainCase{"OneRowEndsWithTheLongitudinalSection",
+                  0,
+                  false,
+                  1,
+                  {},
+                  {"unload vek_inputm", "draw_longitudinal_section"},
+                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayerChain, WithMoreThanTenLayersEveryLayerIsLookedAt) {
@@ -396,10 +401,8 @@ TEST(LayerChain, CancelAndTheCloseBoxEndTheChainAndRebuild) {
         t.load();
         t.shown();
         t.edit_changed("Typed");
-        if (close_box)
-            t.close_box();
-        else
-            t.cancel();
+        if (close_box) t.close_box();
+        else t.cancel();
         EXPECT_EQ(f.st->pending_action, 0);
         EXPECT_EQ(f.st->material_names(1), "Typed");
         EXPECT_EQ(f.st->surface_elevation(2, 2, 2), 40.0f);  // rebuilt from its lines
@@ -595,9 +598,9 @@ TEST_P(PiezoChain, ContinueOfANewProject) {
 
 INSTANTIATE_TEST_SUITE_P(
     Branches, PiezoChain,
-    ::testing::Values(ChainCase{"CrossSectionPositionsNext", 1, true, 3, {"vek_sections"}, {"unload vek_piezom"}, 2},
-                      ChainCase{"NoCrossSectionLayerEndsTheChain", 1, false, 3, {},
-                                {"unload vek_piezom", "draw_isometry 2"}, 0}),
+    ::testing::Values(
+        ChainCase{"CrossSectionPositionsNext", 1, true, 3, {"vek_sections"}, {"unload vek_piezom"}, 2},
+        ChainCase{"NoCrossSectionLayerEndsTheChain", 1, false, 3, {}, {"unload vek_piezom", "draw_isometry 2"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PiezoChain, CancelEndsTheChainOutsideItContinueOnlyCloses) {
@@ -649,10 +652,8 @@ TEST(SurfaceTables, EveryHandlerThatChangesTheProjectWaitsForASearch) {
             f.st->surface_input_method(piezo ? 3 : 1) = input_method::kGridFile;  // Change would ask for a file
             f.st->surface_grd_file(piezo ? 3 : 1) = "a.grd";
             std::unique_ptr<SurfaceTable> t;
-            if (piezo)
-                t = std::make_unique<PiezoSurfacesTable>(*f.st);
-            else
-                t = std::make_unique<LayerSurfacesTable>(*f.st);
+            if (piezo) t = std::make_unique<PiezoSurfacesTable>(*f.st);
+            else t = std::make_unique<LayerSurfacesTable>(*f.st);
             t->load();
             t->shown();
             f.st->search_running = kTrue;

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/data_file.h"
 #include "model/main_window_port.h"
@@ -267,8 +267,8 @@ TEST(BrvFileReader, ListAfterTheLargestSurfaceCountIsDropped) {
     for (int m = 1; m <= 50; ++m) t += "M" + std::to_string(m) + "\r\n 20 1\r\n 1 1 30 30 0 0\r\n";
     t += " 0\r\n";
     for (int k = 1; k <= 50; ++k) t += " 2\r\n 0 " + std::to_string(k) + "\r\n 2 " + std::to_string(k) + "\r\n";
-    t += " 0\r\n";                 // sliding surface: none, takes the ground line
-    t += " 1\r\n 7 7\r\n";         // list 52
+    t += " 0\r\n";          // sliding surface: none, takes the ground line
+    t += " 1\r\n 7 7\r\n";  // list 52
     t += " 0 1 0 0 0 0\r\n 0 0\r\nF\r\nU\r\n 0 0 0\r\nT\r\n 0 0 0 0 0 0 0 1 0\r\n 0\r\n 0 0 0 0 0\r\n";
     auto st = reset_project();
     const FileStatus r = read_text_as_brv(*st, t);
@@ -317,7 +317,7 @@ TEST(BrvFileReader, BadFilesAreRefusedAndTheProjectStaysAsItWas) {
         EXPECT_EQ(st->grid_cols, 50);
         EXPECT_EQ(st->surface_elevation.rows(), 50);
         EXPECT_EQ(st->surface_elevation.surfaces(), 3);
-        EXPECT_TRUE(window.solve_menu_enabled);   // nothing asked of the window
+        EXPECT_TRUE(window.solve_menu_enabled);  // nothing asked of the window
         EXPECT_FALSE(window.data_menus_enabled);
         test::TempDir dir;
         EXPECT_TRUE(write_data_file(*st, dir / "after.VEK").ok());

@@ -1,8 +1,8 @@
 // The named codes keep the integers the project state holds: the views, the
 // window chains and the cells of the set-up records.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "model/setup_records.h"
 #include "model/state.h"

@@ -19,9 +19,8 @@ namespace fs = std::filesystem;
 // Slot s (1..51) of a colour table repeats slot ((s - 1) mod 15) + 1.
 int base_slot(int s) { return (s - 1) % 15 + 1; }
 
-const char* kLayerDefaults[15] = {"46888",  "32456",   "53728", "10072702", "30890",
-                                  "1697070", "36297",  "43727", "8361818",  "7444951",
-                                  "24576",  "57814",   "6778228", "13231",  "9408399"};
+const char* kLayerDefaults[15] = {"46888",   "32456",   "53728", "10072702", "30890",   "1697070", "36297",  "43727",
+                                  "8361818", "7444951", "24576", "57814",    "6778228", "13231",   "9408399"};
 const char* kPiezoDefaults[15] = {"16750969", "16736075", "16721956", "13972837", "16756600",
                                   "16745029", "16733262", "16719973", "16754797", "16739666",
                                   "16729391", "15631495", "16759178", "15631495", "16748108"};
@@ -96,7 +95,7 @@ TEST_F(ConfigFileTest, FirstExitWithoutAFileWrites34Lines) {
 
 TEST_F(ConfigFileTest, WriterLayoutAndRepetitionInMemory) {
     set_default_colours(*st);
-    st->layer_colours(3) = "65280";   // edited slots, copies not yet made
+    st->layer_colours(3) = "65280";  // edited slots, copies not yet made
     st->layer_colours(10) = "16776960";
     st->piezo_colours(6) = "8421504";
     st->colour_selected_layer = "16711680";
@@ -160,8 +159,7 @@ TEST_F(ConfigFileTest, RoundTripKeepsEveryValue) {
 // Texts the reader would trim or unquote are written so that they come back
 // as they were given.
 TEST_F(ConfigFileTest, TextsComeBackExactlyAsGiven) {
-    const std::vector<std::string> texts = {"\"quoted\"", " ", "  padded  ", "\"", "\"\"", "", "a \"b\" c",
-                                            "\tTab"};
+    const std::vector<std::string> texts = {"\"quoted\"", " ", "  padded  ", "\"", "\"\"", "", "a \"b\" c", "\tTab"};
     for (const std::string& text : texts) {
         SCOPED_TRACE("[" + text + "]");
         set_default_colours(*st);
@@ -199,10 +197,10 @@ TEST_F(ConfigFileTest, EmptySettingTextReadsBackEmpty) {
 struct DamagedCase {
     const char* name;
     std::string content;
-    int bad_layer_slot;         // a layer slot left at its default (0: none)
-    int layer_slots_read;       // layer slots 1..n read from the file
-    int piezo_slots_read;       // piezometric slots 1..n read from the file
-    bool two_colours_read;      // selected and sliding colours read
+    int bad_layer_slot;     // a layer slot left at its default (0: none)
+    int layer_slots_read;   // layer slots 1..n read from the file
+    int piezo_slots_read;   // piezometric slots 1..n read from the file
+    bool two_colours_read;  // selected and sliding colours read
     std::string config_text;
     std::vector<std::string> recent;
 };

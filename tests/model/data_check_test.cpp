@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/data_check.h"
 #include "model/state.h"
@@ -111,17 +111,23 @@ TEST(DataCheck, LinesOnTheSections) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"no points on section 2 of a three-dimensional model", 3, 2, 1, {},
-         {"No points in section  2, layer  1."}},
+        {"no points on section 2 of a three-dimensional model", 3, 2, 1, {}, {"No points in section  2, layer  1."}},
         {"no points on section 2 of a two-dimensional model", 1, 2, 1, {}, {}},
-        {"starts and ends inside the grid", 3, 1, 2, {{1, 5}, {9, 5}},
+        {"starts and ends inside the grid",
+         3,
+         1,
+         2,
+         {{1, 5}, {9, 5}},
          {"Layer  2 in section  1 does not extend to left boundary.",
           "Layer  2 in section  1 does not extend to right boundary."}},
         {"starts before and ends after the grid", 3, 1, 2, {{-1, 5}, {11, 5}}, {}},
-        {"starts inside the grid", 3, 2, 1, {{0.5f, 5}, {10, 5}},
+        {"starts inside the grid",
+         3,
+         2,
+         1,
+         {{0.5f, 5}, {10, 5}},
          {"Layer  1 in section  2 does not extend to left boundary."}},
-        {"piezometric surface without points on section 1", 3, 1, 3, {},
-         {"No points in section  1, layer  3."}},
+        {"piezometric surface without points on section 1", 3, 1, 3, {}, {"No points in section  1, layer  3."}},
     };
     for (const Case& c : cases) {
         auto st = sound_project(c.rows);
@@ -146,7 +152,7 @@ TEST(DataCheck, OnlyCrossSectionBasedLayerAndPiezometricLinesAreExamined) {
     st->section_point_count(1, 1) = 0;
     st->surface_input_method(1) = 1;  // grid file
     st->section_point_count(2, 3) = 0;
-    st->surface_input_method(3) = 2;  // constant depth
+    st->surface_input_method(3) = 2;    // constant depth
     st->section_point_count(1, 4) = 0;  // the sliding surface
     check_input_data(*st);
     EXPECT_EQ(st->input_error_count, 0);
@@ -157,21 +163,19 @@ TEST(DataCheck, UnusedPiezometricSurfacesAndDiscontinuitiesAreWarnings) {
     st->plane_count = 1;
     st->plane_discontinuity(1) = 2;
     check_input_data(*st);
-    EXPECT_EQ(messages(*st),
-              (std::vector<std::string>{
-                  "Piezo Surface # 2 is not associated with any material or discontinuity.",
-                  "Discontinuity # 1 is not associated with any part of the sliding surface.",
-              }));
+    EXPECT_EQ(messages(*st), (std::vector<std::string>{
+                                 "Piezo Surface # 2 is not associated with any material or discontinuity.",
+                                 "Discontinuity # 1 is not associated with any part of the sliding surface.",
+                             }));
     EXPECT_EQ(st->input_error_fatal, kFalse);
 
     st->plane_count = 0;
     st->material_pore_pressure(3) = -2;  // a discontinuity uses surface 2
     check_input_data(*st);
-    EXPECT_EQ(messages(*st),
-              (std::vector<std::string>{
-                  "Discontinuity # 1 is not associated with any part of the sliding surface.",
-                  "Discontinuity # 2 is not associated with any part of the sliding surface.",
-              }));
+    EXPECT_EQ(messages(*st), (std::vector<std::string>{
+                                 "Discontinuity # 1 is not associated with any part of the sliding surface.",
+                                 "Discontinuity # 2 is not associated with any part of the sliding surface.",
+                             }));
 }
 
 TEST(DataCheck, FindingsInTheirOrder) {
@@ -262,15 +266,18 @@ TEST(DataCheck, ValuesBeyondPhysicalBoundsAreFatalAndNameTheirPlace) {
     const std::string phi_range = " is out of range (0 to 90 degrees)!";
     const Case cases[] = {
         {"friction angle 90 (a hard layer's)", [](State& st) { st.material_friction_angle(1) = 90; }, {}},
-        {"friction angle 90.01", [](State& st) { st.material_friction_angle(1) = 90.01f; },
+        {"friction angle 90.01",
+         [](State& st) { st.material_friction_angle(1) = 90.01f; },
          {"Material # 1: the friction angle 90.01" + phi_range}},
-        {"friction angle 225 (a slip for 22.5)", [](State& st) { st.material_friction_angle(2) = 225; },
+        {"friction angle 225 (a slip for 22.5)",
+         [](State& st) { st.material_friction_angle(2) = 225; },
          {"Material # 2: the friction angle 225" + phi_range}},
         {"friction angle 0 with cohesion", [](State& st) { st.material_friction_angle(1) = 0; }, {}},
         {"Coulomb friction angle -0.01: the sign test alone",
          [](State& st) { st.material_friction_angle(1) = -0.01f; },
          {"Material # 1: properties incorrect!"}},
-        {"discontinuity's friction angle 91", [](State& st) { st.material_friction_angle(3) = 91; },
+        {"discontinuity's friction angle 91",
+         [](State& st) { st.material_friction_angle(3) = 91; },
          {"Discontinuity # 1: the friction angle 91" + phi_range}},
         {"vertical friction angle 90.01 of a Coulomb layer",
          [](State& st) { st.material_friction_angle_vertical(1) = 90.01f; },
@@ -278,88 +285,124 @@ TEST(DataCheck, ValuesBeyondPhysicalBoundsAreFatalAndNameTheirPlace) {
         {"vertical friction angle -0.01 of a Coulomb layer",
          [](State& st) { st.material_friction_angle_vertical(1) = -0.01f; },
          {"Material # 1: the vertical friction angle -0.01" + phi_range}},
-        {"anisotropic vertical friction angle 90", [](State& st) {
+        {"anisotropic vertical friction angle 90",
+         [](State& st) {
              st.material_type(1) = 2;
              st.material_cohesion_vertical(1) = 5;
              st.material_friction_angle_vertical(1) = 90;
-         }, {}},
-        {"anisotropic vertical friction angle 135", [](State& st) {
+         },
+         {}},
+        {"anisotropic vertical friction angle 135",
+         [](State& st) {
              st.material_type(1) = 2;
              st.material_cohesion_vertical(1) = 5;
              st.material_friction_angle_vertical(1) = 135;
-         }, {"Material # 1: the vertical friction angle 135" + phi_range}},
-        {"hard layer at 90", [](State& st) {
+         },
+         {"Material # 1: the vertical friction angle 135" + phi_range}},
+        {"hard layer at 90",
+         [](State& st) {
              st.material_type(1) = 4;
              st.material_friction_angle(1) = 90;
-         }, {}},
-        {"hard layer at 90.5", [](State& st) {
+         },
+         {}},
+        {"hard layer at 90.5",
+         [](State& st) {
              st.material_type(1) = 4;
              st.material_friction_angle(1) = 90.5f;
-         }, {"Material # 1: the friction angle 90.5" + phi_range}},
-        {"non-linear layer with friction angle -1 (no sign test of its own)", [](State& st) {
+         },
+         {"Material # 1: the friction angle 90.5" + phi_range}},
+        {"non-linear layer with friction angle -1 (no sign test of its own)",
+         [](State& st) {
              st.material_type(1) = 3;
              st.material_uniaxial_strength(1) = 10;
              st.material_friction_angle(1) = -1;
-         }, {"Material # 1: the friction angle -1" + phi_range}},
-        {"non-linear layer with cohesion -0.01", [](State& st) {
+         },
+         {"Material # 1: the friction angle -1" + phi_range}},
+        {"non-linear layer with cohesion -0.01",
+         [](State& st) {
              st.material_type(1) = 3;
              st.material_uniaxial_strength(1) = 10;
              st.material_cohesion(1) = -0.01f;
-         }, {"Material # 1: the cohesion -0.01 is out of range (0 or more)!"}},
-        {"Coulomb vertical cohesion -0.01", [](State& st) { st.material_cohesion_vertical(2) = -0.01f; },
+         },
+         {"Material # 1: the cohesion -0.01 is out of range (0 or more)!"}},
+        {"Coulomb vertical cohesion -0.01",
+         [](State& st) { st.material_cohesion_vertical(2) = -0.01f; },
          {"Material # 2: the vertical cohesion -0.01 is out of range (0 or more)!"}},
-        {"Coulomb cohesion -0.01: the sign test alone", [](State& st) { st.material_cohesion(2) = -0.01f; },
+        {"Coulomb cohesion -0.01: the sign test alone",
+         [](State& st) { st.material_cohesion(2) = -0.01f; },
          {"Material # 2: properties incorrect!"}},
-        {"water layer with unit weight 0", [](State& st) {
+        {"water layer with unit weight 0",
+         [](State& st) {
              st.material_type(1) = 5;
              st.material_unit_weight(1) = 0;
-         }, {}},
-        {"water layer with unit weight -0.01", [](State& st) {
+         },
+         {}},
+        {"water layer with unit weight -0.01",
+         [](State& st) {
              st.material_type(1) = 5;
              st.material_unit_weight(1) = -0.01f;
-         }, {"Material # 1: the unit weight -0.01 is out of range (0 or more)!"}},
+         },
+         {"Material # 1: the unit weight -0.01 is out of range (0 or more)!"}},
         {"discontinuity's unit weight -5 (it has none)", [](State& st) { st.material_unit_weight(3) = -5; }, {}},
         {"pore pressure ratio 1", [](State& st) { st.material_pore_pressure(1) = 1; }, {}},
-        {"pore pressure ratio 1.01", [](State& st) { st.material_pore_pressure(1) = 1.01f; },
+        {"pore pressure ratio 1.01",
+         [](State& st) { st.material_pore_pressure(1) = 1.01f; },
          {"Material # 1: the pore pressure ratio 1.01 is out of range (0 to 1)!"}},
-        {"discontinuity's pore pressure ratio 2.5", [](State& st) { st.material_pore_pressure(3) = 2.5f; },
+        {"discontinuity's pore pressure ratio 2.5",
+         [](State& st) { st.material_pore_pressure(3) = 2.5f; },
          {"Discontinuity # 1: the pore pressure ratio 2.5 is out of range (0 to 1)!"}},
         {"unit weight of water 0", [](State& st) { st.water_unit_weight = 0; }, {}},
-        {"unit weight of water -9.81", [](State& st) { st.water_unit_weight = -9.81f; },
+        {"unit weight of water -9.81",
+         [](State& st) { st.water_unit_weight = -9.81f; },
          {"The unit weight of water -9.81 is out of range (0 or more)!"}},
         {"earthquake acceleration 5", [](State& st) { st.earthquake_acceleration = 5; }, {}},
-        {"earthquake acceleration 5.01", [](State& st) { st.earthquake_acceleration = 5.01f; },
+        {"earthquake acceleration 5.01",
+         [](State& st) { st.earthquake_acceleration = 5.01f; },
          {"The earthquake acceleration 5.01 is out of range (0 to 5)!"}},
-        {"earthquake acceleration 3.4E+38", [](State& st) { st.earthquake_acceleration = 3.4e38f; },
+        {"earthquake acceleration 3.4E+38",
+         [](State& st) { st.earthquake_acceleration = 3.4e38f; },
          {"The earthquake acceleration 3.4E+38 is out of range (0 to 5)!"}},
         {"earthquake acceleration 0", [](State& st) { st.earthquake_acceleration = 0; }, {}},
-        {"earthquake acceleration -0.01", [](State& st) { st.earthquake_acceleration = -0.01f; },
+        {"earthquake acceleration -0.01",
+         [](State& st) { st.earthquake_acceleration = -0.01f; },
          {"The earthquake acceleration -0.01 is out of range (0 to 5)!"}},
-        {"crack water 100 percent", [](State& st) {
+        {"crack water 100 percent",
+         [](State& st) {
              st.tension_crack_mode = 1;
              st.tension_crack_water_percent = 100;
-         }, {}},
-        {"crack water 100.1 percent", [](State& st) {
+         },
+         {}},
+        {"crack water 100.1 percent",
+         [](State& st) {
              st.tension_crack_mode = 1;
              st.tension_crack_water_percent = 100.1f;
-         }, {"The water in the tension crack 100.1 is out of range (0 to 100 percent)!"}},
-        {"crack water -0.1 percent, crack by depth", [](State& st) {
+         },
+         {"The water in the tension crack 100.1 is out of range (0 to 100 percent)!"}},
+        {"crack water -0.1 percent, crack by depth",
+         [](State& st) {
              st.tension_crack_mode = 2;
              st.tension_crack_water_percent = -0.1f;
-         }, {"The water in the tension crack -0.1 is out of range (0 to 100 percent)!"}},
-        {"crack water 150 percent without a crack", [](State& st) {
+         },
+         {"The water in the tension crack -0.1 is out of range (0 to 100 percent)!"}},
+        {"crack water 150 percent without a crack",
+         [](State& st) {
              st.tension_crack_mode = 0;
              st.tension_crack_water_percent = 150;
-         }, {}},
-        {"crack depth -0.01", [](State& st) {
+         },
+         {}},
+        {"crack depth -0.01",
+         [](State& st) {
              st.tension_crack_mode = 2;
              st.tension_crack_depth = -0.01f;
-         }, {"The depth of the tension crack -0.01 is out of range (0 or more)!"}},
+         },
+         {"The depth of the tension crack -0.01 is out of range (0 or more)!"}},
         {"crack depth 0", [](State& st) { st.tension_crack_mode = 2; }, {}},
-        {"crack depth -3 with the crack by its Y", [](State& st) {
+        {"crack depth -3 with the crack by its Y",
+         [](State& st) {
              st.tension_crack_mode = 1;
              st.tension_crack_depth = -3;
-         }, {}},
+         },
+         {}},
     };
     for (const Case& c : cases) {
         auto st = sound_project(3, 1, 1);

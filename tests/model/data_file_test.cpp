@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/data_check.h"
 #include "model/data_file.h"
@@ -74,8 +74,8 @@ TEST(DataFileWriter, TwoLayerProjectLineByLine) {
     expected += zone_line({" 0 "}) + zone_line({" 0 "});
     expected += zone_line({" 100 "});  // section 2 at X = 100
     expected += zone_line({" 0 "}) + zone_line({" 0 "}) + zone_line({" 0 "});
-    expected += zone_line({" 0 "});                                            // base of Z
-    expected += zone_line({" 0 ", " 0 ", " 0 ", " 0 ", " 1 ", " 0 "});         // ellipsoid
+    expected += zone_line({" 0 "});                                     // base of Z
+    expected += zone_line({" 0 ", " 0 ", " 0 ", " 0 ", " 1 ", " 0 "});  // ellipsoid
     expected += zone_line({" 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "});
     expected += zone_line({" 0 ", " 0 ", " 0 ", " 0 "});
     expected += zone_line({" 0 "});  // no wedge planes
@@ -693,8 +693,7 @@ TEST(DataFileReader, BadFilesAreRefusedAndTheProjectStaysAsItWas) {
         {"empty X extent", [] { return with_line(4, " 0 , 100, 10 ,10"); }, 5, "Incorrect .GRD file"},
         {"interpolation method 0", [] { return with_line(6, " 0             5.5          -3 "); }, 5,
          "interpolation method on line 7"},
-        {"interpolation method 4", [] { return with_line(6, " 4             5.5          -3 "); }, 5,
-         "is 4, where 1"},
+        {"interpolation method 4", [] { return with_line(6, " 4             5.5          -3 "); }, 5, "is 4, where 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -714,8 +713,7 @@ TEST(DataFileReader, BadFilesAreRefusedAndTheProjectStaysAsItWas) {
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.error_number, c.error_number) << r.description;
         EXPECT_NE(r.description.find(c.in_message), std::string::npos) << r.description;
-        EXPECT_EQ(r.message().rfind("Error # " + std::to_string(c.error_number) + " occured: ", 0), 0u)
-            << r.message();
+        EXPECT_EQ(r.message().rfind("Error # " + std::to_string(c.error_number) + " occured: ", 0), 0u) << r.message();
 
         // The reset project is untouched: defaults, counts and arrays agree.
         EXPECT_EQ(st->project_title, "Project Title");
@@ -795,8 +793,8 @@ TEST(DataFileWriter, RefusedWriteLeavesTheOldFile) {
         int error_number;
     };
     const std::vector<Case> cases = {
-        {"grid-file name with a comma and a quotation mark",
-         [](State& s) { s.surface_grd_file(1) = "a\"b, c.grd"; }, 5},
+        {"grid-file name with a comma and a quotation mark", [](State& s) { s.surface_grd_file(1) = "a\"b, c.grd"; },
+         5},
         {"title with a line break", [](State& s) { s.project_title = "two\r\nlines"; }, 5},
         {"material name with a line break", [](State& s) { s.material_names(1) = "a\nb"; }, 5},
         {"more points than a line holds", [](State& s) { s.section_point_count(1, 1) = 302; }, 9},
@@ -814,8 +812,7 @@ TEST(DataFileWriter, RefusedWriteLeavesTheOldFile) {
         const FileStatus r = write_data_file(*st, path);
         EXPECT_EQ(r.error_number, c.error_number) << r.description;
         EXPECT_EQ(test::read_file(path), "the good file");
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                                std::filesystem::directory_iterator()),
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
                   1);  // no temporary file left behind
     }
 }
@@ -830,7 +827,7 @@ TEST(DataFileWriter, MissingFolderIsReported) {
 }
 
 TEST(DataFileWriter, GridFileNamesReadBackWhole) {
-    const std::vector<std::string> names = {"plain.grd", "with, comma.grd", " leading blank.grd",
+    const std::vector<std::string> names = {"plain.grd",           "with, comma.grd",     " leading blank.grd",
                                             "trailing blank.grd ", "inner \"quote\".grd", "C:\\a b\\c.grd"};
     auto st = default_project();
     st->piezo_surface_count = 4;
@@ -841,8 +838,7 @@ TEST(DataFileWriter, GridFileNamesReadBackWhole) {
     ASSERT_TRUE(w.ok()) << w.message();
     auto back = reset_project();
     ASSERT_TRUE(read_data_file(*back, dir / "p.VEK").ok());
-    for (std::size_t i = 0; i < names.size(); ++i)
-        EXPECT_EQ(back->surface_grd_file(static_cast<int>(i) + 1), names[i]);
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(back->surface_grd_file(static_cast<int>(i) + 1), names[i]);
 }
 
 TEST(FileStatus, MessageFramesNumberAndDescription) {

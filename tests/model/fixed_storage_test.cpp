@@ -2,14 +2,14 @@
 // arrays held in place do: zero when made, copied element by element, and never
 // left without elements by a move. A copy of zero pages writes only the pages
 // that hold something.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/arrays.h"
 #include "model/reset.h"
@@ -207,8 +207,8 @@ TEST(FixedStorage, GridArraysMadeReadyKeepTheirValues) {
         }
     st->row_toe_thrust(300) = 5.0f;
     const GridArrays before = *st;
-    const int boxes[][6] = {{1, 300, 1, 700, 4, 4}, {10, 20, 600, 690, 0, 4}, {-5, 400, 650, 900, 3, 9},
-                            {50, 40, 1, 700, 1, 0}};
+    const int boxes[][6] = {
+        {1, 300, 1, 700, 4, 4}, {10, 20, 600, 690, 0, 4}, {-5, 400, 650, 900, 3, 9}, {50, 40, 1, 700, 1, 0}};
     for (const auto& b : boxes) make_grid_arrays_ready(*st, b[0], b[1], b[2], b[3], b[4], b[5], b[0] == 10);
     EXPECT_TRUE(st->col_weight.raw() == before.col_weight.raw());
     EXPECT_TRUE(st->col_interslice_force.raw() == before.col_interslice_force.raw());

@@ -1,13 +1,12 @@
 // The grid-file format: where a file is looked for, how surfaces are named,
 // and the reading of the values alone (the commands that go on to make a
 // sliding surface ready have their tests with them).
-#include "model/grid_file.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "model/grid_file.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"
 #include "platform/scripted_dialogs.h"
@@ -51,8 +50,7 @@ TEST(LocateGridFile, BesideTheProjectFirstThenInTheCurrentFolder) {
         {"", project, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(locate_grid_file(c.name, c.project_file).string(), c.expected)
-            << c.name << " of " << c.project_file;
+        EXPECT_EQ(locate_grid_file(c.name, c.project_file).string(), c.expected) << c.name << " of " << c.project_file;
 }
 
 // The names messages give surfaces, with two layers and two piezometric surfaces.

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/interpolation.h"
 #include "model/state.h"
@@ -154,14 +154,8 @@ TEST(Interpolation, Orthogonal) {
          {6, 1, 0, 10, 0, 0},
          {{0, {{0, 0}, {10, 0}}}, {4, {{0, 8}, {10, 8}}}, {10, {{0, 2}, {10, 2}}}},
          {{0}, {4}, {8}, {6}, {4}, {2}}},
-        {"lines of one point",
-         {2, 3, 0, 10, 0, 10},
-         {{0, {{5, 7}}}, {10, {{5, 3}}}},
-         {{7, 7, 7}, {3, 3, 3}}},
-        {"a single section",
-         {3, 3, 0, 10, 0, 10},
-         {{0, {{0, 1}, {10, 3}}}},
-         {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}},
+        {"lines of one point", {2, 3, 0, 10, 0, 10}, {{0, {{5, 7}}}, {10, {{5, 3}}}}, {{7, 7, 7}, {3, 3, 3}}},
+        {"a single section", {3, 3, 0, 10, 0, 10}, {{0, {{0, 1}, {10, 3}}}}, {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}},
         {"columns running toward -Y",
          {1, 6, 0, 0, 10, 0},
          {{0, {{0, 0}, {4, 8}, {10, 2}}}, {10, {{0, 0}, {4, 8}, {10, 2}}}},
@@ -185,13 +179,13 @@ TEST(Interpolation, Oblique) {
          {7, 11, 0, 12, 0, 10},
          {{0, {{2, 0}, {4, 4}, {6, 0}}}, {10, {{4, 0}, {6, 4}, {8, 0}}}},
          {
-             {u, u, 0, 2, 4, 2, 0, u, u, u, u},                 // x = 0: points at Y 2, 4, 6
-             {u, u, u, 1.2f, 3.2f, 2.8f, 0.8f, u, u, u, u},     // x = 2: Y 2.4, 4.4, 6.4
-             {u, u, u, 0.4f, 2.4f, 3.6f, 1.6f, u, u, u, u},     // x = 4: Y 2.8, 4.8, 6.8
-             {u, u, u, u, 1.6f, 3.6f, 2.4f, 0.4f, u, u, u},     // x = 6: Y 3.2, 5.2, 7.2
-             {u, u, u, u, 0.8f, 2.8f, 3.2f, 1.2f, u, u, u},     // x = 8: Y 3.6, 5.6, 7.6
-             {u, u, u, u, 0, 2, 4, 2, 0, u, u},                 // x = 10: Y 4, 6, 8
-             {u, u, u, u, u, u, u, u, u, u, u},                 // x = 12: beyond the sections
+             {u, u, 0, 2, 4, 2, 0, u, u, u, u},              // x = 0: points at Y 2, 4, 6
+             {u, u, u, 1.2f, 3.2f, 2.8f, 0.8f, u, u, u, u},  // x = 2: Y 2.4, 4.4, 6.4
+             {u, u, u, 0.4f, 2.4f, 3.6f, 1.6f, u, u, u, u},  // x = 4: Y 2.8, 4.8, 6.8
+             {u, u, u, u, 1.6f, 3.6f, 2.4f, 0.4f, u, u, u},  // x = 6: Y 3.2, 5.2, 7.2
+             {u, u, u, u, 0.8f, 2.8f, 3.2f, 1.2f, u, u, u},  // x = 8: Y 3.6, 5.6, 7.6
+             {u, u, u, u, 0, 2, 4, 2, 0, u, u},              // x = 10: Y 4, 6, 8
+             {u, u, u, u, u, u, u, u, u, u, u},              // x = 12: beyond the sections
          }},
         {"a shorter line on the next section lends its last point",
          {2, 11, 0, 10, 0, 10},
@@ -253,10 +247,7 @@ TEST(Interpolation, Axisymmetric) {
          {1, 3, 6, 6, -8, 8},
          {{0, {{-20, 0}, {0, 10}, {20, 30}}}},
          {{5, 7, 20}}},
-        {"a profile without points writes nothing",
-         {2, 2, 0, 10, 0, 10},
-         {{0, {}}},
-         {{u, u}, {u, u}}},
+        {"a profile without points writes nothing", {2, 2, 0, 10, 0, 10}, {{0, {}}}, {{u, u}, {u, u}}},
         {"only section 1 counts, wherever it stands",
          {1, 2, 0, 0, 10, 20},
          {{500, {{0, 0}, {20, 20}}}, {600, {{0, 100}, {20, 100}}}},
@@ -323,7 +314,8 @@ TEST(Interpolation, OrthogonalMatchesANodeByNodeSearch) {
         for (int j = 1; j <= st->grid_cols; ++j) {
             const float y = static_cast<float>(-6.0 + (j - 1) * static_cast<double>(st->grid_dy));
             const float za = line_at(s, y), zb = line_at(s2, y);
-            const float expected = xs[s2 - 1] == xs[s - 1] ? za : za + (x - xs[s - 1]) * (zb - za) / (xs[s2 - 1] - xs[s - 1]);
+            const float expected =
+                xs[s2 - 1] == xs[s - 1] ? za : za + (x - xs[s - 1]) * (zb - za) / (xs[s2 - 1] - xs[s - 1]);
             ASSERT_NEAR(st->surface_elevation(i, j, 2), expected, 1e-4) << "row " << i << ", column " << j;
         }
     }

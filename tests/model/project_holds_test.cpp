@@ -1,33 +1,31 @@
 // The one rule for who may change the project: the table of holders against
 // changes, and the routine the commands ask.
-#include "model/project_holds.h"
-
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
 
 namespace vek {
 namespace {
 
-constexpr Changes kEveryChange[] = {kEditProject,       kRebuildSurfaces, kRenumberSurfaces,
-                                    kRenumberSections,  kRenumberMaterials, kChangeNames,
-                                    kReplaceProject,    kRenumberDiscontinuities};
+constexpr Changes kEveryChange[] = {kEditProject,       kRebuildSurfaces, kRenumberSurfaces, kRenumberSections,
+                                    kRenumberMaterials, kChangeNames,     kReplaceProject,   kRenumberDiscontinuities};
 constexpr int kChangeCount = static_cast<int>(std::size(kEveryChange));
 
 const char* name_of(Changes c) {
     switch (c) {
-        case kEditProject: return "edit";
-        case kRebuildSurfaces: return "rebuild";
-        case kRenumberSurfaces: return "renumber surfaces";
-        case kRenumberSections: return "renumber sections";
-        case kRenumberMaterials: return "renumber materials";
-        case kChangeNames: return "names";
-        case kReplaceProject: return "replace";
-        case kRenumberDiscontinuities: return "renumber discontinuities";
+    case kEditProject: return "edit";
+    case kRebuildSurfaces: return "rebuild";
+    case kRenumberSurfaces: return "renumber surfaces";
+    case kRenumberSections: return "renumber sections";
+    case kRenumberMaterials: return "renumber materials";
+    case kChangeNames: return "names";
+    case kReplaceProject: return "replace";
+    case kRenumberDiscontinuities: return "renumber discontinuities";
     }
     return "?";
 }
@@ -47,27 +45,27 @@ struct Row {
 };
 //                       edit     rebuild  surfaces sections materials names  replace  discont.
 const Row kTable[] = {
-    {Holder::Search,         {S,       S,       S,       S,       S,        S,       S,       S}},
-    {Holder::Solution,       {R,       R,       R,       R,       R,        R,       R,       R}},
+    {Holder::Search, {S, S, S, S, S, S, S, S}},
+    {Holder::Solution, {R, R, R, R, R, R, R, R}},
     // The material editor's Continue finds a replaced project and stores nothing;
     // it makes the discontinuities' renumbering itself.
-    {Holder::MaterialEditor, {nullptr, nullptr, nullptr, nullptr, M,        N,       nullptr, nullptr}},
+    {Holder::MaterialEditor, {nullptr, nullptr, nullptr, nullptr, M, N, nullptr, nullptr}},
     // The cross-section editor closes with a replaced project.
-    {Holder::SectionEditor,  {nullptr, nullptr, X,       X,       nullptr,  nullptr, nullptr, nullptr}},
-    {Holder::WedgePlanes,    {nullptr, nullptr, nullptr, nullptr, nullptr,  nullptr, nullptr, W}},
+    {Holder::SectionEditor, {nullptr, nullptr, X, X, nullptr, nullptr, nullptr, nullptr}},
+    {Holder::WedgePlanes, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, W}},
     // The other windows hold parts none of these changes touch (the geometry
     // that Mirror moves, the sliding surface): see project_inventory_test.cpp.
     {Holder::SlidingSurfaceEditor, {}},
-    {Holder::ExternalForces,       {}},
-    {Holder::TensionCrack,         {}},
-    {Holder::Interpolation,        {}},
-    {Holder::ControlParameters,    {}},
-    {Holder::SingleEllipsoid,      {}},
-    {Holder::GridSearchSetup,      {}},
-    {Holder::AutoSearchSetup,      {}},
-    {Holder::SectionPositions,     {}},
-    {Holder::RotationAngle,        {}},
-    {Holder::DiscontinuityField,   {}},
+    {Holder::ExternalForces, {}},
+    {Holder::TensionCrack, {}},
+    {Holder::Interpolation, {}},
+    {Holder::ControlParameters, {}},
+    {Holder::SingleEllipsoid, {}},
+    {Holder::GridSearchSetup, {}},
+    {Holder::AutoSearchSetup, {}},
+    {Holder::SectionPositions, {}},
+    {Holder::RotationAngle, {}},
+    {Holder::DiscontinuityField, {}},
 };
 
 TEST(ProjectHolds, TheTableOfHoldersAgainstChanges) {
@@ -76,8 +74,7 @@ TEST(ProjectHolds, TheTableOfHoldersAgainstChanges) {
         for (int k = 0; k < kChangeCount; ++k) {
             const Changes change = kEveryChange[k];
             const char* refusal = r.refusal[k];
-            SCOPED_TRACE(std::string("holder ") + std::to_string(static_cast<int>(r.holder)) + ", " +
-                         name_of(change));
+            SCOPED_TRACE(std::string("holder ") + std::to_string(static_cast<int>(r.holder)) + ", " + name_of(change));
             const bool refused = refusal != nullptr;
             EXPECT_EQ(hold_answer(r.holder, change), refused ? HoldAnswer::Refused : HoldAnswer::Allowed);
             EXPECT_EQ(refusal_message(r.holder, change), refused ? refusal : "");
@@ -103,8 +100,8 @@ TEST(ProjectHolds, ACommandNamingSeveralChangesIsRefusedByAnyHolderOfOne) {
     EXPECT_EQ(hold_answer(Holder::SectionEditor, kRenumberSurfaces | kRenumberMaterials), HoldAnswer::Refused);
     EXPECT_EQ(hold_answer(Holder::MaterialEditor, kRenumberSurfaces | kRenumberMaterials), HoldAnswer::Refused);
     EXPECT_EQ(refusal_message(Holder::MaterialEditor, kRenumberMaterials | kChangeNames), kMaterialCopyHeldMessage);
-    for (Holder h : {Holder::Search, Holder::Solution, Holder::MaterialEditor, Holder::SectionEditor,
-                     Holder::WedgePlanes})
+    for (Holder h :
+         {Holder::Search, Holder::Solution, Holder::MaterialEditor, Holder::SectionEditor, Holder::WedgePlanes})
         EXPECT_EQ(hold_answer(h, 0), HoldAnswer::Allowed);  // a command that changes nothing
 }
 

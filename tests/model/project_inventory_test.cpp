@@ -1,12 +1,12 @@
 // The inventory of the windows that keep a copy of the project: what each one
 // holds, what it refuses while it holds it, and that a replaced project voids
 // every window's hold.
-#include <gtest/gtest.h>
-
 #include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "model/project_holds.h"
 #include "model/reset.h"
@@ -43,8 +43,8 @@ const Expected kExpected[] = {
     {Holder::DiscontinuityField, "vek_Field", kGeometry},
 };
 
-constexpr Changes kEachChange[] = {kEditProject,      kRebuildSurfaces, kRenumberSurfaces, kRenumberSections,
-                                   kRenumberMaterials, kChangeNames,    kReplaceProject,   kRenumberDiscontinuities,
+constexpr Changes kEachChange[] = {kEditProject,       kRebuildSurfaces, kRenumberSurfaces, kRenumberSections,
+                                   kRenumberMaterials, kChangeNames,     kReplaceProject,   kRenumberDiscontinuities,
                                    kGeometry,          kSlidingSurface};
 
 TEST(ProjectInventory, EveryHolderWithWhatItHoldsAndRefuses) {
@@ -143,7 +143,8 @@ TEST(ProjectInventory, AReplacedProjectVoidsEveryWindowsHold) {
 }
 
 TEST(ProjectInventory, OnlyHelpAndZoomingOnlyShow) {
-    for (const char* c : {"help", "zoom", "zoomin", "zoomout", "fittoscreen"}) EXPECT_TRUE(window_command_only_shows(c)) << c;
+    for (const char* c : {"help", "zoom", "zoomin", "zoomout", "fittoscreen"})
+        EXPECT_TRUE(window_command_only_shows(c)) << c;
     for (const char* c : {"continue", "cancel", "add", "delete", "Command1", "", "Help"})
         EXPECT_FALSE(window_command_only_shows(c)) << c;
 }

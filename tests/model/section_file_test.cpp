@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/data_file.h"
 #include "model/project_file_fixtures.h"
@@ -30,22 +30,18 @@ TEST(SectionRow, NearestRowFromTheGridStart) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {0, 0, 10, 5, 1},       // on the first row
-        {25, 0, 10, 5, 3},      // 2.5 rounds to the even 2
-        {35, 0, 10, 5, 5},      // 3.5 rounds to the even 4
-        {14.9, 0, 10, 5, 2},    // nearest
-        {15.1, 0, 10, 5, 3},
-        {1000, 0, 10, 5, 5},    // beyond the last row
-        {-5, 0, 10, 5, 1},      // before the first
-        {120, 100, 10, 5, 3},   // counted from X min: 20 / 10 + 1
-        {100, 100, 10, 5, 1},
-        {140, 100, 10, 5, 5},
-        {50, 100, 10, 5, 1},    // before a grid that starts at 100
-        {7, 0, 10, 1, 1},       // one row
-        {1e300, 0, 10, 5, 5},   // far beyond
-        {5, 0, 0, 5, 5},        // no spacing: everything beyond
-        {-5, 0, 0, 5, 1},
-        {0, 0, 0, 5, 1},
+        {0, 0, 10, 5, 1},                                                 // on the first row
+        {25, 0, 10, 5, 3},                                                // 2.5 rounds to the even 2
+        {35, 0, 10, 5, 5},                                                // 3.5 rounds to the even 4
+        {14.9, 0, 10, 5, 2},                                              // nearest
+        {15.1, 0, 10, 5, 3},  {1000, 0, 10, 5, 5},                        // beyond the last row
+        {-5, 0, 10, 5, 1},                                                // before the first
+        {120, 100, 10, 5, 3},                                             // counted from X min: 20 / 10 + 1
+        {100, 100, 10, 5, 1}, {140, 100, 10, 5, 5}, {50, 100, 10, 5, 1},  // before a grid that starts at 100
+        {7, 0, 10, 1, 1},                                                 // one row
+        {1e300, 0, 10, 5, 5},                                             // far beyond
+        {5, 0, 0, 5, 5},                                                  // no spacing: everything beyond
+        {-5, 0, 0, 5, 1},     {0, 0, 0, 5, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(section_row_for_x(c.x, c.xmin, c.dx, c.rows), c.expected)
@@ -71,8 +67,7 @@ std::unique_ptr<State> small_project() {
     allocate_grid_arrays(*st);
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 4; ++j)
-            for (int k = 1; k <= 3; ++k)
-                st->surface_elevation(i, j, k) = static_cast<float>(100 * i + 10 * k + j);
+            for (int k = 1; k <= 3; ++k) st->surface_elevation(i, j, k) = static_cast<float>(100 * i + 10 * k + j);
     st->material_names(1) = "";
     st->surface_input_method(2) = 2;
     st->surface_depth(2) = 1.5f;
@@ -105,8 +100,7 @@ TEST(SectionFile, RowOfTheProjectAsATwoDimensionalProject) {
     const char* ys[] = {" 5 ", " 7.5 ", " 10 ", " 12.5 "};
     for (int k = 1; k <= 3; ++k) {
         expected += zone_line({" 4 "});
-        for (int j = 1; j <= 4; ++j)
-            expected += zone_line({ys[j - 1], " " + std::to_string(200 + 10 * k + j) + " "});
+        for (int j = 1; j <= 4; ++j) expected += zone_line({ys[j - 1], " " + std::to_string(200 + 10 * k + j) + " "});
     }
     expected += zone_line({" 0 "});
     expected += zone_line({"-9 ", " 0 ", " 0 ", " 0 ", " 1 ", " 0 "});  // the ellipsoid centre moved too
@@ -257,8 +251,7 @@ TEST(TwoDimensionalFileCommand, AsksForXWritesAndReports) {
     RecordedPointer pointer;
     st->services.dialogs = &dialogs;
     st->services.pointer = &pointer;
-    dialogs.expect_input("ENTER X COORDINATE", std::string("25"))
-        .expect_message(" WAS CREATED");
+    dialogs.expect_input("ENTER X COORDINATE", std::string("25")).expect_message(" WAS CREATED");
     test::TempDir dir;
     {
         CurrentFolder here(dir.path());
@@ -271,7 +264,8 @@ TEST(TwoDimensionalFileCommand, AsksForXWritesAndReports) {
     EXPECT_EQ(dialogs.shown()[1].icon, MessageIcon::None);
     EXPECT_EQ(dialogs.shown()[1].buttons, MessageButtons::Ok);
     // The project's folder does not exist: the current folder, named whole.
-    EXPECT_EQ(dialogs.shown()[1].text, "FILE " + (fs::canonical(dir.path()) / "Section 25.vek").string() + " WAS CREATED");
+    EXPECT_EQ(dialogs.shown()[1].text,
+              "FILE " + (fs::canonical(dir.path()) / "Section 25.vek").string() + " WAS CREATED");
     EXPECT_TRUE(fs::exists(dir / "Section 25.vek"));
     EXPECT_FALSE(pointer.is_busy());
     EXPECT_EQ(pointer.busy_calls, 1);

@@ -1,16 +1,15 @@
 // The interpolation method and tension crack windows' logic: options stored
 // at once, greyed cells never committed, Continue's store and what follows.
-#include "params/axis_windows.h"
-
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "model/main_window_port.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "params/axis_windows.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
 

@@ -1,17 +1,16 @@
 // The control parameters, driven as their window drives them: cells typed,
 // the 2-D / 3-D switch, Continue's checks in order, what is stored.
-#include "params/control_parameters.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "model/main_window_port.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "params/control_parameters.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"

@@ -1,10 +1,10 @@
 // Discontinuities deleted or added in the material editor: the wedge planes and
 // the built sliding surface keep naming the same discontinuity, so the factor
 // of safety stays the one its strength gives.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "analysis/sliding_surface.h"
 #include "editors/material_editor.h"
@@ -82,9 +82,7 @@ struct TwoJoints : test::ParamsProject {
 // every column alike: F tan a cos^2 a + sin^2 a tan phi = tan phi, so
 // F = tan phi / tan a, whatever the weights (within the half per cent the
 // columns cut by the toe and the grid's edge make).
-double by_hand(double phi_degrees) {
-    return std::tan(phi_degrees * kPi / 180.0) / std::tan(20.0 * kPi / 180.0);
-}
+double by_hand(double phi_degrees) { return std::tan(phi_degrees * kPi / 180.0) / std::tan(20.0 * kPi / 180.0); }
 
 TEST(DiscontinuityRenumbering, ADeletedEarlierDiscontinuityLeavesTheBaseOnTheSameStrength) {
     TwoJoints p;

@@ -1,10 +1,10 @@
 // The discontinuity field (which nodes lie in it, Continue and Cancel) and the
 // rotation angle window (the arrow's geometry, the limit step and its
 // half-even spin value, OK and Cancel).
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "params/discontinuity_field.h"
 #include "params/rotation_angle.h"
@@ -27,9 +27,9 @@ struct NodeCase {
 TEST(FieldBoundary, LowerLimitsAndTheUpperYAreExclusiveTheUpperXInclusive) {
     // The field X 0..20, Y 0..20.
     const NodeCase cases[] = {
-        {10, 10, false, true},  {0, 10, false, false},  {20, 10, false, true},  {21, 10, false, false},
-        {10, 0, false, false},  {10, 20, false, false}, {10, 19.99f, false, true}, {-5, 10, true, true},
-        {-5, 20, true, false},  {-5, 0, true, false},
+        {10, 10, false, true}, {0, 10, false, false},  {20, 10, false, true},     {21, 10, false, false},
+        {10, 0, false, false}, {10, 20, false, false}, {10, 19.99f, false, true}, {-5, 10, true, true},
+        {-5, 20, true, false}, {-5, 0, true, false},
     };
     for (const NodeCase& c : cases)
         EXPECT_EQ(in_discontinuity_field(c.x, c.y, 0, 20, 0, 20, c.one_row), c.in)
@@ -203,10 +203,17 @@ struct LimitCase {
 
 TEST(RotationWindow, TheLimitStepRoundsTheSpinValueHalvesToEven) {
     const LimitCase cases[] = {
-        {"25", 200, "20", 20},       {"-30", -200, "-20", -20},  {"2.25", 22, "2.2", 2.2},
-        {"2.75", 28, "2.8", 2.8},    {"0.04", 0, "0.04", 0.04},  {"-0.05", 0, "-0.05", -0.05},
-        {"", 0, "", 0},              {"-", 0, "-", 0},           {".", 0, ".", 0},
-        {"20", 200, "20", 20},       {"-1.5", -15, "-1.5", -1.5},
+        {"25", 200, "20", 20},
+        {"-30", -200, "-20", -20},
+        {"2.25", 22, "2.2", 2.2},
+        {"2.75", 28, "2.8", 2.8},
+        {"0.04", 0, "0.04", 0.04},
+        {"-0.05", 0, "-0.05", -0.05},
+        {"", 0, "", 0},
+        {"-", 0, "-", 0},
+        {".", 0, ".", 0},
+        {"20", 200, "20", 20},
+        {"-1.5", -15, "-1.5", -1.5},
     };
     for (const LimitCase& c : cases) {
         ParamsProject p;

@@ -2,14 +2,13 @@
 // them: the row list (moves, scrolling, appending on the row after the last,
 // the limit), Add and Delete in the middle, the store rules, and the wedge's
 // Continue for every chain that ends in it.
-#include "params/row_tables.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "params/row_tables.h"
 #include "params_fixture.h"
 #include "platform/numtext.h"
 
@@ -86,13 +85,12 @@ TEST_P(ForcesStore, ASingleForceWithoutComponentsIsNoForce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, ForcesStore,
-    ::testing::Values(StoreCase{"ZeroComponentsWithAPoint", {{0, 0, 5, 6, 7}}, 0},
-                      StoreCase{"OnlyTheHorizontalZero", {{0, 3, 5, 6, 7}}, 1},
-                      StoreCase{"OnlyTheVerticalZero", {{-2, 0, 5, 6, 7}}, 1},
-                      StoreCase{"TwoZeroForces", {{0, 0, 1, 1, 1}, {0, 0, 2, 2, 2}}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, ForcesStore,
+                         ::testing::Values(StoreCase{"ZeroComponentsWithAPoint", {{0, 0, 5, 6, 7}}, 0},
+                                           StoreCase{"OnlyTheHorizontalZero", {{0, 3, 5, 6, 7}}, 1},
+                                           StoreCase{"OnlyTheVerticalZero", {{-2, 0, 5, 6, 7}}, 1},
+                                           StoreCase{"TwoZeroForces", {{0, 0, 1, 1, 1}, {0, 0, 2, 2, 2}}, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ForcesTable, DeletingTheOnlyForceShowsABlankRowAgain) {
     ParamsProject p;
@@ -442,15 +440,14 @@ TEST_P(WedgeChains, ContinueBuildsTheSurfaceAndSetsTheSolveMenu) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chains, WedgeChains,
-    ::testing::Values(ChainCase{"PlainWedge3D", 0, 3, 2, true, false, false, 1, "", true, 47},
-                      ChainCase{"PlainWedge2D", 0, 1, 2, true, false, false, -1, "", false, 47},
-                      ChainCase{"CompositeSurface3D", 3, 3, 3, true, false, false, 1, "", true, 49},
-                      ChainCase{"CompositeSurface2D", 3, 1, 3, true, false, false, -1, "", false, 49},
-                      ChainCase{"CompositeGeneral", 4, 3, 5, true, false, false, -1, "", true, 50},
-                      ChainCase{"CompositeGridSearch", 5, 3, 3, false, true, false, 0, "COMPOSITE GRID-SEARCH",
-                                true, 49},
-                      ChainCase{"CompositeAutoSearch", 6, 1, 3, false, false, true, 0, "COMPOSITE AUTO-SEARCH",
-                                false, 49}),
+    ::testing::Values(
+        ChainCase{"PlainWedge3D", 0, 3, 2, true, false, false, 1, "", true, 47},
+        ChainCase{"PlainWedge2D", 0, 1, 2, true, false, false, -1, "", false, 47},
+        ChainCase{"CompositeSurface3D", 3, 3, 3, true, false, false, 1, "", true, 49},
+        ChainCase{"CompositeSurface2D", 3, 1, 3, true, false, false, -1, "", false, 49},
+        ChainCase{"CompositeGeneral", 4, 3, 5, true, false, false, -1, "", true, 50},
+        ChainCase{"CompositeGridSearch", 5, 3, 3, false, true, false, 0, "COMPOSITE GRID-SEARCH", true, 49},
+        ChainCase{"CompositeAutoSearch", 6, 1, 3, false, false, true, 0, "COMPOSITE AUTO-SEARCH", false, 49}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WedgeTable, CancelKeepsThePlanesAndTheSurface) {
@@ -493,10 +490,8 @@ TEST(WedgeTable, GivingUpACompositeChainWaitsForASearch) {
         t.load();
         p.st->search_running = kTrue;
         p.dialogs.expect_message(kRefusedWhileSearching);
-        if (close_box)
-            EXPECT_FALSE(t.close_box());
-        else
-            t.cancel();
+        if (close_box) EXPECT_FALSE(t.close_box());
+        else t.cancel();
         EXPECT_FALSE(t.closed());
         EXPECT_EQ(p.st->sliding_surface_defined, kTrue);
         EXPECT_EQ(p.st->pending_action, 3);

@@ -1,11 +1,11 @@
 // A wedge typed into the wedge planes window and solved by Solve > Single Trial
 // Surface gives, by every method, the factor of safety that the same planes give
 // when the saved project is read back and solved from the command line.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "analysis/command_line.h"
 #include "model/data_file.h"
@@ -101,8 +101,7 @@ TEST(WedgeSolve, TheTypedWedgeSolvesAsTheSavedOne) {
         test::TempDir dir;
         p.st->services = Services{};
         ASSERT_TRUE(write_data_file(*p.st, dir / "wedge.VEK").ok());
-        EXPECT_EQ(command_line_factor(dir / "wedge.VEK", names[method - 1]), plain_text(typed))
-            << names[method - 1];
+        EXPECT_EQ(command_line_factor(dir / "wedge.VEK", names[method - 1]), plain_text(typed)) << names[method - 1];
         p.st->services.dialogs = &p.dialogs;
         p.st->services.views = &p.views;
         p.st->services.main_window = &p.main;

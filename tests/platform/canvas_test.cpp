@@ -32,10 +32,8 @@ TEST(CanvasMapping, WorldToPixelAndBack) {
         // Box (-12.5, 75)-(112.5, -25) on 1000 x 800: 8 pixels a unit across,
         // -8 down; world (0, 0) lies 12.5 units from the left and 75 below the top.
         {"fitted box, origin", 1000, 800, [](Canvas& c) { c.set_scale(-12.5, 75, 112.5, -25); }, 0, 0, 100, 600},
-        {"fitted box, far corner", 1000, 800, [](Canvas& c) { c.set_scale(-12.5, 75, 112.5, -25); }, 100, 50, 900,
-         200},
-        {"fitted box, top right", 1000, 800, [](Canvas& c) { c.set_scale(-12.5, 75, 112.5, -25); }, 112.5, 75, 1000,
-         0},
+        {"fitted box, far corner", 1000, 800, [](Canvas& c) { c.set_scale(-12.5, 75, 112.5, -25); }, 100, 50, 900, 200},
+        {"fitted box, top right", 1000, 800, [](Canvas& c) { c.set_scale(-12.5, 75, 112.5, -25); }, 112.5, 75, 1000, 0},
         {"pixels", 640, 480, [](Canvas& c) { c.set_scale_mode(ScaleMode::Pixel); }, 37, 41, 37, 41},
         // 15 twips a pixel at 96 dpi.
         {"twips", 640, 480, [](Canvas& c) { c.set_scale_mode(ScaleMode::Twip); }, 1500, 300, 100, 20},
@@ -174,17 +172,58 @@ TEST(CanvasPosition, WhereEachPrimitiveLeavesIt) {
         {"point", [](Canvas& c) { c.point(10, 20); }, 10, 20},
         {"coloured point", [](Canvas& c) { c.point(11, 21, 255); }, 11, 21},
         {"line", [](Canvas& c) { c.line(1, 2, 30, 40); }, 30, 40},
-        {"line from current", [](Canvas& c) { c.set_current(5, 5); c.line_to(50, 60, 255); }, 50, 60},
+        {"line from current",
+         [](Canvas& c) {
+             c.set_current(5, 5);
+             c.line_to(50, 60, 255);
+         },
+         50, 60},
         {"box", [](Canvas& c) { c.box(10, 10, 20, 30); }, 20, 30},
         {"filled box", [](Canvas& c) { c.filled_box(40, 30, 10, 10, 0xFF0000); }, 10, 10},
         {"circle", [](Canvas& c) { c.circle(70, 80, 5); }, 70, 80},
-        {"text", [](Canvas& c) { c.set_current(10, 90); c.print_text("abcd"); }, 22, 90},
-        {"two texts", [](Canvas& c) { c.set_current(10, 90); c.print_text("ab"); c.print_text("c"); }, 19, 90},
-        {"text line", [](Canvas& c) { c.set_current(10, 90); c.print_line("abcd"); }, 0, 82.5},
-        {"empty line", [](Canvas& c) { c.set_current(10, 90); c.print_line(); }, 0, 82.5},
-        {"clear", [](Canvas& c) { c.set_current(10, 90); c.clear(); }, 0, 0},
-        {"polygon in pixels", [&](Canvas& c) { c.set_current(33, 44); c.fill_polygon_pixels(square, 4); }, 33, 44},
-        {"picture", [&](Canvas& c) { c.set_current(33, 44); c.paint_picture(image, 0, 100, 50, -50); }, 33, 44},
+        {"text",
+         [](Canvas& c) {
+             c.set_current(10, 90);
+             c.print_text("abcd");
+         },
+         22, 90},
+        {"two texts",
+         [](Canvas& c) {
+             c.set_current(10, 90);
+             c.print_text("ab");
+             c.print_text("c");
+         },
+         19, 90},
+        {"text line",
+         [](Canvas& c) {
+             c.set_current(10, 90);
+             c.print_line("abcd");
+         },
+         0, 82.5},
+        {"empty line",
+         [](Canvas& c) {
+             c.set_current(10, 90);
+             c.print_line();
+         },
+         0, 82.5},
+        {"clear",
+         [](Canvas& c) {
+             c.set_current(10, 90);
+             c.clear();
+         },
+         0, 0},
+        {"polygon in pixels",
+         [&](Canvas& c) {
+             c.set_current(33, 44);
+             c.fill_polygon_pixels(square, 4);
+         },
+         33, 44},
+        {"picture",
+         [&](Canvas& c) {
+             c.set_current(33, 44);
+             c.paint_picture(image, 0, 100, 50, -50);
+         },
+         33, 44},
     };
     for (const PositionCase& k : cases) {
         SCOPED_TRACE(k.name);
@@ -246,7 +285,7 @@ TEST(CanvasText, WidthAndHeightInWorldUnits) {
     RecordingCanvas c(400, 200);
     ASSERT_TRUE(c.set_scale(0, 100, 200, 0));
     c.set_font_size(9);
-    EXPECT_DOUBLE_EQ(c.text_width("abc"), 9);     // 18 px at 2 px a unit
+    EXPECT_DOUBLE_EQ(c.text_width("abc"), 9);  // 18 px at 2 px a unit
     EXPECT_DOUBLE_EQ(c.text_width(""), 0);
     EXPECT_DOUBLE_EQ(c.text_height("abc"), -7.5);  // negative: y grows upward
     // Multi-byte characters count once.
@@ -329,7 +368,7 @@ TEST(CanvasRecords, PictureBoxIsNormalised) {
     RecordingCanvas c(400, 200);
     ASSERT_TRUE(c.set_scale(0, 100, 200, 0));
     const RasterImage image{2, 1, {kWhite, kBlack}};
-    c.paint_picture(image, 10, 90, 20, 20);  // y upward: the box runs from 90 up to 110
+    c.paint_picture(image, 10, 90, 20, 20);          // y upward: the box runs from 90 up to 110
     c.paint_picture(RasterImage{}, 10, 90, 20, 20);  // an empty picture: nothing
     c.paint_picture(image, 10, 90, 0, 20);           // no width: nothing
     const auto im = c.records_of(CanvasOp::Image);
@@ -362,8 +401,8 @@ TEST(CanvasColours, RedIsTheLowByte) {
         Colour number;
     };
     const ColourCase cases[] = {
-        {255, 0, 0, 255}, {0, 255, 0, 65280}, {0, 0, 255, 16711680}, {128, 128, 128, 8421504},
-        {255, 0, 255, 16711935}, {255, 255, 192, 0xC0FFFF},
+        {255, 0, 0, 255},         {0, 255, 0, 65280},      {0, 0, 255, 16711680},
+        {128, 128, 128, 8421504}, {255, 0, 255, 16711935}, {255, 255, 192, 0xC0FFFF},
     };
     for (const ColourCase& k : cases) {
         EXPECT_EQ(rgb_colour(k.r, k.g, k.b), k.number);

@@ -1,14 +1,13 @@
 // The silent dialog service that stands in when no window system is present:
 // every box gets the answer that cancels where the box offers one.
-#include "platform/dialogs.h"
-
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/scripted_dialogs.h"
 #include "support/test_support.h"

@@ -29,8 +29,12 @@ TEST(FileFilter, ProgramFormToDialogForm) {
 
 TEST(FileFilter, DefaultSuffixOfANameFilter) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Data Files (*.VEK *.vek)", "VEK"}, {"Text Files (*.txt *.TXT)", "txt"}, {"All Files (*)", ""},
-        {"(*.GRD *.grd)", "GRD"},           {"Odd (*.v?k)", ""},                   {"None", ""},
+        {"Data Files (*.VEK *.vek)", "VEK"},
+        {"Text Files (*.txt *.TXT)", "txt"},
+        {"All Files (*)", ""},
+        {"(*.GRD *.grd)", "GRD"},
+        {"Odd (*.v?k)", ""},
+        {"None", ""},
         {"Pictures (*.bmp *.BMP)", "bmp"},
     };
     for (const auto& [filter, suffix] : cases) EXPECT_EQ(filter_default_suffix(filter), suffix) << filter;

@@ -1,14 +1,14 @@
 // Number texts, pattern texts, conversions and rounding. Every expected text
 // below was worked out by hand from the value's nearest 7-digit (4-byte) or
 // 15-digit (double) decimal.
-#include "platform/numtext.h"
-
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include <gtest/gtest.h>
+
+#include "platform/numtext.h"
 
 namespace vek {
 namespace {
@@ -120,7 +120,7 @@ TEST(PatternText, FourByteFloats) {
         {0.987f, "####0.00", "0.99"},
         {-1.5f, "####0.00", "-1.50"},
         {0.0f, "####0.00", "0.00"},
-        {-0.001f, "####0.00", "0.00"},  // rounds to zero: no sign
+        {-0.001f, "####0.00", "0.00"},         // rounds to zero: no sign
         {123456.0f, "####0.00", "123456.00"},  // more integer digits than the pattern
         {1234.5f, "##,##0.000", "1,234.500"},
         {1234567.0f, "##,##0.00", "1,234,567.00"},
@@ -193,11 +193,9 @@ TEST(LenientConversion, TakesTheLeadingNumber) {
         const char* text;
         double value;
     } cases[] = {
-        {"", 0.0},       {"abc", 0.0},     {"-", 0.0},        {".", 0.0},
-        {"-.", 0.0},     {"12.5", 12.5},   {"  12.5abc", 12.5}, {"\t-2", -2.0},
-        {"-.5", -0.5},   {"+7", 7.0},      {"5.", 5.0},       {"1E3", 1000.0},
-        {"1e-2", 0.01},  {"1D2", 100.0},   {"1E", 1.0},       {"1e+", 1.0},
-        {"3,5", 3.0},    {"1 2", 1.0},     {"x12", 0.0},      {"0.000", 0.0},
+        {"", 0.0},      {"abc", 0.0},  {"-", 0.0},   {".", 0.0},   {"-.", 0.0},     {"12.5", 12.5}, {"  12.5abc", 12.5},
+        {"\t-2", -2.0}, {"-.5", -0.5}, {"+7", 7.0},  {"5.", 5.0},  {"1E3", 1000.0}, {"1e-2", 0.01}, {"1D2", 100.0},
+        {"1E", 1.0},    {"1e+", 1.0},  {"3,5", 3.0}, {"1 2", 1.0}, {"x12", 0.0},    {"0.000", 0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -213,11 +211,11 @@ TEST(StrictConversion, WholeTextMustBeANumber) {
         bool ok;
         double value;
     } cases[] = {
-        {"12.5", true, 12.5},  {" 12.5 ", true, 12.5}, {"-1.5E-2", true, -0.015}, {"5.", true, 5.0},
-        {".5", true, 0.5},     {"+3", true, 3.0},      {"1d3", true, 1000.0},     {"", false, 0},
-        {"  ", false, 0},      {"-", false, 0},        {".", false, 0},           {"12abc", false, 0},
-        {"1,5", false, 0},     {"1 5", false, 0},      {"1e", false, 0},          {"1e999", false, 0},
-        {"0x10", false, 0},    {"nan", false, 0},      {"inf", false, 0},
+        {"12.5", true, 12.5}, {" 12.5 ", true, 12.5}, {"-1.5E-2", true, -0.015}, {"5.", true, 5.0},
+        {".5", true, 0.5},    {"+3", true, 3.0},      {"1d3", true, 1000.0},     {"", false, 0},
+        {"  ", false, 0},     {"-", false, 0},        {".", false, 0},           {"12abc", false, 0},
+        {"1,5", false, 0},    {"1 5", false, 0},      {"1e", false, 0},          {"1e999", false, 0},
+        {"0x10", false, 0},   {"nan", false, 0},      {"inf", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -242,9 +240,9 @@ TEST(StrictConversion, FourByteFloatAndTwoByteInteger) {
         bool ok;
         int value;
     } cases[] = {
-        {"32767", true, 32767},   {"-32768", true, -32768}, {"2.5", true, 2},   {"3.5", true, 4},
-        {"-2.5", true, -2},       {"32767.4", true, 32767}, {"32768", false, 0}, {"32767.5", false, 0},
-        {"-32769", false, 0},     {"1E5", false, 0},        {"abc", false, 0},   {"", false, 0},
+        {"32767", true, 32767}, {"-32768", true, -32768}, {"2.5", true, 2},    {"3.5", true, 4},
+        {"-2.5", true, -2},     {"32767.4", true, 32767}, {"32768", false, 0}, {"32767.5", false, 0},
+        {"-32769", false, 0},   {"1E5", false, 0},        {"abc", false, 0},   {"", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -261,9 +259,19 @@ TEST(Rounding, HalvesGoToEven) {
         double value;
         double rounded;
     } cases[] = {
-        {0.5, 0.0},   {1.5, 2.0},   {2.5, 2.0},         {3.5, 4.0},     {-0.5, 0.0},
-        {-1.5, -2.0}, {-2.5, -2.0}, {2.4999999, 2.0},   {2.5000001, 3.0}, {-2.5000001, -3.0},
-        {7.0, 7.0},   {0.49999999999999994, 0.0},      {4503599627370497.0, 4503599627370497.0},
+        {0.5, 0.0},
+        {1.5, 2.0},
+        {2.5, 2.0},
+        {3.5, 4.0},
+        {-0.5, 0.0},
+        {-1.5, -2.0},
+        {-2.5, -2.0},
+        {2.4999999, 2.0},
+        {2.5000001, 3.0},
+        {-2.5000001, -3.0},
+        {7.0, 7.0},
+        {0.49999999999999994, 0.0},
+        {4503599627370497.0, 4503599627370497.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -277,10 +285,9 @@ TEST(Rounding, TwoByteLimits) {
         bool ok;
         int result;
     } cases[] = {
-        {32767.0, true, 32767},   {32767.4, true, 32767},   {32766.5, true, 32766},
-        {32767.5, false, 0},      {32768.0, false, 0},      {-32768.0, true, -32768},
-        {-32768.5, true, -32768}, {-32769.0, false, 0},     {-32767.5, true, -32768},
-        {40000.0, false, 0},      {1e10, false, 0},         {2.5, true, 2},
+        {32767.0, true, 32767},   {32767.4, true, 32767},   {32766.5, true, 32766},   {32767.5, false, 0},
+        {32768.0, false, 0},      {-32768.0, true, -32768}, {-32768.5, true, -32768}, {-32769.0, false, 0},
+        {-32767.5, true, -32768}, {40000.0, false, 0},      {1e10, false, 0},         {2.5, true, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

@@ -1,13 +1,12 @@
 // Pictures judged from their headers before they are decoded: TIFF files built
 // byte by byte, classic and BigTIFF, in both byte orders.
-#include "platform/picture_header.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/picture_header.h"
 #include "support/test_support.h"
 
 namespace vek {
@@ -175,11 +174,11 @@ TEST(PictureHeader, SizesAgainstTheLimit) {
         std::uint64_t width, height;
         PictureVerdict verdict;
     };
-    for (const Case& c : {Case{7000, 5000, PictureVerdict::Readable}, Case{16384, 16384, PictureVerdict::Readable},
-                          Case{16384, 16385, PictureVerdict::TooLarge}, Case{268435456, 1, PictureVerdict::Readable},
-                          Case{268435457, 1, PictureVerdict::TooLarge},
-                          Case{4294967296u, 4294967296u, PictureVerdict::TooLarge},
-                          Case{0, 5000, PictureVerdict::Readable}})
+    for (const Case& c :
+         {Case{7000, 5000, PictureVerdict::Readable}, Case{16384, 16384, PictureVerdict::Readable},
+          Case{16384, 16385, PictureVerdict::TooLarge}, Case{268435456, 1, PictureVerdict::Readable},
+          Case{268435457, 1, PictureVerdict::TooLarge}, Case{4294967296u, 4294967296u, PictureVerdict::TooLarge},
+          Case{0, 5000, PictureVerdict::Readable}})
         EXPECT_EQ(judge_picture_size(c.width, c.height), c.verdict) << c.width << " x " << c.height;
 }
 

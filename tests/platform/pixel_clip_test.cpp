@@ -59,9 +59,9 @@ TEST(PixelClip, PolygonKeepsTheFilledAreaInsideTheBox) {
     const std::int32_t big = std::numeric_limits<std::int32_t>::max();
     const std::int32_t small = std::numeric_limits<std::int32_t>::min();
     const std::vector<std::vector<PixelPoint>> polygons = {
-        {{10, 10}, {90, 10}, {90, 40}, {10, 40}},                       // inside
-        {{small, small}, {big, small}, {big, big}, {small, big}},       // covers everything
-        {{-500, 25}, {50, -400}, {600, 25}, {50, 30}},                  // concave, spikes out
+        {{10, 10}, {90, 10}, {90, 40}, {10, 40}},                         // inside
+        {{small, small}, {big, small}, {big, big}, {small, big}},         // covers everything
+        {{-500, 25}, {50, -400}, {600, 25}, {50, 30}},                    // concave, spikes out
         {{0, 0}, {200, 20}, {20, 200}, {150, 150}, {5, 45}, {-300, 20}},  // self-crossing
     };
     std::vector<PixelPointF> out, scratch;

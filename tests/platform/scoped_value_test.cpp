@@ -1,9 +1,9 @@
 // A value given for the length of a scope comes back however the scope ends.
-#include "platform/scoped_value.h"
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include "platform/scoped_value.h"
 
 namespace vek {
 namespace {

@@ -26,8 +26,7 @@ TEST(ScriptedDialogs, AnswersFromTheQueueInOrder) {
         .expect_message("");  // any text
 
     DialogService& s = d;
-    EXPECT_EQ(s.message("Do you want to save changes to: a.VEK?", MessageButtons::YesNoCancel,
-                        MessageIcon::Question),
+    EXPECT_EQ(s.message("Do you want to save changes to: a.VEK?", MessageButtons::YesNoCancel, MessageIcon::Question),
               MessageAnswer::No);
     EXPECT_EQ(s.input("Number of rows", "", "5"), std::optional<std::string>("12"));
     EXPECT_EQ(s.input("Name", "", ""), std::nullopt);
@@ -68,7 +67,8 @@ TEST(ScriptedDialogs, EveryMismatchIsAFailure) {
          "does not contain \"Min. X must be smaller\""},
         {"wrong exact help", [](ScriptedDialogs& d) { d.expect_help(10); }, [](DialogService& s) { s.help(100); },
          "help \"100\" is not \"10\""},
-        {"wrong buttons", [](ScriptedDialogs& d) { d.expect_message("Exit?", MessageButtons::YesNo, MessageAnswer::Yes); },
+        {"wrong buttons",
+         [](ScriptedDialogs& d) { d.expect_message("Exit?", MessageButtons::YesNo, MessageAnswer::Yes); },
          [](DialogService& s) { s.message("Exit?", MessageButtons::OkCancel); },
          "has the buttons OkCancel, expected YesNo"},
         {"wrong title",

@@ -1,27 +1,25 @@
 // The print-zone writer, the item reader and the safe save.
-#include "platform/textfile.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
-#include <string>
-#include <vector>
-
-#include <fcntl.h>
 #include <signal.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <cstdio>
-#include <cstring>
+#include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/textfile.h"
 #include "support/test_support.h"
 
 namespace vek {
@@ -41,25 +39,23 @@ TEST(TextWriter, PrintZonesAndItems) {
         std::string expected;
     } cases[] = {
         // numbers: number text and one blank, zones at columns 1, 15, 29, 43
-        {"row 4 of a project",
-         TextWriter().num(9.81f).comma().num(2).comma().num(0).comma().num(0).end_line().str(),
-         " 9.81         " " 2            " " 0            " " 0 \r\n"},
-        {"semicolon joins", TextWriter().num(1).semi().num(-2).semi().num(0.5f).end_line().str(),
-         " 1 -2  .5 \r\n"},
+        {"row 4 of a project", TextWriter().num(9.81f).comma().num(2).comma().num(0).comma().num(0).end_line().str(),
+         " 9.81         "
+         " 2            "
+         " 0            "
+         " 0 \r\n"},
+        {"semicolon joins", TextWriter().num(1).semi().num(-2).semi().num(0.5f).end_line().str(), " 1 -2  .5 \r\n"},
         {"text unchanged", TextWriter().text("PROJECT:").comma().text("Dam, left bank").end_line().str(),
          "PROJECT:      Dam, left bank\r\n"},
         {"a full zone moves to the zone after it",
-         TextWriter().text("ABCDEFGHIJKLMN").comma().text("x").end_line().str(),
-         "ABCDEFGHIJKLMN              x\r\n"},
+         TextWriter().text("ABCDEFGHIJKLMN").comma().text("x").end_line().str(), "ABCDEFGHIJKLMN              x\r\n"},
         {"13 characters leave one blank", TextWriter().text("ABCDEFGHIJKLM").comma().text("x").str(),
          "ABCDEFGHIJKLM x"},
         {"comma at the start of a line", TextWriter().comma().text("x").str(), "              x"},
         {"two commas skip a zone", TextWriter().text("a").comma().comma().text("b").str(),
          "a                           b"},
-        {"negative numbers have no blank before", TextWriter().num(-0.25f).comma().num(-3).str(),
-         "-.25          -3 "},
-        {"exponent form", TextWriter().num(std::bit_cast<float>(0x7EFFFFEEu)).end_line().str(),
-         " 1.70141E+38 \r\n"},
+        {"negative numbers have no blank before", TextWriter().num(-0.25f).comma().num(-3).str(), "-.25          -3 "},
+        {"exponent form", TextWriter().num(std::bit_cast<float>(0x7EFFFFEEu)).end_line().str(), " 1.70141E+38 \r\n"},
         {"a double item", TextWriter().num(1.0 / 3.0).str(), " .333333333333333 "},
         {"empty line", TextWriter().end_line().str(), "\r\n"},
         {"line()", TextWriter().line("Sand").line("").str(), "Sand\r\n\r\n"},
@@ -226,8 +222,8 @@ TEST(TextReader, ItemOfAnyKindTakesTheEmptyLineAfterAGridRow) {
 }
 
 TEST(TextReader, SevenDigitNumbersReadBackToTheSameText) {
-    const float values[] = {0.1f, 2.0408163f, 1.0f / 3.0f, -1234.5678f, 3.4028235e38f, 1.0e-45f, 9.81f,
-                            123456.7f, -0.000123f};
+    const float values[] = {0.1f,     2.0408163f, 1.0f / 3.0f, -1234.5678f, 3.4028235e38f,
+                            1.0e-45f, 9.81f,      123456.7f,   -0.000123f};
     for (float v : values) {
         SCOPED_TRACE(number_text(v));
         TextWriter w;
@@ -267,11 +263,13 @@ TEST(TextReader, FailuresAreClearErrors) {
         {"truncated within a line", "1 2", "fff", 62, 1, "Input past end of file"},
         {"line past end", "a\r\n", "ll", 62, 2, "expected a line on line 2"},
         {"text past end", "a\r\n", "tt", 62, 2, "expected a text on line 2"},
-        {"text for a number", "Sand\r\n", "f", 13, 1, "Type mismatch: expected a number on line 1 of p.vek, found \"Sand\""},
+        {"text for a number", "Sand\r\n", "f", 13, 1,
+         "Type mismatch: expected a number on line 1 of p.vek, found \"Sand\""},
         {"number with a tail", "\r\n12abc", "i", 13, 2, "found \"12abc\""},
         {"lone sign", "-", "d", 13, 1, "found \"-\""},
         {"empty item before a comma", ",5", "i", 13, 1, "found a comma"},
-        {"2-byte too large", "40000", "i", 6, 1, "Overflow: expected a whole number from -32768 to 32767 on line 1 of p.vek, found \"40000\""},
+        {"2-byte too large", "40000", "i", 6, 1,
+         "Overflow: expected a whole number from -32768 to 32767 on line 1 of p.vek, found \"40000\""},
         {"2-byte too small", "-32769", "i", 6, 1, "found \"-32769\""},
         {"2-byte half above the limit", "32767.5", "i", 6, 1, "Overflow"},
         {"4-byte too large", "1E39", "f", 6, 1, "within the 4-byte range"},
@@ -439,7 +437,7 @@ TEST(SafeSave, TheNextSaveRemovesATemporaryFileLeftByAKilledSave) {
     const std::string prefix = safe_save_temp_prefix("slope.vek");
     EXPECT_EQ(prefix, ".slope.vek.vek-save.");
     write_file(dir / (prefix + "a1B2c3"), std::string(1000, 'x'));  // left by a killed save
-    write_file(dir / (prefix + "Zz9900"), "half");                 // and by another
+    write_file(dir / (prefix + "Zz9900"), "half");                  // and by another
     write_file(dir / (safe_save_temp_prefix("other.vek") + "a1B2c3"), "other's");
     write_file(dir / (prefix + "a1B2c"), "short tail");
     write_file(dir / (prefix + "a1B2c3d"), "long tail");
@@ -448,8 +446,12 @@ TEST(SafeSave, TheNextSaveRemovesATemporaryFileLeftByAKilledSave) {
     fs::create_symlink(target, dir / (prefix + "linked"));
     save_text_file(target, "new\r\n");
     EXPECT_EQ(read_file(target), "new\r\n");
-    std::vector<std::string> want = {".other.vek.vek-save.a1B2c3", prefix + "a1-2c3", prefix + "a1B2c",
-                                     prefix + "a1B2c3d",             prefix + "folder", prefix + "linked",
+    std::vector<std::string> want = {".other.vek.vek-save.a1B2c3",
+                                     prefix + "a1-2c3",
+                                     prefix + "a1B2c",
+                                     prefix + "a1B2c3d",
+                                     prefix + "folder",
+                                     prefix + "linked",
                                      "slope.vek"};
     std::sort(want.begin(), want.end());
     EXPECT_EQ(names_in(dir.path()), want);
@@ -459,8 +461,8 @@ TEST(SafeSave, TheNextSaveRemovesATemporaryFileLeftByAKilledSave) {
 // temporary name is cut short, and a leftover of the long name is still found.
 TEST(SafeSave, NamesUpToTheLongestTheFolderTakesAreSaved) {
     TempDir dir;
-    for (const std::size_t length : {std::size_t{240}, std::size_t{246}, std::size_t{247}, std::size_t{248},
-                                     std::size_t{250}, std::size_t{255}}) {
+    for (const std::size_t length :
+         {std::size_t{240}, std::size_t{246}, std::size_t{247}, std::size_t{248}, std::size_t{250}, std::size_t{255}}) {
         SCOPED_TRACE(length);
         const std::string name = std::string(length - 4, 'n') + ".vek";
         const std::string prefix = safe_save_temp_prefix(name);
@@ -528,7 +530,7 @@ TEST(SafeSave, DevicesPipesAndOpenStreamsAreWrittenAsStreamsNeverReplaced) {
     const bool copied = ::mknod((dir / "null.vek").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     const fs::path device = copied ? dir / "null.vek" : fs::path("/dev/null");
     save_text_file(device, content);
-    struct stat dev{};
+    struct stat dev {};
     ASSERT_EQ(::lstat(device.c_str(), &dev), 0);
     EXPECT_TRUE(S_ISCHR(dev.st_mode));
     EXPECT_EQ(dev.st_rdev, makedev(1, 3));
@@ -586,7 +588,7 @@ TEST(SafeSave, DevicesPipesAndOpenStreamsAreWrittenAsStreamsNeverReplaced) {
     const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, "lines\n", 6), 6);
-    struct stat before{};
+    struct stat before {};
     ASSERT_EQ(::stat(out.c_str(), &before), 0);
     const std::string n = std::to_string(fd);
     fs::create_symlink("/proc/self/fd/" + n, dir / "stdout");
@@ -596,7 +598,7 @@ TEST(SafeSave, DevicesPipesAndOpenStreamsAreWrittenAsStreamsNeverReplaced) {
         SCOPED_TRACE(name.string());
         save_text_file(name, content);
         expected += content;
-        struct stat after{};
+        struct stat after {};
         ASSERT_EQ(::stat(out.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(read_file(out), expected);
@@ -618,7 +620,7 @@ TEST(SafeSave, DevicesPipesAndOpenStreamsAreWrittenAsStreamsNeverReplaced) {
     ::close(saved);
     ::close(fd);
     EXPECT_TRUE(written);
-    struct stat after{};
+    struct stat after {};
     ASSERT_EQ(::stat(out.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(read_file(out), expected + "summary\r\n");

@@ -1,8 +1,8 @@
 // Axes: tick spacing, first candidates, and the drawn ticks of a few pictures.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "platform/recording_canvas.h"
 #include "render/axes.h"
@@ -13,12 +13,11 @@ namespace {
 
 TEST(TickSpacingTest, LadderRowsWithBoundariesInTheRowAbove) {
     const std::pair<double, double> cases[] = {
-        {0.5, 0.25},   {2.99, 0.25},   {3, 0.5},           {4, 0.5},          {5, 0.5},
-        {5.01, 1},     {10, 1},        {10.5, 2},          {20, 2},           {20.1, 5},
-        {50, 5},       {100, 10},      {150, 20},          {500, 50},         {1000, 100},
-        {2000, 200},   {5000, 500},    {10000, 1000},      {20000, 2000},     {50000, 5000},
-        {100000, 10000}, {200000, 20000}, {500000, 50000}, {1000000, 100000}, {1000001, 500000},
-        {1500000, 500000},
+        {0.5, 0.25},       {2.99, 0.25},      {3, 0.5},        {4, 0.5},        {5, 0.5},        {5.01, 1},
+        {10, 1},           {10.5, 2},         {20, 2},         {20.1, 5},       {50, 5},         {100, 10},
+        {150, 20},         {500, 50},         {1000, 100},     {2000, 200},     {5000, 500},     {10000, 1000},
+        {20000, 2000},     {50000, 5000},     {100000, 10000}, {200000, 20000}, {500000, 50000}, {1000000, 100000},
+        {1000001, 500000}, {1500000, 500000},
     };
     for (const auto& [extent, spacing] : cases) EXPECT_EQ(tick_spacing(extent), spacing) << extent;
 }
@@ -28,9 +27,9 @@ TEST(FirstTickTest, MultipleOfTheSpacingTakenTowardZero) {
         double edge, spacing, first;
     };
     const C cases[] = {
-        {-7.3, 5, -5},   {7.3, 5, 5},        {2.5, 1, 2},         {3.5, 1, 4},     // halves to even
-        {-7.3, 0.5, -7}, {7.36, 0.5, 7},     {0.37, 0.25, 0.25},  {-7.3, 0.25, -7.25},
-        {1e12 + 0.3, 500000, 1e12},          {-1e15, 20, -1e15},
+        {-7.3, 5, -5},      {7.3, 5, 5},    {2.5, 1, 2},        {3.5, 1, 4},  // halves to even
+        {-7.3, 0.5, -7},    {7.36, 0.5, 7}, {0.37, 0.25, 0.25}, {-7.3, 0.25, -7.25}, {1e12 + 0.3, 500000, 1e12},
+        {-1e15, 20, -1e15},
     };
     for (const C& c : cases) EXPECT_DOUBLE_EQ(first_tick(c.edge, c.spacing), c.first) << c.edge << " " << c.spacing;
 }
@@ -156,10 +155,10 @@ TEST_F(AxesTest, EndsAtLargeCoordinatesAndTinySpacings) {
         double left, top, right, bottom;
     };
     const Box boxes[] = {
-        {1e9, 2, 1e9 + 2, 0},           // spacing 0.25 far from the origin
-        {1e15, 2, 1e15 + 2, 0},         // far beyond what a 4-byte float can step
-        {0, 1e30, 1e30, 0},             // a huge picture: spacing 500000
-        {-1e300, 1, 1e300, 0},          // beyond any float
+        {1e9, 2, 1e9 + 2, 0},    // spacing 0.25 far from the origin
+        {1e15, 2, 1e15 + 2, 0},  // far beyond what a 4-byte float can step
+        {0, 1e30, 1e30, 0},      // a huge picture: spacing 500000
+        {-1e300, 1, 1e300, 0},   // beyond any float
     };
     for (const Box& b : boxes) {
         RecordingCanvas pic(1000, 800);
@@ -186,7 +185,8 @@ TEST_F(AxesTest, GridLinesOnlyForTheEditorWithTheGridItemChecked) {
         const auto ls = pic.records_of(CanvasOp::Line);
         const CanvasRecord& first_h = ls[0];
         EXPECT_NEAR(first_h.y2, c.long_ticks ? 100 : 100.0 / 38 + 1, 1e-4);
-        std::size_t magenta = std::count_if(ls.begin(), ls.end(), [](const auto& r) { return r.colour == kAxisMagenta; });
+        std::size_t magenta =
+            std::count_if(ls.begin(), ls.end(), [](const auto& r) { return r.colour == kAxisMagenta; });
         EXPECT_EQ(magenta, c.limits ? 2u : 0u);
         if (c.limits) {
             const CanvasRecord& m1 = ls[ls.size() - 2];

@@ -69,14 +69,14 @@ TEST_F(ExportsTest, GridFileOfTheSmallProjectByteForByte) {
     dialogs.expect_message("FILE " + path + " WAS CREATED");
     export_surface_grd(*st, 2, path);
 
-    const std::string expected = "DSAA" + kEol +                          //
-                                 zone(" 4 ") + " 3 " + kEol +             // nY, nX
-                                 zone(" 5 ") + " 35 " + kEol +            // Y range
-                                 zone(" 20 ") + " 40 " + kEol +           // X range
-                                 zone("-.25 ") + " 100 " + kEol +         // z range
-                                 " 10  12.5 -.25  100 " + kEol + kEol +   // row X = 20
-                                 " .5  7  8  9 " + kEol + kEol +          // row X = 30
-                                 " 3  4  5  6 " + kEol + kEol;            // row X = 40
+    const std::string expected = "DSAA" + kEol +                         //
+                                 zone(" 4 ") + " 3 " + kEol +            // nY, nX
+                                 zone(" 5 ") + " 35 " + kEol +           // Y range
+                                 zone(" 20 ") + " 40 " + kEol +          // X range
+                                 zone("-.25 ") + " 100 " + kEol +        // z range
+                                 " 10  12.5 -.25  100 " + kEol + kEol +  // row X = 20
+                                 " .5  7  8  9 " + kEol + kEol +         // row X = 30
+                                 " 3  4  5  6 " + kEol + kEol;           // row X = 40
     EXPECT_EQ(test::read_file(path), expected);
 
     // The message is shown while the busy pointer is up, which goes down at the end.
@@ -94,9 +94,9 @@ TEST_F(ExportsTest, LateralTableOfTheSmallProjectByteForByte) {
     const std::string path = (dir / "CX15.DAT").string();
     export_lateral_section_dat(*st, path);
     const std::string b = "   ";
-    const std::string expected = " 0 " + b + " 112.5 " + b + " 12.5 " + b + " 312.5 " + b + " 412.5 " + kEol +
-                                 " 10 " + b + " 122.5 " + b + " 7 " + b + " 322.5 " + b + " 422.5 " + kEol +
-                                 " 20 " + b + " 132.5 " + b + " 4 " + b + " 332.5 " + b + " 432.5 " + kEol;
+    const std::string expected = " 0 " + b + " 112.5 " + b + " 12.5 " + b + " 312.5 " + b + " 412.5 " + kEol + " 10 " +
+                                 b + " 122.5 " + b + " 7 " + b + " 322.5 " + b + " 422.5 " + kEol + " 20 " + b +
+                                 " 132.5 " + b + " 4 " + b + " 332.5 " + b + " 432.5 " + kEol;
     EXPECT_EQ(test::read_file(path), expected);
 }
 
@@ -106,10 +106,10 @@ TEST_F(ExportsTest, LongitudinalTableOfTheSmallProjectByteForByte) {
     const std::string path = (dir / "CY30.DAT").string();
     export_longitudinal_section_dat(*st, path);
     const std::string b = "   ";
-    const std::string expected = " 5 " + b + " 121.5 " + b + " .5 " + b + " 321.5 " + b + " 421.5 " + kEol +
-                                 " 15 " + b + " 122.5 " + b + " 7 " + b + " 322.5 " + b + " 422.5 " + kEol +
-                                 " 25 " + b + " 123.5 " + b + " 8 " + b + " 323.5 " + b + " 423.5 " + kEol +
-                                 " 35 " + b + " 124.5 " + b + " 9 " + b + " 324.5 " + b + " 424.5 " + kEol;
+    const std::string expected = " 5 " + b + " 121.5 " + b + " .5 " + b + " 321.5 " + b + " 421.5 " + kEol + " 15 " +
+                                 b + " 122.5 " + b + " 7 " + b + " 322.5 " + b + " 422.5 " + kEol + " 25 " + b +
+                                 " 123.5 " + b + " 8 " + b + " 323.5 " + b + " 423.5 " + kEol + " 35 " + b + " 124.5 " +
+                                 b + " 9 " + b + " 324.5 " + b + " 424.5 " + kEol;
     EXPECT_EQ(test::read_file(path), expected);
 }
 
@@ -121,14 +121,13 @@ TEST_F(ExportsTest, SectionIsTheNearestGridLineCountedFromTheGridMinimum) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {0, 2, 6, 0, 1},      {0, 2, 6, 3, 3},       // 1.5 rounds to 2
-        {0, 2, 6, 5, 3},                             // 2.5 rounds to 2 (halves to even)
-        {0, 2, 6, 7, 5},                             // 3.5 rounds to 4
-        {0, 2, 6, 1000, 6},   {0, 2, 6, -50, 1},     // held to the grid
-        {20, 2, 6, 20, 1},    {20, 2, 6, 23, 3},     // counted from the minimum
-        {20, 2, 6, 3, 1},     {-10, 5, 5, 0, 3},
-        {0, 1, 1, 123, 1},                           // one line only
-        {0, 2, 6, 1e30, 6},   {0, 2, 6, -1e30, 1},   // far beyond the 2-byte range
+        {0, 2, 6, 0, 1},    {0, 2, 6, 3, 3},                         // 1.5 rounds to 2
+        {0, 2, 6, 5, 3},                                             // 2.5 rounds to 2 (halves to even)
+        {0, 2, 6, 7, 5},                                             // 3.5 rounds to 4
+        {0, 2, 6, 1000, 6}, {0, 2, 6, -50, 1},                       // held to the grid
+        {20, 2, 6, 20, 1},  {20, 2, 6, 23, 3},                       // counted from the minimum
+        {20, 2, 6, 3, 1},   {-10, 5, 5, 0, 3},   {0, 1, 1, 123, 1},  // one line only
+        {0, 2, 6, 1e30, 6}, {0, 2, 6, -1e30, 1},                     // far beyond the 2-byte range
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("min " + std::to_string(c.min) + " at " + std::to_string(c.at));
@@ -167,7 +166,8 @@ TEST_F(ExportsTest, GridHeaderRangeIsThatOfTheValuesWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int n = 0; n < 12; ++n) st->surface_elevation(n / 4 + 1, n % 4 + 1, 3) = c.values[static_cast<std::size_t>(n)];
+        for (int n = 0; n < 12; ++n)
+            st->surface_elevation(n / 4 + 1, n % 4 + 1, 3) = c.values[static_cast<std::size_t>(n)];
         const std::string path = (dir / "range.GRD").string();
         dialogs.expect_message("WAS CREATED");
         export_surface_grd(*st, 3, path);
@@ -186,7 +186,8 @@ TEST_F(ExportsTest, DefaultSizedGridHas105LinesAndReadsBackUnasked) {
     auto big = test::make_plan_project(50, 50, 0, 100, 0, 100);
     big->services.dialogs = &dialogs;
     for (int i = 1; i <= 50; ++i)
-        for (int j = 1; j <= 50; ++j) big->surface_elevation(i, j, 1) = 50.0f + 0.25f * static_cast<float>(i) - 0.5f * static_cast<float>(j);
+        for (int j = 1; j <= 50; ++j)
+            big->surface_elevation(i, j, 1) = 50.0f + 0.25f * static_cast<float>(i) - 0.5f * static_cast<float>(j);
     const std::string path = (dir / "G1.GRD").string();
     dialogs.expect_message("FILE " + path + " WAS CREATED");
     export_surface_grd(*big, 1, path);
@@ -275,8 +276,11 @@ TEST_F(ExportsTest, CommandsProposeNamesFromTheCoordinate) {
         const char* answer;
         const char* name;
     };
-    for (const Case& c : std::vector<Case>{{"12.5", "CX12.5.DAT"}, {"-3", "CX-3.DAT"}, {"0.5", "CX.5.DAT"},
-                                           {"abc", "CX0.DAT"}, {"  8e1", "CX80.DAT"}}) {
+    for (const Case& c : std::vector<Case>{{"12.5", "CX12.5.DAT"},
+                                           {"-3", "CX-3.DAT"},
+                                           {"0.5", "CX.5.DAT"},
+                                           {"abc", "CX0.DAT"},
+                                           {"  8e1", "CX80.DAT"}}) {
         SCOPED_TRACE(c.answer);
         dialogs.expect_input("ENTER Y COORDINATE", c.answer).expect_save_file(std::nullopt);
         export_lateral_section_command(*st);
@@ -357,7 +361,9 @@ std::optional<std::string> run(const std::string& command) {
     return out;
 }
 
-bool have_gdal() { return std::system("command -v gdalinfo >/dev/null 2>&1 && command -v gdal_translate >/dev/null 2>&1") == 0; }
+bool have_gdal() {
+    return std::system("command -v gdalinfo >/dev/null 2>&1 && command -v gdal_translate >/dev/null 2>&1") == 0;
+}
 
 // The number after `key` in GDAL's JSON output.
 double json_number_after(const std::string& json, const std::string& key, int skip = 0) {
@@ -382,8 +388,8 @@ TEST_F(ExportsTest, GdalReadsTheGridWithItsSizeExtentsAndValues) {
     const std::optional<std::string> info = run("gdalinfo -json -mm '" + path + "' 2>/dev/null");
     ASSERT_TRUE(info);
     EXPECT_NE(info->find("\"GSAG\""), std::string::npos) << *info;  // Golden Software ASCII Grid
-    EXPECT_EQ(json_number_after(*info, "\"size\""), 4);              // columns: along Y
-    EXPECT_EQ(json_number_after(*info, "\"size\"", 1), 3);           // rows: along X
+    EXPECT_EQ(json_number_after(*info, "\"size\""), 4);             // columns: along Y
+    EXPECT_EQ(json_number_after(*info, "\"size\"", 1), 3);          // rows: along X
     // Cell centres at Y 5..35 and X 20..40, spacing 10: the outer edges lie half a
     // cell beyond, and the image's top row is the highest X.
     EXPECT_DOUBLE_EQ(json_number_after(*info, "\"geoTransform\""), 0.0);

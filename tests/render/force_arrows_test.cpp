@@ -1,7 +1,7 @@
 // Force arrows and the force scale.
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/recording_canvas.h"
 #include "render/force_arrows.h"

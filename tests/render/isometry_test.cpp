@@ -1,9 +1,9 @@
 // The isometric view and the critical-surface isometry, as recorded primitives
 // checked against the projection worked out independently.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "layered_project.h"
 #include "platform/recording_canvas.h"
@@ -287,9 +287,7 @@ TEST_F(IsometryTest, CriticalSurfaceMeshAndRefresh) {
     // and 3 segments, the first level; along Y (3 rows) a point and 4 segments.
     const Projection p = projection(30, 10, 10, 2, 1);
     auto px = [&](int pp, int q) { return q * 10 * std::cos(p.theta) - pp * 10 * std::cos(p.phi); };
-    auto py = [&](int pp, int q, double z) {
-        return q * 10 * std::sin(p.theta) + pp * 10 * std::sin(p.phi) + (z - 2);
-    };
+    auto py = [&](int pp, int q, double z) { return q * 10 * std::sin(p.theta) + pp * 10 * std::sin(p.phi) + (z - 2); };
     const std::vector<CanvasRecord>& rec = plot().records();
     ASSERT_EQ(rec.size(), 1u + 4 * 4 + 3 * 5 + 4 * (5 + 4));
     const double z21 = test::layered_elevation(2, 1, 4);

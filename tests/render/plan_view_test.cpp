@@ -33,7 +33,8 @@ protected:
         st->data_file_path = "C:\\SLOPE.VEK";
         st->view_code = 5;
         w.attach(*st);
-        for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ}) w.views.set_control_visible(ViewWindow::Pic, c, true);
+        for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ})
+            w.views.set_control_visible(ViewWindow::Pic, c, true);
     }
     RecordingCanvas& pic() { return *w.views.recording(ViewWindow::Pic); }
     std::unique_ptr<State> st;
@@ -73,7 +74,8 @@ TEST_F(PlanViewTest, ShowsTheWindowHidesSectionControlsAndSetsCaptions) {
     draw_plan_view(*st);
     ASSERT_FALSE(w.views.calls.empty());
     EXPECT_EQ(w.views.calls.front(), "show vek_pic");
-    for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ}) EXPECT_FALSE(w.views.control_visible(ViewWindow::Pic, c)) << c;
+    for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ})
+        EXPECT_FALSE(w.views.control_visible(ViewWindow::Pic, c)) << c;
     EXPECT_EQ(w.views.window_caption(ViewWindow::Pic), "PLAN VIEW");
     EXPECT_EQ(w.main.caption(), "BREVA_W          File C:\\SLOPE.VEK         PLAN, COLUMN ASSEMBLY");
     EXPECT_EQ(w.pointer.busy_calls, 1);

@@ -96,7 +96,7 @@ TEST_F(SectionWindowTest, ScrollChangeStepsTheSectionOfTheView) {
     struct C {
         int view_code;
         int value;
-        int row, column;  // expected current_section, current_lateral_section
+        int row, column;   // expected current_section, current_lateral_section
         const char* call;  // null: none
     };
     const C cases[] = {
@@ -115,10 +115,8 @@ TEST_F(SectionWindowTest, ScrollChangeStepsTheSectionOfTheView) {
         section_scroll_changed(*st, c.value);
         EXPECT_EQ(st->current_section, c.row);
         EXPECT_EQ(st->current_lateral_section, c.column);
-        if (c.call)
-            EXPECT_EQ(w.views.calls, std::vector<std::string>{c.call});
-        else
-            EXPECT_TRUE(w.views.calls.empty());
+        if (c.call) EXPECT_EQ(w.views.calls, std::vector<std::string>{c.call});
+        else EXPECT_TRUE(w.views.calls.empty());
     }
 }
 

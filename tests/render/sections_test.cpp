@@ -1,10 +1,10 @@
 // The longitudinal, search-window and lateral sections of a small layered project,
 // as recorded primitives checked against coordinates worked out by hand.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "layered_project.h"
 #include "platform/recording_canvas.h"
@@ -118,9 +118,9 @@ protected:
             st->external_force_vertical_component(k) = v;
         };
         force(1, 10, 20, 11, -50, 100);
-        force(2, -15, 10, 9, 30, 60);  // |X| on the band's upper bound: row 2
+        force(2, -15, 10, 9, 30, 60);                // |X| on the band's upper bound: row 2
         st->external_force_vertical_skipped(2) = 1;  // drawn with its horizontal part only
-        force(3, 5, 10, 9, 10, 10);  // |X| on the band's lower bound: row 1
+        force(3, 5, 10, 9, 10, 10);                  // |X| on the band's lower bound: row 1
         st->row_toe_thrust(2) = 40;
         st->row_toe_thrust_y(2) = 5;
         st->row_toe_thrust_z(2) = 4;
@@ -387,7 +387,8 @@ TEST_F(SectionTest, OtherViewCodesLeaveTheControlsAndShowDependsOnTheFlag) {
     st->view_code = 5;
     st->redraw_without_show = kTrue;
     draw_longitudinal_section(*st);
-    for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ}) EXPECT_FALSE(w.views.control_visible(ViewWindow::Pic, c));
+    for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ})
+        EXPECT_FALSE(w.views.control_visible(ViewWindow::Pic, c));
     EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicSectionLabel), "");
     for (const std::string& call : w.views.calls) EXPECT_NE(call, "show vek_pic");
 
@@ -407,7 +408,11 @@ TEST_F(SectionTest, KeptScaleIsTheSectionsOwn) {
     const Case cases[] = {
         {"nothing between", [](State&) {}},
         {"plan view between", [](State& s) { draw_plan_view(s); }},
-        {"lateral section between", [](State& s) { s.current_lateral_section = 1; draw_lateral_section(s); }},
+        {"lateral section between",
+         [](State& s) {
+             s.current_lateral_section = 1;
+             draw_lateral_section(s);
+         }},
         {"x-ray view between", [](State& s) { start_xray_view(s); }},
     };
     for (const Case& c : cases) {
@@ -555,7 +560,8 @@ TEST(ViewsWithoutAProject, DrawNothingAndDoNotFail) {
         {"lateral", [](State& s) { draw_lateral_section(s); }},
         {"isometry", [](State& s) { draw_isometry(s, 1); }},
         {"critical isometry", [](State& s) { draw_critical_surface_isometry(s); }},
-        {"x-ray", [](State& s) {
+        {"x-ray",
+         [](State& s) {
              start_xray_view(s);
              xray_tick(s);
          }},
@@ -567,7 +573,8 @@ TEST(ViewsWithoutAProject, DrawNothingAndDoNotFail) {
         w.attach(*st);
         st->view_code = 1;
         c.draw(*st);
-        for (ViewWindow v : {ViewWindow::Pic, ViewWindow::PicSer, ViewWindow::Pic3, ViewWindow::PicXray, ViewWindow::Plot})
+        for (ViewWindow v :
+             {ViewWindow::Pic, ViewWindow::PicSer, ViewWindow::Pic3, ViewWindow::PicXray, ViewWindow::Plot})
             for (const CanvasRecord& r : w.views.recording(v)->records())
                 EXPECT_TRUE(r.op == CanvasOp::Clear || r.op == CanvasOp::Point || r.colour == kAxisGrey ||
                             r.op == CanvasOp::Text);

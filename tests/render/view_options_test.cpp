@@ -48,18 +48,48 @@ TEST(RedrawOpenViews, FollowsTheCaptionsOfTheTwoViewWindows) {
     };
     const std::vector<Case> cases = {
         {"lateral section only", "LATERAL SECTION", "", 5, 0, {"draw_lateral_section unshown"}, 0, "LATERAL SECTION"},
-        {"longitudinal section only", "LONGITUDINAL SECTION", "", 5, 0, {"draw_longitudinal_section unshown"}, 0,
+        {"longitudinal section only",
+         "LONGITUDINAL SECTION",
+         "",
+         5,
+         0,
+         {"draw_longitudinal_section unshown"},
+         0,
          "LONGITUDINAL SECTION"},
         {"plan: nothing to redraw", "PLAN VIEW", "", 5, 0, {}, 0, "PLAN VIEW"},
-        {"isometry just made: the ground surface", "PLAN VIEW", "vek_pic3", 5, 0, {"draw_isometry 3 unshown"}, 3,
+        {"isometry just made: the ground surface",
+         "PLAN VIEW",
+         "vek_pic3",
+         5,
+         0,
+         {"draw_isometry 3 unshown"},
+         3,
          "PLAN VIEW"},
         {"isometry of a piezometric surface", "", "PIEZOMETRIC SURFACE  1", 5, 4, {"draw_isometry 4 unshown"}, 4, ""},
-        {"lateral section and isometry", "LATERAL SECTION", "SLIDING SURFACE", 5, 5,
-         {"draw_lateral_section unshown", "draw_isometry 5 unshown"}, 5, "LATERAL SECTION"},
-        {"one-row grid: the isometry becomes a longitudinal section", "PLAN VIEW", "vek_pic3", 1, 0,
-         {"draw_longitudinal_section unshown"}, 3, "LONGITUDINAL SECTION"},
-        {"one-row grid with the section shown: drawn twice", "LONGITUDINAL SECTION", "TOP SURFACE OF LAYER  1", 1, 1,
-         {"draw_longitudinal_section unshown", "draw_longitudinal_section unshown"}, 1, "LONGITUDINAL SECTION"},
+        {"lateral section and isometry",
+         "LATERAL SECTION",
+         "SLIDING SURFACE",
+         5,
+         5,
+         {"draw_lateral_section unshown", "draw_isometry 5 unshown"},
+         5,
+         "LATERAL SECTION"},
+        {"one-row grid: the isometry becomes a longitudinal section",
+         "PLAN VIEW",
+         "vek_pic3",
+         1,
+         0,
+         {"draw_longitudinal_section unshown"},
+         3,
+         "LONGITUDINAL SECTION"},
+        {"one-row grid with the section shown: drawn twice",
+         "LONGITUDINAL SECTION",
+         "TOP SURFACE OF LAYER  1",
+         1,
+         1,
+         {"draw_longitudinal_section unshown", "draw_longitudinal_section unshown"},
+         1,
+         "LONGITUDINAL SECTION"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,8 +132,13 @@ TEST(GraphicsOptionsRules, NumbersOfTheTextBoxes) {
         bool has;
         double value;
     };
-    for (const Case& c : std::vector<Case>{{"", false, 0}, {".", false, 0}, {"1.5", true, 1.5}, {".25", true, .25},
-                                           {"12.", true, 12}, {"400", true, 400}, {" 3", true, 3}}) {
+    for (const Case& c : std::vector<Case>{{"", false, 0},
+                                           {".", false, 0},
+                                           {"1.5", true, 1.5},
+                                           {".25", true, .25},
+                                           {"12.", true, 12},
+                                           {"400", true, 400},
+                                           {" 3", true, 3}}) {
         SCOPED_TRACE(c.text);
         const auto v = box_number(c.text);
         EXPECT_EQ(v.has_value(), c.has);
@@ -120,10 +155,9 @@ TEST(GraphicsOptionsRules, KeyFilter) {
         bool passes;
     };
     const std::vector<Case> cases = {
-        {U'7', "", true},  {U'0', "12", true},   {U'.', "12", true},  {U'.', "1.2", false},
-        {U'-', "", false}, {U'+', "", false},    {U'e', "1", false},  {U'a', "", false},
-        {8, "1.2", true},  {9, "", true},        {13, "5", true},     {U' ', "5", false},
-        {U',', "5", false}, {27, "5", false},
+        {U'7', "", true},  {U'0', "12", true}, {U'.', "12", true}, {U'.', "1.2", false}, {U'-', "", false},
+        {U'+', "", false}, {U'e', "1", false}, {U'a', "", false},  {8, "1.2", true},     {9, "", true},
+        {13, "5", true},   {U' ', "5", false}, {U',', "5", false}, {27, "5", false},
     };
     for (const Case& c : cases) EXPECT_EQ(options_key_passes(c.key, c.text), c.passes) << int(c.key) << " " << c.text;
 }
@@ -134,11 +168,11 @@ TEST(GraphicsOptionsRules, SpinnerValuesAndTexts) {
         int spin;
         const char* text;
     };
-    const std::vector<Case> ex = {{1, 100, "1"},         {1.234, 123, "1.23"},     {1.1, 110, "1.1"},
-                                  {327.65, 32765, "327.65"}, {0.5, 50, "0.5"},     {0, 0, "0"},
-                                  {1.005, 100, "1"},     // 100.49999... rounds down
-                                  {0.125, 12, "0.12"},   // 12.5 goes to the even 12
-                                  {0.135, 14, "0.14"},   {400, 32765, "327.65"}};
+    const std::vector<Case> ex = {
+        {1, 100, "1"},       {1.234, 123, "1.23"},  {1.1, 110, "1.1"}, {327.65, 32765, "327.65"},
+        {0.5, 50, "0.5"},    {0, 0, "0"},           {1.005, 100, "1"},  // 100.49999... rounds down
+        {0.125, 12, "0.12"},                                            // 12.5 goes to the even 12
+        {0.135, 14, "0.14"}, {400, 32765, "327.65"}};
     for (const Case& c : ex) {
         SCOPED_TRACE(c.ratio);
         EXPECT_EQ(exaggeration_spin_value(c.ratio), c.spin);
@@ -207,7 +241,7 @@ TEST(ColourEditorRules, SamplerBoxesAndPicks) {
         {20, 25.5, 0, rgb_colour(20, 25, 0)},          // the pointer, not the box under it
         {-3, 50, 1, rgb_colour(0, 50, 25)},            // left margin: red 0
         {-0.5, -12, 2, rgb_colour(0, 0, 51)},
-        {267, 267.4, 10, rgb_colour(255, 255, 255)},   // right and top edges held at 255
+        {267, 267.4, 10, rgb_colour(255, 255, 255)},  // right and top edges held at 255
         {255.9, 0.99, 4, rgb_colour(255, 0, 102)},
     };
     for (const Case& c : cases) EXPECT_EQ(sampler_pick(c.x, c.y, c.blue), c.expected) << c.x << "," << c.y;
@@ -222,8 +256,8 @@ TEST(ColourEditorRules, SaveWritesEachColourToItsSlotAndCopies) {
     EXPECT_EQ(c.selected_layer, 255u);
     EXPECT_EQ(c.sliding_surface, 16711935u);
 
-    c.layer[2] = rgb_colour(1, 2, 3);     // layer 3
-    c.layer[6] = rgb_colour(0, 255, 0);   // layer 7
+    c.layer[2] = rgb_colour(1, 2, 3);    // layer 3
+    c.layer[6] = rgb_colour(0, 255, 0);  // layer 7
     c.piezo[0] = rgb_colour(255, 255, 255);
     c.sliding_surface = 0;
     c.selected_layer = rgb_colour(0, 0, 255);

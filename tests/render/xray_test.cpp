@@ -1,10 +1,10 @@
 // The x-ray view: its set-up worked by hand, ticks that draw one grid row each
 // from the last to the first, Stop and Continue, and a row counter that the grid
 // no longer holds.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "layered_project.h"
 #include "model/reset.h"
@@ -190,9 +190,9 @@ TEST_F(XrayTest, ArrowsOfTheRowsForcesAndThrusts) {
         return out;
     };
     EXPECT_TRUE(red(row5).empty());
-    EXPECT_EQ(red(row4).size(), 5u);       // one force: two shafts, one head
+    EXPECT_EQ(red(row4).size(), 5u);  // one force: two shafts, one head
     const std::vector<CanvasRecord> red3 = red(row3);
-    ASSERT_EQ(red3.size(), 10u);           // two forces
+    ASSERT_EQ(red3.size(), 10u);  // two forces
     const double sh = std::fabs(xray().scale_height()), sw = std::fabs(xray().scale_width());
     const double s = sh / 6 / 60;
     // Row 3 at oy = 2 h, oz = 2 v; the force's point at (oy + 10, oz + 2 x 2).
@@ -254,7 +254,8 @@ TEST_F(XrayTest, ARowTheGridNoLongerHoldsEndsTheAnimation) {
     };
     const Case cases[] = {
         {"counter beyond the rows", [](State& s) { s.xray_row = 9; }},
-        {"grid cut to two rows", [](State& s) {
+        {"grid cut to two rows",
+         [](State& s) {
              s.grid_rows = 2;
              allocate_grid_arrays(s);
          }},

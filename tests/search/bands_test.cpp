@@ -1,15 +1,14 @@
 // Factor-of-safety bands: the band and colour of a factor of safety, the range
 // of a search, the legend, the cell and the grid-centre crosses. Colours are
 // worked out by hand from the band formulas.
-#include "search/bands.h"
-
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "model/state.h"
+#include "search/bands.h"
 
 namespace vek {
 namespace {
@@ -57,10 +56,9 @@ TEST(SafetyFactorBands, FindSetsExactlyOneFlagAndTheDrawingTakesTheFirst) {
     st->fs_band_critical = kTrue;
     st->fs_band_3_0 = kTrue;
     find_safety_factor_band(*st, 1.3f);
-    const std::vector<std::int16_t> flags = {st->fs_band_critical, st->fs_band_negative, st->fs_band_0_5,
-                                             st->fs_band_1_0,      st->fs_band_1_2,      st->fs_band_1_4,
-                                             st->fs_band_1_8,      st->fs_band_2_3,      st->fs_band_3_0,
-                                             st->fs_band_above_3};
+    const std::vector<std::int16_t> flags = {
+        st->fs_band_critical, st->fs_band_negative, st->fs_band_0_5, st->fs_band_1_0, st->fs_band_1_2,
+        st->fs_band_1_4,      st->fs_band_1_8,      st->fs_band_2_3, st->fs_band_3_0, st->fs_band_above_3};
     EXPECT_EQ(flags, (std::vector<std::int16_t>{0, 0, 0, 0, 0, kTrue, 0, 0, 0, 0}));
     EXPECT_EQ(band_of_flags(*st), FsBand::Upto1_4);
     st->fs_band_critical = kTrue;
@@ -76,11 +74,10 @@ TEST(SafetyFactorBands, RangeOfASearch) {
         float min, max;
     };
     const std::vector<RangeCase> cases = {
-        {{1.6f}, 1.6f, 1.6f},
-        {{1.6f, 1.2f, 2.0f}, 1.2f, 2.0f},
-        {{1.2f, 1.6f}, 1.2f, 1.6f},   // a larger first trial: both ends the first time
-        {{0.0f}, 0.0f, 0.0f},         // both start at 0: a first 0 leaves them there
-        {{-0.5f, 1.0f}, -0.5f, 1.0f}, // a first negative value sets both ends
+        {{1.6f}, 1.6f, 1.6f},         {{1.6f, 1.2f, 2.0f}, 1.2f, 2.0f},
+        {{1.2f, 1.6f}, 1.2f, 1.6f},    // a larger first trial: both ends the first time
+        {{0.0f}, 0.0f, 0.0f},          // both start at 0: a first 0 leaves them there
+        {{-0.5f, 1.0f}, -0.5f, 1.0f},  // a first negative value sets both ends
         {{2.0f, 2.0f}, 2.0f, 2.0f},
     };
     for (const RangeCase& c : cases) {
@@ -106,7 +103,7 @@ TEST(SafetyFactorBands, LegendEntries) {
         {1.2f, 2.0f, {"1.20", "1.36", "1.52", "1.68", "1.84", "2.00"}},
         {3.5f, 4.0f, {"3.50", "3.75", "4.00"}},
         {0.0f, 0.0f, {"0.00", "0.00", "0.00"}},
-        {0.2f, 0.5f, {"0.20", "0.35", "0.50"}},   // max not above 0.5: three entries
+        {0.2f, 0.5f, {"0.20", "0.35", "0.50"}},  // max not above 0.5: three entries
         {2.5f, 3.5f, {"2.50", "2.70", "2.90", "3.10", "3.30", "3.50"}},
     };
     for (const LegendCase& c : cases) {
@@ -149,11 +146,11 @@ TEST(SafetyFactorBands, CrossArmsAtTheGridCentres) {
         double arm;
     };
     const std::vector<ArmCase> cases = {
-        {0, 20, 50, 8, 5, 4, 1000, 1.5},    // hy 5, hz 1.5: both the smaller
-        {0, 20, 50, 8, 5, 4, 100, 1.0},     // both cut to ScaleWidth / 100 first
-        {0, 20, 50, 8, 5, 4, -1000, 1.5},   // a negative scale width counts by its size
-        {0, 20, 50, 8, 0, 0, 10000, 6.0},   // counts of 0 are taken as 1: hy 25, hz 6
-        {50, 8, 0, 20, 5, 4, 1000, 1.5},    // corners swapped: arm lengths by their size
+        {0, 20, 50, 8, 5, 4, 1000, 1.5},   // hy 5, hz 1.5: both the smaller
+        {0, 20, 50, 8, 5, 4, 100, 1.0},    // both cut to ScaleWidth / 100 first
+        {0, 20, 50, 8, 5, 4, -1000, 1.5},  // a negative scale width counts by its size
+        {0, 20, 50, 8, 0, 0, 10000, 6.0},  // counts of 0 are taken as 1: hy 25, hz 6
+        {50, 8, 0, 20, 5, 4, 1000, 1.5},   // corners swapped: arm lengths by their size
     };
     for (const ArmCase& c : cases) {
         const CrossArms a = grid_centre_cross_arms(c.uly, c.ulz, c.lry, c.lrz, c.py, c.pz, c.scale_width);

@@ -3,8 +3,6 @@
 // values (records, profiles drawn, cells, pauses), the same history, best
 // trial, counters and band flags, and the same project at the end, with
 // failed trials, refused trials, descents, a pause and an Exit at chosen trials.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -17,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
@@ -59,9 +59,9 @@ struct Recorder final : SearchObserver {
 
     void show_trial_record(float fs, std::int16_t n, float y, float z, float r, float volume, float columns,
                            float messages, float unbalanced, float weight) override {
-        log.push_back("record " + std::to_string(n) + " " + bits(fs) + " " + bits(y) + " " + bits(z) + " " +
-                      bits(r) + " " + bits(volume) + " " + bits(columns) + " " + bits(messages) + " " +
-                      bits(unbalanced) + " " + bits(weight));
+        log.push_back("record " + std::to_string(n) + " " + bits(fs) + " " + bits(y) + " " + bits(z) + " " + bits(r) +
+                      " " + bits(volume) + " " + bits(columns) + " " + bits(messages) + " " + bits(unbalanced) + " " +
+                      bits(weight));
         if (n == pause_at) st_.search_pause_requested = kTrue;
     }
     void draw_trial_profile(const State& context) override {
@@ -88,9 +88,9 @@ struct Recorder final : SearchObserver {
 
     std::string band_flags() const {
         std::ostringstream o;
-        for (const auto f : {st_.fs_band_critical, st_.fs_band_negative, st_.fs_band_0_5, st_.fs_band_1_0,
-                             st_.fs_band_1_2, st_.fs_band_1_4, st_.fs_band_1_8, st_.fs_band_2_3, st_.fs_band_3_0,
-                             st_.fs_band_above_3})
+        for (const auto f :
+             {st_.fs_band_critical, st_.fs_band_negative, st_.fs_band_0_5, st_.fs_band_1_0, st_.fs_band_1_2,
+              st_.fs_band_1_4, st_.fs_band_1_8, st_.fs_band_2_3, st_.fs_band_3_0, st_.fs_band_above_3})
             o << (f != 0 ? '1' : '0');
         return o.str();
     }
@@ -168,20 +168,19 @@ std::vector<std::string> describe(const State& st) {
                     bits(st.best_trial_radius) + " " + bits(st.best_trial_volume) + " " +
                     std::to_string(st.best_trial_pattern_index));
     add("current", bits(st.current_trial_fs) + " " + std::to_string(st.current_trial_number));
-    add("range", bits(st.search_fs_min) + " " + bits(st.search_fs_max) + " " +
-                     std::to_string(st.search_fs_range_set));
+    add("range", bits(st.search_fs_min) + " " + bits(st.search_fs_max) + " " + std::to_string(st.search_fs_range_set));
     add("steps", std::to_string(st.radius_step_number) + " " + std::to_string(st.radius_step_direction) + " " +
                      std::to_string(st.search_centre_index));
     add("history count", std::to_string(st.search_history_count));
     for (int n = 1; n <= st.search_history_count; ++n)
-        add("history " + std::to_string(n),
-            bits(st.trial_history_fs(n)) + " " + bits(st.trial_history_y(n)) + " " + bits(st.trial_history_z(n)) +
-                " " + bits(st.trial_history_radius(n)) + " " + bits(st.trial_history_volume(n)) + " " +
-                std::to_string(st.trial_history_failed(n)));
+        add("history " + std::to_string(n), bits(st.trial_history_fs(n)) + " " + bits(st.trial_history_y(n)) + " " +
+                                                bits(st.trial_history_z(n)) + " " + bits(st.trial_history_radius(n)) +
+                                                " " + bits(st.trial_history_volume(n)) + " " +
+                                                std::to_string(st.trial_history_failed(n)));
     add("solution", bits(st.factor_of_safety) + " " + bits(st.slide_volume) + " " + bits(st.slide_weight) + " " +
-                        bits(st.active_column_count) + " " + bits(st.moment_centre_y) + " " +
-                        bits(st.moment_centre_z) + " " + bits(st.lambda_coefficient) + " " +
-                        std::to_string(st.trial_failed) + " " + std::to_string(st.tension_crack_too_deep));
+                        bits(st.active_column_count) + " " + bits(st.moment_centre_y) + " " + bits(st.moment_centre_z) +
+                        " " + bits(st.lambda_coefficient) + " " + std::to_string(st.trial_failed) + " " +
+                        std::to_string(st.tension_crack_too_deep));
     add("trial", bits(st.trial_centre_y) + " " + bits(st.trial_centre_z) + " " + bits(st.trial_radius));
     for (int m = 1; m <= st.solution_message_count; ++m) add("message", st.solution_messages(m));
     add("surfaces", std::to_string(checksum(st.surface_elevation.surface(0),
@@ -251,7 +250,9 @@ void set_up_case(State& st_ref, const Case& c) {
 // Counts the passes of an automatic search.
 struct PassCounter final : TrialEvaluator {
     explicit PassCounter(TrialEvaluator& inner) : inner_(inner) {}
-    TrialStatus evaluate(float y, float z, float r, TrialSolution& out) override { return inner_.evaluate(y, z, r, out); }
+    TrialStatus evaluate(float y, float z, float r, TrialSolution& out) override {
+        return inner_.evaluate(y, z, r, out);
+    }
     void build(float y, float z, float r) override { inner_.build(y, z, r); }
     const State& context() const override { return inner_.context(); }
     void finish_trials() override { inner_.finish_trials(); }
@@ -284,10 +285,8 @@ Outcome run_on(std::unique_ptr<State> st, const Case& c, int threads) {
         }
         PassCounter counter(*ev);
         SearchEngine engine(*st, counter, rec);
-        if (c.kind == SearchKind::Grid)
-            engine.run_grid_search();
-        else
-            engine.run_auto_search();
+        if (c.kind == SearchKind::Grid) engine.run_grid_search();
+        else engine.run_auto_search();
         out.solved = serial ? serial->trials_solved() : parallel->trials_solved();
         out.active_columns = serial ? serial->active_columns_solved() : parallel->active_columns_solved();
         out.passes = counter.passes_made;
@@ -404,10 +403,8 @@ Outcome search_to_the_trial_limit(State& st, SearchKind kind, int threads) {
     {
         const std::unique_ptr<TrialEvaluator> ev = evaluator_on(st, threads);
         SearchEngine engine(st, *ev, rec);
-        if (kind == SearchKind::Grid)
-            engine.run_grid_search();
-        else
-            engine.run_auto_search();
+        if (kind == SearchKind::Grid) engine.run_grid_search();
+        else engine.run_auto_search();
     }
     out.log = std::move(rec.log);
     out.state = describe(st);
@@ -511,10 +508,8 @@ TEST(ParallelSearch, ResultsLeftByAnEarlierSearchEndAlike) {
             begin_search(*st, c.kind);
             std::unique_ptr<TrialEvaluator> ev = evaluator_on(*st, threads);
             SearchEngine engine(*st, *ev, rec);
-            if (c.kind == SearchKind::Grid)
-                engine.run_grid_search();
-            else
-                engine.run_auto_search();
+            if (c.kind == SearchKind::Grid) engine.run_grid_search();
+            else engine.run_auto_search();
             ev.reset();
             auto all = describe(*st);
             all.insert(all.end(), rec.log.begin(), rec.log.end());
@@ -803,8 +798,7 @@ struct DescentSteps final : TrialEvaluator {
             asked_ = 0;
         }
         ++asked_;
-        if (asked_ >= 4)
-            steps.push_back(Step{r > base_ ? 1 : -1, asked_ - 2, st_.search_trial_count});
+        if (asked_ >= 4) steps.push_back(Step{r > base_ ? 1 : -1, asked_ - 2, st_.search_trial_count});
         return inner_.evaluate(y, z, r, out);
     }
     void build(float y, float z, float r) override { inner_.build(y, z, r); }
@@ -903,7 +897,7 @@ TEST(ParallelSearch, TheEnvironmentSetsTheDefaultThreadCount) {
     setenv("VEK_SEARCH_THREADS", "3", 1);
     EXPECT_EQ(default_search_threads(*plan), 3);
     EXPECT_EQ(default_search_threads(*section), 3);  // asked for: taken as it is
-    setenv("VEK_SEARCH_THREADS", "many", 1);  // not a number: the machine's
+    setenv("VEK_SEARCH_THREADS", "many", 1);         // not a number: the machine's
     const int machine = default_search_threads(*plan);
     EXPECT_EQ(default_search_threads(*section), 1);
     unsetenv("VEK_SEARCH_THREADS");
@@ -994,10 +988,8 @@ private:
     }
     void solve_whole() {
         st_.show_solution = kFalse;
-        if (st_.analysis_method == 3 || st_.analysis_method == 4)
-            solve_spencer_morgenstern_price(st_);
-        else
-            solve_bishop_janbu(st_);
+        if (st_.analysis_method == 3 || st_.analysis_method == 4) solve_spencer_morgenstern_price(st_);
+        else solve_bishop_janbu(st_);
     }
     State& st_;
     StateTrialEvaluator silent_;  // only for its silent solution window and dialogs
@@ -1057,10 +1049,8 @@ Outcome run_whole_grid(std::unique_ptr<State> st, const Case& c) {
     {
         WholeGridTrials ev(*st);
         SearchEngine engine(*st, ev, rec);
-        if (c.kind == SearchKind::Grid)
-            engine.run_grid_search();
-        else
-            engine.run_auto_search();
+        if (c.kind == SearchKind::Grid) engine.run_grid_search();
+        else engine.run_auto_search();
     }
     out.log = std::move(rec.log);
     out.state = describe(*st);
@@ -1204,10 +1194,8 @@ Outcome run_chosen(std::unique_ptr<State> st, const Case& c, int threads, const 
         threads_used = parallel != nullptr ? parallel->threads() : 1;
         PassCounter counter(*ev);
         SearchEngine engine(*st, counter, rec);
-        if (c.kind == SearchKind::Grid)
-            engine.run_grid_search();
-        else
-            engine.run_auto_search();
+        if (c.kind == SearchKind::Grid) engine.run_grid_search();
+        else engine.run_auto_search();
         out.solved = parallel != nullptr ? parallel->trials_solved() : serial->trials_solved();
         out.active_columns = parallel != nullptr ? parallel->active_columns_solved() : serial->active_columns_solved();
         out.passes = counter.passes_made;
@@ -1325,7 +1313,8 @@ TEST(ParallelSearch, TheThreadsFollowTheWork) {
     const struct {
         State* st;
         int asked, threads;
-    } cases[] = {{small.get(), 8, 1}, {small.get(), 1, 1}, {dense.get(), 8, 8}, {dense.get(), 3, 3}, {dense.get(), 1, 1}};
+    } cases[] = {
+        {small.get(), 8, 1}, {small.get(), 1, 1}, {dense.get(), 8, 8}, {dense.get(), 3, 3}, {dense.get(), 1, 1}};
     for (const auto& c : cases) EXPECT_EQ(search_threads_for_work(*c.st, c.asked), c.threads) << c.asked;
     // By default: the small search in the project; asked for, on the threads asked.
     EXPECT_NE(dynamic_cast<StateTrialEvaluator*>(make_search_evaluator(*small).get()), nullptr);
@@ -1336,10 +1325,8 @@ TEST(ParallelSearch, TheThreadsFollowTheWork) {
     const std::unique_ptr<TrialEvaluator> from_environment = make_search_evaluator(*small);
     ASSERT_NE(dynamic_cast<ParallelTrialEvaluator*>(from_environment.get()), nullptr);
     EXPECT_EQ(dynamic_cast<ParallelTrialEvaluator*>(from_environment.get())->threads(), 3);
-    if (old != nullptr)
-        setenv("VEK_SEARCH_THREADS", kept.c_str(), 1);
-    else
-        unsetenv("VEK_SEARCH_THREADS");
+    if (old != nullptr) setenv("VEK_SEARCH_THREADS", kept.c_str(), 1);
+    else unsetenv("VEK_SEARCH_THREADS");
 }
 
 }  // namespace

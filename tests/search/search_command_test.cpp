@@ -1,28 +1,26 @@
 // vek-search on a whole project file: the slope of ACADS problem 1(a) (see
 // search_slope_test.cpp) saved with its search set-up, searched from the file.
-#include "search/search_command.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/data_file.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/clock.h"
+#include "search/search_command.h"
 #include "support/command_project.h"
 #include "support/test_support.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace vek {
 namespace {
@@ -71,7 +69,8 @@ void write_acads_project(const std::filesystem::path& path, float auto_start_z =
         st->surface_grd_file(1) = grid_name;
         std::string grd = "DSAA\n201 2\n20 70\n0 1\n25 35\n";
         for (int i = 1; i <= 2; ++i) {
-            for (int j = 0; j <= 200; ++j) grd += std::to_string(acads_ground(20.0f + 0.25f * static_cast<float>(j))) + " ";
+            for (int j = 0; j <= 200; ++j)
+                grd += std::to_string(acads_ground(20.0f + 0.25f * static_cast<float>(j))) + " ";
             grd += "\n\n";
         }
         test::write_file(path.parent_path() / "ground.grd", grd);
@@ -115,7 +114,9 @@ void write_acads_project(const std::filesystem::path& path, float auto_start_z =
     ASSERT_TRUE(write_data_file(*st, path).ok());
 }
 
-test::ToolRun run(const std::vector<std::string>& args) { return test::run_tool(run_search_command, "vek-search", args); }
+test::ToolRun run(const std::vector<std::string>& args) {
+    return test::run_tool(run_search_command, "vek-search", args);
+}
 
 TEST(SearchCommand, BothSearchesOfTheStoredSetUp) {
     test::TempDir dir;
@@ -126,9 +127,8 @@ TEST(SearchCommand, BothSearchesOfTheStoredSetUp) {
         SCOPED_TRACE(kind + "\n" + r.out + r.err);
         ASSERT_EQ(r.status, 0);
         for (const char* name : {"best_factor_of_safety", "best_centre_x", "best_centre_y", "best_centre_z",
-                                 "best_radius", "best_trial_number", "trial_count", "failed_trial_count",
-                                 "end_reason", "search_seconds", "context_seconds", "trials_per_second",
-                                 "active_columns_per_second"})
+                                 "best_radius", "best_trial_number", "trial_count", "failed_trial_count", "end_reason",
+                                 "search_seconds", "context_seconds", "trials_per_second", "active_columns_per_second"})
             EXPECT_EQ(r.values.count(name), 1u) << name;
         // The making of the contexts is part of the search's time.
         EXPECT_LE(std::stod(r.values.at("context_seconds")), std::stod(r.values.at("search_seconds")));
@@ -191,8 +191,8 @@ TEST(SearchCommand, GroundGridBesideTheProject) {
     const test::ToolRun r = run({file.string(), "--grid", "--threads", "1"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     // The same ground on the same nodes: the search of the ground on the sections.
-    for (const char* name : {"best_factor_of_safety", "best_centre_y", "best_centre_z", "best_radius",
-                             "trial_count", "failed_trial_count"})
+    for (const char* name : {"best_factor_of_safety", "best_centre_y", "best_centre_z", "best_radius", "trial_count",
+                             "failed_trial_count"})
         EXPECT_EQ(r.values.at(name), reference.values.at(name)) << name;
 
     std::filesystem::remove(project_dir / "ground.grd");
@@ -276,7 +276,7 @@ TEST(SearchCommand, SummaryOntoAPipeOrADeviceIsWrittenAsAStream) {
     const std::filesystem::path device = copied ? dir / "null.txt" : std::filesystem::path("/dev/null");
     const test::ToolRun d = run({file.string(), "--common-point", "--summary", device.string()});
     EXPECT_EQ(d.status, 0) << d.out << d.err;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::lstat(device.c_str(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
     EXPECT_EQ(st.st_rdev, makedev(1, 3));
@@ -304,8 +304,8 @@ TEST(SearchCommand, TheStoredSetUpIsLoadedAsTheSetUpWindowLoadsIt) {
     EXPECT_EQ(r.values.at("trial_count"), "10");
     const std::vector<std::string> lines = lines_of(test::read_file(dir / "summary.txt"));
     ASSERT_EQ(lines.size(), 7u + 10u);
-    const char* const centres[] = {", 30, 50,",    ", 34, 50,",    ", 30, 49.25,", ", 34, 49.25,", ", 30, 48.5,",
-                                   ", 34, 48.5,",  ", 30, 47.75,", ", 34, 47.75,", ", 30, 47,",    ", 34, 47,"};
+    const char* const centres[] = {", 30, 50,",   ", 34, 50,",    ", 30, 49.25,", ", 34, 49.25,", ", 30, 48.5,",
+                                   ", 34, 48.5,", ", 30, 47.75,", ", 34, 47.75,", ", 30, 47,",    ", 34, 47,"};
     for (std::size_t n = 0; n < 10; ++n) EXPECT_NE(lines[7 + n].find(centres[n]), std::string::npos) << lines[7 + n];
 }
 
@@ -349,8 +349,10 @@ TEST(SearchCommand, AnyNumberOfThreadsGivesTheSameSearch) {
     const auto file = dir / "ACADS.VEK";
     write_acads_project(file);
     const auto results = results_without_timings;
-    for (const std::vector<std::string>& options :
-         {std::vector<std::string>{"--grid"}, {"--auto"}, {"--grid", "--method", "spencer"}, {"--auto", "--common-point"}}) {
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--grid"},
+                                                    {"--auto"},
+                                                    {"--grid", "--method", "spencer"},
+                                                    {"--auto", "--common-point"}}) {
         std::vector<std::string> args{file.string()};
         args.insert(args.end(), options.begin(), options.end());
         auto one = args, eight = args;

@@ -32,9 +32,9 @@ TEST_F(SearchDrawingTest, TrialCellsInTheirBandColours) {
         Colour colour;
     };
     const Case cases[] = {
-        {0.5f, rgb_colour(255, 0, 0)},    {1.0f, rgb_colour(255, 160, 0)}, {3.0f, rgb_colour(0, 65, 0)},
+        {0.5f, rgb_colour(255, 0, 0)},      {1.0f, rgb_colour(255, 160, 0)}, {3.0f, rgb_colour(0, 65, 0)},
         {-0.1f, rgb_colour(200, 225, 200)}, {1.2f, rgb_colour(255, 0, 255)}, {1.1f, rgb_colour(255, 60, 255)},
-        {0.25f, rgb_colour(158, 0, 0)},   {3.5f, rgb_colour(0, 65, 0)},
+        {0.25f, rgb_colour(158, 0, 0)},     {3.5f, rgb_colour(0, 65, 0)},
     };
     st->vertical_exaggeration = 2;
     for (const Case& c : cases) {
@@ -176,11 +176,18 @@ TEST_F(SearchDrawingTest, CrossesAtTheGridCentres) {
     // Centres 5 wide and 4 high over Y 40..90 and Z 22..10: hy = 5, hz = 1.5,
     // both arms 1.5 (the width / 100 = 1.9 cuts neither).
     auto& r = st->grid_search_record;
-    r(2) = 40; r(3) = 22; r(6) = 90; r(7) = 10; r(9) = 5; r(10) = 4;
+    r(2) = 40;
+    r(3) = 22;
+    r(6) = 90;
+    r(7) = 10;
+    r(9) = 5;
+    r(10) = 4;
     st->vertical_exaggeration = 2;
     st->search_centre_last = 1;
-    st->search_centre_y(0) = 40; st->search_centre_z(0) = 22;
-    st->search_centre_y(1) = 52.5f; st->search_centre_z(1) = 18;
+    st->search_centre_y(0) = 40;
+    st->search_centre_z(0) = 22;
+    st->search_centre_y(1) = 52.5f;
+    st->search_centre_z(1) = 18;
     canvas()->forget();
     mark_grid_search_centres(*st);
     const auto lines = canvas()->records_of(CanvasOp::Line);
@@ -198,7 +205,12 @@ TEST_F(SearchDrawingTest, CrossesAtTheGridCentres) {
 
 TEST_F(SearchDrawingTest, ZeroCentreCountsBecomeOne) {
     auto& r = st->grid_search_record;
-    r(2) = 40; r(3) = 22; r(6) = 90; r(7) = 10; r(9) = 0; r(10) = 0;
+    r(2) = 40;
+    r(3) = 22;
+    r(6) = 90;
+    r(7) = 10;
+    r(9) = 0;
+    r(10) = 0;
     mark_grid_search_centres(*st);
     EXPECT_EQ(r(9), 1.0f);
     EXPECT_EQ(r(10), 1.0f);
@@ -220,7 +232,7 @@ TEST_F(SearchDrawingTest, PointerReadouts) {
 
 TEST_F(SearchDrawingTest, ClickRaisesTheWindowOfTheView) {
     const std::pair<int, const char*> cases[] = {
-        {3, "front vek_ellipsoid"}, {7, "front vek_gridsearch"}, {8, "front vek_autosearch"},
+        {3, "front vek_ellipsoid"},  {7, "front vek_gridsearch"},  {8, "front vek_autosearch"},
         {9, "front vek_searchinfo"}, {10, "front vek_searchinfo"},
     };
     for (const auto& c : cases) {

@@ -1,10 +1,6 @@
 // The search engine with a fake evaluator: the order of solves and records at
 // one centre (probe and descent), the pause gate, the grid and automatic
 // drivers, and the end of a search.
-#include "search/search_engine.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -12,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "search/search_engine.h"
 #include "search/search_fakes.h"
 #include "search/search_records.h"
 
@@ -58,61 +57,78 @@ TEST(SearchCentre, OrderOfSolvesAndRecordsInTheProbeAndTheDescent) {
          {{10, 1.50}, {11, 1.45}, {9, 1.40}, {8, 1.41}},
          {"solve 0 20 10", "record 1 0 20 10 fs 1.5", "solve 0 20 11", "record 2 0 20 11 fs 1.45", "solve 0 20 9",
           "record 3 0 20 9 fs 1.4", "solve 0 20 8"},
-         -1, false, 1.40f},
+         -1,
+         false,
+         1.40f},
         {"only the larger radius improves: descent upward against it",
          {{10, 1.50}, {11, 1.45}, {9, 1.47}, {12, 1.46}},
          {"solve 0 20 10", "record 1 0 20 10 fs 1.5", "solve 0 20 11", "record 2 0 20 11 fs 1.45", "solve 0 20 9",
           "solve 0 20 12"},
-         1, false, 1.45f},
+         1,
+         false,
+         1.45f},
         {"neither side improves: one trial",
          {{10, 1.50}, {11, 1.50}, {9, 1.60}},
          {"solve 0 20 10", "record 1 0 20 10 fs 1.5", "solve 0 20 11", "solve 0 20 9"},
-         0, false, 1.50f},
+         0,
+         false,
+         1.50f},
         {"both sides improve equally: the larger radius wins",
          {{10, 1.50}, {11, 1.40}, {9, 1.40}, {12, 1.45}},
          {"solve 0 20 10", "record 1 0 20 10 fs 1.5", "solve 0 20 11", "record 2 0 20 11 fs 1.4", "solve 0 20 9",
           "solve 0 20 12"},
-         1, false, 1.40f},
+         1,
+         false,
+         1.40f},
         {"a descent improving twice, then not",
          {{10, 1.50}, {11, 1.45}, {9, 1.47}, {12, 1.40}, {13, 1.35}, {14, 1.36}},
          {"solve 0 20 10", "record 1 0 20 10 fs 1.5", "solve 0 20 11", "record 2 0 20 11 fs 1.45", "solve 0 20 9",
           "solve 0 20 12", "record 3 0 20 12 fs 1.4", "solve 0 20 13", "record 4 0 20 13 fs 1.35", "solve 0 20 14"},
-         1, false, 1.35f},
-        {"the base surface fails the check: nothing recorded",
-         {{10, kCheckFails}},
-         {"solve 0 20 10"},
-         0, true, 0.0f},
+         1,
+         false,
+         1.35f},
+        {"the base surface fails the check: nothing recorded", {{10, kCheckFails}}, {"solve 0 20 10"}, 0, true, 0.0f},
         {"a probe side the check refuses counts as no improvement",
          {{10, 1.50}, {11, kCheckFails}, {9, 1.40}, {8, 1.45}},
          {"solve 0 20 10", "record 1 0 20 10 fs 1.5", "solve 0 20 11", "solve 0 20 9", "record 2 0 20 9 fs 1.4",
           "solve 0 20 8"},
-         -1, false, 1.40f},
+         -1,
+         false,
+         1.40f},
         {"a descent step the check refuses ends the descent",
          {{10, 1.50}, {11, 1.45}, {9, 1.60}, {12, kCheckFails}},
          {"solve 0 20 10", "record 1 0 20 10 fs 1.5", "solve 0 20 11", "record 2 0 20 11 fs 1.45", "solve 0 20 9",
           "solve 0 20 12"},
-         1, false, 1.45f},
+         1,
+         false,
+         1.45f},
         // Failed solutions (factor of safety 0) never steer the probe or the descent.
         {"a failed solution on a probe side is no improvement",
          {{10, 1.50}, {11, kSolutionFails}, {9, 1.55}},
          {"solve 0 20 10", "record 1 0 20 10 fs 1.5", "solve 0 20 11", "solve 0 20 9"},
-         0, false, 1.50f},
+         0,
+         false,
+         1.50f},
         {"a failed solution ends the descent unrecorded",
          {{10, 1.50}, {11, 1.45}, {9, 1.60}, {12, kSolutionFails}},
          {"solve 0 20 10", "record 1 0 20 10 fs 1.5", "solve 0 20 11", "record 2 0 20 11 fs 1.45", "solve 0 20 9",
           "solve 0 20 12"},
-         1, false, 1.45f},
+         1,
+         false,
+         1.45f},
         {"a failed base solution is recorded, and the centre is passed over",
          {{10, kSolutionFails}, {11, 1.0}},
          {"solve 0 20 10", "record 1 0 20 10 fs 0"},
-         0, true, 0.0f},
+         0,
+         true,
+         0.0f},
     };
     for (const CentreCase& c : cases) EXPECT_EQ(run_centre(c), c.log) << c.name;
 }
 
 TEST(SearchCentre, SpacingZeroGivesOneTrial) {
-    const CentreCase c{"spacing 0", {{10, 1.50}, {11, 1.0}, {9, 1.0}}, {"solve 0 20 10", "record 1 0 20 10 fs 1.5"},
-                       0, false, 1.50f};
+    const CentreCase c{
+        "spacing 0", {{10, 1.50}, {11, 1.0}, {9, 1.0}}, {"solve 0 20 10", "record 1 0 20 10 fs 1.5"}, 0, false, 1.50f};
     EXPECT_EQ(run_centre(c, 0.0f), c.log);
 }
 
@@ -153,16 +169,23 @@ struct PauseCase {
 TEST(SearchCentre, PauseReachesTheGateBeforeTheNextBaseTrialOrDescentStep) {
     const std::map<float, double> fs = {{10, 1.50}, {11, 1.45}, {9, 1.47}, {12, 1.40}, {13, 1.41}};
     const std::vector<PauseCase> cases = {
-        {"pause in the probe: both probe trials finish, the gate comes before the descent", 11, false,
-         {"solve 0 20 10", "record 1", "solve 0 20 11", "record 2", "solve 0 20 9", "pause", "resume",
-          "solve 0 20 12", "record 3", "solve 0 20 13"}},
-        {"pause in the base trial: the gate comes before the first descent step, not between the probe trials", 10,
+        {"pause in the probe: both probe trials finish, the gate comes before the descent",
+         11,
          false,
-         {"solve 0 20 10", "record 1", "solve 0 20 11", "record 2", "solve 0 20 9", "pause", "resume",
-          "solve 0 20 12", "record 3", "solve 0 20 13"}},
-        {"exit at the gate before a descent step", 11, true,
+         {"solve 0 20 10", "record 1", "solve 0 20 11", "record 2", "solve 0 20 9", "pause", "resume", "solve 0 20 12",
+          "record 3", "solve 0 20 13"}},
+        {"pause in the base trial: the gate comes before the first descent step, not between the probe trials",
+         10,
+         false,
+         {"solve 0 20 10", "record 1", "solve 0 20 11", "record 2", "solve 0 20 9", "pause", "resume", "solve 0 20 12",
+          "record 3", "solve 0 20 13"}},
+        {"exit at the gate before a descent step",
+         11,
+         true,
          {"solve 0 20 10", "record 1", "solve 0 20 11", "record 2", "solve 0 20 9", "pause"}},
-        {"pause in the last descent step: no gate within this centre", 13, false,
+        {"pause in the last descent step: no gate within this centre",
+         13,
+         false,
          {"solve 0 20 10", "record 1", "solve 0 20 11", "record 2", "solve 0 20 9", "solve 0 20 12", "record 3",
           "solve 0 20 13"}},
     };
@@ -185,10 +208,8 @@ TEST(SearchCentre, PauseReachesTheGateBeforeTheNextBaseTrialOrDescentStep) {
         std::vector<std::string> expected_solves;
         int expected_records = 0;
         for (const std::string& e : c.log) {
-            if (e.rfind("record", 0) == 0)
-                ++expected_records;
-            else
-                expected_solves.push_back(e);
+            if (e.rfind("record", 0) == 0) ++expected_records;
+            else expected_solves.push_back(e);
         }
         EXPECT_EQ(st->search_trial_count, expected_records) << c.name;
         EXPECT_EQ(log, expected_solves) << c.name;
@@ -271,8 +292,8 @@ TEST(GridSearch, LayoutOrder) {
 }
 
 TEST(GridSearch, PointCountsAreWholeNumbersOfAtLeastOneAndTheLayoutHasALimit) {
-    const std::vector<std::pair<float, int>> counts = {{0, 1}, {-3, 1}, {1, 1}, {2.5f, 2}, {3.5f, 4}, {2.6f, 3},
-                                                       {NAN, 1}, {7, 7}};
+    const std::vector<std::pair<float, int>> counts = {{0, 1},    {-3, 1},   {1, 1},   {2.5f, 2},
+                                                       {3.5f, 4}, {2.6f, 3}, {NAN, 1}, {7, 7}};
     for (const auto& [given, taken] : counts) EXPECT_EQ(grid_search_point_count(given), taken) << given;
 
     auto st = std::make_unique<State>();
@@ -332,7 +353,7 @@ TEST(GridSearch, AFailedSolutionIsRecordedButNeverTheBest) {
     EXPECT_EQ(run.obs->failed_reported, 1);
     EXPECT_FLOAT_EQ(st.search_fs_min, 1.9f);  // the failed trial is not in the range
     EXPECT_FLOAT_EQ(st.search_fs_max, 2.0f);
-    EXPECT_EQ(run.obs->cells, 2 + 1);          // two coloured trials and the yellow best
+    EXPECT_EQ(run.obs->cells, 2 + 1);  // two coloured trials and the yellow best
     EXPECT_NE(std::find(run.log.begin(), run.log.end(), "end buttons"), run.log.end());
     EXPECT_NE(search_end_message(SearchEnd::Normal, 1).find("1 TRIAL "), std::string::npos);
 }
@@ -357,10 +378,12 @@ TEST(GridSearch, FailedTrialsAreCountedAsRecorded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GridRun run([&c](float, float, float r) {
-            const auto at = c.fs.find(r);
-            return at == c.fs.end() ? kSolutionFails : at->second;
-        }, 1);
+        GridRun run(
+            [&c](float, float, float r) {
+                const auto at = c.fs.find(r);
+                return at == c.fs.end() ? kSolutionFails : at->second;
+            },
+            1);
         State& st = *run.st;
         ASSERT_TRUE(build_grid_search_centres(st, 0, 20, 0, 20, 1, 1));
         run.engine->run_grid_search();
@@ -517,7 +540,8 @@ TEST(AutoSearch, PassesAfterAMove) {
         {"through 1 (-s, +s): 1, 2, 3, 7, 8", -1, 1, {"-2 2", "-2 1", "-2 0", "0 2", "-1 2"}},
     };
     for (const MoveCase& c : cases) {
-        AutoRun run([&](float y, float z, float) { return 1.0 + (y - c.min_y) * (y - c.min_y) + (z - c.min_z) * (z - c.min_z); },
+        AutoRun run([&](float y, float z,
+                        float) { return 1.0 + (y - c.min_y) * (y - c.min_y) + (z - c.min_z) * (z - c.min_z); },
                     0, 0);
         run.engine->run_auto_search();
         const std::vector<std::string> all = run.centres();
@@ -542,14 +566,14 @@ TEST(AutoSearch, TheNextPassAsAnEvaluatorLaysItOut) {
     const auto places = [&] {
         std::vector<std::string> p;
         for (const ExpectedCentre& c : out)
-            p.push_back(std::to_string(c.position) + ": " + test::num(c.centre_y) + " " + test::num(c.centre_z) + " r " +
-                        test::num(c.radius));
+            p.push_back(std::to_string(c.position) + ": " + test::num(c.centre_y) + " " + test::num(c.centre_z) +
+                        " r " + test::num(c.radius));
         return p;
     };
     passes.centres(0, 0, 0, out);
-    EXPECT_EQ(places(), (std::vector<std::string>{"0: 0 0 r 10", "1: -1 1 r 11", "2: -1 0 r 10", "3: -1 -1 r 9",
-                                                  "4: 0 -1 r 9", "5: 1 -1 r 9", "6: 1 0 r 10", "7: 1 1 r 11",
-                                                  "8: 0 1 r 11"}));
+    EXPECT_EQ(places(),
+              (std::vector<std::string>{"0: 0 0 r 10", "1: -1 1 r 11", "2: -1 0 r 10", "3: -1 -1 r 9", "4: 0 -1 r 9",
+                                        "5: 1 -1 r 9", "6: 1 0 r 10", "7: 1 1 r 11", "8: 0 1 r 11"}));
     for (const ExpectedCentre& c : out) {
         EXPECT_TRUE(c.descends);
         EXPECT_EQ(c.descent_origin, c.centre_z + 10);
@@ -616,8 +640,8 @@ TEST(AutoSearch, TheBestOfTheSearchBeforeIsClearedAtTheStart) {
 TEST(AutoSearch, FailedCentresOnTheRingAreIgnored) {
     // Every ring centre with Y > 0 fails; one with a failed solution (0) would
     // otherwise beat every real factor of safety.
-    AutoRun run([](float y, float z, float) { return y > 0 ? (z > 0 ? kSolutionFails : kCheckFails) : 1.5 + y * y; },
-                0, 0);
+    AutoRun run([](float y, float z, float) { return y > 0 ? (z > 0 ? kSolutionFails : kCheckFails) : 1.5 + y * y; }, 0,
+                0);
     run.engine->run_auto_search();
     EXPECT_EQ(run.st->search_end_reason, SearchEnd::Normal);
     EXPECT_FLOAT_EQ(run.st->best_trial_fs, 1.5f);
@@ -703,10 +727,10 @@ TEST(SearchEnd, ATrialOutOfMemoryEndsTheSearchWithoutAResult) {
     struct Case {
         const char* name;
         SearchKind kind;
-        float spacing;   // of the tangent planes: 0 no descent
-        long oom_at;     // the solve that runs out of memory (1 the first)
-        long solves;     // solves made in all
-        int recorded;    // trials recorded before it
+        float spacing;  // of the tangent planes: 0 no descent
+        long oom_at;    // the solve that runs out of memory (1 the first)
+        long solves;    // solves made in all
+        int recorded;   // trials recorded before it
     };
     // The grid: centres at Y 0..4, Z 20, tangent plane 10; the factor of safety
     // falls with Y and, with a spacing of 1, with the radius down to 8 (the

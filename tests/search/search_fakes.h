@@ -70,8 +70,9 @@ public:
 
     void show_trial_record(float fs, std::int16_t n, float y, float z, float r, float, float, float, float,
                            float) override {
-        if (log_records) log_.push_back("record " + std::to_string(n) + " " + num(y) + " " + num(z) + " " + num(r) +
-                                        " fs " + num(fs));
+        if (log_records)
+            log_.push_back("record " + std::to_string(n) + " " + num(y) + " " + num(z) + " " + num(r) + " fs " +
+                           num(fs));
     }
     void draw_trial_profile(const State&) override {
         if (st_.fs_band_critical) log_.push_back("critical profile");

@@ -1,8 +1,6 @@
 // Solve > Grid Search and Auto Search as a command with fakes: the data check,
 // the search picture, the progress window and its pause protocol, the menus,
 // the isometry, and the main window closing during a search.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -10,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "analysis/column_fixture.h"
 #include "model/main_window_port.h"
-#include "model/reset.h"
 #include "model/project_holds.h"
+#include "model/reset.h"
 #include "model/state.h"
 #include "platform/numtext.h"
 #include "platform/recording_canvas.h"
@@ -374,7 +374,10 @@ TEST(SearchFromMenu, PauseAfterTheLastCheckLeavesNoStrayRequest) {
     f.evaluator->on_solve = [&](float, float, float) {
         if (f.evaluator->solves == 6) search_info_command1(*f.st);
     };
-    f.info.on_modal = [&] { ADD_FAILURE() << "no pause after the last trial"; search_info_continue(*f.st); };
+    f.info.on_modal = [&] {
+        ADD_FAILURE() << "no pause after the last trial";
+        search_info_continue(*f.st);
+    };
     f.run();
     EXPECT_EQ(f.st->search_pause_requested, kFalse);
     EXPECT_EQ(f.st->search_end_reason, SearchEnd::Normal);
@@ -411,10 +414,8 @@ TEST(SearchFromMenu, ClosingTheMainWindowStopsTheSearchFirst) {
         f.evaluator = std::make_unique<FakeEvaluator>(f.log, f.fs);
         f.evaluator->on_solve = [&](float, float, float) {
             if (f.evaluator->solves != 2) return;
-            if (k.at_pause)
-                search_info_command1(*f.st);
-            else
-                EXPECT_TRUE(stop_search_for_exit(*f.st));
+            if (k.at_pause) search_info_command1(*f.st);
+            else EXPECT_TRUE(stop_search_for_exit(*f.st));
         };
         f.info.on_modal = [&] { EXPECT_TRUE(stop_search_for_exit(*f.st)); };
         f.run();

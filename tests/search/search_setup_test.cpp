@@ -1,9 +1,9 @@
 // The grid-search and automatic-search set-up without windows: records loaded,
 // committed and stored, defaults, Continue and Cancel; and the drags on the
 // search picture: hit tests, move limits, press order and release.
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "model/state.h"
 #include "platform/recording_canvas.h"
@@ -32,8 +32,16 @@ protected:
     }
     void set_grid(float yul, float zul, float t, float ylr, float zlr, float ny, float nz) {
         auto& r = st->grid_search_record;
-        r(1) = 10; r(2) = yul; r(3) = zul; r(4) = t; r(5) = 1; r(6) = ylr; r(7) = zlr; r(8) = 0;
-        r(9) = ny; r(10) = nz;
+        r(1) = 10;
+        r(2) = yul;
+        r(3) = zul;
+        r(4) = t;
+        r(5) = 1;
+        r(6) = ylr;
+        r(7) = zlr;
+        r(8) = 0;
+        r(9) = ny;
+        r(10) = nz;
     }
     std::unique_ptr<State> st;
     test::FakeWindows fake;
@@ -46,8 +54,8 @@ TEST(SearchSetupCells, RecordCellOfEachWindowCell) {
         int tangent;
         int common;
     };
-    const Row grid[] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 11}, {5, 5, 5},
-                        {6, 6, 6}, {7, 7, 7}, {8, 8, 12}, {9, 9, 9}, {10, 10, 10}};
+    const Row grid[] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3},  {4, 4, 11}, {5, 5, 5},
+                        {6, 6, 6}, {7, 7, 7}, {8, 8, 12}, {9, 9, 9},  {10, 10, 10}};
     for (const Row& r : grid) {
         EXPECT_EQ(grid_setup_record_cell(r.cell, false), r.tangent) << r.cell;
         EXPECT_EQ(grid_setup_record_cell(r.cell, true), r.common) << r.cell;
@@ -88,10 +96,9 @@ TEST_F(SearchSetupTest, CommitsNumbersAndWholePointCounts) {
         float value;
     };
     const Case cases[] = {
-        {2, 0, "12.345", 2, 12.345f}, {4, 0, "31.5", 4, 31.5f},   {4, 1, "31.5", 11, 31.5f},
-        {8, 1, "-2", 12, -2.0f},      {8, 0, "0.5", 8, 0.5f},     {9, 0, "0", 9, 1.0f},
-        {9, 0, "-4", 9, 1.0f},        {10, 0, "2.5", 10, 2.0f},   {10, 0, "3.6", 10, 4.0f},
-        {3, 0, "", 3, 0.0f},          {3, 0, "7abc", 3, 7.0f},
+        {2, 0, "12.345", 2, 12.345f}, {4, 0, "31.5", 4, 31.5f}, {4, 1, "31.5", 11, 31.5f}, {8, 1, "-2", 12, -2.0f},
+        {8, 0, "0.5", 8, 0.5f},       {9, 0, "0", 9, 1.0f},     {9, 0, "-4", 9, 1.0f},     {10, 0, "2.5", 10, 2.0f},
+        {10, 0, "3.6", 10, 4.0f},     {3, 0, "", 3, 0.0f},      {3, 0, "7abc", 3, 7.0f},
     };
     for (const Case& c : cases) {
         st->grid_search_common_point = static_cast<std::int16_t>(c.common);
@@ -118,7 +125,7 @@ TEST_F(SearchSetupTest, GridDefaultsFromTheFittedView) {
     EXPECT_FLOAT_EQ(r(4), st->view_bottom + 7 * h / 25);
     EXPECT_FLOAT_EQ(r(3), st->view_bottom + 5 * h / 6);
     EXPECT_FLOAT_EQ(r(7), r(3) - h / 8);
-    EXPECT_FLOAT_EQ(r(2), 20.0f);  // a fifth of 0..100
+    EXPECT_FLOAT_EQ(r(2), 20.0f);               // a fifth of 0..100
     EXPECT_FLOAT_EQ(r(6) - r(2), r(3) - r(7));  // square box
     EXPECT_EQ(r(9), 6.0f);
     EXPECT_EQ(r(10), 5.0f);
@@ -250,7 +257,15 @@ TEST_F(SearchSetupTest, GridContinueRefusesTooManyCentres) {
 
 TEST_F(SearchSetupTest, AutoContinueRadius) {
     auto& r = st->auto_search_record;
-    r(1) = 10; r(2) = 20; r(3) = 60; r(4) = 2; r(5) = 35; r(6) = 1; r(7) = 1; r(8) = 23; r(9) = 56;
+    r(1) = 10;
+    r(2) = 20;
+    r(3) = 60;
+    r(4) = 2;
+    r(5) = 35;
+    r(6) = 1;
+    r(7) = 1;
+    r(8) = 23;
+    r(9) = 56;
     ASSERT_TRUE(continue_auto_search_setup(*st));
     EXPECT_EQ(st->ellipsoid_radius, 25.0f);
     EXPECT_EQ(st->auto_search_start_z, 60.0f);
@@ -312,17 +327,20 @@ TEST(SetupDragMoves, EdgesAndCornersKeepTheBoxUpright) {
     };
     // Box from (20, 60) to (40, 40).
     const Case cases[] = {
-        {DragItem::LeftEdge, 25, 0, 25, 60, 40, 40},      {DragItem::LeftEdge, 55, 0, 40, 60, 40, 40},
-        {DragItem::RightEdge, 10, 0, 20, 60, 20, 40},     {DragItem::TopEdge, 0, 30, 20, 40, 40, 40},
-        {DragItem::BottomEdge, 0, 70, 20, 60, 40, 60},    {DragItem::BottomEdge, 0, 35, 20, 60, 40, 35},
-        {DragItem::UpperLeft, 50, 30, 40, 40, 40, 40},    {DragItem::UpperLeft, 15, 65, 15, 65, 40, 40},
-        {DragItem::UpperRight, 10, 30, 20, 40, 20, 40},   {DragItem::LowerRight, 45, 70, 20, 60, 45, 60},
-        {DragItem::LowerLeft, 45, 30, 40, 60, 40, 30},    {DragItem::WholeBox, 35, 55, 25, 65, 45, 45},
+        {DragItem::LeftEdge, 25, 0, 25, 60, 40, 40},    {DragItem::LeftEdge, 55, 0, 40, 60, 40, 40},
+        {DragItem::RightEdge, 10, 0, 20, 60, 20, 40},   {DragItem::TopEdge, 0, 30, 20, 40, 40, 40},
+        {DragItem::BottomEdge, 0, 70, 20, 60, 40, 60},  {DragItem::BottomEdge, 0, 35, 20, 60, 40, 35},
+        {DragItem::UpperLeft, 50, 30, 40, 40, 40, 40},  {DragItem::UpperLeft, 15, 65, 15, 65, 40, 40},
+        {DragItem::UpperRight, 10, 30, 20, 40, 20, 40}, {DragItem::LowerRight, 45, 70, 20, 60, 45, 60},
+        {DragItem::LowerLeft, 45, 30, 40, 60, 40, 30},  {DragItem::WholeBox, 35, 55, 25, 65, 45, 45},
         {DragItem::GridTangent, 0, 99, 20, 60, 40, 40},
     };
     for (const Case& c : cases) {
         Fixed1<float, 12> r{};
-        r(2) = 20; r(3) = 60; r(6) = 40; r(7) = 40;
+        r(2) = 20;
+        r(3) = 60;
+        r(6) = 40;
+        r(7) = 40;
         DragAnchor anchor{30, 50};
         move_grid_record(r, c.item, c.y, c.z, anchor);
         EXPECT_EQ(r(2), c.yul) << static_cast<int>(c.item);
@@ -361,8 +379,8 @@ TEST_F(SetupDragTest, CornerDragRebuildsTheCentresOnRelease) {
     EXPECT_TRUE(drag.release(*st));
     EXPECT_FALSE(drag.any());
     EXPECT_EQ(st->search_centre_last, 8);
-    EXPECT_EQ(st->search_centre_y(2), 50.0f);   // 20, 35, 50
-    EXPECT_EQ(st->search_centre_z(8), 30.0f);   // 60, 45, 30
+    EXPECT_EQ(st->search_centre_y(2), 50.0f);  // 20, 35, 50
+    EXPECT_EQ(st->search_centre_z(8), 30.0f);  // 60, 45, 30
     EXPECT_EQ(cell(kGridSearchWindow, 6), "50.00");
 }
 
@@ -422,7 +440,12 @@ TEST_F(SetupDragTest, CommonPointTakesThePressFirst) {
 TEST_F(SetupDragTest, AutomaticSearchMarks) {
     st->view_code = 8;
     auto& r = st->auto_search_record;
-    r(1) = 10; r(2) = 50; r(3) = 60; r(4) = 2; r(5) = 30; r(7) = 1;
+    r(1) = 10;
+    r(2) = 50;
+    r(3) = 60;
+    r(4) = 2;
+    r(5) = 30;
+    r(7) = 1;
     draw_auto_search_setup(*st);
     ASSERT_TRUE(drag.press(*st, *marks, 50, 60, true));
     EXPECT_TRUE(drag.dragging(DragItem::StartCentre));

@@ -5,13 +5,13 @@
 // unit weight 20 kN/m3, no water. The critical circle has a factor of safety
 // of 0.99 by Bishop's simplified method (the referee answer is 1.00 with the
 // rigorous methods).
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
@@ -52,8 +52,7 @@ std::unique_ptr<State> acads_slope(int cols = 501) {
 // Every recorded trial, with its history entry.
 struct Recorder final : SearchObserver {
     std::vector<float> fs;
-    void show_trial_record(float f, std::int16_t n, float, float, float, float, float, float, float,
-                           float) override {
+    void show_trial_record(float f, std::int16_t n, float, float, float, float, float, float, float, float) override {
         if (n > static_cast<std::int16_t>(fs.size())) fs.push_back(f);
     }
 };
@@ -82,26 +81,36 @@ Outcome grid_search(std::int16_t method = 1) {
     StateTrialEvaluator ev(*st);
     SearchEngine engine(*st, ev, rec);
     engine.run_grid_search();
-    return {st->best_trial_fs, st->best_trial_centre_y, st->best_trial_centre_z, st->best_trial_radius,
-            st->search_trial_count, st->search_end_reason, rec.fs};
+    return {st->best_trial_fs,
+            st->best_trial_centre_y,
+            st->best_trial_centre_z,
+            st->best_trial_radius,
+            st->search_trial_count,
+            st->search_end_reason,
+            rec.fs};
 }
 
 Outcome auto_search(std::int16_t method = 1) {
     auto st = acads_slope();
     st->analysis_method = method;
     auto& r = st->auto_search_record;
-    r(2) = 40;    // start centre
+    r(2) = 40;  // start centre
     r(3) = 55;
-    r(4) = 1;     // centre spacing
-    r(5) = 24;    // tangent planes
+    r(4) = 1;   // centre spacing
+    r(5) = 24;  // tangent planes
     r(6) = 0.5;
     begin_search(*st, SearchKind::Automatic);
     Recorder rec;
     StateTrialEvaluator ev(*st);
     SearchEngine engine(*st, ev, rec);
     engine.run_auto_search();
-    return {st->best_trial_fs, st->best_trial_centre_y, st->best_trial_centre_z, st->best_trial_radius,
-            st->search_trial_count, st->search_end_reason, rec.fs};
+    return {st->best_trial_fs,
+            st->best_trial_centre_y,
+            st->best_trial_centre_z,
+            st->best_trial_radius,
+            st->search_trial_count,
+            st->search_end_reason,
+            rec.fs};
 }
 
 TEST(SearchOnASlope, BothSearchesReachThePublishedCriticalCircle) {

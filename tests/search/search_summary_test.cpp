@@ -1,11 +1,11 @@
 // The search summary: the text file byte for byte for a small search worked out
 // by hand, the values the table shows, Save As with its failures, and the
 // printed pages.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/state.h"
 #include "platform/clock.h"
@@ -66,8 +66,8 @@ TEST(SearchSummary, FileOfASmallSearchByteForByte) {
         std::int16_t view_code;
         const char* first_lines;
     };
-    for (const Case& k : {Case{9, "GRID SEARCH SUMMARY\r\n\r\n"}, Case{10, "AUTO SEARCH SUMMARY\r\n\r\n"},
-                          Case{3, "\r\n"}}) {
+    for (const Case& k :
+         {Case{9, "GRID SEARCH SUMMARY\r\n\r\n"}, Case{10, "AUTO SEARCH SUMMARY\r\n\r\n"}, Case{3, "\r\n"}}) {
         auto st = three_trials(k.view_code);
         EXPECT_EQ(summary_file_text(*st, "3/4/2026"), std::string(k.first_lines) + kHeader + kTrialLines)
             << k.view_code;
@@ -87,8 +87,8 @@ TEST(SearchSummary, ASearchStoppedShortForWantOfMemorySaysSo) {
     const struct {
         SearchEnd end;
         bool says;
-    } cases[] = {{SearchEnd::None, false},       {SearchEnd::Normal, false},    {SearchEnd::Stopped, false},
-                 {SearchEnd::NoResult, false},   {SearchEnd::TrialLimit, false}, {SearchEnd::OutOfMemory, true}};
+    } cases[] = {{SearchEnd::None, false},     {SearchEnd::Normal, false},     {SearchEnd::Stopped, false},
+                 {SearchEnd::NoResult, false}, {SearchEnd::TrialLimit, false}, {SearchEnd::OutOfMemory, true}};
     for (const auto& c : cases) {
         auto st = three_trials();
         st->search_end_reason = c.end;
@@ -108,9 +108,9 @@ TEST(SearchSummary, TableValuesAsShown) {
     };
     // 3 decimals for the factor of safety, 2 for Y, Z and the radius, the
     // volume a whole number; no trailing zeros.
-    for (const Case& k : {Case{1, 0, " 1.2"}, Case{1, 1, " 120.5"}, Case{1, 4, " 1235"}, Case{2, 0, " .953"},
-                          Case{2, 1, "-5"}, Case{2, 2, " 12.35"}, Case{2, 3, " 7.13"}, Case{2, 4, " 1"},
-                          Case{3, 3, " 30"}})
+    for (const Case& k :
+         {Case{1, 0, " 1.2"}, Case{1, 1, " 120.5"}, Case{1, 4, " 1235"}, Case{2, 0, " .953"}, Case{2, 1, "-5"},
+          Case{2, 2, " 12.35"}, Case{2, 3, " 7.13"}, Case{2, 4, " 1"}, Case{3, 3, " 30"}})
         EXPECT_EQ(summary_cell_text(*st, k.n, k.column), k.text) << k.n << " " << k.column;
     EXPECT_FLOAT_EQ(summary_cell_value(*st, 1, 4), 1235.0f);
 }

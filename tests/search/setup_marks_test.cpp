@@ -1,14 +1,14 @@
 // The geometry of the set-up marks of the search picture and the set-up drawings
 // that place them, worked out by hand from the placing rules.
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "platform/canvas.h"
 #include "platform/recording_canvas.h"
 #include "render/render_test_project.h"
-#include "search/setup_drawings.h"
 #include "render/setup_marks.h"
+#include "search/setup_drawings.h"
 
 namespace vek {
 namespace {
@@ -94,10 +94,10 @@ TEST(SetupMarkGeometry, BoxOfCentresAndItsHandles) {
         expect_box(h[static_cast<std::size_t>(k)], expected[k][0], expected[k][1], 2, 4);
     }
     // The corner handles touch their corners from outside.
-    EXPECT_NEAR(h[0].left + h[0].width, 40, kTol);   // upper-left: right edge at the corner
-    EXPECT_NEAR(h[0].top - h[0].height, 60, kTol);   // and its bottom on the top edge
-    EXPECT_NEAR(h[4].left, 60, kTol);                // lower-right: left edge at the corner
-    EXPECT_NEAR(h[4].top, 40, kTol);                 // and its top on the bottom edge
+    EXPECT_NEAR(h[0].left + h[0].width, 40, kTol);  // upper-left: right edge at the corner
+    EXPECT_NEAR(h[0].top - h[0].height, 60, kTol);  // and its bottom on the top edge
+    EXPECT_NEAR(h[4].left, 60, kTol);               // lower-right: left edge at the corner
+    EXPECT_NEAR(h[4].top, 40, kTol);                // and its top on the bottom edge
 }
 
 TEST(SetupMarkGeometry, NamesAndSpareMarks) {
@@ -316,7 +316,15 @@ TEST_F(SetupDrawingTest, GridSearchCommonPoint) {
 
 TEST_F(SetupDrawingTest, AutoSearchCommonTangentPlanes) {
     auto& r = st->auto_search_record;
-    r(1) = 10; r(2) = 40; r(3) = 5; r(4) = 2; r(5) = 8; r(6) = 1; r(7) = 1; r(8) = 0; r(9) = 0;
+    r(1) = 10;
+    r(2) = 40;
+    r(3) = 5;
+    r(4) = 2;
+    r(5) = 8;
+    r(6) = 1;
+    r(7) = 1;
+    r(8) = 0;
+    r(9) = 0;
     draw_auto_search_setup(*st);
     EXPECT_EQ(r(3), 8.0f);
     EXPECT_EQ(cell(kAutoSearchWindow, 3), "8.00");
@@ -335,7 +343,15 @@ TEST_F(SetupDrawingTest, AutoSearchCommonTangentPlanes) {
 
 TEST_F(SetupDrawingTest, AutoSearchCommonPoint) {
     auto& r = st->auto_search_record;
-    r(1) = 10; r(2) = 40; r(3) = 5; r(4) = 2; r(5) = 8; r(6) = 1; r(7) = 1.5f; r(8) = 40; r(9) = 8;
+    r(1) = 10;
+    r(2) = 40;
+    r(3) = 5;
+    r(4) = 2;
+    r(5) = 8;
+    r(6) = 1;
+    r(7) = 1.5f;
+    r(8) = 40;
+    r(9) = 8;
     draw_auto_search_setup_common(*st);
     EXPECT_EQ(r(3), 8.0f);  // raised to the plane also in this mode
     EXPECT_EQ(cell(kAutoSearchWindow, 5), "40.00");

@@ -2,13 +2,13 @@
 // only what the trial before built: after every trial of a sequence the
 // context must hold exactly what clearing, building, preparing, checking and
 // solving on the whole grid gives.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
@@ -70,10 +70,8 @@ void whole_grid_trial(State& st, const Trial& t) {
     prepare_sliding_surface(st);
     check_sliding_surface(st);
     if (st.trial_failed) return;
-    if (st.analysis_method >= 3)
-        solve_spencer_morgenstern_price(st);
-    else
-        solve_bishop_janbu(st);
+    if (st.analysis_method >= 3) solve_spencer_morgenstern_price(st);
+    else solve_bishop_janbu(st);
 }
 
 // The inclinations (angles) of `a` are those of `b` (within the box of `b`'s
@@ -83,8 +81,10 @@ void expect_same_angles(const State& a, const State& b, const std::string& what,
     for (int i = 1; i <= a.grid_rows; ++i)
         for (int j = 1; j <= a.grid_cols; ++j) {
             if (in_box && !box.holds(i, j)) continue;
-            ASSERT_EQ(a.col_base_inclination_x(i, j), b.col_base_inclination_x(i, j)) << what << " at " << i << "," << j;
-            ASSERT_EQ(a.col_base_inclination_y(i, j), b.col_base_inclination_y(i, j)) << what << " at " << i << "," << j;
+            ASSERT_EQ(a.col_base_inclination_x(i, j), b.col_base_inclination_x(i, j))
+                << what << " at " << i << "," << j;
+            ASSERT_EQ(a.col_base_inclination_y(i, j), b.col_base_inclination_y(i, j))
+                << what << " at " << i << "," << j;
         }
 }
 
@@ -126,9 +126,9 @@ void expect_same_trial(const State& a, const State& b, const std::string& what, 
 TEST(TrialReach, EveryTrialOfASequenceMatchesTheWholeGridRoutines) {
     // Trials that move about, grow, shrink, reach past the grid's edges, miss
     // the ground and sit inside one another.
-    const std::vector<Trial> trials = {{20, 25, 18}, {22, 24, 15}, {15, 30, 25}, {20, 60, 5},  {8, 14, 12},
-                                       {30, 22, 14}, {20, 25, 18}, {-5, 20, 30}, {20, 26, 0},  {25, 23, 16},
-                                       {40, 30, 20}, {18, 21, 12}};
+    const std::vector<Trial> trials = {{20, 25, 18}, {22, 24, 15}, {15, 30, 25}, {20, 60, 5},
+                                       {8, 14, 12},  {30, 22, 14}, {20, 25, 18}, {-5, 20, 30},
+                                       {20, 26, 0},  {25, 23, 16}, {40, 30, 20}, {18, 21, 12}};
     for (const int rows : {1, 21}) {
         for (const std::int16_t crack : {0, 1, 2}) {
             for (const std::int16_t method : {1, 4}) {
@@ -232,11 +232,26 @@ TEST(TrialReach, CompositeAndHardLayerTrialsMatchTheWholeGridRoutines) {
     // As above, with small trials that leave the hard layer's outcrop and the
     // wedge plane's stretch above the ground outside their box, and deep ones
     // that the hard layer lifts and the plane cuts.
-    const std::vector<Trial> trials = {{20, 25, 18}, {12, 14, 8},  {22, 24, 15}, {15, 30, 25}, {20, 22, 9},
-                                       {20, 60, 5},  {8, 14, 12},  {30, 22, 14}, {25, 20, 10}, {-5, 20, 30},
-                                       {20, 26, 0},  {25, 23, 16}, {40, 30, 20}, {18, 21, 12}, {12, 14, 8},
+    const std::vector<Trial> trials = {{20, 25, 18},
+                                       {12, 14, 8},
+                                       {22, 24, 15},
+                                       {15, 30, 25},
+                                       {20, 22, 9},
+                                       {20, 60, 5},
+                                       {8, 14, 12},
+                                       {30, 22, 14},
+                                       {25, 20, 10},
+                                       {-5, 20, 30},
+                                       {20, 26, 0},
+                                       {25, 23, 16},
+                                       {40, 30, 20},
+                                       {18, 21, 12},
+                                       {12, 14, 8},
                                        // Into the crest by a few centimetres, far from the toe.
-                                       {36, 29.9f, 15}, {36, 29.95f, 15}, {36, 30.0f, 15}, {36, 30.02f, 15}};
+                                       {36, 29.9f, 15},
+                                       {36, 29.95f, 15},
+                                       {36, 30.0f, 15},
+                                       {36, 30.02f, 15}};
     struct Kind {
         const char* name;
         std::int16_t type;
@@ -253,17 +268,16 @@ TEST(TrialReach, CompositeAndHardLayerTrialsMatchTheWholeGridRoutines) {
                     StateTrialEvaluator ev(*searched);
                     for (std::size_t n = 0; n < trials.size(); ++n) {
                         const Trial& t = trials[n];
-                        const std::string what = std::string(kind.name) + " rows " + std::to_string(rows) +
-                                                 " crack " + std::to_string(crack) + " method " +
-                                                 std::to_string(method) + " trial " + std::to_string(n);
+                        const std::string what = std::string(kind.name) + " rows " + std::to_string(rows) + " crack " +
+                                                 std::to_string(crack) + " method " + std::to_string(method) +
+                                                 " trial " + std::to_string(n);
                         TrialSolution s;
                         const TrialStatus status = ev.evaluate(t.y, t.z, t.r, s);
 
                         whole_grid_trial(*fresh, t);
                         EXPECT_EQ(status == TrialStatus::CheckFailed, fresh->trial_failed != 0) << what;
                         (fresh->trial_failed ? failed : solved) += 1;
-                        if (fresh->moment_centre_y != t.y || fresh->moment_centre_z != t.z)
-                            ++differing_moment_centres;
+                        if (fresh->moment_centre_y != t.y || fresh->moment_centre_z != t.z) ++differing_moment_centres;
                         expect_same_trial(*searched, *fresh, what, true);
                         if (!fresh->trial_failed) {
                             EXPECT_EQ(s.factor_of_safety, fresh->factor_of_safety) << what;

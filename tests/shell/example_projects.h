@@ -100,8 +100,8 @@ inline std::unique_ptr<State> slope_3d_layers() {
     set_material(*st, 1, {"Clay", 20, 12, 22, -1});
     set_material(*st, 2, {"Silty sand", 19, 4, 32, -1});
     for (int s = 1; s <= 3; ++s) {
-        test::set_line(*st, s, 1, {{0, -2}, {30, -2}, {80, 4}});                           // top of the clay
-        test::set_line(*st, s, 3, {{0, 0}, {20, 0}, {50, 6}, {80, 7}});                    // water table
+        test::set_line(*st, s, 1, {{0, -2}, {30, -2}, {80, 4}});         // top of the clay
+        test::set_line(*st, s, 3, {{0, 0}, {20, 0}, {50, 6}, {80, 7}});  // water table
     }
     test::set_line(*st, 1, 2, {{0, 0}, {20, 0}, {44, 10}, {80, 10}});  // ground: a 2.4:1 face at the ends
     test::set_line(*st, 2, 2, {{0, 0}, {20, 0}, {36, 10}, {80, 10}});  // and 1.6:1 in the middle
@@ -148,10 +148,8 @@ inline std::unique_ptr<State> general_surface() {
     const int ns = st->surface_count;
     for (int s = 1; s <= 4; ++s) {
         test::set_line(*st, s, 1, {{0, 0}, {16, 0}, {36, 10}, {60, 10}});
-        if (s == 1 || s == 4)
-            test::set_line(*st, s, ns, {{0, 0}, {16, 0}, {36, 10}, {60, 10}});
-        else
-            test::set_line(*st, s, ns, {{0, 0}, {10, 0}, {18, -1.5f}, {30, -1.5f}, {38, 3}, {44, 10}, {60, 10}});
+        if (s == 1 || s == 4) test::set_line(*st, s, ns, {{0, 0}, {16, 0}, {36, 10}, {60, 10}});
+        else test::set_line(*st, s, ns, {{0, 0}, {10, 0}, {18, -1.5f}, {30, -1.5f}, {38, 3}, {44, 10}, {60, 10}});
     }
     set_ellipsoid(*st, 20, 20, 24, -1, 1);
     return st;

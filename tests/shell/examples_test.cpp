@@ -7,13 +7,13 @@
 // To make the example files again after a deliberate change of what the
 // program writes, run this program with VEK_REMAKE_EXAMPLES=1: the first test
 // then writes them into examples/ instead of comparing.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "analysis/command_line.h"
 #include "search/search_command.h"
@@ -143,8 +143,8 @@ TEST(ExampleProjects, SearchesEndBelowTheStoredEllipsoid) {
         for (const char* kind : {"--grid", "--auto"}) {
             SCOPED_TRACE(method + " " + kind);
             CurrentFolder here(kExamples);
-            const ToolRun r =
-                run_tool(run_search_command, "vek-search", {"search-3d.VEK", kind, "--method", method, "--threads", "2"});
+            const ToolRun r = run_tool(run_search_command, "vek-search",
+                                       {"search-3d.VEK", kind, "--method", method, "--threads", "2"});
             ASSERT_EQ(r.status, 0) << r.err;
             EXPECT_EQ(r.values.at("end_reason"), "normal");
             const double best = value(r, "best_factor_of_safety");

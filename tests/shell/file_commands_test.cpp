@@ -1,16 +1,15 @@
 // The file commands: Save, Save As (both extensions), Open, Open of an older
 // file, the recent-file list, and the save question, each driven through the
 // scripted dialogs with the main window and the drawing windows recorded.
-#include <gtest/gtest.h>
-
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/data_file.h"
 #include "model/main_window_port.h"
@@ -85,7 +84,7 @@ TEST(RenameExtension, OnlyTheLastFourCharactersOfTheOtherExtensionChange) {
         {"/p/dam.brvx", ".BRV", ".VEK", "/p/dam.brvx"},  // not the last four characters
         {"/p/dam", ".BRV", ".VEK", "/p/dam"},            // no extension
         {"", ".BRV", ".VEK", ""},
-        {"BRV", ".BRV", ".VEK", "BRV"},                  // shorter than the extension
+        {"BRV", ".BRV", ".VEK", "BRV"},  // shorter than the extension
         {".brv", ".BRV", ".VEK", ".VEK"},
         {"/p/dam.vek", ".VEK", ".BRV", "/p/dam.BRV"},
         {"/p/dam.VEK", ".VEK", ".BRV", "/p/dam.BRV"},
@@ -225,9 +224,8 @@ TEST_F(FileCommands, FailedSaveAsIsReportedAndPutsTheNameBack) {
     loaded_as("dam.VEK");
     const std::string before = st->data_file_path;
     dialogs.expect_save_file((dir / "missing" / "x.VEK").string());
-    dialogs.expect(DialogExpectation{.kind = DialogKind::Message,
-                                     .text = "Error # 76 occured: ",
-                                     .icon = MessageIcon::Critical});
+    dialogs.expect(
+        DialogExpectation{.kind = DialogKind::Message, .text = "Error # 76 occured: ", .icon = MessageIcon::Critical});
     EXPECT_FALSE(save_data_file_as(*st));
     EXPECT_EQ(st->data_file_path, before);
     EXPECT_EQ(st->save_cancelled, kTrue);

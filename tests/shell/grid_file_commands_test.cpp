@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/grid_file.h"
 #include "model/main_window_port.h"
@@ -37,10 +37,10 @@ const GridSpec kGrid{3, 12, 0, 20, 0, 110};
 float node_value(int i, int j) { return static_cast<float>(100 * i + j); }
 
 struct Layout {
-    int per_line = 0;          // values per line; 0 = a whole row on one line
-    bool empty_line = true;    // the empty line after every row
+    int per_line = 0;        // values per line; 0 = a whole row on one line
+    bool empty_line = true;  // the empty line after every row
     const char* eol = "\n";
-    bool one_line = false;     // every value of the file on a single line
+    bool one_line = false;  // every value of the file on a single line
 };
 
 // A DSAA file: nx columns along Y over xlo..xhi, ny rows along X over ylo..yhi.
@@ -300,9 +300,10 @@ TEST_F(GridFileTest, TruncatedFileWithOtherCountsKeepsTheGridAndSurfaces) {
     const std::string name = write("short.grd", file);
     expect_exact(dialogs, kXQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
     // Rows 1 to 3 and their empty lines end on line 11: row 4 is missing.
-    expect_exact(dialogs,
-                 kWrong + "\n\nLayer 1: " + name + "\nInput past end of file: expected a grid value on line 12 of short.grd",
-                 MessageButtons::Ok);
+    expect_exact(
+        dialogs,
+        kWrong + "\n\nLayer 1: " + name + "\nInput past end of file: expected a grid value on line 12 of short.grd",
+        MessageButtons::Ok);
     read_grd_file(*st, name, 1);
     EXPECT_EQ(dialogs.verify(), "");
     expect_project_unchanged();
@@ -322,8 +323,7 @@ TEST_F(GridFileTest, MissingFilesAreReportedAsNotFound) {
     };
     for (const Case& c : cases) {
         const std::string looked =
-            c.name.empty() ? ""
-                           : "\nIt was looked for at:\n" + std::filesystem::absolute(c.name).string();
+            c.name.empty() ? "" : "\nIt was looked for at:\n" + std::filesystem::absolute(c.name).string();
         expect_exact(dialogs, "Grid file not found.\n\nLayer 1: " + c.named + looked, MessageButtons::Ok);
         read_grd_file(*st, c.name, 1);
         EXPECT_EQ(dialogs.verify(), "") << c.name;
@@ -405,7 +405,7 @@ TEST_F(SlidingSurfaceFromGridFile, WithAGridOfOtherCountsTheClearedGroundIsRebui
 TEST_F(GridFileTest, EveryReadThatEndsWithoutTheValuesMarksTheSurfaceUnread) {
     struct Case {
         const char* name;
-        std::string file;  // "" = no file written
+        std::string file;        // "" = no file written
         MessageAnswer x_answer;  // Ok = no question
         const char* message;     // "" = none
         bool read;

@@ -1,9 +1,9 @@
 // The help page shipped with the program has a topic for every context number
 // that the windows and the Help menu open.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "support/test_support.h"
 
@@ -11,8 +11,8 @@ namespace vek {
 namespace {
 
 TEST(HelpPage, HoldsEveryTopicTheWindowsOpen) {
-    const std::filesystem::path page = std::filesystem::path(VEK_TEST_DATA).parent_path().parent_path() / "help" /
-                                       "VEK-HELP.html";
+    const std::filesystem::path page =
+        std::filesystem::path(VEK_TEST_DATA).parent_path().parent_path() / "help" / "VEK-HELP.html";
     ASSERT_TRUE(std::filesystem::exists(page)) << page;
     const std::string html = test::read_file(page);
     // 0 is the contents (Help > Help); the others are the windows' topics.

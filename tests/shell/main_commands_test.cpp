@@ -2,8 +2,6 @@
 // configuration file, File > New and the exit with every answer to the save
 // question, the surface items of the Graphics menu, the method captions and the
 // refusal of commands while a solution runs.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "model/config_file.h"
 #include "model/data_file.h"
 #include "model/main_window_port.h"
+#include "model/project_holds.h"
 #include "model/reset.h"
 #include "model/small_project_file.h"
-#include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
@@ -305,9 +305,8 @@ TEST_F(MainCommands, SaveAsCancelledEarlierDoesNotKeepALaterExitFromEnding) {
 TEST_F(MainCommands, ConfigurationFileThatCannotBeWrittenIsReportedAndTheQuestionFollows) {
     loaded_as("named.VEK");
     const fs::path unwritable = dir / "no such folder" / "vek.cfg";
-    dialogs.expect(DialogExpectation{.kind = DialogKind::Message,
-                                     .text = "could not be written",
-                                     .icon = MessageIcon::Exclamation});
+    dialogs.expect(DialogExpectation{
+        .kind = DialogKind::Message, .text = "could not be written", .icon = MessageIcon::Exclamation});
     dialogs.expect_message(kSaveQuestion, MessageAnswer::Cancel);
     EXPECT_FALSE(query_exit(*st, unwritable));
 }
@@ -334,8 +333,11 @@ TEST(SurfaceItems, CountsAndCaptions) {
         {3, 1, true, {"Layer 2", "Ground Surface", "Piezo Surface 1", "Sliding Surface"}},
         {3, 1, false, {"Layer 2", "Ground Surface", "Piezo Surface 1"}},
         {2, 3, false, {"Ground Surface", "Piezo Surface 1", "Piezo Surface 2", "Piezo Surface 3"}},
-        {12, 0, false, {"Layer 2", "Layer 3", "Layer 4", "Layer 5", "Layer 6", "Layer 7", "Layer 8", "Layer 9",
-                        "Layer 10", "Layer 11", "Ground Surface"}},
+        {12,
+         0,
+         false,
+         {"Layer 2", "Layer 3", "Layer 4", "Layer 5", "Layer 6", "Layer 7", "Layer 8", "Layer 9", "Layer 10",
+          "Layer 11", "Ground Surface"}},
     };
     for (const Case& c : cases) {
         auto st = std::make_unique<State>();
@@ -375,9 +377,8 @@ TEST(AboutText, ShowsTheVersionNotTheBuildDate) {
 TEST_F(MainCommands, CommandsAreRefusedWhileASolutionRuns) {
     EXPECT_FALSE(refuse_while_running(*st));
     st->solution_running = kTrue;
-    dialogs.expect(DialogExpectation{.kind = DialogKind::Message,
-                                     .text = "A solution is running",
-                                     .icon = MessageIcon::Exclamation});
+    dialogs.expect(DialogExpectation{
+        .kind = DialogKind::Message, .text = "A solution is running", .icon = MessageIcon::Exclamation});
     EXPECT_TRUE(refuse_while_running(*st));
 }
 

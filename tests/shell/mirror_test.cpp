@@ -2,12 +2,12 @@
 // mirroring twice; what is left alone; the command's rebuild and redraw; a built
 // sliding surface cleared; and a slope entered facing +Y, once mirrored, solved to
 // the same factor of safety as the same slope entered facing -Y.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/sliding_surface.h"
@@ -112,7 +112,7 @@ struct DipCase {
 
 TEST(Mirror, DipDirectionsMeasuredFromMinusYTurnAboutTheXAxis) {
     // d > 0: 180 - d; d <= 0: -180 - d.
-    const DipCase cases[] = {{30, 150}, {0, -180}, {-45, -135}, {90, 90},    {-90, -90},
+    const DipCase cases[] = {{30, 150}, {0, -180}, {-45, -135},    {90, 90},        {-90, -90},
                              {180, 0},  {-180, 0}, {0.5f, 179.5f}, {-179.5f, -0.5f}};
     auto st = test::make_project(1, 0, GridSpec{3, 3, 0, 10, 0, 10});
     st->plane_count = static_cast<std::int16_t>(std::size(cases));
@@ -185,9 +185,16 @@ TEST(Mirror, LeavesXElevationsCountsAndOtherParametersAlone) {
 
 // Every value the mirror reflects, in the order of the state.
 std::vector<float> reflected_values(const State& st) {
-    std::vector<float> v{st.grid_ymin,       st.grid_ymax,          st.ellipsoid_centre_y, st.grid_search_upper_left_y,
-                         st.grid_search_lower_right_y, st.common_point_y, st.auto_search_start_y, st.tension_crack_y,
-                         st.axisymmetric_axis_y, st.moment_centre_y};
+    std::vector<float> v{st.grid_ymin,
+                         st.grid_ymax,
+                         st.ellipsoid_centre_y,
+                         st.grid_search_upper_left_y,
+                         st.grid_search_lower_right_y,
+                         st.common_point_y,
+                         st.auto_search_start_y,
+                         st.tension_crack_y,
+                         st.axisymmetric_axis_y,
+                         st.moment_centre_y};
     for (int s = 1; s <= st.section_count; ++s)
         for (int k = 1; k <= st.surface_count; ++k) {
             v.push_back(st.section_point_count(s, k));
@@ -315,8 +322,8 @@ TEST_P(MirrorCommand, RebuildsFromTheMirroredLinesAndRedraws) {
 INSTANTIATE_TEST_SUITE_P(
     Views, MirrorCommand,
     ::testing::Values(CommandCase{"several_rows_isometry_of_the_ground", 3, {"draw_isometry 2"}, ""},
-                      CommandCase{"one_row_longitudinal_section", 1, {"draw_longitudinal_section"},
-                                  "LONGITUDINAL SECTION"}),
+                      CommandCase{
+                          "one_row_longitudinal_section", 1, {"draw_longitudinal_section"}, "LONGITUDINAL SECTION"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MirrorCommand, SurfaceFromAGridFileKeepsItsNodeValues) {
@@ -353,8 +360,7 @@ TEST(MirrorCommand, AxisymmetricSurfaceComesOutAsTheMirrorImage) {
     mirror_model_command(*st);
     for (int i = 1; i <= 5; ++i)
         for (int j = 1; j <= 11; ++j)
-            EXPECT_NEAR(st->surface_elevation(i, j, 1), before[static_cast<std::size_t>((i - 1) * 11 + (11 - j))],
-                        1e-4)
+            EXPECT_NEAR(st->surface_elevation(i, j, 1), before[static_cast<std::size_t>((i - 1) * 11 + (11 - j))], 1e-4)
                 << i << ", " << j;
 }
 
@@ -429,15 +435,16 @@ TEST(Mirror, WithoutASlidingSurfaceLeavesTheSolveMenuToTheRebuild) {
 // pushing toward the slope.
 struct SlopeCase {
     const char* name;
-    int rows;           // 1: two-dimensional
-    float aspect;       // of the ellipsoid
+    int rows;      // 1: two-dimensional
+    float aspect;  // of the ellipsoid
     std::int16_t method;
 };
 
 std::unique_ptr<State> slope(const SlopeCase& c, bool facing_plus_y) {
     const float half_width = 40;
-    auto st = test::make_project(1, 1, GridSpec{c.rows, c.rows > 1 ? 61 : 121, c.rows > 1 ? -half_width : 0,
-                                                c.rows > 1 ? half_width : 0, 0, 120});
+    auto st = test::make_project(
+        1, 1,
+        GridSpec{c.rows, c.rows > 1 ? 61 : 121, c.rows > 1 ? -half_width : 0, c.rows > 1 ? half_width : 0, 0, 120});
     st->section_x(1) = -half_width;
     st->section_x(2) = half_width;
     for (int s = 1; s <= 2; ++s) {

@@ -1,9 +1,9 @@
 // The report commands without windows: which drawing the chooser finds for each
 // option, the text-file command with its dialog, its cancel and its failures, and
 // the printed document from page 1.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "model/state.h"
 #include "platform/recording_canvas.h"

@@ -1,10 +1,10 @@
 // The report on pages: where the page breaks fall (lines counted by hand from the
 // rules), what page 1 carries and where, the number forms of the printed version,
 // and whole printed documents whose rows all stay on their page.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/state.h"
 #include "platform/recording_canvas.h"
@@ -35,10 +35,8 @@ const CanvasRecord* text_record(const std::vector<CanvasRecord>& records, const 
 std::vector<std::vector<CanvasRecord>> pages_of(const RecordingCanvas& c) {
     std::vector<std::vector<CanvasRecord>> pages(1);
     for (const CanvasRecord& r : c.records()) {
-        if (r.op == CanvasOp::NewPage)
-            pages.emplace_back();
-        else
-            pages.back().push_back(r);
+        if (r.op == CanvasOp::NewPage) pages.emplace_back();
+        else pages.back().push_back(r);
     }
     return pages;
 }
@@ -46,17 +44,17 @@ std::vector<std::vector<CanvasRecord>> pages_of(const RecordingCanvas& c) {
 // ---- page breaks ------------------------------------------------------------------
 
 struct Expected {
-    ReportList start;               // the list that opens the page
-    std::vector<int> chunk_rows;    // rows of each list drawn on it
+    ReportList start;             // the list that opens the page
+    std::vector<int> chunk_rows;  // rows of each list drawn on it
 };
 
 struct BreakCase {
     const char* name;
     bool shown;
     std::int16_t method;
-    bool water;       // toe and crack water thrusts (one line less each)
-    int coulomb;      // Coulomb layers
-    int forces;       // external forces
+    bool water;   // toe and crack water thrusts (one line less each)
+    int coulomb;  // Coulomb layers
+    int forces;   // external forces
     std::int16_t crack;
     std::vector<Expected> pages;
 };
@@ -179,12 +177,9 @@ TEST(ReportFirstPage, PictureHeadingAndResultBlockOnThePrinter) {
         double x, y;  // y in lines of 8 points below 4.9
         bool bold, underline;
     } cases[] = {
-        {"PROJECT:", 1.25, 0, true, true},
-        {"Quarry North Slope", 2.25, 0, true, true},
-        {"Input By:", 1.25, 2, false, false},
-        {"J. Smith", 2.25, 2, false, false},
-        {"Date:", 1.25, 3, false, false},
-        {"3/7/2026", 2.25, 3, false, false},
+        {"PROJECT:", 1.25, 0, true, true},    {"Quarry North Slope", 2.25, 0, true, true},
+        {"Input By:", 1.25, 2, false, false}, {"J. Smith", 2.25, 2, false, false},
+        {"Date:", 1.25, 3, false, false},     {"3/7/2026", 2.25, 3, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -213,11 +208,16 @@ TEST(ReportFirstPage, PictureHeadingAndResultBlockOnThePrinter) {
         const char* value;
         int line;
     } values[] = {
-        {"Factor of Safety:", "1.00", 0},      {"Coefficient Lambda:", "0.35", 1},
-        {"Slide Volume:", "1234.57", 2},       {"Slide Weight:", "22222.22", 3},
-        {"Unbalanced Force:", "-0.0040", 4},   {"Sliding Surface Area:", "0.99", 5},
-        {"No. of Active Columns:", "412", 6},  {"Rotation angle:", "0.00", 7},
-        {"Centre Y:", "50.00", 8},             {"Centre Z:", "45.50", 9},
+        {"Factor of Safety:", "1.00", 0},
+        {"Coefficient Lambda:", "0.35", 1},
+        {"Slide Volume:", "1234.57", 2},
+        {"Slide Weight:", "22222.22", 3},
+        {"Unbalanced Force:", "-0.0040", 4},
+        {"Sliding Surface Area:", "0.99", 5},
+        {"No. of Active Columns:", "412", 6},
+        {"Rotation angle:", "0.00", 7},
+        {"Centre Y:", "50.00", 8},
+        {"Centre Z:", "45.50", 9},
         {"     (toe submergence):", "150.26", 12},
         {"Unit Weight of Water:", "9.81 (kN/cu.m)", 14},
         {"Hor. Earthquake Accel.:", "0.15", 15},

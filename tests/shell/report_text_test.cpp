@@ -1,14 +1,14 @@
 // The report text file: a small solved project against its golden file worked
 // out column by column from the layout, and the rules of each block (which lines
 // appear, the number forms, the print zones).
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "model/state.h"
-#include "shell/report_fixture.h"
 #include "platform/textfile.h"
+#include "shell/report_fixture.h"
 #include "shell/report_text.h"
 #include "support/test_support.h"
 
@@ -122,10 +122,10 @@ TEST(ReportText, ProjectWithoutListsGivesTheHeadingAndTheResultOnly) {
     st->discontinuity_count = 0;
     st->external_force_count = 0;
     st->tension_crack_mode = 0;
-    EXPECT_EQ(lines_of(report_text(*st, false)),
-              (std::vector<std::string>{at_column("PROJECT:", 15, "Quarry North Slope"),
-                                        at_column("Input By: ", 15, "J. Smith"), at_column("Date: ", 15, "3/7/2026"),
-                                        ""}));
+    EXPECT_EQ(
+        lines_of(report_text(*st, false)),
+        (std::vector<std::string>{at_column("PROJECT:", 15, "Quarry North Slope"),
+                                  at_column("Input By: ", 15, "J. Smith"), at_column("Date: ", 15, "3/7/2026"), ""}));
     const auto shown = lines_of(report_text(*st, true));
     ASSERT_EQ(shown.size(), 23u);  // block A (4 lines) and block B (19 lines)
     EXPECT_EQ(shown.back(), at_column("Hor. Earthquake Accel.:", 29, " .15 "));
@@ -202,9 +202,8 @@ TEST(ReportText, UnitWeightOfWaterLineKeepsItsEmptyLineBefore) {
     const struct {
         float gamma;
         const char* line;  // "" for no line
-    } cases[] = {{9.81f, "Unit Weight of Water: 9.81 (kN/cu.m)"},
-                 {62.4f, "Unit Weight of Water: 62.4  (pcf)"},
-                 {10.0f, ""}};
+    } cases[] = {
+        {9.81f, "Unit Weight of Water: 9.81 (kN/cu.m)"}, {62.4f, "Unit Weight of Water: 62.4  (pcf)"}, {10.0f, ""}};
     auto st = test::small_report_project();
     ReportServices s;
     s.attach(*st);
@@ -216,10 +215,8 @@ TEST(ReportText, UnitWeightOfWaterLineKeepsItsEmptyLineBefore) {
         // "Negative normal stresses ..." is line 19 (index 18 with the lambda line).
         EXPECT_EQ(lines[18], "Negative normal stresses in 13% of weight");
         EXPECT_EQ(lines[19], "");
-        if (*c.line)
-            EXPECT_EQ(lines[20], c.line);
-        else
-            EXPECT_EQ(lines[20], at_column("Hor. Earthquake Accel.:", 29, " .15 "));
+        if (*c.line) EXPECT_EQ(lines[20], c.line);
+        else EXPECT_EQ(lines[20], at_column("Hor. Earthquake Accel.:", 29, " .15 "));
     }
 }
 

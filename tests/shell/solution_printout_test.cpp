@@ -3,8 +3,6 @@
 // one-row model, the method line only for the interslice methods), nothing for
 // any other value of the balancing flag; and the vertical shear load that a
 // balanced Bishop solution reports, worked by hand.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
-#include "analysis/slope_fixtures.h"
 #include "analysis/lateral_balancing.h"
 #include "analysis/sliding_surface.h"
+#include "analysis/slope_fixtures.h"
 #include "analysis/solution_port.h"
 #include "model/state.h"
 #include "shell/solution_printout.h"

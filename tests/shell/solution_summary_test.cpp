@@ -3,11 +3,11 @@
 // method, the loads and the water, the negative-normal share, the one-shot
 // rotation angle and the Solve menu, and the column under the pointer (halves to
 // the even column, one-row models, clicks outside the grid or the sliding mass).
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "analysis/column_fixture.h"
 #include "model/main_window_port.h"
@@ -155,32 +155,39 @@ TEST_P(SummaryLoads, OptionalLinesFollowTheNegativeNormalLine) {
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 11, lines.end()), k.tail);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loads, SummaryLoads,
-    ::testing::Values(
-        LoadLinesCase{"none", 0, 0, 0, 0, -50, 10, {}},
-        LoadLinesCase{"one_force_stored_negative", 0, 0, 0, 1, -50, 120.125f,
-                      {"  Total external forces:", "       horizontal: 50.00", "       vertical:   120.13"}},
-        LoadLinesCase{"toe_and_crack",
-                      4.905f,
-                      1226.25f,
-                      0,
-                      0,
-                      0,
-                      0,
-                      {"  Total water thrust", "       (toe submergence): 4.91", "  Total water thrust",
-                       "       (tension crack): 1226.25"}},
-        LoadLinesCase{"everything",
-                      12,
-                      34,
-                      0.15f,
-                      2,
-                      75.5f,
-                      -20,
-                      {"  Total water thrust", "       (toe submergence): 12.00", "  Total water thrust",
-                       "       (tension crack): 34.00", "  Total external forces:", "       horizontal: -75.50",
-                       "       vertical:   -20.00", "  Hor. Earthquake Accel.: 0.15"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loads, SummaryLoads,
+                         ::testing::Values(LoadLinesCase{"none", 0, 0, 0, 0, -50, 10, {}},
+                                           LoadLinesCase{"one_force_stored_negative",
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         1,
+                                                         -50,
+                                                         120.125f,
+                                                         {"  Total external forces:", "       horizontal: 50.00",
+                                                          "       vertical:   120.13"}},
+                                           LoadLinesCase{"toe_and_crack",
+                                                         4.905f,
+                                                         1226.25f,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         {"  Total water thrust", "       (toe submergence): 4.91",
+                                                          "  Total water thrust", "       (tension crack): 1226.25"}},
+                                           LoadLinesCase{
+                                               "everything",
+                                               12,
+                                               34,
+                                               0.15f,
+                                               2,
+                                               75.5f,
+                                               -20,
+                                               {"  Total water thrust", "       (toe submergence): 12.00",
+                                                "  Total water thrust", "       (tension crack): 34.00",
+                                                "  Total external forces:", "       horizontal: -75.50",
+                                                "       vertical:   -20.00", "  Hor. Earthquake Accel.: 0.15"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- printing and what the summary changes ----------------------------------------
 
@@ -212,7 +219,7 @@ TEST(ResultSummary, PrintedIntoThePanelWithReadoutsShown) {
     EXPECT_EQ(t[0].font.size, 12);
     EXPECT_EQ(t[1].font.size, 12);
     EXPECT_EQ(t[2].font.size, 8);
-    EXPECT_DOUBLE_EQ(t[1].py1, 20);             // one 12-point line: 1.25 x 16 pixels
+    EXPECT_DOUBLE_EQ(t[1].py1, 20);  // one 12-point line: 1.25 x 16 pixels
     // The second 12-point line, then the empty 8-point one (1.25 x 8 x 96 / 72 pixels).
     EXPECT_NEAR(t[2].py1, 20 + 20 + 1.25 * 8 * 96 / 72, 1e-9);
     // 2 % of the weight, from the solution's negative normal force.
@@ -256,7 +263,7 @@ TEST(ResultSummary, SubmergedToeDisablesSolve) {
 // ---- the column under the pointer -----------------------------------------------
 
 struct PointerCase {
-    float p, q;      // model Y, model X
+    float p, q;  // model Y, model X
     bool inside;
     int row, col;
 };
@@ -282,11 +289,11 @@ TEST_P(ColumnAt, NearestNodeHalvesToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointer, ColumnAt,
-                         ::testing::Values(PointerCase{102.5f, 0, true, 1, 3},    // 2.5 -> 2, column 3
-                                           PointerCase{103.5f, 0, true, 1, 5},    // 3.5 -> 4, column 5
+                         ::testing::Values(PointerCase{102.5f, 0, true, 1, 3},  // 2.5 -> 2, column 3
+                                           PointerCase{103.5f, 0, true, 1, 5},  // 3.5 -> 4, column 5
                                            PointerCase{102.6f, 14.9f, true, 2, 4},
-                                           PointerCase{100, 15, true, 3, 1},      // 1.5 -> 2, row 3
-                                           PointerCase{99.4f, 0, false, 0, 0},    // column 0
+                                           PointerCase{100, 15, true, 3, 1},    // 1.5 -> 2, row 3
+                                           PointerCase{99.4f, 0, false, 0, 0},  // column 0
                                            PointerCase{107.49f, 20, true, 3, 8},
                                            PointerCase{107.6f, 20, false, 0, 0},  // column 9
                                            PointerCase{103, 25.1f, false, 0, 0},  // row 4
@@ -308,14 +315,14 @@ TEST(ColumnAt, OneRowModelTakesRowOneWhateverTheHeight) {
 
 // Column (2, 3) of the results project: X = 10, Y = 20.
 void set_column(State& st) {
-    st.col_base_inclination_y(2, 3) = 0.7854f;   // 45.02 degrees with 3.14 for pi
-    st.col_base_inclination_x(2, 3) = -0.1f;     // -5.732...
+    st.col_base_inclination_y(2, 3) = 0.7854f;  // 45.02 degrees with 3.14 for pi
+    st.col_base_inclination_x(2, 3) = -0.1f;    // -5.732...
     st.col_weight(2, 3) = 1800;
-    st.col_base_area(2, 3) = 141.4f;             // 12.729... kN/sq.m
+    st.col_base_area(2, 3) = 141.4f;  // 12.729... kN/sq.m
     st.col_normal_stress(2, 3) = 9.96f;
     st.col_pore_pressure(2, 3) = 2.25f;
     st.col_base_material(2, 3) = 2;
-    st.col_friction_angle(2, 3) = 0.5236f;       // 30.01...
+    st.col_friction_angle(2, 3) = 0.5236f;  // 30.01...
     st.col_cohesion(2, 3) = 5;
     st.col_local_fs(2, 3) = 1.0049f;
 }

@@ -5,19 +5,19 @@
 // ones that do not; the warnings after the solution; Esc during a Spencer
 // solution; a second start while the solver lets the window system run; and the
 // printout in both of its forms.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "analysis/column_fixture.h"
-#include "analysis/slope_fixtures.h"
 #include "analysis/sliding_surface.h"
+#include "analysis/slope_fixtures.h"
 #include "model/main_window_port.h"
 #include "model/state.h"
 #include "platform/pointer.h"
@@ -223,9 +223,10 @@ TEST(SingleTrial, GroundWhoseGridFileWasNotReadStopsBeforeTheSolution) {
     EXPECT_EQ(p.dialogs.verify(), "");
     ASSERT_EQ(p.results.lists.size(), 1u);
     EXPECT_TRUE(p.results.lists[0].modal);
-    EXPECT_EQ(p.results.lists[0].entries,
-              std::vector<std::string>{
-                  "Ground: the grid file ground.grd was not read. Use 'Edit Stratigraphic Layer Surfaces' to correct."});
+    EXPECT_EQ(
+        p.results.lists[0].entries,
+        std::vector<std::string>{
+            "Ground: the grid file ground.grd was not read. Use 'Edit Stratigraphic Layer Surfaces' to correct."});
     EXPECT_EQ(st->factor_of_safety, 7.0f);
     EXPECT_EQ(p.views.recording(ViewWindow::PicSol)->records().size(), 0u);
 
@@ -365,8 +366,8 @@ TEST(SingleTrial, CannotBeStartedTwice) {
 TEST(SingleTrial, BalancedBishopShowsTheLateralTotals) {
     auto st = test::asymmetric_sphere();
     Program p(*st);
-    p.dialogs.expect(message("DO YOU WISH TO BALANCE LATERAL FORCES ?", MessageButtons::YesNo, std::nullopt,
-                             "WARNING", MessageAnswer::Yes, false));
+    p.dialogs.expect(message("DO YOU WISH TO BALANCE LATERAL FORCES ?", MessageButtons::YesNo, std::nullopt, "WARNING",
+                             MessageAnswer::Yes, false));
     solve_single_trial(*st);
     EXPECT_EQ(p.dialogs.verify(), "");
     EXPECT_EQ(st->lateral_balancing, 1.0f);

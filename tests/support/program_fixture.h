@@ -3,8 +3,6 @@
 // scripted dialogs, for the tests that drive the data windows as a user does.
 // A test fills `st`, calls start_program(), installs the windows it drives and
 // calls show_program(); TearDown checks that every expected dialog was shown.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"

@@ -3,8 +3,6 @@
 // the sliding-surface windows and the result windows installed, and the
 // program started in the examples folder for the tests that open the example
 // projects as a user does (File > Open).
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,10 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "shell/ui/editor_windows.h"
+#include <gtest/gtest.h>
+
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/pointer.h"
 #include "search/ui/search_setup_windows.h"
+#include "shell/ui/editor_windows.h"
 #include "shell/ui/result_windows.h"
 #include "support/program_fixture.h"
 #include "xsedit/ui/vek_graphic.h"

@@ -33,9 +33,7 @@ TempDir::TempDir() {
     path_ = pattern;
 }
 
-void fail_on_unmet_dialog_script(const std::string& report) {
-    ADD_FAILURE() << "dialog script not met:\n" << report;
-}
+void fail_on_unmet_dialog_script(const std::string& report) { ADD_FAILURE() << "dialog script not met:\n" << report; }
 
 namespace {
 [[maybe_unused]] const bool dialog_scripts_fail_tests = [] {

@@ -12,7 +12,6 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QWidget>
-
 #include <cstddef>
 #include <cstdlib>
 #include <set>
@@ -63,8 +62,8 @@ inline void mouse_click(QWidget* w, const QPoint& at, Qt::MouseButton button = Q
 }
 
 // One mouse event (press, move or release) at a point of the widget.
-inline void mouse_event(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
-                        Qt::MouseButtons held, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+inline void mouse_event(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held,
+                        Qt::KeyboardModifiers mods = Qt::NoModifier) {
     const QPointF local(at), global(w->mapToGlobal(at));
     QMouseEvent e(type, local, global, button, held, mods);
     QApplication::sendEvent(w, &e);

@@ -4,8 +4,9 @@
 // the next.
 #include <QApplication>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "platform/ui/window_registry.h"
 #include "support/ui_events.h"

@@ -2,16 +2,15 @@
 // registration arithmetic, the Image menu, the reference-point window's logic,
 // the clicks on the two reference points, the drawing order, and what a change
 // of section or a closed editor does to a registration.
-#include "xsedit/background_image.h"
-
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/numtext.h"
 #include "platform/recording_canvas.h"
 #include "platform/scripted_dialogs.h"
+#include "xsedit/background_image.h"
 #include "xsedit/editor.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit_project.h"
@@ -34,10 +33,10 @@ void expect_rect(const DrawingRect& got, const DrawingRect& want, const char* wh
 struct RegistrationCase {
     const char* what;
     DrawingRect image;
-    double x1, y1, x2, y2;          // clicks, drawing units
-    double ry1, rz1, ry2, rz2;      // typed reference points
+    double x1, y1, x2, y2;      // clicks, drawing units
+    double ry1, rz1, ry2, rz2;  // typed reference points
     double vex;
-    DrawingRect want;               // worked out by hand
+    DrawingRect want;  // worked out by hand
 };
 
 // 1 and 2: sx = 100 / 50 = 2; sz = 50 / 25 = 2 (x 2 with vex 2);
@@ -57,8 +56,7 @@ const RegistrationCase kRegistrations[] = {
 
 TEST(BackgroundImageRegistration, WorkedCases) {
     for (const RegistrationCase& c : kRegistrations) {
-        const DrawingRect got =
-            register_image(c.image, c.x1, c.y1, c.x2, c.y2, c.ry1, c.rz1, c.ry2, c.rz2, c.vex);
+        const DrawingRect got = register_image(c.image, c.x1, c.y1, c.x2, c.y2, c.ry1, c.rz1, c.ry2, c.rz2, c.vex);
         expect_rect(got, c.want, c.what);
         // Each clicked place of the picture lands on its typed coordinates: the
         // place as a fraction of the old rectangle, laid in the new one.
@@ -333,10 +331,10 @@ TEST(BackgroundImageScaleTable, KeysAndClicksWalkTheFourCells) {
         TableKey key;
         int cell;
     };
-    for (const Step& s : {Step{TableKey::Tab, 2}, Step{TableKey::Enter, 3}, Step{TableKey::Right, 4},
-                          Step{TableKey::Right, 4}, Step{TableKey::Up, 2}, Step{TableKey::Left, 1},
-                          Step{TableKey::Left, 1}, Step{TableKey::Down, 3}, Step{TableKey::Down, 3},
-                          Step{TableKey::Up, 1}, Step{TableKey::Up, 1}}) {
+    for (const Step& s :
+         {Step{TableKey::Tab, 2}, Step{TableKey::Enter, 3}, Step{TableKey::Right, 4}, Step{TableKey::Right, 4},
+          Step{TableKey::Up, 2}, Step{TableKey::Left, 1}, Step{TableKey::Left, 1}, Step{TableKey::Down, 3},
+          Step{TableKey::Down, 3}, Step{TableKey::Up, 1}, Step{TableKey::Up, 1}}) {
         EXPECT_TRUE(table.key_down(s.key));
         EXPECT_EQ(table.current_cell(), s.cell);
     }

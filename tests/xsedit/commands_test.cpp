@@ -1,18 +1,17 @@
 // The cross-section editor's commands without windows: Continue by the chain
 // that opened the editor, Help, line navigation, the four copies and Clusters.
-#include "xsedit/commands.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "editors/section_editor_port.h"
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
 #include "shell/main_commands.h"
+#include "xsedit/commands.h"
 #include "xsedit/editor.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit/point_table.h"
@@ -179,8 +178,8 @@ DialogExpectation missing_line_message(const char* section) {
 struct MissingLineCase {
     const char* name;
     std::int16_t pending;
-    int section;       // the section whose sliding-surface line is cut short
-    int points_left;   // 0 or 1 points kept on it
+    int section;        // the section whose sliding-surface line is cut short
+    int points_left;    // 0 or 1 points kept on it
     const char* named;  // the section the message names
 };
 
@@ -235,14 +234,13 @@ TEST_P(ContinueWithoutEveryLine, BuildsNothingAndKeepsTheEditorOpen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Chains, ContinueWithoutEveryLine,
-    ::testing::Values(MissingLineCase{"GeneralNoLineOnSection2", 7, 2, 0, " 2"},
-                      MissingLineCase{"GeneralOnePointOnSection3", 7, 3, 1, " 3"},
-                      MissingLineCase{"GeneralNoLineOnTheSectionShown", 7, 1, 0, " 1"},
-                      MissingLineCase{"GeneralOnePointOnTheSectionShown", 7, 1, 1, " 1"},
-                      MissingLineCase{"CompositeNoLineOnSection2", 4, 2, 0, " 2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Chains, ContinueWithoutEveryLine,
+                         ::testing::Values(MissingLineCase{"GeneralNoLineOnSection2", 7, 2, 0, " 2"},
+                                           MissingLineCase{"GeneralOnePointOnSection3", 7, 3, 1, " 3"},
+                                           MissingLineCase{"GeneralNoLineOnTheSectionShown", 7, 1, 0, " 1"},
+                                           MissingLineCase{"GeneralOnePointOnTheSectionShown", 7, 1, 1, " 1"},
+                                           MissingLineCase{"CompositeNoLineOnSection2", 4, 2, 0, " 2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandFixture, AxisymmetricSurfacesNeedTheLineOfTheFirstSectionAlone) {
     st.interpolation_method = 3;
@@ -498,18 +496,28 @@ TEST_P(CopyNeighbour, AppendsTheNextPointOfTheNeighbouringLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CopyNeighbour,
     ::testing::Values(
-        NeighbourCase{"AboveFirstPastTheLast", true, 2, {{0, 20}, {30, 22}}, {{0, 30}, {20, 31}, {40, 35}, {80, 36}},
+        NeighbourCase{"AboveFirstPastTheLast",
+                      true,
+                      2,
+                      {{0, 20}, {30, 22}},
+                      {{0, 30}, {20, 31}, {40, 35}, {80, 36}},
                       {{0, 20}, {30, 22}, {40, 35}}},
         // The last point lies exactly on a point of the line above: the next one.
-        NeighbourCase{"AboveOnAPointTakesTheNext", true, 2, {{0, 20}, {20, 31}}, {{0, 30}, {20, 31}, {40, 35}},
+        NeighbourCase{"AboveOnAPointTakesTheNext",
+                      true,
+                      2,
+                      {{0, 20}, {20, 31}},
+                      {{0, 30}, {20, 31}, {40, 35}},
                       {{0, 20}, {20, 31}, {40, 35}}},
         // Same Y, other Z: that point.
-        NeighbourCase{"AboveSameYOtherZ", true, 2, {{0, 20}, {20, 25}}, {{0, 30}, {20, 31}, {40, 35}},
+        NeighbourCase{"AboveSameYOtherZ",
+                      true,
+                      2,
+                      {{0, 20}, {20, 25}},
+                      {{0, 30}, {20, 31}, {40, 35}},
                       {{0, 20}, {20, 25}, {20, 31}}},
-        NeighbourCase{"AboveEndingAtTheSameY", true, 2, {{0, 20}, {40, 22}}, {{0, 30}, {40, 35}},
-                      {{0, 20}, {40, 22}}},
-        NeighbourCase{"AboveEndingFurtherLeft", true, 2, {{0, 20}, {50, 22}}, {{0, 30}, {40, 35}},
-                      {{0, 20}, {50, 22}}},
+        NeighbourCase{"AboveEndingAtTheSameY", true, 2, {{0, 20}, {40, 22}}, {{0, 30}, {40, 35}}, {{0, 20}, {40, 22}}},
+        NeighbourCase{"AboveEndingFurtherLeft", true, 2, {{0, 20}, {50, 22}}, {{0, 30}, {40, 35}}, {{0, 20}, {50, 22}}},
         NeighbourCase{"EmptyLineTakesTheFirstPoint", true, 2, {}, {{5, 30}, {40, 35}}, {{5, 30}}},
         // An empty neighbour has nothing to give.
         NeighbourCase{"EmptyNeighbourGivesNothing", true, 2, {}, {}, {}},

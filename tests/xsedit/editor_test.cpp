@@ -1,16 +1,15 @@
 // The cross-section editor's logic without windows: load and store of a
 // section, the per-project menus, the first view, the captions, the drawing,
 // the reference profiles, the zoom stack, the change of section and Cancel.
-#include "xsedit/editor.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/interpolation.h"
 #include "platform/recording_canvas.h"
 #include "render/axes.h"
+#include "xsedit/editor.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit/point_table.h"
 #include "xsedit_project.h"
@@ -133,22 +132,34 @@ TEST(XseditMenus, ItemArraysFollowTheProjectAndItsInputMethods) {
     };
     const std::vector<Case> cases = {
         {"three layers, one piezometric surface, a sliding surface",
-         3, 1, true, {},
+         3,
+         1,
+         true,
+         {},
          {"Go To Layer 1", "Go to Layer  2", "Go to Ground", "Go to Piezo  1", "Go to Sl. Surface "},
          {"Layer &1", "Layer  2", "Ground", "Piezo  1", "Sl. Surface "},
          {true, true, true, true, true}},
         {"layer 2 from a grid file, no sliding surface",
-         3, 1, false, {2},
+         3,
+         1,
+         false,
+         {2},
          {"Go To Layer 1", "Go to Layer  2", "Go to Ground", "Go to Piezo  1"},
          {"Layer &1", "Layer  2", "Ground", "Piezo  1"},
          {true, false, true, true}},
         {"layer 1 at a constant depth",
-         3, 1, true, {1},
+         3,
+         1,
+         true,
+         {1},
          {"Go To Layer 1", "Go to Layer  2", "Go to Ground", "Go to Piezo  1", "Go to Sl. Surface "},
          {"Layer &1", "Layer  2", "Ground", "Piezo  1", "Sl. Surface "},
          {false, true, true, true, true}},
         {"one layer, two piezometric surfaces",
-         1, 2, true, {3},
+         1,
+         2,
+         true,
+         {3},
          {"Go to Ground", "Go to Piezo  1", "Go to Piezo  2", "Go to Sl. Surface "},
          {"Ground", "Piezo  1", "Piezo  2", "Sl. Surface "},
          {true, true, false, true}},
@@ -302,8 +313,8 @@ TEST(XseditLoad, SectionRowRoundsHalvesToEvenAndStaysOnTheGrid) {
     };
     // grid_xmin 0, grid_dx 10, 5 rows. 4.9: the distance rounds to 5 first, and 1.5 to 2.
     const std::vector<Case> cases = {
-        {0, 1},    {20, 3},   {40, 5},  {15, 2},  {25, 4},  {14.5f, 2}, {15.5f, 3},
-        {-15, 1},  {-30, 1},  {70, 5},  {44, 5},  {4.9f, 2}, {4.4f, 1}, {5.5f, 2},
+        {0, 1},   {20, 3},  {40, 5}, {15, 2}, {25, 4},   {14.5f, 2}, {15.5f, 3},
+        {-15, 1}, {-30, 1}, {70, 5}, {44, 5}, {4.9f, 2}, {4.4f, 1},  {5.5f, 2},
     };
     EditorProject p;
     for (const Case& c : cases) {
@@ -377,7 +388,7 @@ TEST(XseditFirstView, HeightFittedVerticalExaggerationAndDegenerateWidths) {
 TEST(XseditDrawing, LinesColoursWidthsAndMarkers) {
     EditorProject p;
     State& st = *p;
-    st.material_type(2) = 5;  // a water layer: piezometric colour 13
+    st.material_type(2) = 5;         // a water layer: piezometric colour 13
     st.surface_input_method(4) = 1;  // the piezometric surface from a grid file: not drawn
     RecordedGraphic w;
     xsedit_form_load(st, w);

@@ -5,11 +5,11 @@
 // The project's first view is 125 wide (Y -12.5 .. 112.5): markers of 1.25, a
 // pick tolerance of 0.625 either way and a snap tolerance of 1.25. On section 1
 // line k holds (10, 10k + 1), (50, 10k + 1), (90, 10k + 1); line 1 is current.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/state.h"
 #include "platform/canvas.h"
@@ -102,25 +102,25 @@ TEST_P(MouseClicks, OneClickOnLineOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MouseClicks,
-    ::testing::Values(
-        ClickCase{"AppendRightOfTheLast", 0, 95, 15, {{10, 11}, {50, 11}, {90, 11}, {95, 15}}, 4},
-        ClickCase{"AppendExactlyAtTheLastY", 0, 90, 16, {{10, 11}, {50, 11}, {90, 11}, {90, 16}}, 4},
-        // Off every point and left of the last: nothing, and the point table
-        // stays on its point.
-        ClickCase{"LeftOfTheLastDoesNothing", 0, 60, 16, {{10, 11}, {50, 11}, {90, 11}}, 1},
-        // Within half a marker (0.625) of point 2 both ways: picked, and put
-        // back where the release is.
-        ClickCase{"PickAndPutBack", 0, 50.5, 11.5, {{10, 11}, {50.5, 11.5}, {90, 11}}, 2},
-        // 0.7 off in Z: not picked; left of the last: nothing.
-        ClickCase{"JustOutsideThePickTolerance", 0, 50, 11.7, {{10, 11}, {50, 11}, {90, 11}}, 1},
-        ClickCase{"InsertBetween", 1, 30, 5, {{10, 11}, {30, 5}, {50, 11}, {90, 11}}, 2},
-        ClickCase{"InsertBeforeTheFirst", 1, 2, 12, {{2, 12}, {10, 11}, {50, 11}, {90, 11}}, 1},
-        ClickCase{"InsertRightOfEveryPointAppends", 1, 99, 12, {{10, 11}, {50, 11}, {90, 11}, {99, 12}}, 4},
-        // On an existing point: nothing inserted, the point does not move.
-        ClickCase{"InsertOnAPointDoesNothing", 1, 50.3, 11.3, {{10, 11}, {50, 11}, {90, 11}}, 2},
-        ClickCase{"DeleteAPoint", 2, 50.2, 10.8, {{10, 11}, {90, 11}}, 2},
-        // A delete press that misses adds nothing (and ends delete mode).
-        ClickCase{"DeleteMissAddsNothing", 2, 95, 15, {{10, 11}, {50, 11}, {90, 11}}, 1}),
+    ::testing::Values(ClickCase{"AppendRightOfTheLast", 0, 95, 15, {{10, 11}, {50, 11}, {90, 11}, {95, 15}}, 4},
+                      ClickCase{"AppendExactlyAtTheLastY", 0, 90, 16, {{10, 11}, {50, 11}, {90, 11}, {90, 16}}, 4},
+                      // Off every point and left of the last: nothing, and the point table
+                      // stays on its point.
+                      ClickCase{"LeftOfTheLastDoesNothing", 0, 60, 16, {{10, 11}, {50, 11}, {90, 11}}, 1},
+                      // Within half a marker (0.625) of point 2 both ways: picked, and put
+                      // back where the release is.
+                      ClickCase{"PickAndPutBack", 0, 50.5, 11.5, {{10, 11}, {50.5, 11.5}, {90, 11}}, 2},
+                      // 0.7 off in Z: not picked; left of the last: nothing.
+                      ClickCase{"JustOutsideThePickTolerance", 0, 50, 11.7, {{10, 11}, {50, 11}, {90, 11}}, 1},
+                      ClickCase{"InsertBetween", 1, 30, 5, {{10, 11}, {30, 5}, {50, 11}, {90, 11}}, 2},
+                      ClickCase{"InsertBeforeTheFirst", 1, 2, 12, {{2, 12}, {10, 11}, {50, 11}, {90, 11}}, 1},
+                      ClickCase{
+                          "InsertRightOfEveryPointAppends", 1, 99, 12, {{10, 11}, {50, 11}, {90, 11}, {99, 12}}, 4},
+                      // On an existing point: nothing inserted, the point does not move.
+                      ClickCase{"InsertOnAPointDoesNothing", 1, 50.3, 11.3, {{10, 11}, {50, 11}, {90, 11}}, 2},
+                      ClickCase{"DeleteAPoint", 2, 50.2, 10.8, {{10, 11}, {90, 11}}, 2},
+                      // A delete press that misses adds nothing (and ends delete mode).
+                      ClickCase{"DeleteMissAddsNothing", 2, 95, 15, {{10, 11}, {50, 11}, {90, 11}}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Mouse, APointPlacedByTheMouseKeepsItsPrecisionThroughTheTable) {
@@ -247,9 +247,8 @@ TEST_F(Mouse, SlopeLabelReadsTheRunPerUnitOfHeightFromThePreviousPoint) {
     EXPECT_EQ(w.pointer, 5);
     EXPECT_FALSE(w.control_visible(xs::kSlope));  // horizontal at the press
     // Flatter than 1 : 99 hides it: 49 / 0.5 = 98 shows, 49.5 / 0.5 = 99 does not.
-    for (const Case& c : {Case{60, 15, "1 : 2.50"}, Case{40, 7, "1 : 2.50"}, Case{51, 12, "1 : 1.00"},
-                          Case{90, 11, ""}, Case{99, 11.5, "1 : 98.00"}, Case{99.5, 11.5, ""}, Case{100, 11.5, ""},
-                          Case{60, 11, ""}}) {
+    for (const Case& c : {Case{60, 15, "1 : 2.50"}, Case{40, 7, "1 : 2.50"}, Case{51, 12, "1 : 1.00"}, Case{90, 11, ""},
+                          Case{99, 11.5, "1 : 98.00"}, Case{99.5, 11.5, ""}, Case{100, 11.5, ""}, Case{60, 11, ""}}) {
         SCOPED_TRACE(c.y);
         move(c.y, c.z);
         if (*c.text) {

@@ -1,18 +1,17 @@
 // The point table of the cross-section editor without windows: moves, typing,
 // appends, scrolling, inserts and deletes by click, the limit of points.
-#include "xsedit/point_table.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/numtext.h"
 #include "platform/recording_canvas.h"
 #include "support/message_recorder.h"
 #include "xsedit/editor.h"
 #include "xsedit/graphic_port.h"
+#include "xsedit/point_table.h"
 #include "xsedit_project.h"
 
 namespace vek {
@@ -70,14 +69,13 @@ TEST_F(TableFixture, KeysMoveTheCursorAndTheLastRowAppends) {
     // From point 1, Y.
     const std::vector<Step> steps = {
         {K::Right, 1, 2, 3}, {K::Right, 1, 2, 3},  // held at column 2
-        {K::Tab, 2, 1, 3},                          // column 2: next row, column 1
-        {K::Tab, 2, 2, 3},   {K::Enter, 2, 2, 3},   // Enter in column 2 stays
-        {K::Left, 2, 1, 3},  {K::Left, 2, 1, 3},
-        {K::Down, 3, 1, 3},
+        {K::Tab, 2, 1, 3},                         // column 2: next row, column 1
+        {K::Tab, 2, 2, 3},   {K::Enter, 2, 2, 3},  // Enter in column 2 stays
+        {K::Left, 2, 1, 3},  {K::Left, 2, 1, 3},  {K::Down, 3, 1, 3},
         {K::Down, 4, 1, 4},  // the empty row after the last point: appended
         {K::Down, 5, 1, 5},  // and again
-        {K::Up, 4, 1, 5},    {K::Up, 3, 1, 5}, {K::Up, 2, 1, 5}, {K::Up, 1, 1, 5},
-        {K::Up, 1, 1, 5},    // point 1 first: stays
+        {K::Up, 4, 1, 5},    {K::Up, 3, 1, 5},    {K::Up, 2, 1, 5},
+        {K::Up, 1, 1, 5},    {K::Up, 1, 1, 5},  // point 1 first: stays
     };
     int n = 0;
     for (const Step& s : steps) {
@@ -158,7 +156,7 @@ TEST_F(TableFixture, AnEmptyLineGetsItsFirstPointFromTheTable) {
 
 TEST_F(TableFixture, AScrollAppendsNothingButAKeyOntoTheEmptyRowDoes) {
     key(TableKey::Down);
-    key(TableKey::Down);  // point 3, row 3
+    key(TableKey::Down);    // point 3, row 3
     t().scroll_changed(2);  // the empty row after point 3 comes under the edit box
     EXPECT_EQ(t().first_item(), 2);
     EXPECT_EQ(t().current_item(), 4);

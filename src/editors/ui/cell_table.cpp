@@ -33,14 +33,14 @@ QLabel* make_colour_carrier(QWidget* host, const char* name, const QColor& colou
 
 std::optional<TableKey> table_key(int key) {
     switch (key) {
-        case Qt::Key_Up: return TableKey::Up;
-        case Qt::Key_Down: return TableKey::Down;
-        case Qt::Key_Left: return TableKey::Left;
-        case Qt::Key_Right: return TableKey::Right;
-        case Qt::Key_Tab: return TableKey::Tab;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return TableKey::Enter;
-        default: return std::nullopt;
+    case Qt::Key_Up: return TableKey::Up;
+    case Qt::Key_Down: return TableKey::Down;
+    case Qt::Key_Left: return TableKey::Left;
+    case Qt::Key_Right: return TableKey::Right;
+    case Qt::Key_Tab: return TableKey::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return TableKey::Enter;
+    default: return std::nullopt;
     }
 }
 
@@ -150,14 +150,12 @@ QLabel* CellTable::row_heading(int row) const {
 
 QLabel* CellTable::column_heading(int column) const {
     return column >= 1 && column <= static_cast<int>(colnum_.size()) ? colnum_[static_cast<std::size_t>(column - 1)]
-                                                                      : nullptr;
+                                                                     : nullptr;
 }
 
 int CellTable::column_left(int column) const { return cell0_->x() + (column - 1) * cell0_->width(); }
 
-int CellTable::row_top(int row) const {
-    return cell0_->y() + (bottom_up_ ? rows_ - row : row - 1) * cell0_->height();
-}
+int CellTable::row_top(int row) const { return cell0_->y() + (bottom_up_ ? rows_ - row : row - 1) * cell0_->height(); }
 
 QSize CellTable::cell_size() const { return cell0_->size(); }
 
@@ -243,8 +241,8 @@ void CellTable::paint_cell(int k) {
     const bool blank = blank_past_last_ && !editor_->is_existing_item(editor_->item_of_cell(k));
     const QColor back = current ? kCellSelectColour : blank ? kEditorBackground : kCellUnselectColour;
     const QColor fore = editor_->cell_greyed(k) ? kCellGreyedTextColour : kCellTextColour;
-    const QString style =
-        QString("QLabel { border: %1; background-color: %2; color: %3; }").arg(border_, style_rgb(back), style_rgb(fore));
+    const QString style = QString("QLabel { border: %1; background-color: %2; color: %3; }")
+                              .arg(border_, style_rgb(back), style_rgb(fore));
     QString& now = styles_[static_cast<std::size_t>(k - 1)];
     if (now != style) {
         c->setStyleSheet(style);
@@ -366,8 +364,7 @@ bool CellTable::eventFilter(QObject* watched, QEvent* event) {
                 // Deleting text passes the filter; a greyed or locked cell keeps
                 // its caption anyway.
                 const CharRule rule = editor_->config().char_rule
-                                          ? editor_->config().char_rule(editor_->edited_item(),
-                                                                        editor_->edited_field())
+                                          ? editor_->config().char_rule(editor_->edited_item(), editor_->edited_field())
                                           : CharRule::Numeric;
                 return rule == CharRule::None;
             }

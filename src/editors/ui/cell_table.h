@@ -53,11 +53,11 @@
 namespace vek {
 
 // The colours of the table.
-inline const QColor kCellSelectColour(255, 192, 128);    // Col_select, and ed
-inline const QColor kCellUnselectColour(0, 192, 192);    // Col_unselect
-inline const QColor kCellTextColour(0, 0, 192);          // an editable cell's text
+inline const QColor kCellSelectColour(255, 192, 128);      // Col_select, and ed
+inline const QColor kCellUnselectColour(0, 192, 192);      // Col_unselect
+inline const QColor kCellTextColour(0, 0, 192);            // an editable cell's text
 inline const QColor kCellGreyedTextColour(255, 255, 192);  // a greyed cell's text
-inline const QColor kEditorBackground(255, 255, 192);    // the windows' background
+inline const QColor kEditorBackground(255, 255, 192);      // the windows' background
 
 // The names of the control arrays (the point table names its cells "gridlab").
 struct CellTableNames {
@@ -177,10 +177,10 @@ private:
     QLabel* col_select_ = nullptr;
     QLabel* col_unselect_ = nullptr;
     QLineEdit* ed_;
-    std::vector<QLabel*> cells_;     // index k - 1
-    std::vector<QLabel*> linum_;     // index row - 1
-    std::vector<QLabel*> colnum_;    // index column - 1
-    std::vector<QString> styles_;    // the style each cell has now
+    std::vector<QLabel*> cells_;   // index k - 1
+    std::vector<QLabel*> linum_;   // index row - 1
+    std::vector<QLabel*> colnum_;  // index column - 1
+    std::vector<QString> styles_;  // the style each cell has now
     int rows_ = 0;
     int columns_ = 0;
     bool built_ = false;

@@ -55,7 +55,11 @@ constexpr int kRowHeight = 26, kFirstRowTop = 52, kGap = 4;
 // ---- the surface windows ------------------------------------------------------------
 
 SurfaceWindow::SurfaceWindow(State& st, std::unique_ptr<SurfaceTable> controller, const Layout& layout)
-    : st_(st), owned_(std::move(controller)), controller_(*owned_), layout_(layout), menu_(new QMenuBar(this)),
+    : st_(st),
+      owned_(std::move(controller)),
+      controller_(*owned_),
+      layout_(layout),
+      menu_(new QMenuBar(this)),
       client_(new QWidget(this)) {
     setWindowTitle(layout.caption);
     paint_editor_background(this);
@@ -90,8 +94,8 @@ void SurfaceWindow::build_table() {
     };
 
     // The layer window's own names: Label1 the heading, Label2 the name.
-    table_ = layout_.names ? new CellTable(client_, CellTableNames{"Label2", "Label1", "colnum"})
-                           : new CellTable(client_);
+    table_ =
+        layout_.names ? new CellTable(client_, CellTableNames{"Label2", "Label1", "colnum"}) : new CellTable(client_);
     table_->set_bottom_up(layout_.bottom_up);
     table_->set_blank_past_last(true);
     QLabel* cell = table_->cell_template();
@@ -119,7 +123,8 @@ void SurfaceWindow::build_table() {
         if (!layout_.names) table_->row_heading(i)->hide();
         auto* list = new QComboBox(client_);
         list->setObjectName(element_name(kMethodList, i));
-        for (int m = 0; m < layout_.methods; ++m) list->addItem(input_method::kMethodTexts[static_cast<std::size_t>(m)]);
+        for (int m = 0; m < layout_.methods; ++m)
+            list->addItem(input_method::kMethodTexts[static_cast<std::size_t>(m)]);
         list->setGeometry(method_left, top, kMethodWidth, kRowHeight);
         list->setFont(sans_font(8.25));
         connect(list, &QComboBox::activated, this, [this, i](int index) {
@@ -167,7 +172,8 @@ void SurfaceWindow::build_table() {
 
 void SurfaceWindow::widen_heading_column(int dx) {
     for (int i = 1; i <= layout_.rows; ++i)
-        for (QWidget* w : std::initializer_list<QWidget*>{method_list(i), file_cell(i), depth_cell(i), change_button(i)})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{method_list(i), file_cell(i), depth_cell(i), change_button(i)})
             w->move(w->x() + dx, w->y());
     QScrollBar* bar = table_->scroll_bar();
     bar->move(bar->x() + dx, bar->y());
@@ -253,11 +259,15 @@ vek_inputm::vek_inputm(State& st)
                     Layout{LayerSurfacesTable::kRows, true, true,
                            "Assignment of Stratigraphic Layer Name and Top Surface Input Method"}) {
     setObjectName(kName);
-    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this, gated(this, kContinue, [this] { continue_clicked(); }));
+    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this,
+            gated(this, kContinue, [this] { continue_clicked(); }));
     connect(add_menu_item(kAdd, "&Add Layer"), &QAction::triggered, this, gated(this, kAdd, [this] { add_clicked(); }));
-    connect(add_menu_item(kInsert, "&Insert Layer"), &QAction::triggered, this, gated(this, kInsert, [this] { insert_clicked(); }));
-    connect(add_menu_item(kDelete, "&Delete Layer"), &QAction::triggered, this, gated(this, kDelete, [this] { delete_clicked(); }));
-    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this, gated(this, kCancel, [this] { cancel_clicked(); }));
+    connect(add_menu_item(kInsert, "&Insert Layer"), &QAction::triggered, this,
+            gated(this, kInsert, [this] { insert_clicked(); }));
+    connect(add_menu_item(kDelete, "&Delete Layer"), &QAction::triggered, this,
+            gated(this, kDelete, [this] { delete_clicked(); }));
+    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this,
+            gated(this, kCancel, [this] { cancel_clicked(); }));
     connect(add_menu_item(kHelp, "&Help"), &QAction::triggered, this, gated(this, kHelp, [this] { help_clicked(); }));
     const int name_left = kHeadingLeft + kHeadingWidth;
     const int method_left = name_left + kNameWidth + kGap;
@@ -299,10 +309,13 @@ vek_piezom::vek_piezom(State& st)
     : SurfaceWindow(st, std::make_unique<PiezoSurfacesTable>(st),
                     Layout{PiezoSurfacesTable::kRows, false, false, "Assignment of Piezometric Surface Input Method"}) {
     setObjectName(kName);
-    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this, gated(this, kContinue, [this] { continue_clicked(); }));
+    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this,
+            gated(this, kContinue, [this] { continue_clicked(); }));
     connect(add_menu_item(kAdd, "&Add Piezo"), &QAction::triggered, this, gated(this, kAdd, [this] { add_clicked(); }));
-    connect(add_menu_item(kDelete, "&Delete Piezo"), &QAction::triggered, this, gated(this, kDelete, [this] { delete_clicked(); }));
-    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this, gated(this, kCancel, [this] { cancel_clicked(); }));
+    connect(add_menu_item(kDelete, "&Delete Piezo"), &QAction::triggered, this,
+            gated(this, kDelete, [this] { delete_clicked(); }));
+    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this,
+            gated(this, kCancel, [this] { cancel_clicked(); }));
     connect(add_menu_item(kHelp, "&Help"), &QAction::triggered, this, gated(this, kHelp, [this] { help_clicked(); }));
     const int method_left = kHeadingLeft + kHeadingWidth + kGap;
     const int file_left = method_left + kMethodWidth + kGap;
@@ -322,7 +335,8 @@ vek_piezom::vek_piezom(State& st)
     note->setObjectName("Label5");
     note->setWordWrap(true);
     note->setFont(sans_font(8.25, true));
-    note->setGeometry(kHeadingLeft, kFirstRowTop + PiezoSurfacesTable::kRows * kRowHeight + 6, client_->width() - 16, 40);
+    note->setGeometry(kHeadingLeft, kFirstRowTop + PiezoSurfacesTable::kRows * kRowHeight + 6, client_->width() - 16,
+                      40);
 }
 
 PiezoSurfacesTable& vek_piezom::controller() { return static_cast<PiezoSurfacesTable&>(controller_); }
@@ -338,16 +352,18 @@ void vek_piezom::delete_clicked() {
 }
 
 vek_general::vek_general(State& st)
-    : SurfaceWindow(st, std::make_unique<GeneralSurfaceTable>(st),
-                    Layout{GeneralSurfaceTable::kRows, false, false,
-                           "Assignment of General Sliding Surface Input Method", GeneralSurfaceTable::kMethods,
-                           false}) {
+    : SurfaceWindow(
+          st, std::make_unique<GeneralSurfaceTable>(st),
+          Layout{GeneralSurfaceTable::kRows, false, false, "Assignment of General Sliding Surface Input Method",
+                 GeneralSurfaceTable::kMethods, false}) {
     setObjectName(kName);
-    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this, gated(this, kContinue, [this] { continue_clicked(); }));
+    connect(add_menu_item(kContinue, "&Continue"), &QAction::triggered, this,
+            gated(this, kContinue, [this] { continue_clicked(); }));
     // Kept from the surface tables, hidden: one surface is neither added nor deleted.
     add_menu_item(kAdd, "&Add Surface")->setVisible(false);
     add_menu_item(kDelete, "&Delete Surface")->setVisible(false);
-    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this, gated(this, kCancel, [this] { cancel_clicked(); }));
+    connect(add_menu_item(kCancel, "Cance&l"), &QAction::triggered, this,
+            gated(this, kCancel, [this] { cancel_clicked(); }));
     connect(add_menu_item(kHelp, "&Help"), &QAction::triggered, this, gated(this, kHelp, [this] { help_clicked(); }));
     QAction* space = add_menu_item(kSpace, "          ");
     space->setEnabled(false);
@@ -371,7 +387,9 @@ GeneralSurfaceTable& vek_general::controller() { return static_cast<GeneralSurfa
 // ---- the cross-section positions --------------------------------------------------------
 
 vek_sections::vek_sections(State& st)
-    : st_(st), controller_(std::make_unique<SectionPositionsTable>(st)), menu_(new QMenuBar(this)),
+    : st_(st),
+      controller_(std::make_unique<SectionPositionsTable>(st)),
+      menu_(new QMenuBar(this)),
       client_(new QWidget(this)) {
     setObjectName(kName);
     setWindowTitle("Input cross-section locations");

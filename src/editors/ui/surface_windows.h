@@ -103,7 +103,8 @@ public:
     static constexpr const char* kName = "vek_inputm";
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     // At 500 twips from the top left of the client area.
-    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, twips_to_pixels(500), twips_to_pixels(500)};
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, twips_to_pixels(500),
+                                                twips_to_pixels(500)};
     static constexpr const char* kAdd = "add_layer";
     static constexpr const char* kInsert = "insert_layer";
     static constexpr const char* kDelete = "delete";
@@ -123,7 +124,8 @@ public:
     static constexpr const char* kName = "vek_piezom";
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     // At 500 twips from the top left of the client area.
-    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, twips_to_pixels(500), twips_to_pixels(500)};
+    static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, twips_to_pixels(500),
+                                                twips_to_pixels(500)};
     static constexpr const char* kAdd = "add";
     static constexpr const char* kDelete = "delete";
 

@@ -34,8 +34,12 @@ QColor qt_colour(const std::string& text) {
 }  // namespace
 
 VEK_MAT::VEK_MAT(State& st, QWidget* parent)
-    : QWidget(parent), st_(st), editor_(std::make_unique<MaterialEditor>(st)), menu_(new QMenuBar(this)),
-      client_(new QWidget(this)), table_(nullptr) {
+    : QWidget(parent),
+      st_(st),
+      editor_(std::make_unique<MaterialEditor>(st)),
+      menu_(new QMenuBar(this)),
+      client_(new QWidget(this)),
+      table_(nullptr) {
     setObjectName(kName);
     setWindowTitle(kMaterialEditorCaption);
     QPalette pal = palette();
@@ -154,13 +158,12 @@ QAction* VEK_MAT::item(const char* name) const { return menu_->findChild<QAction
 
 QComboBox* VEK_MAT::type_list(int column) const {
     return column >= 1 && column <= static_cast<int>(lists_.size()) ? lists_[static_cast<std::size_t>(column - 1)]
-                                                                     : nullptr;
+                                                                    : nullptr;
 }
 
 QLabel* VEK_MAT::swatch(int column) const {
-    return column >= 1 && column <= static_cast<int>(swatches_.size())
-               ? swatches_[static_cast<std::size_t>(column - 1)]
-               : nullptr;
+    return column >= 1 && column <= static_cast<int>(swatches_.size()) ? swatches_[static_cast<std::size_t>(column - 1)]
+                                                                       : nullptr;
 }
 
 // The swatch and the type list of every column, for the item it shows now.

@@ -31,8 +31,8 @@ View fitted(int w, int h, double top, double margin) {
 
 // The mesh of z(x, y) over the unit square, the faces from the far side
 // (x = 0) to the near one, so that nearer faces cover farther ones.
-void draw_mesh(QPainter& p, const View& v, int n, const std::function<double(double, double)>& z,
-               const QColor& line, const QColor& fill) {
+void draw_mesh(QPainter& p, const View& v, int n, const std::function<double(double, double)>& z, const QColor& line,
+               const QColor& fill) {
     p.setPen(QPen(line, 1));
     p.setBrush(fill);
     for (int i = 0; i < n; ++i) {
@@ -107,20 +107,23 @@ QPixmap interpolation_picture(int method, int width, int height) {
     const View v = fitted(width, height, 0.4, 3);
     switch (method) {
     case 1:  // folded along a line of the mesh
-        draw_mesh(p, v, 6, [](double, double y) { return y > 0.5 ? 0.4 : 0.4 - (0.5 - y) * 0.7; },
-                  QColor(30, 30, 30), QColor(140, 140, 140));
+        draw_mesh(
+            p, v, 6, [](double, double y) { return y > 0.5 ? 0.4 : 0.4 - (0.5 - y) * 0.7; }, QColor(30, 30, 30),
+            QColor(140, 140, 140));
         break;
     case 2:  // folded along a diagonal
-        draw_mesh(p, v, 6, [](double x, double y) { return y > x ? 0.4 : 0.4 - (x - y) * 0.7; },
-                  QColor(80, 40, 10), QColor(190, 125, 60));
+        draw_mesh(
+            p, v, 6, [](double x, double y) { return y > x ? 0.4 : 0.4 - (x - y) * 0.7; }, QColor(80, 40, 10),
+            QColor(190, 125, 60));
         break;
     default:  // turned about a vertical axis beyond the mesh
-        draw_mesh(p, v, 8,
-                  [](double x, double y) {
-                      const double r = std::hypot(x + 0.6, y - 0.5) - 0.6;
-                      return 0.4 - 0.45 * r * r;
-                  },
-                  QColor(0, 90, 0), QColor(120, 200, 110));
+        draw_mesh(
+            p, v, 8,
+            [](double x, double y) {
+                const double r = std::hypot(x + 0.6, y - 0.5) - 0.6;
+                return 0.4 - 0.45 * r * r;
+            },
+            QColor(0, 90, 0), QColor(120, 200, 110));
         break;
     }
     return pm;

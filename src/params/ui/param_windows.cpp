@@ -100,8 +100,9 @@ vek_control::vek_control(State& st)
         make_cell(k, QRect(kCellLeft, kRowTop[k], title ? kWideWidth : kCellWidth, kRowHeight), title ? 9.75 : 12);
         const char* text = kControlHeadings[k - 1];
         // The acceleration and the base have headings of their own names.
-        const QString name = k == kCellEarthquake ? QString("Label6") : k == kCellBaseZ ? QString("Label2")
-                                                                                      : element_name("linum", k);
+        const QString name = k == kCellEarthquake ? QString("Label6")
+                             : k == kCellBaseZ    ? QString("Label2")
+                                                  : element_name("linum", k);
         make_heading(name, text, QRect(kHeadLeft, kRowTop[k], kHeadWidth, kRowHeight));
     }
     auto* units = new QLabel("Unit Weight of Water:   ", client_);
@@ -140,9 +141,9 @@ vek_control::vek_control(State& st)
     switch_->setGeometry(kCellLeft + kCellWidth + 12, kRowTop[kCellRows] - 2, 120, kRowHeight + 4);
     switch_->setFocusPolicy(Qt::NoFocus);
     connect(switch_, &QPushButton::clicked, this, gated(this, kSwitch, [this] {
-        controller_->switch_clicked();
-        sync();
-    }));
+                controller_->switch_clicked();
+                sync();
+            }));
 
     auto* picture = new QLabel(client_);
     picture->setObjectName(kPicture);

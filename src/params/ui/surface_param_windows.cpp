@@ -35,8 +35,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const Q
     return l;
 }
 
-QAction* menu_item(QMenuBar* menu, const char* name, const char* caption, QWidget* context,
-                   std::function<void()> run) {
+QAction* menu_item(QMenuBar* menu, const char* name, const char* caption, QWidget* context, std::function<void()> run) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
     QObject::connect(a, &QAction::triggered, context, gated(context, name, [run = std::move(run)] { run(); }));
@@ -121,19 +120,24 @@ void RowListWindow::connect_items(std::function<void()> cont, std::function<void
 
 namespace {
 
-const char* const kForceColumns[] = {"Horiz. Comp.: *", "Vert. Comp.: **", "X - Coord.:", "Y - Coord.:",
-                                     "Z - Coord.:", ""};
-const char* const kPlaneColumns[] = {"X - Coord.:", "Y - Coord.:", "Z - Coord.:",
-                                     "Dip:",        "Dip Dir.*:",  "Disc. Code:"};
+const char* const kForceColumns[] = {
+    "Horiz. Comp.: *", "Vert. Comp.: **", "X - Coord.:", "Y - Coord.:", "Z - Coord.:", ""};
+const char* const kPlaneColumns[] = {"X - Coord.:", "Y - Coord.:", "Z - Coord.:", "Dip:", "Dip Dir.*:", "Disc. Code:"};
 
 }  // namespace
 
 vek_ext::vek_ext(State& st)
     : RowListWindow("List of external forces"), controller_(std::make_unique<ExternalForcesTable>(st)) {
-    build_table(Layout{"List of external forces", "&Add Force", "&Delete Force",
-                 {kForceColumns[0], kForceColumns[1], kForceColumns[2], kForceColumns[3], kForceColumns[4], ""},
-                 5, "Force Components:", 2, "Application Point Coordinates:", "* Positive in the Y-direction",
-                 "** Positive down"},
+    build_table(Layout{"List of external forces",
+                       "&Add Force",
+                       "&Delete Force",
+                       {kForceColumns[0], kForceColumns[1], kForceColumns[2], kForceColumns[3], kForceColumns[4], ""},
+                       5,
+                       "Force Components:",
+                       2,
+                       "Application Point Coordinates:",
+                       "* Positive in the Y-direction",
+                       "** Positive down"},
                 controller_->list());
     setObjectName(kName);
     connect_items([this] { controller_->continue_store(); }, [this] { controller_->add_force(); },
@@ -157,13 +161,18 @@ void vek_ext::closeEvent(QCloseEvent* event) {
 
 vek_wedg::vek_wedg(State& st)
     : RowListWindow("Multi-Planar Wedge Surface"), controller_(std::make_unique<WedgePlanesTable>(st)) {
-    build_table(Layout{"Multi-Planar Wedge Surface", "&Add Plane", "&Delete Plane",
-                 {kPlaneColumns[0], kPlaneColumns[1], kPlaneColumns[2], kPlaneColumns[3], kPlaneColumns[4],
-                  kPlaneColumns[5]},
-                 6, "Reference Point to Position Plane:", 3, "Plane characteristics:",
-                 "* Dip direction, measured from the negative Y-direction (the direction of sliding).  Positive "
-                 "clock-wise.",
-                 nullptr},
+    build_table(Layout{"Multi-Planar Wedge Surface",
+                       "&Add Plane",
+                       "&Delete Plane",
+                       {kPlaneColumns[0], kPlaneColumns[1], kPlaneColumns[2], kPlaneColumns[3], kPlaneColumns[4],
+                        kPlaneColumns[5]},
+                       6,
+                       "Reference Point to Position Plane:",
+                       3,
+                       "Plane characteristics:",
+                       "* Dip direction, measured from the negative Y-direction (the direction of sliding).  Positive "
+                       "clock-wise.",
+                       nullptr},
                 controller_->list());
     setObjectName(kName);
     connect_items([this] { controller_->continue_build(); }, [this] { controller_->add_plane(); },
@@ -222,8 +231,8 @@ vek_Field::vek_Field(State& st)
     table_->attach(grid);
     const char* const headings[] = {"X-Coord. Low", "X-Coord.-High", "Y-Coord.-Low", "Y-Coord.-High"};
     for (int i = 1; i <= 4; ++i)
-        label(client_, QString("Label5(%1)").arg(i), headings[i - 1],
-              QRect(8, table_->row_top(i), 200, kCellHeight), sans_font(9.75, true), Qt::AlignRight | Qt::AlignVCenter);
+        label(client_, QString("Label5(%1)").arg(i), headings[i - 1], QRect(8, table_->row_top(i), 200, kCellHeight),
+              sans_font(9.75, true), Qt::AlignRight | Qt::AlignVCenter);
     client_->setFixedSize(416, 196 + 4 * kCellHeight + 16);
 }
 
@@ -281,32 +290,31 @@ private:
 vek_rotation::vek_rotation(State& st) : controller_(std::make_unique<RotationAngleWindow>(st)) {
     setObjectName(kName);
     setWindowTitle("Rotation Angle");
-    const char* const texts[][2] = {{"Label1", "The equilibrium equations will be solved"},
-                                    {"Label2", "in a direction rotated by this angle "},
-                                    {"Label3", "respective to the negative Y-direction."},
-                                    {"Label6", "(Minimum: -20 deg.  Maximum: 20 deg.)"},
-                                    {"Label4", "Will apply to the next single surface only,"},
-                                    {"Label5", "then re-set to zero.  "}};
+    const char* const texts[][2] = {
+        {"Label1", "The equilibrium equations will be solved"},    {"Label2", "in a direction rotated by this angle "},
+        {"Label3", "respective to the negative Y-direction."},     {"Label6", "(Minimum: -20 deg.  Maximum: 20 deg.)"},
+        {"Label4", "Will apply to the next single surface only,"}, {"Label5", "then re-set to zero.  "}};
     int top = 8;
     for (const auto& t : texts) {
         label(this, t[0], t[1], QRect(8, top, 304, 20), sans_font(9.75));
         top += 22;
     }
     auto* l8 = label(this, "Label8", "LIMITATIONS: ", QRect(8, top + 4, 304, 20), sans_font(9.75, true, true));
-    auto* l9 = label(this, "Label9",
-                     "Can be used only with 3D Bishop or Janbu methods. Cannot be used with searches.",
+    auto* l9 = label(this, "Label9", "Can be used only with 3D Bishop or Janbu methods. Cannot be used with searches.",
                      QRect(8, top + 24, 304, 36), sans_font(9, false, true));
     for (QLabel* l : {l8, l9}) l->setStyleSheet("QLabel { color: rgb(255, 0, 0); }");
     picture_ = new RotationPicture(this, *controller_);
     picture_->setObjectName(kPicture);
     picture_->setGeometry(0, 0, 320, 320);
     picture_->lower();
-    label(this, "Label7", "Y", twips_rect(1800, 4160, 200, 260), sans_font(9.75, true), Qt::AlignLeft | Qt::AlignVCenter);
+    label(this, "Label7", "Y", twips_rect(1800, 4160, 200, 260), sans_font(9.75, true),
+          Qt::AlignLeft | Qt::AlignVCenter);
     text_ = new QLineEdit(this);
     text_->setObjectName(kText);
     text_->setGeometry(twips_rect(2250, 3570, 900, 330));
     text_->installEventFilter(this);
-    connect(text_, &QLineEdit::textEdited, this, [this](const QString& s) { controller_->text_changed(s.toStdString()); });
+    connect(text_, &QLineEdit::textEdited, this,
+            [this](const QString& s) { controller_->text_changed(s.toStdString()); });
     spin_ = new QScrollBar(Qt::Vertical, this);
     spin_->setObjectName(kSpin);
     spin_->setGeometry(twips_rect(3165, 3600, 180, 270));
@@ -326,13 +334,13 @@ vek_rotation::vek_rotation(State& st) : controller_(std::make_unique<RotationAng
     cancel->setObjectName(kCancel);
     cancel->setGeometry(twips_rect(3450, 4000, 1100, 360));
     connect(ok, &QPushButton::clicked, this, gated(this, kOk, [this] {
-        controller_->ok();
-        close();
-    }));
+                controller_->ok();
+                close();
+            }));
     connect(cancel, &QPushButton::clicked, this, gated(this, kCancel, [this] {
-        controller_->cancel();
-        close();
-    }));
+                controller_->cancel();
+                close();
+            }));
     resize(twips_to_pixels(4800), twips_to_pixels(4600));
 }
 

@@ -5,15 +5,15 @@
 #include <QVBoxLayout>
 
 #include "editors/ui/cell_table.h"
-#include "model/view_codes.h"
-#include "search/ui/setup_window_parts.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/ui/window_openers.h"
+#include "render/setup_marks.h"
 #include "render/view_port.h"
 #include "search/setup_drawings.h"
-#include "render/setup_marks.h"
+#include "search/ui/setup_window_parts.h"
 
 namespace vek {
 
@@ -28,9 +28,11 @@ constexpr int kContentHeight = 190;
 
 CellTableConfig ellipsoid_table_config(std::array<QString, vek_ellipsoid::kCells + 1>& captions, State& st) {
     // A commit turns the caption into the record's value (lenient conversion).
-    return setup_table_config(
-        [&captions](int k) -> QString& { return captions[static_cast<std::size_t>(k)]; }, vek_ellipsoid::kCells,
-        [&st](int item, const std::string& text) { st.ellipsoid_record(item) = static_cast<float>(lenient_value(text)); });
+    return setup_table_config([&captions](int k) -> QString& { return captions[static_cast<std::size_t>(k)]; },
+                              vek_ellipsoid::kCells,
+                              [&st](int item, const std::string& text) {
+                                  st.ellipsoid_record(item) = static_cast<float>(lenient_value(text));
+                              });
 }
 
 }  // namespace
@@ -140,7 +142,7 @@ void vek_ellipsoid::zoom_in() {
 }
 
 void vek_ellipsoid::continue_clicked() {
-    editor_.move();  // commits the cell under the edit box and redraws
+    editor_.move();                             // commits the cell under the edit box and redraws
     if (editor_.last_commit_refused()) return;  // a number beyond range: the user was told
     if (!continue_ellipsoid(st_)) return;
     unload();

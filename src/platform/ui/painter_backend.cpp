@@ -61,7 +61,8 @@ RasterImage to_raster(const QImage& image) {
     for (int y = 0; y < r.height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(q.constScanLine(y));
         for (int x = 0; x < r.width; ++x)
-            r.pixels[static_cast<std::size_t>(y) * r.width + x] = rgb_colour(qRed(row[x]), qGreen(row[x]), qBlue(row[x]));
+            r.pixels[static_cast<std::size_t>(y) * r.width + x] =
+                rgb_colour(qRed(row[x]), qGreen(row[x]), qBlue(row[x]));
     }
     return r;
 }
@@ -142,10 +143,8 @@ void PainterBackend::line(double px1, double py1, double px2, double py2, Colour
     if (!p) return;
     use_pen(*p, colour, width);
     const QPoint a(whole(px1), whole(py1)), b(whole(px2), whole(py2));
-    if (a == b)
-        p->drawPoint(a);
-    else
-        p->drawLine(a, b);
+    if (a == b) p->drawPoint(a);
+    else p->drawLine(a, b);
     painted();
 }
 
@@ -184,7 +183,8 @@ void PainterBackend::polyline(const double* px, const double* py, int count, Col
             double x1 = px[i - 1], y1 = py[i - 1], x2 = px[i], y2 = py[i];
             if (clip_line(x1, y1, x2, y2, b)) {
                 const QPoint a(whole(x1), whole(y1)), c(whole(x2), whole(y2));
-                if (a == c) p->drawPoint(a); else p->drawLine(a, c);
+                if (a == c) p->drawPoint(a);
+                else p->drawLine(a, c);
                 drew = true;
             }
         }
@@ -192,7 +192,8 @@ void PainterBackend::polyline(const double* px, const double* py, int count, Col
             double x1 = px[i], y1 = py[i], x2 = px[i + 1], y2 = py[i + 1];
             if (clip_line(x1, y1, x2, y2, b)) {
                 const QPoint a(whole(x1), whole(y1)), c(whole(x2), whole(y2));
-                if (a == c) p->drawPoint(a); else p->drawLine(a, c);
+                if (a == c) p->drawPoint(a);
+                else p->drawLine(a, c);
                 drew = true;
             }
         }
@@ -201,8 +202,8 @@ void PainterBackend::polyline(const double* px, const double* py, int count, Col
     if (drew) painted();
 }
 
-void PainterBackend::box(double px1, double py1, double px2, double py2, Colour outline, int width,
-                         Colour fill_colour, FillStyle fill_style) {
+void PainterBackend::box(double px1, double py1, double px2, double py2, Colour outline, int width, Colour fill_colour,
+                         FillStyle fill_style) {
     if (!std::isfinite(px1) || !std::isfinite(py1) || !std::isfinite(px2) || !std::isfinite(py2)) return;
     const PixelBox b = clip_box();
     if (px1 > px2) std::swap(px1, px2);
@@ -220,15 +221,13 @@ void PainterBackend::box(double px1, double py1, double px2, double py2, Colour 
     use_pen(*p, outline, width);
     p->setBrush(Qt::NoBrush);
     brush_set_ = false;
-    if (x1 == x2 || y1 == y2)
-        p->drawLine(QPoint(x1, y1), QPoint(x2, y2));
-    else
-        p->drawRect(QRect(x1, y1, x2 - x1, y2 - y1));
+    if (x1 == x2 || y1 == y2) p->drawLine(QPoint(x1, y1), QPoint(x2, y2));
+    else p->drawRect(QRect(x1, y1, x2 - x1, y2 - y1));
     painted();
 }
 
-void PainterBackend::ellipse(double cx, double cy, double rx, double ry, Colour outline, int width,
-                             Colour fill_colour, FillStyle fill_style) {
+void PainterBackend::ellipse(double cx, double cy, double rx, double ry, Colour outline, int width, Colour fill_colour,
+                             FillStyle fill_style) {
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx) || !std::isfinite(ry)) return;
     rx = std::fabs(rx);
     ry = std::fabs(ry);

@@ -66,8 +66,8 @@ private:
     mutable FontSpec font_spec_;
     mutable QFont font_;
     mutable bool font_set_ = false;
-    mutable int font_generation_ = 0;  // grows whenever font_ changes
-    int painter_font_generation_ = -1; // the font the painter holds
+    mutable int font_generation_ = 0;   // grows whenever font_ changes
+    int painter_font_generation_ = -1;  // the font the painter holds
 
     std::vector<PixelPointF> clipped_, scratch_;
     QVector<QPoint> qpoints_;

@@ -1,12 +1,11 @@
 #include "platform/ui/picture_file.h"
 
-#include <algorithm>
-
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 
 #include "platform/numtext.h"
 #include "platform/picture_decode.h"
@@ -19,16 +18,14 @@ RasterImage read_picture_file(const std::string& path) {
     const QString name = QString::fromStdString(path);
     const QFileInfo info(name);
     if (path.empty() || !info.exists()) throw RunTimeError(error_number::kFileNotFound, "File not found");
-    if (!info.isFile() || !info.isReadable()) throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
+    if (!info.isFile() || !info.isReadable())
+        throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
     // TIFF and JPEG are decoded by our own reader, held to the limit in the
     // decoding itself (their libraries keep buffers of their own beside the picture).
     switch (picture_kind(path)) {
-    case PictureKind::Tiff:
-        return decode_tiff_picture(path);
-    case PictureKind::Jpeg:
-        return decode_jpeg_picture(path);
-    case PictureKind::Other:
-        break;
+    case PictureKind::Tiff: return decode_tiff_picture(path);
+    case PictureKind::Jpeg: return decode_jpeg_picture(path);
+    case PictureKind::Other: break;
     }
     QImageReader reader(name);
     reader.setDecideFormatFromContent(true);
@@ -66,7 +63,8 @@ RasterImage read_picture_file(const std::string& path) {
         throw RunTimeError(kInvalidPictureNumber, kInvalidPicture);
     }
     if (picture.width() > kLargestPictureSide || picture.height() > kLargestPictureSide)
-        picture = picture.scaled(kLargestPictureSide, kLargestPictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture =
+            picture.scaled(kLargestPictureSide, kLargestPictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // Transparent parts show white, as on paper.
     if (picture.hasAlphaChannel()) {
         QImage flat(picture.size(), QImage::Format_RGB32);

@@ -8,8 +8,7 @@
 
 namespace vek {
 
-PictureWidget::PictureWidget(QWidget* parent)
-    : QWidget(parent), canvas_(std::max(width(), 1), std::max(height(), 1)) {
+PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent), canvas_(std::max(width(), 1), std::max(height(), 1)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     canvas_.set_on_change([this] { update(); });

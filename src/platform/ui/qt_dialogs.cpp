@@ -48,7 +48,8 @@ QList<QMessageBox::StandardButton> qt_buttons(MessageButtons buttons) {
 
 }  // namespace
 
-QtDialogs::QtDialogs(QWidget* parent) : parent_(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+QtDialogs::QtDialogs(QWidget* parent)
+    : parent_(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
 QtDialogs::~QtDialogs() = default;
 
@@ -87,10 +88,8 @@ std::optional<std::string> QtDialogs::file_dialog(const FileDialogRequest& reque
     QFileDialog dlg(parent_, request.title.empty() ? QString(save ? "Save As" : "Open") : q(request.title));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    if (save)
-        dlg.setFileMode(QFileDialog::AnyFile);
-    else
-        dlg.setFileMode(request.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (save) dlg.setFileMode(QFileDialog::AnyFile);
+    else dlg.setFileMode(request.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !(save && request.ask_before_overwrite));
     QStringList filters;
     for (const std::string& f : dialog_name_filters(request.filter)) filters << q(f);
@@ -124,9 +123,7 @@ std::optional<std::string> QtDialogs::open_file(const FileDialogRequest& request
     return file_dialog(request, false);
 }
 
-std::optional<std::string> QtDialogs::save_file(const FileDialogRequest& request) {
-    return file_dialog(request, true);
-}
+std::optional<std::string> QtDialogs::save_file(const FileDialogRequest& request) { return file_dialog(request, true); }
 
 bool QtDialogs::choose_printer() {
     QPrintDialog dlg(printer_.get(), parent_);
@@ -137,7 +134,8 @@ bool QtDialogs::choose_printer() {
 QStringList QtDialogs::help_file_candidates() const {
     if (has_help_candidates_) return help_candidates_;
     const QString name = QString::fromLatin1(kHelpFileName);
-    return {QDir::current().absoluteFilePath(name), QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name)};
+    return {QDir::current().absoluteFilePath(name),
+            QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name)};
 }
 
 void QtDialogs::help(int context) {

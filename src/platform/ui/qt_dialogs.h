@@ -43,7 +43,10 @@ public:
     // Where help() looks for the help file, in order.
     QStringList help_file_candidates() const;
     // Looks for the help file at these paths instead (tests).
-    void set_help_file_candidates(const QStringList& paths) { help_candidates_ = paths; has_help_candidates_ = true; }
+    void set_help_file_candidates(const QStringList& paths) {
+        help_candidates_ = paths;
+        has_help_candidates_ = true;
+    }
 
 private:
     QStringList help_candidates_;

@@ -28,7 +28,8 @@ QLabel* readout_label(QWidget* parent, const char* name, const QRect& place, con
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::Box);
     l->setAutoFillBackground(true);
-    if (background) l->setStyleSheet(QString("QLabel { background-color: %1; border: 1px solid black; }").arg(background));
+    if (background)
+        l->setStyleSheet(QString("QLabel { background-color: %1; border: 1px solid black; }").arg(background));
     else l->setStyleSheet("QLabel { border: 1px solid black; }");
     l->hide();
     return l;
@@ -36,7 +37,8 @@ QLabel* readout_label(QWidget* parent, const char* name, const QRect& place, con
 
 void shrink_font_to_fit(QWidget& w, const QString& text, int room) {
     QFont f = w.font();
-    while (f.pointSizeF() > 6.0 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPointSizeF(f.pointSizeF() - 0.25);
+    while (f.pointSizeF() > 6.0 && QFontMetrics(f).horizontalAdvance(text) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
     w.setFont(f);
 }
 

@@ -109,9 +109,9 @@ void WindowRegistry::add(std::type_index type, QWidget* window, WindowRole role,
         window->setAttribute(Qt::WA_DeleteOnClose, true);
     }
     // Entries of earlier instances of this class that are gone make room.
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [&](const Entry& e) { return e.type == type && !e.window; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.type == type && !e.window; }),
+        entries_.end());
     entries_.push_back(Entry{type, window, frame, window->objectName(), false});
     if (watcher_) watcher_->window_loaded(window->objectName());
     frame->installEventFilter(this);

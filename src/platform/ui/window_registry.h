@@ -260,32 +260,26 @@ private:
         QPointer<QWidget> window;
         QPointer<QWidget> frame;
         QString name;
-        bool closing = false;  // its close event is being handled
-        bool closed = false;   // closed, deleted at the next turn of the event loop
+        bool closing = false;      // its close event is being handled
+        bool closed = false;       // closed, deleted at the next turn of the event loop
         bool told_closed = false;  // the watcher was told it closed
-        bool active = false;   // the active child window when its close began
+        bool active = false;       // the active child window when its close began
     };
 
     template <class W>
     static constexpr WindowRole role_of() {
-        if constexpr (requires { W::kRole; })
-            return W::kRole;
-        else
-            return WindowRole::TopLevel;
+        if constexpr (requires { W::kRole; }) return W::kRole;
+        else return WindowRole::TopLevel;
     }
     template <class W>
     static constexpr WindowPlacement placement_of() {
-        if constexpr (requires { W::kPlacement; })
-            return W::kPlacement;
-        else
-            return WindowPlacement{};
+        if constexpr (requires { W::kPlacement; }) return W::kPlacement;
+        else return WindowPlacement{};
     }
     template <class W>
     static QString name_of() {
-        if constexpr (requires { W::kName; })
-            return QString::fromLatin1(W::kName);
-        else
-            return QString();
+        if constexpr (requires { W::kName; }) return QString::fromLatin1(W::kName);
+        else return QString();
     }
 
     QWidget* find(std::type_index type) const;

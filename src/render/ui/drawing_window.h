@@ -12,7 +12,6 @@
 
 namespace vek {
 
-
 struct State;
 class SetupMarks;
 

@@ -57,11 +57,13 @@ void ColourSampler::set_blue_step(int b) {
 }
 
 QPointF ColourSampler::world_at(const QPointF& pixel) const {
-    return QPointF(kSamplerLeft + pixel.x() * kSamplerSize / width(), kSamplerTop - pixel.y() * kSamplerSize / height());
+    return QPointF(kSamplerLeft + pixel.x() * kSamplerSize / width(),
+                   kSamplerTop - pixel.y() * kSamplerSize / height());
 }
 
 QPointF ColourSampler::pixel_at(const QPointF& world) const {
-    return QPointF((world.x() - kSamplerLeft) * width() / kSamplerSize, (kSamplerTop - world.y()) * height() / kSamplerSize);
+    return QPointF((world.x() - kSamplerLeft) * width() / kSamplerSize,
+                   (kSamplerTop - world.y()) * height() / kSamplerSize);
 }
 
 void ColourSampler::paintEvent(QPaintEvent*) {
@@ -100,7 +102,8 @@ vek_cols::vek_cols(State& st, QWidget* parent) : QWidget(parent, Qt::Window), st
     caption_label(this, "Label12", "Piezo:", twips_rect(1440, 120, 900, 240));
     for (int i = 1; i <= kColourSlots; ++i) {
         const int top = kRowTop + (i - 1) * kRowHeight;
-        caption_label(this, element_name("Label9", i), QString::fromStdString(number_text(i)), twips_rect(120, top + 60, 330, 255));
+        caption_label(this, element_name("Label9", i), QString::fromStdString(number_text(i)),
+                      twips_rect(120, top + 60, 330, 255));
         auto* layer = new ColourBox(this);
         layer->setObjectName(element_name("Label3", i));
         layer->setGeometry(twips_rect(480, top, 735, kRowHeight));
@@ -126,7 +129,8 @@ vek_cols::vek_cols(State& st, QWidget* parent) : QWidget(parent, Qt::Window), st
     picture1_->setObjectName("Picture1");
     picture1_->setGeometry(twips_rect(2760, 345, 3255, 3255));
 
-    QLabel* label6 = caption_label(this, "Label6", "Less          BLUE          More", twips_rect(3000, 3840, 2900, 255));
+    QLabel* label6 =
+        caption_label(this, "Label6", "Less          BLUE          More", twips_rect(3000, 3840, 2900, 255));
     label6->setStyleSheet("QLabel { color: blue; }");
     hscroll1_ = new QScrollBar(Qt::Horizontal, this);
     hscroll1_->setObjectName("HScroll1");
@@ -156,8 +160,10 @@ vek_cols::vek_cols(State& st, QWidget* parent) : QWidget(parent, Qt::Window), st
     // ---- events ----
     connect(hscroll1_, &QScrollBar::valueChanged, this, [this](int) { aaa(); });
     connect(picture1_, &ColourSampler::picked, this, [this](Colour c) { choose(c); });
-    for (ColourBox* box : layer_boxes_) connect(box, &ColourBox::clicked, this, [this, box] { box->set_colour(chosen_); });
-    for (ColourBox* box : piezo_boxes_) connect(box, &ColourBox::clicked, this, [this, box] { box->set_colour(chosen_); });
+    for (ColourBox* box : layer_boxes_)
+        connect(box, &ColourBox::clicked, this, [this, box] { box->set_colour(chosen_); });
+    for (ColourBox* box : piezo_boxes_)
+        connect(box, &ColourBox::clicked, this, [this, box] { box->set_colour(chosen_); });
     for (ColourBox* box : {label13_, label15_})
         connect(box, &ColourBox::clicked, this, [this, box] { box->set_colour(chosen_); });
     connect(command2_, &QPushButton::clicked, this, [this] { save_and_exit(); });

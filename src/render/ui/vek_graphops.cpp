@@ -143,8 +143,7 @@ vek_graphops::vek_graphops(State& st, QWidget* parent) : QWidget(parent, Qt::Win
     for (QLineEdit* t : {text1_, text2_}) t->installEventFilter(this);
 
     // ---- events ----
-    connect(vscroll1_, &SpinBar::spin_changed, this,
-            [this](int v) { text1_->setText(qs(exaggeration_spin_text(v))); });
+    connect(vscroll1_, &SpinBar::spin_changed, this, [this](int v) { text1_->setText(qs(exaggeration_spin_text(v))); });
     connect(vscroll2_, &SpinBar::spin_changed, this, [this](int v) {
         text2_->setText(qs(angle_spin_text(v)));
         rotate1();
@@ -163,12 +162,9 @@ vek_graphops::vek_graphops(State& st, QWidget* parent) : QWidget(parent, Qt::Win
 
     // ---- Load ----
     text1_->setText(qs(setting_text(st_.vertical_exaggeration)));
-    if (st_.section_fill_style == 1)
-        option2_->setChecked(true);
-    else if (st_.section_fill_style == 2)
-        option3_->setChecked(true);
-    else if (st_.section_fill_style == 0)
-        option1_->setChecked(true);
+    if (st_.section_fill_style == 1) option2_->setChecked(true);
+    else if (st_.section_fill_style == 2) option3_->setChecked(true);
+    else if (st_.section_fill_style == 0) option1_->setChecked(true);
     vscroll1_->set_spin_value(exaggeration_spin_value(box_number(ss(text1_->text())).value_or(0)));
     st_.isometry_angle = whole_degrees(st_.isometry_angle);
     text2_->setText(qs(setting_text(st_.isometry_angle)));
@@ -230,9 +226,7 @@ bool vek_graphops::eventFilter(QObject* watched, QEvent* event) {
         // The whole text is selected (after the click that brought the focus).
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
         break;
-    case QEvent::FocusOut:
-        commit();
-        break;
+    case QEvent::FocusOut: commit(); break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -245,8 +239,7 @@ bool vek_graphops::eventFilter(QObject* watched, QEvent* event) {
         if (!options_key_passes(c, ss(box->text()))) return true;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -5,15 +5,15 @@
 #include <QVBoxLayout>
 
 #include "editors/ui/cell_table.h"
-#include "model/view_codes.h"
-#include "search/ui/setup_window_parts.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/ui/window_look.h"
+#include "render/setup_marks.h"
 #include "render/view_port.h"
 #include "search/search_setup.h"
 #include "search/setup_drawings.h"
-#include "render/setup_marks.h"
+#include "search/ui/setup_window_parts.h"
 
 namespace vek {
 
@@ -21,8 +21,8 @@ namespace {
 
 CellTableConfig search_table_config(std::array<QString, SearchSetupWindow::kMaxCells + 1>& captions, State& st,
                                     int cells, std::function<void(State&, int, const std::string&)> commit) {
-    return setup_table_config([&captions](int k) -> QString& { return captions[static_cast<std::size_t>(k)]; },
-                              cells, [&st, commit](int item, const std::string& text) { commit(st, item, text); });
+    return setup_table_config([&captions](int k) -> QString& { return captions[static_cast<std::size_t>(k)]; }, cells,
+                              [&st, commit](int item, const std::string& text) { commit(st, item, text); });
 }
 
 void show_common_point_upright(State& st, bool shown) {
@@ -214,7 +214,7 @@ void SearchSetupWindow::zoom_in() {
 }
 
 void SearchSetupWindow::continue_clicked() {
-    editor_.move();  // commits the cell under the edit box and redraws
+    editor_.move();                             // commits the cell under the edit box and redraws
     if (editor_.last_commit_refused()) return;  // a number beyond range: the user was told
     std::string why;
     if (!kind_.accept(st_, &why)) {
@@ -293,42 +293,47 @@ QRect auto_cell(int row) { return QRect(kAutoCellLeft, auto_row_top(row), kAutoC
 vek_gridsearch::vek_gridsearch(State& st, QWidget* parent)
     : SearchSetupWindow(
           st,
-          Kind{kName,
-               kCaption,
-               kGridSearchCells,
-               kViewGridSearchSetup,
-               true,
-               kGridWidth,
-               kGridHeight,
-               kMesh,
-               // Cells 1..10: the cursor visits them in this order.
-               {grid_cell(1, kGridX), grid_cell(1, kGridY), grid_cell(1, kGridZ), grid_cell(1, kGridPlanes),
-                grid_cell(1, kGridAspect), grid_cell(2, kGridY), grid_cell(2, kGridZ), grid_cell(2, kGridPlanes),
-                grid_cell(3, kGridY), grid_cell(3, kGridZ)},
-               {{"linum(1)", "Centres of Rotation:", nullptr, nullptr, QRect(10, kGridX, 150, kCellHeight), kLeft, true},
-                {"linum(2)", "X-coordinate:  ", nullptr, nullptr,
-                 QRect(160, kGridX, kGridColumn[1] - 4 - 160, kCellHeight), kRight, false},
-                {kUpperLeft, "Upper Left", nullptr, nullptr, grid_column_heading(1, kGridBoxHeads), kCentre, false},
-                {kLowerRight, "Lower Right", nullptr, nullptr, grid_column_heading(2, kGridBoxHeads), kCentre, false},
-                {kPoints, "No. of Points", nullptr, nullptr, grid_column_heading(3, kGridBoxHeads), kCentre, false},
-                {"linum(3)", "Y-coordinate:  ", nullptr, nullptr, grid_row_heading(kGridY), kRight, false},
-                {"linum(4)", "Z-coordinate:  ", nullptr, nullptr, grid_row_heading(kGridZ), kRight, false},
-                {kFirstPlane, "Initial Elevation", "Y-Coordinate", "Initial Elevation",
-                 grid_column_heading(1, kGridPlaneHeads), kCentre, false},
-                {kSecondPlane, "Spacing", "Z-Coordinate", "Spacing", grid_column_heading(2, kGridPlaneHeads), kCentre,
-                 false},
-                {"linum(5)", "Common Tangent Planes:", "Common Point Coordinates:", "Common Tangent Planes:",
-                 grid_row_heading(kGridPlanes), kLeft, true},
-                {"linum(6)", "Aspect Ratio:  ", nullptr, nullptr, grid_row_heading(kGridAspect), kRight, false}},
-               {"Change to Common Point Option", "Change to Common Tangent", "Change to Common Point"},
-               load_grid_search_setup,
-               [](State& s, int k) { return s.grid_search_record(grid_setup_record_cell(k, s.grid_search_common_point == 1)); },
-               commit_grid_search_cell,
-               redraw_grid_search_setup,
-               continue_grid_search_setup,
-               cancel_grid_search_setup,
-               [](State& s) -> std::int16_t& { return s.grid_search_common_point; },
-               [](const State& s) { return s.pending_action == kPendingCompositeGridSearch ? kCompositeSearchHelp : kGridSearchHelp; }},
+          Kind{
+              kName,
+              kCaption,
+              kGridSearchCells,
+              kViewGridSearchSetup,
+              true,
+              kGridWidth,
+              kGridHeight,
+              kMesh,
+              // Cells 1..10: the cursor visits them in this order.
+              {grid_cell(1, kGridX), grid_cell(1, kGridY), grid_cell(1, kGridZ), grid_cell(1, kGridPlanes),
+               grid_cell(1, kGridAspect), grid_cell(2, kGridY), grid_cell(2, kGridZ), grid_cell(2, kGridPlanes),
+               grid_cell(3, kGridY), grid_cell(3, kGridZ)},
+              {{"linum(1)", "Centres of Rotation:", nullptr, nullptr, QRect(10, kGridX, 150, kCellHeight), kLeft, true},
+               {"linum(2)", "X-coordinate:  ", nullptr, nullptr,
+                QRect(160, kGridX, kGridColumn[1] - 4 - 160, kCellHeight), kRight, false},
+               {kUpperLeft, "Upper Left", nullptr, nullptr, grid_column_heading(1, kGridBoxHeads), kCentre, false},
+               {kLowerRight, "Lower Right", nullptr, nullptr, grid_column_heading(2, kGridBoxHeads), kCentre, false},
+               {kPoints, "No. of Points", nullptr, nullptr, grid_column_heading(3, kGridBoxHeads), kCentre, false},
+               {"linum(3)", "Y-coordinate:  ", nullptr, nullptr, grid_row_heading(kGridY), kRight, false},
+               {"linum(4)", "Z-coordinate:  ", nullptr, nullptr, grid_row_heading(kGridZ), kRight, false},
+               {kFirstPlane, "Initial Elevation", "Y-Coordinate", "Initial Elevation",
+                grid_column_heading(1, kGridPlaneHeads), kCentre, false},
+               {kSecondPlane, "Spacing", "Z-Coordinate", "Spacing", grid_column_heading(2, kGridPlaneHeads), kCentre,
+                false},
+               {"linum(5)", "Common Tangent Planes:", "Common Point Coordinates:", "Common Tangent Planes:",
+                grid_row_heading(kGridPlanes), kLeft, true},
+               {"linum(6)", "Aspect Ratio:  ", nullptr, nullptr, grid_row_heading(kGridAspect), kRight, false}},
+              {"Change to Common Point Option", "Change to Common Tangent", "Change to Common Point"},
+              load_grid_search_setup,
+              [](State& s, int k) {
+                  return s.grid_search_record(grid_setup_record_cell(k, s.grid_search_common_point == 1));
+              },
+              commit_grid_search_cell,
+              redraw_grid_search_setup,
+              continue_grid_search_setup,
+              cancel_grid_search_setup,
+              [](State& s) -> std::int16_t& { return s.grid_search_common_point; },
+              [](const State& s) {
+                  return s.pending_action == kPendingCompositeGridSearch ? kCompositeSearchHelp : kGridSearchHelp;
+              }},
           parent) {}
 
 vek_autosearch::vek_autosearch(State& st, QWidget* parent)
@@ -358,13 +363,17 @@ vek_autosearch::vek_autosearch(State& st, QWidget* parent)
                 {"linum(9)", "Ellipsoid Aspect Ratio:  ", nullptr, nullptr, auto_row_heading(9), kRight, false}},
                {"Change to Common Point", "Change to Common Tangent", "Change to Common Point"},
                load_auto_search_setup,
-               [](State& s, int k) { return s.auto_search_record(auto_setup_record_cell(k, s.auto_search_common_point == 1)); },
+               [](State& s, int k) {
+                   return s.auto_search_record(auto_setup_record_cell(k, s.auto_search_common_point == 1));
+               },
                commit_auto_search_cell,
                redraw_auto_search_setup,
                continue_auto_search_setup,
                cancel_auto_search_setup,
                [](State& s) -> std::int16_t& { return s.auto_search_common_point; },
-               [](const State& s) { return s.pending_action == kPendingCompositeAutoSearch ? kCompositeSearchHelp : kAutoSearchHelp; }},
+               [](const State& s) {
+                   return s.pending_action == kPendingCompositeAutoSearch ? kCompositeSearchHelp : kAutoSearchHelp;
+               }},
           parent) {}
 
 void SearchSetupWindow::opened() { keep_setup_uncovered(this); }

@@ -112,7 +112,7 @@ protected:
         int cells;
         std::int16_t view_code;
         bool extremities;
-        int width;   // of the client area under the menu bar
+        int width;  // of the client area under the menu bar
         int height;
         const char* mesh_name;
         std::vector<QRect> cell_places;  // cells 1..cells

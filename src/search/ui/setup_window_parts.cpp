@@ -96,10 +96,8 @@ void place_bottom_right(QWidget* window) {
 
 void keep_setup_in_front(QWidget* window, CellTable& table) {
     QWidget* frame = windows().frame_of(window);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
-    else if (frame)
-        frame->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    else if (frame) frame->raise();
     // Raising the picture took the focus for a moment, and the edit box dropped
     // its selection: the next key types over the whole value again.
     if (window->isVisible()) {

@@ -1,17 +1,16 @@
 #include "search/ui/vek_picser.h"
 
-#include "model/view_codes.h"
-#include "platform/ui/window_registry.h"
-
 #include <QEvent>
-#include <cmath>
 #include <QPainter>
 #include <QResizeEvent>
+#include <cmath>
 
 #include "model/state.h"
+#include "model/view_codes.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_registry.h"
 #include "render/fitting.h"
 #include "search/search_picture.h"
-#include "platform/ui/twips.h"
 
 namespace vek {
 
@@ -19,8 +18,7 @@ namespace vek {
 // takes no mouse input: the picture below gets the pointer.
 class MarksOverlay : public QWidget {
 public:
-    MarksOverlay(SetupMarks& marks, Canvas& canvas, QWidget* parent)
-        : QWidget(parent), marks_(marks), canvas_(canvas) {
+    MarksOverlay(SetupMarks& marks, Canvas& canvas, QWidget* parent) : QWidget(parent), marks_(marks), canvas_(canvas) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setObjectName(vek_picser::kMarks);
@@ -134,12 +132,12 @@ namespace {
 
 Qt::CursorShape cursor_of(DragPointer p) {
     switch (p) {
-        case DragPointer::Move: return Qt::SizeAllCursor;
-        case DragPointer::NorthSouth: return Qt::SizeVerCursor;
-        case DragPointer::WestEast: return Qt::SizeHorCursor;
-        case DragPointer::NorthWestSouthEast: return Qt::SizeFDiagCursor;
-        case DragPointer::NorthEastSouthWest: return Qt::SizeBDiagCursor;
-        default: return Qt::ArrowCursor;
+    case DragPointer::Move: return Qt::SizeAllCursor;
+    case DragPointer::NorthSouth: return Qt::SizeVerCursor;
+    case DragPointer::WestEast: return Qt::SizeHorCursor;
+    case DragPointer::NorthWestSouthEast: return Qt::SizeFDiagCursor;
+    case DragPointer::NorthEastSouthWest: return Qt::SizeBDiagCursor;
+    default: return Qt::ArrowCursor;
     }
 }
 

@@ -12,9 +12,9 @@
 // a move places only the marks over the kept picture; the release draws again.
 #include <QLabel>
 
+#include "render/setup_marks.h"
 #include "render/ui/drawing_window.h"
 #include "search/setup_drag.h"
-#include "render/setup_marks.h"
 
 namespace vek {
 

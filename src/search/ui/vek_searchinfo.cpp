@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QFontMetrics>
 #include <algorithm>
-#include <QFont>
 #include <utility>
 
 #include "model/state.h"
@@ -17,7 +17,7 @@ namespace vek {
 namespace {
 
 constexpr const char* kCaptions[SearchInfoControls::kValues] = {
-    "Factor of Safety:", "Y-Coordinate:", "Z-Coordinate:", "Radius:",
+    "Factor of Safety:", "Y-Coordinate:",       "Z-Coordinate:",    "Radius:",
     "Volume:",           "Number of Columns: ", "No. of Messages:", "Unbal. Force (%):"};
 
 QPushButton* button_at(QWidget* parent, const char* name, const QString& caption, const QRect& at) {
@@ -99,10 +99,8 @@ void vek_searchinfo::set_kept_above(bool above) {
     if (above == kept_above()) return;
     const QPoint at = pos();
     const bool shown = isVisible();
-    if (above)
-        setParent(windows().main_window(), kFrameFlags | Qt::Tool);
-    else
-        setParent(nullptr, kFrameFlags | Qt::Window);
+    if (above) setParent(windows().main_window(), kFrameFlags | Qt::Tool);
+    else setParent(nullptr, kFrameFlags | Qt::Window);
     move(at);
     if (shown) show();
 }
@@ -117,7 +115,8 @@ void vek_searchinfo::show_controls() {
         setFixedWidth(std::max(twips_to_pixels(2895), caption_width(caption)));
     }
     for (int k = 0; k < SearchInfoControls::kValues; ++k)
-        values_[static_cast<std::size_t>(k)]->setText(QString::fromStdString(controls_.values[static_cast<std::size_t>(k)]));
+        values_[static_cast<std::size_t>(k)]->setText(
+            QString::fromStdString(controls_.values[static_cast<std::size_t>(k)]));
     command1_->setText(QString::fromStdString(controls_.command1_caption));
     command1_->setVisible(controls_.command1_visible);
     continue_->setVisible(controls_.continue_exit_visible);

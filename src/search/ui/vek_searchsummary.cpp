@@ -26,14 +26,13 @@ SearchSummaryModel::SearchSummaryModel(const State& st, QObject* parent) : QAbst
 
 int SearchSummaryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
-int SearchSummaryModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kSummaryColumns;
-}
+int SearchSummaryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kSummaryColumns; }
 
 QVariant SearchSummaryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_) return {};
     if (role == Qt::DisplayRole)
-        return cells_[static_cast<std::size_t>(index.row()) * kSummaryColumns + static_cast<std::size_t>(index.column())];
+        return cells_[static_cast<std::size_t>(index.row()) * kSummaryColumns +
+                      static_cast<std::size_t>(index.column())];
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }

@@ -2,16 +2,16 @@
 #include <QApplication>
 #include <memory>
 
-#include "shell/ui/editor_windows.h"
 #include "model/state.h"
+#include "params/ui/vek_ellipsoid.h"
 #include "platform/clock.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_pointer.h"
-#include "params/ui/vek_ellipsoid.h"
-#include "search/ui/search_setup_windows.h"
-#include "search/ui/search_windows.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
+#include "search/ui/search_setup_windows.h"
+#include "search/ui/search_windows.h"
+#include "shell/ui/editor_windows.h"
 #include "shell/ui/program_windows.h"
 #include "shell/ui/report_windows.h"
 #include "shell/ui/result_windows.h"

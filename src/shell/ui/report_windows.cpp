@@ -16,8 +16,7 @@
 
 namespace vek {
 
-ReportWindows::ReportWindows(State& st, QWidget* owner, QObject* parent)
-    : QObject(parent), st_(st), owner_(owner) {}
+ReportWindows::ReportWindows(State& st, QWidget* owner, QObject* parent) : QObject(parent), st_(st), owner_(owner) {}
 
 ReportWindows::~ReportWindows() {
     // The windows act on this object: they go with it.
@@ -49,9 +48,7 @@ bool ReportWindows::save_report() { return vek::save_report(st_); }
 
 vek_reportmess* ReportWindows::show_chooser() { return &windows().show<vek_reportmess>(st_, *this, owner_.data()); }
 
-vek_prntpreview* ReportWindows::show_preview() {
-    return &windows().show<vek_prntpreview>(st_, *this, owner_.data());
-}
+vek_prntpreview* ReportWindows::show_preview() { return &windows().show<vek_prntpreview>(st_, *this, owner_.data()); }
 
 QPrinter* ReportWindows::printer() const {
     if (printer_) return printer_;

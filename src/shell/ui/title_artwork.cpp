@@ -22,9 +22,9 @@ double ground_v(double u) {
     if (u >= kCrestU) return kCrestV;
     return kToeV + (u - kToeU) * (kCrestV - kToeV) / (kCrestU - kToeU);
 }
-double layer_v(double u) { return 0.90 - 0.17 * u; }      // top of the lower stratum
-double rock_v(double u) { return 0.965 - 0.07 * u; }      // top of the bedrock
-double water_v(double u) {                                 // water table, below the ground
+double layer_v(double u) { return 0.90 - 0.17 * u; }  // top of the lower stratum
+double rock_v(double u) { return 0.965 - 0.07 * u; }  // top of the bedrock
+double water_v(double u) {                            // water table, below the ground
     return std::max(ground_v(u) + 0.012, 0.852 - 0.19 * u);
 }
 

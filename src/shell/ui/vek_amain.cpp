@@ -6,24 +6,23 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
-#include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
 #include "analysis/sliding_surface.h"
 #include "model/data_file.h"
-#include "model/view_codes.h"
-#include "shell/file_commands.h"
 #include "model/project_holds.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_dialogs.h"
@@ -36,11 +35,12 @@
 #include "render/ui/vek_graphops.h"
 #include "render/view_port.h"
 #include "render/xray.h"
+#include "search/search_progress.h"
+#include "shell/file_commands.h"
 #include "shell/main_commands.h"
 #include "shell/menu_commands.h"
 #include "shell/mirror.h"
 #include "shell/report_commands.h"
-#include "search/search_progress.h"
 #include "shell/solve_command.h"
 #include "shell/ui/startup_windows.h"
 #include "shell/ui/vek_start.h"
@@ -54,13 +54,27 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // The items that need a data set, in the order set_data_menus_enabled sets them.
 const char* const kDataItems[] = {
-    "composite",          "Edit_control_parameters",   "Edit_crosssection_positions",
-    "Edit_Crosssections", "Edit_material_properties",  "Edit_Sliding_surface_comp_general",
-    "Edit_Sliding_surface_general", "Edit_Sliding_surface_wedge", "ellipsoid",
-    "extforces",          "Graphics_Isometry",         "Graphics_Lateral_Section",
-    "Graphics_Longitudinal_Section", "Graphics_plan",  "grd_layer1(0)",
-    "layersurfaces",      "Edit_GeomOptions",          "piezometric_surfaces",
-    "Rotation_angle",     "tension_crack",             "xxray",
+    "composite",
+    "Edit_control_parameters",
+    "Edit_crosssection_positions",
+    "Edit_Crosssections",
+    "Edit_material_properties",
+    "Edit_Sliding_surface_comp_general",
+    "Edit_Sliding_surface_general",
+    "Edit_Sliding_surface_wedge",
+    "ellipsoid",
+    "extforces",
+    "Graphics_Isometry",
+    "Graphics_Lateral_Section",
+    "Graphics_Longitudinal_Section",
+    "Graphics_plan",
+    "grd_layer1(0)",
+    "layersurfaces",
+    "Edit_GeomOptions",
+    "piezometric_surfaces",
+    "Rotation_angle",
+    "tension_crack",
+    "xxray",
 };
 
 // The items that need a grid of two rows or more.
@@ -319,8 +333,8 @@ void vek_AMain::open_window(const QString& window) {
     }
     if (window == "vek_control") {
         st_.pending_action = kPendingNone;
-        dialogs_or_silent(st_.services.dialogs).message(kControlWindowMissing, MessageButtons::Ok,
-                                                         MessageIcon::Information);
+        dialogs_or_silent(st_.services.dialogs)
+            .message(kControlWindowMissing, MessageButtons::Ok, MessageIcon::Information);
     }
 }
 
@@ -400,9 +414,7 @@ void vek_AMain::open_existing() { run("File_open"); }
 
 // ---- commands ---------------------------------------------------------------------------
 
-bool vek_AMain::changes_project(const QString& name) const {
-    return menu_command_changes(name.toStdString()) != 0;
-}
+bool vek_AMain::changes_project(const QString& name) const { return menu_command_changes(name.toStdString()) != 0; }
 
 void vek_AMain::window_loaded(const QString& name) { declare_window_hold(st_, name.toStdString()); }
 
@@ -503,12 +515,14 @@ void vek_AMain::define_commands() {
         const char* window;
     };
     static const SurfaceSetup kSurfaceSetups[] = {
-        {"Edit_Sliding_surface_ellipsoid", true, true, kViewEllipsoidSetup, kPendingNone, "ELLIPSOIDAL SURFACE", "vek_ellipsoid"},
+        {"Edit_Sliding_surface_ellipsoid", true, true, kViewEllipsoidSetup, kPendingNone, "ELLIPSOIDAL SURFACE",
+         "vek_ellipsoid"},
         {"Solve_grid_search", true, true, kViewNone, kPendingNone, "ELLIPSOIDAL GRID-SEARCH", "vek_gridsearch"},
         {"Solve_auto_search", true, true, kViewNone, kPendingNone, "ELLIPSOIDAL AUTO-SEARCH", "vek_autosearch"},
         {"Edit_Sliding_surface_wedge", false, true, kViewNone, kPendingNone, nullptr, "vek_wedg"},
         {"Edit_Sliding_surface_general", false, true, kViewNone, kPendingGeneralSurface, nullptr, "vek_general"},
-        {"Edit_Sliding_surface_composite", true, false, kViewNone, kPendingCompositeEllipsoid, "COMPOSITE SURFACE", "vek_ellipsoid"},
+        {"Edit_Sliding_surface_composite", true, false, kViewNone, kPendingCompositeEllipsoid, "COMPOSITE SURFACE",
+         "vek_ellipsoid"},
         {"Solve_grid_search_comp", true, true, kViewNone, kPendingCompositeGridSearch, nullptr, "vek_gridsearch"},
         {"Solve_auto_search_comp", true, true, kViewNone, kPendingCompositeAutoSearch, nullptr, "vek_autosearch"},
         {"Edit_Sliding_surface_comp_general", false, true, kViewNone, kPendingCompositeGeneral, nullptr, "vek_general"},
@@ -657,8 +671,12 @@ static QString window_list_caption(const QWidget* w) {
         const char* name;
         const char* caption;
     } kListed[] = {
-        {"vek_graphic", "Cross-section Editor"}, {"vek_picser", "Search Picture"}, {"vek_pic", "Section View"},
-        {"vek_pic3", "Isometry"},                {"vek_picxray", "X-ray"},          {"vek_picsol", "Solution"},
+        {"vek_graphic", "Cross-section Editor"},
+        {"vek_picser", "Search Picture"},
+        {"vek_pic", "Section View"},
+        {"vek_pic3", "Isometry"},
+        {"vek_picxray", "X-ray"},
+        {"vek_picsol", "Solution"},
     };
     const QString title = w->windowTitle().trimmed();
     const QString name = w->objectName();
@@ -742,8 +760,8 @@ void vek_AMain::copy_to_clipboard() {
     clipboard->clear();
     const QImage image = active_window_image();
     if (image.isNull()) {
-        dialogs_or_silent(st_.services.dialogs).message("There is no drawing on display to copy.",
-                                                         MessageButtons::Ok, MessageIcon::Information);
+        dialogs_or_silent(st_.services.dialogs)
+            .message("There is no drawing on display to copy.", MessageButtons::Ok, MessageIcon::Information);
         return;
     }
     clipboard->setImage(image);
@@ -764,8 +782,8 @@ void vek_AMain::print_current_view() {
         if (auto* qt = dynamic_cast<QtDialogs*>(st_.services.dialogs)) printer = &qt->printer();
     QPainter painter;
     if (!printer || !printer->isValid() || !painter.begin(printer)) {
-        dialogs.message("The current view could not be printed: the printer chosen cannot be used.",
-                        MessageButtons::Ok, MessageIcon::Exclamation);
+        dialogs.message("The current view could not be printed: the printer chosen cannot be used.", MessageButtons::Ok,
+                        MessageIcon::Exclamation);
         return;
     }
     const QRect page = painter.viewport();

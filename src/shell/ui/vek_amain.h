@@ -160,8 +160,8 @@ private:
     bool loaded_ = false;
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
-    QHash<QString, bool> rules_;            // enabled by the menu rules
-    QHash<QString, QString> needs_;         // item -> the window it opens
+    QHash<QString, bool> rules_;     // enabled by the menu rules
+    QHash<QString, QString> needs_;  // item -> the window it opens
     QHash<QString, std::function<void()>> openers_;
     QHash<QString, std::function<void()>> commands_;
     int isometry_items_loaded_ = 0;

@@ -70,7 +70,7 @@ void vek_errors::init_message_table() { count_ = message_list_count(st_); }
 void vek_errors::build_message_cells() {
     table_->set_items(count_, [this](int item, int) {
         return item >= 1 && item <= static_cast<int>(entries_.size()) ? entries_[static_cast<std::size_t>(item - 1)]
-                                                                       : QString();
+                                                                      : QString();
     });
     table_->build_table(kVisibleRows, 1);
 }

@@ -42,7 +42,8 @@ vek_picsol::vek_picsol(State& st, QWidget* parent) : DrawingWindow(st, kName, pa
     picture2_ = panel(this, kSummaryPanel, kWhite, summary.size());
     picture2_->move(summary.topLeft());
 
-    picture1_ = panel(this, kColumnPanel, rgb_colour(255, 255, 192), QSize(twips_to_pixels(3135), twips_to_pixels(3735)));
+    picture1_ =
+        panel(this, kColumnPanel, rgb_colour(255, 255, 192), QSize(twips_to_pixels(3135), twips_to_pixels(3735)));
     picture1_->setToolTip("Right-click to hide");
     picture1_->setFocusPolicy(Qt::StrongFocus);
     picture1_->installEventFilter(this);
@@ -68,10 +69,8 @@ void vek_picsol::shown_under_active_window() { set_view_main_caption(st_, kSuffi
 void vek_picsol::activated() {
     set_view_main_caption(st_, kSuffixActiveColumns);
     // The keys (Esc) go to the column panel, or to the window when it is hidden.
-    if (picture1_->isVisible())
-        picture1_->setFocus();
-    else
-        setFocus();
+    if (picture1_->isVisible()) picture1_->setFocus();
+    else setFocus();
 }
 
 void vek_picsol::resizeEvent(QResizeEvent* event) {

@@ -123,8 +123,8 @@ void vek_prntpreview::draw_page() {
 void vek_prntpreview::fit_page() {
     const QSize base = base_page_size();
     const QSize room = area_->size();
-    const double fit = std::min(static_cast<double>(room.width()) / base.width(),
-                                static_cast<double>(room.height()) / base.height());
+    const double fit =
+        std::min(static_cast<double>(room.width()) / base.width(), static_cast<double>(room.height()) / base.height());
     const double m = std::max(fit, 0.1) * zoom_;
     const QSize page(std::max(1, static_cast<int>(std::lround(base.width() * m))),
                      std::max(1, static_cast<int>(std::lround(base.height() * m))));

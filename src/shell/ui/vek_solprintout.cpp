@@ -1,9 +1,9 @@
 #include "shell/ui/vek_solprintout.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QEvent>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "model/state.h"
 #include "platform/ui/picture_widget.h"

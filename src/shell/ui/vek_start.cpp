@@ -53,15 +53,9 @@ void vek_start::choose(Choice choice) {
     StartActions& actions = actions_;
     close();
     switch (choice) {
-        case Choice::NewFile:
-            start_new_file(st, actions);
-            break;
-        case Choice::OpenFile:
-            start_open_existing_file(actions);
-            break;
-        case Choice::Other:
-            start_other(actions);
-            break;
+    case Choice::NewFile: start_new_file(st, actions); break;
+    case Choice::OpenFile: start_open_existing_file(actions); break;
+    case Choice::Other: start_other(actions); break;
     }
 }
 

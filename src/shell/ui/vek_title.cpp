@@ -1,7 +1,5 @@
 #include "shell/ui/vek_title.h"
 
-#include <algorithm>
-
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -10,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 #include "platform/ui/twips.h"
 #include "platform/ui/window_look.h"

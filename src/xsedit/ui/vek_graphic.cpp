@@ -76,10 +76,9 @@ QCursor pan_cursor() {
     pix.fill(Qt::transparent);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPolygonF arrow({{16, 1}, {22, 8}, {18, 8}, {18, 14}, {24, 14}, {24, 10}, {31, 16}, {24, 22},
-                           {24, 18}, {18, 18}, {18, 24}, {22, 24}, {16, 31}, {10, 24}, {14, 24},
-                           {14, 18}, {8, 18},  {8, 22},  {1, 16},  {8, 10},  {8, 14},  {14, 14},
-                           {14, 8},  {10, 8}});
+    const QPolygonF arrow({{16, 1},  {22, 8},  {18, 8},  {18, 14}, {24, 14}, {24, 10}, {31, 16}, {24, 22},
+                           {24, 18}, {18, 18}, {18, 24}, {22, 24}, {16, 31}, {10, 24}, {14, 24}, {14, 18},
+                           {8, 18},  {8, 22},  {1, 16},  {8, 10},  {8, 14},  {14, 14}, {14, 8},  {10, 8}});
     p.setPen(QPen(Qt::white, 1.5));
     p.setBrush(Qt::black);
     p.drawPolygon(arrow);
@@ -98,7 +97,8 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& text = {}) 
 
 }  // namespace
 
-vek_graphic::vek_graphic(State& st, QWidget* parent) : DrawingWindow(st, xs::kWindow, parent), bar_(new QMenuBar(this)) {
+vek_graphic::vek_graphic(State& st, QWidget* parent)
+    : DrawingWindow(st, xs::kWindow, parent), bar_(new QMenuBar(this)) {
     bar_->setObjectName("menu_bar");
     bar_->setNativeMenuBar(false);
     picture()->canvas().set_back_colour(kWhite);
@@ -146,12 +146,10 @@ void vek_graphic::apply_enabled(const QString& name) {
 }
 
 std::function<void()> vek_graphic::element_command(const QString& array, int index) {
-    if (array == QLatin1String(xs::kGotoSectionArray))
-        return [this, index] { xsedit_goto_section(st_, *this, index); };
+    if (array == QLatin1String(xs::kGotoSectionArray)) return [this, index] { xsedit_goto_section(st_, *this, index); };
     if (array == QLatin1String(xs::kGotoLineArray)) return [this, index] { xsedit_goto_line(st_, *this, index); };
     if (array == QLatin1String(xs::kCopyLayerArray)) return [this, index] { xsedit_copy_layer(st_, *this, index); };
-    if (array == QLatin1String(xs::kCopySectionArray))
-        return [this, index] { xsedit_copy_section(st_, *this, index); };
+    if (array == QLatin1String(xs::kCopySectionArray)) return [this, index] { xsedit_copy_section(st_, *this, index); };
     return {};
 }
 
@@ -161,10 +159,10 @@ void vek_graphic::build_menus() {
     add_item(nullptr, xs::kInsertPoint, "&Insert Point", [this, &st] { xsedit_arm_insert(st, *this); });
     add_item(nullptr, xs::kDeletePoint, "&Delete Point", [this, &st] { xsedit_arm_delete(st, *this); });
     QMenu* copy = add_menu(xs::kCopy, "Co&py");
-    add_item(copy, xs::kCopyAbove, "Copy &Above", [this, &st] { xsedit_copy_above(st, *this); },
-             QKeySequence("Ctrl+A"));
-    add_item(copy, xs::kCopyBelow, "Copy &Below", [this, &st] { xsedit_copy_below(st, *this); },
-             QKeySequence("Ctrl+B"));
+    add_item(
+        copy, xs::kCopyAbove, "Copy &Above", [this, &st] { xsedit_copy_above(st, *this); }, QKeySequence("Ctrl+A"));
+    add_item(
+        copy, xs::kCopyBelow, "Copy &Below", [this, &st] { xsedit_copy_below(st, *this); }, QKeySequence("Ctrl+B"));
     copy->addSeparator();
     QMenu* copy_layer = add_menu(xs::kCopyLayer, "Copy &Layer", copy);
     add_item(copy_layer, q(xs::element(xs::kCopyLayerArray, 1)), xs::kCopyLayer1,
@@ -223,9 +221,9 @@ void vek_graphic::build_controls() {
     line->setToolTip("Toggle between layers and piezos");
     line->setGeometry(8, 36, 90, 26);
     connect(line, &QPushButton::clicked, this, gated(this, xs::kLineButton, [this, &st] {
-        xsedit_next_line(st, *this);
-        if (table_ && table_->edit_box()->isVisible()) table_->edit_box()->setFocus();
-    }));
+                xsedit_next_line(st, *this);
+                if (table_ && table_->edit_box()->isVisible()) table_->edit_box()->setFocus();
+            }));
     controls_.insert(xs::kLineButton, line);
 
     QLabel* name = make_label(frame_, xs::kLineLabel);
@@ -426,8 +424,7 @@ void vek_graphic::set_control_text(const std::string& control, const std::string
     if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(q(text));
         if (control == xs::kSlope) l->adjustSize();
-    }
-    else if (auto* b = qobject_cast<QPushButton*>(w)) b->setText(q(text));
+    } else if (auto* b = qobject_cast<QPushButton*>(w)) b->setText(q(text));
 }
 
 void vek_graphic::set_control_visible(const std::string& control, bool visible) {
@@ -527,8 +524,7 @@ bool vek_graphic::eventFilter(QObject* watched, QEvent* event) {
                 xsedit_mouse_press(st_, *this, button_code(e->button()), shift, at.x(), at.y());
             else if (type == QEvent::MouseMove)
                 xsedit_mouse_move(st_, *this, buttons_code(e->buttons()), shift, at.x(), at.y());
-            else
-                xsedit_mouse_release(st_, *this, button_code(e->button()), shift, at.x(), at.y());
+            else xsedit_mouse_release(st_, *this, button_code(e->button()), shift, at.x(), at.y());
             return true;
         }
         return DrawingWindow::eventFilter(watched, event);
@@ -541,8 +537,7 @@ bool vek_graphic::eventFilter(QObject* watched, QEvent* event) {
                 // The grab point from the panel's corner in drawing units (one
                 // factor, the horizontal one, for both: the views keep their aspect).
                 const double f = c.pixel_width() > 0 ? c.scale_width() / c.pixel_width() : 1.0;
-                xsedit_frame_press(st_, *this, button_code(e->button()), e->position().x() * f,
-                                   e->position().y() * f);
+                xsedit_frame_press(st_, *this, button_code(e->button()), e->position().x() * f, e->position().y() * f);
                 return true;
             }
             // Moves and releases that reach the panel from its controls are
@@ -553,8 +548,7 @@ bool vek_graphic::eventFilter(QObject* watched, QEvent* event) {
             const int shift = shift_state(e->modifiers());
             if (type == QEvent::MouseMove)
                 xsedit_mouse_move(st_, *this, buttons_code(e->buttons()), shift, at.x(), at.y());
-            else
-                xsedit_mouse_release(st_, *this, button_code(e->button()), shift, at.x(), at.y());
+            else xsedit_mouse_release(st_, *this, button_code(e->button()), shift, at.x(), at.y());
             return true;
         }
     }
@@ -580,9 +574,7 @@ bool vek_graphic::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- background image -------------------------------------------------------------------
 
-RasterImage vek_graphic::read_picture(const std::string& path) {
-    return read_picture_file(path);
-}
+RasterImage vek_graphic::read_picture(const std::string& path) { return read_picture_file(path); }
 
 void vek_graphic::show_scale_window() {
     WindowRegistry& reg = windows();

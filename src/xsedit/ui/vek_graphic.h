@@ -116,8 +116,8 @@ private:
     void build_menus();
     void build_controls();
     QMenu* add_menu(const QString& name, const QString& caption, QMenu* parent = nullptr);
-    QAction* add_item(QMenu* parent, const QString& name, const QString& caption,
-                      std::function<void()> command = {}, const QKeySequence& key = {});
+    QAction* add_item(QMenu* parent, const QString& name, const QString& caption, std::function<void()> command = {},
+                      const QKeySequence& key = {});
     void apply_enabled(const QString& name);
     void lay_out();
     // An item array element's command (goto_section(s), ...).

@@ -1,14 +1,13 @@
 // The cell table as the user meets it: keys and characters typed into the edit
 // box, clicks on cells, the scroll bar's arrows and thumb.
-#include "editors/ui/cell_table.h"
-
-#include <gtest/gtest.h>
-
 #include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "editors/ui/cell_table.h"
 #include "platform/scripted_dialogs.h"
 #include "support/ui_events.h"
 
@@ -26,8 +25,7 @@ struct Host {
     CellTableEditor editor;
     CellTable* table;
 
-    explicit Host(int count, ItemAxis axis = ItemAxis::Columns)
-        : editor(config(axis)), table(new CellTable(&window)) {
+    explicit Host(int count, ItemAxis axis = ItemAxis::Columns) : editor(config(axis)), table(new CellTable(&window)) {
         for (int i = 1; i <= count; ++i) copy.push_back({"n" + std::to_string(i), " " + std::to_string(i), " 0"});
         window.resize(500, 200);
         table->cell_template()->setGeometry(100, 40, 80, 24);
@@ -76,7 +74,7 @@ TEST(CellTableView, TypingReachesTheCellAndTheMoveCommitsIt) {
     EXPECT_EQ(h.ed()->objectName().toStdString(), "ed");
     EXPECT_EQ(h.ed()->geometry(), h.table->cell(1)->geometry());
     EXPECT_EQ(h.ed()->selectedText().toStdString(), "n1");  // the whole text selected
-    h.type("Clay%");                                         // the name row is free text
+    h.type("Clay%");                                        // the name row is free text
     EXPECT_EQ(h.table->cell(1)->text().toStdString(), "Clay%");
     key_click(h.ed(), Qt::Key_Down);
     EXPECT_EQ(h.at(1, 1), "Clay%");

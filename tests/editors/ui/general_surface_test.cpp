@@ -10,15 +10,13 @@
 // at Y 170. The general sliding surface file: a cylinder of radius 52 about
 // (Y 140, Z 60), deepening by 0.02 (X - 20)^2 away from the middle row.
 // Screenshots (VEK_SCREENSHOT_DIR): general_window.png, general_field.png.
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QMdiSubWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <cmath>
 #include <filesystem>
@@ -26,23 +24,25 @@
 #include <map>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "analysis/command_line.h"
 #include "editors/general_surface.h"
 #include "editors/ui/cell_table.h"
-#include "shell/ui/editor_windows.h"
 #include "editors/ui/surface_windows.h"
 #include "model/data_file.h"
 #include "params/discontinuity_field.h"
-#include "shell/file_commands.h"
 #include "params/ui/surface_param_windows.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"
 #include "search/ui/search_setup_windows.h"
 #include "search/ui/search_windows_fixture.h"
+#include "shell/file_commands.h"
 #include "shell/report_text.h"
+#include "shell/ui/editor_windows.h"
 #include "shell/ui/result_windows.h"
-#include "xsedit/graphic_port.h"
 #include "support/solving_program_fixture.h"
+#include "xsedit/graphic_port.h"
 #include "xsedit/ui/vek_graphic.h"
 
 namespace vek {
@@ -420,8 +420,7 @@ struct SectionsCase {
     int rows;    // grid rows
 };
 
-class GeneralSurfaceBySections : public SlidingSurfaceChains,
-                                 public ::testing::WithParamInterface<SectionsCase> {};
+class GeneralSurfaceBySections : public SlidingSurfaceChains, public ::testing::WithParamInterface<SectionsCase> {};
 
 TEST_P(GeneralSurfaceBySections, ContinueOpensTheEditorOnTheSlidingSurfaceAlone) {
     const SectionsCase& c = GetParam();
@@ -510,19 +509,17 @@ TEST_P(GeneralSurfaceThroughTheEditor, ContinueInTheEditorFinishesTheChain) {
     EXPECT_EQ(st->surface_type, c.pending_action == 4 ? 5 : 4);
     EXPECT_EQ(st->sliding_surface_defined, kTrue);
     EXPECT_TRUE(enabled("Solve_single_trial"));
-    if (c.rows > 1)
-        EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "SLIDING SURFACE");
-    else
-        EXPECT_EQ(views->window_caption(ViewWindow::Pic), "LONGITUDINAL SECTION");
+    if (c.rows > 1) EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "SLIDING SURFACE");
+    else EXPECT_EQ(views->window_caption(ViewWindow::Pic), "LONGITUDINAL SECTION");
     expect_as_vek_solve(c.pending_action == 4 ? "file-wedge" : "file");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Chains, GeneralSurfaceThroughTheEditor,
-    ::testing::Values(SectionsCase{"General", "Edit_Sliding_surface_general", 7, true, 5},
-                      SectionsCase{"CompositeGeneral", "Edit_Sliding_surface_comp_general", 4, true, 5},
-                      SectionsCase{"GeneralOnOneRow", "Edit_Sliding_surface_general", 7, true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Chains, GeneralSurfaceThroughTheEditor,
+                         ::testing::Values(SectionsCase{"General", "Edit_Sliding_surface_general", 7, true, 5},
+                                           SectionsCase{"CompositeGeneral", "Edit_Sliding_surface_comp_general", 4,
+                                                        true, 5},
+                                           SectionsCase{"GeneralOnOneRow", "Edit_Sliding_surface_general", 7, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- pending_action 4 ---------------------------------------------------------------
 
@@ -545,9 +542,9 @@ TEST_F(SlidingSurfaceChains, CompositeGeneralChainGoesOnToTheWedgePlanes) {
     EXPECT_FALSE(enabled("Rotation_angle"));  // left as it was
     EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "SLIDING SURFACE");
     // The higher of the bowl and the plane at 12, never above the ground.
-    EXPECT_NEAR(sliding(3, 17), 12.0, 1e-4);                // bowl 8 under the plane
-    EXPECT_NEAR(sliding(3, 27), bowl(20, 165), 1e-4);       // bowl 14.4 above it
-    EXPECT_NEAR(sliding(3, 5), 10.0, 1e-4);                 // the plane above the toe: the ground
+    EXPECT_NEAR(sliding(3, 17), 12.0, 1e-4);           // bowl 8 under the plane
+    EXPECT_NEAR(sliding(3, 27), bowl(20, 165), 1e-4);  // bowl 14.4 above it
+    EXPECT_NEAR(sliding(3, 5), 10.0, 1e-4);            // the plane above the toe: the ground
     expect_as_vek_solve("file-wedge");
 }
 

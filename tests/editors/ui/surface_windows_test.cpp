@@ -2,10 +2,6 @@
 // driven as a user drives them: opened from the Edit menu and by the chain of a
 // new project, names and positions typed into the edit box, methods chosen in
 // the lists, Change, the menu items, Continue, Cancel and the close box.
-#include "editors/ui/surface_windows.h"
-
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -16,11 +12,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "editors/section_positions.h"
-#include "model/surface_records.h"
 #include "editors/surface_tables.h"
 #include "editors/ui/cell_table.h"
+#include "editors/ui/surface_windows.h"
 #include "model/state.h"
+#include "model/surface_records.h"
 #include "model/surface_test_project.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
@@ -186,7 +185,7 @@ TEST_F(SurfaceWindows, TheCloseBoxIsCancelAndRebuilds) {
     EXPECT_FALSE(registry.loaded<vek_inputm>());
     EXPECT_EQ(st->pending_action, 0);
     EXPECT_EQ(st->material_names(1), "Rock");
-    EXPECT_FLOAT_EQ(st->surface_elevation(1, 4, 3), 20.0f);  // the ground rebuilt from its lines
+    EXPECT_FLOAT_EQ(st->surface_elevation(1, 4, 3), 20.0f);             // the ground rebuilt from its lines
     EXPECT_EQ(views->window_caption(ViewWindow::Pic3).empty(), false);  // the ground's isometry drawn
 }
 

@@ -1,10 +1,6 @@
 // The material and discontinuity editor driven as a user drives it: opened from
 // the Edit menu, values typed into the edit box, types chosen in the lists,
 // discontinuities added and deleted, Continue, Cancel and the close box.
-#include "editors/ui/vek_mat.h"
-
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -13,14 +9,17 @@
 #include <QScrollBar>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
-#include "shell/ui/editor_windows.h"
+#include "editors/ui/vek_mat.h"
 #include "model/state.h"
 #include "params/ui/param_windows.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/editor_windows.h"
 #include "shell/ui/program_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "support/program_fixture.h"
@@ -90,9 +89,7 @@ protected:
         for (int i = 0; i < times; ++i) key_click(ed(), key);
     }
     // A click on the cell of visible column `column` and row `row`.
-    void click_cell(int column, int row) {
-        mouse_click(mat->table().cell(row, column), QPoint(4, 4));
-    }
+    void click_cell(int column, int row) { mouse_click(mat->table().cell(row, column), QPoint(4, 4)); }
     void choose(int column, int index) {
         QComboBox* c = mat->type_list(column);
         c->setCurrentIndex(index);
@@ -117,9 +114,8 @@ TEST_F(VekMat, OpensFromTheEditMenuAtTheTopLeftWithItsLayout) {
     const QRect c0 = t.cell_template()->geometry();
     for (int i : {1, 7, 13})
         for (int j : {1, 4})
-            EXPECT_EQ(t.cell(i, j)->geometry(),
-                      QRect(c0.left() + (j - 1) * c0.width(), c0.top() + (i - 1) * c0.height(), c0.width(),
-                            c0.height()));
+            EXPECT_EQ(t.cell(i, j)->geometry(), QRect(c0.left() + (j - 1) * c0.width(),
+                                                      c0.top() + (i - 1) * c0.height(), c0.width(), c0.height()));
     EXPECT_EQ(t.cell(2, 2)->objectName().toStdString(), "Label1(6)");
     EXPECT_EQ(t.row_heading(7)->text().toStdString(), "Piezo Surface Number:");
     EXPECT_EQ(t.column_heading(1)->text().toStdString(), "Material  1");
@@ -260,8 +256,8 @@ TEST_F(VekMat, ValuesNoMaterialCanHaveAreRefusedWhereTyped) {
     click_cell(2, 5);
     ed()->selectAll();
     type("225");
-    dialogs.expect(DialogExpectation{.text = "The Friction Angle of Material  2 must be 0 to 90 degrees.",
-                                     .exact = true});
+    dialogs.expect(
+        DialogExpectation{.text = "The Friction Angle of Material  2 must be 0 to 90 degrees.", .exact = true});
     mat->item(VEK_MAT::kContinue)->trigger();
     settle();
     EXPECT_EQ(dialogs.verify(), "");

@@ -2,12 +2,6 @@
 // driven as a user drives them, and the chain of a new project from File > New
 // to the drawn ground; the project entered so is saved, opened again and
 // solved with vek-solve, against the same project written by hand.
-#include "params/ui/param_windows.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -20,23 +14,27 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
-#include "shell/ui/editor_windows.h"
 #include "editors/ui/surface_windows.h"
 #include "editors/ui/vek_mat.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "params/axis_windows.h"
 #include "params/control_parameters.h"
+#include "params/ui/param_windows.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/program_views.h"
+#include "shell/ui/editor_windows.h"
 #include "shell/ui/program_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "support/program_fixture.h"
@@ -238,7 +236,7 @@ TEST_F(ParamWindows, AWindowOpenedFromTheMenuComesInFrontOfTheWindowWithTheFocus
     for (const char* item : {"Edit_GeomOptions_Interp", "tension_crack"}) {
         SCOPED_TRACE(item);
         QWidget* w = item == std::string("Edit_GeomOptions_Interp") ? static_cast<QWidget*>(open<vek_interp>(item))
-                                                                     : static_cast<QWidget*>(open<vek_tencrack>(item));
+                                                                    : static_cast<QWidget*>(open<vek_tencrack>(item));
         ASSERT_NE(w, nullptr);
         settle();
         EXPECT_EQ(area->activeSubWindow(), registry.frame_of(w));
@@ -574,9 +572,10 @@ TEST_P(NewProjectChain, FromFileNewToTheDrawnGroundThenSavedReopenedAndSolved) {
     EXPECT_NE(fs.find("factor_of_safety 1."), std::string::npos) << fs;
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoProjects, NewProjectChain,
-                         ::testing::Values(ChainProject{false}, ChainProject{true}),
-                         [](const auto& info) { return info.param.constant_depth_layer ? "ConstantDepthAndWater" : "GridFiles"; });
+INSTANTIATE_TEST_SUITE_P(TwoProjects, NewProjectChain, ::testing::Values(ChainProject{false}, ChainProject{true}),
+                         [](const auto& info) {
+                             return info.param.constant_depth_layer ? "ConstantDepthAndWater" : "GridFiles";
+                         });
 
 }  // namespace
 }  // namespace vek

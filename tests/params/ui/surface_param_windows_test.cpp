@@ -1,16 +1,14 @@
 // The external forces, wedge planes, discontinuity field and rotation angle
 // windows driven as a user drives them: opened from their menu items, values
 // typed into the edit box with the keys, the menu items, Continue and OK.
-#include "params/ui/surface_param_windows.h"
-
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <cstdlib>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "editors/ui/cell_table.h"
 #include "model/reset.h"
@@ -19,6 +17,7 @@
 #include "params/discontinuity_field.h"
 #include "params/rotation_angle.h"
 #include "params/row_tables.h"
+#include "params/ui/surface_param_windows.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "analysis/bishop_janbu.h"
-#include "analysis/sliding_surface.h"
 #include "analysis/command_line.h"
+#include "analysis/sliding_surface.h"
 #include "editors/ui/cell_table.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"

@@ -17,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/qt_dialogs.h"
 #include "platform/ui/help_window.h"
+#include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_pointer.h"
 #include "platform/ui/window_registry.h"
 #include "support/test_support.h"
@@ -65,22 +65,21 @@ TEST(QtDialogs, MessageBoxButtonSetsIconsAndTitles) {
         MessageAnswer answer;
     };
     const Case cases[] = {
-        {"Ok", MessageButtons::Ok, MessageIcon::None, "", QMessageBox::Ok, QMessageBox::NoIcon, "VEK",
-         QMessageBox::Ok, MessageAnswer::Ok},
+        {"Ok", MessageButtons::Ok, MessageIcon::None, "", QMessageBox::Ok, QMessageBox::NoIcon, "VEK", QMessageBox::Ok,
+         MessageAnswer::Ok},
         {"YesNoCancel", MessageButtons::YesNoCancel, MessageIcon::Question, "BREVA_W",
          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question, "BREVA_W", QMessageBox::No,
          MessageAnswer::No},
-        {"OkCancel", MessageButtons::OkCancel, MessageIcon::Exclamation, "",
-         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Warning, "VEK", QMessageBox::Cancel,
-         MessageAnswer::Cancel},
+        {"OkCancel", MessageButtons::OkCancel, MessageIcon::Exclamation, "", QMessageBox::Ok | QMessageBox::Cancel,
+         QMessageBox::Warning, "VEK", QMessageBox::Cancel, MessageAnswer::Cancel},
         {"YesNo", MessageButtons::YesNo, MessageIcon::Critical, "", QMessageBox::Yes | QMessageBox::No,
          QMessageBox::Critical, "VEK", QMessageBox::Yes, MessageAnswer::Yes},
         {"RetryCancel", MessageButtons::RetryCancel, MessageIcon::Information, "",
          QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Information, "VEK", QMessageBox::Retry,
          MessageAnswer::Retry},
         {"AbortRetryIgnore", MessageButtons::AbortRetryIgnore, MessageIcon::None, "",
-         QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::NoIcon, "VEK",
-         QMessageBox::Ignore, MessageAnswer::Ignore},
+         QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::NoIcon, "VEK", QMessageBox::Ignore,
+         MessageAnswer::Ignore},
     };
     QtDialogs dialogs;
     for (const Case& k : cases) {
@@ -253,7 +252,8 @@ TEST(QtDialogs, HelpWithoutAHelpFileNamesTheTopic) {
 TEST(HelpWindow, ShowsTheTopicFollowsLinksAndGoesBack) {
     test::TempDir dir;
     const auto page = dir / "VEK-HELP.html";
-    std::string html = "<html><body><h1 id=\"context-0\">Help</h1><p><a href=\"#context-30\">Piezometric surfaces</a></p>";
+    std::string html =
+        "<html><body><h1 id=\"context-0\">Help</h1><p><a href=\"#context-30\">Piezometric surfaces</a></p>";
     for (int k : {27, 30}) {
         html += "<h2 id=\"context-" + std::to_string(k) + "\">Topic " + std::to_string(k) + "</h2>";
         for (int line = 0; line < 80; ++line) html += "<p>Text of topic " + std::to_string(k) + ".</p>";

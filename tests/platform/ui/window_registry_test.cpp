@@ -39,7 +39,8 @@ struct Stubborn : QWidget {
     static constexpr const char* kName = "Stubborn";
     bool refuse = true;
     void closeEvent(QCloseEvent* e) override {
-        if (refuse) e->ignore(); else e->accept();
+        if (refuse) e->ignore();
+        else e->accept();
     }
 };
 

@@ -27,10 +27,10 @@ using test::settle;
 
 struct CaptionCase {
     const char* name;
-    int rows;              // 3: a three-dimensional project; 1: one row
-    ViewWindow drawn;      // the window the opened project is drawn in
-    ViewWindow absent;     // the window that was never opened
-    const char* item;      // the menu item that opens the options window
+    int rows;           // 3: a three-dimensional project; 1: one row
+    ViewWindow drawn;   // the window the opened project is drawn in
+    ViewWindow absent;  // the window that was never opened
+    const char* item;   // the menu item that opens the options window
 };
 
 class CaptionRead : public test::ProgramWindowsTest, public ::testing::WithParamInterface<CaptionCase> {

@@ -121,10 +121,8 @@ TEST_F(VekPicTest, PlanAppearsInAFramelessChildFillingTheMainArea) {
     // The grid's left edge lies 0.17 of the drawing width in from the left, or the
     // grid is centred across when the height is fitted.
     const double area_w = img.width(), area_h = img.height();
-    if (40.0 / 60.0 <= area_h / area_w)
-        EXPECT_NEAR(c.to_pixel_x(0), 0.17 * area_w, 1.0);
-    else
-        EXPECT_NEAR(c.to_pixel_x(30), area_w / 2, 1.0);
+    if (40.0 / 60.0 <= area_h / area_w) EXPECT_NEAR(c.to_pixel_x(0), 0.17 * area_w, 1.0);
+    else EXPECT_NEAR(c.to_pixel_x(30), area_w / 2, 1.0);
 }
 
 TEST_F(VekPicTest, OneInstanceMadeOnFirstUseAndAgainAfterClosing) {
@@ -258,8 +256,8 @@ TEST_F(ScrollTest, PointerReadoutInTrueElevation) {
     Canvas& c = pic->canvas();
     ASSERT_TRUE(c.set_scale(0, 100, c.pixel_width() / 10.0, 100 - c.pixel_height() / 10.0));
     st->vertical_exaggeration = 2;
-    QMouseEvent move(QEvent::MouseMove, QPointF(123, 600), pic->picture()->mapToGlobal(QPointF(123, 600)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(123, 600), pic->picture()->mapToGlobal(QPointF(123, 600)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(pic->picture(), &move);
     // x = 12.3 shows 12.4; y = 40 is elevation 20 and shows 20.1.
     EXPECT_EQ(pic->label3()->text(), " Y =  12.4");
@@ -277,7 +275,8 @@ TEST_F(ScrollTest, SectionControlsOverThePicture) {
     // The layout of the controls, as a section shows them, over a drawing.
     draw_plan_view(*st);
     views->set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
-    for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ}) views->set_control_visible(ViewWindow::Pic, c, true);
+    for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ})
+        views->set_control_visible(ViewWindow::Pic, c, true);
     views->set_control_text(ViewWindow::Pic, kPicSectionLabel, "X=10.00");
     views->set_control_text(ViewWindow::Pic, kPicReadoutAcross, " Y =  12.4");
     views->set_control_text(ViewWindow::Pic, kPicReadoutZ, " Z =  20.1");
@@ -301,7 +300,8 @@ TEST(PolygonFillPixels, TriangleFilledInItsColourWithRedInTheLowByte) {
         const char* colour_text;
         int red, green, blue;
     };
-    const Case cases[] = {{"255", 255, 0, 0}, {"16711680", 0, 0, 255}, {"65280", 0, 255, 0}, {"12648447", 255, 255, 192}};
+    const Case cases[] = {
+        {"255", 255, 0, 0}, {"16711680", 0, 0, 255}, {"65280", 0, 255, 0}, {"12648447", 255, 255, 192}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.colour_text);
         auto st = std::make_unique<State>();
@@ -325,10 +325,10 @@ TEST(PolygonFillPixels, TriangleFilledInItsColourWithRedInTheLowByte) {
         EXPECT_EQ(inside.red(), k.red);
         EXPECT_EQ(inside.green(), k.green);
         EXPECT_EQ(inside.blue(), k.blue);
-        EXPECT_EQ(QColor(img.pixel(100, 15)).red(), k.red);   // near the apex, inside
-        EXPECT_EQ(pixel_of(img, 30, 20), kWhite);              // beside the apex, outside
-        EXPECT_EQ(pixel_of(img, 100, 90), kWhite);             // below the base
-        EXPECT_EQ(pixel_of(img, 10, 80), kWhite);              // left of the base
+        EXPECT_EQ(QColor(img.pixel(100, 15)).red(), k.red);  // near the apex, inside
+        EXPECT_EQ(pixel_of(img, 30, 20), kWhite);            // beside the apex, outside
+        EXPECT_EQ(pixel_of(img, 100, 90), kWhite);           // below the base
+        EXPECT_EQ(pixel_of(img, 10, 80), kWhite);            // left of the base
         // A world line drawn after the fill meets it: the base drawn again in black
         // lands on pixel row 80.
         canvas.line(10, 10, 90, 10, kBlack);
@@ -418,7 +418,9 @@ TEST(AxesPixels, GreyTicksAndTrueElevationLabelsOverASection) {
     EXPECT_TRUE(grey);
     // The scale box is the fitted one again: the surface line drawn again lands on itself.
     EXPECT_NEAR(canvas.scale_top(), st->view_top, 1e-4);
-    EXPECT_EQ(pixel_of(canvas.image(), static_cast<int>(canvas.to_pixel_x(15)), static_cast<int>(std::lround(canvas.to_pixel_y(90)))), 0x008000u);
+    EXPECT_EQ(pixel_of(canvas.image(), static_cast<int>(canvas.to_pixel_x(15)),
+                       static_cast<int>(std::lround(canvas.to_pixel_y(90)))),
+              0x008000u);
 }
 
 }  // namespace

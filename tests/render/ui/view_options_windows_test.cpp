@@ -23,9 +23,9 @@
 #include "platform/pointer.h"
 #include "platform/recording_canvas.h"
 #include "platform/scripted_dialogs.h"
+#include "platform/ui/window_registry.h"
 #include "render/render_test_project.h"
 #include "render/sections.h"
-#include "platform/ui/window_registry.h"
 #include "render/ui/vek_cols.h"
 #include "render/ui/vek_graphops.h"
 #include "render/view_port.h"
@@ -35,8 +35,8 @@ namespace vek {
 namespace {
 
 using test::key_click;
-using test::settle;
 using test::save_screenshot;
+using test::settle;
 
 // ---- a user's hands -------------------------------------------------------------------
 
@@ -87,9 +87,7 @@ public:
         recording(ViewWindow::Pic)->forget();
         vek::draw_longitudinal_section(st_);
     }
-    std::vector<CanvasRecord> polygons() {
-        return recording(ViewWindow::Pic)->records_of(CanvasOp::Polygon);
-    }
+    std::vector<CanvasRecord> polygons() { return recording(ViewWindow::Pic)->records_of(CanvasOp::Polygon); }
 
 private:
     State& st_;
@@ -165,9 +163,8 @@ TEST_F(OptionsWindowsTest, GraphicsOptionsLoadFromTheSettings) {
     // The sample stands at 30 degrees: line 2 rises by half its length.
     const IsometrySample& s = g.picture1()->sample();
     EXPECT_NEAR(s.line2.y1 - s.line2.y2, 729.9315 / 2, 1e-3);
-    for (const char* name : {"Frame1", "Frame2", "Frame3", "Label1", "Label2", "Text1", "Text2", "VScroll1",
-                             "VScroll2", "Option1", "Option2", "Option3", "Picture1", "Command1", "Command2",
-                             "Command3"})
+    for (const char* name : {"Frame1", "Frame2", "Frame3", "Label1", "Label2", "Text1", "Text2", "VScroll1", "VScroll2",
+                             "Option1", "Option2", "Option3", "Picture1", "Command1", "Command2", "Command3"})
         EXPECT_NE(g.findChild<QWidget*>(name), nullptr) << name;
 }
 
@@ -285,7 +282,7 @@ TEST_F(OptionsWindowsTest, DefaultAnsweredNoChangesNothingAndYesOnlyTheWindow) {
     EXPECT_EQ(g.text2()->text(), "30");
     EXPECT_EQ(g.vscroll2()->spin_value(), 30);
     EXPECT_TRUE(g.option(1)->isChecked());
-    EXPECT_EQ(st->section_fill_style, 0);  // at once, as a click
+    EXPECT_EQ(st->section_fill_style, 0);        // at once, as a click
     EXPECT_EQ(st->vertical_exaggeration, 4.0f);  // the rest waits for OK
     click(g.cancel_button());
     EXPECT_EQ(st->vertical_exaggeration, 4.0f);
@@ -475,9 +472,9 @@ TEST_F(OptionsWindowsTest, RevertSetsTheDefaultsAtOnceAndCancelKeepsThem) {
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->layer_box(1)->colour(), 46888u);
-    EXPECT_EQ(shown->chosen(), kWhite);       // every control afresh
+    EXPECT_EQ(shown->chosen(), kWhite);  // every control afresh
     EXPECT_EQ(shown->blue_bar()->value(), 5);
-    EXPECT_TRUE(views->calls.empty());        // no redraw until Save and Exit
+    EXPECT_TRUE(views->calls.empty());  // no redraw until Save and Exit
     click(shown->cancel_button());
     EXPECT_EQ(st->layer_colours(1), "46888");
 }

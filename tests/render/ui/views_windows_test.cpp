@@ -148,8 +148,8 @@ TEST_F(ViewsWindowsTest, LateralSection) {
     const QImage img = picture(ViewWindow::Pic);
     test::keep_screenshot(img, "vek_lateral_section");
     const Canvas& c = views->existing(ViewWindow::Pic)->canvas();
-    EXPECT_EQ(pixel_at(img, c, 5, 1), kLayer1);   // below layer 1's top at 3
-    EXPECT_EQ(pixel_at(img, c, 5, 6), kLayer2);   // between 3 and the ground at 8..10
+    EXPECT_EQ(pixel_at(img, c, 5, 1), kLayer1);  // below layer 1's top at 3
+    EXPECT_EQ(pixel_at(img, c, 5, 6), kLayer2);  // between 3 and the ground at 8..10
     EXPECT_EQ(views->pic()->label1()->text(), "Y=10.00");
     EXPECT_EQ(views->pic()->hscroll1()->maximum(), 4);
     EXPECT_EQ(count_pixels(img, 255), 0);  // no arrows across the slope
@@ -158,7 +158,7 @@ TEST_F(ViewsWindowsTest, LateralSection) {
 TEST_F(ViewsWindowsTest, IsometryWindow) {
     EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "");  // not open: reading does not open it
     EXPECT_FALSE(views->window_loaded(ViewWindow::Pic3));
-    ASSERT_NE(views->canvas(ViewWindow::Pic3), nullptr);     // its first use makes it
+    ASSERT_NE(views->canvas(ViewWindow::Pic3), nullptr);             // its first use makes it
     EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "vek_pic3");  // as made, before any drawing
     views->draw_isometry(4);
     settle();

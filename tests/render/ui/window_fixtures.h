@@ -1,9 +1,9 @@
 #pragma once
 // The program's main window with its drawing windows, wired into a project's
 // services as the running program has them, for the window tests.
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "model/state.h"
 #include "platform/pointer.h"

@@ -62,12 +62,34 @@ TEST_F(SearchPictureTest, SetUpDrawingsLieOverThePictureNeverInIt) {
     };
     st->vertical_exaggeration = 2;
     auto& e = st->ellipsoid_record;
-    e(1) = 20; e(2) = 150; e(3) = 30; e(4) = 8; e(5) = 1;
+    e(1) = 20;
+    e(2) = 150;
+    e(3) = 30;
+    e(4) = 8;
+    e(5) = 1;
     auto& g = st->grid_search_record;
-    g(1) = 20; g(2) = 135; g(3) = 38; g(4) = 8; g(5) = 1; g(6) = 155; g(7) = 30; g(8) = 1; g(9) = 5; g(10) = 4;
-    g(11) = 120; g(12) = 10;
+    g(1) = 20;
+    g(2) = 135;
+    g(3) = 38;
+    g(4) = 8;
+    g(5) = 1;
+    g(6) = 155;
+    g(7) = 30;
+    g(8) = 1;
+    g(9) = 5;
+    g(10) = 4;
+    g(11) = 120;
+    g(12) = 10;
     auto& a = st->auto_search_record;
-    a(1) = 20; a(2) = 150; a(3) = 30; a(4) = 2; a(5) = 8; a(6) = 1; a(7) = 1; a(8) = 125; a(9) = 10;
+    a(1) = 20;
+    a(2) = 150;
+    a(3) = 30;
+    a(4) = 2;
+    a(5) = 8;
+    a(6) = 1;
+    a(7) = 1;
+    a(8) = 125;
+    a(9) = 10;
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.name);
         draw_section(s.view_code);
@@ -96,7 +118,9 @@ TEST_F(SearchPictureTest, SetUpDrawingsLieOverThePictureNeverInIt) {
 TEST_F(SearchPictureTest, HandlesKeepTheirPixelSizeAtEveryZoom) {
     draw_section(3);
     auto& e = st->ellipsoid_record;
-    e(2) = 150; e(3) = 45; e(4) = 8;
+    e(2) = 150;
+    e(3) = 45;
+    e(4) = 8;
     draw_ellipsoid_setup(*st);
     Canvas& c = picser()->canvas();
     const ShapeMark& h = picser()->marks().shape(15);
@@ -157,8 +181,7 @@ TEST_F(SearchPictureTest, TrialCellsAndLegendPaintedIntoThePicture) {
         SCOPED_TRACE(values[i]);
         const QPoint p = pixel_of(115.0 + 8.0 * i, 55.0);
         const Colour want = safety_factor_colour(values[i]);
-        EXPECT_EQ(img.pixel(p) & 0xFFFFFF,
-                  qRgb(colour_red(want), colour_green(want), colour_blue(want)) & 0xFFFFFF);
+        EXPECT_EQ(img.pixel(p) & 0xFFFFFF, qRgb(colour_red(want), colour_green(want), colour_blue(want)) & 0xFFFFFF);
     }
     EXPECT_EQ(img.pixel(pixel_of(115.0, 55.0)) & 0xFFFFFF, qRgb(255, 255, 0) & 0xFFFFFF);
     // the legend's first square (the minimum, -0.1) at the top right

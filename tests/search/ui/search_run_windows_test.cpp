@@ -4,35 +4,34 @@
 // during a search, and the summary listed, saved and printed to PDF.
 // Screenshots (VEK_SCREENSHOT_DIR): vek_search_end, vek_search_paused,
 // vek_search_exit, vek_search_tentative, vek_searchsummary.
-#include <gtest/gtest.h>
-
-#include <QHeaderView>
-#include <QStyle>
-#include <QFontMetrics>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <array>
-#include <set>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "editors/ui/cell_table.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/ui/image_canvas.h"
 #include "platform/ui/printer_canvas.h"
-#include "support/command_project.h"
 #include "search/parallel_trials.h"
 #include "search/search_command.h"
 #include "search/search_fakes.h"
@@ -47,6 +46,7 @@
 #include "shell/report_text.h"
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_picsol.h"
+#include "support/command_project.h"
 
 namespace vek {
 namespace {
@@ -156,8 +156,8 @@ protected:
     std::vector<std::array<float, 4>> history() {
         std::vector<std::array<float, 4>> h;
         for (int n = 1; n <= st->search_history_count; ++n)
-            h.push_back({st->trial_history_fs(n), st->trial_history_y(n), st->trial_history_z(n),
-                         st->trial_history_radius(n)});
+            h.push_back(
+                {st->trial_history_fs(n), st->trial_history_y(n), st->trial_history_z(n), st->trial_history_radius(n)});
         return h;
     }
 
@@ -299,34 +299,36 @@ TEST_F(SearchRunTest, PauseThenContinue) {
     bool paused_as_laid_out = false, still_paused = false;
     std::string paused_caption, paused_fs;
     QPoint place_at_pause;
-    when([this] { return searching(); }, [&] {
-        // Inside the search, after its first trial: a command that would
-        // change the project is refused; Pause.
-        dialogs.expect_message(kRefusedWhileSearching);
-        EXPECT_TRUE(main->click("File_save"));
-        // The window moved by the user reopens at the pause where it was.
-        info()->move(picture_origin() + QPoint(100, 50));
-        press(vek_searchinfo::kCommand1);
-        when([this] { return at_pause(); }, [&] {
-            // The search stopped at its next check and shows the pause, modally.
-            trials_at_pause = st->search_history_count;
-            place_at_pause = info()->pos() - picture_origin();
-            paused_as_laid_out = button(vek_searchinfo::kContinue)->isVisible() &&
-                                 button(vek_searchinfo::kExit)->isVisible() &&
-                                 !button(vek_searchinfo::kCommand1)->isVisible();
-            // It shows the trial recorded last, under its caption.
-            paused_caption = info()->windowTitle().toStdString();
-            paused_fs = info()->value(0)->text().toStdString();
-            test::keep_screenshot(info()->grab(), "vek_search_paused");
-            // A second pause (a request the search met while the pause is on
-            // display) and a Pause while paused do nothing.
-            vek_searchinfo* shown = info();
-            searches->show_modal();
-            search_info_command1(*st);
-            still_paused = info() == shown && at_pause() && st->search_pause_requested != kFalse;
-            press(vek_searchinfo::kContinue);
-        });
-    });
+    when([this] { return searching(); },
+         [&] {
+             // Inside the search, after its first trial: a command that would
+             // change the project is refused; Pause.
+             dialogs.expect_message(kRefusedWhileSearching);
+             EXPECT_TRUE(main->click("File_save"));
+             // The window moved by the user reopens at the pause where it was.
+             info()->move(picture_origin() + QPoint(100, 50));
+             press(vek_searchinfo::kCommand1);
+             when([this] { return at_pause(); },
+                  [&] {
+                      // The search stopped at its next check and shows the pause, modally.
+                      trials_at_pause = st->search_history_count;
+                      place_at_pause = info()->pos() - picture_origin();
+                      paused_as_laid_out = button(vek_searchinfo::kContinue)->isVisible() &&
+                                           button(vek_searchinfo::kExit)->isVisible() &&
+                                           !button(vek_searchinfo::kCommand1)->isVisible();
+                      // It shows the trial recorded last, under its caption.
+                      paused_caption = info()->windowTitle().toStdString();
+                      paused_fs = info()->value(0)->text().toStdString();
+                      test::keep_screenshot(info()->grab(), "vek_search_paused");
+                      // A second pause (a request the search met while the pause is on
+                      // display) and a Pause while paused do nothing.
+                      vek_searchinfo* shown = info();
+                      searches->show_modal();
+                      search_info_command1(*st);
+                      still_paused = info() == shown && at_pause() && st->search_pause_requested != kFalse;
+                      press(vek_searchinfo::kContinue);
+                  });
+         });
     ASSERT_TRUE(main->click("gridsearchsolv"));
     settle();
 
@@ -351,10 +353,11 @@ TEST_F(SearchRunTest, PauseThenContinue) {
 // stays closed and the Solve menu is disabled.
 TEST_F(SearchRunTest, PauseThenExit) {
     set_up_grid_search();
-    when([this] { return searching(); }, [&] {
-        press(vek_searchinfo::kCommand1);
-        when([this] { return at_pause(); }, [&] { press(vek_searchinfo::kExit); });
-    });
+    when([this] { return searching(); },
+         [&] {
+             press(vek_searchinfo::kCommand1);
+             when([this] { return at_pause(); }, [&] { press(vek_searchinfo::kExit); });
+         });
     ASSERT_TRUE(main->click("gridsearchsolv"));
     settle();
     EXPECT_EQ(st->search_end_reason, SearchEnd::Stopped);
@@ -375,12 +378,11 @@ TEST_F(SearchRunTest, ClosingTheMainWindowDuringTheSearch) {
         bool ended = false;
         main->set_end_program([&] { ended = true; });
         dialogs.expect_message("", MessageButtons::YesNoCancel, MessageAnswer::No);
-        when([this] { return searching(); }, [&] {
-            if (by_menu)
-                EXPECT_TRUE(main->click("File_exit"));
-            else
-                main->close();
-        });
+        when([this] { return searching(); },
+             [&] {
+                 if (by_menu) EXPECT_TRUE(main->click("File_exit"));
+                 else main->close();
+             });
         ASSERT_TRUE(main->click("gridsearchsolv"));
         settle();
         EXPECT_TRUE(ended) << by_menu;
@@ -408,10 +410,11 @@ TEST_F(SearchRunTest, ExitQuestionDuringTheSearchIsAskedFirst) {
     bool running_when_asked = false;
     const std::string question = "Do you want to save changes to: " + path + "?";
     dialogs.expect_message(question, MessageButtons::YesNoCancel, MessageAnswer::Cancel);
-    when([this] { return searching(); }, [&] {
-        main->close();
-        running_when_asked = st->search_running != kFalse && st->search_close_requested == kFalse;
-    });
+    when([this] { return searching(); },
+         [&] {
+             main->close();
+             running_when_asked = st->search_running != kFalse && st->search_close_requested == kFalse;
+         });
     ASSERT_TRUE(main->click("gridsearchsolv"));
     settle();
     EXPECT_EQ(dialogs.verify(), "");
@@ -427,10 +430,11 @@ TEST_F(SearchRunTest, ExitQuestionDuringTheSearchIsAskedFirst) {
     std::filesystem::remove(file);
     dialogs.expect_message(question, MessageButtons::YesNoCancel, MessageAnswer::Yes);
     bool saved_while_running = false;
-    when([this] { return searching(); }, [&] {
-        main->close();
-        saved_while_running = std::filesystem::exists(file);
-    });
+    when([this] { return searching(); },
+         [&] {
+             main->close();
+             saved_while_running = std::filesystem::exists(file);
+         });
     ASSERT_TRUE(main->click("gridsearchsolv"));
     settle();
     EXPECT_EQ(dialogs.verify(), "");
@@ -459,8 +463,8 @@ TEST_F(SearchRunTest, AfterTheSearchTheProgressWindowNoLongerCoversTheNextSetUp)
     for (const char* item : {"Solve_grid_search", "Solve_auto_search"}) {
         SCOPED_TRACE(item);
         // Where it covers the set-up window (the lower right of the picture).
-        const QPoint corner = main->mdi_area()->mapToGlobal(
-            QPoint(main->mdi_area()->width(), main->mdi_area()->height()));
+        const QPoint corner =
+            main->mdi_area()->mapToGlobal(QPoint(main->mdi_area()->width(), main->mdi_area()->height()));
         info()->move(corner - QPoint(info()->width() + 20, info()->height() + 20));
         settle();
         ASSERT_TRUE(main->click(item));
@@ -508,15 +512,17 @@ TEST_F(SearchRunTest, TheProgressWindowIsWideEnoughForItsCaption) {
 TEST_F(SearchRunTest, F1InTheProgressWindowOpensTheHelp) {
     set_up_grid_search();
     std::string at_pause_verified = "not paused";
-    when([this] { return searching(); }, [&] {
-        press(vek_searchinfo::kCommand1);
-        when([this] { return at_pause(); }, [&] {
-            dialogs.expect_help(0);
-            test::key_click(info(), Qt::Key_F1);
-            at_pause_verified = dialogs.verify();
-            press(vek_searchinfo::kContinue);
-        });
-    });
+    when([this] { return searching(); },
+         [&] {
+             press(vek_searchinfo::kCommand1);
+             when([this] { return at_pause(); },
+                  [&] {
+                      dialogs.expect_help(0);
+                      test::key_click(info(), Qt::Key_F1);
+                      at_pause_verified = dialogs.verify();
+                      press(vek_searchinfo::kContinue);
+                  });
+         });
     ASSERT_TRUE(main->click("gridsearchsolv"));
     settle();
     EXPECT_EQ(at_pause_verified, "");
@@ -601,8 +607,7 @@ TEST_F(SearchRunTest, SummaryLeftOpenOverTheNextSearchIsThatSearchs) {
 
     set_up_auto_search();
     bool open_during_search = true;
-    when([this] { return searching(); },
-         [&] { open_during_search = registry.find<vek_searchsummary>() != nullptr; });
+    when([this] { return searching(); }, [&] { open_during_search = registry.find<vek_searchsummary>() != nullptr; });
     ASSERT_TRUE(main->click("autosearchsolv"));
     settle();
     EXPECT_FALSE(open_during_search);
@@ -673,10 +678,8 @@ TEST_F(SearchRunTest, OneThreadAndEightDrawTheSamePicture) {
         registry.unload<vek_searchinfo>();
         settle();
     }
-    if (kept != nullptr)
-        setenv("VEK_SEARCH_THREADS", old.c_str(), 1);
-    else
-        unsetenv("VEK_SEARCH_THREADS");
+    if (kept != nullptr) setenv("VEK_SEARCH_THREADS", old.c_str(), 1);
+    else unsetenv("VEK_SEARCH_THREADS");
     EXPECT_GT(histories[0].size(), 6u);
     EXPECT_EQ(histories[1], histories[0]);
     EXPECT_EQ(summaries[1], summaries[0]);
@@ -826,9 +829,8 @@ TEST_F(SearchRunTest, ASearchThatKeepsNoTrialMarksNoBest) {
 
     std::vector<std::string> log;
     test::FakeEvaluator failing(log, [](float, float, float) { return test::kSolutionFails; });
-    main->set_window_opener("grid_search_command", [this, &failing] {
-        run_search_from_menu(*st, SearchKind::Grid, &failing);
-    });
+    main->set_window_opener("grid_search_command",
+                            [this, &failing] { run_search_from_menu(*st, SearchKind::Grid, &failing); });
     set_up_grid_search();
     dialogs.expect_message("THE SEARCH FOUND NO CRITICAL SURFACE");
     ASSERT_TRUE(main->click("gridsearchsolv"));
@@ -894,8 +896,8 @@ TEST_F(SearchRunTest, VekSearchAndTheProgramSearchAFileAlike) {
     ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
     write_search_summary(*st, dir / "program.txt");
 
-    const test::ToolRun tool = test::run_tool(
-        run_search_command, "vek-search", {file.string(), "--grid", "--summary", (dir / "tool.txt").string()});
+    const test::ToolRun tool = test::run_tool(run_search_command, "vek-search",
+                                              {file.string(), "--grid", "--summary", (dir / "tool.txt").string()});
     ASSERT_EQ(tool.status, 0) << tool.out << tool.err;
     EXPECT_EQ(tool.values.at("trial_count"), std::to_string(st->search_trial_count));
     EXPECT_EQ(tool.values.at("best_trial_number"), std::to_string(st->best_trial_number));

@@ -3,9 +3,8 @@
 // zoomed, continued and cancelled, and their marks dragged on the picture.
 // Screenshots (where VEK_SCREENSHOT_DIR names): vek_gridsearch_window,
 // vek_gridsearch_common, vek_gridsearch_dragged, vek_autosearch_window.
-#include <QMenuBar>
 #include <QMdiSubWindow>
-
+#include <QMenuBar>
 #include <cmath>
 
 #include "editors/cell_table_editor.h"
@@ -208,11 +207,16 @@ TEST_F(SetupWindowsTest, GridSearchLayout) {
         const char* name;
         const char* text;
     } texts[] = {
-        {"linum(1)", "Centres of Rotation:"},   {"linum(2)", "X-coordinate:  "},
-        {"linum(3)", "Y-coordinate:  "},        {"linum(4)", "Z-coordinate:  "},
-        {"linum(5)", "Common Tangent Planes:"}, {"linum(6)", "Aspect Ratio:  "},
-        {vek_gridsearch::kUpperLeft, "Upper Left"}, {vek_gridsearch::kLowerRight, "Lower Right"},
-        {vek_gridsearch::kPoints, "No. of Points"}, {vek_gridsearch::kFirstPlane, "Initial Elevation"},
+        {"linum(1)", "Centres of Rotation:"},
+        {"linum(2)", "X-coordinate:  "},
+        {"linum(3)", "Y-coordinate:  "},
+        {"linum(4)", "Z-coordinate:  "},
+        {"linum(5)", "Common Tangent Planes:"},
+        {"linum(6)", "Aspect Ratio:  "},
+        {vek_gridsearch::kUpperLeft, "Upper Left"},
+        {vek_gridsearch::kLowerRight, "Lower Right"},
+        {vek_gridsearch::kPoints, "No. of Points"},
+        {vek_gridsearch::kFirstPlane, "Initial Elevation"},
         {vek_gridsearch::kSecondPlane, "Spacing"},
     };
     for (const auto& t : texts) {
@@ -314,9 +318,9 @@ TEST_F(SetupWindowsTest, AutoSearchLayout) {
     ASSERT_TRUE(w);
     // Row headings 1 and 6 head groups of rows; the others stand beside cells
     // 1..4 and 5..7.
-    const char* const headings[] = {"Centre of Rotation:",      "X-coordinate:  ",    "Y-coordinate:  ",
-                                    "Z-coordinate:  ",          "Spacing:  ",         "Common Tangent Planes:  ",
-                                    "Initial Elevation:  ",     "Spacing:  ",         "Ellipsoid Aspect Ratio:  "};
+    const char* const headings[] = {
+        "Centre of Rotation:",      "X-coordinate:  ",      "Y-coordinate:  ", "Z-coordinate:  ",          "Spacing:  ",
+        "Common Tangent Planes:  ", "Initial Elevation:  ", "Spacing:  ",      "Ellipsoid Aspect Ratio:  "};
     const int cell_of_row[] = {0, 1, 2, 3, 4, 0, 5, 6, 7};
     for (int i = 1; i <= 9; ++i) {
         QLabel* l = w->label(QString("linum(%1)").arg(i));
@@ -400,8 +404,8 @@ TEST_F(SetupWindowsTest, TypedValueKeptByTogglesAndZoom) {
         const char* typed;
         int record_cell;  // where the typed value goes
         float value;
-        const char* shown;   // the cell's text after the command
-        int other_cell;      // the record cell the cell shows after the command
+        const char* shown;  // the cell's text after the command
+        int other_cell;     // the record cell the cell shows after the command
     } cases[] = {
         // Grid: tangent elevation typed, option switched on: stays the
         // elevation; the cell then shows (and Enter keeps) the common point Y.
@@ -433,10 +437,10 @@ TEST_F(SetupWindowsTest, TypedValueKeptByTogglesAndZoom) {
         type(w, c.typed);
         EXPECT_EQ(w->table().cell(c.cell)->text(), c.typed);  // shown at once
         switch (c.command) {
-            case Command::Toggle: test::mouse_click(w->toggle_button(), QPoint(5, 5)); break;
-            case Command::Extremities: menu(w, SearchSetupWindow::kExtremities); break;
-            case Command::ZoomOut: menu(w, SearchSetupWindow::kZoomOut); break;
-            case Command::ZoomIn: menu(w, SearchSetupWindow::kZoomIn); break;
+        case Command::Toggle: test::mouse_click(w->toggle_button(), QPoint(5, 5)); break;
+        case Command::Extremities: menu(w, SearchSetupWindow::kExtremities); break;
+        case Command::ZoomOut: menu(w, SearchSetupWindow::kZoomOut); break;
+        case Command::ZoomIn: menu(w, SearchSetupWindow::kZoomIn); break;
         }
         settle();
         EXPECT_FLOAT_EQ(record(c.record_cell), c.value);

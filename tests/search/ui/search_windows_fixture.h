@@ -7,14 +7,13 @@
 // layers given on two cross-sections: rock from Z 0 to 5 and the ground flat at
 // Z 10 up to Y 130, rising to Z 40 at Y 170 and flat beyond; rock 24 kN/cu.m,
 // c 50, phi 40; clay 19 kN/cu.m, c 10, phi 25.
-#include <gtest/gtest.h>
-
 #include <QImage>
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "model/data_file.h"
-#include "shell/file_commands.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"
@@ -22,8 +21,9 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
-#include "shell/ui/program_windows.h"
 #include "search/ui/vek_picser.h"
+#include "shell/file_commands.h"
+#include "shell/ui/program_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "support/program_fixture.h"
 #include "support/test_support.h"

@@ -5,8 +5,6 @@
 // one vek-solve prints for the file, by Bishop's and by Spencer's method.
 // Screenshots (VEK_SCREENSHOT_DIR): example_general_surface.png,
 // example_slope_3d_layers.png.
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QMenuBar>
 #include <filesystem>
@@ -14,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "analysis/command_line.h"
-#include "shell/ui/editor_windows.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"
 #include "shell/main_commands.h"
+#include "shell/ui/editor_windows.h"
 #include "shell/ui/result_windows.h"
 #include "support/command_project.h"
 #include "support/solving_program_fixture.h"

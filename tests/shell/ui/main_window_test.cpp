@@ -8,20 +8,20 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QImage>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPrinter>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/small_project_file.h"
 #include "model/state.h"
@@ -32,8 +32,8 @@
 #include "render/section_window.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/program_views.h"
-#include "shell/ui/program_windows.h"
 #include "shell/main_commands.h"
+#include "shell/ui/program_windows.h"
 #include "shell/ui/startup_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "shell/ui/vek_start.h"
@@ -49,23 +49,52 @@ using test::settle;
 using test::TempDir;
 
 const char* const kDataItems[] = {
-    "composite",          "Edit_control_parameters",   "Edit_crosssection_positions",
-    "Edit_Crosssections", "Edit_material_properties",  "Edit_Sliding_surface_comp_general",
-    "Edit_Sliding_surface_general", "Edit_Sliding_surface_wedge", "ellipsoid",
-    "extforces",          "Graphics_Isometry",         "Graphics_Lateral_Section",
-    "Graphics_Longitudinal_Section", "Graphics_plan",  "grd_layer1(0)",
-    "layersurfaces",      "Edit_GeomOptions",          "piezometric_surfaces",
-    "Rotation_angle",     "tension_crack",             "xxray",
+    "composite",
+    "Edit_control_parameters",
+    "Edit_crosssection_positions",
+    "Edit_Crosssections",
+    "Edit_material_properties",
+    "Edit_Sliding_surface_comp_general",
+    "Edit_Sliding_surface_general",
+    "Edit_Sliding_surface_wedge",
+    "ellipsoid",
+    "extforces",
+    "Graphics_Isometry",
+    "Graphics_Lateral_Section",
+    "Graphics_Longitudinal_Section",
+    "Graphics_plan",
+    "grd_layer1(0)",
+    "layersurfaces",
+    "Edit_GeomOptions",
+    "piezometric_surfaces",
+    "Rotation_angle",
+    "tension_crack",
+    "xxray",
 };
 
 // The items whose windows belong to parts of the program not present here.
 const char* const kWindowItems[] = {
-    "Edit_control_parameters", "Edit_material_properties", "layersurfaces", "piezometric_surfaces",
-    "Edit_crosssection_positions", "Edit_Crosssections", "extforces", "tension_crack",
-    "Edit_GeomOptions_Interp", "Edit_Sliding_surface_ellipsoid", "Edit_Sliding_surface_composite",
-    "Solve_grid_search", "Solve_grid_search_comp", "Solve_auto_search", "Solve_auto_search_comp",
-    "Edit_Sliding_surface_wedge", "Edit_Sliding_surface_general", "Edit_Sliding_surface_comp_general",
-    "gridsearchsolv", "autosearchsolv", "Rotation_angle",
+    "Edit_control_parameters",
+    "Edit_material_properties",
+    "layersurfaces",
+    "piezometric_surfaces",
+    "Edit_crosssection_positions",
+    "Edit_Crosssections",
+    "extforces",
+    "tension_crack",
+    "Edit_GeomOptions_Interp",
+    "Edit_Sliding_surface_ellipsoid",
+    "Edit_Sliding_surface_composite",
+    "Solve_grid_search",
+    "Solve_grid_search_comp",
+    "Solve_auto_search",
+    "Solve_auto_search_comp",
+    "Edit_Sliding_surface_wedge",
+    "Edit_Sliding_surface_general",
+    "Edit_Sliding_surface_comp_general",
+    "gridsearchsolv",
+    "autosearchsolv",
+    "Rotation_angle",
 };
 
 class MainWindow : public ::testing::Test {
@@ -152,16 +181,16 @@ TEST_F(MainWindow, MenuBarInOrderWithItsCaptions) {
         const char* item;
         const char* key;
     };
-    for (const Shortcut& s : {Shortcut{"file_new", "Ctrl+N"}, Shortcut{"File_open", "Ctrl+O"},
-                              Shortcut{"File_save", "Ctrl+S"}, Shortcut{"print_this", "Ctrl+P"},
-                              Shortcut{"File_exit", "Ctrl+Q"}, Shortcut{"copygraphic", "Ctrl+C"}})
+    for (const Shortcut& s :
+         {Shortcut{"file_new", "Ctrl+N"}, Shortcut{"File_open", "Ctrl+O"}, Shortcut{"File_save", "Ctrl+S"},
+          Shortcut{"print_this", "Ctrl+P"}, Shortcut{"File_exit", "Ctrl+Q"}, Shortcut{"copygraphic", "Ctrl+C"}})
         EXPECT_EQ(main->item(s.item)->shortcut(), QKeySequence(s.key)) << s.item;
 
     std::vector<std::string> file;
     for (QAction* a : main->menu("File")->actions()) file.push_back(a->objectName().toStdString());
-    EXPECT_EQ(file, (std::vector<std::string>{"file_new", "File_open", "sep1", "File_save", "File_save_as", "sep2",
-                                              "BRVfile", "sep4", "print", "sep8", "RecentFiles", "sep16",
-                                              "File_exit"}));
+    EXPECT_EQ(file,
+              (std::vector<std::string>{"file_new", "File_open", "sep1", "File_save", "File_save_as", "sep2", "BRVfile",
+                                        "sep4", "print", "sep8", "RecentFiles", "sep16", "File_exit"}));
     EXPECT_EQ(main->item("Graphics_ExportGRD")->text(), "&Export ");
     EXPECT_EQ(main->item("Edit_Sliding_surface_comp_general")->text(), "Co&mposite-General/Wedge");
 }
@@ -208,8 +237,8 @@ TEST_F(MainWindow, OpeningAProjectEnablesTheDataMenusAndShowsTheIsometry) {
     start();
     const fs::path path = project("Slope");
     open_through_menu(path);
-    EXPECT_EQ(main->windowTitle().toStdString(), "BREVA_W          File " + path.string() +
-                                                     "         ISOMETRY, LAYER  2");
+    EXPECT_EQ(main->windowTitle().toStdString(),
+              "BREVA_W          File " + path.string() + "         ISOMETRY, LAYER  2");
     for (const char* name : kDataItems) {
         bool has_window = true;
         for (const char* w : kWindowItems)
@@ -240,8 +269,8 @@ TEST_F(MainWindow, OpeningAProjectEnablesTheDataMenusAndShowsTheIsometry) {
 TEST_F(MainWindow, OneRowProjectDisablesTheThreeDimensionalItems) {
     start();
     open_through_menu(project("Flat", 1));
-    for (const char* name : {"Graphics_Isometry", "Graphics_Lateral_Section", "xxray",
-                             "Export_Graphics_Lateral_Sections"})
+    for (const char* name :
+         {"Graphics_Isometry", "Graphics_Lateral_Section", "xxray", "Export_Graphics_Lateral_Sections"})
         EXPECT_FALSE(enabled(name)) << name;
     EXPECT_TRUE(enabled("Graphics_Longitudinal_Section"));
     EXPECT_TRUE(enabled("Graphics_plan"));
@@ -598,7 +627,7 @@ TEST_F(MainWindow, NewResetsAndAsksForTheControlParameters) {
 
 TEST_F(MainWindow, NewKeepsTheWindowLoadedLast) {
     start();
-    open_through_menu(project("Old"));  // the isometry window
+    open_through_menu(project("Old"));          // the isometry window
     ASSERT_TRUE(main->click("Graphics_plan"));  // then the section window
     settle();
     dialogs.expect_message("Do you want to save changes", MessageAnswer::No)
@@ -738,8 +767,8 @@ TEST_F(MainWindow, ProjectCommandsAreRefusedWhileASolutionRuns) {
     const fs::path path = project("Running");
     open_through_menu(path);
     st->solution_running = kTrue;
-    for (const char* name : {"File_open", "file_new", "File_save_as", "File_save", "FileName(0)", "meth3",
-                             "Edit_GeomOptions_Mirror"}) {
+    for (const char* name :
+         {"File_open", "file_new", "File_save_as", "File_save", "FileName(0)", "meth3", "Edit_GeomOptions_Mirror"}) {
         dialogs.expect_message("A solution is running");
         ASSERT_TRUE(main->click(name)) << name;
         EXPECT_EQ(dialogs.verify(), "") << name;

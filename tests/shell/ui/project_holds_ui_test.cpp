@@ -6,8 +6,6 @@
 // under an open copy, windows kept by File > New, a surface started while the
 // cross-section editor builds the sliding surface, a set-up's Continue under a
 // running solution, and section lines stored without the layers built again.
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -22,9 +20,10 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "analysis/command_line.h"
 #include "editors/ui/cell_table.h"
-#include "shell/ui/editor_windows.h"
 #include "editors/ui/surface_windows.h"
 #include "model/data_file.h"
 #include "model/project_holds.h"
@@ -36,6 +35,7 @@
 #include "platform/pointer.h"
 #include "search/ui/search_setup_windows.h"
 #include "shell/menu_commands.h"
+#include "shell/ui/editor_windows.h"
 #include "shell/ui/result_windows.h"
 #include "support/solving_program_fixture.h"
 #include "support/table_input.h"
@@ -170,7 +170,6 @@ public:
         settle();
         return solve();
     }
-
 };
 
 // How a user opens each window of the inventory on the open slope.
@@ -182,13 +181,12 @@ using Opener = std::function<void(HoldsInTheProgram&)>;
 // nothing of the project or is in the inventory with what it holds.
 TEST(HoldsInventory, EveryWindowEitherHoldsNothingOrIsInTheInventory) {
     const char* const every_window[] = {
-        "vek_inputm",     "vek_piezom",      "VEK_MAT",       "vek_general",   "vek_sections",
-        "vek_help",       "vek_Field",       "vek_ellipsoid", "vek_control",   "vek_interp",
-        "vek_tencrack",   "vek_ext",         "vek_wedg",      "vek_rotation",  "vek_searchinfo",
-        "vek_gridsearch", "vek_autosearch",  "vek_picser",    "vek_searchsummary", "vek_picsol",
-        "vek_solprintout", "vek_start",      "vek_errors",    "vek_prntpreview", "VEK_Title",
-        "vek_reportmess", "vek_graphops",    "vek_picxray",   "vek_pic",       "vek_cols",
-        "vek_pic3",       "vek_plot",        "vek_scale",     "vek_scale2",    "vek_graphic",
+        "vek_inputm",        "vek_piezom",     "VEK_MAT",         "vek_general",    "vek_sections",   "vek_help",
+        "vek_Field",         "vek_ellipsoid",  "vek_control",     "vek_interp",     "vek_tencrack",   "vek_ext",
+        "vek_wedg",          "vek_rotation",   "vek_searchinfo",  "vek_gridsearch", "vek_autosearch", "vek_picser",
+        "vek_searchsummary", "vek_picsol",     "vek_solprintout", "vek_start",      "vek_errors",     "vek_prntpreview",
+        "VEK_Title",         "vek_reportmess", "vek_graphops",    "vek_picxray",    "vek_pic",        "vek_cols",
+        "vek_pic3",          "vek_plot",       "vek_scale",       "vek_scale2",     "vek_graphic",
     };
     int holders = 0;
     for (const char* w : every_window) {

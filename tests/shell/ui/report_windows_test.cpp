@@ -1,12 +1,13 @@
 // The report windows as a user meets them: the chooser with its options and its
 // message, the preview stepping through every page of a long report, and the
 // printed report as a PDF whose pages are counted and rendered.
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
-#include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -19,12 +20,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QKeyEvent>
-
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
-#include "analysis/slope_fixtures.h"
 #include "analysis/sliding_surface.h"
+#include "analysis/slope_fixtures.h"
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/image_canvas.h"
@@ -33,10 +32,10 @@
 #include "render/isometry.h"
 #include "render/ui/drawing_window.h"
 #include "render/ui/program_views.h"
-#include "shell/ui/program_windows.h"
 #include "shell/report_commands.h"
 #include "shell/report_fixture.h"
 #include "shell/report_pages.h"
+#include "shell/ui/program_windows.h"
 #include "shell/ui/report_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "shell/ui/vek_prntpreview.h"

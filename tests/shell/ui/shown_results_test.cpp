@@ -5,12 +5,10 @@
 // is the one the README lists for the example (vek-solve's, checked in
 // tests/shell against Bishop's and Janbu's methods worked out apart and against
 // the published values of the two-dimensional slope).
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,8 +20,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "editors/ui/cell_table.h"
-#include "shell/ui/editor_windows.h"
 #include "editors/ui/surface_windows.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"
@@ -31,6 +30,7 @@
 #include "shell/main_commands.h"
 #include "shell/solution_printout.h"
 #include "shell/solution_summary.h"
+#include "shell/ui/editor_windows.h"
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_errors.h"
 #include "shell/ui/vek_solprintout.h"

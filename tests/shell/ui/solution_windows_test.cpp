@@ -12,10 +12,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
-
 #include <QWheelEvent>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -23,9 +20,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "analysis/column_fixture.h"
-#include "analysis/slope_fixtures.h"
 #include "analysis/sliding_surface.h"
+#include "analysis/slope_fixtures.h"
 #include "editors/ui/cell_table.h"
 #include "model/main_window_port.h"
 #include "model/state.h"
@@ -34,8 +33,8 @@
 #include "platform/ui/picture_widget.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
-#include "shell/ui/program_windows.h"
 #include "shell/solve_command.h"
+#include "shell/ui/program_windows.h"
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_errors.h"
 #include "shell/ui/vek_picsol.h"
@@ -405,7 +404,8 @@ TEST_F(SolutionWindowsTest, PrintoutInItsTwoForms) {
     // The left margin: nothing printed in the first 8 % of the width but the
     // corner point.
     for (int y = 1; y < indices.height(); ++y)
-        for (int x = 0; x < 454 * 8 / 100 - 1; ++x) ASSERT_EQ(indices.pixel(x, y), QColor(Qt::white).rgb()) << x << "," << y;
+        for (int x = 0; x < 454 * 8 / 100 - 1; ++x)
+            ASSERT_EQ(indices.pixel(x, y), QColor(Qt::white).rgb()) << x << "," << y;
     test::keep_screenshot(p->grab(), "vek_solprintout_indices");
 
     st->lateral_balancing = 1.0f;

@@ -6,23 +6,22 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <set>
 
+#include <gtest/gtest.h>
+
 #include "analysis/column_fixture.h"
-#include "analysis/slope_fixtures.h"
 #include "analysis/sliding_surface.h"
+#include "analysis/slope_fixtures.h"
 #include "model/state.h"
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/picture_widget.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
-#include "shell/ui/program_windows.h"
 #include "shell/main_commands.h"
+#include "shell/ui/program_windows.h"
 #include "shell/ui/result_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "shell/ui/vek_picsol.h"

@@ -1,11 +1,11 @@
 // The sliding-surface and search set-up items of the main window's menus: what
 // each sets in the project and on the search picture before the window it
 // opens, as that window finds them.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "analysis/column_fixture.h"
 #include "model/state.h"

@@ -292,18 +292,10 @@ TEST_P(StartButton, UnloadsTheWindowThenActs) {
     vek_start* start = reach_start_window();
     ASSERT_NE(start, nullptr);
     switch (c.button) {
-        case 1:
-            start->command1()->click();
-            break;
-        case 2:
-            start->command2()->click();
-            break;
-        case 3:
-            start->command3()->click();
-            break;
-        default:
-            start->close();
-            break;
+    case 1: start->command1()->click(); break;
+    case 2: start->command2()->click(); break;
+    case 3: start->command3()->click(); break;
+    default: start->close(); break;
     }
     settle();
     EXPECT_EQ(windows->start(), nullptr);

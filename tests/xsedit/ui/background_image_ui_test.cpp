@@ -21,8 +21,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -182,9 +182,9 @@ TEST_F(PictureFiles, WhatIsNoPictureGivesTheClassicErrors) {
         int number;
         const char* description;
     };
-    for (const Case& c : {Case{"notes.BMP", 481, "Invalid picture"}, Case{"cut.bmp", 481, "Invalid picture"},
-                          Case{"missing.bmp", 53, "File not found"},
-                          Case{"folder.bmp", 75, "Path/File access error"}}) {
+    for (const Case& c :
+         {Case{"notes.BMP", 481, "Invalid picture"}, Case{"cut.bmp", 481, "Invalid picture"},
+          Case{"missing.bmp", 53, "File not found"}, Case{"folder.bmp", 75, "Path/File access error"}}) {
         SCOPED_TRACE(c.name);
         try {
             read_picture_file((dir / c.name).string());
@@ -215,8 +215,8 @@ TEST_F(PictureFiles, HeadersThatCannotBeAScanOrAreTooLargeAreRefusedBeforeDecodi
     const auto entry = [](std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
         return le(tag, 2) + le(type, 2) + le(1, 4) + le(value, 4);
     };
-    tiff += entry(256, 3, 32767) + entry(257, 3, 30) + entry(258, 3, 8) + entry(259, 3, 5) +
-            entry(273, 4, 120) + entry(277, 3, 24577) + entry(279, 4, 30);
+    tiff += entry(256, 3, 32767) + entry(257, 3, 30) + entry(258, 3, 8) + entry(259, 3, 5) + entry(273, 4, 120) +
+            entry(277, 3, 24577) + entry(279, 4, 30);
     tiff += le(0, 4);
     while (tiff.size() < 150) tiff.append('\x80');
     ASSERT_EQ(tiff.size(), 150);
@@ -235,8 +235,8 @@ TEST_F(PictureFiles, HeadersThatCannotBeAScanOrAreTooLargeAreRefusedBeforeDecodi
         int number;
         std::string description;
     };
-    for (const Case& c : {Case{"fuzzed.tif", 481, "Invalid picture"},
-                          Case{"huge.gif", kPictureTooLargeNumber, kPictureTooLarge}}) {
+    for (const Case& c :
+         {Case{"fuzzed.tif", 481, "Invalid picture"}, Case{"huge.gif", kPictureTooLargeNumber, kPictureTooLarge}}) {
         SCOPED_TRACE(c.name);
         try {
             read_picture_file((dir / c.name).string());
@@ -374,7 +374,9 @@ protected:
         std::shared_ptr<const RasterImage> picture;
         QImage shown;
     };
-    static Registered registered(vek_graphic* w) { return {w->image_rect(), w->image_picture(), w->picture()->picture()}; }
+    static Registered registered(vek_graphic* w) {
+        return {w->image_rect(), w->image_picture(), w->picture()->picture()};
+    }
     // A refused file left the registered picture as it was, and no scale window.
     void expect_kept(vek_graphic* w, const Registered& kept) {
         EXPECT_EQ(w->image_picture(), kept.picture);
@@ -542,7 +544,8 @@ TEST_F(BackgroundImageWindow, PicturesMadeToTakeTooMuchMemoryChangeNothing) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(write_bytes(dir / c.name, QByteArray::fromStdString(c.bytes)));
         dialogs.expect_open_file((dir / c.name).string());
-        dialogs.expect(DialogExpectation{DialogKind::Message, c.message, true, MessageButtons::Ok, MessageIcon::Critical});
+        dialogs.expect(
+            DialogExpectation{DialogKind::Message, c.message, true, MessageButtons::Ok, MessageIcon::Critical});
         std::uint64_t refused = 0;
         {
             test::AllocationCap cap(kLargestPictureBytes);

@@ -3,8 +3,6 @@
 // through the editor to Continue, then saved, opened again and solved against
 // the same project written by hand; and the general sliding surface given by
 // cross-sections (pending_action 7, and 4 through the wedge planes window).
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -16,10 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "analysis/command_line.h"
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
-#include "shell/ui/editor_windows.h"
 #include "editors/ui/surface_windows.h"
 #include "editors/ui/vek_mat.h"
 #include "model/reset.h"
@@ -28,6 +27,7 @@
 #include "params/ui/param_windows.h"
 #include "params/ui/surface_param_windows.h"
 #include "shell/solve_command.h"
+#include "shell/ui/editor_windows.h"
 #include "support/command_project.h"
 #include "support/program_fixture.h"
 #include "support/table_input.h"
@@ -295,8 +295,9 @@ TEST_F(EditorChains, ASlidingSurfaceWithoutItsLineOnEverySectionIsNotBuilt) {
     ASSERT_NE(w, nullptr);
     type_line(kAboveGround);
 
-    dialogs.expect_message("The sliding surface needs a line of two or more points on every cross-section. "
-                           "Cross-section  2 has fewer.");
+    dialogs.expect_message(
+        "The sliding surface needs a line of two or more points on every cross-section. "
+        "Cross-section  2 has fewer.");
     ASSERT_TRUE(w->click("continue"));
     settle();
     EXPECT_EQ(dialogs.verify(), "");
@@ -346,8 +347,8 @@ TEST_P(GeneralSurfaceChain, TypedOnTheSectionsThenSolvedAsTheFileWrittenByHand) 
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(st->current_section, 3);
     // The layers of section 3 have points: asked; only the sliding surface copied.
-    dialogs.expect_message("Are you sure you want to replace the existing data in this section?",
-                           MessageButtons::YesNo, MessageAnswer::Yes);
+    dialogs.expect_message("Are you sure you want to replace the existing data in this section?", MessageButtons::YesNo,
+                           MessageAnswer::Yes);
     ASSERT_TRUE(w->click("copy_section(1)"));
     EXPECT_EQ(line_of(3), kAboveGround);
     EXPECT_EQ(line_of(2), kGround2);

@@ -3,8 +3,6 @@
 // windows would renumber what it holds; Edit > Cross-sections with the editor
 // open; a layer renamed while the material editor is open; and the surface
 // windows' handlers while a search runs.
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,13 +11,15 @@
 #include <fstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "editors/ui/cell_table.h"
-#include "shell/ui/editor_windows.h"
 #include "editors/ui/surface_windows.h"
 #include "editors/ui/vek_mat.h"
 #include "model/project_holds.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "shell/ui/editor_windows.h"
 #include "support/program_fixture.h"
 #include "support/table_input.h"
 #include "support/ui_events.h"
@@ -223,7 +223,7 @@ TEST_F(SideBySide, CrossSectionsChosenAgainBringsTheOpenEditorForward) {
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(st->current_section, 2);
     type_line(*w, kRockTyped);
-    st->pending_action = 2;  // a chain in force
+    st->pending_action = 2;                                  // a chain in force
     vek_inputm* layers = open<vek_inputm>("layersurfaces");  // another window in front
     ASSERT_NE(layers, nullptr);
 

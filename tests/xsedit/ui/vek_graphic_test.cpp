@@ -2,8 +2,6 @@
 // Edit > Cross-sections of the main window, zoomed with its menu and a click,
 // its point table typed into with keys and clicked, its panel hidden, shown and
 // dragged, the section changed by its button, and closed by Cancel.
-#include "xsedit/ui/vek_graphic.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
@@ -38,6 +36,7 @@
 #include "support/ui_events.h"
 #include "xsedit/editor.h"
 #include "xsedit/point_table.h"
+#include "xsedit/ui/vek_graphic.h"
 #include "xsedit/xsedit_project.h"
 
 namespace vek {
@@ -63,10 +62,10 @@ struct Line {
 };
 
 const Line kLines[] = {
-    {{{0, 20}, {40, 22}, {70, 28}, {100, 30}}},             // 1 bedrock
-    {{{0, 30}, {35, 33}, {60, 42}, {100, 46}}},             // 2 clay
-    {{{0, 35}, {30, 36}, {55, 52}, {75, 60}, {100, 61}}},   // 3 ground
-    {{{0, 33}, {40, 38}, {70, 50}, {100, 55}}},             // 4 piezometric 1
+    {{{0, 20}, {40, 22}, {70, 28}, {100, 30}}},            // 1 bedrock
+    {{{0, 30}, {35, 33}, {60, 42}, {100, 46}}},            // 2 clay
+    {{{0, 35}, {30, 36}, {55, 52}, {75, 60}, {100, 61}}},  // 3 ground
+    {{{0, 33}, {40, 38}, {70, 50}, {100, 55}}},            // 4 piezometric 1
 };
 
 float along(const Line& l, float y) {
@@ -74,7 +73,8 @@ float along(const Line& l, float y) {
     if (y <= p.front().first) return p.front().second;
     for (std::size_t i = 1; i < p.size(); ++i)
         if (y <= p[i].first)
-            return p[i - 1].second + (y - p[i - 1].first) * (p[i].second - p[i - 1].second) / (p[i].first - p[i - 1].first);
+            return p[i - 1].second +
+                   (y - p[i - 1].first) * (p[i].second - p[i - 1].second) / (p[i].first - p[i - 1].first);
     return p.back().second;
 }
 
@@ -132,13 +132,13 @@ std::unique_ptr<State> slope_project() {
     s.material_names(2) = "Clay";
     s.material_names(3) = "Fill";
     for (int k = 1; k <= 3; ++k) s.material_type(k) = 1;
-    s.layer_colours(1) = std::to_string(0x004080);   // brown
-    s.layer_colours(2) = std::to_string(0x008080);   // olive
-    s.layer_colours(3) = std::to_string(0x008000);   // green
-    s.piezo_colours(1) = std::to_string(0xFF0000);   // blue
+    s.layer_colours(1) = std::to_string(0x004080);  // brown
+    s.layer_colours(2) = std::to_string(0x008080);  // olive
+    s.layer_colours(3) = std::to_string(0x008000);  // green
+    s.piezo_colours(1) = std::to_string(0xFF0000);  // blue
     s.piezo_colours(2) = std::to_string(0xFF8000);
     s.colour_sliding_surface = std::to_string(0xFF00FF);
-    s.colour_selected_layer = "255";                 // red
+    s.colour_selected_layer = "255";  // red
     s.data_set_loaded = kTrue;
     return st;
 }
@@ -217,7 +217,7 @@ TEST_F(EditorWindowTest, OpensFromTheEditMenuOnSectionOne) {
     const QImage img = w->picture()->picture();
     EXPECT_GT(count_colour(img, qRgb(255, 0, 0)), 200);
     EXPECT_GT(count_colour(img, qRgb(255, 128, 0)), 200);
-    EXPECT_GT(count_colour(img, qRgb(0, 0, 255)), 100);   // the piezometric line
+    EXPECT_GT(count_colour(img, qRgb(0, 0, 255)), 100);    // the piezometric line
     EXPECT_GT(count_colour(img, qRgb(255, 0, 255)), 100);  // Y limits
     save_screenshot(main.get(), "vek_graphic_section");
 }
@@ -235,7 +235,8 @@ TEST_F(EditorWindowTest, DrawnAgainWhenResized) {
     int red = 0;
     for (int dx = -3; dx <= 3; ++dx)
         for (int dy = -3; dy <= 3; ++dy)
-            if (img.rect().contains(p + QPoint(dx, dy)) && (img.pixel(p + QPoint(dx, dy)) & 0xFFFFFF) == 0xFF0000) ++red;
+            if (img.rect().contains(p + QPoint(dx, dy)) && (img.pixel(p + QPoint(dx, dy)) & 0xFFFFFF) == 0xFF0000)
+                ++red;
     EXPECT_GT(red, 0);
 }
 
