@@ -5,6 +5,8 @@
 #                          in build-asan/, then every test program, window tests
 #                          included; any finding fails its test (leaks are not
 #                          looked for). VEK_JOBS limits the compilers run at once.
+# The Release run also checks that every source is formatted as .clang-format
+# says (scripts/check_format.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -18,5 +20,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   exit 0
 fi
 vek_build
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600
+status=0
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
+# The sources as .clang-format writes them.
+scripts/check_format.sh || status=1
+exit "$status"

@@ -12,6 +12,7 @@ VEK_PACKAGES=(
   fonts-dejavu-core fonts-liberation
   gdal-bin
   poppler-utils
+  clang-format
 )
 
 vek_install_packages() {
