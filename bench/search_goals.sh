@@ -21,8 +21,7 @@ src="$here/.."
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-g++ -std=c++20 -O2 -ffp-contract=off -fno-fast-math -I"$src/src" -I"$src/bench" \
-  "$src/tests/bit_identity/solve_dump.cpp" "$build/libvek_core.a" -o "$work/solve-dump"
+"$src/tests/bit_identity/link_solve_dump.sh" "$build" "$src" "$work/solve-dump"
 "$work/solve-dump" --write 1000 "$work/generated.VEK" 49 3
 
 # "seconds kilobytes" of one whole run; its summary goes to $work/summary-$tag.

@@ -50,14 +50,8 @@ for tree in "$before" "$after"; do
   for level in O0 O2; do
     b="$tree/build-identity/$level"
     cmake -S "$tree" -B "$b" -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-$level" $launcher >/dev/null
-    # vek-solve needs the whole core: one library, or one for each area.
     cmake --build "$b" -j4 --target vek-solve >/dev/null
-    core=()
-    for lib in "$b"/libvek_*.a; do
-      case "$lib" in *_ui.a | *test*) ;; *) core+=("$lib") ;; esac
-    done
-    g++ -std=c++20 "-$level" -ffp-contract=off -fno-fast-math -I"$tree/src" -I"$here/../../bench" \
-      "$here/solve_dump.cpp" -Wl,--start-group "${core[@]}" -Wl,--end-group -o "$b/solve-dump"
+    "$here/link_solve_dump.sh" "$b" "$tree" "$b/solve-dump" "$level"
   done
 done
 

@@ -8,7 +8,7 @@
 # Each build directory holds vek-solve and vek-search. Runs vek-solve by every
 # method over examples/*.VEK and over a generated 200 x 200 project (written by
 # the after build's solve-dump, which this script compiles against the build's
-# libvek_core.a when it is missing), and vek-search's grid and automatic
+# core libraries), and vek-search's grid and automatic
 # searches (Bishop and Spencer) over examples/search-3d.VEK and the generated
 # project; then compares the printouts with within.py (default 1e-5).
 set -euo pipefail
@@ -18,8 +18,7 @@ before="$(cd "${1:?usage: compare_runs.sh BEFORE_BUILD AFTER_BUILD [TOLERANCE]}"
 after="$(cd "${2:?usage: compare_runs.sh BEFORE_BUILD AFTER_BUILD [TOLERANCE]}" && pwd)"
 tol="${3:-1e-5}"
 out="$(mktemp -d)"
-g++ -std=c++20 -O2 -ffp-contract=off -fno-fast-math -I"$tree/src" -I"$tree/bench" "$here/solve_dump.cpp" \
-  "$after/libvek_core.a" -o "$out/solve-dump"
+"$here/link_solve_dump.sh" "$after" "$tree" "$out/solve-dump"
 "$out/solve-dump" --write 200 "$out/generated.VEK"
 for side in before after; do
   b="$before"
