@@ -11,13 +11,10 @@ BasesAhead::BasesAhead(State& st, const ColumnContext& ctx, const ColumnModelVar
     : st_(st), ctx_(ctx), v_(v), reach_(reach), room_(room) {
     const auto cols = static_cast<std::size_t>(ctx.cols) + 1;
     if (room_.size() < static_cast<std::size_t>(kRowsAhead)) room_.resize(static_cast<std::size_t>(kRowsAhead));
-    for (RowBases& r : room_) {
+    for (RowBases& r : room_)
         if (r.bases.size() < cols) r.bases.resize(cols);
-        r.done = false;
-        r.row = 0;
-    }
-    next_ = reach_.first_row;
-    consumed_ = reach_.first_row;
+    next_.store(reach_.first_row, std::memory_order_relaxed);
+    consumed_.store(reach_.first_row, std::memory_order_relaxed);
 }
 
 void BasesAhead::work_out(int i, RowBases& r) {
@@ -36,51 +33,60 @@ void BasesAhead::work_out(int i, RowBases& r) {
     r.count = n;
 }
 
-RowBases& BasesAhead::take(int i, std::unique_lock<std::mutex>& lock) {
+// Row i is this thread's (taken from next_): its slot is free, as the walk
+// is done with the row kRowsAhead before it.
+RowBases& BasesAhead::take(int i) {
     RowBases& r = slot(i);
-    r.row = i;
-    r.done = false;
-    lock.unlock();
     work_out(i, r);
-    lock.lock();
-    r.done = true;
+    std::atomic<int>& flag = ready(i);
+    flag.store(i, std::memory_order_release);
+    flag.notify_all();  // a system call only when the walk waits for it
     return r;
 }
 
 int BasesAhead::help() {
     int done = 0;
-    std::unique_lock lock(mutex_);
     for (;;) {
-        news_.wait(lock, [&] { return closed_ || next_ > reach_.last_row || next_ < consumed_ + kRowsAhead; });
-        if (closed_ || next_ > reach_.last_row) return done;
-        take(next_++, lock);
+        if (closed_.load(std::memory_order_acquire)) return done;
+        int i = next_.load(std::memory_order_relaxed);
+        if (i > reach_.last_row) return done;
+        const int consumed = consumed_.load(std::memory_order_acquire);
+        if (i >= consumed + kRowsAhead) {
+            // The room ahead is full: wait for the walk to be done with a row
+            // (or for the rows to close).
+            consumed_.wait(consumed, std::memory_order_acquire);
+            continue;
+        }
+        // consumed_ only grows: row i still fits once it is this thread's.
+        if (!next_.compare_exchange_weak(i, i + 1, std::memory_order_acq_rel, std::memory_order_relaxed)) continue;
+        take(i);
         ++done;
-        news_.notify_all();
     }
 }
 
 const RowBases& BasesAhead::row(int i) {
-    std::unique_lock lock(mutex_);
-    if (next_ == i) {
-        // Nobody has taken it: the walk does it itself.
-        ++next_;
-        return take(i, lock);
-    }
-    RowBases& r = slot(i);
-    news_.wait(lock, [&] { return r.row == i && r.done; });
-    return r;
+    // Every row before i is taken, so next_ is i (nobody has taken row i:
+    // the walk does it itself) or beyond.
+    int expected = i;
+    if (next_.load(std::memory_order_relaxed) == i &&
+        next_.compare_exchange_strong(expected, i + 1, std::memory_order_acq_rel, std::memory_order_relaxed))
+        return take(i);
+    std::atomic<int>& flag = ready(i);
+    for (int held = flag.load(std::memory_order_acquire); held != i; held = flag.load(std::memory_order_acquire))
+        flag.wait(held, std::memory_order_acquire);
+    return slot(i);
 }
 
 void BasesAhead::done_with(int i) {
-    std::lock_guard lock(mutex_);
-    consumed_ = i + 1;
-    news_.notify_all();
+    consumed_.store(i + 1, std::memory_order_release);
+    consumed_.notify_all();  // a system call only when a helper waits for room
 }
 
 void BasesAhead::close() {
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-    news_.notify_all();
+    closed_.store(true, std::memory_order_release);
+    // A helper waiting for room sees consumed_ change and then the close.
+    consumed_.store(reach_.last_row + 1, std::memory_order_release);
+    consumed_.notify_all();
 }
 
 BasesAhead* offer_bases_ahead(RowHelp* help, std::optional<BasesAhead>& ahead, State& st, const ColumnContext& ctx,

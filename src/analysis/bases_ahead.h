@@ -8,9 +8,14 @@
 // worked out as the walk would work it out at that moment: the walk changes
 // nothing of a row before it comes to it. At most kRowsAhead rows are ahead
 // of the walk, in room kept by the workspace.
-#include <condition_variable>
+//
+// Rows are handed out and handed over through atomic counters, not a lock:
+// a thread sleeps only when it has to wait (the walk for a row a helper is
+// still working out, a helper for the walk to make room), and is woken only
+// then.
+#include <array>
+#include <atomic>
 #include <cstddef>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -30,8 +35,6 @@ struct RowBases {
     };
     std::vector<Base> bases;  // room for every column of the grid
     std::size_t count = 0;
-    int row = 0;
-    bool done = false;
 };
 
 class BasesAhead final : public RowHelp::Rows {
@@ -61,9 +64,9 @@ public:
 
 private:
     RowBases& slot(int i) { return room_[static_cast<std::size_t>(i % kRowsAhead)]; }
-    // Works out row i into its slot; `lock` (held on entry and on return) is
-    // let go meanwhile.
-    RowBases& take(int i, std::unique_lock<std::mutex>& lock);
+    std::atomic<int>& ready(int i) { return ready_[static_cast<std::size_t>(i % kRowsAhead)]; }
+    // Works out row i into its slot and marks the slot as holding it.
+    RowBases& take(int i);
     void work_out(int i, RowBases& r);
 
     State& st_;
@@ -71,11 +74,11 @@ private:
     const ColumnModelVariant& v_;
     ColumnReach reach_;
     std::vector<RowBases>& room_;
-    std::mutex mutex_;
-    std::condition_variable news_;
-    int next_ = 0;      // the next row handed out
-    int consumed_ = 0;  // the rows before this one the walk is done with
-    bool closed_ = false;
+    // The row each slot holds worked out (0: none yet).
+    std::array<std::atomic<int>, kRowsAhead> ready_{};
+    std::atomic<int> next_{0};      // the next row handed out
+    std::atomic<int> consumed_{0};  // the rows before this one the walk is done with
+    std::atomic<bool> closed_{false};
 };
 
 // The base of active column j of row i in `b`: the one worked out ahead when
