@@ -59,12 +59,14 @@ bool Bands::take(int& first, int& last) {
 }
 
 RowHelp::Rows* Helps::join() {
+    // The rows with the fewest helpers in them, so that the helpers spread
+    // over the trials that offer rows (one trial's room ahead is soon full).
+    Open* best = nullptr;
     for (Open& o : open_)
-        if (!o.spent) {
-            ++o.inside;
-            return o.rows;
-        }
-    return nullptr;
+        if (!o.spent && (best == nullptr || o.inside < best->inside)) best = &o;
+    if (best == nullptr) return nullptr;
+    ++best->inside;
+    return best->rows;
 }
 
 void Helps::left(RowHelp::Rows& rows, int done) {
