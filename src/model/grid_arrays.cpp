@@ -254,13 +254,17 @@ namespace {
 
 // Rows first_row..last_row, columns first_col..last_col of a grid whose rows
 // are `stride` elements long made ready to be written: one stretch when the
-// columns are most of a row, otherwise row by row.
+// columns are most of a row, or when a row is no longer than two pages (the
+// columns of each row then reach one page of two or more: a call for each
+// row would cost a system call where it makes a page, or none), otherwise
+// row by row.
 template <typename T>
 void make_nodes_ready(T* row_0, std::size_t stride, int first_row, int last_row, int first_col, int last_col) {
     if (row_0 == nullptr || first_row > last_row || first_col > last_col) return;
     const auto width = static_cast<std::size_t>(last_col - first_col + 1);
     const auto at = [&](int i) { return row_0 + static_cast<std::size_t>(i) * stride + first_col; };
-    if (2 * width >= stride) {
+    static const auto page_bytes = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    if (2 * width >= stride || stride * sizeof(T) <= 2 * page_bytes) {
         make_pages_ready(at(first_row), (static_cast<std::size_t>(last_row - first_row) * stride + width) * sizeof(T));
         return;
     }

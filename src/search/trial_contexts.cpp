@@ -333,8 +333,21 @@ public:
         // it, the per-column and per-row results and the sliding surface.
         const bool rigorous = st_->analysis_method == 3 || st_->analysis_method == 4;
         const int spare = st_->surface_count + 1;  // written by the rigorous methods only
-        make_grid_arrays_ready(*st_, all.first_row, all.last_row, all.first_col, all.last_col, spare,
-                               rigorous ? spare : spare - 1, rigorous);
+        // Only the nodes no trial has reached are made ready: the rows
+        // above and below what the trials had, and beside it the columns
+        // they add.
+        const auto ready = [&](int r0, int r1, int c0, int c1) {
+            if (r0 <= r1 && c0 <= c1)
+                make_grid_arrays_ready(*st_, r0, r1, c0, c1, spare, rigorous ? spare : spare - 1, rigorous);
+        };
+        if (have_.empty()) {
+            ready(all.first_row, all.last_row, all.first_col, all.last_col);
+        } else {
+            ready(all.first_row, have_.first_row - 1, all.first_col, all.last_col);
+            ready(have_.last_row + 1, all.last_row, all.first_col, all.last_col);
+            ready(have_.first_row, have_.last_row, all.first_col, have_.first_col - 1);
+            ready(have_.first_row, have_.last_row, have_.last_col + 1, all.last_col);
+        }
         for (int i = all.first_row; i <= all.last_row; ++i) {
             if (!have_.empty() && have_.holds_row(i)) {
                 if (all.first_col < have_.first_col) copy_nodes(i, i, all.first_col, have_.first_col - 1);
@@ -357,8 +370,16 @@ private:
                              static_cast<std::size_t>(box.last_col - box.first_col + 1);
         if (columns <= room_) return;
         SolverWorkspace& ws = st_->solver_workspace.get();
-        if (st_->analysis_method == 3 || st_->analysis_method == 4) ws.spencer_columns.reserve(columns, true);
-        else ws.bishop_columns.reserve(columns, columns / 5 * 4 + 64);
+        if (st_->analysis_method == 3 || st_->analysis_method == 4) {
+            ws.spencer_columns.reserve(columns, true);
+        } else {
+            // Room for a quarter more, up to the grid's nodes: it is only
+            // mapped, and the boxes of a descent's next trials, a few columns
+            // wider, then find it made (rather than all of it made afresh).
+            const auto nodes = (static_cast<std::size_t>(std::max<int>(st_->grid_rows, 0)) + 1) *
+                               (static_cast<std::size_t>(std::max<int>(st_->grid_cols, 0)) + 1);
+            ws.bishop_columns.reserve(std::max(columns, std::min(nodes, columns + columns / 4)), columns / 5 * 4 + 64);
+        }
         room_ = columns;
     }
 
