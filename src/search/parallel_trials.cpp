@@ -217,6 +217,15 @@ void ParallelTrialEvaluator::finish_trials() {
     if (!handed_.any_evaluated()) return;
     handed_.restore_drawn_section(project_);
     borrow_workspace();
+    // The workers are idle now: they work out rows of the solution ahead of
+    // it, as they do for the trials. Not where windows may draw the project
+    // while it solves (they would read the rows being written).
+    struct LentHelp {
+        State& st;
+        RowHelp* before;
+        ~LentHelp() { st.services.row_help = before; }
+    } lent{project_, project_.services.row_help};
+    if (project_.services.views == nullptr && !threads_.empty()) project_.services.row_help = this;
     // The results of the trials solved are cleared already.
     main_.settle(handed_.any_solved() ? &handed_.last_solved() : nullptr, handed_.last_evaluated(), ColumnReach{});
     handed_.settled();
