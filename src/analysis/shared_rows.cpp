@@ -1,40 +1,27 @@
 #include "analysis/shared_rows.h"
 
 #include <algorithm>
-#include <atomic>
 #include <new>
 
 namespace vek {
 
-namespace {
+SharedRows::SharedRows(int first_row, int last_row, int band_rows, RowBands::Work& work)
+    : work_(work), first_row_(first_row), last_row_(last_row), band_rows_(std::max(band_rows, 1)),
+      bands_(last_row < first_row ? 0 : (last_row - first_row) / std::max(band_rows, 1) + 1) {}
 
-class OfferedBands final : public RowHelp::Rows {
-public:
-    OfferedBands(int first_row, int last_row, int band_rows, RowBands::Work& work)
-        : work_(work), first_row_(first_row), last_row_(last_row), band_rows_(band_rows),
-          bands_((last_row - first_row) / band_rows + 1) {}
-
-    int help() override {
-        int done = 0;
-        for (;;) {
-            // The offer and its withdrawal order what the bands write against
-            // what the others read: the counter only hands the bands out.
-            const int band = next_.fetch_add(1, std::memory_order_relaxed);
-            if (band >= bands_) return done;
-            const int first = first_row_ + band * band_rows_;
-            const int last = std::min(first + band_rows_ - 1, last_row_);
-            work_.rows(first, last);
-            done += last - first + 1;
-        }
+int SharedRows::help() {
+    int done = 0;
+    for (;;) {
+        // The offer and its withdrawal order what the bands write against what
+        // the others read: the counter only hands the bands out.
+        const int band = next_.fetch_add(1, std::memory_order_relaxed);
+        if (band >= bands_) return done;
+        const int first = first_row_ + band * band_rows_;
+        const int last = std::min(first + band_rows_ - 1, last_row_);
+        work_.rows(first, last);
+        done += last - first + 1;
     }
-
-private:
-    RowBands::Work& work_;
-    const int first_row_, last_row_, band_rows_, bands_;
-    alignas(64) std::atomic<int> next_{0};
-};
-
-}  // namespace
+}
 
 void share_rows(RowHelp* help, int first_row, int last_row, long long nodes, RowBands::Work& work) {
     if (first_row > last_row) return;
@@ -45,7 +32,7 @@ void share_rows(RowHelp* help, int first_row, int last_row, long long nodes, Row
     }
     const long long per_row = std::max(nodes / rows, 1LL);
     const auto band_rows = static_cast<int>(std::clamp((kNodesPerSharedBand + per_row - 1) / per_row, 1LL, rows));
-    OfferedBands bands(first_row, last_row, band_rows, work);
+    SharedRows bands(first_row, last_row, band_rows, work);
     try {
         help->offer(bands);
     } catch (const std::bad_alloc&) {

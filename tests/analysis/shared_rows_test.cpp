@@ -110,5 +110,24 @@ TEST(SharedRows, BandsOfAboutTwoThousandNodes) {
     }
 }
 
+// The same through RowBands, for rows of a given width: a 600-node wide box
+// is offered from 7 rows on (4,200 nodes), not at 6 (3,600).
+TEST(SharedRows, RowBandsOfAGivenWidth) {
+    const struct {
+        int rows;
+        bool offered;
+    } cases[] = {{6, false}, {7, true}, {600, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        CountedRows work(c.rows + 10);
+        Helpers help(Helpers::Kind::Racing);
+        SharedRowBands bands(&help, 600);
+        bands.share(10, 9 + c.rows, work);
+        for (int i = 0; i <= c.rows + 11; ++i)
+            EXPECT_EQ(work.done[static_cast<std::size_t>(i)].load(), i >= 10 && i <= 9 + c.rows ? 1 : 0) << i;
+        EXPECT_EQ(help.offers, c.offered ? 1 : 0);
+    }
+}
+
 }  // namespace
 }  // namespace vek
