@@ -7,6 +7,8 @@
 #include "analysis/sliding_surface.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -14,6 +16,7 @@
 
 #include "analysis/column_model.h"
 #include "analysis/row_bands.h"
+#include "analysis/shared_rows.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
 #include "model/rebuild.h"
@@ -320,58 +323,89 @@ void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, cons
 
 namespace {
 
+// A wedge plane as the builder lays it: its inclinations (the stored angles,
+// worked out from its dip and dip direction), their slopes, a point of it and
+// its discontinuity code.
+struct WedgePlane {
+    float ax = 0, ay = 0;
+    double sx = 0, sy = 0;
+    double px = 0, py = 0, pz = 0;
+    std::int16_t code = 0;
+    float stored_ax = 0, stored_sx = 0, stored_sy = 0;
+};
+
+// Wedge plane n of the state.
+WedgePlane wedge_plane(const State& st, int n) {
+    const bool one_row = st.grid_rows == 1;
+    WedgePlane p;
+    const float dip = static_cast<float>(static_cast<double>(st.plane_dip(n)) * kPi314 / 180.0);
+    const float dir = static_cast<float>(static_cast<double>(st.plane_dip_direction(n)) * kPi314 / 180.0);
+    const double tan_dip = std::tan(static_cast<double>(dip));
+    p.ax = static_cast<float>(std::atan(std::cos(kPi31415 / 2.0 - dir) * tan_dip));
+    p.ay = static_cast<float>(std::atan(std::cos(static_cast<double>(dir)) * tan_dip));
+    p.sx = std::tan(static_cast<double>(p.ax));
+    p.sy = std::tan(static_cast<double>(p.ay));
+    p.px = st.plane_x(n);
+    p.py = st.plane_y(n);
+    p.pz = st.plane_z(n);
+    // A number beyond a 2-byte code (read from a file) names no discontinuity:
+    // it must not wrap round onto one that exists.
+    p.code = round_to_int16(st.plane_discontinuity(n)).value_or(0);
+    p.stored_ax = one_row ? 0.0f : p.ax;
+    p.stored_sx = one_row ? 0.0f : static_cast<float>(p.sx);
+    p.stored_sy = static_cast<float>(p.sy);
+    return p;
+}
+
+// The planes a builder lays: plane_count of them, no more than the state holds.
+int wedge_plane_count(const State& st) {
+    int planes = st.plane_count;
+    if (planes > st.plane_x.upper()) planes = st.plane_x.upper();
+    return planes;
+}
+
+// Wedge plane `p` laid over the surface at the nodes of rows first_row..
+// last_row and columns first_col..last_col (within the grid). Each node is
+// laid by itself.
+void lay_wedge_plane(State& st, const WedgePlane& p, int first_row, int last_row, int first_col, int last_col,
+                     bool with_angles) {
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    for (int i = first_row; i <= last_row; ++i) {
+        const double x = grid_node_x(st, i);
+        const double zrow = p.pz - p.sx * (x - p.px);
+        const float* zg = st.surface_elevation.row(nl, i);
+        float* zs = st.surface_elevation.row(ns, i);
+        std::int16_t* disc = st.col_discontinuity.row(i);
+        float* incx = st.col_base_inclination_x.row(i);
+        float* incy = st.col_base_inclination_y.row(i);
+        float* slope_x = st.col_base_slope_x.row(i);
+        float* slope_y = st.col_base_slope_y.row(i);
+        for (int j = first_col; j <= last_col; ++j) {
+            const double y = grid_node_y(st, j);
+            const float z = static_cast<float>(zrow - p.sy * (p.py - y));
+            // A tie goes to the later plane.
+            if (z >= zs[j]) {
+                zs[j] = z;
+                if (with_angles) {
+                    incx[j] = p.stored_ax;
+                    incy[j] = p.ay;
+                }
+                slope_x[j] = p.stored_sx;
+                slope_y[j] = p.stored_sy;
+                disc[j] = p.code;
+                if (zs[j] > zg[j]) zs[j] = zg[j];
+            }
+        }
+    }
+}
+
 // The wedge planes laid over the surface at the nodes of rows first_row..
 // last_row and columns first_col..last_col (within the grid).
 void lay_wedge_planes(State& st, int first_row, int last_row, int first_col, int last_col, bool with_angles) {
-    const int ns = st.surface_count;
-    const int nl = st.layer_count;
-    const bool one_row = st.grid_rows == 1;
-    int planes = st.plane_count;
-    if (planes > st.plane_x.upper()) planes = st.plane_x.upper();
+    const int planes = wedge_plane_count(st);
     for (int n = 1; n <= planes; ++n) {
-        const float dip = static_cast<float>(static_cast<double>(st.plane_dip(n)) * kPi314 / 180.0);
-        const float dir = static_cast<float>(static_cast<double>(st.plane_dip_direction(n)) * kPi314 / 180.0);
-        const double tan_dip = std::tan(static_cast<double>(dip));
-        const float ax = static_cast<float>(std::atan(std::cos(kPi31415 / 2.0 - dir) * tan_dip));
-        const float ay = static_cast<float>(std::atan(std::cos(static_cast<double>(dir)) * tan_dip));
-        const double sx = std::tan(static_cast<double>(ax));
-        const double sy = std::tan(static_cast<double>(ay));
-        const double px = st.plane_x(n);
-        const double py = st.plane_y(n);
-        const double pz = st.plane_z(n);
-        // A number beyond a 2-byte code (read from a file) names no discontinuity:
-        // it must not wrap round onto one that exists.
-        const std::int16_t code = round_to_int16(st.plane_discontinuity(n)).value_or(0);
-        const float stored_ax = one_row ? 0.0f : ax;
-        const float stored_sx = one_row ? 0.0f : static_cast<float>(sx);
-        const float stored_sy = static_cast<float>(sy);
-        for (int i = first_row; i <= last_row; ++i) {
-            const double x = grid_node_x(st, i);
-            const double zrow = pz - sx * (x - px);
-            const float* zg = st.surface_elevation.row(nl, i);
-            float* zs = st.surface_elevation.row(ns, i);
-            std::int16_t* disc = st.col_discontinuity.row(i);
-            float* incx = st.col_base_inclination_x.row(i);
-            float* incy = st.col_base_inclination_y.row(i);
-            float* slope_x = st.col_base_slope_x.row(i);
-            float* slope_y = st.col_base_slope_y.row(i);
-            for (int j = first_col; j <= last_col; ++j) {
-                const double y = grid_node_y(st, j);
-                const float z = static_cast<float>(zrow - sy * (py - y));
-                // A tie goes to the later plane.
-                if (z >= zs[j]) {
-                    zs[j] = z;
-                    if (with_angles) {
-                        incx[j] = stored_ax;
-                        incy[j] = ay;
-                    }
-                    slope_x[j] = stored_sx;
-                    slope_y[j] = stored_sy;
-                    disc[j] = code;
-                    if (zs[j] > zg[j]) zs[j] = zg[j];
-                }
-            }
-        }
+        lay_wedge_plane(st, wedge_plane(st, n), first_row, last_row, first_col, last_col, with_angles);
         st.node_x = grid_node_x(st, st.grid_rows);
         st.node_y = grid_node_y(st, st.grid_cols);
     }
@@ -763,27 +797,33 @@ void rotation_axis_in(State& st, const ColumnReach& box, const GroundLift& lift)
     });
 }
 
-// The base inclinations within the box, the ground being the surface
-// everywhere outside it: the nodes of the box lowered to the ground, and
-// their inclinations from their neighbours (outside the box: the ground).
-// Over the whole grid, what compute_base_inclinations does.
-void base_inclinations_in(State& st, const ColumnReach& box, bool with_angles) {
+// The nodes of rows first_row..last_row of the box lowered to the ground
+// where they lie above it.
+void lower_to_ground(State& st, const ColumnReach& box, int first_row, int last_row) {
     const int ns = st.surface_count;
     const int nl = st.layer_count;
-    const int rows = st.grid_rows;
-    const int cols = st.grid_cols;
-    for (int i = box.first_row; i <= box.last_row; ++i) {
+    for (int i = first_row; i <= last_row; ++i) {
         const float* zg = st.surface_elevation.row(nl, i);
         float* zs = st.surface_elevation.row(ns, i);
         for (int j = box.first_col; j <= box.last_col; ++j)
             if (zs[j] > zg[j]) zs[j] = zg[j];
     }
+}
+
+// The inclinations of the nodes of rows first_row..last_row of the box from
+// their neighbours (outside the box: the ground), the box lowered to the
+// ground already. Writes those rows' inclinations and slopes only.
+void inclinations_in_rows(State& st, const ColumnReach& box, int first_row, int last_row, bool with_angles) {
+    const int ns = st.surface_count;
+    const int nl = st.layer_count;
+    const int rows = st.grid_rows;
+    const int cols = st.grid_cols;
     const double dx = st.grid_dx;
     const double dy = st.grid_dy;
     const auto row_of = [&](int i) {
         return box.holds_row(i) ? st.surface_elevation.row(ns, i) : st.surface_elevation.row(nl, i);
     };
-    for (int i = box.first_row; i <= box.last_row; ++i) {
+    for (int i = first_row; i <= last_row; ++i) {
         const float* z = st.surface_elevation.row(ns, i);
         const float* zg = st.surface_elevation.row(nl, i);
         const float* zprev = i > 1 ? row_of(i - 1) : nullptr;
@@ -821,23 +861,29 @@ void base_inclinations_in(State& st, const ColumnReach& box, bool with_angles) {
     }
 }
 
-}  // namespace
+// The base inclinations within the box, the ground being the surface
+// everywhere outside it: the nodes of the box lowered to the ground, and
+// their inclinations from their neighbours (outside the box: the ground).
+// Over the whole grid, what compute_base_inclinations does.
+void base_inclinations_in(State& st, const ColumnReach& box, bool with_angles) {
+    lower_to_ground(st, box, box.first_row, box.last_row);
+    inclinations_in_rows(st, box, box.first_row, box.last_row, with_angles);
+}
 
-void prepare_sliding_surface(State& st, const ColumnReach& box, const GroundLift& lift, bool with_angles) {
-    if (!grid_ready(st) || !rows_ready(st)) return;
+// The surface within rows first_row..last_row of the box kept 0.01 above the
+// top of every hard layer it reaches, each node by itself; whether any was
+// lifted.
+bool lift_above_hard_layers(State& st, const ColumnReach& box, int first_row, int last_row) {
     const int ns = st.surface_count;
     const int nl = st.layer_count;
-    const ColumnReach b = clipped(st, box);
-    // Hard layers: within the box as on the whole grid; outside it the
-    // surface is the ground, lifted where find_ground_lift found it.
     bool lifted = false;
     for (int layer = 1; layer <= nl - 1; ++layer) {
         if (!is_hard_layer(st, layer)) continue;
-        for (int i = b.first_row; i <= b.last_row; ++i) {
+        for (int i = first_row; i <= last_row; ++i) {
             const float* top = st.surface_elevation.row(layer, i);
             float* zs = st.surface_elevation.row(ns, i);
             std::int16_t* disc = st.col_discontinuity.row(i);
-            for (int j = b.first_col; j <= b.last_col; ++j) {
+            for (int j = box.first_col; j <= box.last_col; ++j) {
                 if (zs[j] <= top[j]) {
                     zs[j] = static_cast<float>(static_cast<double>(top[j]) + 0.01);
                     disc[j] = 0;
@@ -846,12 +892,142 @@ void prepare_sliding_surface(State& st, const ColumnReach& box, const GroundLift
             }
         }
     }
+    return lifted;
+}
+
+}  // namespace
+
+void prepare_sliding_surface(State& st, const ColumnReach& box, const GroundLift& lift, bool with_angles) {
+    if (!grid_ready(st) || !rows_ready(st)) return;
+    const ColumnReach b = clipped(st, box);
+    // Hard layers: within the box as on the whole grid; outside it the
+    // surface is the ground, lifted where find_ground_lift found it.
+    bool lifted = lift_above_hard_layers(st, b, b.first_row, b.last_row);
     if (!lifted) lifted = lifts_outside(lift, b);
     if (lifted) {
         // The lifted ground outside the box goes back to the ground when the
         // inclinations are computed; the axis sees it first.
         rotation_axis_in(st, b, lift);
         base_inclinations_in(st, b, with_angles);
+    }
+    cut_tension_crack(st, box);
+}
+
+namespace {
+
+// The rows of a trial's surface built in bands: the nodes of `ground` put back
+// to the ground, then the ellipsoid over the box, the wedge planes of a
+// composite surface and the lift above the hard layers, each node in the order
+// the builders take it, by the one band that holds its row.
+class TrialSurfaceRows final : public RowBands::Work {
+public:
+    TrialSurfaceRows(State& st, const ColumnReach& ground, bool ground_angles, const ColumnReach& box,
+                     bool with_angles, bool planes, bool lift)
+        : st_(st), ground_(ground), box_(box), ground_angles_(ground_angles), with_angles_(with_angles),
+          lift_(lift) {
+        if (planes) {
+            plane_count_ = wedge_plane_count(st);
+            for (int n = 1; n <= plane_count_; ++n) planes_[static_cast<std::size_t>(n - 1)] = wedge_plane(st, n);
+        }
+    }
+    void rows(int first_row, int last_row) override {
+        const int gfirst = std::max(first_row, ground_.first_row), glast = std::min(last_row, ground_.last_row);
+        if (gfirst <= glast)
+            restore_ground_nodes(st_, ColumnReach{gfirst, glast, ground_.first_col, ground_.last_col}, ground_angles_);
+        const int first = std::max(first_row, box_.first_row), last = std::min(last_row, box_.last_row);
+        if (first > last) return;
+        build_ellipsoid_nodes(st_, ColumnReach{first, last, box_.first_col, box_.last_col}, with_angles_);
+        for (int n = 0; n < plane_count_; ++n)
+            lay_wedge_plane(st_, planes_[static_cast<std::size_t>(n)], first, last, box_.first_col, box_.last_col,
+                            with_angles_);
+        if (lift_ && lift_above_hard_layers(st_, box_, first, last)) lifted_.store(true, std::memory_order_relaxed);
+    }
+    bool lifted() const { return lifted_.load(std::memory_order_relaxed); }
+
+private:
+    State& st_;
+    const ColumnReach ground_, box_;  // clipped to the grid
+    const bool ground_angles_, with_angles_, lift_;
+    int plane_count_ = 0;
+    std::array<WedgePlane, decltype(State::plane_x)::upper()> planes_{};
+    std::atomic<bool> lifted_{false};
+};
+
+// The nodes of the box lowered to the ground, or their inclinations, a band of
+// rows at a time.
+class LoweredRows final : public RowBands::Work {
+public:
+    LoweredRows(State& st, const ColumnReach& box) : st_(st), box_(box) {}
+    void rows(int first_row, int last_row) override { lower_to_ground(st_, box_, first_row, last_row); }
+
+private:
+    State& st_;
+    const ColumnReach& box_;
+};
+
+class InclinedRows final : public RowBands::Work {
+public:
+    InclinedRows(State& st, const ColumnReach& box, bool with_angles)
+        : st_(st), box_(box), with_angles_(with_angles) {}
+    void rows(int first_row, int last_row) override {
+        inclinations_in_rows(st_, box_, first_row, last_row, with_angles_);
+    }
+
+private:
+    State& st_;
+    const ColumnReach& box_;
+    const bool with_angles_;
+};
+
+long long nodes_of(const ColumnReach& box) {
+    if (box.empty()) return 0;
+    return static_cast<long long>(box.last_row - box.first_row + 1) * (box.last_col - box.first_col + 1);
+}
+
+}  // namespace
+
+void build_trial_surface(State& st, const ColumnReach& ground, bool ground_angles, const ColumnReach& box,
+                         bool with_angles, const GroundLift& lift, RowHelp* help) {
+    st.tension_crack_too_deep = kFalse;
+    const bool reach = trial_reach_applies(st);
+    const bool ready = grid_ready(st);
+    const bool prepared = ready && rows_ready(st);
+    const ColumnReach b = clipped(st, box);
+    bool lifted = false;
+    if (ready) {
+        st.sliding_surface_from_grid_file = kFalse;
+        const ColumnReach g = clipped(st, ground);
+        TrialSurfaceRows work(st, g, ground_angles, b, with_angles, !reach && st.surface_type == 3,
+                              !reach && prepared);
+        int first = st.grid_rows + 1, last = 0;
+        for (const ColumnReach* r : {&g, &b}) {
+            if (r->empty()) continue;
+            first = std::min(first, r->first_row);
+            last = std::max(last, r->last_row);
+        }
+        share_rows(help, first, last, nodes_of(g) + nodes_of(b), work);
+        lifted = work.lifted();
+        st.node_x = grid_node_x(st, st.grid_rows);
+        st.node_y = grid_node_y(st, st.grid_cols);
+    }
+    st.moment_centre_y = st.trial_centre_y;
+    st.moment_centre_z = st.trial_centre_z;
+    if (!prepared) return;
+    if (!reach) {
+        if (!lifted) lifted = lifts_outside(lift, b);
+        if (lifted) {
+            // The lifted ground outside the box goes back to the ground when the
+            // inclinations are computed; the axis sees it first. The axis adds
+            // its sums node after node, here; the nodes are lowered, then
+            // inclined from their lowered neighbours, in bands.
+            rotation_axis_in(st, b, lift);
+            if (!b.empty()) {
+                LoweredRows lowered(st, b);
+                share_rows(help, b.first_row, b.last_row, nodes_of(b), lowered);
+                InclinedRows inclined(st, b, with_angles);
+                share_rows(help, b.first_row, b.last_row, nodes_of(b), inclined);
+            }
+        }
     }
     cut_tension_crack(st, box);
 }

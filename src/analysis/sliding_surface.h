@@ -15,6 +15,7 @@
 namespace vek {
 
 class RowBands;
+class RowHelp;
 
 struct State;
 struct ColumnReach;
@@ -201,6 +202,22 @@ void build_wedge_surface(State& st, const ColumnReach& box, bool with_angles = t
 // the tension crack's thrusts read it (as prepare_sliding_surface(st, box)).
 // `with_angles` as for build_ellipsoid_surface.
 void prepare_sliding_surface(State& st, const ColumnReach& box, const GroundLift& lift, bool with_angles = true);
+
+// A search trial's surface over `box`, where the trial before it built over
+// `ground` (with its angles when `ground_angles`): what
+// restore_ground_surface(st, ground, ground_angles) and
+// build_ellipsoid_surface(st, box, with_angles) leave, followed where
+// trial_reach_applies by prepare_sliding_surface(st, box), and otherwise by
+// build_wedge_surface(st, box, with_angles) for a composite surface and
+// prepare_sliding_surface(st, box, lift, with_angles); every value to the bit.
+// The work at the nodes (each node put back, built, laid over by the planes
+// and lifted by itself; then, when the surface is lifted anywhere, lowered to
+// the ground and inclined from its neighbours) is shared with the threads
+// `help` gives (nullptr: none) a band of rows at a time when the box is large
+// enough (share_rows); the axis of rotation, whose sums run node after node,
+// and the tension crack are worked out here.
+void build_trial_surface(State& st, const ColumnReach& ground, bool ground_angles, const ColumnReach& box,
+                         bool with_angles, const GroundLift& lift, RowHelp* help);
 
 // --- Solution message list ----------------------------------------------------
 

@@ -83,26 +83,32 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
         prev_angles_ = true;
         ground_outside_ = true;
     }
-    // A trial evaluated writes the slopes its solution reads and not the
-    // angles (the surfaces built for the project write both); the angles the
-    // trial leaves in its box are those the ground put back, 0.
-    const bool with_angles = !trial;
     const ColumnReach box = ellipsoid_reach(ctx_);
-    if (bands_ != nullptr && !trial) {
+    if (trial) {
+        // A trial evaluated writes the slopes its solution reads and not the
+        // angles (the surfaces built for the project write both); the angles
+        // the trial leaves in its box are those the ground put back, 0. Its
+        // rows are shared with the idle workers, when there are some and the
+        // box is large. The ground nodes a hard layer lifts are found before
+        // the surface is touched.
+        if (!reach && shared_lift_ == nullptr && !lift_.made) find_ground_lift(ctx_, lift_);
+        build_trial_surface(ctx_, prev_, prev_angles_, box, false, shared_lift_ != nullptr ? *shared_lift_ : lift_,
+                            ctx_.services.row_help);
+        prev_ = box;
+        prev_angles_ = false;
+        return box;
+    }
+    // A surface built for the project (a single ellipsoid: the others take
+    // the whole grid above).
+    if (bands_ != nullptr) {
         build_ellipsoid_surface_in_bands(ctx_, prev_, box, *bands_);
     } else {
         restore_ground_surface(ctx_, prev_, prev_angles_);
-        build_ellipsoid_surface(ctx_, box, with_angles);
+        build_ellipsoid_surface(ctx_, box);
     }
-    if (reach) {
-        prepare_sliding_surface(ctx_, box);
-    } else {
-        if (ctx_.surface_type == 3) build_wedge_surface(ctx_, box, with_angles);
-        if (shared_lift_ == nullptr && !lift_.made) find_ground_lift(ctx_, lift_);
-        prepare_sliding_surface(ctx_, box, shared_lift_ != nullptr ? *shared_lift_ : lift_, with_angles);
-    }
+    prepare_sliding_surface(ctx_, box);
     prev_ = box;
-    prev_angles_ = with_angles;
+    prev_angles_ = true;
     return box;
 }
 

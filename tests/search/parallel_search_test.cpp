@@ -1004,10 +1004,10 @@ private:
 // composite surface has a wedge plane at 21 rising 2 degrees toward +Y, above
 // the ground of the toe and cutting the slope under the face, along a
 // discontinuity.
-std::unique_ptr<State> layered_slope(std::int16_t type, bool hard) {
+std::unique_ptr<State> layered_slope(std::int16_t type, bool hard, int rows = 11, int cols = 41) {
     test::Grid g;
-    g.rows = 11;
-    g.cols = 41;
+    g.rows = rows;
+    g.cols = cols;
     g.xmax = 40;
     g.ymax = 80;
     g.layers = 3;
@@ -1411,6 +1411,152 @@ TEST(ParallelSearch, RowsDoneAheadByAnotherThreadGiveTheSameTrial) {
     }
     // The helper did rows (it starts on them as they are offered).
     EXPECT_GT(helped, 0);
+}
+
+// A helper thread that does every row offered before the offer returns, so
+// that the caller finds none left to do itself.
+struct FirstThreadHelp final : RowHelp {
+    long long offers = 0, rows_done = 0;
+    void offer(RowHelp::Rows& rows) override {
+        ++offers;
+        std::thread([&] { rows_done += rows.help(); }).join();
+    }
+    void withdraw(RowHelp::Rows&) override {}
+};
+
+// Where two states' sliding surfaces differ: the grid and node of the first
+// byte that differs in the surface, its discontinuity codes, angles and
+// slopes, or the value of the state that differs; "" when none does.
+std::string surface_difference(const State& a, const State& b) {
+    const auto grid = [](const char* name, const auto& x, const auto& y) -> std::string {
+        if (x.raw().size() != y.raw().size()) return std::string(name) + " size";
+        const std::size_t bytes = x.raw().size() * sizeof(x.raw()[0]);
+        if (std::memcmp(x.raw().data(), y.raw().data(), bytes) == 0) return "";
+        for (std::size_t k = 0; k < x.raw().size(); ++k)
+            if (std::memcmp(&x.raw()[k], &y.raw()[k], sizeof(x.raw()[k])) != 0)
+                return std::string(name) + " at " + std::to_string(k);
+        return std::string(name);
+    };
+    const int ns = a.surface_count;
+    const std::size_t nodes = a.surface_elevation.surface_stride();
+    if (std::memcmp(a.surface_elevation.surface(ns), b.surface_elevation.surface(ns), nodes * sizeof(float)) != 0)
+        return "sliding surface";
+    for (const std::string& d :
+         {grid("col_discontinuity", a.col_discontinuity, b.col_discontinuity),
+          grid("col_base_inclination_x", a.col_base_inclination_x, b.col_base_inclination_x),
+          grid("col_base_inclination_y", a.col_base_inclination_y, b.col_base_inclination_y),
+          grid("col_base_slope_x", a.col_base_slope_x, b.col_base_slope_x),
+          grid("col_base_slope_y", a.col_base_slope_y, b.col_base_slope_y)})
+        if (!d.empty()) return d;
+    if (bits(a.moment_centre_y) != bits(b.moment_centre_y) || bits(a.moment_centre_z) != bits(b.moment_centre_z))
+        return "axis of rotation";
+    if (bits(a.node_x) != bits(b.node_x) || bits(a.node_y) != bits(b.node_y)) return "last node";
+    if (a.tension_crack_too_deep != b.tension_crack_too_deep ||
+        a.sliding_surface_from_grid_file != b.sliding_surface_from_grid_file)
+        return "flags";
+    for (int i = 1; i <= a.grid_rows; ++i)
+        if (bits(a.row_crack_thrust(i)) != bits(b.row_crack_thrust(i)) ||
+            bits(a.row_crack_thrust_z(i)) != bits(b.row_crack_thrust_z(i)))
+            return "crack thrust of row " + std::to_string(i);
+    return "";
+}
+
+// A search's trials built with their rows shared with another thread leave
+// every byte of the sliding surface, its discontinuity codes, angles and
+// slopes (and the axis and the crack thrusts) that putting the ground back
+// over the trial before and building the trial one routine after another
+// leave: over trials whose boxes move about the grid (large ones, whose rows
+// are shared, and small ones, done at once), for a single ellipsoid (with a
+// tension crack too), a hard layer, a composite surface and both; the helper
+// racing the builder for the rows, or doing all of them first.
+TEST(ParallelSearch, TrialSurfacesBuiltSideBySideAreThoseBuiltAlone) {
+    struct Kind {
+        const char* name;
+        std::int16_t type;  // 0: the slope of a single layer
+        bool hard;
+        std::int16_t crack_mode;
+    };
+    const Kind kinds[] = {{"ellipsoid", 0, false, 0},
+                          {"ellipsoid with a crack", 0, false, 1},
+                          {"hard layer", 1, true, 0},
+                          {"composite", 3, false, 0},
+                          {"composite, hard layer", 3, true, 0}};
+    // Y, Z, radius: boxes over most of the grid, a small one, one that leaves
+    // the grid, and back.
+    const float trials[][3] = {{38, 58, 38}, {40, 60, 40}, {36, 62, 42}, {52, 50, 31}, {34, 34, 14},
+                               {30, 56, 36}, {70, 48, 45}, {40, 60, 45}, {44, 30, 12}, {40, 60, 40}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        for (const bool first : {false, true}) {
+            SCOPED_TRACE(first ? "the helper first" : "the helper racing");
+            const auto make = [&] {
+                auto st = k.type == 0 ? slope(61, 161) : layered_slope(k.type, k.hard, 61, 161);
+                st->trial_centre_x = 20;
+                st->trial_aspect_ratio = 0.6f;
+                st->tension_crack_mode = k.crack_mode;
+                st->tension_crack_y = 58;
+                st->tension_crack_water_percent = 50;
+                return st;
+            };
+            auto shared = make();
+            auto alone = make();
+            ThreadHelp racing;
+            FirstThreadHelp first_help;
+            RowHelp* help = first ? static_cast<RowHelp*>(&first_help) : &racing;
+            GroundLift lift_shared, lift_alone;
+            find_ground_lift(*shared, lift_shared);
+            find_ground_lift(*alone, lift_alone);
+            ASSERT_EQ(trial_reach_applies(*alone), k.type == 0);
+            ColumnReach ground;
+            bool ground_angles = true;
+            long long large = 0;
+            int n = 0;
+            for (const auto& t : trials) {
+                SCOPED_TRACE(t[2]);
+                for (State* st : {shared.get(), alone.get()}) {
+                    st->trial_centre_y = t[0];
+                    st->trial_centre_z = t[1];
+                    st->trial_radius = t[2];
+                }
+                // Before the first trial and half way, a surface built with its
+                // angles over the whole grid (as for the search's drawing): the
+                // next trial puts the ground back everywhere, angles too.
+                if (n++ % 4 == 0) {
+                    for (State* st : {shared.get(), alone.get()}) {
+                        clear_sliding_surface(*st);
+                        build_ellipsoid_surface(*st);
+                        if (st->surface_type == 3) build_wedge_surface(*st);
+                        prepare_sliding_surface(*st);
+                    }
+                    ground = whole_grid(alone->grid_rows, alone->grid_cols);
+                    ground_angles = true;
+                    continue;
+                }
+                const ColumnReach box = ellipsoid_reach(*alone);
+                ASSERT_FALSE(box.empty());
+                if ((box.last_row - box.first_row + 1) * (box.last_col - box.first_col + 1) >= 4096) ++large;
+                build_trial_surface(*shared, ground, ground_angles, box, false, lift_shared, help);
+                restore_ground_surface(*alone, ground, ground_angles);
+                build_ellipsoid_surface(*alone, box, false);
+                if (trial_reach_applies(*alone)) {
+                    prepare_sliding_surface(*alone, box);
+                } else {
+                    if (alone->surface_type == 3) build_wedge_surface(*alone, box, false);
+                    prepare_sliding_surface(*alone, box, lift_alone, false);
+                }
+                EXPECT_EQ(surface_difference(*shared, *alone), "");
+                ground = box;
+                ground_angles = false;
+            }
+            EXPECT_GE(large, 6);
+            EXPECT_TRUE(racing.offered.empty());
+            // Every large trial was offered; the helper that comes first did rows.
+            if (first) {
+                EXPECT_GE(first_help.offers, large);
+                EXPECT_GT(first_help.rows_done, 0);
+            }
+        }
+    }
 }
 
 // Searches whose trials are large enough to be shared: the idle workers do
