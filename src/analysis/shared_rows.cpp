@@ -23,7 +23,8 @@ int SharedRows::help() {
     }
 }
 
-void share_rows(RowHelp* help, int first_row, int last_row, long long nodes, RowBands::Work& work) {
+void share_rows(RowHelp* help, int first_row, int last_row, long long nodes, RowBands::Work& work,
+                long long band_nodes) {
     if (first_row > last_row) return;
     const long long rows = static_cast<long long>(last_row) - first_row + 1;
     if (help == nullptr || rows < 2 || nodes < kNodesWorthSharing) {
@@ -31,7 +32,7 @@ void share_rows(RowHelp* help, int first_row, int last_row, long long nodes, Row
         return;
     }
     const long long per_row = std::max(nodes / rows, 1LL);
-    const auto band_rows = static_cast<int>(std::clamp((kNodesPerSharedBand + per_row - 1) / per_row, 1LL, rows));
+    const auto band_rows = static_cast<int>(std::clamp((std::max(band_nodes, 1LL) + per_row - 1) / per_row, 1LL, rows));
     SharedRows bands(first_row, last_row, band_rows, work);
     try {
         help->offer(bands);

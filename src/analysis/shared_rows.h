@@ -20,8 +20,10 @@ inline constexpr long long kNodesPerSharedBand = 2048;
 // Does `work` over rows first_row..last_row, each row once, `nodes` nodes in
 // all: offered to `help` (nullptr: nobody) and done side by side with the
 // threads that take bands of it when it is worth it (kNodesWorthSharing),
-// otherwise at once here. Returns when all the rows are done.
-void share_rows(RowHelp* help, int first_row, int last_row, long long nodes, RowBands::Work& work);
+// otherwise at once here; a band about `band_nodes` nodes. Returns when all
+// the rows are done.
+void share_rows(RowHelp* help, int first_row, int last_row, long long nodes, RowBands::Work& work,
+                long long band_nodes = kNodesPerSharedBand);
 
 // The same as RowBands for work over rows `nodes_per_row` nodes wide.
 class SharedRowBands final : public RowBands {

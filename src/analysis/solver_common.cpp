@@ -43,6 +43,16 @@ void BishopColumns::reserve(std::size_t n, std::size_t ready) {
     nonlinear.reserve(n);
 }
 
+void BishopColumns::make_ready(std::size_t first, std::size_t end) {
+    for (auto* a : {&loaded_weight, &friction_share, &normal_force}) a->make_ready(first, end);
+    for (auto* a : {&cos_delta, &sin_ay, &cos_ay, &normal_x, &pore_force, &cohesion_force, &tan_phi, &arm_y, &arm_n,
+                    &arm_s})
+        a->make_ready(first, end);
+    flags.make_ready(first, end);
+    index.make_ready(first, end);
+    material.make_ready(first, end);
+}
+
 void SolverWorkspace::make_row_room(int rows, int cols) {
     const auto r = static_cast<std::size_t>(std::max(rows, 0));
     const auto row_room = static_cast<std::size_t>(std::max(cols, 0)) + 1;

@@ -94,6 +94,11 @@ public:
         }
         if (ready > 0) make_pages_ready(data_.data(), std::min(ready, n) * sizeof(T));
     }
+    // The room for values first..end-1 (within the room) made ready.
+    void make_ready(std::size_t first, std::size_t end) {
+        end = std::min(end, data_.size());
+        if (first < end) make_pages_ready(data_.data() + first, (end - first) * sizeof(T));
+    }
     T* data() { return data_.data(); }
     const T* data() const { return data_.data(); }
     T& operator[](std::size_t k) { return data_[k]; }
@@ -113,6 +118,10 @@ struct BishopColumns {
     // Room for n columns (nothing held is kept), that for the first `ready` of
     // them made ready to be written; throws std::bad_alloc.
     void reserve(std::size_t n, std::size_t ready = 0);
+    // The room for columns first..end-1 (within the room) made ready to be
+    // written, in the fields reserve makes ready; parts of the room may be
+    // made ready side by side.
+    void make_ready(std::size_t first, std::size_t end);
 
     std::size_t count = 0;
     FieldArray<double> loaded_weight;   // W L
@@ -172,6 +181,10 @@ struct SpencerColumns {
     // Room for n columns (nothing held is kept), made ready to be written when
     // `ready`; throws std::bad_alloc.
     void reserve(std::size_t n, bool ready = false);
+    // Bytes first..end-1 of the room (its size: room_bytes) made ready to be
+    // written; parts of it may be made ready side by side.
+    std::size_t room_bytes() const { return block_.size() * sizeof(std::uint64_t); }
+    void make_ready(std::size_t first, std::size_t end);
 
     std::size_t count = 0;
     // Read by every iteration.

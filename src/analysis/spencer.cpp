@@ -166,6 +166,11 @@ void SpencerColumns::reserve(std::size_t n, bool ready) {
     if (ready) make_pages_ready(block_.data(), block_.size() * sizeof(std::uint64_t));
 }
 
+void SpencerColumns::make_ready(std::size_t first, std::size_t end) {
+    end = std::min(end, room_bytes());
+    if (first < end) make_pages_ready(reinterpret_cast<unsigned char*>(block_.data()) + first, end - first);
+}
+
 namespace {
 
 // The forces of kept column k.

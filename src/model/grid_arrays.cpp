@@ -274,7 +274,7 @@ void make_nodes_ready(T* row_0, std::size_t stride, int first_row, int last_row,
 }  // namespace
 
 void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int first_col, int last_col, int first_surface,
-                            int last_surface, bool interslice) {
+                            int last_surface, bool interslice, bool row_arrays) {
     const auto clip = [](int& first, int& last, int upper) {
         first = std::max(first, 0);
         last = std::min(last, upper);
@@ -290,7 +290,7 @@ void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int firs
             clip(c0, c1, a.cols());
             make_nodes_ready(a.row(0), static_cast<std::size_t>(a.cols()) + 1, r0, r1, c0, c1);
         } else {
-            if (a.size() != 0) make_pages_ready(&a(0), a.size() * sizeof(a(0)));
+            if (row_arrays && a.size() != 0) make_pages_ready(&a(0), a.size() * sizeof(a(0)));
         }
     });
     auto& z = g.surface_elevation;

@@ -47,10 +47,11 @@ std::size_t row_grid_bytes_per_row();
 // of rows first_row..last_row and columns first_col..last_col: every per-column
 // array (the interslice force and internal strength ratio, which only the
 // rigorous solutions write, when `interslice`), and surfaces
-// first_surface..last_surface of the elevations; and every per-row array whole.
-// For a copy of the project about to write there.
+// first_surface..last_surface of the elevations; and every per-row array whole
+// (unless not `row_arrays`: bands of rows made ready side by side leave those
+// to one call). For a copy of the project about to write there.
 void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int first_col, int last_col, int first_surface,
-                            int last_surface, bool interslice);
+                            int last_surface, bool interslice, bool row_arrays = true);
 
 // Reset of the project before a file is read or a new project is started: clears
 // the project values within the current counts (every strength value of every

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "analysis/column_model.h"
+#include "analysis/shared_rows.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/solver_common.h"
 #include "model/reset.h"
@@ -166,6 +167,11 @@ namespace {
 // The room the solvers keep for one active column, Bishop's or Spencer's
 // (a bound: the fields of either, rounded up).
 constexpr std::size_t kWorkspaceBytesPerColumn = 112;
+// Memory made ready for a context's trials is made in parts shared with the
+// idle workers: about this many nodes of the grid arrays (a band of rows), or
+// bytes of the solver's room, a part.
+constexpr long long kNodesPerReadyBand = 32768;
+constexpr std::size_t kBytesPerReadyPart = std::size_t{2} << 20;
 // A thread's stack, and what else a context maps beside its arrays (the
 // fixed arrays of its copy of the project's values).
 constexpr std::size_t kThreadStackBytes = std::size_t{8} << 20;
@@ -308,6 +314,8 @@ public:
         st_.reset();
         have_ = ColumnReach{};
         room_ = 0;
+        room_made_ = nullptr;
+        ready_made_ = 0;
         edge_rows_ = {1, 0};
         edge_cols_ = {1, 0};
     }
@@ -330,32 +338,40 @@ public:
         all.add(box);
         // Memory is slow to touch the first time, page by page: what the
         // trials reach is made ready to be written in one go as they reach
-        // it, the per-column and per-row results and the sliding surface.
-        const bool rigorous = st_->analysis_method == 3 || st_->analysis_method == 4;
-        const int spare = st_->surface_count + 1;  // written by the rigorous methods only
-        // Only the nodes no trial has reached are made ready: the rows
-        // above and below what the trials had, and beside it the columns
-        // they add.
-        const auto ready = [&](int r0, int r1, int c0, int c1) {
-            if (r0 <= r1 && c0 <= c1)
-                make_grid_arrays_ready(*st_, r0, r1, c0, c1, spare, rigorous ? spare : spare - 1, rigorous);
-        };
-        if (have_.empty()) {
-            ready(all.first_row, all.last_row, all.first_col, all.last_col);
-        } else {
-            ready(all.first_row, have_.first_row - 1, all.first_col, all.last_col);
-            ready(have_.last_row + 1, all.last_row, all.first_col, all.last_col);
-            ready(have_.first_row, have_.last_row, all.first_col, have_.first_col - 1);
-            ready(have_.first_row, have_.last_row, have_.last_col + 1, all.last_col);
-        }
-        for (int i = all.first_row; i <= all.last_row; ++i) {
-            if (!have_.empty() && have_.holds_row(i)) {
-                if (all.first_col < have_.first_col) copy_nodes(i, i, all.first_col, have_.first_col - 1);
-                if (all.last_col > have_.last_col) copy_nodes(i, i, have_.last_col + 1, all.last_col);
-            } else {
-                copy_nodes(i, i, all.first_col, all.last_col);
+        // it, the per-column and per-row results and the sliding surface,
+        // by this worker and the idle ones side by side, a band of rows each.
+        // Only the nodes no trial has reached: the rows above and below what
+        // the trials had, and beside it the columns they add.
+        struct Reach final : RowBands::Work {
+            Context& c;
+            const ColumnReach &all, &had;
+            bool rigorous;
+            int spare;
+            Reach(Context& ctx, const ColumnReach& a, const ColumnReach& h)
+                : c(ctx), all(a), had(h), rigorous(ctx.st_->analysis_method == 3 || ctx.st_->analysis_method == 4),
+                  spare(ctx.st_->surface_count + 1) {}  // the spare surface: written by the rigorous methods only
+            void fill(int r0, int r1, int c0, int c1) const {
+                if (r0 > r1 || c0 > c1) return;
+                make_grid_arrays_ready(*c.st_, r0, r1, c0, c1, spare, rigorous ? spare : spare - 1, rigorous, false);
+                c.copy_nodes(r0, r1, c0, c1);
             }
-        }
+            void rows(int first_row, int last_row) override {
+                if (had.empty()) {
+                    fill(first_row, last_row, all.first_col, all.last_col);
+                    return;
+                }
+                fill(first_row, std::min(last_row, had.first_row - 1), all.first_col, all.last_col);
+                fill(std::max(first_row, had.last_row + 1), last_row, all.first_col, all.last_col);
+                const int r0 = std::max(first_row, had.first_row), r1 = std::min(last_row, had.last_row);
+                fill(r0, r1, all.first_col, had.first_col - 1);
+                fill(r0, r1, had.last_col + 1, all.last_col);
+            }
+        } reach(*this, all, have_);
+        // The per-row arrays whole, once.
+        make_grid_arrays_ready(*st_, 1, 0, 1, 0, reach.spare, reach.spare - 1, false, true);
+        const long long nodes = static_cast<long long>(all.last_row - all.first_row + 1) *
+                                static_cast<long long>(all.last_col - all.first_col + 1);
+        share_rows(&help_, all.first_row, all.last_row, nodes, reach, kNodesPerReadyBand);
         have_ = all;
     }
 
@@ -370,15 +386,55 @@ private:
                              static_cast<std::size_t>(box.last_col - box.first_col + 1);
         if (columns <= room_) return;
         SolverWorkspace& ws = st_->solver_workspace.get();
+        // The room is made ready by this worker and the idle ones side by
+        // side, a stretch of it each: `ready` bytes or columns in all, made
+        // ready by `part` over [first, end).
+        const auto share_ready = [&](std::size_t ready, std::size_t per_node, auto part) {
+            struct Parts final : RowBands::Work {
+                std::size_t ready, step;
+                decltype(part)& make;
+                Parts(std::size_t r, std::size_t s, decltype(part)& m) : ready(r), step(s), make(m) {}
+                void rows(int first, int last) override {
+                    make(static_cast<std::size_t>(first) * step,
+                         std::min(ready, (static_cast<std::size_t>(last) + 1) * step));
+                }
+            };
+            const std::size_t step = std::max<std::size_t>(kBytesPerReadyPart / std::max<std::size_t>(per_node, 1), 1);
+            Parts parts(ready, step, part);
+            const auto count = static_cast<int>((ready + step - 1) / step);
+            // Each part as many nodes as a band of rows of about its size.
+            share_rows(&help_, 0, count - 1, static_cast<long long>(count) * kNodesPerReadyBand, parts,
+                       kNodesPerReadyBand);
+        };
+        // What was made ready before is ready still, unless the room was made
+        // afresh.
+        const auto made_from = [&](const void* room) {
+            if (room != room_made_) ready_made_ = 0;
+            room_made_ = room;
+            return ready_made_;
+        };
         if (st_->analysis_method == 3 || st_->analysis_method == 4) {
-            ws.spencer_columns.reserve(columns, true);
+            SpencerColumns& room = ws.spencer_columns;
+            room.reserve(columns);
+            const std::size_t from = made_from(room.weight.data());
+            share_ready(room.room_bytes() - from, 1,
+                        [&](std::size_t first, std::size_t end) { room.make_ready(from + first, from + end); });
+            ready_made_ = room.room_bytes();
         } else {
             // Room for a quarter more, up to the grid's nodes: it is only
             // mapped, and the boxes of a descent's next trials, a few columns
             // wider, then find it made (rather than all of it made afresh).
             const auto nodes = (static_cast<std::size_t>(std::max<int>(st_->grid_rows, 0)) + 1) *
                                (static_cast<std::size_t>(std::max<int>(st_->grid_cols, 0)) + 1);
-            ws.bishop_columns.reserve(std::max(columns, std::min(nodes, columns + columns / 4)), columns / 5 * 4 + 64);
+            BishopColumns& room = ws.bishop_columns;
+            room.reserve(std::max(columns, std::min(nodes, columns + columns / 4)));
+            const std::size_t from = made_from(room.loaded_weight.data());
+            const std::size_t ready = columns / 5 * 4 + 64;
+            if (ready > from) {
+                share_ready(ready - from, kWorkspaceBytesPerColumn,
+                            [&](std::size_t first, std::size_t end) { room.make_ready(from + first, from + end); });
+                ready_made_ = ready;
+            }
         }
         room_ = columns;
     }
@@ -443,6 +499,8 @@ private:
     std::unique_ptr<StateTrialEvaluator> evaluator_;
     ColumnReach have_;                                       // the nodes filled so far (empty at first)
     std::size_t room_ = 0;                                   // the solver's room made so far, in columns
+    const void* room_made_ = nullptr;                        // that room, as made ready so far:
+    std::size_t ready_made_ = 0;                             // the columns (Spencer's: bytes) made ready
     std::pair<int, int> edge_rows_{1, 0}, edge_cols_{1, 0};  // and the edges' nodes filled, by row and by column
 };
 
