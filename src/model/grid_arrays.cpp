@@ -252,29 +252,48 @@ void use_small_pages(GridArrays& g) {
 
 namespace {
 
+// What is done at the nodes of a box of the grid arrays: they are made ready
+// to be written, or only offered huge pages where they lie in one stretch.
+enum class NodesReady { kMake, kOfferHugePages };
+
+// The huge pages that lie wholly within bytes [p, p + bytes) offered to it.
+void offer_huge_pages(void* p, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = (at + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    const std::uintptr_t end = (at + bytes) & ~(kHugePageBytes - 1);
+    if (end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 // Rows first_row..last_row, columns first_col..last_col of a grid whose rows
 // are `stride` elements long made ready to be written: one stretch when the
 // columns are most of a row, or when a row is no longer than two pages (the
 // columns of each row then reach one page of two or more: a call for each
 // row would cost a system call where it makes a page, or none), otherwise
-// row by row.
+// row by row. Only a stretch is offered huge pages: it is written whole.
 template <typename T>
-void make_nodes_ready(T* row_0, std::size_t stride, int first_row, int last_row, int first_col, int last_col) {
+void make_nodes_ready(T* row_0, std::size_t stride, int first_row, int last_row, int first_col, int last_col,
+                      NodesReady what) {
     if (row_0 == nullptr || first_row > last_row || first_col > last_col) return;
     const auto width = static_cast<std::size_t>(last_col - first_col + 1);
     const auto at = [&](int i) { return row_0 + static_cast<std::size_t>(i) * stride + first_col; };
     static const auto page_bytes = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     if (2 * width >= stride || stride * sizeof(T) <= 2 * page_bytes) {
-        make_pages_ready(at(first_row), (static_cast<std::size_t>(last_row - first_row) * stride + width) * sizeof(T));
+        const std::size_t bytes = (static_cast<std::size_t>(last_row - first_row) * stride + width) * sizeof(T);
+        if (what == NodesReady::kOfferHugePages) offer_huge_pages(at(first_row), bytes);
+        else make_pages_ready(at(first_row), bytes);
         return;
     }
+    if (what == NodesReady::kOfferHugePages) return;
     for (int i = first_row; i <= last_row; ++i) make_pages_ready(at(i), width * sizeof(T));
 }
 
-}  // namespace
-
-void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int first_col, int last_col, int first_surface,
-                            int last_surface, bool interslice, bool row_arrays) {
+void grid_nodes_ready(GridArrays& g, int first_row, int last_row, int first_col, int last_col, int first_surface,
+                      int last_surface, bool interslice, bool row_arrays, NodesReady what) {
     const auto clip = [](int& first, int& last, int upper) {
         first = std::max(first, 0);
         last = std::min(last, upper);
@@ -288,9 +307,10 @@ void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int firs
             int r0 = first_row, r1 = last_row, c0 = first_col, c1 = last_col;
             clip(r0, r1, a.rows());
             clip(c0, c1, a.cols());
-            make_nodes_ready(a.row(0), static_cast<std::size_t>(a.cols()) + 1, r0, r1, c0, c1);
+            make_nodes_ready(a.row(0), static_cast<std::size_t>(a.cols()) + 1, r0, r1, c0, c1, what);
         } else {
-            if (row_arrays && a.size() != 0) make_pages_ready(&a(0), a.size() * sizeof(a(0)));
+            if (row_arrays && what == NodesReady::kMake && a.size() != 0)
+                make_pages_ready(&a(0), a.size() * sizeof(a(0)));
         }
     });
     auto& z = g.surface_elevation;
@@ -299,7 +319,22 @@ void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int firs
     clip(first_col, last_col, z.cols());
     clip(first_surface, last_surface, z.surfaces());
     for (int k = first_surface; k <= last_surface; ++k)
-        make_nodes_ready(z.row(k, 0), static_cast<std::size_t>(z.cols()) + 1, first_row, last_row, first_col, last_col);
+        make_nodes_ready(z.row(k, 0), static_cast<std::size_t>(z.cols()) + 1, first_row, last_row, first_col, last_col,
+                         what);
+}
+
+}  // namespace
+
+void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int first_col, int last_col, int first_surface,
+                            int last_surface, bool interslice, bool row_arrays) {
+    grid_nodes_ready(g, first_row, last_row, first_col, last_col, first_surface, last_surface, interslice, row_arrays,
+                     NodesReady::kMake);
+}
+
+void offer_grid_arrays_huge_pages(GridArrays& g, int first_row, int last_row, int first_col, int last_col,
+                                  int first_surface, int last_surface, bool interslice) {
+    grid_nodes_ready(g, first_row, last_row, first_col, last_col, first_surface, last_surface, interslice, false,
+                     NodesReady::kOfferHugePages);
 }
 
 std::unique_ptr<State> copy_without_grid_arrays(State& st) {

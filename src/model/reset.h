@@ -52,6 +52,13 @@ std::size_t row_grid_bytes_per_row();
 // to one call). For a copy of the project about to write there.
 void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int first_col, int last_col, int first_surface,
                             int last_surface, bool interslice, bool row_arrays = true);
+// The grid arrays make_grid_arrays_ready would make ready over the same nodes
+// in one stretch (most of each row, or short rows) offered huge pages within
+// that stretch, before it is made ready in bands of rows side by side (a band
+// alone is too small for a huge page): memory made and reached a huge page at
+// a time rather than a page at a time.
+void offer_grid_arrays_huge_pages(GridArrays& g, int first_row, int last_row, int first_col, int last_col,
+                                  int first_surface, int last_surface, bool interslice);
 
 // Reset of the project before a file is read or a new project is started: clears
 // the project values within the current counts (every strength value of every

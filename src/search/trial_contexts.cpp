@@ -329,11 +329,14 @@ public:
     // reads (see cover_edges); the room a trial in `box` writes made ready.
     void cover(const ColumnReach& box) {
         if (box.empty()) return;
-        cover_edges(box);
         make_room(box);
+        // The edges after the nodes of the box: they lie mostly in the pages
+        // those make ready.
         if (!have_.empty() && box.first_row >= have_.first_row && box.last_row <= have_.last_row &&
-            box.first_col >= have_.first_col && box.last_col <= have_.last_col)
+            box.first_col >= have_.first_col && box.last_col <= have_.last_col) {
+            cover_edges(box);
             return;
+        }
         ColumnReach all = have_;
         all.add(box);
         // Memory is slow to touch the first time, page by page: what the
@@ -367,12 +370,27 @@ public:
                 fill(r0, r1, had.last_col + 1, all.last_col);
             }
         } reach(*this, all, have_);
-        // The per-row arrays whole, once.
+        // The per-row arrays whole, once; huge pages where the new nodes lie
+        // in one stretch.
         make_grid_arrays_ready(*st_, 1, 0, 1, 0, reach.spare, reach.spare - 1, false, true);
+        if (have_.empty() || all.first_row < have_.first_row || all.last_row > have_.last_row) {
+            const auto offer = [&](int r0, int r1) {
+                if (r0 <= r1)
+                    offer_grid_arrays_huge_pages(*st_, r0, r1, all.first_col, all.last_col, reach.spare,
+                                                 reach.rigorous ? reach.spare : reach.spare - 1, reach.rigorous);
+            };
+            if (have_.empty()) {
+                offer(all.first_row, all.last_row);
+            } else {
+                offer(all.first_row, have_.first_row - 1);
+                offer(have_.last_row + 1, all.last_row);
+            }
+        }
         const long long nodes = static_cast<long long>(all.last_row - all.first_row + 1) *
                                 static_cast<long long>(all.last_col - all.first_col + 1);
         share_rows(&help_, all.first_row, all.last_row, nodes, reach, kNodesPerReadyBand);
         have_ = all;
+        cover_edges(box);
     }
 
 private:
