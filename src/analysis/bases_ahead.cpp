@@ -8,13 +8,11 @@ namespace vek {
 
 BasesAhead::BasesAhead(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const ColumnReach& reach,
                        std::vector<RowBases>& room)
-    : st_(st), ctx_(ctx), v_(v), reach_(reach), room_(room) {
+    : st_(st), ctx_(ctx), v_(v), reach_(reach), room_(room), rows_(reach.first_row, reach.last_row) {
     const auto cols = static_cast<std::size_t>(ctx.cols) + 1;
     if (room_.size() < static_cast<std::size_t>(kRowsAhead)) room_.resize(static_cast<std::size_t>(kRowsAhead));
     for (RowBases& r : room_)
         if (r.bases.size() < cols) r.bases.resize(cols);
-    next_.store(reach_.first_row, std::memory_order_relaxed);
-    consumed_.store(reach_.first_row, std::memory_order_relaxed);
 }
 
 void BasesAhead::work_out(int i, RowBases& r) {
@@ -33,61 +31,33 @@ void BasesAhead::work_out(int i, RowBases& r) {
     r.count = n;
 }
 
-// Row i is this thread's (taken from next_): its slot is free, as the walk
-// is done with the row kRowsAhead before it.
+// Row i is this thread's: its slot is free, as the walk is done with the
+// row kRowsAhead before it.
 RowBases& BasesAhead::take(int i) {
     RowBases& r = slot(i);
     work_out(i, r);
-    std::atomic<int>& flag = ready(i);
-    flag.store(i, std::memory_order_release);
-    flag.notify_all();  // a system call only when the walk waits for it
+    rows_.ready(i);
     return r;
 }
 
 int BasesAhead::help() {
     int done = 0;
-    for (;;) {
-        if (closed_.load(std::memory_order_acquire)) return done;
-        int i = next_.load(std::memory_order_relaxed);
-        if (i > reach_.last_row) return done;
-        const int consumed = consumed_.load(std::memory_order_acquire);
-        if (i >= consumed + kRowsAhead) {
-            // The room ahead is full: wait for the walk to be done with a row
-            // (or for the rows to close).
-            consumed_.wait(consumed, std::memory_order_acquire);
-            continue;
-        }
-        // consumed_ only grows: row i still fits once it is this thread's.
-        if (!next_.compare_exchange_weak(i, i + 1, std::memory_order_acq_rel, std::memory_order_relaxed)) continue;
+    for (int i = rows_.claim(); i != Ahead::kNone; i = rows_.claim()) {
         take(i);
         ++done;
     }
+    return done;
 }
 
 const RowBases& BasesAhead::row(int i) {
-    // Every row before i is taken, so next_ is i (nobody has taken row i:
-    // the walk does it itself) or beyond.
-    int expected = i;
-    if (next_.load(std::memory_order_relaxed) == i &&
-        next_.compare_exchange_strong(expected, i + 1, std::memory_order_acq_rel, std::memory_order_relaxed))
-        return take(i);
-    std::atomic<int>& flag = ready(i);
-    for (int held = flag.load(std::memory_order_acquire); held != i; held = flag.load(std::memory_order_acquire))
-        flag.wait(held, std::memory_order_acquire);
+    if (rows_.take_own(i)) return take(i);  // nobody has taken it: the walk does it itself
+    rows_.wait_ready(i);
     return slot(i);
 }
 
-void BasesAhead::done_with(int i) {
-    consumed_.store(i + 1, std::memory_order_release);
-    consumed_.notify_all();  // a system call only when a helper waits for room
-}
+void BasesAhead::done_with(int i) { rows_.done_with(i); }
 
-void BasesAhead::close() {
-    closed_.store(true, std::memory_order_release);
-    // A helper waiting for room sees consumed_ change and then the close.
-    consumed_.store(reach_.last_row + 1, std::memory_order_release);
-    consumed_.notify_all();
-}
+void BasesAhead::close() { rows_.close(); }
 
 BasesAhead* offer_bases_ahead(RowHelp* help, std::optional<BasesAhead>& ahead, State& st, const ColumnContext& ctx,
                               const ColumnModelVariant& v, const ColumnReach& reach, std::vector<RowBases>& room) {

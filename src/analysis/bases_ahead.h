@@ -7,19 +7,13 @@
 // as they are (doing a row itself when nobody has taken it yet). A row is
 // worked out as the walk would work it out at that moment: the walk changes
 // nothing of a row before it comes to it. At most kRowsAhead rows are ahead
-// of the walk, in room kept by the workspace.
-//
-// Rows are handed out and handed over through atomic counters, not a lock:
-// a thread sleeps only when it has to wait (the walk for a row a helper is
-// still working out, a helper for the walk to make room), and is woken only
-// then.
-#include <array>
-#include <atomic>
+// of the walk, in room kept by the workspace (see OrderedAhead).
 #include <cstddef>
 #include <optional>
 #include <vector>
 
 #include "analysis/column_model.h"
+#include "analysis/ordered_ahead.h"
 #include "analysis/row_help.h"
 
 namespace vek {
@@ -63,22 +57,18 @@ public:
     void close();
 
 private:
-    RowBases& slot(int i) { return room_[static_cast<std::size_t>(i % kRowsAhead)]; }
-    std::atomic<int>& ready(int i) { return ready_[static_cast<std::size_t>(i % kRowsAhead)]; }
+    RowBases& slot(int i) { return room_[Ahead::slot(i)]; }
     // Works out row i into its slot and marks the slot as holding it.
     RowBases& take(int i);
     void work_out(int i, RowBases& r);
+    using Ahead = OrderedAhead<kRowsAhead>;
 
     State& st_;
     const ColumnContext& ctx_;
     const ColumnModelVariant& v_;
     ColumnReach reach_;
     std::vector<RowBases>& room_;
-    // The row each slot holds worked out (0: none yet).
-    std::array<std::atomic<int>, kRowsAhead> ready_{};
-    std::atomic<int> next_{0};      // the next row handed out
-    std::atomic<int> consumed_{0};  // the rows before this one the walk is done with
-    std::atomic<bool> closed_{false};
+    Ahead rows_;
 };
 
 // The base of active column j of row i in `b`: the one worked out ahead when

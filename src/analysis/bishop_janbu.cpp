@@ -11,6 +11,7 @@
 #include "analysis/bases_ahead.h"
 #include "analysis/column_model.h"
 #include "analysis/lateral_balancing.h"
+#include "analysis/ordered_ahead.h"
 #include "analysis/row_help.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
@@ -65,7 +66,14 @@ inline double base_normal_force(double wl, double cf, double sin_ay, double u, d
 using Ending = SolutionEnding;
 
 // Columns whose terms are worked out together (block_terms).
-constexpr std::size_t kTermBlock = 256;
+constexpr std::size_t kTermBlock = kBishopTermBlock;
+// A later iteration of at least this many kept columns offers its blocks'
+// terms to the threads that have nothing else to do (RowHelp), at most
+// kBlocksAhead blocks ahead of the sums.
+constexpr std::size_t kColumnsWorthOffering = 16384;
+constexpr int kBlocksAhead = 32;
+
+using TermBlock = BishopTermBlock;
 
 class BishopJanbuSolver : private SolverBase {
 public:
@@ -84,6 +92,12 @@ private:
     void later_iteration();
     template <bool kJanbu, bool kQuake>
     void later_columns(IterationSums& sums);
+    // The later iteration's blocks, their terms worked out by helpers ahead of
+    // the sums (added in the order of the columns, as later_columns does).
+    template <bool kJanbu, bool kQuake>
+    bool later_columns_helped(IterationSums& sums);
+    template <bool kJanbu, bool kQuake>
+    class TermsAhead;
     void keep(const ColumnBase& b, const LeverArms& arms, std::int32_t index, double lateral_factor,
               std::uint8_t flags);
     // t is tan(phi) of the base, as friction_tangent gives it.
@@ -106,11 +120,11 @@ private:
     // values: the same results).
     template <bool kJanbu, bool kQuake, bool kUnitFactors>
     [[gnu::noinline VEK_AVX2_CLONES]] void block_terms(std::size_t first, std::size_t n, double f, double fj,
-                                                       const float* weight, const float* arm_e);
+                                                       const float* weight, const float* arm_e, TermBlock& b) const;
     // Adds the block's terms to the sums column by column, in the order of the
     // columns, with the small-moment-factor warnings.
     template <bool kJanbu, bool kQuake>
-    void add_block_sums(std::size_t first, std::size_t n, IterationSums& sums);
+    void add_block_sums(std::size_t first, std::size_t n, const TermBlock& b, IterationSums& sums);
     void store_normal_stresses();
     [[gnu::noinline, gnu::cold]] void warn_m_alpha(std::size_t k, double m_alpha);
     void finish(Ending ending);
@@ -124,11 +138,6 @@ private:
 
     LateralBalancing balancing_;
     // The terms of a block of columns (block_terms).
-    struct TermBlock {
-        std::array<double, kTermBlock> m_alpha, normal, lateral, resisting, driving, driving_size;
-        std::array<double, kTermBlock> janbu_resisting, janbu_driving, janbu_driving_size;
-        std::array<float, kTermBlock> weight, arm_e;  // the first iteration's earthquake values
-    };
     TermBlock block_;
     PassSums pass_;
     IterationSums sums_;
@@ -442,8 +451,8 @@ void BishopJanbuSolver::first_terms(std::size_t from, std::size_t end, Iteration
             block_.arm_e[q] = p.arm_e;
         }
         // The first iteration has its earthquake terms whatever they are.
-        block_terms<kJanbu, true, kUnitFactors>(first, n, f, fj, block_.weight.data(), block_.arm_e.data());
-        add_block_sums<kJanbu, true>(first, n, sums);
+        block_terms<kJanbu, true, kUnitFactors>(first, n, f, fj, block_.weight.data(), block_.arm_e.data(), block_);
+        add_block_sums<kJanbu, true>(first, n, block_, sums);
     }
 }
 
@@ -480,8 +489,13 @@ void BishopJanbuSolver::later_iteration() {
     update_nonlinear_strengths();
     // The sums stay local to the loop (nothing the loop calls can reach them).
     IterationSums sums = sums_;
-    if (janbu_) quake_ ? later_columns<true, true>(sums) : later_columns<true, false>(sums);
-    else quake_ ? later_columns<false, true>(sums) : later_columns<false, false>(sums);
+    if (janbu_) {
+        if (quake_ ? !later_columns_helped<true, true>(sums) : !later_columns_helped<true, false>(sums))
+            quake_ ? later_columns<true, true>(sums) : later_columns<true, false>(sums);
+    } else {
+        if (quake_ ? !later_columns_helped<false, true>(sums) : !later_columns_helped<false, false>(sums))
+            quake_ ? later_columns<false, true>(sums) : later_columns<false, false>(sums);
+    }
     sums_ = sums;
 }
 
@@ -495,11 +509,106 @@ void BishopJanbuSolver::later_columns(IterationSums& sums) {
         const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
         for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock) {
             const std::size_t n = std::min(kTermBlock, end - first);
-            block_terms<kJanbu, kQuake, false>(first, n, f, fj, c.weight.data() + first, c.arm_e.data() + first);
-            add_block_sums<kJanbu, kQuake>(first, n, sums);
+            block_terms<kJanbu, kQuake, false>(first, n, f, fj, c.weight.data() + first, c.arm_e.data() + first,
+                                               block_);
+            add_block_sums<kJanbu, kQuake>(first, n, block_, sums);
         }
         yield_to_events(i);
     }
+}
+
+// The blocks of a later iteration, their terms worked out ahead of the sums
+// by whoever takes them (the sums do a block themselves when nobody has taken
+// it yet), each into its slot of the workspace's room. A block's terms are
+// those later_columns works out: the same operations on the same values.
+template <bool kJanbu, bool kQuake>
+class BishopJanbuSolver::TermsAhead final : public RowHelp::Rows {
+public:
+    TermsAhead(const BishopJanbuSolver& s, const std::vector<std::size_t>& start, TermBlock* room, double f, double fj)
+        : s_(s), start_(start), room_(room), f_(f), fj_(fj),
+          ahead_(0, static_cast<int>(start.size()) - 2) {}
+
+    int help() override {
+        int done = 0;
+        for (int k = ahead_.claim(); k != Ahead::kNone; k = ahead_.claim()) {
+            work_out(k);
+            ahead_.ready(k);
+            ++done;
+        }
+        return done;
+    }
+    // The sums: the terms of block k (the blocks in order, each once), then
+    // done with it.
+    const TermBlock& block(int k) {
+        if (ahead_.take_own(k)) work_out(k);
+        else ahead_.wait_ready(k);
+        return room_[Ahead::slot(k)];
+    }
+    void done_with(int k) { ahead_.done_with(k); }
+    void close() { ahead_.close(); }
+
+private:
+    using Ahead = OrderedAhead<kBlocksAhead>;
+    void work_out(int k) {
+        const BishopColumns& c = *s_.columns_;
+        const std::size_t first = start_[static_cast<std::size_t>(k)];
+        const std::size_t n = start_[static_cast<std::size_t>(k) + 1] - first;
+        s_.block_terms<kJanbu, kQuake, false>(first, n, f_, fj_, c.weight.data() + first, c.arm_e.data() + first,
+                                              room_[Ahead::slot(k)]);
+    }
+
+    const BishopJanbuSolver& s_;
+    const std::vector<std::size_t>& start_;
+    TermBlock* room_;
+    const double f_, fj_;
+    Ahead ahead_;
+};
+
+template <bool kJanbu, bool kQuake>
+bool BishopJanbuSolver::later_columns_helped(IterationSums& sums) {
+    RowHelp* help = shown_ ? nullptr : st_.services.row_help;
+    if (help == nullptr || columns_->count < kColumnsWorthOffering) return false;
+    const std::vector<std::size_t>& row_start = ws_->row_start;
+    std::vector<std::size_t>& start = ws_->term_block_start;
+    try {
+        if (ws_->terms_ahead.size() < static_cast<std::size_t>(kBlocksAhead))
+            ws_->terms_ahead.resize(static_cast<std::size_t>(kBlocksAhead));
+        // The blocks later_columns takes: a row's kept columns kTermBlock at a time.
+        start.clear();
+        for (int i = 1; i <= ctx_.rows; ++i) {
+            const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
+            for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock)
+                start.push_back(first);
+        }
+        start.push_back(columns_->count);
+    } catch (const std::bad_alloc&) {
+        return false;  // the sums work the blocks out themselves
+    }
+    TermsAhead<kJanbu, kQuake> ahead(*this, start, ws_->terms_ahead.data(), f_, fj_);
+    try {
+        help->offer(ahead);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // Withdrawn however the sums end: no helper is left in the blocks then.
+    struct Withdraw {
+        RowHelp& help;
+        TermsAhead<kJanbu, kQuake>& ahead;
+        ~Withdraw() {
+            ahead.close();
+            help.withdraw(ahead);
+        }
+    } withdraw{*help, ahead};
+    int k = 0;
+    for (int i = 1; i <= ctx_.rows; ++i) {
+        const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
+        for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock, ++k) {
+            add_block_sums<kJanbu, kQuake>(first, std::min(kTermBlock, end - first), ahead.block(k), sums);
+            ahead.done_with(k);
+        }
+        yield_to_events(i);
+    }
+    return true;
 }
 
 void BishopJanbuSolver::update_nonlinear_strengths() {
@@ -567,7 +676,7 @@ inline void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& 
 
 template <bool kJanbu, bool kQuake, bool kUnitFactors>
 void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, double fj,
-                                    const float* __restrict weight, const float* __restrict arm_e) {
+                                    const float* __restrict weight, const float* __restrict arm_e, TermBlock& b) const {
     BishopColumns& c = *columns_;
     const double* __restrict const loaded_weight = c.loaded_weight.data() + first;
     const double* __restrict const friction_share = c.friction_share.data() + first;
@@ -583,7 +692,6 @@ void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, 
     const float* __restrict const arm_n = c.arm_n.data() + first;
     const float* __restrict const arm_s = c.arm_s.data() + first;
     double* __restrict const normal_force = c.normal_force.data() + first;
-    TermBlock& b = block_;
     // x / 1 is x to the last bit: with unit factors the divisions by them go.
     const double fs = kUnitFactors ? 1.0 : f;
     const double fjs = kUnitFactors ? 1.0 : fj;
@@ -639,9 +747,9 @@ void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, 
 }
 
 template <bool kJanbu, bool kQuake>
-void BishopJanbuSolver::add_block_sums(std::size_t first, std::size_t n, IterationSums& block_sums) {
+void BishopJanbuSolver::add_block_sums(std::size_t first, std::size_t n, const TermBlock& b,
+                                        IterationSums& block_sums) {
     const BishopColumns& c = *columns_;
-    const TermBlock& b = block_;
     // The sums stay local to the loop (nothing the loop calls can reach them).
     IterationSums sums = block_sums;
     for (std::size_t q = 0; q < n; ++q) {

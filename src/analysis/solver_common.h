@@ -148,6 +148,15 @@ struct BishopColumns {
 // What the first iteration of a Bishop/Janbu pass finds of a kept column in its
 // walk of a row and hands to the terms of the column, which follow for a stretch
 // of the row at once.
+// The terms of a block of up to kBishopTermBlock kept columns of a Bishop/
+// Janbu iteration, as the iteration works them out before adding them up.
+inline constexpr std::size_t kBishopTermBlock = 256;
+struct BishopTermBlock {
+    std::array<double, kBishopTermBlock> m_alpha, normal, lateral, resisting, driving, driving_size;
+    std::array<double, kBishopTermBlock> janbu_resisting, janbu_driving, janbu_driving_size;
+    std::array<float, kBishopTermBlock> weight, arm_e;  // the first iteration's earthquake values
+};
+
 struct BishopPendingColumn {
     float phi = 0, cohesion = 0;  // strength of the base
     double tan_phi = 0;           // tan(phi)
@@ -221,6 +230,10 @@ public:
     std::vector<double> row_weight;                   // weight of the kept columns of each row
     std::vector<BishopPendingColumn> bishop_pending;  // one grid row's worth
     std::vector<RowBases> rows_ahead;                 // the bases of rows worked out ahead (BasesAhead)
+    // The blocks of a Bishop/Janbu pass's later iterations (first kept column
+    // of each, and the end), and room for the terms of those worked out ahead.
+    std::vector<std::size_t> term_block_start;
+    std::vector<BishopTermBlock> terms_ahead;
     RaisedNodes raised;
 
     // The room of the per-row lists for a grid of rows x cols, made (and

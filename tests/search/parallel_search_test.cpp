@@ -1341,9 +1341,20 @@ struct ThreadHelp final : RowHelp {
     std::vector<std::thread> helpers;
     std::vector<RowHelp::Rows*> offered;
     std::atomic<long long> rows_done{0};
+    long long offers = 0;
+    // The offer returns once its helper runs, so that the helper is at the
+    // first rows as the solution goes on to them (and takes some of them
+    // however loaded the machine is).
     void offer(RowHelp::Rows& rows) override {
         offered.push_back(&rows);
-        helpers.emplace_back([this, &rows] { rows_done += rows.help(); });
+        ++offers;
+        std::atomic<bool> running{false};
+        helpers.emplace_back([this, &rows, &running] {
+            running.store(true);
+            running.notify_one();
+            rows_done += rows.help();
+        });
+        running.wait(false);
     }
     void withdraw(RowHelp::Rows& rows) override {
         ASSERT_FALSE(offered.empty());
@@ -1423,6 +1434,53 @@ struct FirstThreadHelp final : RowHelp {
     }
     void withdraw(RowHelp::Rows&) override {}
 };
+
+// The terms of the later iterations of a large Bishop or Janbu solution
+// worked out ahead by another thread (the sums take them in the order of the
+// columns) give the trial exactly as the solution alone gives it.
+TEST(ParallelSearch, TermsWorkedOutAheadGiveTheSameTrial) {
+    struct Variant {
+        const char* name;
+        std::int16_t method;
+        float quake;
+    };
+    const Variant variants[] = {
+        {"bishop", 1, 0}, {"janbu with an earthquake", 2, 0.1f}, {"bishop with an earthquake", 1, 0.1f}};
+    long long helped = 0;
+    for (const Variant& v : variants) {
+        {
+            SCOPED_TRACE(v.name);
+            std::unique_ptr<State> st[2] = {slope(161, 321), slope(161, 321)};
+            for (auto& s : st) {
+                s->analysis_method = v.method;
+                s->earthquake_acceleration = v.quake;
+                s->trial_centre_x = 20;
+                s->trial_aspect_ratio = 0.6f;
+                s->current_section = 80;
+            }
+            ThreadHelp beside;
+            st[1]->services.row_help = &beside;
+            StateTrialEvaluator alone(*st[0]);
+            StateTrialEvaluator with_help(*st[1]);
+            TrialSolution a, b;
+            EXPECT_EQ(alone.evaluate(40, 60, 40, a), with_help.evaluate(40, 60, 40, b));
+            // Enough kept columns for the solution to offer its iterations' blocks.
+            EXPECT_GT(a.active_column_count, 16384.0f);
+            EXPECT_EQ(bits(a.factor_of_safety), bits(b.factor_of_safety));
+            EXPECT_EQ(bits(a.slide_volume), bits(b.slide_volume));
+            EXPECT_EQ(bits(a.slide_weight), bits(b.slide_weight));
+            EXPECT_EQ(bits(a.unbalanced_lateral_force), bits(b.unbalanced_lateral_force));
+            EXPECT_EQ(a.solution_message_count, b.solution_message_count);
+            EXPECT_EQ(first_difference(describe(*st[1]), describe(*st[0])), "");
+            // Offered: the rows of the first iteration, then the blocks of
+            // each later iteration (two at least: a factor of safety converges
+            // over two iterations).
+            EXPECT_GE(beside.offers, 3);
+            helped += beside.rows_done;
+        }
+    }
+    EXPECT_GT(helped, 0);
+}
 
 // Where two states' sliding surfaces differ: the grid and node of the first
 // byte that differs in the surface, its discontinuity codes, angles and

@@ -1,0 +1,90 @@
+#pragma once
+// Items of some work done ahead of a walk that takes them in order: threads
+// that help claim the items one after another, at most `Window` ahead of the
+// item the walk is at, each into the slot item % Window; the walk takes each
+// item in order, doing it itself when nobody has claimed it yet, and says when
+// it is done with it (its slot is then free again).
+//
+// Items are handed out and handed over through atomic counters, not a lock: a
+// thread sleeps only when it has to wait (the walk for an item a helper is
+// still doing, a helper for the walk to free a slot), and is woken only then.
+// What an item's slot holds is published by ready() and seen by the walk
+// after wait_ready() (release and acquire).
+#include <array>
+#include <atomic>
+#include <cstddef>
+
+namespace vek {
+
+template <int Window>
+class OrderedAhead {
+public:
+    static constexpr int kNone = -1;
+
+    // Items first..last (first >= 0); the walk starts at first.
+    OrderedAhead(int first, int last) : last_(last) {
+        next_.store(first, std::memory_order_relaxed);
+        consumed_.store(first, std::memory_order_relaxed);
+        for (auto& r : ready_) r.store(kNone, std::memory_order_relaxed);
+    }
+
+    static std::size_t slot(int item) { return static_cast<std::size_t>(item % Window); }
+
+    // A helper: the next item to do, its slot free, waiting for the walk to
+    // free one when all are ahead; kNone when no item is left to take (all
+    // taken, or closed).
+    int claim() {
+        for (;;) {
+            if (closed_.load(std::memory_order_acquire)) return kNone;
+            int i = next_.load(std::memory_order_relaxed);
+            if (i > last_) return kNone;
+            const int consumed = consumed_.load(std::memory_order_acquire);
+            if (i >= consumed + Window) {
+                consumed_.wait(consumed, std::memory_order_acquire);
+                continue;
+            }
+            // consumed_ only grows: item i still fits once it is this thread's.
+            if (next_.compare_exchange_weak(i, i + 1, std::memory_order_acq_rel, std::memory_order_relaxed)) return i;
+        }
+    }
+    // Item i (claimed) is done: its slot holds it.
+    void ready(int i) {
+        std::atomic<int>& flag = ready_[slot(i)];
+        flag.store(i, std::memory_order_release);
+        flag.notify_all();  // a system call only when the walk waits for it
+    }
+
+    // The walk at item i (every item before it taken): true when nobody has
+    // claimed it, and the walk does it itself; otherwise wait_ready(i).
+    bool take_own(int i) {
+        int expected = i;
+        return next_.load(std::memory_order_relaxed) == i &&
+               next_.compare_exchange_strong(expected, i + 1, std::memory_order_acq_rel, std::memory_order_relaxed);
+    }
+    void wait_ready(int i) {
+        std::atomic<int>& flag = ready_[slot(i)];
+        for (int held = flag.load(std::memory_order_acquire); held != i; held = flag.load(std::memory_order_acquire))
+            flag.wait(held, std::memory_order_acquire);
+    }
+    // The walk is done with item i: its slot is free.
+    void done_with(int i) {
+        consumed_.store(i + 1, std::memory_order_release);
+        consumed_.notify_all();  // a system call only when a helper waits for a slot
+    }
+    // No more items are handed out.
+    void close() {
+        closed_.store(true, std::memory_order_release);
+        // A helper waiting for a slot sees consumed_ change and then the close.
+        consumed_.store(last_ + 1, std::memory_order_release);
+        consumed_.notify_all();
+    }
+
+private:
+    const int last_;
+    std::array<std::atomic<int>, Window> ready_;  // the item each slot holds done (kNone: none yet)
+    std::atomic<int> next_{0};                     // the next item handed out
+    std::atomic<int> consumed_{0};                 // the items before this one the walk is done with
+    std::atomic<bool> closed_{false};
+};
+
+}  // namespace vek
