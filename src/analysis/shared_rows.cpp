@@ -6,7 +6,10 @@
 namespace vek {
 
 SharedRows::SharedRows(int first_row, int last_row, int band_rows, RowBands::Work& work)
-    : work_(work), first_row_(first_row), last_row_(last_row), band_rows_(std::max(band_rows, 1)),
+    : work_(work),
+      first_row_(first_row),
+      last_row_(last_row),
+      band_rows_(std::max(band_rows, 1)),
       bands_(last_row < first_row ? 0 : (last_row - first_row) / std::max(band_rows, 1) + 1) {}
 
 int SharedRows::help() {

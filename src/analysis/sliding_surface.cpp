@@ -366,8 +366,8 @@ int wedge_plane_count(const State& st) {
 
 // Wedge plane `p` laid over the surface at the nodes of rows first_row..
 // last_row and columns first_col..last_col (within the grid). Each node is
-// laid by itself.
-void lay_wedge_plane(State& st, const WedgePlane& p, int first_row, int last_row, int first_col, int last_col,
+// laid by itself. (`p` is a copy, which the stores to the grids cannot alias.)
+void lay_wedge_plane(State& st, const WedgePlane p, int first_row, int last_row, int first_col, int last_col,
                      bool with_angles) {
     const int ns = st.surface_count;
     const int nl = st.layer_count;
@@ -921,10 +921,9 @@ namespace {
 // the builders take it, by the one band that holds its row.
 class TrialSurfaceRows final : public RowBands::Work {
 public:
-    TrialSurfaceRows(State& st, const ColumnReach& ground, bool ground_angles, const ColumnReach& box,
-                     bool with_angles, bool planes, bool lift)
-        : st_(st), ground_(ground), box_(box), ground_angles_(ground_angles), with_angles_(with_angles),
-          lift_(lift) {
+    TrialSurfaceRows(State& st, const ColumnReach& ground, bool ground_angles, const ColumnReach& box, bool with_angles,
+                     bool planes, bool lift)
+        : st_(st), ground_(ground), box_(box), ground_angles_(ground_angles), with_angles_(with_angles), lift_(lift) {
         if (planes) {
             plane_count_ = wedge_plane_count(st);
             for (int n = 1; n <= plane_count_; ++n) planes_[static_cast<std::size_t>(n - 1)] = wedge_plane(st, n);
@@ -967,8 +966,7 @@ private:
 
 class InclinedRows final : public RowBands::Work {
 public:
-    InclinedRows(State& st, const ColumnReach& box, bool with_angles)
-        : st_(st), box_(box), with_angles_(with_angles) {}
+    InclinedRows(State& st, const ColumnReach& box, bool with_angles) : st_(st), box_(box), with_angles_(with_angles) {}
     void rows(int first_row, int last_row) override {
         inclinations_in_rows(st_, box_, first_row, last_row, with_angles_);
     }
@@ -997,8 +995,7 @@ void build_trial_surface(State& st, const ColumnReach& ground, bool ground_angle
     if (ready) {
         st.sliding_surface_from_grid_file = kFalse;
         const ColumnReach g = clipped(st, ground);
-        TrialSurfaceRows work(st, g, ground_angles, b, with_angles, !reach && st.surface_type == 3,
-                              !reach && prepared);
+        TrialSurfaceRows work(st, g, ground_angles, b, with_angles, !reach && st.surface_type == 3, !reach && prepared);
         int first = st.grid_rows + 1, last = 0;
         for (const ColumnReach* r : {&g, &b}) {
             if (r->empty()) continue;

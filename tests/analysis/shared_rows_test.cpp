@@ -1,14 +1,14 @@
 // Rows shared with helping threads: every row is done exactly once, by the
 // caller or by a helper, and the caller returns only when all are done; work
 // too small to be worth it is done at once by the caller, offered to nobody.
-#include "analysis/shared_rows.h"
-
 #include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "analysis/shared_rows.h"
 
 namespace vek {
 namespace {

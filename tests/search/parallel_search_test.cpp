@@ -1499,12 +1499,11 @@ std::string surface_difference(const State& a, const State& b) {
     const std::size_t nodes = a.surface_elevation.surface_stride();
     if (std::memcmp(a.surface_elevation.surface(ns), b.surface_elevation.surface(ns), nodes * sizeof(float)) != 0)
         return "sliding surface";
-    for (const std::string& d :
-         {grid("col_discontinuity", a.col_discontinuity, b.col_discontinuity),
-          grid("col_base_inclination_x", a.col_base_inclination_x, b.col_base_inclination_x),
-          grid("col_base_inclination_y", a.col_base_inclination_y, b.col_base_inclination_y),
-          grid("col_base_slope_x", a.col_base_slope_x, b.col_base_slope_x),
-          grid("col_base_slope_y", a.col_base_slope_y, b.col_base_slope_y)})
+    for (const std::string& d : {grid("col_discontinuity", a.col_discontinuity, b.col_discontinuity),
+                                 grid("col_base_inclination_x", a.col_base_inclination_x, b.col_base_inclination_x),
+                                 grid("col_base_inclination_y", a.col_base_inclination_y, b.col_base_inclination_y),
+                                 grid("col_base_slope_x", a.col_base_slope_x, b.col_base_slope_x),
+                                 grid("col_base_slope_y", a.col_base_slope_y, b.col_base_slope_y)})
         if (!d.empty()) return d;
     if (bits(a.moment_centre_y) != bits(b.moment_centre_y) || bits(a.moment_centre_z) != bits(b.moment_centre_z))
         return "axis of rotation";
