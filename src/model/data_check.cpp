@@ -330,15 +330,14 @@ private:
         });
         for (int k = 1; k <= surfaces; ++k) {
             for (int t = 0; t < threads; ++t) {
-                const std::size_t at =
-                    first_found[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(threads) +
-                                static_cast<std::size_t>(t)];
+                const std::size_t at = first_found[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(threads) +
+                                                   static_cast<std::size_t>(t)];
                 if (at == 0) continue;
                 const int i = static_cast<int>(at / static_cast<std::size_t>(cols + 1));
                 const int j = static_cast<int>(at % static_cast<std::size_t>(cols + 1));
                 value(g.row(k, i)[j], [k, i, j] {
-                    return "The elevation of surface" + number_text(k) + " at grid row" + number_text(i) +
-                           ", column" + number_text(j);
+                    return "The elevation of surface" + number_text(k) + " at grid row" + number_text(i) + ", column" +
+                           number_text(j);
                 });
                 break;
             }

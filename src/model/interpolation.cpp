@@ -384,8 +384,8 @@ void interpolate_surfaces_from_sections(State& st, int last) {
     for (int c = 0; c < count; ++c) {
         NodeTrace trace;
         for (int t = 0; t < threads; ++t)
-            trace.take_later(traces[static_cast<std::size_t>(c) * static_cast<std::size_t>(threads) +
-                                    static_cast<std::size_t>(t)]);
+            trace.take_later(
+                traces[static_cast<std::size_t>(c) * static_cast<std::size_t>(threads) + static_cast<std::size_t>(t)]);
         trace.leave_in(st);
     }
 }

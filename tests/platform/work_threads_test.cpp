@@ -18,8 +18,8 @@ TEST(WorkThreads, OnePerHalfMillionNodeVisitsWithinWhatIsAsked) {
         int threads;
     };
     const Case cases[] = {
-        {8, 0, 1},       {8, 499999, 1},  {8, 1000000, 2}, {8, 3999999, 7}, {8, 4000000, 8},
-        {8, 51.0e6, 8},  {1, 51.0e6, 1},  {3, 51.0e6, 3},  {256, 1e12, 256}, {0, 100, 1},
+        {8, 0, 1},      {8, 499999, 1}, {8, 1000000, 2}, {8, 3999999, 7},  {8, 4000000, 8},
+        {8, 51.0e6, 8}, {1, 51.0e6, 1}, {3, 51.0e6, 3},  {256, 1e12, 256}, {0, 100, 1},
     };
     for (const Case& c : cases) {
         Services services;
