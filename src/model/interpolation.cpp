@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "model/state.h"
@@ -110,7 +109,8 @@ int section_interval_at(const State& st, float x) {
     return std::max(sections, 1);
 }
 
-// The node coordinates of the grid, which the oblique interpolation bisects.
+// The node coordinates of the grid (grid_node_x, grid_node_y), worked out once per
+// call rather than at every node; the oblique interpolation bisects them.
 struct NodeCoordinates {
     std::vector<float> xs, ys;  // 1..grid_rows, 1..grid_cols
 
@@ -127,13 +127,13 @@ struct NodeCoordinates {
 // same time; every node gets the values, in the order, that one pass over all
 // rows gives it.
 
-void interpolate_orthogonal(State& st, int k, RowBand band, NodeTrace& trace) {
+void interpolate_orthogonal(State& st, int k, RowBand band, const NodeCoordinates& nodes, NodeTrace& trace) {
     const int sections = std::clamp<int>(st.section_count, 0, 26);
     if (sections < 1) return;
     const int cols = st.grid_cols;
     const bool y_rising = st.grid_dy >= 0.0f;
     for (int i = band.first; i <= band.last; ++i) {
-        const float x = grid_node_x(st, i);
+        const float x = nodes.xs[static_cast<std::size_t>(i)];
         const int s = std::min(section_interval_at(st, x), sections);
         const int s2 = std::min(s + 1, sections);
         const float xa = st.section_x(s);
@@ -142,7 +142,7 @@ void interpolate_orthogonal(State& st, int k, RowBand band, NodeTrace& trace) {
         LineCursor line_b(st, s2, k);
         float* out = st.surface_elevation.row(k, i);
         for (int j = 1; j <= cols; ++j) {
-            const float y = grid_node_y(st, j);
+            const float y = nodes.ys[static_cast<std::size_t>(j)];
             const bool restart = !y_rising || j == 1;
             const float za = line_a.value_at(y, restart);
             const float zb = line_b.value_at(y, restart);
@@ -153,7 +153,7 @@ void interpolate_orthogonal(State& st, int k, RowBand band, NodeTrace& trace) {
         trace.x = x;
         if (cols >= 1) {
             trace.y_at = at;
-            trace.y = grid_node_y(st, cols);
+            trace.y = nodes.ys[static_cast<std::size_t>(cols)];
         }
     }
 }
@@ -215,7 +215,7 @@ void interpolate_oblique(State& st, int k, RowBand band, const NodeCoordinates& 
     }
 }
 
-void interpolate_axisymmetric(State& st, int k, RowBand band, NodeTrace& trace) {
+void interpolate_axisymmetric(State& st, int k, RowBand band, const NodeCoordinates& nodes, NodeTrace& trace) {
     if (st.section_count < 1) return;
     const int n = point_count(st, 1, k);
     if (n == 0) return;
@@ -233,10 +233,10 @@ void interpolate_axisymmetric(State& st, int k, RowBand band, NodeTrace& trace) 
     const double last_y = py[static_cast<std::size_t>(n)];
     const int cols = st.grid_cols;
     for (int i = band.first; i <= band.last; ++i) {
-        const float x = grid_node_x(st, i);
+        const float x = nodes.xs[static_cast<std::size_t>(i)];
         float* out = st.surface_elevation.row(k, i);
         for (int j = 1; j <= cols; ++j) {
-            const float y = grid_node_y(st, j);
+            const float y = nodes.ys[static_cast<std::size_t>(j)];
             const double dy = static_cast<double>(y) - axis_y;
             const double dx = static_cast<double>(x) - axis_x;
             const double r = std::sqrt(dy * dy + dx * dx);
@@ -273,18 +273,17 @@ void interpolate_axisymmetric(State& st, int k, RowBand band, NodeTrace& trace) 
         trace.x = x;
         if (cols >= 1) {
             trace.y_at = at;
-            trace.y = grid_node_y(st, cols);
+            trace.y = nodes.ys[static_cast<std::size_t>(cols)];
         }
     }
 }
 
-// Rows `band` of surface k by the project's method (the node coordinates are
-// needed by the oblique one alone).
-void interpolate_rows(State& st, int k, RowBand band, const NodeCoordinates* nodes, NodeTrace& trace) {
+// Rows `band` of surface k by the project's method.
+void interpolate_rows(State& st, int k, RowBand band, const NodeCoordinates& nodes, NodeTrace& trace) {
     switch (st.interpolation_method) {
-    case 1: interpolate_orthogonal(st, k, band, trace); break;
-    case 2: interpolate_oblique(st, k, band, *nodes, trace); break;
-    case 3: interpolate_axisymmetric(st, k, band, trace); break;
+    case 1: interpolate_orthogonal(st, k, band, nodes, trace); break;
+    case 2: interpolate_oblique(st, k, band, nodes, trace); break;
+    case 3: interpolate_axisymmetric(st, k, band, nodes, trace); break;
     default: break;
     }
 }
@@ -331,10 +330,9 @@ void interpolate_surface_from_sections(State& st, int k) {
     if (!begin_surface(st, k)) return;
     const int method = st.interpolation_method;
     if (method < 1 || method > 3) return;
-    std::optional<NodeCoordinates> nodes;
-    if (method == 2) nodes.emplace(st);
+    const NodeCoordinates nodes(st);
     NodeTrace trace;
-    interpolate_rows(st, k, RowBand{1, st.grid_rows}, nodes ? &*nodes : nullptr, trace);
+    interpolate_rows(st, k, RowBand{1, st.grid_rows}, nodes, trace);
     trace.leave_in(st);
 }
 
@@ -348,9 +346,7 @@ void interpolate_surfaces_from_sections(State& st, int last) {
     const int method = st.interpolation_method;
     if (count == 0 || method < 1 || method > 3) return;
     const int rows = std::max<int>(st.grid_rows, 0);
-    std::optional<NodeCoordinates> nodes;
-    if (method == 2) nodes.emplace(st);
-    const NodeCoordinates* coordinates = nodes ? &*nodes : nullptr;
+    const NodeCoordinates coordinates(st);
 
     const double work = static_cast<double>(count) * rows * std::max<int>(st.grid_cols, 0);
     const int threads = threads_for_work(st.services, work);
