@@ -127,7 +127,8 @@ struct NodeCoordinates {
 // same time; every node gets the values, in the order, that one pass over all
 // rows gives it.
 
-void interpolate_orthogonal(State& st, int k, RowBand band, const NodeCoordinates& nodes, NodeTrace& trace) {
+void interpolate_orthogonal(const State& st, SurfaceGrid& z, int k, RowBand band, const NodeCoordinates& nodes,
+                            NodeTrace& trace) {
     const int sections = std::clamp<int>(st.section_count, 0, 26);
     if (sections < 1) return;
     const int cols = st.grid_cols;
@@ -140,7 +141,7 @@ void interpolate_orthogonal(State& st, int k, RowBand band, const NodeCoordinate
         const float xb = st.section_x(s2);
         LineCursor line_a(st, s, k);
         LineCursor line_b(st, s2, k);
-        float* out = st.surface_elevation.row(k, i);
+        float* out = z.row(k, i);
         for (int j = 1; j <= cols; ++j) {
             const float y = nodes.ys[static_cast<std::size_t>(j)];
             const bool restart = !y_rising || j == 1;
@@ -158,7 +159,8 @@ void interpolate_orthogonal(State& st, int k, RowBand band, const NodeCoordinate
     }
 }
 
-void interpolate_oblique(State& st, int k, RowBand band, const NodeCoordinates& nodes, NodeTrace& trace) {
+void interpolate_oblique(const State& st, SurfaceGrid& z, int k, RowBand band, const NodeCoordinates& nodes,
+                         NodeTrace& trace) {
     const int sections = std::clamp<int>(st.section_count, 0, 26);
     const int rows = st.grid_rows;
     const int cols = st.grid_cols;
@@ -198,7 +200,7 @@ void interpolate_oblique(State& st, int k, RowBand band, const NodeCoordinates& 
                 const float yb = linear_interpolate(x, xs1, xs2, y2a, y2b);
                 int col_a, col_b;
                 index_range(ys, 1, cols, ya, yb, col_a, col_b);
-                float* out = st.surface_elevation.row(k, i);
+                float* out = z.row(k, i);
                 for (int j = col_a; j <= col_b; ++j) {
                     const float y = ys[static_cast<std::size_t>(j)];
                     out[j] = linear_interpolate(y, ya, yb, za, zb);
@@ -215,7 +217,8 @@ void interpolate_oblique(State& st, int k, RowBand band, const NodeCoordinates& 
     }
 }
 
-void interpolate_axisymmetric(State& st, int k, RowBand band, const NodeCoordinates& nodes, NodeTrace& trace) {
+void interpolate_axisymmetric(const State& st, SurfaceGrid& z, int k, RowBand band, const NodeCoordinates& nodes,
+                              NodeTrace& trace) {
     if (st.section_count < 1) return;
     const int n = point_count(st, 1, k);
     if (n == 0) return;
@@ -234,7 +237,7 @@ void interpolate_axisymmetric(State& st, int k, RowBand band, const NodeCoordina
     const int cols = st.grid_cols;
     for (int i = band.first; i <= band.last; ++i) {
         const float x = nodes.xs[static_cast<std::size_t>(i)];
-        float* out = st.surface_elevation.row(k, i);
+        float* out = z.row(k, i);
         for (int j = 1; j <= cols; ++j) {
             const float y = nodes.ys[static_cast<std::size_t>(j)];
             const double dy = static_cast<double>(y) - axis_y;
@@ -280,10 +283,14 @@ void interpolate_axisymmetric(State& st, int k, RowBand band, const NodeCoordina
 
 // Rows `band` of surface k by the project's method.
 void interpolate_rows(State& st, int k, RowBand band, const NodeCoordinates& nodes, NodeTrace& trace) {
+    // Everything but the surface's rows is only read, through the const state
+    // (whose accessors mark nothing as written).
+    const State& in = st;
+    SurfaceGrid& z = st.surface_elevation;
     switch (st.interpolation_method) {
-    case 1: interpolate_orthogonal(st, k, band, nodes, trace); break;
-    case 2: interpolate_oblique(st, k, band, nodes, trace); break;
-    case 3: interpolate_axisymmetric(st, k, band, nodes, trace); break;
+    case 1: interpolate_orthogonal(in, z, k, band, nodes, trace); break;
+    case 2: interpolate_oblique(in, z, k, band, nodes, trace); break;
+    case 3: interpolate_axisymmetric(in, z, k, band, nodes, trace); break;
     default: break;
     }
 }
