@@ -1,6 +1,7 @@
 #include "platform/work_threads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <system_error>
@@ -10,6 +11,14 @@
 #include "platform/services.h"
 
 namespace vek {
+
+namespace {
+
+std::atomic<std::uint64_t> g_threads_started{0};
+
+}  // namespace
+
+std::uint64_t side_by_side_threads_started() noexcept { return g_threads_started.load(std::memory_order_relaxed); }
 
 int threads_for_work(const Services& services, double work) {
     int most = services.work_threads;
@@ -39,6 +48,7 @@ void run_side_by_side(int threads, const std::function<void(int)>& part) {
     for (int t = 1; t < threads; ++t) {
         try {
             started.emplace_back(guarded, t);
+            g_threads_started.fetch_add(1, std::memory_order_relaxed);
         } catch (const std::system_error&) {
             left.push_back(t);
         }

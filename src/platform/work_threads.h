@@ -3,6 +3,7 @@
 // the line-crossing correction, the check of the elevations) worked side by side
 // on a few threads when their work pays for them.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace vek {
@@ -24,6 +25,9 @@ int threads_for_work(const Services& services, double work);
 // is thrown again here (the first by part number) once every part has ended. The
 // parts must write nothing another part reads or writes.
 void run_side_by_side(int threads, const std::function<void(int)>& part);
+
+// The threads run_side_by_side has started in this process so far.
+std::uint64_t side_by_side_threads_started() noexcept;
 
 // The first and one past the last of `count` items that part t of `threads`
 // takes: contiguous runs of nearly equal length, in order.
