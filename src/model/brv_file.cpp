@@ -144,10 +144,8 @@ FileStatus read_brv_file(State& st, const std::filesystem::path& path) {
     if (status.ok()) {
         auto& window = main_window_or_silent(st.services.main_window);
         window.set_solve_menu_enabled(false);
-        for (int k = 1; k <= st.surface_count; ++k) {
-            st.surface_input_method(k) = 0;
-            interpolate_surface_from_sections(st, k);
-        }
+        for (int k = 1; k <= st.surface_count; ++k) st.surface_input_method(k) = 0;
+        interpolate_surfaces_from_sections(st, st.surface_count);
         window.set_data_menus_enabled(true);
         window.update_3d_menus();
     }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "model/grid_file.h"
 #include "model/physical_bounds.h"
 #include "model/state.h"
 #include "platform/numtext.h"
+#include "platform/work_threads.h"
 
 namespace vek {
 
@@ -290,26 +292,54 @@ private:
     }
 
     // The layers and piezometric surfaces as they lie on the grid: the first
-    // node of each that is not finite.
+    // node of each that is not finite. A large grid is searched in bands of rows
+    // side by side (each surface's rows, surface after surface, shared out in
+    // runs); the first node found of each surface is then reported in order.
     void grid_surfaces() {
         const auto& g = st_.surface_elevation;
         if (g.empty()) return;
-        const int rows = std::min<int>(st_.grid_rows, g.rows());
+        const int rows = std::max(std::min<int>(st_.grid_rows, g.rows()), 0);
         const int cols = std::min<int>(st_.grid_cols, g.cols());
         const int surfaces = std::min<int>(st_.layer_count + st_.piezo_surface_count, g.surfaces());
-        for (int k = 1; k <= surfaces; ++k) {
-            bool found = false;
-            for (int i = 1; i <= rows && !found; ++i) {
-                const float* z = g.row(k, i);
-                for (int j = 1; j <= cols; ++j) {
-                    if (std::isfinite(z[j])) continue;
-                    value(z[j], [k, i, j] {
-                        return "The elevation of surface" + number_text(k) + " at grid row" + number_text(i) +
-                               ", column" + number_text(j);
-                    });
-                    found = true;
-                    break;
+        if (surfaces < 1 || rows < 1 || cols < 1) return;
+        const std::size_t count = static_cast<std::size_t>(surfaces);
+        const int threads =
+            threads_for_work(st_.services, static_cast<double>(surfaces) * static_cast<double>(rows) * cols);
+        // Per surface and thread: the first node found, as row * (cols + 1) + column (0: none).
+        std::vector<std::size_t> first_found(count * static_cast<std::size_t>(threads), 0);
+        const std::size_t units = count * static_cast<std::size_t>(rows);
+        run_side_by_side(threads, [&](int t) {
+            const std::size_t end = share_begin(units, t + 1, threads);
+            for (std::size_t u = share_begin(units, t, threads); u < end;) {
+                const std::size_t c = u / static_cast<std::size_t>(rows);
+                const int band_last = static_cast<int>(std::min<std::size_t>(end - c * rows, rows));
+                const int k = static_cast<int>(c) + 1;
+                for (int i = static_cast<int>(u % static_cast<std::size_t>(rows)) + 1; i <= band_last; ++i) {
+                    const float* z = g.row(k, i);
+                    int j = 1;
+                    while (j <= cols && std::isfinite(z[j])) ++j;
+                    if (j <= cols) {
+                        first_found[c * static_cast<std::size_t>(threads) + static_cast<std::size_t>(t)] =
+                            static_cast<std::size_t>(i) * static_cast<std::size_t>(cols + 1) +
+                            static_cast<std::size_t>(j);
+                        break;
+                    }
                 }
+                u = c * static_cast<std::size_t>(rows) + static_cast<std::size_t>(band_last);
+            }
+        });
+        for (int k = 1; k <= surfaces; ++k) {
+            for (int t = 0; t < threads; ++t) {
+                const std::size_t at = first_found[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(threads) +
+                                                   static_cast<std::size_t>(t)];
+                if (at == 0) continue;
+                const int i = static_cast<int>(at / static_cast<std::size_t>(cols + 1));
+                const int j = static_cast<int>(at % static_cast<std::size_t>(cols + 1));
+                value(g.row(k, i)[j], [k, i, j] {
+                    return "The elevation of surface" + number_text(k) + " at grid row" + number_text(i) + ", column" +
+                           number_text(j);
+                });
+                break;
             }
         }
     }

@@ -33,6 +33,13 @@ int find_point_interval(const State& st, int s, int k);
 // axisymmetric: nothing is written from it).
 void interpolate_surface_from_sections(State& st, int k);
 
+// Every surface 1..last whose input method is cross-sections (0), each as
+// interpolate_surface_from_sections fills it, in order. Where the work (surfaces
+// times grid nodes) is large, bands of rows of them are interpolated side by side
+// on threads_for_work(st.services, work) threads (platform/work_threads.h); the
+// surfaces and node_x / node_y are left as one thread leaves them, to the bit.
+void interpolate_surfaces_from_sections(State& st, int last);
+
 // The first cross-section the interpolation reads (section 1 alone when
 // axisymmetric) on which the sliding surface (surface surface_count) has no line
 // of two points or more; 0 when it has such a line on every one of them, so that

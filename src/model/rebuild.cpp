@@ -11,12 +11,12 @@
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"
+#include "platform/work_threads.h"
 
 namespace vek {
 
 namespace {
 
-constexpr int kCrossSections = 0;
 constexpr int kGridFile = 1;
 constexpr int kConstantDepth = 2;
 
@@ -52,16 +52,14 @@ void blanks_to_base(State& st, int k) {
 }
 
 // Lowers every layer top L = NL-1..1 (grid-file layers excepted) to the lowest of
-// the layer tops above it, where it rises above them. corrected(L) tells which
-// layers were lowered. Row by row, with the running minimum of the tops above.
-void correct_line_crossings(State& st, std::array<bool, 52>& corrected) {
-    corrected.fill(false);
+// the layer tops above it, where it rises above them, in rows band_first..band_last.
+// corrected(L) is set for the layers it lowered. Row by row, with the running
+// minimum of the tops above (`lowest_above`, room for the grid's columns).
+void correct_line_crossings_in_rows(State& st, int band_first, int band_last, std::vector<float>& lowest_above,
+                                    std::array<bool, 52>& corrected) {
     const int nl = st.layer_count;
-    if (nl < 2) return;
-    const int rows = st.grid_rows;
     const int cols = st.grid_cols;
-    std::vector<float> lowest_above(static_cast<std::size_t>(cols) + 1);
-    for (int i = 1; i <= rows; ++i) {
+    for (int i = band_first; i <= band_last; ++i) {
         const float* ground = st.surface_elevation.row(nl, i);
         std::copy(ground, ground + cols + 1, lowest_above.begin());
         for (int layer = nl - 1; layer >= 1; --layer) {
@@ -83,6 +81,35 @@ void correct_line_crossings(State& st, std::array<bool, 52>& corrected) {
     }
 }
 
+// The correction over the whole grid. Each row stands alone, so a large grid has
+// bands of rows corrected side by side, each thread with its own running minimum
+// and its own note of the layers it lowered.
+void correct_line_crossings(State& st, std::array<bool, 52>& corrected) {
+    corrected.fill(false);
+    const int nl = st.layer_count;
+    if (nl < 2) return;
+    const int rows = st.grid_rows;
+    const std::size_t width = static_cast<std::size_t>(std::max<int>(st.grid_cols, 0)) + 1;
+    const double work = static_cast<double>(nl) * std::max(rows, 0) * std::max<int>(st.grid_cols, 0);
+    const int threads = threads_for_work(st.services, work);
+    if (threads <= 1) {
+        std::vector<float> lowest_above(width);
+        correct_line_crossings_in_rows(st, 1, rows, lowest_above, corrected);
+        return;
+    }
+    std::vector<std::vector<float>> lowest_above(static_cast<std::size_t>(threads), std::vector<float>(width));
+    std::vector<std::array<bool, 52>> lowered(static_cast<std::size_t>(threads));
+    for (std::array<bool, 52>& flags : lowered) flags.fill(false);
+    run_side_by_side(threads, [&](int t) {
+        const auto first = static_cast<int>(share_begin(static_cast<std::size_t>(rows), t, threads));
+        const auto end = static_cast<int>(share_begin(static_cast<std::size_t>(rows), t + 1, threads));
+        correct_line_crossings_in_rows(st, first + 1, end, lowest_above[static_cast<std::size_t>(t)],
+                                       lowered[static_cast<std::size_t>(t)]);
+    });
+    for (const std::array<bool, 52>& flags : lowered)
+        for (std::size_t layer = 0; layer < flags.size(); ++layer) corrected[layer] = corrected[layer] || flags[layer];
+}
+
 void rebuild(State& st, RebuildOptions opt) {
     const int nl = st.layer_count;
     const int np = st.piezo_surface_count;
@@ -94,9 +121,7 @@ void rebuild(State& st, RebuildOptions opt) {
     const int last = opt.include_sliding_surface ? ns : ns - 1;
 
     // Cross-section based surfaces.
-    for (int k = 1; k <= last; ++k) {
-        if (method_of(st, k) == kCrossSections) interpolate_surface_from_sections(st, k);
-    }
+    interpolate_surfaces_from_sections(st, last);
 
     // Blank nodes of grid-file surfaces take the base elevation, before any
     // constant-depth surface hangs from them.

@@ -2,7 +2,7 @@
 // The outside world as the core sees it: dialogs, the mouse pointer, today's date,
 // and the windows of the program. Each pointer is set by the program (or by a test);
 // a null pointer means the service is absent and the accessor in the owning area
-// falls back to a silent default.
+// falls back to a silent default. Nothing here is saved with a project.
 namespace vek {
 
 class DialogService;      // platform/dialogs.h
@@ -29,6 +29,10 @@ struct Services {
     SearchInfoPort* search_info = nullptr;
     RowHelp* row_help = nullptr;
     SectionEditorPort* section_editor = nullptr;
+    // The most threads the core's own large steps (the surfaces rebuilt when a
+    // project is read, the check of their elevations) may run on; 0: as many as
+    // the processors and the work pay for (platform/work_threads.h).
+    int work_threads = 0;
 };
 
 }  // namespace vek

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <iomanip>
 #include <memory>
 #include <new>
@@ -54,7 +55,8 @@ constexpr const char* kHelp =
     "  --threads N      evaluate the trials on N threads (1 to 256; the results are the same\n"
     "                   on any number); by default VEK_SEARCH_THREADS, or every processor\n"
     "                   the search's work pays for (one for a small search); fewer when\n"
-    "                   their trial contexts would not fit in the memory free\n"
+    "                   their trial contexts would not fit in the memory free. The surfaces\n"
+    "                   rebuilt as the file is read take no more threads than that\n"
     "  --summary FILE   also writes the search summary text file (every trial), as the\n"
     "                   search summary window's Save As does\n"
     "  --help           this text\n"
@@ -129,6 +131,10 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     // columns of a trial rather than once per grid row.
     SteadyTicker ticker;
     st->services.ticker = &ticker;
+    // The number of threads asked for holds from start to exit: the surfaces
+    // rebuilt as the project is read take no more.
+    st->services.work_threads =
+        args.threads > 0 ? args.threads : parse_search_threads(std::getenv("VEK_SEARCH_THREADS"));
     if (!open_project_for_command(*st, args.file, args.method, "vek-search", err)) return 2;
 
     // As the search command: the data check first; a material with incorrect
