@@ -22,7 +22,7 @@ public:
     static constexpr int kNone = -1;
 
     // Items first..last (first >= 0); the walk starts at first.
-    OrderedAhead(int first, int last) : last_(last) {
+    OrderedAhead(int first, int last) : first_(first), last_(last) {
         next_.store(first, std::memory_order_relaxed);
         consumed_.store(first, std::memory_order_relaxed);
         for (auto& r : ready_) r.store(kNone, std::memory_order_relaxed);
@@ -66,10 +66,12 @@ public:
         for (int held = flag.load(std::memory_order_acquire); held != i; held = flag.load(std::memory_order_acquire))
             flag.wait(held, std::memory_order_acquire);
     }
-    // The walk is done with item i: its slot is free.
+    // The walk is done with item i: its slot is free. A helper waiting for a
+    // slot is woken when a quarter of the slots are free (a wake-up is a
+    // system call, costly beside an item's work), or at the close.
     void done_with(int i) {
         consumed_.store(i + 1, std::memory_order_release);
-        consumed_.notify_all();  // a system call only when a helper waits for a slot
+        if ((i + 1 - first_) % kWakeEvery == 0) consumed_.notify_all();
     }
     // No more items are handed out.
     void close() {
@@ -80,7 +82,8 @@ public:
     }
 
 private:
-    const int last_;
+    static constexpr int kWakeEvery = Window >= 4 ? Window / 4 : 1;
+    const int first_, last_;
     std::array<std::atomic<int>, Window> ready_;  // the item each slot holds done (kNone: none yet)
     std::atomic<int> next_{0};                     // the next item handed out
     std::atomic<int> consumed_{0};                 // the items before this one the walk is done with
