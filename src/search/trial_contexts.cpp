@@ -639,7 +639,10 @@ void ParallelTrialEvaluator::work(int index) {
         }
         if (job == nullptr) {
             // The rows of a trial another worker evaluates, when it offers some.
-            if (RowHelp::Rows* rows = helps_.join()) {
+            // As many helpers in a trial's rows as there are helpers for
+            // each worker evaluating trials.
+            const int most = std::max(1, (static_cast<int>(threads_.size()) - trial_workers_) / std::max(trial_workers_, 1));
+            if (RowHelp::Rows* rows = helps_.join(most)) {
                 lock.unlock();
                 const int done = rows->help();
                 lock.lock();
