@@ -525,8 +525,7 @@ template <bool kJanbu, bool kQuake>
 class BishopJanbuSolver::TermsAhead final : public RowHelp::Rows {
 public:
     TermsAhead(const BishopJanbuSolver& s, const std::vector<std::size_t>& start, TermBlock* room, double f, double fj)
-        : s_(s), start_(start), room_(room), f_(f), fj_(fj),
-          ahead_(0, static_cast<int>(start.size()) - 2) {}
+        : s_(s), start_(start), room_(room), f_(f), fj_(fj), ahead_(0, static_cast<int>(start.size()) - 2) {}
 
     int help() override {
         int done = 0;
@@ -748,7 +747,7 @@ void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, 
 
 template <bool kJanbu, bool kQuake>
 void BishopJanbuSolver::add_block_sums(std::size_t first, std::size_t n, const TermBlock& b,
-                                        IterationSums& block_sums) {
+                                       IterationSums& block_sums) {
     const BishopColumns& c = *columns_;
     // The sums stay local to the loop (nothing the loop calls can reach them).
     IterationSums sums = block_sums;

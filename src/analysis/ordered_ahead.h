@@ -85,8 +85,8 @@ private:
     static constexpr int kWakeEvery = Window >= 4 ? Window / 4 : 1;
     const int first_, last_;
     std::array<std::atomic<int>, Window> ready_;  // the item each slot holds done (kNone: none yet)
-    std::atomic<int> next_{0};                     // the next item handed out
-    std::atomic<int> consumed_{0};                 // the items before this one the walk is done with
+    std::atomic<int> next_{0};                    // the next item handed out
+    std::atomic<int> consumed_{0};                // the items before this one the walk is done with
     std::atomic<bool> closed_{false};
 };
 

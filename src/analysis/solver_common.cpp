@@ -45,8 +45,8 @@ void BishopColumns::reserve(std::size_t n, std::size_t ready) {
 
 void BishopColumns::make_ready(std::size_t first, std::size_t end) {
     for (auto* a : {&loaded_weight, &friction_share, &normal_force}) a->make_ready(first, end);
-    for (auto* a : {&cos_delta, &sin_ay, &cos_ay, &normal_x, &pore_force, &cohesion_force, &tan_phi, &arm_y, &arm_n,
-                    &arm_s})
+    for (auto* a :
+         {&cos_delta, &sin_ay, &cos_ay, &normal_x, &pore_force, &cohesion_force, &tan_phi, &arm_y, &arm_n, &arm_s})
         a->make_ready(first, end);
     flags.make_ready(first, end);
     index.make_ready(first, end);

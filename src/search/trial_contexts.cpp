@@ -351,7 +351,10 @@ public:
             bool rigorous;
             int spare;
             Reach(Context& ctx, const ColumnReach& a, const ColumnReach& h)
-                : c(ctx), all(a), had(h), rigorous(ctx.st_->analysis_method == 3 || ctx.st_->analysis_method == 4),
+                : c(ctx),
+                  all(a),
+                  had(h),
+                  rigorous(ctx.st_->analysis_method == 3 || ctx.st_->analysis_method == 4),
                   spare(ctx.st_->surface_count + 1) {}  // the spare surface: written by the rigorous methods only
             void fill(int r0, int r1, int c0, int c1) const {
                 if (r0 > r1 || c0 > c1) return;
@@ -641,7 +644,8 @@ void ParallelTrialEvaluator::work(int index) {
             // The rows of a trial another worker evaluates, when it offers some.
             // As many helpers in a trial's rows as there are helpers for
             // each worker evaluating trials.
-            const int most = std::max(1, (static_cast<int>(threads_.size()) - trial_workers_) / std::max(trial_workers_, 1));
+            const int most =
+                std::max(1, (static_cast<int>(threads_.size()) - trial_workers_) / std::max(trial_workers_, 1));
             if (RowHelp::Rows* rows = helps_.join(most)) {
                 lock.unlock();
                 const int done = rows->help();
