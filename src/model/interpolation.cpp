@@ -89,6 +89,16 @@ struct NodeTrace {
             y = o.y;
         }
     }
+    // A row (pass order `at`) gave node_x x_row and, when it has columns
+    // 1..cols, node_y the node Y of the last (ys: the node Ys by column).
+    void row_gave(std::uint64_t at, float x_row, const std::vector<float>& ys, int cols) {
+        x_at = at;
+        x = x_row;
+        if (cols >= 1) {
+            y_at = at;
+            y = ys[static_cast<std::size_t>(cols)];
+        }
+    }
     void leave_in(State& st) const {
         if (x_at != 0) st.node_x = x;
         if (y_at != 0) st.node_y = y;
@@ -149,13 +159,7 @@ void interpolate_orthogonal(const State& st, SurfaceGrid& z, int k, RowBand band
             const float zb = line_b.value_at(y, restart);
             out[j] = linear_interpolate(x, xa, xb, za, zb);
         }
-        const auto at = static_cast<std::uint64_t>(i);
-        trace.x_at = at;
-        trace.x = x;
-        if (cols >= 1) {
-            trace.y_at = at;
-            trace.y = nodes.ys[static_cast<std::size_t>(cols)];
-        }
+        trace.row_gave(static_cast<std::uint64_t>(i), x, nodes.ys, cols);
     }
 }
 
@@ -271,13 +275,7 @@ void interpolate_axisymmetric(const State& st, SurfaceGrid& z, int k, RowBand ba
             const double z0 = pz[static_cast<std::size_t>(m - 1)], z1 = pz[static_cast<std::size_t>(m)];
             out[j] = static_cast<float>(z0 + (p - y0) * (z1 - z0) / (y1 - y0));
         }
-        const auto at = static_cast<std::uint64_t>(i);
-        trace.x_at = at;
-        trace.x = x;
-        if (cols >= 1) {
-            trace.y_at = at;
-            trace.y = nodes.ys[static_cast<std::size_t>(cols)];
-        }
+        trace.row_gave(static_cast<std::uint64_t>(i), x, nodes.ys, cols);
     }
 }
 

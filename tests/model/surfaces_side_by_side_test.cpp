@@ -17,6 +17,7 @@
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/work_threads.h"
+#include "support/message_recorder.h"
 #include "surface_test_project.h"
 
 namespace vek {
@@ -24,25 +25,6 @@ namespace {
 
 using test::GridSpec;
 using test::set_line;
-
-// Messages kept in order; questions get their cancelling answer.
-class KeptMessages final : public DialogService {
-public:
-    MessageAnswer message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&) override {
-        texts.push_back(text);
-        return cancelling_answer(buttons);
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> open_file(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
-    bool choose_printer() override { return false; }
-    void help(int) override {}
-    void beep() override {}
-
-    std::vector<std::string> texts;
-};
 
 // 801 rows over X 0..100 (spacing 1/8) and 1025 columns over Y 0..100 (spacing
 // 100/1024): every node coordinate is exact. Five of its seven surfaces come from
@@ -96,7 +78,7 @@ struct Rebuilt {
 
 Rebuilt rebuilt_on(int method, int threads) {
     auto st = large_project(method);
-    KeptMessages dialogs;
+    test::MessageRecorder dialogs;
     st->services.dialogs = &dialogs;
     st->services.work_threads = threads;
     st->sliding_surface_from_grid_file = kTrue;
