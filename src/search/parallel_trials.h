@@ -232,7 +232,8 @@ private:
     StateTrialEvaluator main_;
     GroundLift ground_lift_;  // the ground nodes a hard layer lifts, read by every context
     std::chrono::milliseconds yield_interval_;
-    int trial_workers_ = 0;  // workers 0..trial_workers_-1 evaluate trials
+    int trial_workers_ = 0;      // workers 0..trial_workers_-1 evaluate trials
+    int helpers_per_trial_ = 1;  // the most helpers in the rows a trial offers
 
     // Guarded by mutex_.
     mutable std::mutex mutex_;

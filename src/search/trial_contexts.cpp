@@ -557,6 +557,9 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
         free_contexts_.push_back(contexts_.back().get());
     }
     contexts_left_ = trial_workers_;
+    // As many helpers in a trial's rows as there are helpers for each worker
+    // evaluating trials.
+    helpers_per_trial_ = std::max(1, (threads - trial_workers_) / std::max(trial_workers_, 1));
     helps_.reserve(static_cast<std::size_t>(threads));
     start_workers(threads, reach.box);
 }
@@ -642,11 +645,7 @@ void ParallelTrialEvaluator::work(int index) {
         }
         if (job == nullptr) {
             // The rows of a trial another worker evaluates, when it offers some.
-            // As many helpers in a trial's rows as there are helpers for
-            // each worker evaluating trials.
-            const int most =
-                std::max(1, (static_cast<int>(threads_.size()) - trial_workers_) / std::max(trial_workers_, 1));
-            if (RowHelp::Rows* rows = helps_.join(most)) {
+            if (RowHelp::Rows* rows = helps_.join(helpers_per_trial_)) {
                 lock.unlock();
                 const int done = rows->help();
                 lock.lock();
