@@ -203,7 +203,9 @@ private:
 
     // The workers and their contexts (trial_contexts.cpp).
     void start_workers(int threads, const ColumnReach& project_box);
-    void make_project_ready(const ColumnReach& box);
+    // Rows first_row..last_row of the project's pages the end solves in made
+    // ready (see project_ready_), and its per-row arrays with `row_arrays`.
+    void make_project_ready(int first_row, int last_row, bool row_arrays);
     void stop_workers();
     void work(int index);
     void evaluate_job(Context& ctx, Job& job);
@@ -234,6 +236,11 @@ private:
     std::chrono::milliseconds yield_interval_;
     int trial_workers_ = 0;      // workers 0..trial_workers_-1 evaluate trials
     int helpers_per_trial_ = 1;  // the most helpers in the rows a trial offers
+    // The project's nodes the end solves in still to be made ready (rows
+    // first_row.. of the first trials' reach), and whether its per-row arrays
+    // are; the calling thread's.
+    ColumnReach project_ready_;
+    bool project_row_arrays_ready_ = false;
 
     // Guarded by mutex_.
     mutable std::mutex mutex_;

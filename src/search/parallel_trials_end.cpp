@@ -161,10 +161,19 @@ void ParallelTrialEvaluator::begin_end_work() {
     handed_.unsettle();
 }
 
-bool ParallelTrialEvaluator::end_work_left() const { return end_.left(handed_.solved_reach()); }
+bool ParallelTrialEvaluator::end_work_left() const {
+    // The project's pages once the first trial is in (see make_project_ready).
+    return end_.left(handed_.solved_reach()) || (handed_.any_evaluated() && !project_ready_.empty());
+}
 
 void ParallelTrialEvaluator::end_work_step() {
-    end_.step(project_, main_, handed_.section_row(), handed_.solved_reach());
+    if (end_.step(project_, main_, handed_.section_row(), handed_.solved_reach())) return;
+    if (project_ready_.empty()) return;
+    const int first = project_ready_.first_row;
+    const int last = std::min(project_ready_.last_row, first + rows_per_step(project_ready_) - 1);
+    make_project_ready(first, last, !project_row_arrays_ready_);
+    project_row_arrays_ready_ = true;
+    project_ready_.first_row = last + 1;
 }
 
 void ParallelTrialEvaluator::finish_end_work() {
@@ -185,6 +194,18 @@ void ParallelTrialEvaluator::finish_end_work() {
         share(first, last, rest);
     }
     end_.rest_done(main_, handed_.solved_reach());
+    if (!project_ready_.empty()) {
+        // What is left of the project's pages, side by side.
+        if (!project_row_arrays_ready_) make_project_ready(1, 0, true);  // the per-row arrays, on this thread
+        project_row_arrays_ready_ = true;
+        struct Ready final : RowBands::Work {
+            ParallelTrialEvaluator& e;
+            explicit Ready(ParallelTrialEvaluator& ev) : e(ev) {}
+            void rows(int first_row, int last_row) override { e.make_project_ready(first_row, last_row, false); }
+        } ready(*this);
+        share(project_ready_.first_row, project_ready_.last_row, ready);
+        project_ready_ = ColumnReach{};
+    }
 }
 
 // --- Bands of rows done side by side -----------------------------------------------

@@ -571,27 +571,34 @@ void ParallelTrialEvaluator::start_workers(int threads, const ColumnReach& proje
     try {
         sleepers_.make(static_cast<std::size_t>(threads));
         for (int k = 0; k < threads; ++k) threads_.emplace_back([this, k] { work(k); });
-        make_project_ready(project_box);
+        // The project's own pages over the first trials' reach are made ready
+        // while the search waits for its trials, once the first is in (not
+        // beside the contexts' own first memory).
+        project_ready_ = project_box;
+        project_ready_.first_row = std::max(project_ready_.first_row, 1);
+        project_ready_.last_row = std::min(project_ready_.last_row, static_cast<int>(project_.grid_rows));
+        project_row_arrays_ready_ = false;
     } catch (...) {
         stop_workers();
         throw;
     }
 }
 
-// While the workers start: the end of the search solves its
-// last trial in the project, whose own pages over the first trials' reach
-// (the sliding surface and the per-column results) the trials never wrote;
-// they are made ready now rather than one by one at the end. The interslice
-// grids too, whatever the method: the end clears what an earlier solution
-// left in them over every trial's reach, and reads them to do so. The
-// workers read only the surfaces below the sliding surface of the project
-// meanwhile.
-void ParallelTrialEvaluator::make_project_ready(const ColumnReach& box) {
-    if (box.empty()) return;
+// The end of the search solves its last trial in the project, whose own
+// pages over the first trials' reach (the sliding surface and the per-column
+// results) the trials never wrote: they are made ready while the search waits
+// for its trials, a band of rows at a time, rather than one by one at the end.
+// The interslice grids too, whatever the method: the end clears what an
+// earlier solution left in them over every trial's reach, and reads them to
+// do so. The workers read only the surfaces below the sliding surface of the
+// project meanwhile.
+void ParallelTrialEvaluator::make_project_ready(int first_row, int last_row, bool row_arrays) {
+    const ColumnReach& box = project_ready_;
+    if (box.first_col > box.last_col) return;
     const bool rigorous = project_.analysis_method == 3 || project_.analysis_method == 4;
     const int ns = project_.surface_count;
-    make_grid_arrays_ready(project_, box.first_row, box.last_row, box.first_col, box.last_col, ns,
-                           rigorous ? ns + 1 : ns, true);
+    make_grid_arrays_ready(project_, first_row, last_row, box.first_col, box.last_col, ns, rigorous ? ns + 1 : ns, true,
+                           row_arrays);
 }
 
 void ParallelTrialEvaluator::stop_workers() {
