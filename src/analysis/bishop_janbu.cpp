@@ -139,6 +139,8 @@ private:
     LateralBalancing balancing_;
     // The terms of a block of columns (block_terms).
     TermBlock block_;
+    // The workspace's term_block_start lists this pass's blocks.
+    bool term_blocks_listed_ = false;
     PassSums pass_;
     IterationSums sums_;
     float f_ = 1.0f, fj_ = 1.0f;
@@ -303,6 +305,7 @@ void BishopJanbuSolver::start_pass() {
     st_.janbu_factor_of_safety = fj_;
     truncate_solution_messages(st_, start_messages_);
     n_ = 0;
+    term_blocks_listed_ = false;
     begin_pass(st_, pass_, pass_reach());
     apply_external_forces(st_, ctx_, variant_, pass_, pass_reach());
     forget_piezo_warnings();
@@ -569,19 +572,24 @@ bool BishopJanbuSolver::later_columns_helped(IterationSums& sums) {
     if (help == nullptr || columns_->count < kColumnsWorthOffering) return false;
     const std::vector<std::size_t>& row_start = ws_->row_start;
     std::vector<std::size_t>& start = ws_->term_block_start;
-    try {
-        if (ws_->terms_ahead.size() < static_cast<std::size_t>(kBlocksAhead))
-            ws_->terms_ahead.resize(static_cast<std::size_t>(kBlocksAhead));
-        // The blocks later_columns takes: a row's kept columns kTermBlock at a time.
-        start.clear();
-        for (int i = 1; i <= ctx_.rows; ++i) {
-            const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
-            for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock)
-                start.push_back(first);
+    // The blocks later_columns takes (a row's kept columns kTermBlock at a
+    // time), listed once a pass: the kept columns stay as its first
+    // iteration left them.
+    if (!term_blocks_listed_) {
+        try {
+            if (ws_->terms_ahead.size() < static_cast<std::size_t>(kBlocksAhead))
+                ws_->terms_ahead.resize(static_cast<std::size_t>(kBlocksAhead));
+            start.clear();
+            for (int i = 1; i <= ctx_.rows; ++i) {
+                const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
+                for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock)
+                    start.push_back(first);
+            }
+            start.push_back(columns_->count);
+        } catch (const std::bad_alloc&) {
+            return false;  // the sums work the blocks out themselves
         }
-        start.push_back(columns_->count);
-    } catch (const std::bad_alloc&) {
-        return false;  // the sums work the blocks out themselves
+        term_blocks_listed_ = true;
     }
     TermsAhead<kJanbu, kQuake> ahead(*this, start, ws_->terms_ahead.data(), f_, fj_);
     try {
