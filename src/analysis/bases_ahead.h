@@ -71,18 +71,21 @@ private:
     Ahead rows_;
 };
 
-// The base of active column j of row i in `b`: the one worked out ahead when
-// `ahead` (the row's bases, or null) holds it next (`next` then moves on),
-// else worked out now.
-inline void take_column_base(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const RowSurfaces& rs,
-                             int i, int j, const RowBases* ahead, std::size_t& next, ColumnBase& b, bool& bad_piezo) {
+// The base of active column j of row i: the one worked out ahead when `ahead`
+// (the row's bases, or null) holds it next (`next` then moves on), read where
+// it lies, else worked out now into `room`. (Read in place: a copy of the base
+// written by another thread, then read field by field, cost the walk more than
+// the fields themselves.)
+inline const ColumnBase& take_column_base(State& st, const ColumnContext& ctx, const ColumnModelVariant& v,
+                                          const RowSurfaces& rs, int i, int j, const RowBases* ahead, std::size_t& next,
+                                          ColumnBase& room, bool& bad_piezo) {
     if (ahead != nullptr && next < ahead->count && ahead->bases[next].j == j) {
-        b = ahead->bases[next].b;
-        bad_piezo = ahead->bases[next].bad_piezo;
-        ++next;
-    } else {
-        compute_column_base(st, ctx, v, rs, i, j, b, &bad_piezo);
+        const RowBases::Base& done = ahead->bases[next++];
+        bad_piezo = done.bad_piezo;
+        return done.b;
     }
+    compute_column_base(st, ctx, v, rs, i, j, room, &bad_piezo);
+    return room;
 }
 
 // A walk's rows offered to `help`, when there is a helper and the reach is worth

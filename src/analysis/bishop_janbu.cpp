@@ -85,7 +85,7 @@ private:
     void start();
     void start_pass();
     void first_iteration();
-    void walk_row(int i, RowSurfaces& rs, ColumnBase& b);
+    void walk_row(int i, RowSurfaces& rs, ColumnBase& room);
     void settle_columns();
     template <bool kJanbu, bool kUnitFactors>
     void first_terms(std::size_t from, std::size_t end, IterationSums& sums);
@@ -341,7 +341,7 @@ void BishopJanbuSolver::first_iteration() {
 }
 
 // The columns of row i within the reach box, in the first iteration.
-void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
+void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& room) {
     BishopColumns& columns = *columns_;
     load_row_surfaces(st_, ctx_, i, rs);
     const float* zs_row = rs.z[static_cast<std::size_t>(ctx_.ns)];
@@ -363,7 +363,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b) {
         active_count_ += 1;
         const std::size_t at = node_index(ctx_, i, j);
         bool bad_piezo = false;
-        take_column_base(st_, ctx_, variant_, rs, i, j, ahead, next_ahead, b, bad_piezo);
+        const ColumnBase& b = take_column_base(st_, ctx_, variant_, rs, i, j, ahead, next_ahead, room, bad_piezo);
         if (bad_piezo) {
             settle_columns();  // the terms of the columns before come first
             warn_bad_piezo(b.material);

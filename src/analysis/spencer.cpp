@@ -236,7 +236,7 @@ private:
     Ending prepare(const ColumnReach* reach);
     void start_trial();
     void first_iteration();
-    void walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row, double& row_weight);
+    void walk_row(int i, RowSurfaces& rs, ColumnBase& room, RowSums& row, double& row_weight);
     void keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength, std::int32_t index, float f,
               float stress);
     void repeat_first_iteration();
@@ -518,7 +518,7 @@ void SpencerSolver::first_iteration() {
     first_driving_force_size_ = driving_force_size_;
 }
 
-void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row, double& row_weight) {
+void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& room, RowSums& row, double& row_weight) {
     float* const stress_base = st_.col_normal_stress.raw().data();
     load_row_surfaces(st_, ctx_, i, rs);
     const float* zs_row = rs.z[static_cast<std::size_t>(ctx_.ns)];
@@ -545,7 +545,7 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& b, RowSums& row
         }
         active_count_ += 1;
         bool bad_piezo = false;
-        take_column_base(st_, ctx_, variant_, rs, i, j, ahead, next_ahead, b, bad_piezo);
+        const ColumnBase& b = take_column_base(st_, ctx_, variant_, rs, i, j, ahead, next_ahead, room, bad_piezo);
         if (bad_piezo) warn_bad_piezo(b.material);
         add_column_to_pass(pass_, b, ctx_, variant_);
 
