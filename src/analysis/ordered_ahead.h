@@ -10,6 +10,15 @@
 // still doing, a helper for the walk to free a slot), and is woken only then.
 // What an item's slot holds is published by ready() and seen by the walk
 // after wait_ready() (release and acquire).
+//
+// Every store a waiting thread may sleep on is sequentially consistent. The
+// standard library's notify looks at a count of waiters before it makes the
+// system call, and the waiter counts itself before it looks at the value: a
+// plain (release) store may still sit in the processor's store buffer, behind
+// the item's own writes, when the notifier reads that count, so the notifier
+// could find nobody waiting while the waiter finds the old value and sleeps
+// for good. A sequentially consistent store is visible before the count is
+// read.
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -50,7 +59,7 @@ public:
     // Item i (claimed) is done: its slot holds it.
     void ready(int i) {
         std::atomic<int>& flag = ready_[slot(i)];
-        flag.store(i, std::memory_order_release);
+        flag.store(i, std::memory_order_seq_cst);
         flag.notify_all();  // a system call only when the walk waits for it
     }
 
@@ -70,14 +79,14 @@ public:
     // slot is woken when a quarter of the slots are free (a wake-up is a
     // system call, costly beside an item's work), or at the close.
     void done_with(int i) {
-        consumed_.store(i + 1, std::memory_order_release);
+        consumed_.store(i + 1, std::memory_order_seq_cst);
         if ((i + 1 - first_) % kWakeEvery == 0) consumed_.notify_all();
     }
     // No more items are handed out.
     void close() {
-        closed_.store(true, std::memory_order_release);
+        closed_.store(true, std::memory_order_seq_cst);
         // A helper waiting for a slot sees consumed_ change and then the close.
-        consumed_.store(last_ + 1, std::memory_order_release);
+        consumed_.store(last_ + 1, std::memory_order_seq_cst);
         consumed_.notify_all();
     }
 
