@@ -51,7 +51,7 @@ int BasesAhead::help() {
 
 const RowBases& BasesAhead::row(int i) {
     if (rows_.take_own(i)) return take(i);  // nobody has taken it: the walk does it itself
-    rows_.wait_ready(i);
+    rows_.wait_ready_helping(i, [this](int j) { work_out(j, slot(j)); });
     return slot(i);
 }
 

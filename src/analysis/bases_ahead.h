@@ -4,7 +4,9 @@
 // nothing else to do (RowHelp); whoever takes a row works out the base of
 // every active column of it (compute_column_base, which writes only that
 // row's nodes), and the walk, row after row in order, takes the row's bases
-// as they are (doing a row itself when nobody has taken it yet). A row is
+// as they are (doing a row itself when nobody has taken it yet, and rows
+// further on that nobody has taken while a helper still does the row it is
+// at). A row is
 // worked out as the walk would work it out at that moment: the walk changes
 // nothing of a row before it comes to it. At most kRowsAhead rows are ahead
 // of the walk, in room kept by the workspace (see OrderedAhead).

@@ -543,7 +543,7 @@ public:
     // done with it.
     const TermBlock& block(int k) {
         if (ahead_.take_own(k)) work_out(k);
-        else ahead_.wait_ready(k);
+        else ahead_.wait_ready_helping(k, [this](int j) { work_out(j); });
         return room_[Ahead::slot(k)];
     }
     void done_with(int k) { ahead_.done_with(k); }

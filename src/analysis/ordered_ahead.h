@@ -44,16 +44,10 @@ public:
     // taken, or closed).
     int claim() {
         for (;;) {
-            if (closed_.load(std::memory_order_acquire)) return kNone;
-            int i = next_.load(std::memory_order_relaxed);
-            if (i > last_) return kNone;
-            const int consumed = consumed_.load(std::memory_order_acquire);
-            if (i >= consumed + Window) {
-                consumed_.wait(consumed, std::memory_order_acquire);
-                continue;
-            }
-            // consumed_ only grows: item i still fits once it is this thread's.
-            if (next_.compare_exchange_weak(i, i + 1, std::memory_order_acq_rel, std::memory_order_relaxed)) return i;
+            int consumed = 0;
+            const int i = try_claim(consumed);
+            if (i != kFull) return i;
+            consumed_.wait(consumed, std::memory_order_acquire);
         }
     }
     // Item i (claimed) is done: its slot holds it.
@@ -75,6 +69,23 @@ public:
         for (int held = flag.load(std::memory_order_acquire); held != i; held = flag.load(std::memory_order_acquire))
             flag.wait(held, std::memory_order_acquire);
     }
+    // The same, but rather than sleep while a helper still does item i, the
+    // walk does the next items nobody has taken, as a helper would
+    // (`work_out(j)` fills slot j; it is then ready), until item i is ready
+    // or none is left to take: with few helpers the walk would otherwise
+    // wait for each item in turn.
+    template <typename WorkOut>
+    void wait_ready_helping(int i, WorkOut&& work_out) {
+        const std::atomic<int>& flag = ready_[slot(i)];
+        while (flag.load(std::memory_order_acquire) != i) {
+            int consumed = 0;
+            const int j = try_claim(consumed);
+            if (j == kNone || j == kFull) break;
+            work_out(j);
+            ready(j);
+        }
+        wait_ready(i);
+    }
     // The walk is done with item i: its slot is free. A helper waiting for a
     // slot is woken when a quarter of the slots are free (a wake-up is a
     // system call, costly beside an item's work), or at the close.
@@ -91,6 +102,22 @@ public:
     }
 
 private:
+    static constexpr int kFull = -2;
+    // The next item to do when its slot is free: kNone when none is left to
+    // take (all taken, or closed), kFull when every slot is ahead (`consumed`
+    // then holds what the walk was done with).
+    int try_claim(int& consumed) {
+        for (;;) {
+            if (closed_.load(std::memory_order_acquire)) return kNone;
+            int i = next_.load(std::memory_order_relaxed);
+            if (i > last_) return kNone;
+            consumed = consumed_.load(std::memory_order_acquire);
+            if (i >= consumed + Window) return kFull;
+            // consumed_ only grows: item i still fits once it is this thread's.
+            if (next_.compare_exchange_weak(i, i + 1, std::memory_order_acq_rel, std::memory_order_relaxed)) return i;
+        }
+    }
+
     static constexpr int kWakeEvery = Window >= 4 ? Window / 4 : 1;
     const int first_, last_;
     std::array<std::atomic<int>, Window> ready_;  // the item each slot holds done (kNone: none yet)

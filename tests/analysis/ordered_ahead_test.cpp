@@ -1,5 +1,6 @@
 // Items worked out ahead of a walk that takes them in order: every item is done
-// exactly once, by a helper or by the walk, the walk finds each item's whole
+// exactly once, by a helper or by the walk (which does items further on while
+// a helper still does the one it waits for), the walk finds each item's whole
 // slot as its doer left it, and neither side sleeps for good (a run that
 // stalls is reported and ends the test program).
 #include <atomic>
@@ -26,7 +27,7 @@ struct HandOver {
     int walked = 0;        // items the walk took, in order
     int wrong_slots = 0;   // items whose slot did not hold the item whole
     int done_twice = 0;    // items done more than once
-    int done_by_walk = 0;  // items nobody had taken when the walk came to them
+    int done_by_walk = 0;  // items the walk did (nobody had taken them)
     int helped = 0;        // items the helpers did
 };
 
@@ -58,7 +59,11 @@ HandOver hand_over(int last, int helpers, int close_after) {
             work_out(k);
             ++run.done_by_walk;
         } else {
-            ahead.wait_ready(k);
+            // Items further on that nobody has taken are done meanwhile.
+            ahead.wait_ready_helping(k, [&](int j) {
+                work_out(j);
+                ++run.done_by_walk;
+            });
         }
         const int* slot = &room[OrderedAhead<kWindow>::slot(k) * kSlotValues];
         for (std::size_t q = 0; q < kSlotValues; ++q)
