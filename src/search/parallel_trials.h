@@ -234,8 +234,7 @@ private:
     StateTrialEvaluator main_;
     GroundLift ground_lift_;  // the ground nodes a hard layer lifts, read by every context
     std::chrono::milliseconds yield_interval_;
-    int trial_workers_ = 0;      // workers 0..trial_workers_-1 evaluate trials
-    int helpers_per_trial_ = 1;  // the most helpers in the rows a trial offers
+    int trial_workers_ = 0;  // workers 0..trial_workers_-1 evaluate trials
     // The project's nodes the end solves in still to be made ready (rows
     // first_row.. of the first trials' reach), and whether its per-row arrays
     // are; the calling thread's.

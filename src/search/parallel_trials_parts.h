@@ -398,9 +398,9 @@ class Helps {
 public:
     void reserve(std::size_t workers) { open_.reserve(workers); }
     void offer(RowHelp::Rows& rows) { open_.push_back(Open{&rows, 0, false}); }
-    // Rows some helper can join, if any, with fewer than `most` helpers in
+    // Rows some helper can join, if any, those with the fewest helpers in
     // them: the caller is in them until left().
-    RowHelp::Rows* join(int most);
+    RowHelp::Rows* join();
     // A helper leaves `rows`, having done `done` of them, none left to take.
     void left(RowHelp::Rows& rows, int done);
     // Whether a helper is still in `rows`; withdrawn once none is.

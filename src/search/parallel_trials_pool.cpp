@@ -58,15 +58,15 @@ bool Bands::take(int& first, int& last) {
     return true;
 }
 
-RowHelp::Rows* Helps::join(int most) {
+RowHelp::Rows* Helps::join() {
     // The rows with the fewest helpers in them, so that the helpers spread
-    // over the trials that offer rows (one trial's room ahead is soon full),
-    // and no more than `most` in any: a helper stays in the rows it joined
-    // until they are done, and the trials that offer rows later find helpers
-    // left for them.
+    // over the trials that offer rows. A helper stays in the rows it joined
+    // until none is left to take; the walk that offered them works out rows
+    // itself while it waits, so a trial that offers rows later and finds
+    // every helper busy is not held up by it.
     Open* best = nullptr;
     for (Open& o : open_)
-        if (!o.spent && o.inside < most && (best == nullptr || o.inside < best->inside)) best = &o;
+        if (!o.spent && (best == nullptr || o.inside < best->inside)) best = &o;
     if (best == nullptr) return nullptr;
     ++best->inside;
     return best->rows;

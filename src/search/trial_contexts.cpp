@@ -557,9 +557,6 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
         free_contexts_.push_back(contexts_.back().get());
     }
     contexts_left_ = trial_workers_;
-    // As many helpers in a trial's rows as there are helpers for each worker
-    // evaluating trials.
-    helpers_per_trial_ = std::max(1, (threads - trial_workers_) / std::max(trial_workers_, 1));
     helps_.reserve(static_cast<std::size_t>(threads));
     start_workers(threads, reach.box);
 }
@@ -651,16 +648,8 @@ void ParallelTrialEvaluator::work(int index) {
             }
         }
         if (job == nullptr) {
-            // The rows of a trial another worker evaluates, when it offers
-            // some. While every context runs a trial, no more helpers in one
-            // trial's rows than leave some for the others; while a context
-            // is free and no trial is there for it (a descent's steps come
-            // one after another; at the end only the search's last solution,
-            // in the project, offers rows), every idle worker may help: the
-            // next trial is started by a worker whose trial ended, which
-            // leaves its rows free of helpers.
-            const int most = free_contexts_.empty() ? helpers_per_trial_ : static_cast<int>(threads_.size());
-            if (RowHelp::Rows* rows = helps_.join(most)) {
+            // The rows of a trial another worker evaluates, when it offers some.
+            if (RowHelp::Rows* rows = helps_.join()) {
                 lock.unlock();
                 const int done = rows->help();
                 lock.lock();
