@@ -648,9 +648,14 @@ void ParallelTrialEvaluator::work(int index) {
             }
         }
         if (job == nullptr) {
-            // The rows of a trial another worker evaluates, when it offers some.
+            // The rows of a trial another worker evaluates, when it offers
+            // some; as a worker woken for a job does, it wakes more for the
+            // rows left (an offer wakes only a few, who wake the rest).
             if (RowHelp::Rows* rows = helps_.join()) {
+                int taken[kWakeFanOut];
+                const int woken = take_sleepers(kWakeFanOut, taken);
                 lock.unlock();
+                sleepers_.notify(taken, woken);
                 const int done = rows->help();
                 lock.lock();
                 helps_.left(*rows, done);
