@@ -25,6 +25,22 @@
 
 namespace vek {
 
+// Waits until `a` no longer holds `old`: spinning a while first, as what is
+// waited for usually comes within microseconds (a row or a block of work),
+// and sleeping costs the waiter and its waker system calls, and on a virtual
+// machine the waking of an idle processor.
+template <typename T>
+void wait_while_holds(const std::atomic<T>& a, T old) {
+    constexpr int kSpins = 4096;
+    for (int k = 0; k < kSpins; ++k) {
+        if (a.load(std::memory_order_acquire) != old) return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    a.wait(old, std::memory_order_acquire);
+}
+
 template <int Window>
 class OrderedAhead {
 public:
@@ -47,7 +63,7 @@ public:
             int consumed = 0;
             const int i = try_claim(consumed);
             if (i != kFull) return i;
-            consumed_.wait(consumed, std::memory_order_acquire);
+            wait_while_holds(consumed_, consumed);
         }
     }
     // Item i (claimed) is done: its slot holds it.
@@ -67,7 +83,7 @@ public:
     void wait_ready(int i) {
         std::atomic<int>& flag = ready_[slot(i)];
         for (int held = flag.load(std::memory_order_acquire); held != i; held = flag.load(std::memory_order_acquire))
-            flag.wait(held, std::memory_order_acquire);
+            wait_while_holds(flag, held);
     }
     // The same, but rather than sleep while a helper still does item i, the
     // walk does the next items nobody has taken, as a helper would
