@@ -90,6 +90,12 @@ private:
     template <bool kJanbu, bool kUnitFactors>
     void first_terms(std::size_t from, std::size_t end, IterationSums& sums);
     void later_iteration();
+    // The sums of a later iteration: its blocks' terms worked out ahead by
+    // helpers where there are some and the columns are many, else here.
+    template <bool kJanbu, bool kQuake>
+    void later_sums(IterationSums& sums) {
+        if (!later_columns_helped<kJanbu, kQuake>(sums)) later_columns<kJanbu, kQuake>(sums);
+    }
     template <bool kJanbu, bool kQuake>
     void later_columns(IterationSums& sums);
     // The later iteration's blocks, their terms worked out by helpers ahead of
@@ -492,13 +498,8 @@ void BishopJanbuSolver::later_iteration() {
     update_nonlinear_strengths();
     // The sums stay local to the loop (nothing the loop calls can reach them).
     IterationSums sums = sums_;
-    if (janbu_) {
-        if (quake_ ? !later_columns_helped<true, true>(sums) : !later_columns_helped<true, false>(sums))
-            quake_ ? later_columns<true, true>(sums) : later_columns<true, false>(sums);
-    } else {
-        if (quake_ ? !later_columns_helped<false, true>(sums) : !later_columns_helped<false, false>(sums))
-            quake_ ? later_columns<false, true>(sums) : later_columns<false, false>(sums);
-    }
+    if (janbu_) quake_ ? later_sums<true, true>(sums) : later_sums<true, false>(sums);
+    else quake_ ? later_sums<false, true>(sums) : later_sums<false, false>(sums);
     sums_ = sums;
 }
 

@@ -2,6 +2,7 @@
 // Work over the rows of the grid that may be handed out in bands of rows and
 // done side by side: each band writes nothing but its own rows of the grid
 // arrays, and reads nothing another band writes.
+#include <utility>
 
 namespace vek {
 
@@ -21,6 +22,17 @@ public:
 
 protected:
     ~RowBands() = default;
+};
+
+// Work over rows that `f(first_row, last_row)` does.
+template <typename F>
+class RowsBy final : public RowBands::Work {
+public:
+    explicit RowsBy(F f) : f_(std::move(f)) {}
+    void rows(int first_row, int last_row) override { f_(first_row, last_row); }
+
+private:
+    F f_;
 };
 
 }  // namespace vek

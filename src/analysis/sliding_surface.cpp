@@ -952,31 +952,6 @@ private:
     std::atomic<bool> lifted_{false};
 };
 
-// The nodes of the box lowered to the ground, or their inclinations, a band of
-// rows at a time.
-class LoweredRows final : public RowBands::Work {
-public:
-    LoweredRows(State& st, const ColumnReach& box) : st_(st), box_(box) {}
-    void rows(int first_row, int last_row) override { lower_to_ground(st_, box_, first_row, last_row); }
-
-private:
-    State& st_;
-    const ColumnReach& box_;
-};
-
-class InclinedRows final : public RowBands::Work {
-public:
-    InclinedRows(State& st, const ColumnReach& box, bool with_angles) : st_(st), box_(box), with_angles_(with_angles) {}
-    void rows(int first_row, int last_row) override {
-        inclinations_in_rows(st_, box_, first_row, last_row, with_angles_);
-    }
-
-private:
-    State& st_;
-    const ColumnReach& box_;
-    const bool with_angles_;
-};
-
 long long nodes_of(const ColumnReach& box) {
     if (box.empty()) return 0;
     return static_cast<long long>(box.last_row - box.first_row + 1) * (box.last_col - box.first_col + 1);
@@ -1019,9 +994,9 @@ void build_trial_surface(State& st, const ColumnReach& ground, bool ground_angle
             // inclined from their lowered neighbours, in bands.
             rotation_axis_in(st, b, lift);
             if (!b.empty()) {
-                LoweredRows lowered(st, b);
+                RowsBy lowered([&](int first, int last) { lower_to_ground(st, b, first, last); });
                 share_rows(help, b.first_row, b.last_row, nodes_of(b), lowered);
-                InclinedRows inclined(st, b, with_angles);
+                RowsBy inclined([&](int first, int last) { inclinations_in_rows(st, b, first, last, with_angles); });
                 share_rows(help, b.first_row, b.last_row, nodes_of(b), inclined);
             }
         }

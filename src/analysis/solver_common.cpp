@@ -16,27 +16,27 @@
 
 namespace vek {
 
-void BishopColumns::reserve(std::size_t n, std::size_t ready) {
+void BishopColumns::reserve(std::size_t n) {
     // The fields every solution writes first, then those only some write, so
     // that the room of the first lies together (on huge pages, where the
     // system offers them) and the room left unused lies apart, untouched
-    // (and is not made ready).
-    loaded_weight.reserve(n, ready);
-    friction_share.reserve(n, ready);
-    normal_force.reserve(n, ready);
-    cos_delta.reserve(n, ready);
-    sin_ay.reserve(n, ready);
-    cos_ay.reserve(n, ready);
-    normal_x.reserve(n, ready);
-    pore_force.reserve(n, ready);
-    cohesion_force.reserve(n, ready);
-    tan_phi.reserve(n, ready);
-    arm_y.reserve(n, ready);
-    arm_n.reserve(n, ready);
-    arm_s.reserve(n, ready);
-    flags.reserve(n, ready);
-    index.reserve(n, ready);
-    material.reserve(n, ready);
+    // (and is not made ready, see make_ready).
+    loaded_weight.reserve(n);
+    friction_share.reserve(n);
+    normal_force.reserve(n);
+    cos_delta.reserve(n);
+    sin_ay.reserve(n);
+    cos_ay.reserve(n);
+    normal_x.reserve(n);
+    pore_force.reserve(n);
+    cohesion_force.reserve(n);
+    tan_phi.reserve(n);
+    arm_y.reserve(n);
+    arm_n.reserve(n);
+    arm_s.reserve(n);
+    flags.reserve(n);
+    index.reserve(n);
+    material.reserve(n);
     tan_ay.reserve(n);
     weight.reserve(n);
     arm_e.reserve(n);

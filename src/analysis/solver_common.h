@@ -85,16 +85,14 @@ template <typename T>
 class FieldArray {
 public:
     // Room for at least n values; throws std::bad_alloc when it cannot be had.
-    // The room for the first `ready` of them (at most n) is made ready to be
-    // written now (see make_pages_ready).
-    void reserve(std::size_t n, std::size_t ready = 0) {
+    void reserve(std::size_t n) {
         if (n > data_.size()) {
             data_ = ZeroedBuffer<T>();  // the old room goes before the new is made
             data_ = ZeroedBuffer<T>(n, true);
         }
-        if (ready > 0) make_pages_ready(data_.data(), std::min(ready, n) * sizeof(T));
     }
-    // The room for values first..end-1 (within the room) made ready.
+    // The room for values first..end-1 (within the room) made ready to be
+    // written now (see make_pages_ready).
     void make_ready(std::size_t first, std::size_t end) {
         end = std::min(end, data_.size());
         if (first < end) make_pages_ready(data_.data() + first, (end - first) * sizeof(T));
@@ -115,11 +113,10 @@ private:
 // Only a non-linear base changes its strength, and with it its share, between
 // iterations.
 struct BishopColumns {
-    // Room for n columns (nothing held is kept), that for the first `ready` of
-    // them made ready to be written; throws std::bad_alloc.
-    void reserve(std::size_t n, std::size_t ready = 0);
+    // Room for n columns (nothing held is kept); throws std::bad_alloc.
+    void reserve(std::size_t n);
     // The room for columns first..end-1 (within the room) made ready to be
-    // written, in the fields reserve makes ready; parts of the room may be
+    // written, in the fields every solution writes; parts of the room may be
     // made ready side by side.
     void make_ready(std::size_t first, std::size_t end);
 
@@ -145,9 +142,6 @@ struct BishopColumns {
     std::size_t nonlinear_count = 0;
 };
 
-// What the first iteration of a Bishop/Janbu pass finds of a kept column in its
-// walk of a row and hands to the terms of the column, which follow for a stretch
-// of the row at once.
 // The terms of a block of up to kBishopTermBlock kept columns of a Bishop/
 // Janbu iteration, as the iteration works them out before adding them up.
 inline constexpr std::size_t kBishopTermBlock = 256;
@@ -157,6 +151,9 @@ struct BishopTermBlock {
     std::array<float, kBishopTermBlock> weight, arm_e;  // the first iteration's earthquake values
 };
 
+// What the first iteration of a Bishop/Janbu pass finds of a kept column in its
+// walk of a row and hands to the terms of the column, which follow for a stretch
+// of the row at once.
 struct BishopPendingColumn {
     float phi = 0, cohesion = 0;  // strength of the base
     double tan_phi = 0;           // tan(phi)
@@ -187,9 +184,8 @@ private:
 // memory, made without being filled (so that a large one is offered huge pages
 // and costs the system few page faults when first written).
 struct SpencerColumns {
-    // Room for n columns (nothing held is kept), made ready to be written when
-    // `ready`; throws std::bad_alloc.
-    void reserve(std::size_t n, bool ready = false);
+    // Room for n columns (nothing held is kept); throws std::bad_alloc.
+    void reserve(std::size_t n);
     // Bytes first..end-1 of the room (its size: room_bytes) made ready to be
     // written; parts of it may be made ready side by side.
     std::size_t room_bytes() const { return block_.size() * sizeof(std::uint64_t); }

@@ -150,7 +150,7 @@ std::size_t lay_out_fields(unsigned char* block, std::size_t n, FieldSpan<T>&...
 
 }  // namespace
 
-void SpencerColumns::reserve(std::size_t n, bool ready) {
+void SpencerColumns::reserve(std::size_t n) {
     if (n <= capacity_ && block_.data() != nullptr) return;
     block_ = ZeroedBuffer<std::uint64_t>{};
     capacity_ = 0;
@@ -163,7 +163,6 @@ void SpencerColumns::reserve(std::size_t n, bool ready) {
     block_ = ZeroedBuffer<std::uint64_t>((bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1);
     lay_out(reinterpret_cast<unsigned char*>(block_.data()));
     capacity_ = n;
-    if (ready) make_pages_ready(block_.data(), block_.size() * sizeof(std::uint64_t));
 }
 
 void SpencerColumns::make_ready(std::size_t first, std::size_t end) {

@@ -180,17 +180,11 @@ void ParallelTrialEvaluator::finish_end_work() {
     if (!end_.begun()) return;
     int first = 0, last = 0;
     if (end_.rows_left(project_, handed_.solved_reach(), first, last)) {
-        struct Rest final : RowBands::Work {
-            const parallel_trials_parts::EndWork& end;
-            State& project;
-            int section_row;
-            const ColumnReach& solved;
-            Rest(const parallel_trials_parts::EndWork& e, State& p, int row, const ColumnReach& s)
-                : end(e), project(p), section_row(row), solved(s) {}
-            void rows(int first_row, int last_row) override {
-                for (int i = first_row; i <= last_row; ++i) end.row(i, project, section_row, solved);
-            }
-        } rest(end_, project_, handed_.section_row(), handed_.solved_reach());
+        const int section_row = handed_.section_row();
+        const ColumnReach& solved = handed_.solved_reach();
+        RowsBy rest([&](int first_row, int last_row) {
+            for (int i = first_row; i <= last_row; ++i) end_.row(i, project_, section_row, solved);
+        });
         share(first, last, rest);
     }
     end_.rest_done(main_, handed_.solved_reach());
@@ -198,11 +192,7 @@ void ParallelTrialEvaluator::finish_end_work() {
         // What is left of the project's pages, side by side.
         if (!project_row_arrays_ready_) make_project_ready(1, 0, true);  // the per-row arrays, on this thread
         project_row_arrays_ready_ = true;
-        struct Ready final : RowBands::Work {
-            ParallelTrialEvaluator& e;
-            explicit Ready(ParallelTrialEvaluator& ev) : e(ev) {}
-            void rows(int first_row, int last_row) override { e.make_project_ready(first_row, last_row, false); }
-        } ready(*this);
+        RowsBy ready([this](int first_row, int last_row) { make_project_ready(first_row, last_row, false); });
         share(project_ready_.first_row, project_ready_.last_row, ready);
         project_ready_ = ColumnReach{};
     }

@@ -411,17 +411,11 @@ private:
         // side, a stretch of it each: `ready` bytes or columns in all, made
         // ready by `part` over [first, end).
         const auto share_ready = [&](std::size_t ready, std::size_t per_node, auto part) {
-            struct Parts final : RowBands::Work {
-                std::size_t ready, step;
-                decltype(part)& make;
-                Parts(std::size_t r, std::size_t s, decltype(part)& m) : ready(r), step(s), make(m) {}
-                void rows(int first, int last) override {
-                    make(static_cast<std::size_t>(first) * step,
-                         std::min(ready, (static_cast<std::size_t>(last) + 1) * step));
-                }
-            };
             const std::size_t step = std::max<std::size_t>(kBytesPerReadyPart / std::max<std::size_t>(per_node, 1), 1);
-            Parts parts(ready, step, part);
+            RowsBy parts([&](int first, int last) {
+                part(static_cast<std::size_t>(first) * step,
+                     std::min(ready, (static_cast<std::size_t>(last) + 1) * step));
+            });
             const auto count = static_cast<int>((ready + step - 1) / step);
             // Each part as many nodes as a band of rows of about its size.
             share_rows(&help_, 0, count - 1, static_cast<long long>(count) * kNodesPerReadyBand, parts,
