@@ -227,6 +227,15 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
         // As Solve: the input data check first; its findings are printed and a
         // fatal one ends the command with nothing solved.
         if (!check_input_for_command(*st, args.file, "vek-solve", err)) return 2;
+        // As the single-ellipsoid window's Continue: an ellipsoid of no length
+        // along X is refused, naming its aspect ratio, before anything is built.
+        if (!args.surface_wedge && !args.surface_from_file) {
+            if (const std::string why = aspect_ratio_refusal("Ellipsoid Aspect Ratio", st->ellipsoid_aspect_ratio);
+                !why.empty()) {
+                err << "vek-solve: " << args.file << ": " << why << '\n';
+                return 2;
+            }
+        }
 
         if (args.surface_wedge) {
             // As the wedge planes window's Continue for a plain wedge.

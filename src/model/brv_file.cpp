@@ -46,7 +46,7 @@ void parse_brv_file(TextReader& r, ModelState& f, const std::string& source) {
     skip_item(r);
     skip_item(r);
 
-    for (int m = 1; m <= f.material_count; ++m) read_material(r, f, m, MaterialLayout::OlderFile);
+    for (int m = 1; m <= f.material_count; ++m) read_material(r, f, m, MaterialLayout::OlderFile, source);
 
     // With the flag set, every section holds one list more after the sliding
     // surface; it is kept in the section arrays where they have room for it.

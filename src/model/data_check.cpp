@@ -50,16 +50,24 @@ bool names_missing_piezometric_surface(float pore_pressure, int piezo_count) {
     return !(surface == std::floor(surface) && surface >= 1.0f && surface <= static_cast<float>(piezo_count));
 }
 
+// The strength type a material is checked as: a type not yet chosen (0) as
+// Coulomb, which the solutions take it for; 0 for a code no type has.
+int checked_type(int code) {
+    if (code == 0) return kCoulomb;
+    return code >= kCoulomb && code <= kWater ? code : 0;
+}
+
 void check_materials(State& st) {
     const int nl = st.layer_count;
     const int nm = std::min<int>(st.layer_count + st.discontinuity_count, 100);
     for (int m = 1; m <= nm; ++m) {
-        const int type = st.material_type(m);
+        const int type = checked_type(st.material_type(m));
         const float c = st.material_cohesion(m);
         const float cv = st.material_cohesion_vertical(m);
         const float phi = st.material_friction_angle(m);
         const float phiv = st.material_friction_angle_vertical(m);
-        int failed = 0;
+        // A code no strength type has: no strength the solutions could use.
+        int failed = type == 0 ? 1 : 0;
         if (m <= nl && (type == kCoulomb || type == kAnisotropic || type == kNonLinear) &&
             st.material_unit_weight(m) <= 0.0f) {
             ++failed;
@@ -93,7 +101,7 @@ void check_physical_bounds(State& st) {
     for (int m = 1; m <= nm; ++m) {
         const bool layer = m <= nl;
         const std::string who = layer ? "Material #" + number_text(m) : "Discontinuity #" + number_text(m - nl);
-        const int type = st.material_type(m);
+        const int type = checked_type(st.material_type(m));
         // The sign tests already cover these: Coulomb's cohesion and friction
         // angle, all four values of an Anisotropic material.
         const bool signs_h = type == kCoulomb || type == kAnisotropic;

@@ -20,8 +20,9 @@ inline constexpr int kMaxInputErrors = 5000;
 //    on the grid;
 //  - "Material # m: properties incorrect!" (fatal), once per failed test: unit
 //    weight of a soil layer not positive; negative or all-zero strength of a
-//    Coulomb or Anisotropic material; uniaxial strength of a Non-linear material
-//    not positive; a negative pore-pressure value that names no piezometric
+//    Coulomb or Anisotropic material (a type not yet chosen, 0, checked as
+//    Coulomb); uniaxial strength of a Non-linear material not positive; a
+//    type code outside 0..5; a negative pore-pressure value that names no piezometric
 //    surface of the project (minus a whole number 1..NP);
 //  - "<who>: <what> <value> is out of range (<range>)!" (fatal) for every
 //    value no soil, rock or load can have (physical_bounds.h), <who> as

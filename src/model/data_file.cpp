@@ -70,6 +70,22 @@ void skip_item(TextReader& r) {
     r = std::move(probe);
 }
 
+void check_code(int value, int lo, int hi, std::string_view what, std::string_view codes, int line,
+                const std::string& source) {
+    if (value >= lo && value <= hi) return;
+    throw FileFormatError(file_error_number::kInvalidArgument,
+                          "Invalid procedure call or argument: " + std::string(what) + place(line, source) + " is " +
+                              std::to_string(value) + ", where " + std::string(codes) + " can be held",
+                          line);
+}
+
+int read_code(TextReader& r, std::string_view what, int lo, int hi, std::string_view codes, const std::string& source) {
+    const int line = r.line_number();
+    const int value = r.read_int16(what);
+    check_code(value, lo, hi, what, codes, line, source);
+    return value;
+}
+
 int read_count(TextReader& r, std::string_view what, int lo, int hi, const std::string& source) {
     const int line = r.line_number();
     const int value = r.read_int16(what);
@@ -143,10 +159,13 @@ void read_section_line(TextReader& r, ModelState& f, int s, int k, const std::st
 
 }  // namespace
 
-void read_material(TextReader& r, ModelState& f, int m, MaterialLayout layout) {
+void read_material(TextReader& r, ModelState& f, int m, MaterialLayout layout, const std::string& source) {
     f.material_names(m) = r.read_line("the name of a material");
     f.material_unit_weight(m) = r.read_float("a unit weight");
-    f.material_type(m) = r.read_int16("a material type");
+    // 0 is a type not yet chosen, which the solutions and the data check take
+    // as Coulomb; a code no strength type has would pass every check unseen.
+    f.material_type(m) = static_cast<std::int16_t>(
+        read_code(r, "the type of material " + std::to_string(m), 0, 5, kMaterialTypeCodes, source));
     if (layout == MaterialLayout::DataFile) {
         read_coulomb_strength(r, f, m);
         read_nonlinear_strength(r, f, m);
@@ -512,21 +531,17 @@ void parse_data_file(TextReader& r, ModelState& f, const std::string& source) {
     f.grid_dx = f.grid_rows > 1 ? (f.grid_xmax - f.grid_xmin) / static_cast<float>(f.grid_rows - 1) : 1.0f;
     f.grid_dy = f.grid_cols > 1 ? (f.grid_ymax - f.grid_ymin) / static_cast<float>(f.grid_cols - 1) : 1.0f;
 
-    const int method_line = r.line_number();
-    f.interpolation_method = r.read_int16("the interpolation method");
-    if (f.interpolation_method < 1 || f.interpolation_method > 3)
-        throw FileFormatError(file_error_number::kInvalidArgument,
-                              "Invalid procedure call or argument: the interpolation method" +
-                                  place(method_line, source) + " is " + std::to_string(f.interpolation_method) +
-                                  ", where 1 (orthogonal), 2 (oblique) or 3 (axisymmetric) can be held",
-                              method_line);
+    f.interpolation_method = static_cast<std::int16_t>(
+        read_code(r, "the interpolation method", 1, 3, "1 (orthogonal), 2 (oblique) or 3 (axisymmetric)", source));
     f.axisymmetric_axis_x = r.read_float("the X of the axis");
     f.axisymmetric_axis_y = r.read_float("the Y of the axis");
 
-    for (int m = 1; m <= f.material_count; ++m) read_material(r, f, m, MaterialLayout::DataFile);
+    for (int m = 1; m <= f.material_count; ++m) read_material(r, f, m, MaterialLayout::DataFile, source);
 
     for (int k = 1; k <= ns; ++k) {
-        f.surface_input_method(k) = r.read_int16("a surface input method");
+        f.surface_input_method(k) = static_cast<std::int16_t>(
+            read_code(r, "the input method of surface " + std::to_string(k), 0, 2,
+                      "0 (cross-section based), 1 (grid file) or 2 (constant depth)", source));
         f.surface_depth(k) = r.read_float("a surface depth");
         f.surface_grd_file(k) = r.read_text("a grid file name");
     }
@@ -562,7 +577,8 @@ void parse_data_file(TextReader& r, ModelState& f, const std::string& source) {
         static_cast<std::int16_t>(read_count(r, "the number of external forces", 0, file_limits::kForces, source));
     read_forces(r, f);
 
-    f.tension_crack_mode = r.read_int16("the tension crack mode");
+    f.tension_crack_mode = static_cast<std::int16_t>(
+        read_code(r, "the tension crack mode", 0, 2, "0 (none), 1 (by Y-coordinate) or 2 (by depth)", source));
     f.tension_crack_y = r.read_float("the tension crack Y");
     f.tension_crack_depth = r.read_float("the tension crack depth");
     f.tension_crack_water_percent = r.read_float("the water in the tension crack");

@@ -25,8 +25,10 @@
 //
 // Reading is all or nothing: a file is read whole and checked before anything of
 // the project changes, so a refused file (missing, truncated, a number where a
-// text stands, a count beyond the project's arrays, a grid too large for the
-// memory) leaves the project in memory exactly as it was.
+// text stands, a count beyond the project's arrays, a code outside its field's
+// codes (material type 0..5, surface input method 0..2, interpolation method
+// 1..3, tension crack mode 0..2), a grid too large for the memory) leaves the
+// project in memory exactly as it was.
 //
 // Writing goes through a temporary file in the target's folder that replaces the
 // target only when complete: a failed save leaves the old file as it was.

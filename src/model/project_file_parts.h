@@ -31,6 +31,18 @@ void check_grid_counts(int cols, int rows, int sections, int line, const std::st
 // otherwise a text item.
 void skip_item(TextReader& r);
 
+// Refuses a code read from a file that lies outside lo..hi, with error 5
+// naming the item, the line, the file and the codes it can hold (`codes`).
+void check_code(int value, int lo, int hi, std::string_view what, std::string_view codes, int line,
+                const std::string& source);
+// Reads a code that must lie within lo..hi (checked as check_code does).
+int read_code(TextReader& r, std::string_view what, int lo, int hi, std::string_view codes, const std::string& source);
+
+// The material types a file can hold: 0, a type not yet chosen (taken as
+// Coulomb), and the five strength types.
+inline constexpr std::string_view kMaterialTypeCodes =
+    "0 (not chosen), 1 (Coulomb), 2 (Anisotropic), 3 (Non-linear), 4 (Hard Layer) or 5 (Water)";
+
 // Reads a count that must lie within lo..hi (`what` names it in the messages).
 int read_count(TextReader& r, std::string_view what, int lo, int hi, const std::string& source);
 
@@ -47,8 +59,9 @@ void read_grid_counts(TextReader& r, ModelState& f, const std::string& source);
 // pore-pressure pair twice (the later one is kept); the older file holds only
 // the strength values of the material's own type and the pair once.
 enum class MaterialLayout { DataFile, OlderFile };
-// Material m: name; unit weight, type, strength values, pore pressure, B bar.
-void read_material(TextReader& r, ModelState& f, int m, MaterialLayout layout);
+// Material m: name; unit weight, type (0..5, refused otherwise), strength
+// values, pore pressure, B bar.
+void read_material(TextReader& r, ModelState& f, int m, MaterialLayout layout, const std::string& source);
 
 // Sections 1..section_count: the X of each, then lines 1..lines of points, each
 // its point count and its points; a line beyond the section arrays

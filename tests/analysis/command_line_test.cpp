@@ -123,6 +123,35 @@ TEST(SolveCommand, FailedSurfaceExitsOne) {
     EXPECT_EQ(r.lines.at(8), "  SURFACE DOES NOT INTERSECT GEOMETRY");
 }
 
+// An ellipsoid of aspect ratio 0 has no length along X: refused, naming the
+// ratio, as vek-search and the single-ellipsoid window refuse it.
+TEST(SolveCommand, EllipsoidOfAspectRatioZeroIsRefusedNamingIt) {
+    test::TempDir dir;
+    const auto path = dir / "fk.VEK";
+    {
+        auto st = test::one_soil_project({"Fredlund and Krahn", "2:1 slope", 62.4f, 171, 0, 170, 1, 120, 600, 20},
+                                         {{0, 20}, {30, 20}, {110, 60}, {170, 60}});
+        st->ellipsoid_centre_y = 50;
+        st->ellipsoid_centre_z = 90;
+        st->tangent_plane_elevation = 10;
+        st->ellipsoid_aspect_ratio = 0;
+        ASSERT_TRUE(write_data_file(*st, path).ok());
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{path.string()}, std::vector<std::string>{path.string(), "--method", "spencer"},
+          std::vector<std::string>{path.string(), "--surface=ellipsoid-wedge"}}) {
+        SCOPED_TRACE(args.back());
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find("vek-solve: " + path.string() +
+                             ": Ellipsoid Aspect Ratio: the aspect ratio must be greater than 0 (it is 0). The "
+                             "ellipsoid is not built."),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
 TEST(SolveCommand, BadFileOrArgumentExitsTwo) {
     test::TempDir dir;
     const auto good = dir / "fk.VEK";

@@ -300,6 +300,10 @@ TEST(BrvFileReader, BadFilesAreRefusedAndTheProjectStaysAsItWas) {
         {"11 values in a list", edited({set(kListsLine, " 0 0 0 0 0 0 0 11 3")}), 9, "list"},
         {"text for a count", edited({set(kCountsLine, " 62.4  two  0  1")}), 13, "Type mismatch"},
         {"count beyond two bytes", edited({set(kGridLine, " 21  99999  2")}), 6, "Overflow"},
+        // A material type no strength type has, named with its line.
+        {"material type 6", edited({set(10, " 120  6")}), 5,
+         "the type of material 1 on line 11 of t.BRV is 6, where 0"},
+        {"material type -1", edited({set(16, " 125 -1")}), 5, "the type of material 3 on line 17 of t.BRV is -1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -83,6 +83,16 @@ TEST(DataCheck, MaterialTests) {
         {"piezometric surface -1.5 (no surface number)", 1, 1, 20, 5, 0, 30, 0, 0, -1.5f, 1},
         {"discontinuity naming a missing surface", 3, 1, 0, 2, 0, 25, 0, 0, -3, 1},
         {"two tests and a missing surface", 1, 1, 0, 0, 0, 0, 0, 0, -2, 3},
+        // A type not yet chosen is checked as Coulomb, unit weight included.
+        {"type 0 in order", 1, 0, 20, 5, 0, 30, 0, 0, 0, 0},
+        {"type 0: negative unit weight", 1, 0, -1e6f, 5, 0, 30, 0, 0, 0, 1},
+        {"type 0: unit weight, cohesion and friction 0", 1, 0, 0, 0, 0, 0, 0, 0, 0, 2},
+        {"type 0: negative cohesion", 1, 0, 20, -1, 0, 30, 0, 0, 0, 1},
+        // A code no strength type has is refused whatever its values.
+        {"type 6 in order", 1, 6, 20, 5, 0, 30, 0, 0, 0, 1},
+        {"type -1 in order", 1, -1, 20, 5, 0, 30, 0, 0, 0, 1},
+        {"type 99 with negative unit weight", 1, 99, -19, 5, 0, 30, 0, 0, 0, 1},
+        {"discontinuity of type 32767", 3, 32767, 0, 2, 0, 25, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         auto st = sound_project(3, 1, 1);

@@ -736,6 +736,78 @@ TEST(DataFileReader, BadFilesAreRefusedAndTheProjectStaysAsItWas) {
     }
 }
 
+// A code outside its field's codes is refused where it is read, naming the
+// item, the line and the codes; the project read before stays whole. Type 0
+// (not yet chosen) is read as it stands.
+TEST(DataFileReader, CodesOutsideTheirFieldAreRefusedNamingItemAndLine) {
+    const std::string types =
+        "0 (not chosen), 1 (Coulomb), 2 (Anisotropic), 3 (Non-linear), 4 (Hard Layer) or 5 (Water)";
+    const std::string methods = "0 (cross-section based), 1 (grid file) or 2 (constant depth)";
+    const std::string modes = "0 (none), 1 (by Y-coordinate) or 2 (by depth)";
+    struct Case {
+        std::size_t index;
+        const char* line;
+        std::string message;
+    };
+    const auto message = [](const std::string& what, int line, int value, const std::string& codes) {
+        return "Invalid procedure call or argument: " + what + " on line " + std::to_string(line) + " of bad.VEK is " +
+               std::to_string(value) + ", where " + codes + " can be held";
+    };
+    const std::vector<Case> cases = {
+        {8, " 19.5  -1  5  5  32  32", message("the type of material 1", 9, -1, types)},
+        {8, " 19.5  6  5  5  32  32", message("the type of material 1", 9, 6, types)},
+        {8, "-19  99  5  5  32  32", message("the type of material 1", 9, 99, types)},
+        {8, " 19.5  32767  5  5  32  32", message("the type of material 1", 9, 32767, types)},
+        {11, " 24  -32768  0  0  90  90", message("the type of material 2", 12, -32768, types)},
+        {14, " 20  7  0  0  0  0", message("the type of material 3", 15, 7, types)},
+        {16, " -1  0  *.GRD", message("the input method of surface 1", 17, -1, methods)},
+        {17, " 3  0  x.grd", message("the input method of surface 2", 18, 3, methods)},
+        {19, " 9  0  *.GRD", message("the input method of surface 4", 20, 9, methods)},
+        {46, "-1  75  0  50", message("the tension crack mode", 47, -1, modes)},
+        {46, " 3  75  0  50", message("the tension crack mode", 47, 3, modes)},
+        {46, " 7  75  0  50", message("the tension crack mode", 47, 7, modes)},
+        {6, " 0  5.5  -3",
+         message("the interpolation method", 7, 0, "1 (orthogonal), 2 (oblique) or 3 (axisymmetric)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto st = reset_project();
+        ASSERT_TRUE(read_data_file(*st, kData / "quarry.VEK").ok());
+        test::TempDir dir;
+        test::write_file(dir / "bad.VEK", with_line(c.index, c.line));
+        const FileStatus r = read_data_file(*st, dir / "bad.VEK");
+        EXPECT_EQ(r.error_number, 5);
+        EXPECT_EQ(r.description, c.message);
+        // The project read before is as it was.
+        EXPECT_EQ(st->project_title, "Quarry slope, north face");
+        EXPECT_EQ(st->material_type(1), 1);
+        EXPECT_EQ(st->material_type(2), 4);
+        EXPECT_EQ(st->material_type(3), 3);
+        EXPECT_EQ(st->material_unit_weight(1), 19.5f);
+        EXPECT_EQ(st->surface_input_method(1), 0);
+        EXPECT_EQ(st->surface_input_method(3), 2);
+        EXPECT_EQ(st->tension_crack_mode, 1);
+        EXPECT_EQ(st->interpolation_method, 2);
+        EXPECT_EQ(st->grid_rows, 6);
+        EXPECT_EQ(st->surface_elevation.rows(), 6);
+    }
+    // Every code of each field is read as it stands.
+    for (int type = 0; type <= 5; ++type) {
+        auto st = reset_project();
+        test::TempDir dir;
+        test::write_file(dir / "t.VEK", with_line(8, " 19.5  " + std::to_string(type) + "  5  5  32  32"));
+        ASSERT_TRUE(read_data_file(*st, dir / "t.VEK").ok()) << type;
+        EXPECT_EQ(st->material_type(1), type);
+    }
+    for (int mode = 0; mode <= 2; ++mode) {
+        auto st = reset_project();
+        test::TempDir dir;
+        test::write_file(dir / "t.VEK", with_line(46, " " + std::to_string(mode) + "  75  0  50"));
+        ASSERT_TRUE(read_data_file(*st, dir / "t.VEK").ok()) << mode;
+        EXPECT_EQ(st->tension_crack_mode, mode);
+    }
+}
+
 // One row has no extent along X to speak of (the section files have X 1 to 1),
 // one column none along Y.
 TEST(DataFileReader, SingleLineGridNeedsNoExtentAlongIt) {
