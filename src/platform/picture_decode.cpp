@@ -180,9 +180,55 @@ void jpeg_fail(j_common_ptr c) {
     std::longjmp(f->jump, 1);
 }
 
+// The code a read ends with when its scans go beyond their bound.
+constexpr int kTooManyScans = -1;
+
 // Warnings (data that ends early, a damaged stretch) are passed over, as a
-// picture viewer does: the rest of the picture is shown grey.
-void jpeg_quiet(j_common_ptr, int) {}
+// picture viewer does: the rest of the picture is shown grey. A scan that
+// refines what no earlier scan coded (a scan repeated, say) is no picture's
+// progression: the read ends there.
+void jpeg_warn(j_common_ptr c, int level) {
+    if (level >= 0 || c->err->msg_code != JWRN_BOGUS_PROGRESSION) return;
+    auto* f = reinterpret_cast<JpegFailure*>(c->err);
+    f->code = c->err->msg_code;
+    std::longjmp(f->jump, 1);
+}
+
+// Each scan of a picture of several scans is decoded over every block of its
+// colours, whatever data it holds: a small file repeating a scan would keep a
+// read busy for minutes. The blocks the scans visit are bounded by a number
+// of passes over the whole picture that no encoder's progression needs (six
+// for libjpeg's own, a few more for the thorough ones), or for a small
+// picture by what is read within a moment; and the scans by a number no
+// progression needs either.
+constexpr std::uint64_t kScanPasses = 12;
+constexpr std::uint64_t kLeastScanBlocks = std::uint64_t{16} * 1024 * 1024;
+constexpr int kMostScans = 1000;
+
+struct JpegScans {
+    jpeg_progress_mgr manager{};
+    JpegFailure* failure = nullptr;
+    int scan = 0;
+    std::uint64_t blocks = 0, most_blocks = 0;
+};
+
+// libjpeg's progress monitor: called before each row of a scan is taken in,
+// with the scan's header read.
+void jpeg_scan_bound(j_common_ptr c) {
+    if (!c->is_decompressor) return;
+    auto* d = reinterpret_cast<j_decompress_ptr>(c);
+    auto* s = reinterpret_cast<JpegScans*>(c->progress);
+    if (d->input_scan_number == s->scan) return;
+    s->scan = d->input_scan_number;
+    for (int i = 0; i < d->comps_in_scan; ++i) {
+        const jpeg_component_info* comp = d->cur_comp_info[i];
+        s->blocks += static_cast<std::uint64_t>(comp->width_in_blocks) * comp->height_in_blocks;
+    }
+    if (s->scan > kMostScans || s->blocks > s->most_blocks) {
+        s->failure->code = kTooManyScans;
+        std::longjmp(s->failure->jump, 1);
+    }
+}
 
 // The orientation an Exif block (the data of an APP1 marker) gives the
 // picture: 1 to 8 (1 when it gives none); 0 when the block is no Exif block.
@@ -251,6 +297,7 @@ struct JpegRead {
     std::vector<JSAMPLE> samples;
     std::vector<Colour> row;
     std::unique_ptr<KeptPicture> kept;
+    JpegScans scans;
     int orientation = 1;
     ~JpegRead() {
         if (created) jpeg_destroy_decompress(&cinfo);
@@ -263,7 +310,7 @@ JpegOutcome run_jpeg(JpegRead& r, std::FILE* file, std::uint64_t budget, int lar
     jpeg_decompress_struct& cinfo = r.cinfo;
     cinfo.err = jpeg_std_error(&r.failure.manager);
     r.failure.manager.error_exit = jpeg_fail;
-    r.failure.manager.emit_message = jpeg_quiet;
+    r.failure.manager.emit_message = jpeg_warn;
     if (setjmp(r.failure.jump)) {
         const int code = r.failure.code;
         return code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY ? JpegOutcome::TooLarge
@@ -278,6 +325,14 @@ JpegOutcome run_jpeg(JpegRead& r, std::FILE* file, std::uint64_t budget, int lar
     const std::uint32_t width = cinfo.image_width, height = cinfo.image_height;
     if (width == 0 || height == 0) return JpegOutcome::Invalid;
     if (judge_picture_size(width, height, budget) == PictureVerdict::TooLarge) return JpegOutcome::TooLarge;
+    std::uint64_t picture_blocks = 0;
+    for (int i = 0; i < cinfo.num_components; ++i)
+        picture_blocks +=
+            static_cast<std::uint64_t>(cinfo.comp_info[i].width_in_blocks) * cinfo.comp_info[i].height_in_blocks;
+    r.scans.failure = &r.failure;
+    r.scans.most_blocks = std::max(kLeastScanBlocks, kScanPasses * picture_blocks);
+    r.scans.manager.progress_monitor = jpeg_scan_bound;
+    cinfo.progress = &r.scans.manager;
     const int orientation = r.orientation;
     const bool transposed = orientation >= 5;
     int kept_width = 0, kept_height = 0;

@@ -293,6 +293,51 @@ TEST(PictureDecode, TheBudgetHoldsWhileDecoding) {
     }
 }
 
+// Each scan of a progressive JPEG is decoded over every block of the picture:
+// a small file repeating one scan thousands of times is refused after a few
+// passes over its picture, a scan that refines what was never coded at once;
+// a small picture with many scans is still read.
+TEST(PictureDecode, RepeatedScansOfAProgressiveJpegAreBounded) {
+    test::TempDir dir;
+    std::string grey(64 * 64, '\0');
+    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<char>(i % 64 * 4);
+    const std::string simple = test::jpeg_of(grey, 64, 64, 1, true);
+    ASSERT_EQ(test::jpeg_scans(simple).size(), 6u);  // the last refines AC 1 to 63
+    const std::string whole = test::grey_jpeg_whole_scans(64, 64);
+    ASSERT_EQ(test::jpeg_scans(whole).size(), 2u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case refused[] = {
+        {"a refinement repeated", test::jpeg_scan_repeated(test::jpeg_claiming(simple, 8192, 8192), 5, 2000)},
+        {"a refinement repeated once", test::jpeg_scan_repeated(simple, 5, 1)},
+        {"AC 1 to 63 coded again 2000 times",
+         test::jpeg_scan_repeated(test::jpeg_claiming(whole, 8192, 8192), 1, 2000)},
+        {"1001 scans of a small picture", test::jpeg_scan_repeated(whole, 1, 999)},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / "scans.jpg";
+        test::write_file(path, c.bytes);
+        const RunTimeError e = error_of([&] { decode_jpeg_picture(path.string()); });
+        EXPECT_EQ(e.number(), kInvalidPictureNumber);
+        EXPECT_STREQ(e.what(), kInvalidPicture);
+    }
+    // The same picture with its scans as made, and its AC scan given 200 times
+    // more: read alike.
+    const auto once = dir / "once.jpg";
+    const auto many = dir / "many.jpg";
+    test::write_file(once, whole);
+    test::write_file(many, test::jpeg_scan_repeated(whole, 1, 200));
+    const RasterImage a = decode_jpeg_picture(once.string());
+    const RasterImage b = decode_jpeg_picture(many.string());
+    ASSERT_EQ(a.width, 64);
+    EXPECT_EQ(pixels_of(a), pixels_of(b));
+    test::write_file(once, simple);
+    EXPECT_EQ(decode_jpeg_picture(once.string()).width, 64);
+}
+
 TEST(PictureDecode, WhatIsNoTiffOrJpeg) {
     test::TempDir dir;
     struct Case {

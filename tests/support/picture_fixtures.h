@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <jpeglib.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vek::test {
@@ -98,7 +99,7 @@ inline std::string deflate_stored(const std::string& bytes) {
 // 3 RGB kept as RGB, no colour transform, every component at full resolution),
 // from `samples` row by row.
 inline std::string jpeg_of(const std::string& samples, int width, int height, int components, bool progressive = false,
-                           int quality = 95) {
+                           int quality = 95, const std::vector<jpeg_scan_info>* script = nullptr) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -115,6 +116,10 @@ inline std::string jpeg_of(const std::string& samples, int width, int height, in
     for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
     jpeg_set_quality(&c, quality, TRUE);
     if (progressive) jpeg_simple_progression(&c);
+    if (script != nullptr) {
+        c.scan_info = script->data();
+        c.num_scans = static_cast<int>(script->size());
+    }
     jpeg_start_compress(&c, TRUE);
     for (int y = 0; y < height; ++y) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(
@@ -278,6 +283,50 @@ inline std::string fuzzed_tiff() {
     put_bytes(tiff, 0, 4, false);
     while (tiff.size() < 162) tiff += '\x80';
     return tiff;
+}
+
+// A grey progressive JPEG of `width` x `height` whose scans each code their
+// coefficients whole (the DC values, then AC 1 to 63): a scan repeated after
+// them codes nothing new yet is no bogus progression.
+inline std::string grey_jpeg_whole_scans(int width, int height) {
+    const std::vector<jpeg_scan_info> script = {{1, {0, 0, 0, 0}, 0, 0, 0, 0}, {1, {0, 0, 0, 0}, 1, 63, 0, 0}};
+    std::string samples(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), '\0');
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<char>(i * 7 % 251);
+    return jpeg_of(samples, width, height, 1, false, 90, &script);
+}
+
+// The places of the scans of a JPEG: each from its SOS marker to the marker
+// that ends its data.
+inline std::vector<std::pair<std::size_t, std::size_t>> jpeg_scans(const std::string& jpeg) {
+    std::vector<std::pair<std::size_t, std::size_t>> scans;
+    const auto byte = [&jpeg](std::size_t i) { return static_cast<unsigned char>(jpeg[i]); };
+    std::size_t i = 2;
+    while (i + 4 <= jpeg.size() && byte(i) == 0xFF) {
+        const unsigned char marker = byte(i + 1);
+        if (marker == 0xD9) break;
+        const std::size_t length = static_cast<std::size_t>(byte(i + 2)) << 8 | byte(i + 3);
+        std::size_t end = i + 2 + length;
+        if (marker == 0xDA) {
+            // The data run to the next marker other than a stuffed byte or a restart.
+            while (end + 1 < jpeg.size() &&
+                   !(byte(end) == 0xFF && byte(end + 1) != 0 && !(byte(end + 1) >= 0xD0 && byte(end + 1) <= 0xD7)))
+                ++end;
+            scans.emplace_back(i, end);
+        }
+        i = end;
+    }
+    return scans;
+}
+
+// The JPEG with its scan number `scan` (from 0) given `times` times more
+// right after it.
+inline std::string jpeg_scan_repeated(const std::string& jpeg, std::size_t scan, int times) {
+    const auto [from, to] = jpeg_scans(jpeg).at(scan);
+    std::string out = jpeg.substr(0, to);
+    const std::string once = jpeg.substr(from, to - from);
+    out.reserve(jpeg.size() + once.size() * static_cast<std::size_t>(times));
+    for (int n = 0; n < times; ++n) out += once;
+    return out + jpeg.substr(to);
 }
 
 // A JPEG whose frame header (SOF0 or SOF2) is made to claim width x height
