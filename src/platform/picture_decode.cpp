@@ -166,6 +166,57 @@ Colour on_white(std::uint32_t p) {
     return rgb_colour(part(p & 0xFF), part((p >> 8) & 0xFF), part((p >> 16) & 0xFF));
 }
 
+// The most bytes one byte of data as stored can become once decoded, for the
+// compressions whose bound is known: PackBits (a run of 128 in two bytes),
+// LZW (a code of at least 9 bits for a string of at most 4096 bytes) and
+// Deflate (258 bytes in a code of 2 bits, at best).
+std::uint64_t most_expansion(std::uint16_t compression) {
+    switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;
+    case COMPRESSION_LZW: return 4096;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1032;
+    default: return 0;  // not known: not judged
+    }
+}
+
+// The data of every strip or tile, before any is decoded: each must lie
+// within the file, and together (for a compression whose bound is known) be
+// able to hold the picture they claim; a file that holds no picture is
+// refused at once rather than decoded to its end.
+void check_tiff_data(TIFF* t, bool tiled, std::uint16_t planar, std::uint64_t file_size) {
+    const std::uint32_t units = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+    if (units == 0) invalid_picture();
+    std::uint64_t stored = 0;
+    for (std::uint32_t i = 0; i < units; ++i) {
+        int failed = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(t, i, &failed);
+        if (failed) invalid_picture();
+        const std::uint64_t count = TIFFGetStrileByteCountWithErr(t, i, &failed);
+        if (failed || count > file_size || offset > file_size - count) invalid_picture();
+        stored += count;
+    }
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    const std::uint64_t expansion = most_expansion(compression);
+    if (expansion == 0) return;
+    // What the strips or tiles decode to: each one whole, the last strip of a
+    // plane only its own rows.
+    std::uint64_t needed = 0;
+    if (tiled) {
+        needed = TIFFTileSize64(t) * units;
+    } else {
+        std::uint32_t height = 0;
+        std::uint16_t samples = 1;
+        TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        needed = TIFFScanlineSize64(t) * height * (planar == PLANARCONFIG_SEPARATE ? samples : 1);
+    }
+    // A few bytes over for each unit (a code table's start, a block's end).
+    if (needed > stored * expansion + static_cast<std::uint64_t>(units) * 1024) invalid_picture();
+}
+
 // ---- JPEG -----------------------------------------------------------------------------------
 
 struct JpegFailure {
@@ -472,8 +523,9 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
     // four colours when they are stored apart), decoded and as read. Asked
     // once the picture is set up for decoding (a JPEG-compressed one is then
     // decoded to RGB).
+    const bool tiled = TIFFIsTiled(t) != 0;
     std::uint64_t unit_rows = 0, unit = 0;
-    if (TIFFIsTiled(t)) {
+    if (tiled) {
         std::uint32_t tile_width = 0, tile_height = 0;
         if (!TIFFGetField(t, TIFFTAG_TILEWIDTH, &tile_width) || !TIFFGetField(t, TIFFTAG_TILELENGTH, &tile_height) ||
             tile_width == 0 || tile_height == 0)
@@ -487,9 +539,10 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
         unit = TIFFStripSize64(t);
     }
     if (unit == 0) invalid_picture();
+    check_tiff_data(t, tiled, planar, file_size_of(path));
     const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? 4 : 1;
-    if (unit > budget / planes) picture_too_large();
-    const std::uint64_t decoded = unit * planes;
+    const bool unit_fits = unit <= budget / planes;
+    const std::uint64_t decoded = unit_fits ? unit * planes : budget;
     // The data as stored are read where the file is mapped into memory; only
     // bits stored in the reverse order are copied out first: no more than the
     // file holds, nor (libtiff's own bound on a strip said to be larger than
@@ -498,34 +551,51 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
         fill_order == FILLORDER_LSB2MSB
             ? std::min(file_size_of(path), std::max<std::uint64_t>(kMegabyte, std::min(budget, unit) * 10 + 4096))
             : 0;
-    const std::uint64_t held = kLibraryState + directory + kept.bytes() + decoded + raw;
+    const std::uint64_t base = kLibraryState + directory + kept.bytes() + raw;
     const std::uint64_t row_bytes = static_cast<std::uint64_t>(width) * sizeof(std::uint32_t);
-    if (held >= budget || (budget - held) / row_bytes == 0) picture_too_large();
-    const std::uint64_t most_rows = (budget - held) / row_bytes;
-    // A band of whole strips or rows of tiles, each decoded once, of about
-    // kBandBytes; when a whole one does not fit, as much of one as does (each
-    // band then decodes the strip or tiles from their start again).
-    const std::uint64_t wanted_rows = std::max<std::uint64_t>(1, kBandBytes / row_bytes);
-    std::uint64_t band_rows = 0;
-    if (unit_rows <= most_rows)
-        band_rows =
-            std::min(std::max(unit_rows, wanted_rows / unit_rows * unit_rows), most_rows / unit_rows * unit_rows);
-    else band_rows = most_rows;
-    band_rows = std::min<std::uint64_t>(band_rows, height);
-
+    const std::uint64_t held = base + decoded;
+    const std::uint64_t most_rows = unit_fits && held < budget ? (budget - held) / row_bytes : 0;
     kept.start();
-    std::vector<std::uint32_t> band(static_cast<std::size_t>(band_rows * width));
-    for (std::uint64_t first = 0; first < height; first += band_rows) {
-        const std::uint64_t rows = std::min<std::uint64_t>(band_rows, height - first);
-        img.row_offset = static_cast<int>(first);
-        img.col_offset = 0;
-        if (!TIFFRGBAImageGet(&img, band.data(), width, static_cast<std::uint32_t>(rows))) invalid_picture();
-        for (std::uint64_t r = 0; r < rows; ++r) {
-            // Laid on white where they lie (a Colour is a libtiff pixel without alpha).
-            std::uint32_t* p = band.data() + r * width;
-            for (std::uint32_t x = 0; x < width; ++x) p[x] = on_white(p[x]);
-            kept.add_row(static_cast<std::uint32_t>(first + r), p);
+    if (unit_rows <= most_rows) {
+        // Bands of whole strips or rows of tiles, each decoded once, of about
+        // kBandBytes.
+        const std::uint64_t wanted_rows = std::max<std::uint64_t>(1, kBandBytes / row_bytes);
+        const std::uint64_t band_rows = std::min<std::uint64_t>(
+            std::min(std::max(unit_rows, wanted_rows / unit_rows * unit_rows), most_rows / unit_rows * unit_rows),
+            height);
+        std::vector<std::uint32_t> band(static_cast<std::size_t>(band_rows * width));
+        for (std::uint64_t first = 0; first < height; first += band_rows) {
+            const std::uint64_t rows = std::min<std::uint64_t>(band_rows, height - first);
+            img.row_offset = static_cast<int>(first);
+            img.col_offset = 0;
+            if (!TIFFRGBAImageGet(&img, band.data(), width, static_cast<std::uint32_t>(rows))) invalid_picture();
+            for (std::uint64_t r = 0; r < rows; ++r) {
+                // Laid on white where they lie (a Colour is a libtiff pixel without alpha).
+                std::uint32_t* p = band.data() + r * width;
+                for (std::uint32_t x = 0; x < width; ++x) p[x] = on_white(p[x]);
+                kept.add_row(static_cast<std::uint32_t>(first + r), p);
+            }
         }
+        return kept.finish();
+    }
+    // A strip that does not fit beside the kept picture as a band of pixels
+    // (or does not fit at all) is decoded once, row after row, never held whole: each row as stored is
+    // turned into pixels by libtiff's own conversion of the picture's layout.
+    // Rows of samples stored apart, or colours shared between rows (YCbCr
+    // subsampled), cannot be read so; nor can a tile: such a picture is too
+    // large.
+    if (tiled || !img.isContig || img.photometric == PHOTOMETRIC_YCBCR || img.put.contig == nullptr)
+        picture_too_large();
+    const std::uint64_t scanline = TIFFScanlineSize64(t);
+    if (scanline == 0) invalid_picture();
+    if (base + scanline + row_bytes >= budget) picture_too_large();
+    std::vector<unsigned char> samples_row(static_cast<std::size_t>(scanline));
+    std::vector<std::uint32_t> row(width);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        if (TIFFReadScanline(t, samples_row.data(), y, 0) != 1) invalid_picture();
+        (*img.put.contig)(&img, row.data(), 0, y, width, 1, 0, 0, samples_row.data());
+        for (std::uint32_t x = 0; x < width; ++x) row[x] = on_white(row[x]);
+        kept.add_row(y, row.data());
     }
     return kept.finish();
 }

@@ -11,6 +11,8 @@
 // allowed never lies in memory whole. At any moment a read holds the picture
 // as kept, one band, and the library's buffers (one strip or tile, decoded and
 // raw, or a JPEG's coefficients); all of it together stays within the budget.
+// A TIFF strip too large for that is decoded once, row after row, never held
+// whole; a JPEG's scans are bounded (a dozen passes over its blocks).
 #include <cstdint>
 #include <string>
 

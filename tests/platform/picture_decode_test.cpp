@@ -230,10 +230,10 @@ TEST(PictureDecode, TheBudgetHoldsWhileDecoding) {
         std::uint64_t budget;
         bool read;
     };
-    // 1 MB: the strip alone does not fit. 1.75 MB: the strip, the kept picture
-    // (40,000 bytes) and the libraries' state fit with room for about 190 rows
-    // at a time, so the strip is decoded again for each band of them. 64 MB:
-    // all at once.
+    // 1 MB: the picture (600 x 600 pixels at four bytes) is larger than the
+    // budget. 1.75 MB: the strip, the kept picture (40,000 bytes) and the
+    // libraries' state fit with room for about 190 rows of pixels only, so
+    // the strip is decoded once, row after row. 64 MB: all at once.
     for (const Case& c : {Case{1024 * 1024, false}, Case{1792 * 1024, true}, Case{64 * 1024 * 1024, true}}) {
         SCOPED_TRACE(c.budget);
         RasterImage got;
@@ -289,6 +289,130 @@ TEST(PictureDecode, TheBudgetHoldsWhileDecoding) {
         if (c.read) {
             ASSERT_EQ(got.width, 200);
             EXPECT_NEAR(colour_green(got.at(100, 100)), 128, 2);
+        }
+    }
+}
+
+// A grey scan of 1200 x 1200 in one LZW strip (1,440,000 bytes decoded), kept
+// within 100, read with 6 MB: the picture judged at four bytes a pixel fits,
+// but the strip beside a band of all its rows does not. The strip is decoded
+// once, row after row: never held whole (nor decoded again for each band of
+// rows). Grey steps by 2 every 12 pixels across, so kept pixel (i, j) is 2 i.
+TEST(PictureDecode, AStripTooLargeForABandIsDecodedRowByRow) {
+    test::TempDir dir;
+    std::string samples(1200 * 1200, '\0');
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<char>(i % 1200 / 12 * 2);
+    const std::string data = test::lzw(samples);
+    const auto path = dir / "grey.tif";
+    test::write_file(path, test::tiff_file(false,
+                                           {{256, test::kTiffLong, {1200}},
+                                            {257, test::kTiffLong, {1200}},
+                                            {258, test::kTiffShort, {8}},
+                                            {259, test::kTiffShort, {5}},
+                                            {262, test::kTiffShort, {1}},
+                                            {273, test::kTiffLong, {0}},
+                                            {277, test::kTiffShort, {1}},
+                                            {278, test::kTiffLong, {1200}},
+                                            {279, test::kTiffLong, {data.size()}}},
+                                           data));
+    const std::uint64_t budget = 6 * 1024 * 1024;
+    RasterImage got;
+    std::uint64_t refused = 0, peak = 0;
+    {
+        test::AllocationCap cap(budget + kTestState);
+        const RunTimeError e = error_of([&] { got = decode_tiff_picture(path.string(), budget, 100); });
+        EXPECT_EQ(e.number(), 0) << e.what();
+        refused = cap.largest_refused();
+        peak = cap.peak();
+    }
+    EXPECT_EQ(refused, 0u);
+    if (test::AllocationCap::available()) {
+        EXPECT_LT(peak, 1200u * 1200u);
+    }
+    ASSERT_EQ(got.width, 100);
+    ASSERT_EQ(got.height, 100);
+    int wrong = 0;
+    for (int j = 0; j < 100; ++j)
+        for (int i = 0; i < 100; ++i)
+            if (got.at(i, j) != rgb_colour(2 * i, 2 * i, 2 * i)) ++wrong;
+    EXPECT_EQ(wrong, 0);
+}
+
+// A grey picture of width x height in strips at the places and of the byte
+// counts given, over `data`.
+std::string grey_tiff(std::uint64_t width, std::uint64_t height, test::TiffCompression c,
+                      std::vector<std::uint64_t> offsets, std::vector<std::uint64_t> counts, const std::string& data,
+                      bool tiled = false) {
+    std::vector<TiffTag> tags = {
+        {256, test::kTiffLong, {width}}, {257, test::kTiffLong, {height}},
+        {258, test::kTiffShort, {8}},    {259, test::kTiffShort, {static_cast<std::uint64_t>(c)}},
+        {262, test::kTiffShort, {1}},    {277, test::kTiffShort, {1}}};
+    if (tiled) {
+        tags.push_back({322, test::kTiffLong, {width}});
+        tags.push_back({323, test::kTiffLong, {height}});
+        tags.push_back({324, test::kTiffLong, offsets});
+        tags.push_back({325, test::kTiffLong, counts});
+    } else {
+        tags.push_back({273, test::kTiffLong, offsets});
+        tags.push_back({278, test::kTiffLong, {(height + offsets.size() - 1) / offsets.size()}});
+        tags.push_back({279, test::kTiffLong, counts});
+    }
+    return test::tiff_file(false, tags, data);
+}
+
+// Strips or tiles whose data cannot lie within the file, or cannot hold the
+// picture they claim, are refused before anything is decoded; the same
+// picture with its data whole is read.
+TEST(PictureDecode, StripsAndTilesTheirFileCannotHoldAreRefused) {
+    test::TempDir dir;
+    using C = test::TiffCompression;
+    std::string rows(64 * 64, '\0');
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<char>(i % 64 * 4);
+    const std::string half = rows.substr(0, rows.size() / 2);
+    const std::string lzw = test::lzw(half) + test::lzw(half);
+    const std::uint64_t a = test::lzw(half).size();
+    const std::string zeros(100, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool read;
+    };
+    const Case cases[] = {
+        {"two LZW strips", grey_tiff(64, 64, C::Lzw, {0, a}, {a, a}, lzw), true},
+        {"the second strip's count past the end", grey_tiff(64, 64, C::Lzw, {0, a}, {a, 100000}, lzw), false},
+        {"the second strip's place past the end", grey_tiff(64, 64, C::Lzw, {0, 100000}, {a, a}, lzw), false},
+        {"a count of four gigabytes", grey_tiff(64, 64, C::Lzw, {0, a}, {a, 0xFFFFFFFFu}, lzw), false},
+        {"a tile past the end", grey_tiff(64, 64, C::None, {0}, {1 << 20}, rows, true), false},
+        {"16384 x 16384 in 100 bytes of Deflate", grey_tiff(16384, 16384, C::Deflate, {0}, {100}, zeros), false},
+        {"16384 x 16384 in 100 bytes of LZW", grey_tiff(16384, 16384, C::Lzw, {0}, {100}, zeros), false},
+        {"16384 x 16384 in 100 bytes of PackBits", grey_tiff(16384, 16384, C::PackBits, {0}, {100}, zeros), false},
+        {"16384 x 16384 in 100 bytes uncompressed", grey_tiff(16384, 16384, C::None, {0}, {100}, zeros), false},
+        {"a tile of 16384 x 16384 in 100 bytes of Deflate",
+         grey_tiff(16384, 16384, C::Deflate, {0}, {100}, zeros, true), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / "strips.tif";
+        test::write_file(path, c.bytes);
+        RasterImage got;
+        std::uint64_t peak = 0;
+        RunTimeError e(0, "");
+        {
+            test::AllocationCap cap(kLargestPictureBytes);
+            e = error_of([&] { got = decode_tiff_picture(path.string()); });
+            peak = cap.peak();
+        }
+        // Refused before anything is decoded: nothing of the picture was made.
+        if (!c.read && test::AllocationCap::available()) {
+            EXPECT_LT(peak, 1024u * 1024u);
+        }
+        if (c.read) {
+            ASSERT_EQ(e.number(), 0) << e.what();
+            ASSERT_EQ(got.width, 64);
+            EXPECT_EQ(got.at(5, 40), rgb_colour(20, 20, 20));
+        } else {
+            EXPECT_EQ(e.number(), kInvalidPictureNumber);
+            EXPECT_STREQ(e.what(), kInvalidPicture);
         }
     }
 }
