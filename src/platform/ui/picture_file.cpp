@@ -3,16 +3,49 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
+#include "platform/kept_picture.h"
 #include "platform/numtext.h"
 #include "platform/picture_decode.h"
 #include "platform/picture_header.h"
-#include "platform/ui/painter_backend.h"
 
 namespace vek {
+
+namespace {
+
+// Rows taken from the decoded picture at a time, converted.
+constexpr int kBandRows = 64;
+// The most pixels the window system's readers may decode: they decode a
+// picture whole and slowly (a GIF at some 30 million pixels a second, a PNG
+// of 16 bits a colour at under 10 million, turned to 8 bits afterwards), so a
+// larger one, which a tiny file can claim, would keep a read busy for many
+// seconds: 64 million pixels (8192 x 8192) of 8 bits a colour, 16 million
+// (4096 x 4096) of 16.
+constexpr std::uint64_t kMostDecodedPixels = std::uint64_t{64} * 1024 * 1024;
+// What the window system's reader and this program keep beside the pictures
+// while one is read.
+constexpr std::uint64_t kReaderState = std::uint64_t{96} * 1024 * 1024;
+
+// The orientation (1 to 8, as TIFF and Exif number them) of a turn the
+// window system's reader reports.
+int exif_orientation_of(QImageIOHandler::Transformations t) {
+    switch (static_cast<int>(t)) {
+    case QImageIOHandler::TransformationMirror: return 2;
+    case QImageIOHandler::TransformationRotate180: return 3;
+    case QImageIOHandler::TransformationFlip: return 4;
+    case QImageIOHandler::TransformationFlipAndRotate90: return 5;
+    case QImageIOHandler::TransformationRotate90: return 6;
+    case QImageIOHandler::TransformationMirrorAndRotate90: return 7;
+    case QImageIOHandler::TransformationRotate270: return 8;
+    default: return 1;
+    }
+}
+
+}  // namespace
 
 RasterImage read_picture_file(const std::string& path) {
     const QString name = QString::fromStdString(path);
@@ -29,50 +62,72 @@ RasterImage read_picture_file(const std::string& path) {
     }
     QImageReader reader(name);
     reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
+    // The turn a file asks for is made as the picture is kept, not on a copy.
+    reader.setAutoTransform(false);
     // Whatever the window system's readers would take for TIFF or JPEG is no
     // picture of those kinds (the reader above knows each of them).
     const QByteArray format = reader.format();
     if (format == "tiff" || format == "tif" || format == "jpeg" || format == "jpg")
         throw RunTimeError(kInvalidPictureNumber, kInvalidPicture);
     // The others decode the whole picture into one image of the size their
-    // header gives, the one allocation of theirs that grows with the picture:
-    // it is judged before anything is decoded and held to the limit.
+    // header gives, at the depth of its samples (eight bytes a pixel for 16
+    // bits a colour), and cannot decode it in parts: it is judged before
+    // anything is decoded, with the kept picture made from it beside it, and
+    // a picture whose size the header does not give is not read.
     const QSize size = reader.size();
-    if (size.isValid()) {
-        if (judge_picture_size(static_cast<std::uint64_t>(size.width()), static_cast<std::uint64_t>(size.height())) ==
-            PictureVerdict::TooLarge)
-            throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge);
-        // A picture of 16 bits a colour is decoded at eight bytes a pixel.
-        const QImage::Format decoded_as = reader.imageFormat();
-        int depth = 32;
-        if (decoded_as != QImage::Format_Invalid)
-            depth = std::max(depth, static_cast<int>(QImage::toPixelFormat(decoded_as).bitsPerPixel()));
-        const std::uint64_t bytes = static_cast<std::uint64_t>(size.width()) *
-                                    static_cast<std::uint64_t>(size.height()) * static_cast<std::uint64_t>(depth / 8);
-        if (bytes > kLargestPictureBytes) throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge);
-    }
-    QImageReader::setAllocationLimit(static_cast<int>(kLargestPictureBytes / (1024 * 1024)));
-    // A very large scan is decoded straight to the size it is kept at.
-    if (size.isValid() && (size.width() > kLargestPictureSide || size.height() > kLargestPictureSide))
-        reader.setScaledSize(size.scaled(kLargestPictureSide, kLargestPictureSide, Qt::KeepAspectRatio));
-    QImage picture = reader.read();
+    if (!size.isValid() || size.isEmpty()) throw RunTimeError(kInvalidPictureNumber, kInvalidPicture);
+    const auto width = static_cast<std::uint64_t>(size.width()), height = static_cast<std::uint64_t>(size.height());
+    if (judge_picture_size(width, height) == PictureVerdict::TooLarge)
+        throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge);
+    const QImage::Format decoded_as = reader.imageFormat();
+    int depth = 32;
+    if (decoded_as != QImage::Format_Invalid)
+        depth = std::max(depth, static_cast<int>(QImage::toPixelFormat(decoded_as).bitsPerPixel()));
+    const std::uint64_t decoded = width * height * static_cast<std::uint64_t>(depth / 8);
+    const int orientation = exif_orientation_of(reader.transformation());
+    const bool transposed = orientation >= 5;
+    int kept_width = 0, kept_height = 0;
+    kept_picture_size(transposed ? height : width, transposed ? width : height, kLargestPictureSide, kept_width,
+                      kept_height);
+    KeptPicture kept(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), orientation, kept_width,
+                     kept_height);
+    const std::uint64_t band = kBandRows * width * 2 * sizeof(QRgb);
+    const std::uint64_t most_pixels = depth > 32 ? kMostDecodedPixels / 4 : kMostDecodedPixels;
+    if (width * height > most_pixels || decoded + kept.bytes() + band + kReaderState > kLargestPictureBytes)
+        throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge);
+    QImageReader::setAllocationLimit(static_cast<int>(decoded / (1024 * 1024) + 1));
+    const QImage picture = reader.read();
     if (picture.isNull()) {
         if (reader.error() == QImageReader::DeviceError)
             throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
         throw RunTimeError(kInvalidPictureNumber, kInvalidPicture);
     }
-    if (picture.width() > kLargestPictureSide || picture.height() > kLargestPictureSide)
-        picture =
-            picture.scaled(kLargestPictureSide, kLargestPictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    // Transparent parts show white, as on paper.
-    if (picture.hasAlphaChannel()) {
-        QImage flat(picture.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        QPainter(&flat).drawImage(0, 0, picture);
-        picture = flat;
+    if (picture.size() != size) throw RunTimeError(kInvalidPictureNumber, kInvalidPicture);
+    // Into the kept picture a band of rows at a time, each laid on white
+    // where it is transparent, as on paper.
+    kept.start();
+    std::vector<Colour> row(static_cast<std::size_t>(width));
+    for (int first = 0; first < size.height(); first += kBandRows) {
+        const int rows = std::min(kBandRows, size.height() - first);
+        // The band's rows where they lie, converted to 8 bits a colour.
+        QImage part(picture.constScanLine(first), size.width(), rows, picture.bytesPerLine(), picture.format());
+        part.setColorTable(picture.colorTable());
+        if (part.format() != QImage::Format_ARGB32_Premultiplied && part.format() != QImage::Format_RGB32)
+            part = part.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                  : QImage::Format_RGB32);
+        const bool opaque = part.format() == QImage::Format_RGB32;
+        for (int r = 0; r < rows; ++r) {
+            const auto* p = reinterpret_cast<const QRgb*>(part.constScanLine(r));
+            for (std::uint64_t x = 0; x < width; ++x) {
+                const QRgb c = p[x];
+                const int clear = opaque ? 0 : 255 - qAlpha(c);
+                row[x] = rgb_colour(std::min(255, qRed(c) + clear), std::min(255, qGreen(c) + clear),
+                                    std::min(255, qBlue(c) + clear));
+            }
+            kept.add_row(static_cast<std::uint32_t>(first + r), row.data());
+        }
     }
-    return to_raster(picture);
+    return kept.finish();
 }
 
 }  // namespace vek

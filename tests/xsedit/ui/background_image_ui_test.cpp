@@ -264,6 +264,65 @@ TEST_F(PictureFiles, ALargeValidScanIsReadAndScaled) {
     EXPECT_TRUE(near_colour(got.at(2000, 1500), qRgb(20, 120, 220), 0));
 }
 
+// The window system's readers decode a picture whole: a tiny file claiming
+// more pixels than they decode within a moment (64 million, 8192 x 8192) is
+// refused from its header, before anything is decoded; one of 8192 x 8192
+// is read, and a picture of 16 bits a colour with transparent parts is kept
+// at 8 bits, laid on white.
+TEST_F(PictureFiles, TinyFilesClaimingLargePicturesAreRefusedBeforeDecoding) {
+    // An 8-bit BMP of RLE data that ends at once.
+    const auto bmp = [](std::uint32_t width, std::uint32_t height) {
+        QByteArray palette;
+        for (std::uint32_t k = 0; k < 256; ++k) palette += le(k * 0x010101u, 4);
+        const QByteArray data = le(0x0100, 2);
+        const std::uint32_t offset = 14 + 40 + 1024;
+        return QByteArray("BM") + le(offset + 2, 4) + le(0, 4) + le(offset, 4) + le(40, 4) + le(width, 4) +
+               le(height, 4) + le(1, 2) + le(8, 2) + le(1, 4) + le(2, 4) + le(2835, 4) + le(2835, 4) + le(256, 4) +
+               le(0, 4) + palette + data;
+    };
+    // A GIF whose data is a clear code and the end code.
+    const auto gif = [](std::uint32_t width, std::uint32_t height) {
+        return QByteArray("GIF89a") + le(width, 2) + le(height, 2) + le(0x80, 1) + le(0, 2) +
+               QByteArray("\xff\xff\xff\0\0\0", 6) + QByteArray(",") + le(0, 4) + le(width, 2) + le(height, 2) +
+               le(0, 1) + le(2, 1) + le(2, 1) + le(0x2C, 1) + le(0, 1) + QByteArray(";");
+    };
+    ASSERT_TRUE(write_bytes(dir / "wide.bmp", bmp(8193, 8192)));
+    ASSERT_TRUE(write_bytes(dir / "tall.bmp", bmp(4096, 16385)));
+    ASSERT_TRUE(write_bytes(dir / "wide.gif", gif(8193, 8192)));
+    for (const char* name : {"wide.bmp", "tall.bmp", "wide.gif"}) {
+        SCOPED_TRACE(name);
+        std::uint64_t peak = 0;
+        {
+            test::AllocationCap cap(kLargestPictureBytes);
+            try {
+                read_picture_file((dir / name).string());
+                ADD_FAILURE() << "read";
+            } catch (const RunTimeError& e) {
+                EXPECT_EQ(e.number(), kPictureTooLargeNumber);
+            }
+            peak = cap.peak();
+        }
+        if (test::AllocationCap::available()) {
+            EXPECT_LT(peak, 4u * 1024u * 1024u);
+        }
+    }
+    ASSERT_TRUE(write_bytes(dir / "square.gif", gif(8192, 8192)));
+    const RasterImage square = read_picture_file((dir / "square.gif").string());
+    EXPECT_EQ(square.width, 4096);
+    EXPECT_EQ(square.height, 4096);
+
+    // 16 bits a colour: the left half opaque red, the right half clear.
+    QImage deep(16, 12, QImage::Format_RGBA64);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) deep.setPixelColor(x, y, x < 8 ? QColor(255, 0, 0, 255) : QColor(0, 0, 255, 0));
+    const auto png = dir / "deep.png";
+    ASSERT_TRUE(deep.save(QString::fromStdString(png.string()), "PNG"));
+    const RasterImage got = read_picture_file(png.string());
+    ASSERT_EQ(got.width, 16);
+    EXPECT_EQ(got.at(2, 5), rgb_colour(255, 0, 0));
+    EXPECT_EQ(got.at(12, 5), kWhite);
+}
+
 TEST_F(PictureFiles, AHugeScanIsKeptAtTheLargestSide) {
     QImage image(kLargestPictureSide * 2, 40, QImage::Format_RGB32);
     image.fill(Qt::green);

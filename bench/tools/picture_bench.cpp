@@ -1,0 +1,192 @@
+// Picture files for measuring the picture readers, and one read of a file as
+// Image > Load Image reads it, with its time and the peak resident memory of
+// the whole program.
+//   vek-picture-bench make FOLDER    writes the hostile and valid files
+//   vek-picture-bench read FILE      reads FILE once: "seconds peak_MB outcome"
+// bench/picture_goals.sh runs the reads one after another on one core.
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <png.h>
+#include <string>
+#include <sys/resource.h>
+#include <tiffio.h>
+#include <vector>
+
+#include "platform/numtext.h"
+#include "platform/ui/picture_file.h"
+#include "support/picture_fixtures.h"
+
+namespace {
+
+using namespace vek;
+
+void put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string le(std::uint64_t v, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// A TIFF written by libtiff: grey or RGB, Deflate, rows_per_strip rows a strip.
+void tiff(const std::string& path, std::uint32_t side, int samples, std::uint32_t rows_per_strip) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, side);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, side);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, samples == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(t, TIFFTAG_ZIPQUALITY, 9);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rows_per_strip);
+    std::vector<unsigned char> row(static_cast<std::size_t>(side) * samples);
+    for (std::uint32_t y = 0; y < side; ++y) {
+        for (std::size_t x = 0; x < row.size(); ++x) row[x] = static_cast<unsigned char>((x / 2048 + y / 2048) * 16);
+        TIFFWriteScanline(t, row.data(), y, 0);
+    }
+    TIFFClose(t);
+}
+
+// A PNG of 16 bits a colour, RGB, rows of one grey.
+void png16(const std::string& path, std::uint32_t side) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop i = png_create_info_struct(p);
+    png_init_io(p, f);
+    png_set_compression_level(p, 9);
+    png_set_IHDR(p, i, side, side, 16, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(p, i);
+    std::vector<unsigned char> row(static_cast<std::size_t>(side) * 6, 0x40);
+    for (std::uint32_t y = 0; y < side; ++y) png_write_row(p, row.data());
+    png_write_end(p, i);
+    png_destroy_write_struct(&p, &i);
+    std::fclose(f);
+}
+
+// A BMP of 8 bits a pixel, RLE-compressed, whose data end at once.
+std::string bmp_rle(std::uint32_t side) {
+    std::string palette;
+    for (int k = 0; k < 256; ++k) palette += le(static_cast<std::uint32_t>(k * 0x010101), 4);
+    const std::string data = le(0x0100, 2);  // end of picture
+    std::string info = le(40, 4) + le(side, 4) + le(side, 4) + le(1, 2) + le(8, 2) + le(1, 4) + le(data.size(), 4) +
+                       le(2835, 4) + le(2835, 4) + le(256, 4) + le(0, 4);
+    const std::uint32_t offset = 14 + 40 + 1024;
+    return "BM" + le(offset + data.size(), 4) + le(0, 4) + le(offset, 4) + info + palette + data;
+}
+
+// A GIF of width x height whose data is one clear code and the end code.
+std::string gif(std::uint32_t side) {
+    std::string g = "GIF89a" + le(side, 2) + le(side, 2) + le(0x80, 1) + le(0, 2) + "\xff\xff\xff" + std::string(3, 0);
+    g += "," + le(0, 2) + le(0, 2) + le(side, 2) + le(side, 2) + le(0, 1);
+    g += le(2, 1) + le(2, 1) + le(0x2C, 1) + le(0x00, 1) + le(0, 1) + ";";
+    return g;
+}
+
+// The pictures the window system's readers decode.
+void make_qt(const std::string& dir) {
+    put(dir + "/hostile-bmp-16384.bmp", bmp_rle(16384));
+    put(dir + "/hostile-bmp-14000.bmp", bmp_rle(14000));
+    put(dir + "/hostile-bmp-8192.bmp", bmp_rle(8192));
+    put(dir + "/hostile-gif-8192.gif", gif(8192));
+    png16(dir + "/valid-png16-5792.png", 5792);
+    png16(dir + "/valid-png16-4096.png", 4096);
+    put(dir + "/hostile-gif-16000.gif", gif(16000));
+    put(dir + "/hostile-gif-14000.gif", gif(14000));
+    png16(dir + "/hostile-png16-11500.png", 11500);
+    png16(dir + "/valid-png16-8000.png", 8000);
+}
+
+void make(const std::string& dir) {
+    if (std::getenv("VEK_PICTURES_ONLY_QT") != nullptr) {
+        put(dir + "/hostile-ac-repeated.jpg",
+            test::jpeg_scan_repeated(test::jpeg_claiming(test::grey_jpeg_whole_scans(8, 8), 16384, 16384), 1, 2000));
+        make_qt(dir);
+        return;
+    }
+    // JPEG: baseline and progressive grey 16384 x 16384; a progressive one
+    // claiming 8192 x 8192 with its refinement repeated 2000 times, and one
+    // whose AC scan is coded again 2000 times.
+    {
+        std::string grey(static_cast<std::size_t>(16384) * 16384, '\0');
+        for (std::size_t i = 0; i < grey.size(); ++i)
+            grey[i] = static_cast<char>((i % 16384 / 512 + i / 16384 / 512) * 8);
+        put(dir + "/valid-baseline-16384.jpg", test::jpeg_of(grey, 16384, 16384, 1, false, 75));
+        put(dir + "/valid-progressive-16384.jpg", test::jpeg_of(grey, 16384, 16384, 1, true, 75));
+    }
+    std::string small(256 * 256, '\0');
+    for (std::size_t i = 0; i < small.size(); ++i) small[i] = static_cast<char>(i % 256);
+    put(dir + "/hostile-refinement-repeated.jpg",
+        test::jpeg_scan_repeated(test::jpeg_claiming(test::jpeg_of(small, 256, 256, 1, true), 8192, 8192), 5, 2000));
+    put(dir + "/hostile-ac-repeated.jpg",
+        test::jpeg_scan_repeated(test::jpeg_claiming(test::grey_jpeg_whole_scans(8, 8), 16384, 16384), 1, 2000));
+    // TIFF: 16384 x 16384 grey and RGB in one strip and in strips of 64 rows.
+    if (std::getenv("VEK_PICTURES_ONLY_QT") == nullptr) {
+        tiff(dir + "/valid-grey-one-strip-16384.tif", 16384, 1, 16384);
+        tiff(dir + "/valid-grey-strips-16384.tif", 16384, 1, 64);
+        tiff(dir + "/valid-rgb-one-strip-16384.tif", 16384, 3, 16384);
+        tiff(dir + "/valid-rgb-strips-16384.tif", 16384, 3, 64);
+    }
+    // TIFF of 150 bytes claiming 16384 x 16384 in one Deflate strip.
+    {
+        const std::string zeros(100, '\0');
+        put(dir + "/hostile-150-bytes.tif", test::tiff_file(false,
+                                                            {{256, test::kTiffLong, {16384}},
+                                                             {257, test::kTiffLong, {16384}},
+                                                             {258, test::kTiffShort, {8}},
+                                                             {259, test::kTiffShort, {8}},
+                                                             {262, test::kTiffShort, {1}},
+                                                             {273, test::kTiffLong, {0}},
+                                                             {277, test::kTiffShort, {1}},
+                                                             {278, test::kTiffLong, {16384}},
+                                                             {279, test::kTiffLong, {100}}},
+                                                            zeros));
+    }
+    make_qt(dir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: vek-picture-bench make FOLDER | read FILE\n");
+        return 2;
+    }
+    const std::string what = argv[1], arg = argv[2];
+    if (what == "make") {
+        make(arg);
+        return 0;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const auto t0 = std::chrono::steady_clock::now();
+    std::string outcome;
+    try {
+        if (what == "qtread") {
+            // The window system's reader alone, for comparison.
+            QImageReader reader(QString::fromStdString(arg));
+            QImageReader::setAllocationLimit(2048);
+            const QImage q = reader.read();
+            outcome = "qt " + std::to_string(q.width()) + "x" + std::to_string(q.height()) + " format " +
+                      std::to_string(static_cast<int>(q.format()));
+        } else {
+            const RasterImage r = read_picture_file(arg);
+            outcome = "read " + std::to_string(r.width) + "x" + std::to_string(r.height);
+        }
+    } catch (const RunTimeError& e) {
+        outcome = "refused " + std::to_string(e.number()) + " " + e.what();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    std::printf("%.2f %ld %s\n", seconds, u.ru_maxrss / 1024, outcome.c_str());
+    return 0;
+}
