@@ -84,7 +84,8 @@ RasterImage read_picture_file(const std::string& path) {
     if (decoded_as != QImage::Format_Invalid)
         depth = std::max(depth, static_cast<int>(QImage::toPixelFormat(decoded_as).bitsPerPixel()));
     const std::uint64_t decoded = width * height * static_cast<std::uint64_t>(depth / 8);
-    const int orientation = exif_orientation_of(reader.transformation());
+    const int orientation =
+        reader.supportsOption(QImageIOHandler::ImageTransformation) ? exif_orientation_of(reader.transformation()) : 1;
     const bool transposed = orientation >= 5;
     int kept_width = 0, kept_height = 0;
     kept_picture_size(transposed ? height : width, transposed ? width : height, kLargestPictureSide, kept_width,
@@ -95,22 +96,38 @@ RasterImage read_picture_file(const std::string& path) {
     const std::uint64_t most_pixels = depth > 32 ? kMostDecodedPixels / 4 : kMostDecodedPixels;
     if (width * height > most_pixels || decoded + kept.bytes() + band + kReaderState > kLargestPictureBytes)
         throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge);
-    QImageReader::setAllocationLimit(static_cast<int>(decoded / (1024 * 1024) + 1));
+    // A GIF's size as its reader gives it need not be the size it decodes
+    // to: the decoding itself is held to the most that may be decoded.
+    QImageReader::setAllocationLimit(
+        static_cast<int>(most_pixels * static_cast<std::uint64_t>(depth / 8) / (1024 * 1024) + 1));
     const QImage picture = reader.read();
     if (picture.isNull()) {
         if (reader.error() == QImageReader::DeviceError)
             throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
         throw RunTimeError(kInvalidPictureNumber, kInvalidPicture);
     }
-    if (picture.size() != size) throw RunTimeError(kInvalidPictureNumber, kInvalidPicture);
+    // A reader may give another size than it said (a GIF's image cut to its
+    // screen), never more pixels nor a deeper picture than may be decoded.
+    if (static_cast<std::uint64_t>(picture.width()) * static_cast<std::uint64_t>(picture.height()) > most_pixels ||
+        picture.depth() > depth ||
+        static_cast<std::uint64_t>(picture.sizeInBytes()) + kept.bytes() + band + kReaderState > kLargestPictureBytes)
+        throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge);
+    if (picture.size() != size) {
+        kept_picture_size(static_cast<std::uint64_t>(transposed ? picture.height() : picture.width()),
+                          static_cast<std::uint64_t>(transposed ? picture.width() : picture.height()),
+                          kLargestPictureSide, kept_width, kept_height);
+        kept = KeptPicture(static_cast<std::uint32_t>(picture.width()), static_cast<std::uint32_t>(picture.height()),
+                           orientation, kept_width, kept_height);
+    }
+    const int picture_width = picture.width(), picture_height = picture.height();
     // Into the kept picture a band of rows at a time, each laid on white
     // where it is transparent, as on paper.
     kept.start();
-    std::vector<Colour> row(static_cast<std::size_t>(width));
-    for (int first = 0; first < size.height(); first += kBandRows) {
-        const int rows = std::min(kBandRows, size.height() - first);
+    std::vector<Colour> row(static_cast<std::size_t>(picture_width));
+    for (int first = 0; first < picture_height; first += kBandRows) {
+        const int rows = std::min(kBandRows, picture_height - first);
         // The band's rows where they lie, converted to 8 bits a colour.
-        QImage part(picture.constScanLine(first), size.width(), rows, picture.bytesPerLine(), picture.format());
+        QImage part(picture.constScanLine(first), picture_width, rows, picture.bytesPerLine(), picture.format());
         part.setColorTable(picture.colorTable());
         if (part.format() != QImage::Format_ARGB32_Premultiplied && part.format() != QImage::Format_RGB32)
             part = part.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
@@ -118,7 +135,7 @@ RasterImage read_picture_file(const std::string& path) {
         const bool opaque = part.format() == QImage::Format_RGB32;
         for (int r = 0; r < rows; ++r) {
             const auto* p = reinterpret_cast<const QRgb*>(part.constScanLine(r));
-            for (std::uint64_t x = 0; x < width; ++x) {
+            for (int x = 0; x < picture_width; ++x) {
                 const QRgb c = p[x];
                 const int clear = opaque ? 0 : 255 - qAlpha(c);
                 row[x] = rgb_colour(std::min(255, qRed(c) + clear), std::min(255, qGreen(c) + clear),
