@@ -247,10 +247,8 @@ public:
     std::vector<std::size_t> term_block_start;
     std::vector<BishopTermBlock> terms_ahead;
     // The same of a Spencer/Morgenstern-Price solution's later iterations (the
-    // kept columns stay as the first iteration left them), with each block's
-    // row.
+    // kept columns stay as the first iteration left them).
     std::vector<std::size_t> spencer_block_start;
-    std::vector<int> spencer_block_row;
     std::vector<SpencerTermBlock> spencer_terms_ahead;
     RaisedNodes raised;
 

@@ -247,14 +247,13 @@ private:
               float stress);
     void repeat_first_iteration();
     void later_iteration();
-    // The later iteration with its blocks' terms worked out ahead of the sums
-    // by helpers (added in the order of the columns, as later_iteration does);
-    // false when it is not offered (no helpers, few columns, no room), and
-    // later_iteration works them out itself.
+    // A later iteration before the final one with its blocks' terms worked out
+    // ahead of the sums by helpers (added in the order of the columns, as
+    // later_iteration does); false when it is not offered (the final
+    // iteration, no helpers, few columns, no room), and later_iteration works
+    // them out itself. The final iteration's own work on each column outweighs
+    // its terms: helpers would mostly wait for room ahead, spinning.
     bool later_iteration_helped();
-    template <bool kFinal>
-    bool helped_sums(RowHelp& help);
-    template <bool kFinal>
     class TermsAhead;
     // Also made for processors with AVX2, which run four columns at a time
     // (the same operations on the same values: the same results). Not under
@@ -704,19 +703,15 @@ void SpencerSolver::start_chain(int i) {
     zg_row_ = st_.surface_elevation.row(ctx_.nl, i);
 }
 
-// The blocks of a later iteration, their terms worked out ahead of the sums
-// by whoever takes them (the sums do a block themselves when nobody has taken
-// it yet), each into its slot of the workspace's room. A block's terms are
-// those later_iteration works out: the same operations on the same values. In
-// the final iteration a block takes its row's force coefficient as the
-// iteration before left it: the row's own sums write the new one only after
-// its last block was handed over.
-template <bool kFinal>
+// The blocks of a later iteration before the final one, their terms worked
+// out ahead of the sums by whoever takes them (the sums do a block themselves
+// when nobody has taken it yet), each into its slot of the workspace's room. A
+// block's terms are those later_iteration works out: the same operations on
+// the same values.
 class SpencerSolver::TermsAhead final : public RowHelp::Rows {
 public:
-    TermsAhead(const SpencerSolver& s, const std::vector<std::size_t>& start, const std::vector<int>& row,
-               TermBlock* room)
-        : s_(s), start_(start), row_(row), room_(room), ahead_(0, static_cast<int>(start.size()) - 2) {}
+    TermsAhead(const SpencerSolver& s, const std::vector<std::size_t>& start, TermBlock* room)
+        : s_(s), start_(start), room_(room), ahead_(0, static_cast<int>(start.size()) - 2) {}
 
     int help() override {
         int done = 0;
@@ -742,24 +737,20 @@ private:
     void work_out(int k) {
         const std::size_t first = start_[static_cast<std::size_t>(k)];
         const std::size_t n = start_[static_cast<std::size_t>(k) + 1] - first;
-        const double k_row =
-            kFinal ? static_cast<double>(s_.st_.row_balance_coefficient(row_[static_cast<std::size_t>(k)])) : 0.0;
-        s_.block_terms<kFinal>(first, n, k_row, room_[Ahead::slot(k)]);
+        s_.block_terms<false>(first, n, 0.0, room_[Ahead::slot(k)]);
     }
 
     const SpencerSolver& s_;
     const std::vector<std::size_t>& start_;
-    const std::vector<int>& row_;
     TermBlock* room_;
     Ahead ahead_;
 };
 
 bool SpencerSolver::later_iteration_helped() {
     RowHelp* help = shown_ ? nullptr : st_.services.row_help;
-    if (help == nullptr || columns_->count < kColumnsWorthOffering) return false;
+    if (help == nullptr || final_ || columns_->count < kColumnsWorthOffering) return false;
     const std::vector<std::size_t>& row_start = ws_->row_start;
     std::vector<std::size_t>& start = ws_->spencer_block_start;
-    std::vector<int>& block_row = ws_->spencer_block_row;
     // The blocks later_iteration takes (a row's kept columns kTermBlock at a
     // time), listed once a solution: the kept columns stay as its first
     // iteration left them.
@@ -768,13 +759,10 @@ bool SpencerSolver::later_iteration_helped() {
             if (ws_->spencer_terms_ahead.size() < static_cast<std::size_t>(kBlocksAhead))
                 ws_->spencer_terms_ahead.resize(static_cast<std::size_t>(kBlocksAhead));
             start.clear();
-            block_row.clear();
             for (int i = first_row(); i <= last_row(); ++i) {
                 const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
-                for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock) {
+                for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock)
                     start.push_back(first);
-                    block_row.push_back(i);
-                }
             }
             start.push_back(columns_->count);
         } catch (const std::bad_alloc&) {
@@ -782,38 +770,28 @@ bool SpencerSolver::later_iteration_helped() {
         }
         blocks_listed_ = true;
     }
-    if (final_) return helped_sums<true>(*help);
-    return helped_sums<false>(*help);
-}
-
-template <bool kFinal>
-bool SpencerSolver::helped_sums(RowHelp& help) {
-    const std::vector<std::size_t>& row_start = ws_->row_start;
     const bool first_of_trial = trial_iterations_ == 1;
-    TermsAhead<kFinal> ahead(*this, ws_->spencer_block_start, ws_->spencer_block_row, ws_->spencer_terms_ahead.data());
+    TermsAhead ahead(*this, start, ws_->spencer_terms_ahead.data());
     try {
-        help.offer(ahead);
+        help->offer(ahead);
     } catch (const std::bad_alloc&) {
         return false;
     }
     // Withdrawn however the sums end: no helper is left in the blocks then.
     struct Withdraw {
         RowHelp& help;
-        TermsAhead<kFinal>& ahead;
+        TermsAhead& ahead;
         ~Withdraw() {
             ahead.close();
             help.withdraw(ahead);
         }
-    } withdraw{help, ahead};
+    } withdraw{*help, ahead};
     int k = 0;
     for (int i = first_row(); i <= last_row(); ++i) {
         RowSums row;
         const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
-        if (kFinal) start_chain(i);
         for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock, ++k) {
-            const std::size_t n = std::min(kTermBlock, end - first);
-            if (kFinal) final_sums(first, n, ahead.block(k), row, i);
-            else add_row_sums(first, n, ahead.block(k), row, i, true);
+            add_row_sums(first, std::min(kTermBlock, end - first), ahead.block(k), row, i, true);
             ahead.done_with(k);
         }
         yield_to_events(i);

@@ -1437,8 +1437,8 @@ struct FirstThreadHelp final : RowHelp {
 
 // The terms of the later iterations of a large solution by every method
 // worked out ahead by another thread (the sums take them in the order of the
-// columns; Spencer's and Morgenstern-Price's final iterations with their rows'
-// force coefficients) give the trial exactly as the solution alone gives it.
+// columns; Spencer's and Morgenstern-Price's before the final iteration of
+// each lambda trial) give the trial exactly as the solution alone gives it.
 TEST(ParallelSearch, TermsWorkedOutAheadGiveTheSameTrial) {
     struct Variant {
         const char* name;
