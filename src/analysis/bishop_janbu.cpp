@@ -211,6 +211,9 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
         return;
     }
     pending_ = ws_->bishop_pending.data();
+    // No pass changes the thrusts of the rows outside the reach (their room is
+    // reserved: the list does not throw).
+    list_outside_thrust_rows(st_, ctx_, first_row(), last_row(), ws_->outside_thrust_rows);
     normal_stress_ = st_.col_normal_stress.raw().data();
     base_area_ = st_.col_base_area.raw().data();
     friction_angle_ = st_.col_friction_angle.raw().data();
@@ -317,10 +320,12 @@ void BishopJanbuSolver::start_pass() {
     forget_piezo_warnings();
 }
 
-// The first iteration of a pass walks the whole grid: it computes and keeps
-// everything of the active columns that does not depend on the factor of
-// safety, turns toe water into row thrusts, and collects the pass totals and the
-// row warnings, in the order the columns are met.
+// The first iteration of a pass walks the rows of the reach: it computes and
+// keeps everything of the active columns that does not depend on the factor
+// of safety, turns toe water into row thrusts, and collects the pass totals
+// and the row warnings, in the order the columns are met. The water thrusts of
+// the rows outside the reach are added in their place, from the rows listed
+// (a row outside that adds only a zero a row before it added needs no visit).
 void BishopJanbuSolver::first_iteration() {
     BishopColumns& columns = *columns_;
     std::vector<std::size_t>& row_start = ws_->row_start;
@@ -335,14 +340,20 @@ void BishopJanbuSolver::first_iteration() {
     RowHelp* help = shown_ ? nullptr : st_.services.row_help;
     std::optional<BasesAhead> ahead;
     ahead_ = offer_bases_ahead(help, ahead, st_, ctx_, variant_, reach_, ws_->rows_ahead);
-    for (int i = 1; i <= ctx_.rows; ++i) {
+    const std::vector<int>& outside = ws_->outside_thrust_rows;
+    auto next_outside = outside.begin();
+    for (; next_outside != outside.end() && *next_outside < first_row(); ++next_outside)
+        add_row_water_thrusts(st_, ctx_, variant_, *next_outside, pass_);
+    for (int i = first_row(); i <= last_row(); ++i) {
         row_start[static_cast<std::size_t>(i)] = columns.count;
-        if (reach_.holds_row(i)) walk_row(i, rs, b);
+        walk_row(i, rs, b);
         yield_to_events(i);
         add_row_water_thrusts(st_, ctx_, variant_, i, pass_);
     }
+    for (; next_outside != outside.end(); ++next_outside)
+        add_row_water_thrusts(st_, ctx_, variant_, *next_outside, pass_);
     withdraw_bases_ahead(help, ahead_);
-    row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.count;
+    row_start[static_cast<std::size_t>(last_row()) + 1] = columns.count;
     store_pass_totals(st_, pass_, variant_);
 }
 
@@ -509,7 +520,7 @@ void BishopJanbuSolver::later_columns(IterationSums& sums) {
     const BishopColumns& c = *columns_;
     const double f = f_;
     const double fj = fj_;
-    for (int i = 1; i <= ctx_.rows; ++i) {
+    for (int i = first_row(); i <= last_row(); ++i) {
         const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
         for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock) {
             const std::size_t n = std::min(kTermBlock, end - first);
@@ -581,7 +592,7 @@ bool BishopJanbuSolver::later_columns_helped(IterationSums& sums) {
             if (ws_->terms_ahead.size() < static_cast<std::size_t>(kBlocksAhead))
                 ws_->terms_ahead.resize(static_cast<std::size_t>(kBlocksAhead));
             start.clear();
-            for (int i = 1; i <= ctx_.rows; ++i) {
+            for (int i = first_row(); i <= last_row(); ++i) {
                 const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
                 for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock)
                     start.push_back(first);
@@ -608,7 +619,7 @@ bool BishopJanbuSolver::later_columns_helped(IterationSums& sums) {
         }
     } withdraw{*help, ahead};
     int k = 0;
-    for (int i = 1; i <= ctx_.rows; ++i) {
+    for (int i = first_row(); i <= last_row(); ++i) {
         const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
         for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock, ++k) {
             add_block_sums<kJanbu, kQuake>(first, std::min(kTermBlock, end - first), ahead.block(k), sums);

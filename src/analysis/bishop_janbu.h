@@ -23,9 +23,9 @@ void solve_bishop_janbu(State& st);
 // those of the whole-grid solution, bit for bit, at every active column and in
 // every total, but nothing is written at an inactive node: the per-column
 // results of inactive columns (cleared to 0 by the whole-grid solution) keep
-// what they held, and col_weight is cleared only within the box. The first
-// pass, every later one and the yields all cost in proportion to the box and
-// the grid's row count, not to the grid.
+// what they held, and col_weight is cleared only within the box. Every
+// iteration and the yields visit only the rows of the box; once a solution the
+// rows outside are looked at for the water thrusts they add.
 void solve_bishop_janbu(State& st, const ColumnReach& reach);
 
 // Texts of the failures that end a solution with factor of safety 0.

@@ -1,6 +1,7 @@
 #include "analysis/column_model.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -471,6 +472,48 @@ void add_row_water_thrusts(const State& st, const ColumnContext& ctx, const Colu
     if (tc != 0.0) sums.horizontal_moment += tc * (static_cast<double>(ctx.zc) - st.row_crack_thrust_z(i));
     sums.toe_water -= t * v.cos_theta;
     sums.crack_water += tc * v.cos_theta;
+}
+
+void list_outside_thrust_rows(const State& st, const ColumnContext& ctx, int first_row, int last_row,
+                              std::vector<int>& rows) {
+    rows.clear();
+    const float* const toe = &st.row_toe_thrust(0);
+    const float* const crack = &st.row_crack_thrust(0);
+    const auto list = [&](int from, int to) {
+        if (to < from) return;
+        // Mostly every thrust of the stretch is +0: its first row stands for all.
+        std::uint32_t bits = 0;
+        for (int i = from; i <= to; ++i)
+            bits |= std::bit_cast<std::uint32_t>(toe[i]) | std::bit_cast<std::uint32_t>(crack[i]);
+        if (bits == 0) {
+            rows.push_back(from);
+            return;
+        }
+        // The bits of the zeros of the row listed last in this stretch (none yet).
+        bool zeros_listed = false;
+        std::uint32_t toe_bits = 0, crack_bits = 0;
+        for (int i = from; i <= to; ++i) {
+            const float t = toe[i];
+            const float tc = crack[i];
+            if (t == 0.0f && tc == 0.0f) {
+                const std::uint32_t tb = std::bit_cast<std::uint32_t>(t);
+                const std::uint32_t cb = std::bit_cast<std::uint32_t>(tc);
+                if (zeros_listed && tb == toe_bits && cb == crack_bits) continue;
+                zeros_listed = true;
+                toe_bits = tb;
+                crack_bits = cb;
+            } else {
+                zeros_listed = false;
+            }
+            rows.push_back(i);
+        }
+    };
+    if (last_row < first_row) {
+        list(1, ctx.rows);
+        return;
+    }
+    list(1, first_row - 1);
+    list(last_row + 1, ctx.rows);
 }
 
 void load_column_colours(const State& st, ColumnColours& colours) {

@@ -312,6 +312,17 @@ void clear_inactive_columns(State& st, int i, int first, int last);
 void add_row_water_thrusts(const State& st, const ColumnContext& ctx, const ColumnModelVariant& v, int i,
                            PassSums& sums);
 
+// The rows other than first_row..last_row (the rows a pass walks, within the
+// grid; none when last_row < first_row) whose water thrusts the pass adds, in
+// their order, for a pass that visits only the rows it walks: a
+// row outside adds its thrusts as every row does, but of a stretch of rows
+// next to each other whose thrusts are the same zeros (bit for bit) only the
+// first is listed, as adding such a zero again changes no sum. Reads the
+// thrusts as they stand: list them after the solution cleared its toe water.
+// `rows` keeps its room; throws std::bad_alloc when it must grow.
+void list_outside_thrust_rows(const State& st, const ColumnContext& ctx, int first_row, int last_row,
+                              std::vector<int>& rows);
+
 // Colour numbers of the plan of active columns, converted from the stored colour
 // texts (decimal text of red + 256 green + 65536 blue) once per solution.
 struct ColumnColours {

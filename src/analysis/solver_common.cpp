@@ -57,6 +57,7 @@ void SolverWorkspace::make_row_room(int rows, int cols) {
     const auto r = static_cast<std::size_t>(std::max(rows, 0));
     const auto row_room = static_cast<std::size_t>(std::max(cols, 0)) + 1;
     row_start.assign(r + 2, 0);
+    outside_thrust_rows.reserve(r + 2);
     row_weight.assign(r + 1, 0.0);
     if (bishop_pending.size() < row_room) bishop_pending.resize(row_room);
     raised.reserve(r);
@@ -156,6 +157,12 @@ void SolverBase::prepare_drawing() {
 void SolverBase::set_reach(const ColumnReach* reach) {
     whole_grid_ = reach == nullptr;
     reach_ = whole_grid_ ? whole_grid(ctx_.rows, ctx_.cols) : clip_reach(*reach, ctx_);
+    first_row_ = reach_.first_row;
+    last_row_ = reach_.last_row;
+    if (last_row_ < first_row_) {
+        first_row_ = 1;
+        last_row_ = 0;
+    }
 }
 
 std::size_t SolverBase::count_active_columns() const {

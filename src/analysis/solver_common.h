@@ -151,6 +151,17 @@ struct BishopTermBlock {
     std::array<float, kBishopTermBlock> weight, arm_e;  // the first iteration's earthquake values
 };
 
+// The terms of a block of up to kSpencerTermBlock kept columns of a Spencer/
+// Morgenstern-Price iteration, as the iteration works them out before adding
+// them up: what each adds to its row's sums and its moment factor, and in the
+// final iteration of a lambda trial its change of interslice force, base normal
+// force and shear and normal moments.
+inline constexpr std::size_t kSpencerTermBlock = 256;
+struct SpencerTermBlock {
+    std::array<double, kSpencerTermBlock> a, b, c, m_alpha;
+    std::array<double, kSpencerTermBlock> delta_e, normal, shear_moment, normal_moment;
+};
+
 // What the first iteration of a Bishop/Janbu pass finds of a kept column in its
 // walk of a row and hands to the terms of the column, which follow for a stretch
 // of the row at once.
@@ -222,7 +233,12 @@ class SolverWorkspace {
 public:
     BishopColumns bishop_columns;
     SpencerColumns spencer_columns;
-    std::vector<std::size_t> row_start;               // first kept column of each row, and the end
+    // The first kept column of each row the solution walks, and the end (after
+    // its last walked row); the entries of the rows it does not walk are stale.
+    std::vector<std::size_t> row_start;
+    // The rows outside those walked whose water thrusts a pass adds
+    // (list_outside_thrust_rows).
+    std::vector<int> outside_thrust_rows;
     std::vector<double> row_weight;                   // weight of the kept columns of each row
     std::vector<BishopPendingColumn> bishop_pending;  // one grid row's worth
     std::vector<RowBases> rows_ahead;                 // the bases of rows worked out ahead (BasesAhead)
@@ -230,6 +246,10 @@ public:
     // of each, and the end), and room for the terms of those worked out ahead.
     std::vector<std::size_t> term_block_start;
     std::vector<BishopTermBlock> terms_ahead;
+    // The same of a Spencer/Morgenstern-Price solution's later iterations (the
+    // kept columns stay as the first iteration left them).
+    std::vector<std::size_t> spencer_block_start;
+    std::vector<SpencerTermBlock> spencer_terms_ahead;
     RaisedNodes raised;
 
     // The room of the per-row lists for a grid of rows x cols, made (and
@@ -241,9 +261,10 @@ public:
 // ticker (services.ticker); without one a solver yields once per grid row.
 inline constexpr long long kYieldIntervalMs = 20;
 // With a ticker, the work between two readings of it after the first row of a
-// solution: a grid row counts one, and each of its columns within the
+// solution: a walked grid row counts one, and each of its columns within the
 // solution's reach one more (reading the clock once per row would cost a large
-// grid more than its few active columns).
+// reach more than its few active columns). A solution yields after its walked
+// rows only: the rows outside its reach take no time.
 inline constexpr long kYieldWork = 4096;
 
 // The sliding mass met along one grid row, column after column: a column of
@@ -293,6 +314,11 @@ protected:
     // The reach box for begin_pass and apply_external_forces: none for the
     // whole grid.
     const ColumnReach* pass_reach() const { return whole_grid_ ? nullptr : &reach_; }
+    // The grid rows the solution walks, those of its reach (clipped to the
+    // grid); none (1 and 0) when the reach holds no row. An iteration visits
+    // these rows only: a row outside holds no active column.
+    int first_row() const { return first_row_; }
+    int last_row() const { return last_row_; }
 
     // Room for every active column of the built surface in the workspace, for
     // the row starts and for the nodes raised by toe water, so that no
@@ -302,7 +328,10 @@ protected:
         try {
             ws_ = &workspace();
             (ws_->*columns).reserve(count_active_columns());
-            ws_->row_start.assign(static_cast<std::size_t>(ctx_.rows) + 2, 0);
+            // Only the walked rows' starts are read, each written first.
+            const auto row_room = static_cast<std::size_t>(ctx_.rows) + 2;
+            if (ws_->row_start.size() < row_room) ws_->row_start.assign(row_room, 0);
+            ws_->outside_thrust_rows.reserve(row_room);
             ws_->raised.forget();
             ws_->raised.reserve(static_cast<std::size_t>(ctx_.rows));
         } catch (const std::bad_alloc&) {
@@ -370,6 +399,7 @@ protected:
     double half_x_ = 0, half_y_ = 0;
 
     ColumnReach reach_;
+    int first_row_ = 1, last_row_ = 0;
     bool whole_grid_ = true;
     SolverWorkspace* ws_ = nullptr;  // set by reserve_columns
     TurnedInclinations turned_;

@@ -202,7 +202,14 @@ inline bool small_m_alpha(double m_alpha) { return std::fabs(m_alpha) < 0.1; }
 
 // Columns whose row terms are worked out in one go, before they are added to
 // the row sums one by one in the order of the columns.
-constexpr std::size_t kTermBlock = 256;
+constexpr std::size_t kTermBlock = kSpencerTermBlock;
+// A later iteration of at least this many kept columns offers its blocks'
+// terms to the threads that have nothing else to do (RowHelp), at most
+// kBlocksAhead blocks ahead of the sums.
+constexpr std::size_t kColumnsWorthOffering = 16384;
+constexpr int kBlocksAhead = 32;
+
+using TermBlock = SpencerTermBlock;
 
 struct RowSums {
     double a = 0;  // -sum W e0
@@ -240,13 +247,30 @@ private:
               float stress);
     void repeat_first_iteration();
     void later_iteration();
+    // A later iteration before the final one with its blocks' terms worked out
+    // ahead of the sums by helpers (added in the order of the columns, as
+    // later_iteration does); false when it is not offered (the final
+    // iteration, no helpers, few columns, no room), and later_iteration works
+    // them out itself. The final iteration's own work on each column outweighs
+    // its terms: helpers would mostly wait for room ahead, spinning.
+    bool later_iteration_helped();
+    class TermsAhead;
     // Also made for processors with AVX2, which run four columns at a time
     // (the same operations on the same values: the same results). Not under
     // ThreadSanitizer, whose instrumented chooser would run before it starts.
     template <bool kFinal>
-    [[gnu::noinline VEK_AVX2_CLONES]] void block_terms(std::size_t first, std::size_t n, double k_row);
+    [[gnu::noinline VEK_AVX2_CLONES]] void block_terms(std::size_t first, std::size_t n, double k_row,
+                                                       TermBlock& out) const;
     void add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i, bool warn = true);
+    // Adds the terms of the block of kept columns first..first + n - 1 of row
+    // i to the row sums, in their order.
+    void add_row_sums(std::size_t first, std::size_t n, const TermBlock& t, RowSums& row, int i, bool warn);
     void final_columns(std::size_t first, std::size_t end, RowSums& row, int i);
+    // The final iteration's work of the block of kept columns first..first +
+    // n - 1 of row i from its terms, in their order.
+    void final_sums(std::size_t first, std::size_t n, const TermBlock& t, RowSums& row, int i);
+    // The final iteration's chain of row i, at its start.
+    void start_chain(int i);
     int strength_material_at(int i, int j) const;
     [[gnu::noinline, gnu::cold]] void warn_m_alpha(double m_alpha, int i, int j);
     void close_row(int i, const RowSums& row, double row_weight, bool first_of_trial);
@@ -289,8 +313,10 @@ private:
     BasesAhead* ahead_ = nullptr;
     const float* base_area_ = nullptr;  // col_base_area
     // The terms of a block of columns (see block_terms).
-    std::array<double, kTermBlock> term_a_, term_b_, term_c_, term_m_;
-    std::array<double, kTermBlock> term_de_, term_n_, term_sm_, term_nm_;  // the final iteration's
+    TermBlock block_;
+    // The workspace's spencer_block_start and spencer_block_row list this
+    // solution's blocks.
+    bool blocks_listed_ = false;
     PassSums column_sums_;  // the pass sums of the columns, from the first trial
     double first_driving_force_ = 0, first_driving_force_size_ = 0;  // the same of the driving force
 };
@@ -447,7 +473,8 @@ Ending SpencerSolver::prepare(const ColumnReach* reach) {
     columns_ = &ws_->spencer_columns;
     base_area_ = st_.col_base_area.raw().data();
     try {
-        ws_->row_weight.assign(static_cast<std::size_t>(rows) + 1, 0.0);
+        // Only the walked rows' weights are read, each written first.
+        if (ws_->row_weight.size() < need) ws_->row_weight.assign(need, 0.0);
     } catch (const std::bad_alloc&) {
         return Ending::OutOfMemory;
     }
@@ -498,19 +525,22 @@ void SpencerSolver::first_iteration() {
     RowHelp* help = shown_ ? nullptr : st_.services.row_help;
     std::optional<BasesAhead> ahead;
     ahead_ = offer_bases_ahead(help, ahead, st_, ctx_, variant_, reach_, ws_->rows_ahead);
-    for (int i = 1; i <= ctx_.rows; ++i) {
+    // A row outside the reach holds no column: its sums, thrusts, heights and
+    // coefficient are the zeros prepare left (its row sum A is 0, and adding a
+    // +0 to the total changes nothing).
+    for (int i = first_row(); i <= last_row(); ++i) {
         row_start[static_cast<std::size_t>(i)] = columns.count;
         st_.row_toe_thrust(i) = 0.0f;
         st_.row_toe_thrust_height(i) = 0.0f;
         RowSums row;
         double row_weight = 0.0;
-        if (reach_.holds_row(i)) walk_row(i, rs, b, row, row_weight);
+        walk_row(i, rs, b, row, row_weight);
         ws_->row_weight[static_cast<std::size_t>(i)] = row_weight;
         yield_to_events(i);
         close_row(i, row, row_weight, true);
     }
     withdraw_bases_ahead(help, ahead_);
-    row_start[static_cast<std::size_t>(ctx_.rows) + 1] = columns.count;
+    row_start[static_cast<std::size_t>(last_row()) + 1] = columns.count;
     store_pass_totals(st_, pass_, variant_);
     column_sums_ = pass_;
     first_driving_force_ = driving_force_;
@@ -646,17 +676,13 @@ void SpencerSolver::later_iteration() {
     const std::vector<std::size_t>& row_start = ws_->row_start;
     const bool first_of_trial = trial_iterations_ == 1;
     active_count_ = static_cast<double>(columns_->count);
-    for (int i = 1; i <= ctx_.rows; ++i) {
+    if (later_iteration_helped()) return;
+    for (int i = first_row(); i <= last_row(); ++i) {
         RowSums row;
         const std::size_t first = row_start[static_cast<std::size_t>(i)];
         const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
         if (final_) {
-            chain_ = Chain{};
-            chain_.k = st_.row_balance_coefficient(i);
-            chain_.e = -static_cast<double>(st_.row_toe_thrust(i));
-            chain_.y = st_.row_toe_thrust_height(i);
-            zs_row_ = st_.surface_elevation.row(ctx_.ns, i);
-            zg_row_ = st_.surface_elevation.row(ctx_.nl, i);
+            start_chain(i);
             for (std::size_t k = first; k < end; k += kTermBlock)
                 final_columns(k, std::min(end, k + kTermBlock), row, i);
         } else {
@@ -668,6 +694,112 @@ void SpencerSolver::later_iteration() {
     }
 }
 
+void SpencerSolver::start_chain(int i) {
+    chain_ = Chain{};
+    chain_.k = st_.row_balance_coefficient(i);
+    chain_.e = -static_cast<double>(st_.row_toe_thrust(i));
+    chain_.y = st_.row_toe_thrust_height(i);
+    zs_row_ = st_.surface_elevation.row(ctx_.ns, i);
+    zg_row_ = st_.surface_elevation.row(ctx_.nl, i);
+}
+
+// The blocks of a later iteration before the final one, their terms worked
+// out ahead of the sums by whoever takes them (the sums do a block themselves
+// when nobody has taken it yet), each into its slot of the workspace's room. A
+// block's terms are those later_iteration works out: the same operations on
+// the same values.
+class SpencerSolver::TermsAhead final : public RowHelp::Rows {
+public:
+    TermsAhead(const SpencerSolver& s, const std::vector<std::size_t>& start, TermBlock* room)
+        : s_(s), start_(start), room_(room), ahead_(0, static_cast<int>(start.size()) - 2) {}
+
+    int help() override {
+        int done = 0;
+        for (int k = ahead_.claim(); k != Ahead::kNone; k = ahead_.claim()) {
+            work_out(k);
+            ahead_.ready(k);
+            ++done;
+        }
+        return done;
+    }
+    // The sums: the terms of block k (the blocks in order, each once), then
+    // done with it.
+    const TermBlock& block(int k) {
+        if (ahead_.take_own(k)) work_out(k);
+        else ahead_.wait_ready_helping(k, [this](int j) { work_out(j); });
+        return room_[Ahead::slot(k)];
+    }
+    void done_with(int k) { ahead_.done_with(k); }
+    void close() { ahead_.close(); }
+
+private:
+    using Ahead = OrderedAhead<kBlocksAhead>;
+    void work_out(int k) {
+        const std::size_t first = start_[static_cast<std::size_t>(k)];
+        const std::size_t n = start_[static_cast<std::size_t>(k) + 1] - first;
+        s_.block_terms<false>(first, n, 0.0, room_[Ahead::slot(k)]);
+    }
+
+    const SpencerSolver& s_;
+    const std::vector<std::size_t>& start_;
+    TermBlock* room_;
+    Ahead ahead_;
+};
+
+bool SpencerSolver::later_iteration_helped() {
+    RowHelp* help = shown_ ? nullptr : st_.services.row_help;
+    if (help == nullptr || final_ || columns_->count < kColumnsWorthOffering) return false;
+    const std::vector<std::size_t>& row_start = ws_->row_start;
+    std::vector<std::size_t>& start = ws_->spencer_block_start;
+    // The blocks later_iteration takes (a row's kept columns kTermBlock at a
+    // time), listed once a solution: the kept columns stay as its first
+    // iteration left them.
+    if (!blocks_listed_) {
+        try {
+            if (ws_->spencer_terms_ahead.size() < static_cast<std::size_t>(kBlocksAhead))
+                ws_->spencer_terms_ahead.resize(static_cast<std::size_t>(kBlocksAhead));
+            start.clear();
+            for (int i = first_row(); i <= last_row(); ++i) {
+                const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
+                for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock)
+                    start.push_back(first);
+            }
+            start.push_back(columns_->count);
+        } catch (const std::bad_alloc&) {
+            return false;  // the sums work the blocks out themselves
+        }
+        blocks_listed_ = true;
+    }
+    const bool first_of_trial = trial_iterations_ == 1;
+    TermsAhead ahead(*this, start, ws_->spencer_terms_ahead.data());
+    try {
+        help->offer(ahead);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // Withdrawn however the sums end: no helper is left in the blocks then.
+    struct Withdraw {
+        RowHelp& help;
+        TermsAhead& ahead;
+        ~Withdraw() {
+            ahead.close();
+            help.withdraw(ahead);
+        }
+    } withdraw{*help, ahead};
+    int k = 0;
+    for (int i = first_row(); i <= last_row(); ++i) {
+        RowSums row;
+        const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
+        for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock, ++k) {
+            add_row_sums(first, std::min(kTermBlock, end - first), ahead.block(k), row, i, true);
+            ahead.done_with(k);
+        }
+        yield_to_events(i);
+        close_row(i, row, ws_->row_weight[static_cast<std::size_t>(i)], first_of_trial);
+    }
+    return true;
+}
+
 // The terms of kept columns first..first + n - 1 at F and lambda into the
 // block: what each adds to the row sums, and its moment factor; in the final
 // iteration also its change of interslice force, its base normal force and its
@@ -676,7 +808,7 @@ void SpencerSolver::later_iteration() {
 // several columns at a time: each column's arithmetic is its own, and the
 // sums are added up after it, column by column, in their order.
 template <bool kFinal>
-void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row) {
+void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row, TermBlock& out) const {
     const SpencerColumns& c = *columns_;
     const float* __restrict const weight = c.weight.data() + first;
     const float* __restrict const pore_force = c.pore_force.data() + first;
@@ -689,14 +821,14 @@ void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row) 
     const float* __restrict const f = c.f.data() + first;
     const float* __restrict const arm_s = c.arm_s.data() + first;
     const float* __restrict const arm_n = c.arm_n.data() + first;
-    double* __restrict const ta = term_a_.data();
-    double* __restrict const tb = term_b_.data();
-    double* __restrict const tc = term_c_.data();
-    double* __restrict const tm = term_m_.data();
-    double* __restrict const tde = term_de_.data();
-    double* __restrict const tn = term_n_.data();
-    double* __restrict const tsm = term_sm_.data();
-    double* __restrict const tnm = term_nm_.data();
+    double* __restrict const ta = out.a.data();
+    double* __restrict const tb = out.b.data();
+    double* __restrict const tc = out.c.data();
+    double* __restrict const tm = out.m_alpha.data();
+    double* __restrict const tde = out.delta_e.data();
+    double* __restrict const tn = out.normal.data();
+    double* __restrict const tsm = out.shear_moment.data();
+    double* __restrict const tnm = out.normal_moment.data();
     const double lambda = lambda_;
     const double fs = f_;
     const double kh = ctx_.kh;
@@ -735,11 +867,15 @@ void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row) 
 // their order.
 void SpencerSolver::add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i, bool warn) {
     const std::size_t n = end - first;
-    block_terms<false>(first, n, 0.0);
-    const double* const ta = term_a_.data();
-    const double* const tb = term_b_.data();
-    const double* const tc = term_c_.data();
-    const double* const tm = term_m_.data();
+    block_terms<false>(first, n, 0.0, block_);
+    add_row_sums(first, n, block_, row, i, warn);
+}
+
+void SpencerSolver::add_row_sums(std::size_t first, std::size_t n, const TermBlock& t, RowSums& row, int i, bool warn) {
+    const double* const ta = t.a.data();
+    const double* const tb = t.b.data();
+    const double* const tc = t.c.data();
+    const double* const tm = t.m_alpha.data();
     const std::int32_t* const index = columns_->index.data() + first;
     double a = row.a, b = row.b, sum_c = row.c;
     for (std::size_t k = 0; k < n; ++k) {
@@ -767,8 +903,12 @@ int SpencerSolver::strength_material_at(int i, int j) const {
 // trial, in their order: their row terms, forces, faces and moments.
 void SpencerSolver::final_columns(std::size_t first, std::size_t end, RowSums& row, int i) {
     const std::size_t n = end - first;
+    block_terms<true>(first, n, chain_.k, block_);
+    final_sums(first, n, block_, row, i);
+}
+
+void SpencerSolver::final_sums(std::size_t first, std::size_t n, const TermBlock& t, RowSums& row, int i) {
     Chain& ch = chain_;
-    block_terms<true>(first, n, ch.k);
     const SpencerColumns& c = *columns_;
     const double kh = ctx_.kh;
     const int cols1 = ctx_.cols + 1;
@@ -778,19 +918,19 @@ void SpencerSolver::final_columns(std::size_t first, std::size_t end, RowSums& r
         const std::size_t k = first + q;
         const auto at = static_cast<std::size_t>(c.index[k]);
         const int j = c.index[k] % cols1;
-        if (small_m_alpha(term_m_[q])) warn_m_alpha(term_m_[q], i, j);
+        if (small_m_alpha(t.m_alpha[q])) warn_m_alpha(t.m_alpha[q], i, j);
         const double weight = c.weight[k];
         const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f[k]);
 
         // Forces of the column.
         const double e_left = ch.e;
-        const double e_right = e_left + term_de_[q];
+        const double e_right = e_left + t.delta_e[q];
         ch.e = e_right;
         const double effective =
             effective_interslice_force(e_right, pore_pressure[at], ctx_.dx, static_cast<double>(ctx_.gamma_w));
         st_.col_interslice_force(i, j) = static_cast<float>(effective);
         const double shear_right = lambda_f * e_right;
-        const double normal = term_n_[q];
+        const double normal = t.normal[q];
         if (normal < 0.0) negative_normal_ -= normal;
         lateral_ += normal * static_cast<double>(c.normal_x[k]);
         const float area = base_area_[at];
@@ -832,17 +972,17 @@ void SpencerSolver::final_columns(std::size_t first, std::size_t end, RowSums& r
         st_.col_internal_strength_ratio(i, j) = strength_ratio;
 
         // Moments about the axis of rotation.
-        const double shear_moment = term_sm_[q];
+        const double shear_moment = t.shear_moment[q];
         const float arm_y = node_y_of(ctx_, j) - ctx_.yc;
         const double weight_moment = -weight * (static_cast<double>(arm_y) + kh * static_cast<double>(c.arm_e[k]));
-        const double normal_moment = term_nm_[q];
+        const double normal_moment = t.normal_moment[q];
         resisting_ += shear_moment;
         driving_ += weight_moment + normal_moment;
         moment_size_ += std::fabs(shear_moment) + std::fabs(weight_moment) + std::fabs(normal_moment);
 
-        row.a -= term_a_[q];
-        row.b -= term_b_[q];
-        row.c += term_c_[q];
+        row.a -= t.a[q];
+        row.b -= t.b[q];
+        row.c += t.c[q];
     }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -74,8 +75,26 @@ struct ReachCase {
     std::function<std::unique_ptr<State>()> project;
 };
 
+// The corner sphere with tension-crack water thrusts on rows outside its reach
+// box as well as within (as a crack cut across the whole grid leaves them),
+// between rows of +0 and -0 thrusts: a pass adds every row's thrusts.
+std::unique_ptr<State> corner_sphere_crack_water() {
+    auto st = corner_sphere();
+    const ColumnReach reach = find_column_reach(*st);
+    const int after = reach.last_row + 1;
+    for (const auto& [i, thrust] :
+         {std::pair{reach.first_row, 35.0f}, std::pair{after, 0.0f}, std::pair{after + 1, -0.0f},
+          std::pair{after + 2, 12.5f}, std::pair{after + 3, -0.0f}, std::pair{after + 4, -0.0f},
+          std::pair{after + 5, 0.0f}, std::pair{after + 7, 4.0f}}) {
+        st->row_crack_thrust(i) = thrust;
+        st->row_crack_thrust_z(i) = 18.0f + static_cast<float>(i) * 0.25f;
+    }
+    return st;
+}
+
 const ReachCase kProjects[] = {
     {"corner_sphere", corner_sphere},
+    {"corner_sphere_crack_water", corner_sphere_crack_water},
     {"asymmetric_sphere", [] { return test::asymmetric_sphere(); }},
     {"fredlund_krahn", [] { return test::fredlund_krahn_project(0.25f, 1, 341); }},
     {"corner_sphere_nonlinear_quake",
@@ -234,7 +253,7 @@ TEST_P(SolverReach, GivesTheWholeGridResultsAndLeavesInactiveNodesUnwritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProjectsAndMethods, SolverReach,
-                         ::testing::Combine(::testing::Range(0, 4), ::testing::Range(1, 5)));
+                         ::testing::Combine(::testing::Range(0, 5), ::testing::Range(1, 5)));
 
 // A solution of the whole grid after others (a larger surface, a smaller one,
 // an external load on a column that the last surface leaves inactive) gives the

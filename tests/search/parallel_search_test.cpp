@@ -1435,17 +1435,23 @@ struct FirstThreadHelp final : RowHelp {
     void withdraw(RowHelp::Rows&) override {}
 };
 
-// The terms of the later iterations of a large Bishop or Janbu solution
+// The terms of the later iterations of a large solution by every method
 // worked out ahead by another thread (the sums take them in the order of the
-// columns) give the trial exactly as the solution alone gives it.
+// columns; Spencer's and Morgenstern-Price's before the final iteration of
+// each lambda trial) give the trial exactly as the solution alone gives it.
 TEST(ParallelSearch, TermsWorkedOutAheadGiveTheSameTrial) {
     struct Variant {
         const char* name;
         std::int16_t method;
         float quake;
     };
-    const Variant variants[] = {
-        {"bishop", 1, 0}, {"janbu with an earthquake", 2, 0.1f}, {"bishop with an earthquake", 1, 0.1f}};
+    const Variant variants[] = {{"bishop", 1, 0},
+                                {"janbu with an earthquake", 2, 0.1f},
+                                {"bishop with an earthquake", 1, 0.1f},
+                                {"spencer", 3, 0},
+                                {"spencer with an earthquake", 3, 0.1f},
+                                {"morgenstern-price", 4, 0},
+                                {"morgenstern-price with an earthquake", 4, 0.1f}};
     long long helped = 0;
     for (const Variant& v : variants) {
         {
@@ -1474,7 +1480,7 @@ TEST(ParallelSearch, TermsWorkedOutAheadGiveTheSameTrial) {
             EXPECT_EQ(first_difference(describe(*st[1]), describe(*st[0])), "");
             // Offered: the rows of the first iteration, then the blocks of
             // each later iteration (two at least: a factor of safety converges
-            // over two iterations).
+            // over two iterations, and a lambda trial ends with its final one).
             EXPECT_GE(beside.offers, 3);
             helped += beside.rows_done;
         }
