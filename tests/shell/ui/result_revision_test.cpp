@@ -317,7 +317,8 @@ TEST_F(ResultsOfTheProject, FileNewKeepsNoResultOfTheProjectDiscarded) {
     dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
     ASSERT_TRUE(main->click("file_new"));
     settle();
-    registry.unload_all_except();  // the control parameters window of the new project
+    // The control parameters window of the new project, cancelled.
+    if (QWidget* control = registry.find("vek_control")) registry.unload(control);
     settle();
     expect_nothing_on_show("File > New");
 }
