@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "editors/cell_table_editor.h"
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
 #include "editors/ui/vek_mat.h"
 #include "model/state.h"
 #include "params/ui/param_windows.h"
+#include "platform/numtext.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
@@ -411,6 +413,54 @@ TEST_F(VekMat, OpenedTwiceIsOneWindowAndRenumberingElsewhereIsRefused) {
     EXPECT_FALSE(may_change(*st, kRenumberMaterials));
     dialogs.expect_help(kMaterialHelpContext);
     mat->item(VEK_MAT::kHelp)->trigger();
+}
+
+}  // namespace
+}  // namespace vek
+
+namespace vek {
+namespace {
+
+// A number no 4-byte float holds is refused where it is typed: the move out of
+// the cell tells so, and the cell keeps its value.
+TEST_F(VekMat, NumberBeyondAFloatIsRefusedWhereTyped) {
+    mat = open();
+    ASSERT_NE(mat, nullptr);
+    click_cell(2, 2);  // the unit weight of material 2
+    const QString before = cell(2, 2);
+    ed()->selectAll();
+    type("1e39");
+    dialogs.expect_message(std::string(kValueBeyondRange) + "1e39");
+    press(Qt::Key_Down);
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(cell(2, 2), before);
+    mat->item(VEK_MAT::kContinue)->trigger();
+    settle();
+    EXPECT_FALSE(registry.loaded<VEK_MAT>());
+    EXPECT_EQ(QString::fromStdString(number_text(st->material_unit_weight(2))), before);
+}
+
+// What a cell shows is what is stored: a cohesion typed with an exponent shows
+// as the value kept, in the cohesion cell and in the greyed vertical cohesion
+// of a Coulomb material, which stores it too.
+TEST_F(VekMat, CellsShowWhatIsStored) {
+    mat = open();
+    ASSERT_NE(mat, nullptr);
+    ASSERT_EQ(st->material_type(1), 1);  // Coulomb
+    EXPECT_EQ(cell(1, 4), cell(1, 3)) << "the greyed vertical cohesion shows what is stored";
+    click_cell(1, 3);
+    ed()->selectAll();
+    type("2.5E-1");
+    press(Qt::Key_Down);
+    settle();
+    const QString stored = QString::fromStdString(number_text(0.25f));
+    EXPECT_EQ(cell(1, 3), stored);
+    EXPECT_EQ(cell(1, 4), stored);
+    mat->item(VEK_MAT::kContinue)->trigger();
+    settle();
+    EXPECT_EQ(st->material_cohesion(1), 0.25f);
+    EXPECT_EQ(st->material_cohesion_vertical(1), 0.25f);
 }
 
 }  // namespace
