@@ -403,7 +403,7 @@ bool CellTableEditor::apply_commit(bool checked) {
     const int item = edited_item_, field = edited_field_;
     const std::string text = edit_text_;
     const CharRule rule = config_.char_rule ? config_.char_rule(item, field) : CharRule::Numeric;
-    if ((in_move_ || !config_.window_checks_number_range) && number_beyond_range(rule, text)) {
+    if (!config_.window_checks_number_range && number_beyond_range(rule, text)) {
         // Kept, the value would be infinity: the project could no longer be
         // saved, and no solution could use it.
         refused_ = true;

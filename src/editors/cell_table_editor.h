@@ -193,10 +193,8 @@ struct CellTableConfig {
     // The filter of a cell. Default: Numeric.
     std::function<CharRule(int item, int field)> char_rule;
     // The window itself refuses, at Continue and naming the cell, a number that
-    // a 4-byte float cannot hold: such a text typed and Continue chosen at once
-    // reaches its working copy like any other. A move out of the cell refuses
-    // it where it is typed all the same. Default: no, the editor refuses it at
-    // every commit (see commit_current).
+    // a 4-byte float cannot hold: such a text reaches its working copy like
+    // any other. Default: no, the editor refuses it (see commit_current).
     bool window_checks_number_range = false;
     // Window rules that refuse a character outright (after carriage return and
     // tab, before the filter), showing their own message; true = refused.

@@ -263,7 +263,7 @@ CommitResult MaterialEditor::commit(int item, int row, const std::string& t) {
         return CommitResult::StoredRefresh;
     }
     // A Coulomb material's greyed vertical cells follow (apply_refresh_rules).
-    if (type(item) == kCoulomb && (row == kRowCohesion || row == kRowFriction)) return CommitResult::StoredRefresh;
+    if (type(item) == kCoulomb && row == kRowCohesion) return CommitResult::StoredRefresh;
     return CommitResult::Stored;
 }
 

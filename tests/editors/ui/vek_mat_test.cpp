@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "editors/cell_table_editor.h"
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
 #include "editors/ui/vek_mat.h"
@@ -420,26 +419,6 @@ TEST_F(VekMat, OpenedTwiceIsOneWindowAndRenumberingElsewhereIsRefused) {
 
 namespace vek {
 namespace {
-
-// A number no 4-byte float holds is refused where it is typed: the move out of
-// the cell tells so, and the cell keeps its value.
-TEST_F(VekMat, NumberBeyondAFloatIsRefusedWhereTyped) {
-    mat = open();
-    ASSERT_NE(mat, nullptr);
-    click_cell(2, 2);  // the unit weight of material 2
-    const QString before = cell(2, 2);
-    ed()->selectAll();
-    type("1e39");
-    dialogs.expect_message(std::string(kValueBeyondRange) + "1e39");
-    press(Qt::Key_Down);
-    settle();
-    EXPECT_EQ(dialogs.verify(), "");
-    EXPECT_EQ(cell(2, 2), before);
-    mat->item(VEK_MAT::kContinue)->trigger();
-    settle();
-    EXPECT_FALSE(registry.loaded<VEK_MAT>());
-    EXPECT_EQ(QString::fromStdString(number_text(st->material_unit_weight(2))), before);
-}
 
 // What a cell shows is what is stored: a cohesion typed with an exponent shows
 // as the value kept, in the cohesion cell and in the greyed vertical cohesion

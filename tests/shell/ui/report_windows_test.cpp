@@ -489,6 +489,7 @@ TEST(ReportWithProgramWindows, GraphicsAndTheSolutionAreFoundWithoutMakingWindow
 
     // A shown solution: its window open, on display and captioned.
     views.set_window_caption(ViewWindow::PicSol, "PLAN OF ACTIVE COLUMNS");
+    stamp_solution(*st);  // of the project as it stands
     views.canvas(ViewWindow::PicSol)->set_scale(0, 0, 10, 10);
     views.canvas(ViewWindow::PicSol)->filled_box(2, 2, 8, 8, rgb_colour(255, 0, 0));
     settle();
