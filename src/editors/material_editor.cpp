@@ -71,6 +71,14 @@ void put(std::string& cell, std::string_view text) {
 
 float as_float(const std::string& text) { return static_cast<float>(lenient_value(text)); }
 
+// What a number cell shows once committed: the text as typed, but a number
+// written with an exponent as the value it stores ("2.5E-1" shows .25).
+std::string shown_as_stored(int row, const std::string& t) {
+    if (row == kRowName || row == kRowPiezoSurface) return t;
+    if (t.find_first_of("eE") == std::string::npos) return t;
+    return number_text(as_float(t));
+}
+
 std::string row_name(int row) {
     std::string s = kMaterialRowCaptions[row - 1];
     if (!s.empty() && s.back() == ':') s.pop_back();
@@ -218,6 +226,12 @@ void MaterialEditor::apply_refresh_rules() {
         }
         for (int r : {kRowFriction, kRowFrictionVertical})
             if (lenient_value(cell(k, r)) == 90) put(cell(k, r), " 0");
+        // A Coulomb material stores its cohesion and friction angle as the
+        // vertical ones too: its greyed cells show them.
+        if (t == kCoulomb) {
+            cell(k, kRowCohesionVertical) = cell(k, kRowCohesion);
+            cell(k, kRowFrictionVertical) = cell(k, kRowFriction);
+        }
         if (t == kHardLayer) {
             put(cell(k, kRowName), "Hard Surf.");
             for (int r = kRowUnitWeight; r <= kMaterialRows; ++r) put(cell(k, r), " 0");
@@ -239,7 +253,7 @@ CommitResult MaterialEditor::commit(int item, int row, const std::string& t) {
         message(*fault);
         return CommitResult::Refused;
     }
-    cell(item, row) = t;
+    cell(item, row) = shown_as_stored(row, t);
     if (row == kRowPiezoSurface && lenient_value(cell(item, kRowPiezoSurface)) > 0) {
         put(cell(item, kRowPoreRatio), "0");
         return CommitResult::StoredRefresh;
@@ -248,6 +262,8 @@ CommitResult MaterialEditor::commit(int item, int row, const std::string& t) {
         put(cell(item, kRowPiezoSurface), "0");
         return CommitResult::StoredRefresh;
     }
+    // A Coulomb material's greyed vertical cells follow (apply_refresh_rules).
+    if (type(item) == kCoulomb && row == kRowCohesion) return CommitResult::StoredRefresh;
     return CommitResult::Stored;
 }
 

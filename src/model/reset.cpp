@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/main_window_port.h"
+#include "model/project_revision.h"
 #include "model/state.h"
 
 namespace vek {
@@ -24,6 +25,7 @@ constexpr int last_index(const Fixed3<T, U1, U2, U3>&) {
 
 void clear_data_set(State& st) {
     ++st.data_set_generation;
+    move_project_revision(st);  // no result of the project cleared stays current
     // Everything below works with the counts of the project being cleared; the
     // counts themselves become 0 only after every per-entry clear.
     const std::string zero_text(1, '0');

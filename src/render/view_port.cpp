@@ -33,6 +33,12 @@ std::string RecordedViews::key(ViewWindow w, const std::string& control) {
     return std::string(view_window_name(w)) + "." + control;
 }
 
+bool RecordedViews::named_window_loaded(const std::string& name) {
+    for (const ViewWindow w : loaded_)
+        if (name == view_window_name(w)) return true;
+    return false;
+}
+
 void RecordedViews::unload_window(const std::string& name) {
     calls.push_back("unload " + name);
     for (auto it = loaded_.begin(); it != loaded_.end(); ++it) {

@@ -38,6 +38,9 @@ public:
     virtual void draw_isometry(int surface) = 0;
     // Closes (unloads) a window by its name, such as "vek_general".
     virtual void unload_window(const std::string& name) = 0;
+    // True while the window of that name exists; asking does not make it. A
+    // port that cannot tell says true, so that a caller closes it to be sure.
+    virtual bool named_window_loaded(const std::string& /*name*/) { return true; }
 
     // ---- the drawing windows themselves ----
     // The picture of a window, which is created (loaded) by this first use. Null
@@ -94,6 +97,8 @@ public:
     void draw_plan_view() override { calls.push_back("draw_plan_view"); }
     void draw_isometry(int surface) override { calls.push_back("draw_isometry " + std::to_string(surface)); }
     void unload_window(const std::string& name) override;
+    // The drawing windows as window_loaded tells; no other window is loaded here.
+    bool named_window_loaded(const std::string& name) override;
 
     // A window counts as loaded from its first use (picture, caption, control,
     // showing) until it is unloaded by name, and visible while loaded and not in

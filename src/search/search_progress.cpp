@@ -10,6 +10,7 @@
 #include "analysis/solution_port.h"
 #include "model/data_check.h"
 #include "model/main_window_port.h"
+#include "model/project_revision.h"
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -258,14 +259,16 @@ void search_info_command1(State& st) {
     if (c.command1_caption == kTentativeCaption) {
         if (st.search_running != kFalse || st.solution_running != kFalse) return;
         if (!c.command1_visible) return;
-        if (sliding_surface_mark(st) != c.tentative_surface_mark) {
+        const bool changed = !search_current(st);
+        if (changed || sliding_surface_mark(st) != c.tentative_surface_mark) {
             // Solving what lies on the grid now would show another surface (or
             // none) as the critical surface of the search. The window stays
             // open with the best trial's values and its summary.
             c.command1_visible = false;
             info.controls_changed();
             dialogs_or_silent(st.services.dialogs)
-                .message(kTentativeSurfaceGone, MessageButtons::Ok, MessageIcon::Exclamation);
+                .message(changed ? kSearchResultWithdrawn : kTentativeSurfaceGone, MessageButtons::Ok,
+                         MessageIcon::Exclamation);
             return;
         }
         solve_tentative_critical_surface(st);
@@ -316,6 +319,7 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
     for (const char* name : kSetupWindows) views.unload_window(name);
     // The results of the search or solution before are replaced: their lists go.
     info.search_started();
+    stamp_search(st);  // the trials, the best and the history are of the project as it is now
     results_or_silent(st.services.results).close_message_list();
 
     // 2, 5, 7, 8, 10: the band range, keep_scale, view_code, the progress

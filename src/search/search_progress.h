@@ -30,6 +30,12 @@ inline constexpr const char* kTentativeCaption = "Tentative Critical Surface";
 inline constexpr const char* kTentativeSurfaceGone =
     "The critical surface of this search is no longer on the grid: another sliding surface or a new grid "
     "has been made since the search ended. Set the search up and run it again to solve its critical surface.";
+// The search's results used after the project changed in something they were
+// computed from (the search's windows are closed by such a change; a command
+// that still reaches them refuses).
+inline constexpr const char* kSearchResultWithdrawn =
+    "The project has changed since this search: its factors of safety belong to the project as it was. Run the "
+    "search again to find the critical surface of the project as it is now.";
 // A search command without a set-up accepted for the project in memory.
 inline constexpr const char* kGridSearchNotSetUp =
     "The grid search has not been set up for this project: set it up (Surface > Ellipsoid > Grid Search) and "

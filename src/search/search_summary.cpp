@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "model/project_revision.h"
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -10,6 +11,7 @@
 #include "platform/pointer.h"
 #include "platform/textfile.h"
 #include "search/search_engine.h"
+#include "search/search_progress.h"
 
 namespace vek {
 
@@ -92,6 +94,11 @@ void write_search_summary(const State& st, const std::filesystem::path& path) {
 }
 
 bool save_search_summary(State& st) {
+    if (!search_current(st)) {
+        dialogs_or_silent(st.services.dialogs)
+            .message(kSearchResultWithdrawn, MessageButtons::Ok, MessageIcon::Exclamation);
+        return false;
+    }
     return save_text_file_as(dialogs_or_silent(st.services.dialogs), [&st](const std::string& path) {
         BusyPointerScope busy(pointer_or_silent(st.services.pointer));
         write_search_summary(st, path);

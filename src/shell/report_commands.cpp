@@ -1,5 +1,6 @@
 #include "shell/report_commands.h"
 
+#include "model/project_revision.h"
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -30,14 +31,17 @@ std::optional<ViewWindow> find_report_graphic(State& st, ReportGraphic graphic) 
         caption = "SLIDING SURFACE";
         break;
     case ReportGraphic::ActiveColumns:
+        if (!solution_current(st)) return std::nullopt;
         w = ViewWindow::PicSol;
         caption = "PLAN OF ACTIVE COLUMNS";
         break;
     case ReportGraphic::AutoSearch:
+        if (!search_current(st)) return std::nullopt;
         w = ViewWindow::PicSer;
         caption = "AUTO SEARCH RESULT";
         break;
     case ReportGraphic::GridSearch:
+        if (!search_current(st)) return std::nullopt;
         w = ViewWindow::PicSer;
         caption = "GRID SEARCH RESULT";
         break;

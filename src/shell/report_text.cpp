@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/project_revision.h"
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
@@ -72,7 +73,9 @@ void mattypes(State& st) {
     }
 }
 
-bool report_solution_shown(State& st) { return views_or_silent(st.services.views).window_visible(ViewWindow::PicSol); }
+bool report_solution_shown(State& st) {
+    return solution_current(st) && views_or_silent(st.services.views).window_visible(ViewWindow::PicSol);
+}
 
 std::string report_date_text(const State& st) { return short_date_text(clock_or_system(st.services.clock).today()); }
 

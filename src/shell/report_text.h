@@ -42,8 +42,9 @@ inline constexpr int kReportListCount = 6;
 // Hard Layer or Water layers are counted nowhere).
 void mattypes(State& st);
 
-// True while the solution picture window is on display: the report then carries
-// the result block. Nothing else counts as a solution.
+// True while the solution picture window is on display with a solution of the
+// project as it is now (model/project_revision.h): the report then carries the
+// result block. Nothing else counts as a solution.
 bool report_solution_shown(State& st);
 
 // Today's date as the report prints it (through the clock service).

@@ -8,6 +8,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/spencer.h"
 #include "model/data_check.h"
+#include "model/project_revision.h"
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -30,6 +31,7 @@ void solve_on_picture(State& st, std::int16_t origin, bool modal_messages) {
     ViewPort& views = views_or_silent(st.services.views);
 
     st.solved_surface_origin = origin;
+    stamp_solution(st);  // what is shown below is of the project as it is now
     st.show_solution = kTrue;
     views.show_window(ViewWindow::PicSol);
     views.bring_to_front(ViewWindow::PicSol);

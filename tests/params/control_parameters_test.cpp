@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "model/main_window_port.h"
+#include "model/project_revision.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "params/control_parameters.h"
@@ -238,6 +239,7 @@ TEST(ControlParameters, AnUnchangedGridKeepsItsElevations) {
 TEST(ControlParameters, ANewGridClosesTheSolutionOnShow) {
     Fixture f(1);
     f.views.show_window(ViewWindow::PicSol);  // a solution on show
+    stamp_solution(*f.st);                    // of the project as it stands
     f.views.set_window_caption(ViewWindow::Pic3, "SLIDING SURFACE");
     f.views.set_window_caption(ViewWindow::Plot, "SLIDING SURFACE, FS= 1.009");
     f.st->col_local_fs(3, 4) = 1.5f;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/project_revision.h"
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/pointer.h"
@@ -42,6 +43,7 @@ std::unique_ptr<State> three_trials(std::int16_t view_code = 9) {
     }
     st->search_history_count = 3;
     st->best_trial_number = 2;
+    stamp_search(*st);  // the history of this project as it stands
     return st;
 }
 

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "model/project_revision.h"
 #include "model/state.h"
 #include "platform/recording_canvas.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/report_commands.h"
 #include "shell/report_fixture.h"
 #include "shell/report_pages.h"
+#include "shell/report_text.h"
 #include "support/test_support.h"
 
 namespace vek {
@@ -39,6 +41,9 @@ TEST_P(ReportGraphicChoice, FindsTheWindowByItsExactCaption) {
     st->grid_rows = static_cast<std::int16_t>(c.rows);
     ReportServices s;
     s.attach(*st);
+    // The results on show are of the project as it stands.
+    stamp_solution(*st);
+    stamp_search(*st);
     const std::pair<ViewWindow, const char*> captions[] = {{ViewWindow::Pic, c.pic},
                                                            {ViewWindow::Pic3, c.pic3},
                                                            {ViewWindow::PicSol, c.picsol},
@@ -81,10 +86,29 @@ TEST(ReportGraphicChoice, ClosedWindowFailsItsTest) {
     auto st = test::listed_project(1, 0);
     ReportServices s;
     s.attach(*st);
-    s.views.set_window_caption(ViewWindow::PicSol, "PLAN OF ACTIVE COLUMNS");
+    s.show_solution();
     ASSERT_EQ(find_report_graphic(*st, ReportGraphic::ActiveColumns), ViewWindow::PicSol);
     s.views.unload_window("vek_picsol");
     EXPECT_EQ(find_report_graphic(*st, ReportGraphic::ActiveColumns), std::nullopt);
+}
+
+// A result of the project before a change is no graphic of the report, and
+// the report writes no result block for it.
+TEST(ReportGraphicChoice, ResultOfTheProjectBeforeAChangeIsNone) {
+    auto st = test::listed_project(1, 0);
+    ReportServices s;
+    s.attach(*st);
+    s.show_solution();
+    stamp_search(*st);
+    s.views.set_window_caption(ViewWindow::PicSer, "GRID SEARCH RESULT");
+    ASSERT_EQ(find_report_graphic(*st, ReportGraphic::ActiveColumns), ViewWindow::PicSol);
+    ASSERT_EQ(find_report_graphic(*st, ReportGraphic::GridSearch), ViewWindow::PicSer);
+    ASSERT_TRUE(report_solution_shown(*st));
+    move_project_revision(*st);
+    EXPECT_EQ(find_report_graphic(*st, ReportGraphic::ActiveColumns), std::nullopt);
+    EXPECT_EQ(find_report_graphic(*st, ReportGraphic::GridSearch), std::nullopt);
+    EXPECT_FALSE(report_solution_shown(*st));
+    EXPECT_EQ(report_text(*st, report_solution_shown(*st)).find("Factor of Safety"), std::string::npos);
 }
 
 // ---- Save Report in .txt File... ------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "model/project_revision.h"
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/pointer.h"
@@ -20,12 +21,18 @@ struct ReportServices {
     RecordedPointer pointer;
 
     void attach(State& st) {
+        state = &st;
         st.services.views = &views;
         st.services.clock = &clock;
         st.services.pointer = &pointer;
     }
-    // The solution picture window on display, as a shown solution leaves it.
-    void show_solution() { views.set_window_caption(ViewWindow::PicSol, "PLAN OF ACTIVE COLUMNS"); }
+    // The solution picture window on display, as a shown solution leaves it:
+    // a solution of the project as it stands.
+    void show_solution() {
+        views.set_window_caption(ViewWindow::PicSol, "PLAN OF ACTIVE COLUMNS");
+        if (state) stamp_solution(*state);
+    }
+    State* state = nullptr;
 };
 
 inline void set_layer(State& st, int m, const char* name, std::int16_t type, float unit_weight, float cohesion,
@@ -96,6 +103,7 @@ inline std::unique_ptr<State> small_report_project() {
     st->negative_normal_percent = 12.5f;
     st->toe_water_thrust = 150.255f;
     st->crack_water_thrust = 0;
+    stamp_solution(*st);  // the solution of this project as it stands
     return st;
 }
 

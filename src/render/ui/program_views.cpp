@@ -152,6 +152,10 @@ void ProgramViews::unload_window(const std::string& name) {
     windows().unload(QString::fromStdString(name));
 }
 
+bool ProgramViews::named_window_loaded(const std::string& name) {
+    return windows().find(QString::fromStdString(name)) != nullptr;
+}
+
 // ---- windows ----
 
 bool ProgramViews::window_loaded(ViewWindow w) { return existing(w) != nullptr; }

@@ -51,6 +51,7 @@ public:
     void draw_plan_view() override;
     void draw_isometry(int surface) override;
     void unload_window(const std::string& name) override;
+    bool named_window_loaded(const std::string& name) override;
 
     bool window_loaded(ViewWindow w) override;
     bool window_visible(ViewWindow w) override;

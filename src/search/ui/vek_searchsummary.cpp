@@ -5,12 +5,14 @@
 #include <QFont>
 #include <QHeaderView>
 
+#include "model/project_revision.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
 #include "platform/ui/printer_canvas.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_look.h"
+#include "search/search_progress.h"
 #include "search/search_summary.h"
 #include "search/ui/search_windows.h"
 
@@ -93,6 +95,10 @@ bool vek_searchsummary::save_as() { return save_search_summary(st_); }
 
 bool vek_searchsummary::print() {
     DialogService& dialogs = dialogs_or_silent(st_.services.dialogs);
+    if (!search_current(st_)) {
+        dialogs.message(kSearchResultWithdrawn, MessageButtons::Ok, MessageIcon::Exclamation);
+        return false;
+    }
     if (!dialogs.choose_printer()) return false;
     bool printed = false;
     {

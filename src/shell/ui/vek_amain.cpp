@@ -41,6 +41,7 @@
 #include "shell/menu_commands.h"
 #include "shell/mirror.h"
 #include "shell/report_commands.h"
+#include "shell/result_revision.h"
 #include "shell/solve_command.h"
 #include "shell/ui/startup_windows.h"
 #include "shell/ui/vek_start.h"
@@ -416,7 +417,10 @@ void vek_AMain::open_existing() { run("File_open"); }
 
 bool vek_AMain::changes_project(const QString& name) const { return menu_command_changes(name.toStdString()) != 0; }
 
-void vek_AMain::window_loaded(const QString& name) { declare_window_hold(st_, name.toStdString()); }
+void vek_AMain::window_loaded(const QString& name) {
+    declare_window_hold(st_, name.toStdString());
+    if (window_load_moves_revision(name.toStdString())) project_changed(st_);
+}
 
 void vek_AMain::window_closed(const QString& name) { release_window_hold(st_, name.toStdString()); }
 
@@ -431,7 +435,10 @@ void vek_AMain::window_closed(const QString& name) { release_window_hold(st_, na
 bool vek_AMain::command_allowed(const QString& window, const QString& command) {
     if (window_command_only_shows(command.toStdString())) return true;
     const std::string name = window.toStdString();
-    if (!window_changes_project(name)) return true;
+    if (!window_changes_project(name)) {
+        if (window_command_moves_revision(name, command.toStdString())) project_changed(st_);
+        return true;
+    }
     if (!may_change(st_, kEditProject)) return false;
     const HolderEntry* held = holder_of_window(name);
     if (held && !held->checks_replaced && hold_replaced(st_, held->holder)) {
@@ -440,6 +447,7 @@ bool vek_AMain::command_allowed(const QString& window, const QString& command) {
         windows().unload(window);
         return false;
     }
+    if (window_command_moves_revision(name, command.toStdString())) project_changed(st_);
     return true;
 }
 
@@ -449,6 +457,7 @@ void vek_AMain::run(const QString& name) {
     const bool exit_stops_search = name == cmd::kFileExit && st_.search_running != kFalse;
     const Changes changes = menu_command_changes(name.toStdString());
     if (changes != 0 && !exit_stops_search && !may_change(st_, changes)) return;
+    if (!exit_stops_search && menu_command_moves_revision(name.toStdString())) project_changed(st_);
     auto it = commands_.constFind(name);
     if (it != commands_.cend()) (*it)();
 }

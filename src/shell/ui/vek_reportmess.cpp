@@ -72,6 +72,14 @@ vek_reportmess::vek_reportmess(State& st, ReportWindows& windows, QWidget* paren
         options_[0]->setText("2-d Sliding Surface");
         options_[4]->hide();
     }
+    // Only the graphics that exist now are offered, the first of them chosen.
+    bool chosen = false;
+    for (int k = 0; k < 5; ++k) {
+        const bool exists = find_report_graphic(st_, static_cast<ReportGraphic>(k + 1)).has_value();
+        options_[k]->setEnabled(exists);
+        if (exists && !chosen) options_[k]->setChecked(true);
+        chosen = chosen || exists;
+    }
 }
 
 ReportGraphic vek_reportmess::chosen() const {

@@ -16,6 +16,7 @@
 #include "editors/ui/vek_mat.h"
 #include "model/state.h"
 #include "params/ui/param_windows.h"
+#include "platform/numtext.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
@@ -411,6 +412,34 @@ TEST_F(VekMat, OpenedTwiceIsOneWindowAndRenumberingElsewhereIsRefused) {
     EXPECT_FALSE(may_change(*st, kRenumberMaterials));
     dialogs.expect_help(kMaterialHelpContext);
     mat->item(VEK_MAT::kHelp)->trigger();
+}
+
+}  // namespace
+}  // namespace vek
+
+namespace vek {
+namespace {
+
+// What a cell shows is what is stored: a cohesion typed with an exponent shows
+// as the value kept, in the cohesion cell and in the greyed vertical cohesion
+// of a Coulomb material, which stores it too.
+TEST_F(VekMat, CellsShowWhatIsStored) {
+    mat = open();
+    ASSERT_NE(mat, nullptr);
+    ASSERT_EQ(st->material_type(1), 1);  // Coulomb
+    EXPECT_EQ(cell(1, 4), cell(1, 3)) << "the greyed vertical cohesion shows what is stored";
+    click_cell(1, 3);
+    ed()->selectAll();
+    type("2.5E-1");
+    press(Qt::Key_Down);
+    settle();
+    const QString stored = QString::fromStdString(number_text(0.25f));
+    EXPECT_EQ(cell(1, 3), stored);
+    EXPECT_EQ(cell(1, 4), stored);
+    mat->item(VEK_MAT::kContinue)->trigger();
+    settle();
+    EXPECT_EQ(st->material_cohesion(1), 0.25f);
+    EXPECT_EQ(st->material_cohesion_vertical(1), 0.25f);
 }
 
 }  // namespace

@@ -225,9 +225,11 @@ TEST_F(ParamWindows, AWindowOpenedFromTheMenuComesInFrontOfTheWindowWithTheFocus
     loaded_project();
     st->interpolation_method = 1;
     st->tension_crack_mode = 0;
-    views->show_window(ViewWindow::PicSol);
+    // A drawing window with the focus (a result window would be closed by the
+    // data window's opening, which may change what a solution reads).
+    views->show_window(ViewWindow::Pic);
     settle();
-    QWidget* sol = views->existing(ViewWindow::PicSol);
+    QWidget* sol = views->existing(ViewWindow::Pic);
     ASSERT_NE(sol, nullptr);
     sol->setFocus();
     settle();

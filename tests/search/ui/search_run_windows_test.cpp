@@ -213,9 +213,9 @@ TEST_F(SearchRunTest, GridSearchFromTheMenuToTheTentativeCriticalSurface) {
 
 // Tentative Critical Surface solves the surface the search left on the grid.
 // Once another sliding surface has been built there (here the grid search set
-// up again, whose Continue builds its first surface), pressing it solves
-// nothing: it says why, withdraws the button and leaves the window with the
-// best trial and its summary.
+// up again, whose Continue builds its first surface), the project has changed
+// in what the search read: the progress window is closed with the search's
+// results, and nothing solves the surface of the search before.
 TEST_F(SearchRunTest, TentativeCriticalSurfaceSolvesOnlyTheSurfaceTheSearchLeft) {
     set_up_grid_search();
     ASSERT_TRUE(main->click("gridsearchsolv"));
@@ -223,25 +223,18 @@ TEST_F(SearchRunTest, TentativeCriticalSurfaceSolvesOnlyTheSurfaceTheSearchLeft)
     ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
     ASSERT_TRUE(info());
     const std::uint64_t left = sliding_surface_mark(*st);
-    const std::string best_shown = info()->value(0)->text().toStdString();
 
     set_up_grid_search();
     ASSERT_NE(sliding_surface_mark(*st), left) << "another surface lies on the grid";
-    ASSERT_TRUE(info()) << "the progress window stays open";
-    dialogs.expect_message(kTentativeSurfaceGone);
-    press(vek_searchinfo::kCommand1);
+    EXPECT_FALSE(info()) << "the progress window is closed with the search's results";
+    EXPECT_FALSE(registry.find<vek_searchsummary>());
+    search_info_command1(*st);
     settle();
-    EXPECT_EQ(dialogs.verify(), "");
     EXPECT_FALSE(views->window_loaded(ViewWindow::PicSol)) << "nothing solved as the critical surface";
     EXPECT_EQ(st->solved_surface_origin, 0);
-    ASSERT_TRUE(info());
-    EXPECT_FALSE(button(vek_searchinfo::kCommand1)->isVisible());
-    EXPECT_TRUE(button(vek_searchinfo::kSummary)->isVisible());
-    EXPECT_EQ(info()->value(0)->text().toStdString(), best_shown);
     test::keep_screenshot(main->grab(), "vek_search_tentative_gone");
 
-    // The search run again over the surface now set up, with the window still
-    // open: Pause shows while it runs, and at its end the button offers the
+    // The search run again over the surface now set up: Pause shows while it runs, and at its end the button offers the
     // new critical surface again, which it solves.
     bool pause_shown = false;
     when([this] { return searching(); }, [&] { pause_shown = button(vek_searchinfo::kCommand1)->isVisible(); });
@@ -465,7 +458,7 @@ TEST_F(SearchRunTest, AfterTheSearchTheProgressWindowNoLongerCoversTheNextSetUp)
         // Where it covers the set-up window (the lower right of the picture).
         const QPoint corner =
             main->mdi_area()->mapToGlobal(QPoint(main->mdi_area()->width(), main->mdi_area()->height()));
-        info()->move(corner - QPoint(info()->width() + 20, info()->height() + 20));
+        if (info()) info()->move(corner - QPoint(info()->width() + 20, info()->height() + 20));
         settle();
         ASSERT_TRUE(main->click(item));
         settle();
@@ -475,8 +468,8 @@ TEST_F(SearchRunTest, AfterTheSearchTheProgressWindowNoLongerCoversTheNextSetUp)
         ASSERT_TRUE(setup);
         QWidget* frame = registry.frame_of(setup);
         const QRect setup_rect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
-        ASSERT_TRUE(info());
-        EXPECT_FALSE(info()->frameGeometry().intersects(setup_rect));
+        // The set-up withdraws the search's results: nothing of them covers it.
+        EXPECT_FALSE(info() && info()->frameGeometry().intersects(setup_rect));
         EXPECT_EQ(main->mdi_area()->activeSubWindow(), frame);
         registry.unload(setup);
         settle();

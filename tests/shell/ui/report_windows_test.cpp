@@ -24,6 +24,7 @@
 #include "analysis/column_fixture.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/slope_fixtures.h"
+#include "model/project_revision.h"
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/image_canvas.h"
@@ -111,8 +112,9 @@ struct SolvedProject {
         }
         st->external_force_count = static_cast<std::int16_t>(forces);
         for (int k = 1; k <= forces; ++k) test::set_force(*st, k, 10.0f * k, -5, 0, 20, 15.25f);
-        // The solution window on display.
+        // The solution window on display, a solution of the project as it stands.
         views.set_window_caption(ViewWindow::PicSol, "PLAN OF ACTIVE COLUMNS");
+        stamp_solution(*st);
     }
     ~SolvedProject() { EXPECT_EQ(dialogs.verify(), ""); }
 };
@@ -186,10 +188,8 @@ TEST(ReportChooser, LayoutAndTheTwoDimensionalModel) {
         EXPECT_EQ(c->command1()->text(), "Continue");
         EXPECT_EQ(c->command2()->text(), "Cancel");
         keep_for_viewing(c->grab().toImage(), "report_chooser_rows_" + std::to_string(rows));
-        // One option at a time.
-        c->option(3)->click();
-        EXPECT_FALSE(c->option(1)->isChecked());
-        EXPECT_EQ(c->chosen(), ReportGraphic::AutoSearch);
+        // No graphic exists yet: none is offered.
+        for (int k = 1; k <= 5; ++k) EXPECT_FALSE(c->option(k)->isEnabled()) << k;
         c->command2()->click();
         settle();
         EXPECT_EQ(windows.chooser(), nullptr);
@@ -201,7 +201,14 @@ TEST(ReportChooser, MissingGraphicClosesTheChooserWithItsMessage) {
     p.dialogs.expect_message("This graphic has not been created yet.");
     ReportWindows windows(*p.st);
     windows.preview_report();
-    windows.chooser()->option(4)->click();  // no grid search has run
+    // Only what exists is offered: no search has run.
+    EXPECT_TRUE(windows.chooser()->option(1)->isEnabled());
+    EXPECT_TRUE(windows.chooser()->option(2)->isEnabled());
+    EXPECT_FALSE(windows.chooser()->option(3)->isEnabled());
+    EXPECT_FALSE(windows.chooser()->option(4)->isEnabled());
+    EXPECT_TRUE(windows.chooser()->option(1)->isChecked());
+    // The graphic chosen closed before Continue.
+    p.views.unload_window("vek_pic3");
     windows.chooser()->command1()->click();
     settle();
     EXPECT_EQ(windows.chooser(), nullptr);
@@ -482,6 +489,7 @@ TEST(ReportWithProgramWindows, GraphicsAndTheSolutionAreFoundWithoutMakingWindow
 
     // A shown solution: its window open, on display and captioned.
     views.set_window_caption(ViewWindow::PicSol, "PLAN OF ACTIVE COLUMNS");
+    stamp_solution(*st);  // of the project as it stands
     views.canvas(ViewWindow::PicSol)->set_scale(0, 0, 10, 10);
     views.canvas(ViewWindow::PicSol)->filled_box(2, 2, 8, 8, rgb_colour(255, 0, 0));
     settle();

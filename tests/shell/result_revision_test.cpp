@@ -1,0 +1,107 @@
+// Which change moves the project's revision on, read from the tables of what
+// each command and window changes, and the result windows a move closes.
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "model/project_holds.h"
+#include "model/project_revision.h"
+#include "model/state.h"
+#include "render/view_port.h"
+#include "shell/menu_commands.h"
+#include "shell/result_revision.h"
+
+namespace vek {
+namespace {
+
+// Every menu command that changes the project moves the revision, but for the
+// runs (they make the results), the saves and Exit, the graphics options and
+// the colours; a command that changes nothing moves nothing; a name that is no
+// command moves it.
+TEST(ResultRevision, EveryMenuCommandThatChangesWhatASolutionReadsMovesIt) {
+    const std::set<std::string> keep = {cmd::kSolveSingleTrial, cmd::kSolveGridSearch, cmd::kSolveAutoSearch,
+                                        cmd::kFileSave,         cmd::kFileSaveAs,      cmd::kBrvSaveAs,
+                                        cmd::kFileExit,         cmd::kGraphicsOptions, cmd::kColours};
+    int moving = 0;
+    for (int i = 0; i < menu_command_count(); ++i) {
+        const MenuCommand& c = menu_commands()[i];
+        const std::string item = c.array ? std::string(c.id) + "(0)" : std::string(c.id);
+        SCOPED_TRACE(item);
+        const bool expected = c.changes != 0 && keep.count(c.id) == 0;
+        EXPECT_EQ(menu_command_moves_revision(item), expected);
+        moving += expected;
+    }
+    EXPECT_GT(moving, 20);
+    for (const char* named : {cmd::kMirror, cmd::kFileNew, cmd::kFileOpen, cmd::kMaterials, cmd::kGeneral,
+                              cmd::kMethod2, cmd::kMethod3, cmd::kMethod4})
+        EXPECT_TRUE(menu_command_moves_revision(named)) << named;
+    for (const char* view : {cmd::kPlan, cmd::kLongitudinalSection, cmd::kPreviewReport, cmd::kSaveReport, cmd::kGrid})
+        EXPECT_FALSE(menu_command_moves_revision(view)) << view;
+    EXPECT_TRUE(menu_command_moves_revision("no_such_command"));
+}
+
+// A window that holds or writes the project moves it at every command but
+// those that only change what it shows; a window that writes straight through
+// at its load too; the windows that only show keep it; a window nobody named
+// moves it.
+TEST(ResultRevision, WindowCommandsMoveItUnlessTheWindowOnlyShows) {
+    for (int h = 0; h < kHolderCount; ++h) {
+        const HolderEntry& e = holder_entries()[h];
+        if (!*e.window) continue;
+        SCOPED_TRACE(e.window);
+        EXPECT_TRUE(window_command_moves_revision(e.window, "continue"));
+        EXPECT_TRUE(window_command_moves_revision(e.window, "cancel"));
+        EXPECT_FALSE(window_command_moves_revision(e.window, "help"));
+        EXPECT_FALSE(window_command_moves_revision(e.window, "zoomin"));
+        EXPECT_FALSE(window_load_moves_revision(e.window));
+    }
+    for (const char* w : {"vek_inputm", "vek_piezom", "vek_general"}) {
+        EXPECT_TRUE(window_command_moves_revision(w, "continue")) << w;
+        EXPECT_TRUE(window_load_moves_revision(w)) << w;
+    }
+    for (const char* w : {"vek_graphops", "vek_cols", "vek_pic", "vek_pic3", "vek_searchinfo", "vek_searchsummary",
+                          "vek_prntpreview", "vek_reportmess", "vek_help"}) {
+        EXPECT_FALSE(window_command_moves_revision(w, "Command1")) << w;
+        EXPECT_FALSE(window_load_moves_revision(w)) << w;
+    }
+    EXPECT_TRUE(window_command_moves_revision("vek_no_such_window", "Command1"));
+}
+
+// Every result window is one the inventory names as holding nothing: closing
+// it loses nothing of the project.
+TEST(ResultRevision, ResultWindowsHoldNothing) {
+    for (int i = 0; i < result_window_count(); ++i)
+        EXPECT_TRUE(window_holds_nothing(result_windows()[i].window)) << result_windows()[i].window;
+}
+
+TEST(ResultRevision, AMoveClosesTheWindowsOfTheResultsGone) {
+    State st;
+    RecordedViews views;
+    st.services.views = &views;
+    EXPECT_FALSE(solution_current(st)) << "no solution yet";
+    stamp_solution(st);
+    stamp_search(st);
+    views.set_window_caption(ViewWindow::PicSol, "PLAN OF ACTIVE COLUMNS");
+    views.set_window_caption(ViewWindow::Plot, "SLIDING SURFACE, FS=1.5");
+    views.set_window_caption(ViewWindow::PicSer, "GRID SEARCH RESULT");
+    views.set_window_caption(ViewWindow::Pic3, "SLIDING SURFACE");
+    withdraw_stale_results(st);
+    EXPECT_TRUE(views.window_loaded(ViewWindow::PicSol)) << "current: kept";
+    project_changed(st);
+    EXPECT_FALSE(solution_current(st));
+    EXPECT_FALSE(search_current(st));
+    EXPECT_FALSE(views.window_loaded(ViewWindow::PicSol));
+    EXPECT_FALSE(views.window_loaded(ViewWindow::Plot));
+    EXPECT_FALSE(views.window_loaded(ViewWindow::PicSer));
+    EXPECT_TRUE(views.window_loaded(ViewWindow::Pic3)) << "the isometry carries no factor";
+    // A search picture showing a set-up stays.
+    stamp_search(st);
+    views.set_window_caption(ViewWindow::PicSer, "ELLIPSOIDAL GRID-SEARCH");
+    project_changed(st);
+    EXPECT_TRUE(views.window_loaded(ViewWindow::PicSer));
+    st.services = Services{};
+}
+
+}  // namespace
+}  // namespace vek
