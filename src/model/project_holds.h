@@ -54,8 +54,11 @@ enum class Holder : std::uint8_t {
     SectionPositions,      // the positions window's copy of the cross-section positions
     RotationAngle,         // the rotation angle window's copy of the angle
     DiscontinuityField,    // the discontinuity field window's copy of the field
+    LayerSurfaces,         // the layer surfaces window's name or depth typed and not yet stored
+    PiezoSurfaces,         // the piezometric surfaces window's depth typed and not yet stored
+    GeneralSurface,        // the general surface window's input method and the grid file it reads
 };
-inline constexpr int kHolderCount = 16;
+inline constexpr int kHolderCount = 19;
 
 // What a command changes (flags; a command names every one that applies).
 using Changes = unsigned;
@@ -70,7 +73,12 @@ inline constexpr Changes kRenumberDiscontinuities = 1u << 7;  // discontinuities
 inline constexpr Changes kGeometry = 1u << 8;                 // every Y of the model (grid, lines, planes, forces,
                                                               // crack, axis, set-ups) moved: Mirror
 inline constexpr Changes kSlidingSurface = 1u << 9;           // the sliding surface built, read or cleared
-inline constexpr Changes kAllChanges = (1u << 10) - 1u;
+inline constexpr Changes kEllipsoidSetup = 1u << 10;          // the ellipsoid's tangent elevation and aspect
+                                                              // ratio, which three set-up windows copy
+inline constexpr Changes kAllChanges = (1u << 11) - 1u;
+// The parts more than one window copies: while one window holds such a part,
+// another window that would copy it is not opened (may_hold).
+inline constexpr Changes kSharedParts = kEllipsoidSetup;
 
 // The inventory: every window that copies something of the project at its load
 // and writes it back at its Continue (or Cancel), with what its copy holds. A
@@ -130,6 +138,11 @@ bool hold_replaced(const State& st, Holder h);
 // does not refuse it.
 bool may_change(State& st, Changes c);
 bool may_change(State& st, Changes c, Holder asking);
+// Whether the window of holder `h` may take its copy now: false, after
+// telling the user (naming the window that holds it), when another window
+// holds a part of kSharedParts that `h` would copy too. The one opened first
+// keeps it; the second is not opened.
+bool may_hold(State& st, Holder h);
 // The same question without telling the user.
 bool may_change_quietly(const State& st, Changes c);
 
@@ -159,6 +172,8 @@ inline constexpr const char* kSectionCopyHeldMessage =
 inline constexpr const char* kBeforeMirroring = "mirroring the model";
 inline constexpr const char* kBeforeSlidingSurface = "building, reading or clearing another sliding surface";
 inline constexpr const char* kBeforeChanging = "changing what it shows";
+inline constexpr const char* kBeforeEllipsoidSetup =
+    "opening another window on the ellipsoid's tangent elevation and aspect ratio";
 
 // A hold declared and released by hand, for a window whose load and close are
 // routines of their own (the cross-section editor), and by the registry for

@@ -326,9 +326,15 @@ void vek_AMain::set_window_opener(const QString& window, std::function<void()> o
 void vek_AMain::open_window(const QString& window) {
     auto it = openers_.constFind(window);
     if (it != openers_.cend()) {
+        const HolderEntry* held = holder_of_window(window.toStdString());
+        if (QWidget* open = windows().find(window)) {
+            // Kept from a project since replaced: closed, and opened anew on
+            // the project now in memory.
+            if (held && !held->checks_replaced && hold_replaced(st_, held->holder)) close_replaced(open, *held);
+        }
+        // A part another window copies already stays with that one.
+        if (held && !windows().find(window) && !may_hold(st_, held->holder)) return;
         (*it)();
-        // Loaded (again) on the project now in memory: its hold is on this one.
-        if (windows().find(window)) declare_window_hold(st_, window.toStdString());
         return;
     }
     if (window == "vek_control") {
@@ -435,12 +441,16 @@ bool vek_AMain::command_allowed(const QString& window, const QString& command) {
     if (!may_change(st_, kEditProject)) return false;
     const HolderEntry* held = holder_of_window(name);
     if (held && !held->checks_replaced && hold_replaced(st_, held->holder)) {
-        dialogs_or_silent(st_.services.dialogs).message(replaced_hold_message(held->holder), MessageButtons::Ok);
-        release_window_hold(st_, name);
-        windows().unload(window);
+        close_replaced(windows().find(window), *held);
         return false;
     }
     return true;
+}
+
+void vek_AMain::close_replaced(QWidget* window, const HolderEntry& held) {
+    dialogs_or_silent(st_.services.dialogs).message(replaced_hold_message(held.holder), MessageButtons::Ok);
+    release_hold(st_, held.holder);
+    if (window) windows().unload(window);
 }
 
 void vek_AMain::run(const QString& name) {

@@ -39,6 +39,7 @@ class QPrinter;
 namespace vek {
 
 struct State;
+struct HolderEntry;
 class StartupWindows;
 
 class vek_AMain : public MdiMainWindow,
@@ -138,6 +139,9 @@ private:
     void window_loaded(const QString& name) override;
     void window_closed(const QString& name) override;
     bool command_allowed(const QString& window, const QString& command) override;
+    // A window kept from a project since replaced: the user is told, its hold
+    // goes and it is closed.
+    void close_replaced(QWidget* window, const HolderEntry& held);
     void run(const QString& name);
     void define_commands();
     void open_window(const QString& window);

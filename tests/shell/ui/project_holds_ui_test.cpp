@@ -81,6 +81,18 @@ public:
         ASSERT_EQ(dialogs.verify(), "");
     }
 
+    // File > Open of a copy of an example (its grid file beside it), the
+    // project in memory not saved.
+    void open_copy_of(const char* example, const char* grid_file = nullptr) {
+        fs::copy_file(kExamples / example, dir / example, fs::copy_options::overwrite_existing);
+        if (grid_file) fs::copy_file(kExamples / grid_file, dir / grid_file, fs::copy_options::overwrite_existing);
+        dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
+        dialogs.expect_open_file((dir / example).string());
+        ASSERT_TRUE(main->click(cmd::kFileOpen));
+        settle();
+        ASSERT_EQ(dialogs.verify(), "");
+    }
+
     // The menu item clicked; the window it opened.
     QWidget* open_window(const char* item, const char* window) {
         EXPECT_TRUE(main->click(item)) << item;
@@ -206,7 +218,7 @@ TEST(HoldsInventory, EveryWindowEitherHoldsNothingOrIsInTheInventory) {
                   std::end(every_window))
             << e->window;
     }
-    EXPECT_EQ(holders, 13);
+    EXPECT_EQ(holders, 16);
 }
 
 // Every item of the menu bar that runs a command is in the command table, and
@@ -244,6 +256,9 @@ const std::map<std::string, Opener>& openers() {
         {"vek_autosearch", [](HoldsInTheProgram& t) { t.open_window(cmd::kEllipsoidAutoSearch, "vek_autosearch"); }},
         {"vek_sections", [](HoldsInTheProgram& t) { t.open_window(cmd::kSectionPositions, "vek_sections"); }},
         {"vek_rotation", [](HoldsInTheProgram& t) { t.open_window(cmd::kRotationAngle, "vek_rotation"); }},
+        {"vek_inputm", [](HoldsInTheProgram& t) { t.open_window(cmd::kLayerSurfaces, "vek_inputm"); }},
+        {"vek_piezom", [](HoldsInTheProgram& t) { t.open_window(cmd::kPiezoSurfaces, "vek_piezom"); }},
+        {"vek_general", [](HoldsInTheProgram& t) { t.open_window(cmd::kGeneral, "vek_general"); }},
         {"vek_Field",
          [](HoldsInTheProgram& t) {
              t.open_window(cmd::kGeneral, "vek_general");
@@ -283,6 +298,9 @@ TEST_F(HoldsInTheProgram, EveryCommandThatChangesWhatAWindowHoldsWaitsForIt) {
             if (e->holder == Holder::DiscontinuityField) dialogs.expect_message(kNoDiscontinuityForField);
             EXPECT_TRUE(press_continue(e->window));
             registry.unload(e->window);
+            // And a window its Continue opened (the general surface's editor).
+            for (QWidget* w : registry.loaded_windows())
+                if (holder_of_window(w->objectName().toStdString())) registry.unload(w);
             settle();
             EXPECT_FALSE(holds(*st, e->holder));
             const std::string stored = project();
@@ -564,6 +582,96 @@ TEST_F(HoldsInTheProgram, ASectionStoredByTheEditorsSectionButtonRebuildsTheLaye
     ASSERT_NE(open_window(cmd::kSingleEllipsoid, "vek_ellipsoid"), nullptr);
     ASSERT_TRUE(press_continue("vek_ellipsoid"));
     EXPECT_EQ(solve(), shown);
+}
+
+// ---- a window that held more than the inventory said --------------------------------
+
+// Mirror while the general surface window is open on a surface read from a grid
+// file: refused, naming the window. Let through, the window's Continue read
+// the file again (the mirror had cleared the surface) and offered the file's Y
+// range for the grid, undoing the mirror of the grid but not of the sections.
+TEST_F(HoldsInTheProgram, MirrorWaitsForTheGeneralSurfaceWindowOnAGridFile) {
+    open_copy_of("general-surface.VEK", "general-surface.GRD");
+    ASSERT_EQ(st->surface_type, 4);
+    ASSERT_EQ(st->surface_input_method(st->surface_count), 1);
+    ASSERT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
+    const std::string before = project();
+    const float ground_y = st->section_point_y(1, 2, st->layer_count);
+    dialogs.expect_message(
+        "The General Sliding Surface window is open. Close it with Continue or Cancel before mirroring the model.");
+    ASSERT_TRUE(main->click(cmd::kMirror));
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(project(), before);
+    EXPECT_EQ(st->section_point_y(1, 2, st->layer_count), ground_y);
+    EXPECT_EQ(st->sliding_surface_from_grid_file, kTrue);
+    // Its Continue keeps the surface read; Mirror then goes through.
+    ASSERT_TRUE(press_continue("vek_general"));
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_FALSE(registry.loaded<vek_general>());
+    ASSERT_TRUE(main->click(cmd::kMirror));
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_NE(st->section_point_y(1, 2, st->layer_count), ground_y);
+}
+
+// The layer surfaces window kept by File > New (not saved) with "777" typed over
+// layer 1's name: its Continue is refused, the window closed with the
+// replaced-project message, and the new project keeps its own names.
+TEST_F(HoldsInTheProgram, ALayerNameTypedInTheOldProjectIsNotWrittenIntoTheNewOne) {
+    auto* w = static_cast<vek_inputm*>(open_window(cmd::kLayerSurfaces, "vek_inputm"));
+    ASSERT_NE(w, nullptr);
+    test::fill_cell(w->table(), 1, "777");
+    dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
+    ASSERT_TRUE(main->click(cmd::kFileNew));
+    settle();
+    ASSERT_EQ(registry.find<vek_inputm>(), w) << "kept as the window loaded last";
+    const std::string fresh = project();
+    dialogs.expect_message(replaced_hold_message(Holder::LayerSurfaces));
+    ASSERT_TRUE(press_continue("vek_inputm"));
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_FALSE(registry.loaded<vek_inputm>());
+    EXPECT_EQ(project(), fresh);
+    EXPECT_NE(st->material_names(1), "777");
+}
+
+// The grid search set-up and the single ellipsoid window both copy the tangent
+// elevation and the aspect ratio: while one is open the other is not opened
+// (the refusal names the one open), either way round, so neither Continue
+// writes over what the other stored. Once the first is continued, the second
+// opens on what it stored.
+TEST_F(HoldsInTheProgram, TheEllipsoidsSetUpIsHeldByOneWindowAtATime) {
+    struct Case {
+        const char* first_item;
+        const char* first;
+        Holder holder;
+        const char* second_item;
+        const char* second;
+    };
+    for (const Case& c : {Case{cmd::kEllipsoidGridSearch, "vek_gridsearch", Holder::GridSearchSetup,
+                               cmd::kSingleEllipsoid, "vek_ellipsoid"},
+                          Case{cmd::kSingleEllipsoid, "vek_ellipsoid", Holder::SingleEllipsoid,
+                               cmd::kEllipsoidGridSearch, "vek_gridsearch"},
+                          Case{cmd::kEllipsoidAutoSearch, "vek_autosearch", Holder::AutoSearchSetup,
+                               cmd::kEllipsoidGridSearch, "vek_gridsearch"}}) {
+        SCOPED_TRACE(c.first);
+        ASSERT_NE(open_window(c.first_item, c.first), nullptr);
+        const std::string before = project();
+        dialogs.expect_message(refusal_message(c.holder, kEllipsoidSetup));
+        ASSERT_TRUE(main->click(c.second_item));
+        settle();
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_EQ(registry.find(c.second), nullptr);
+        EXPECT_EQ(project(), before);
+        ASSERT_TRUE(press_continue(c.first));
+        EXPECT_EQ(registry.find(c.first), nullptr);
+        const float tangent = st->tangent_plane_elevation;
+        EXPECT_NE(open_window(c.second_item, c.second), nullptr);
+        EXPECT_EQ(dialogs.verify(), "");
+        registry.unload(c.second);
+        settle();
+        EXPECT_EQ(st->tangent_plane_elevation, tangent);
+    }
 }
 
 }  // namespace
