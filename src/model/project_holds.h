@@ -5,15 +5,16 @@
 // as it holds it:
 //   - a solution or a search running (solution_running, search_running, set by
 //     the runs themselves for their whole length);
-//   - every window of the inventory below (holder_entries()): a window that
-//     copies part of the project at its load and writes it back at its
-//     Continue. The window registry declares the hold of each such window when
-//     it is loaded and releases it when it closes (the main window watches the
-//     registry); windows whose load and close are routines of their own (the
-//     material editor, the cross-section editor, the wedge planes window)
-//     declare theirs too. A window that writes what is typed straight through
-//     (the layer, piezometric and general surface windows) holds nothing, and
-//     a window that only shows holds nothing: window_holds_nothing names both.
+//   - every window that keeps something of the project: each window class
+//     states it in its type (WindowHolds, below), the window registry opens
+//     no window that does not, and follows each window's hold from that
+//     statement: a copy's hold is declared at the window's load and released
+//     at its close; the material editor, the wedge planes and the
+//     cross-section editor, whose logic also runs without a window, hold by
+//     themselves. The inventory (holder_entries()) says for each holder what
+//     its copy holds, what it refuses meanwhile, and how refusals name it.
+//     A window that holds nothing says why (it only shows, tells or sets how
+//     the drawings look).
 //
 // Every command that would change the project names what it changes and asks
 // first, through the one routine below:
@@ -28,8 +29,15 @@
 //
 // A hold belongs to the project it was declared on: once File > New or Open
 // has replaced that project, the hold refuses nothing (hold_replaced), and the
-// window kept on screen stores nothing of the old project: it finds out at its
-// Continue itself, or the registry's gate closes it at its first command.
+// window kept on screen stores nothing of the old project: every window
+// remembers the project it was loaded on, and the registry's gate closes it at
+// its first command (or it finds out at its Continue itself, checks_replaced).
+// Opened again from its menu, it is opened anew on the project in memory.
+//
+// A part that two windows copy (kSharedParts: the ellipsoid's tangent
+// elevation and aspect ratio, copied by the single ellipsoid and both search
+// set-ups) is held by one window at a time: the second is not opened, and the
+// refusal names the first (may_hold).
 #include <cstdint>
 #include <string>
 
@@ -117,6 +125,38 @@ std::string replaced_hold_message(Holder h);
 // or one that writes what is entered straight through. While a run holds the
 // project, such a window runs none of its commands but Help.
 bool window_changes_project(const std::string& window);
+
+// What a window holds of the project from its load to its close, stated by
+// its class as part of its type; the window registry opens no window without
+// it (a compile-time check), and follows the holds from these statements:
+//
+//     static constexpr WindowHolds kHolds = holds_copy(Holder::ExternalForces);
+//     static constexpr WindowHolds kHolds = holds_by_itself(Holder::MaterialEditor);
+//     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
+//
+// A window that holds a copy has its hold declared by the registry at its load
+// and released at its close; one whose logic also runs without a window (the
+// material editor, the wedge planes, the cross-section editor) declares and
+// releases it in that logic, and the registry does not. Either way each of its
+// commands passes the registry's gate, which refuses them while a run holds
+// the project and closes the window once File > New or Open has replaced the
+// project it was loaded on. A window that holds nothing says why: it only
+// shows, reports or sets how things are shown, and runs no command that
+// changes the project.
+struct WindowHolds {
+    enum class Kind : std::uint8_t { Copy, ByItself, Nothing };
+    Kind kind;
+    Holder holder;    // for Copy and ByItself
+    const char* why;  // for Nothing
+    constexpr bool holds_something() const { return kind != Kind::Nothing; }
+};
+constexpr WindowHolds holds_copy(Holder h) { return {WindowHolds::Kind::Copy, h, ""}; }
+constexpr WindowHolds holds_by_itself(Holder h) { return {WindowHolds::Kind::ByItself, h, ""}; }
+constexpr WindowHolds holds_nothing(const char* why) { return {WindowHolds::Kind::Nothing, Holder::Search, why}; }
+// Why a window holds nothing.
+inline constexpr const char* kOnlyShows = "it only shows the project or a result";
+inline constexpr const char* kSetsTheLook = "it sets how the drawings look, which is no part of the project";
+inline constexpr const char* kOnlyTells = "it only tells the user something or asks where to go";
 
 enum class HoldAnswer : std::uint8_t { Allowed, Refused };
 

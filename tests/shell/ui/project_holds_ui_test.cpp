@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -17,8 +18,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -673,6 +676,216 @@ TEST_F(HoldsInTheProgram, TheEllipsoidsSetUpIsHeldByOneWindowAtATime) {
         EXPECT_EQ(st->tangent_plane_elevation, tangent);
     }
 }
+
+// ---- the property, over what the menus open --------------------------------------
+
+// Dialogs answered as a user going on would: No to saving, Yes to every other
+// question, the file named for File > Open; every message remembered.
+class GoingOnDialogs final : public DialogService {
+public:
+    MessageAnswer message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&) override {
+        texts.push_back(text);
+        if (text.find("Do you want to save changes") != std::string::npos) return MessageAnswer::No;
+        if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) return MessageAnswer::Yes;
+        return MessageAnswer::Ok;
+    }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> open_file(const FileDialogRequest&) override { return file; }
+    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
+    bool choose_printer() override { return false; }
+    void help(int) override {}
+    void beep() override {}
+    std::optional<std::string> file;
+    std::vector<std::string> texts;
+};
+
+// The commands that change the whole project or much of it, as the menus run
+// them.
+enum class ProjectCommand { Mirror, New, Open, Recent };
+const char* item_of(ProjectCommand c) {
+    switch (c) {
+    case ProjectCommand::Mirror: return cmd::kMirror;
+    case ProjectCommand::New: return cmd::kFileNew;
+    case ProjectCommand::Open: return cmd::kFileOpen;
+    case ProjectCommand::Recent: return "FileName(0)";
+    }
+    return "";
+}
+
+class HoldsProperty : public HoldsInTheProgram, public ::testing::WithParamInterface<ProjectCommand> {
+public:
+    void SetUp() override {
+        HoldsInTheProgram::SetUp();
+        slope = dir / "slope.VEK";
+        going_on.file = slope.string();
+        st->services.dialogs = &going_on;
+    }
+    void TearDown() override {
+        st->services.dialogs = &dialogs;
+        HoldsInTheProgram::TearDown();
+    }
+
+    // Every window closed and the slope opened again as it is on disk, its
+    // ellipsoid continued.
+    void fresh() {
+        registry.unload_all_except();
+        settle();
+        going_on.file = slope.string();
+        ASSERT_TRUE(main->click(cmd::kFileOpen));
+        settle();
+        ASSERT_NE(open_window(cmd::kSingleEllipsoid, "vek_ellipsoid"), nullptr);
+        ASSERT_TRUE(press_continue("vek_ellipsoid"));
+        going_on.texts.clear();
+    }
+
+    // The windows the menus open, found by clicking every
+    // enabled menu item that opens something (not the commands that replace,
+    // mirror, save, solve or end the project), on the slope opened afresh each
+    // time: item -> window.
+    std::vector<std::pair<std::string, std::string>> windows_the_menus_open() {
+        std::vector<std::pair<std::string, std::string>> found;
+        std::vector<std::string> items;
+        for (QAction* a : main->menuBar()->findChildren<QAction*>()) {
+            const std::string name = a->objectName().toStdString();
+            if (name.empty() || a->menu() || a->isSeparator() || name == "a") continue;
+            const MenuCommand* c = find_menu_command(name);
+            EXPECT_NE(c, nullptr) << name;
+            if (!c || !(c->changes & kEditProject) || (c->changes & (kReplaceProject | kGeometry))) continue;
+            const std::string id = c->id;
+            if (id == cmd::kFileSave || id == cmd::kFileSaveAs || id == cmd::kBrvSaveAs || id == cmd::kFileExit ||
+                id == cmd::kSolveSingleTrial || id == cmd::kSolveGridSearch || id == cmd::kSolveAutoSearch ||
+                id.rfind("meth", 0) == 0)
+                continue;
+            items.push_back(name);
+        }
+        for (const std::string& item : items) {
+            fresh();
+            const QStringList before = registry.loaded_names();
+            if (!main->click(QString::fromStdString(item))) continue;
+            settle();
+            // Every window it opened, whatever the window states it holds.
+            for (QWidget* w : registry.loaded_windows()) {
+                if (before.contains(w->objectName())) continue;
+                const WindowHolds* holds = registry.holds_of(w);
+                EXPECT_NE(holds, nullptr) << w->objectName().toStdString();
+                // What the window states agrees with what the refusals name.
+                if (holds && holds->holds_something())
+                    EXPECT_STREQ(holder_entry(holds->holder).window, w->objectName().toLatin1().constData());
+                found.emplace_back(item, w->objectName().toStdString());
+            }
+        }
+        return found;
+    }
+
+    // A marker typed into every field the window shows.
+    static void type_marker(QWidget* w) {
+        for (QLineEdit* ed : w->findChildren<QLineEdit*>()) {
+            if (!ed->isVisible() || !ed->isEnabled() || ed->isReadOnly()) continue;
+            ed->setFocus();
+            ed->selectAll();
+            test::key_click(ed, Qt::Key_Backspace);
+            for (QChar c : QString("777")) test::key_click(ed, 0, QString(c));
+        }
+    }
+
+    bool refusal_named(const std::string& window) const {
+        const HolderEntry* e = holder_of_window(window);
+        if (!e) return false;  // a window that holds nothing refuses nothing
+        std::string caption = e->caption;
+        if (caption.rfind("The ", 0) == 0) caption = caption.substr(4);
+        for (const std::string& t : going_on.texts)
+            if (t.find(caption) != std::string::npos && t.find("open") != std::string::npos) return true;
+        return false;
+    }
+
+    // The item clicked, the window it opened, a marker typed in it.
+    QPointer<QWidget> open_with_marker(const std::string& item, const std::string& window) {
+        EXPECT_TRUE(main->click(QString::fromStdString(item)));
+        settle();
+        QWidget* w = registry.find(QString::fromStdString(window));
+        EXPECT_NE(w, nullptr) << window;
+        if (w) type_marker(w);
+        return w;
+    }
+    // The window's Continue, when that very window is still open.
+    void go_on_with(const QPointer<QWidget>& w, const std::string& window) {
+        if (w && registry.find(QString::fromStdString(window)) == w) (void)press_continue(window.c_str());
+    }
+
+    fs::path slope;
+    GoingOnDialogs going_on;
+};
+
+// For each window the menus open (whatever it states it holds), on the slope: a marker
+// typed in it, then the command; then the window used on (its Continue). The
+// project is what the command alone makes of it (for Mirror: what the
+// window's Continue and then Mirror make, in that order), or the command was
+// refused with a message naming the window and the project is unchanged.
+TEST_P(HoldsProperty, AWindowOpenUnderACommandNeverUndoesIt) {
+    const ProjectCommand command = GetParam();
+    const auto found = windows_the_menus_open();
+    EXPECT_GE(found.size(), 12u);
+    if (command == ProjectCommand::Recent) {
+        fresh();
+        if (!main->item("FileName(0)")->isEnabled()) GTEST_SKIP() << "no recent file";
+    }
+    // What the command alone makes (File > New and Open do not depend on the
+    // window).
+    fresh();
+    ASSERT_TRUE(main->click(item_of(command)));
+    settle();
+    const std::string alone = project();
+
+    for (const auto& [item, window] : found) {
+        SCOPED_TRACE(item + " -> " + window);
+        std::string expected = alone;
+        if (command == ProjectCommand::Mirror) {
+            fresh();
+            const QPointer<QWidget> w = open_with_marker(item, window);
+            go_on_with(w, window);
+            registry.unload_all_except();
+            settle();
+            ASSERT_TRUE(main->click(item_of(command)));
+            settle();
+            expected = project();
+        }
+        fresh();
+        const QPointer<QWidget> w = open_with_marker(item, window);
+        const std::string before = project();
+        going_on.texts.clear();
+        ASSERT_TRUE(main->click(item_of(command)));
+        settle();
+        if (refusal_named(window)) {
+            EXPECT_EQ(project(), before) << "refused, yet changed";
+            if (command != ProjectCommand::Mirror) continue;
+            // The user goes on with the window, then mirrors.
+            go_on_with(w, window);
+            registry.unload_all_except();
+            settle();
+            ASSERT_TRUE(main->click(item_of(command)));
+            settle();
+            EXPECT_EQ(project(), expected);
+            continue;
+        }
+        go_on_with(w, window);
+        EXPECT_EQ(project(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, HoldsProperty,
+                         ::testing::Values(ProjectCommand::Mirror, ProjectCommand::New, ProjectCommand::Open,
+                                           ProjectCommand::Recent),
+                         [](const ::testing::TestParamInfo<ProjectCommand>& i) {
+                             switch (i.param) {
+                             case ProjectCommand::Mirror: return std::string("Mirror");
+                             case ProjectCommand::New: return std::string("New");
+                             case ProjectCommand::Open: return std::string("Open");
+                             case ProjectCommand::Recent: return std::string("RecentFile");
+                             }
+                             return std::string();
+                         });
 
 }  // namespace
 }  // namespace vek
