@@ -176,6 +176,8 @@ LayerSurfacesTable::LayerSurfacesTable(State& st) : SurfaceTable(st, kRows, kNam
     // rename waits for the material editor's copy of the names and for a run.
     c.commit = [this](int k, int, const std::string& text) {
         if (k < 1 || k > st_.layer_count || st_.material_names(k) == text) return CommitResult::Stored;
+        // Typed in a project since replaced: no name of that project is stored.
+        if (project_replaced()) return CommitResult::Refused;
         if (!may_change(st_, kEditProject | kChangeNames)) return CommitResult::Refused;
         st_.material_names(k) = text;
         return CommitResult::Stored;
