@@ -33,7 +33,8 @@ SurfaceTable::SurfaceTable(State& st, int visible_rows, const char* window_name,
       window_name_(window_name),
       help_context_(help_context),
       editor_(CellTableConfig{}, st.services.dialogs),
-      view_(static_cast<std::size_t>(visible_rows) + 1) {}
+      view_(static_cast<std::size_t>(visible_rows) + 1),
+      loaded_on_(st.data_set_generation) {}
 
 CellTableConfig SurfaceTable::base_config(const char* question) {
     CellTableConfig c;
@@ -115,10 +116,13 @@ void SurfaceTable::settle_on(int item) {
 
 void SurfaceTable::help() { dialogs(st_).help(help_context()); }
 
+bool SurfaceTable::project_replaced() const { return st_.data_set_generation != loaded_on_; }
+
 void SurfaceTable::close_window() {
     if (!closed_) {
         closed_ = true;
-        on_closing();
+        // What is typed belongs to a project since replaced: nothing is stored.
+        if (!project_replaced()) on_closing();
         changed();
     }
     views_or_silent(st_.services.views).unload_window(window_name_);
@@ -132,6 +136,12 @@ void SurfaceTable::cancel() {
 
 bool SurfaceTable::close_box() {
     if (closed_) return true;
+    if (project_replaced()) {
+        // Kept from a project since replaced: closed, storing nothing in this one.
+        closed_ = true;
+        changed();
+        return true;
+    }
     if (!may_change(st_, closing_changes())) return false;
     if (cancel_ends_chain()) st_.pending_action = kPendingNone;
     closed_ = true;
@@ -166,6 +176,8 @@ LayerSurfacesTable::LayerSurfacesTable(State& st) : SurfaceTable(st, kRows, kNam
     // rename waits for the material editor's copy of the names and for a run.
     c.commit = [this](int k, int, const std::string& text) {
         if (k < 1 || k > st_.layer_count || st_.material_names(k) == text) return CommitResult::Stored;
+        // Typed in a project since replaced: no name of that project is stored.
+        if (project_replaced()) return CommitResult::Refused;
         if (!may_change(st_, kEditProject | kChangeNames)) return CommitResult::Refused;
         st_.material_names(k) = text;
         return CommitResult::Stored;

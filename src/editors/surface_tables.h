@@ -57,6 +57,8 @@ public:
     // The farthest first shown item: the item count, at most max_materials.
     int scroll_limit() const;
     bool closed() const { return closed_; }
+    // File > New or Open has replaced the project the window was loaded on.
+    bool project_replaced() const;
     // Bumped whenever the rows' own controls must be shown again.
     int version() const { return version_; }
 
@@ -122,6 +124,7 @@ protected:
     bool closed_ = false;
     bool asking_ = false;
     int version_ = 0;
+    std::uint32_t loaded_on_;  // the project's generation when the window was made
 };
 
 // vek_inputm: layers as 10 rows drawn from the bottom up.

@@ -31,27 +31,37 @@ constexpr HolderEntry kEntries[kHolderCount] = {
      "the interpolation method and its axis", true},
     {Holder::ControlParameters, "vek_control", "The Control Parameters window", kGeometry,
      "the grid, the counts and the titles", true},
-    {Holder::SingleEllipsoid, "vek_ellipsoid", "The Ellipsoidal Sliding Surface window", kGeometry,
+    {Holder::SingleEllipsoid, "vek_ellipsoid", "The Ellipsoidal Sliding Surface window", kGeometry | kEllipsoidSetup,
      "the ellipsoid of the sliding surface", false},
-    {Holder::GridSearchSetup, "vek_gridsearch", "The Grid Search window", kGeometry, "the grid search set-up", false},
-    {Holder::AutoSearchSetup, "vek_autosearch", "The Automatic Search window", kGeometry, "the automatic search set-up",
-     false},
+    {Holder::GridSearchSetup, "vek_gridsearch", "The Grid Search window", kGeometry | kEllipsoidSetup,
+     "the grid search set-up", false},
+    {Holder::AutoSearchSetup, "vek_autosearch", "The Automatic Search window", kGeometry | kEllipsoidSetup,
+     "the automatic search set-up", false},
     {Holder::SectionPositions, "vek_sections", "The cross-section positions window", 0,
      "the cross-section positions (no other command moves them)", true},
     {Holder::RotationAngle, "vek_rotation", "The Rotation Angle window", 0,
      "the rotation angle (no other command changes it)", false},
     {Holder::DiscontinuityField, "vek_Field", "The Discontinuity Field window", kGeometry,
      "the rectangle of the discontinuity field in plan", false},
+    // What is typed in a cell is stored when the cell is left or at Continue:
+    // until then it is a copy of the old value, however short-lived.
+    {Holder::LayerSurfaces, "vek_inputm", "The Stratigraphic Layer Surfaces window", 0,
+     "the name or depth typed and not yet stored (no other command changes it)", false},
+    {Holder::PiezoSurfaces, "vek_piezom", "The Piezometric Surfaces window", 0,
+     "the depth typed and not yet stored (no other command changes it)", false},
+    // Its Continue reads its grid file again when the surface read from it is
+    // gone, and offers to take the Y range of the grid from the file: that
+    // range would undo a Mirror made meanwhile.
+    {Holder::GeneralSurface, "vek_general", "The General Sliding Surface window", kGeometry,
+     "the input method of the sliding surface and the grid file it reads", false},
 };
 
 // The windows that keep no copy of the project: the surface windows write what
 // is entered straight through; the rest only show, report or set options.
-constexpr const char* kWriteThrough[] = {"vek_inputm", "vek_piezom", "vek_general"};
 constexpr const char* kHoldNothing[] = {
-    "vek_inputm",        "vek_piezom",     "vek_general",     "vek_help",    "vek_searchinfo", "vek_picser",
-    "vek_searchsummary", "vek_picsol",     "vek_solprintout", "vek_start",   "vek_errors",     "vek_prntpreview",
-    "VEK_Title",         "vek_reportmess", "vek_graphops",    "vek_picxray", "vek_pic",        "vek_cols",
-    "vek_pic3",          "vek_plot",       "vek_scale",       "vek_scale2",
+    "vek_help",   "vek_searchinfo",  "vek_picser", "vek_searchsummary", "vek_picsol",   "vek_solprintout", "vek_start",
+    "vek_errors", "vek_prntpreview", "VEK_Title",  "vek_reportmess",    "vek_graphops", "vek_picxray",     "vek_pic",
+    "vek_cols",   "vek_pic3",        "vek_plot",   "vek_scale",         "vek_scale2",
 };
 
 // "The Wedge Planes window" -> "the Wedge Planes window".
@@ -84,6 +94,7 @@ bool declared(const State& st, Holder h) {
 // What the change does, in words, for a refusal.
 const char* doing(Changes c) {
     if (c & kGeometry) return kBeforeMirroring;
+    if (c & kEllipsoidSetup) return kBeforeEllipsoidSetup;
     if (c & kSlidingSurface) return kBeforeSlidingSurface;
     return kBeforeChanging;
 }
@@ -113,10 +124,7 @@ bool window_command_only_shows(const std::string& command) {
     return std::any_of(std::begin(kShows), std::end(kShows), [&](const char* n) { return command == n; });
 }
 
-bool window_changes_project(const std::string& window) {
-    return holder_of_window(window) != nullptr ||
-           std::any_of(std::begin(kWriteThrough), std::end(kWriteThrough), [&](const char* n) { return window == n; });
-}
+bool window_changes_project(const std::string& window) { return holder_of_window(window) != nullptr; }
 
 HoldAnswer hold_answer(Holder h, Changes c) {
     return (c & holder_entry(h).holds) ? HoldAnswer::Refused : HoldAnswer::Allowed;
@@ -178,6 +186,17 @@ bool ask(State& st, Changes c, const Holder* asking) {
 }
 
 }  // namespace
+
+bool may_hold(State& st, Holder h) {
+    const Changes shared = holder_entry(h).holds & kSharedParts;
+    if (shared == 0) return true;
+    for (const HolderEntry& e : kEntries) {
+        if (e.holder == h || !holds(st, e.holder) || (e.holds & shared) == 0) continue;
+        dialogs_or_silent(st.services.dialogs).message(refusal_message(e.holder, shared), MessageButtons::Ok);
+        return false;
+    }
+    return true;
+}
 
 bool refuse_while_running(State& st) { return !may_change(st, kEditProject); }
 

@@ -5,15 +5,16 @@
 // as it holds it:
 //   - a solution or a search running (solution_running, search_running, set by
 //     the runs themselves for their whole length);
-//   - every window of the inventory below (holder_entries()): a window that
-//     copies part of the project at its load and writes it back at its
-//     Continue. The window registry declares the hold of each such window when
-//     it is loaded and releases it when it closes (the main window watches the
-//     registry); windows whose load and close are routines of their own (the
-//     material editor, the cross-section editor, the wedge planes window)
-//     declare theirs too. A window that writes what is typed straight through
-//     (the layer, piezometric and general surface windows) holds nothing, and
-//     a window that only shows holds nothing: window_holds_nothing names both.
+//   - every window that keeps something of the project: each window class
+//     states it in its type (WindowHolds, below), the window registry opens
+//     no window that does not, and follows each window's hold from that
+//     statement: a copy's hold is declared at the window's load and released
+//     at its close; the material editor, the wedge planes and the
+//     cross-section editor, whose logic also runs without a window, hold by
+//     themselves. The inventory (holder_entries()) says for each holder what
+//     its copy holds, what it refuses meanwhile, and how refusals name it.
+//     A window that holds nothing says why (it only shows, tells or sets how
+//     the drawings look).
 //
 // Every command that would change the project names what it changes and asks
 // first, through the one routine below:
@@ -28,8 +29,15 @@
 //
 // A hold belongs to the project it was declared on: once File > New or Open
 // has replaced that project, the hold refuses nothing (hold_replaced), and the
-// window kept on screen stores nothing of the old project: it finds out at its
-// Continue itself, or the registry's gate closes it at its first command.
+// window kept on screen stores nothing of the old project: every window
+// remembers the project it was loaded on, and the registry's gate closes it at
+// its first command (or it finds out at its Continue itself, checks_replaced).
+// Opened again from its menu, it is opened anew on the project in memory.
+//
+// A part that two windows copy (kSharedParts: the ellipsoid's tangent
+// elevation and aspect ratio, copied by the single ellipsoid and both search
+// set-ups) is held by one window at a time: the second is not opened, and the
+// refusal names the first (may_hold).
 #include <cstdint>
 #include <string>
 
@@ -54,8 +62,11 @@ enum class Holder : std::uint8_t {
     SectionPositions,      // the positions window's copy of the cross-section positions
     RotationAngle,         // the rotation angle window's copy of the angle
     DiscontinuityField,    // the discontinuity field window's copy of the field
+    LayerSurfaces,         // the layer surfaces window's name or depth typed and not yet stored
+    PiezoSurfaces,         // the piezometric surfaces window's depth typed and not yet stored
+    GeneralSurface,        // the general surface window's input method and the grid file it reads
 };
-inline constexpr int kHolderCount = 16;
+inline constexpr int kHolderCount = 19;
 
 // What a command changes (flags; a command names every one that applies).
 using Changes = unsigned;
@@ -70,7 +81,12 @@ inline constexpr Changes kRenumberDiscontinuities = 1u << 7;  // discontinuities
 inline constexpr Changes kGeometry = 1u << 8;                 // every Y of the model (grid, lines, planes, forces,
                                                               // crack, axis, set-ups) moved: Mirror
 inline constexpr Changes kSlidingSurface = 1u << 9;           // the sliding surface built, read or cleared
-inline constexpr Changes kAllChanges = (1u << 10) - 1u;
+inline constexpr Changes kEllipsoidSetup = 1u << 10;          // the ellipsoid's tangent elevation and aspect
+                                                              // ratio, which three set-up windows copy
+inline constexpr Changes kAllChanges = (1u << 11) - 1u;
+// The parts more than one window copies: while one window holds such a part,
+// another window that would copy it is not opened (may_hold).
+inline constexpr Changes kSharedParts = kEllipsoidSetup;
 
 // The inventory: every window that copies something of the project at its load
 // and writes it back at its Continue (or Cancel), with what its copy holds. A
@@ -110,6 +126,38 @@ std::string replaced_hold_message(Holder h);
 // project, such a window runs none of its commands but Help.
 bool window_changes_project(const std::string& window);
 
+// What a window holds of the project from its load to its close, stated by
+// its class as part of its type; the window registry opens no window without
+// it (a compile-time check), and follows the holds from these statements:
+//
+//     static constexpr WindowHolds kHolds = holds_copy(Holder::ExternalForces);
+//     static constexpr WindowHolds kHolds = holds_by_itself(Holder::MaterialEditor);
+//     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
+//
+// A window that holds a copy has its hold declared by the registry at its load
+// and released at its close; one whose logic also runs without a window (the
+// material editor, the wedge planes, the cross-section editor) declares and
+// releases it in that logic, and the registry does not. Either way each of its
+// commands passes the registry's gate, which refuses them while a run holds
+// the project and closes the window once File > New or Open has replaced the
+// project it was loaded on. A window that holds nothing says why: it only
+// shows, reports or sets how things are shown, and runs no command that
+// changes the project.
+struct WindowHolds {
+    enum class Kind : std::uint8_t { Copy, ByItself, Nothing };
+    Kind kind;
+    Holder holder;    // for Copy and ByItself
+    const char* why;  // for Nothing
+    constexpr bool holds_something() const { return kind != Kind::Nothing; }
+};
+constexpr WindowHolds holds_copy(Holder h) { return {WindowHolds::Kind::Copy, h, ""}; }
+constexpr WindowHolds holds_by_itself(Holder h) { return {WindowHolds::Kind::ByItself, h, ""}; }
+constexpr WindowHolds holds_nothing(const char* why) { return {WindowHolds::Kind::Nothing, Holder::Search, why}; }
+// Why a window holds nothing.
+inline constexpr const char* kOnlyShows = "it only shows the project or a result";
+inline constexpr const char* kSetsTheLook = "it sets how the drawings look, which is no part of the project";
+inline constexpr const char* kOnlyTells = "it only tells the user something or asks where to go";
+
 enum class HoldAnswer : std::uint8_t { Allowed, Refused };
 
 // The rule: what holder `h` answers to a command that changes `c`.
@@ -130,6 +178,11 @@ bool hold_replaced(const State& st, Holder h);
 // does not refuse it.
 bool may_change(State& st, Changes c);
 bool may_change(State& st, Changes c, Holder asking);
+// Whether the window of holder `h` may take its copy now: false, after
+// telling the user (naming the window that holds it), when another window
+// holds a part of kSharedParts that `h` would copy too. The one opened first
+// keeps it; the second is not opened.
+bool may_hold(State& st, Holder h);
 // The same question without telling the user.
 bool may_change_quietly(const State& st, Changes c);
 
@@ -159,6 +212,8 @@ inline constexpr const char* kSectionCopyHeldMessage =
 inline constexpr const char* kBeforeMirroring = "mirroring the model";
 inline constexpr const char* kBeforeSlidingSurface = "building, reading or clearing another sliding surface";
 inline constexpr const char* kBeforeChanging = "changing what it shows";
+inline constexpr const char* kBeforeEllipsoidSetup =
+    "opening another window on the ellipsoid's tangent elevation and aspect ratio";
 
 // A hold declared and released by hand, for a window whose load and close are
 // routines of their own (the cross-section editor), and by the registry for

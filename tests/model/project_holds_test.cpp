@@ -66,6 +66,9 @@ const Row kTable[] = {
     {Holder::SectionPositions, {}},
     {Holder::RotationAngle, {}},
     {Holder::DiscontinuityField, {}},
+    {Holder::LayerSurfaces, {}},
+    {Holder::PiezoSurfaces, {}},
+    {Holder::GeneralSurface, {}},
 };
 
 TEST(ProjectHolds, TheTableOfHoldersAgainstChanges) {

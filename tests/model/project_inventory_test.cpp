@@ -35,17 +35,22 @@ const Expected kExpected[] = {
     {Holder::TensionCrack, "vek_tencrack", kGeometry},
     {Holder::Interpolation, "vek_interp", kGeometry},
     {Holder::ControlParameters, "vek_control", kGeometry},
-    {Holder::SingleEllipsoid, "vek_ellipsoid", kGeometry},
-    {Holder::GridSearchSetup, "vek_gridsearch", kGeometry},
-    {Holder::AutoSearchSetup, "vek_autosearch", kGeometry},
+    {Holder::SingleEllipsoid, "vek_ellipsoid", kGeometry | kEllipsoidSetup},
+    {Holder::GridSearchSetup, "vek_gridsearch", kGeometry | kEllipsoidSetup},
+    {Holder::AutoSearchSetup, "vek_autosearch", kGeometry | kEllipsoidSetup},
     {Holder::SectionPositions, "vek_sections", 0},
     {Holder::RotationAngle, "vek_rotation", 0},
     {Holder::DiscontinuityField, "vek_Field", kGeometry},
+    // What is typed in a cell is a copy until the cell is left.
+    {Holder::LayerSurfaces, "vek_inputm", 0},
+    {Holder::PiezoSurfaces, "vek_piezom", 0},
+    // Its Continue reads its grid file again, Y range and all.
+    {Holder::GeneralSurface, "vek_general", kGeometry},
 };
 
 constexpr Changes kEachChange[] = {kEditProject,       kRebuildSurfaces, kRenumberSurfaces, kRenumberSections,
                                    kRenumberMaterials, kChangeNames,     kReplaceProject,   kRenumberDiscontinuities,
-                                   kGeometry,          kSlidingSurface};
+                                   kGeometry,          kSlidingSurface,  kEllipsoidSetup};
 
 TEST(ProjectInventory, EveryHolderWithWhatItHoldsAndRefuses) {
     static_assert(std::size(kExpected) == kHolderCount);
@@ -81,13 +86,6 @@ TEST(ProjectInventory, TheWindowsNamedAreFoundByName) {
         ASSERT_NE(e, nullptr) << n;
         EXPECT_EQ(std::string(e->window), n);
         EXPECT_FALSE(window_holds_nothing(n)) << n;
-        EXPECT_TRUE(window_changes_project(n)) << n;
-    }
-    // The surface windows write what is typed straight through: no copy, but
-    // their commands change the project.
-    for (const char* n : {"vek_inputm", "vek_piezom", "vek_general"}) {
-        EXPECT_EQ(holder_of_window(n), nullptr) << n;
-        EXPECT_TRUE(window_holds_nothing(n)) << n;
         EXPECT_TRUE(window_changes_project(n)) << n;
     }
     for (const char* n : {"vek_pic", "vek_picser", "vek_searchinfo", "vek_help"}) {

@@ -101,6 +101,7 @@ class vek_inputm : public SurfaceWindow {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_inputm";
+    static constexpr WindowHolds kHolds = holds_copy(Holder::LayerSurfaces);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     // At 500 twips from the top left of the client area.
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, twips_to_pixels(500),
@@ -122,6 +123,7 @@ class vek_piezom : public SurfaceWindow {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_piezom";
+    static constexpr WindowHolds kHolds = holds_copy(Holder::PiezoSurfaces);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     // At 500 twips from the top left of the client area.
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, twips_to_pixels(500),
@@ -143,6 +145,7 @@ class vek_general : public SurfaceWindow {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_general";
+    static constexpr WindowHolds kHolds = holds_copy(Holder::GeneralSurface);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     // Escape typed in it closes it as its close box does.
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, 0, 0, WindowPlacement::Show::BeforeLoad,
@@ -160,6 +163,7 @@ class vek_sections : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_sections";
+    static constexpr WindowHolds kHolds = holds_copy(Holder::SectionPositions);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     static constexpr const char* kContinue = "continue";

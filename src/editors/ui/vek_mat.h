@@ -28,6 +28,7 @@ class VEK_MAT : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "VEK_MAT";
+    static constexpr WindowHolds kHolds = holds_by_itself(Holder::MaterialEditor);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
 

@@ -67,6 +67,7 @@ class vek_control : public ParamWindow {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_control";
+    static constexpr WindowHolds kHolds = holds_copy(Holder::ControlParameters);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     static constexpr const char* kUnitList = "Combo1";
@@ -129,6 +130,7 @@ class vek_interp : public OptionWindow {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_interp";
+    static constexpr WindowHolds kHolds = holds_copy(Holder::Interpolation);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     explicit vek_interp(State& st);
@@ -139,6 +141,7 @@ class vek_tencrack : public OptionWindow {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_tencrack";
+    static constexpr WindowHolds kHolds = holds_copy(Holder::TensionCrack);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     static constexpr const char* kContinueItem = "continue";

@@ -70,6 +70,7 @@ class vek_ext : public RowListWindow {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_ext";
+    static constexpr WindowHolds kHolds = holds_copy(Holder::ExternalForces);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     explicit vek_ext(State& st);
@@ -88,6 +89,7 @@ class vek_wedg : public RowListWindow {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_wedg";
+    static constexpr WindowHolds kHolds = holds_by_itself(Holder::WedgePlanes);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     // Escape typed in it closes it as its close box does.
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, 0, 0, WindowPlacement::Show::BeforeLoad,
@@ -108,6 +110,7 @@ class vek_Field : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_Field";
+    static constexpr WindowHolds kHolds = holds_copy(Holder::DiscontinuityField);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     static constexpr const char* kContinue = "continue";
@@ -133,6 +136,7 @@ class vek_rotation : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_rotation";
+    static constexpr WindowHolds kHolds = holds_copy(Holder::RotationAngle);
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::OwnWindow, 0, 0,
                                                 WindowPlacement::Show::AfterLoad};
     static constexpr const char* kText = "Text1";

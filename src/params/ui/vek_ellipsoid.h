@@ -32,6 +32,7 @@ class vek_ellipsoid : public QWidget, public ControlTextSink, private CellTableD
 public:
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = "vek_ellipsoid";
+    static constexpr WindowHolds kHolds = holds_copy(Holder::SingleEllipsoid);
     // A set-up window places itself beside the search picture when it loads.
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::SetUp, 0, 0, WindowPlacement::Show::ByLoad,
                                                 true};

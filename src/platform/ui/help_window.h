@@ -10,12 +10,15 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+#include "model/project_holds.h"
+
 namespace vek {
 
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_help";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     static constexpr const char* kTitle = "BREVA-W Help";
 
     explicit HelpWindow(QWidget* parent = nullptr);

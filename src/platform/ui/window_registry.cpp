@@ -95,7 +95,8 @@ QWidget* WindowRegistry::find(std::type_index type) const {
     return nullptr;
 }
 
-void WindowRegistry::add(std::type_index type, QWidget* window, WindowRole role, const QString& name) {
+void WindowRegistry::add(std::type_index type, QWidget* window, WindowRole role, const QString& name,
+                         const WindowHolds& holds) {
     if (!name.isEmpty() && window->objectName().isEmpty()) window->setObjectName(name);
     QWidget* frame = window;
     if (main_ && role != WindowRole::TopLevel) {
@@ -112,8 +113,8 @@ void WindowRegistry::add(std::type_index type, QWidget* window, WindowRole role,
     entries_.erase(
         std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.type == type && !e.window; }),
         entries_.end());
-    entries_.push_back(Entry{type, window, frame, window->objectName(), false});
-    if (watcher_) watcher_->window_loaded(window->objectName());
+    entries_.push_back(Entry{type, window, frame, window->objectName(), holds, watcher_ ? watcher_->project() : 0});
+    if (watcher_) watcher_->window_loaded(window->objectName(), holds);
     frame->installEventFilter(this);
     connect(window, &QObject::destroyed, this, &WindowRegistry::forget);
     if (frame != window && role == WindowRole::Drawing) fill_client_area(window);
@@ -125,14 +126,35 @@ void WindowRegistry::set_main_window(MdiMainWindow* main) {
 }
 
 bool WindowRegistry::dispatch(const QWidget* window, const QString& command) {
-    if (!watcher_ || !window) return true;
-    return watcher_->command_allowed(window->objectName(), command);
+    if (!watcher_) return true;
+    // A window the registry did not make states nothing: refused.
+    const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                 [&](const Entry& e) { return window && e.window == window && live(e); });
+    if (it == entries_.end()) return false;
+    const Entry e = *it;
+    return watcher_->command_allowed(e.name, command, e.holds, e.project);
+}
+
+const WindowHolds* WindowRegistry::holds_of(const QWidget* window) const {
+    for (const Entry& e : entries_)
+        if (window && e.window == window) return &e.holds;
+    return nullptr;
+}
+
+std::uint32_t WindowRegistry::loaded_on(const QWidget* window) const {
+    for (const Entry& e : entries_)
+        if (window && e.window == window) return e.project;
+    return 0;
+}
+
+bool WindowRegistry::loaded_on_replaced_project(const QWidget* window) const {
+    return watcher_ && holds_of(window) && loaded_on(window) != watcher_->project();
 }
 
 void WindowRegistry::tell_closed(Entry& e) {
     if (e.told_closed) return;
     e.told_closed = true;
-    if (watcher_) watcher_->window_closed(e.name);
+    if (watcher_) watcher_->window_closed(e.name, e.holds);
 }
 
 void WindowRegistry::forget(QObject* gone) {
@@ -180,9 +202,12 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
                 e.closing = false;
                 e.closed = false;
                 if (e.told_closed) {
-                    // Shown again after a close: loaded again.
+                    // Shown again after a close: loaded again, on the project now.
                     e.told_closed = false;
-                    if (watcher_) watcher_->window_loaded(e.name);
+                    if (watcher_) {
+                        e.project = watcher_->project();
+                        watcher_->window_loaded(e.name, e.holds);
+                    }
                 }
             }
         }

@@ -65,12 +65,18 @@
 //      controls by the same name constants, and run with a registry of their own per
 //      test (the window test programs install one).
 //
-//   6. A window that copies part of the project at its load and writes it back
-//      is listed, by its name, in the inventory of model/project_holds.h with
-//      what it holds (or as holding nothing); the registry's watcher declares
-//      its hold from its load to its close. Each of its commands that may
-//      change the project is connected through gated(this, "name", ...), the
-//      one gate where a running solution or search refuses it.
+//   6. Every window states, as part of its type, what it holds of the project
+//      from its load to its close (model/project_holds.h, WindowHolds):
+//          static constexpr WindowHolds kHolds = holds_copy(Holder::ExternalForces);
+//      or that it holds nothing and why (holds_nothing(kOnlyShows)). the<W>()
+//      does not compile for a class without it. The registry keeps the
+//      statement and the project each window was loaded on, tells the
+//      watcher at the load and the close (the one path where a copy's hold is
+//      declared and released), and hands both to the gate: each command that
+//      may change the project is connected through gated(this, "name", ...),
+//      where a running solution or search refuses it and a window loaded on a
+//      project since replaced is closed. A window the registry did not make
+//      is refused there.
 #include <QList>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -86,7 +92,15 @@
 #include <utility>
 #include <vector>
 
+#include "model/project_holds.h"
+
 namespace vek {
+
+// A window class states what it holds of the project (model/project_holds.h).
+template <class W>
+concept StatesWhatItHolds = requires {
+    { W::kHolds } -> std::convertible_to<WindowHolds>;
+};
 
 enum class WindowRole { TopLevel, MdiChild, Drawing };
 
@@ -121,10 +135,15 @@ struct WindowPlacement {
 class WindowWatcher {
 public:
     virtual ~WindowWatcher() = default;
-    virtual void window_loaded(const QString& name) = 0;
-    virtual void window_closed(const QString& name) = 0;
-    // False, after telling the user, when the command may not run now.
-    virtual bool command_allowed(const QString& window, const QString& command) = 0;
+    virtual void window_loaded(const QString& name, const WindowHolds& holds) = 0;
+    virtual void window_closed(const QString& name, const WindowHolds& holds) = 0;
+    // The project in memory now (its generation): a window remembers the one
+    // it was loaded on.
+    virtual std::uint32_t project() const = 0;
+    // False, after telling the user, when the command may not run now: a
+    // window that states what it holds, loaded on project `loaded_on`.
+    virtual bool command_allowed(const QString& window, const QString& command, const WindowHolds& holds,
+                                 std::uint32_t loaded_on) = 0;
 };
 
 // The main window: the parent of the child windows, which live in its MDI area.
@@ -172,9 +191,11 @@ public:
     // The instance, loaded (made with `args`, not shown) when it is not.
     template <class W, class... Args>
     W& the(Args&&... args) {
+        static_assert(StatesWhatItHolds<W>,
+                      "a window states what it holds of the project: static constexpr WindowHolds kHolds");
         if (W* w = find<W>()) return *w;
         W* w = new W(std::forward<Args>(args)...);
-        add(std::type_index(typeid(W)), w, role_of<W>(), name_of<W>());
+        add(std::type_index(typeid(W)), w, role_of<W>(), name_of<W>(), W::kHolds);
         return *w;
     }
     // The instance (loaded when it is not), shown without blocking and brought to
@@ -240,6 +261,13 @@ public:
     // Closes every loaded window but `keep`; false when one refused.
     bool unload_all_except(QWidget* keep = nullptr);
 
+    // What a loaded window states it holds, and the project it was loaded on;
+    // null and 0 for a window the registry did not make.
+    const WindowHolds* holds_of(const QWidget* window) const;
+    std::uint32_t loaded_on(const QWidget* window) const;
+    // Whether the loaded window was loaded on a project since replaced.
+    bool loaded_on_replaced_project(const QWidget* window) const;
+
     // The loaded windows in the order they were loaded, and their names.
     QList<QWidget*> loaded_windows() const;
     QStringList loaded_names() const;
@@ -260,10 +288,12 @@ private:
         QPointer<QWidget> window;
         QPointer<QWidget> frame;
         QString name;
-        bool closing = false;      // its close event is being handled
-        bool closed = false;       // closed, deleted at the next turn of the event loop
-        bool told_closed = false;  // the watcher was told it closed
-        bool active = false;       // the active child window when its close began
+        WindowHolds holds;          // as its class states it
+        std::uint32_t project = 0;  // the project it was loaded on
+        bool closing = false;       // its close event is being handled
+        bool closed = false;        // closed, deleted at the next turn of the event loop
+        bool told_closed = false;   // the watcher was told it closed
+        bool active = false;        // the active child window when its close began
     };
 
     template <class W>
@@ -283,7 +313,7 @@ private:
     }
 
     QWidget* find(std::type_index type) const;
-    void add(std::type_index type, QWidget* window, WindowRole role, const QString& name);
+    void add(std::type_index type, QWidget* window, WindowRole role, const QString& name, const WindowHolds& holds);
     bool live(const Entry& e) const;
     void forget(QObject* gone);
     void tell_closed(Entry& e);

@@ -22,6 +22,7 @@
 #include <array>
 
 #include "model/config_file.h"
+#include "model/project_holds.h"
 #include "platform/canvas.h"
 
 namespace vek {
@@ -72,6 +73,7 @@ class vek_cols : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_cols";
+    static constexpr WindowHolds kHolds = holds_nothing(kSetsTheLook);
 
     explicit vek_cols(State& st, QWidget* parent = nullptr);
 

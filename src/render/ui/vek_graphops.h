@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "model/project_holds.h"
 #include "render/view_options.h"
 
 namespace vek {
@@ -63,6 +64,7 @@ class vek_graphops : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_graphops";
+    static constexpr WindowHolds kHolds = holds_nothing(kSetsTheLook);
 
     // Load: the controls from the settings (the stored angle is rounded to whole
     // degrees), centred on the screen.

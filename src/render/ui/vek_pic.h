@@ -16,6 +16,7 @@ class vek_pic : public DrawingWindow {
 public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
     static constexpr const char* kName = "vek_pic";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     explicit vek_pic(State& st, QWidget* parent = nullptr);
 
     QLabel* label1() { return label1_; }

@@ -11,6 +11,7 @@ class vek_pic3 : public DrawingWindow {
 public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
     static constexpr const char* kName = "vek_pic3";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     explicit vek_pic3(State& st, QWidget* parent = nullptr);
     void activated() override;
     void shown_under_active_window() override;

@@ -15,6 +15,7 @@ class vek_picxray : public DrawingWindow {
 public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
     static constexpr const char* kName = "vek_picxray";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     explicit vek_picxray(State& st, QWidget* parent = nullptr);
     ~vek_picxray() override;
 

@@ -13,6 +13,7 @@ public:
     // A window of its own over the main window.
     static constexpr WindowRole kRole = WindowRole::TopLevel;
     static constexpr const char* kName = "vek_plot";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     // Its inner area when first made: 5415 x 3675 twips.
     static constexpr int kClientWidth = 5415 / 15;
     static constexpr int kClientHeight = 3675 / 15;

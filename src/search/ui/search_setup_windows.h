@@ -166,6 +166,7 @@ class vek_gridsearch : public SearchSetupWindow {
 public:
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = "vek_gridsearch";
+    static constexpr WindowHolds kHolds = holds_copy(Holder::GridSearchSetup);
     static constexpr const char* kCaption = "Grid Search, Ellipsoidal Sliding Surface";
     // The headings over the value columns, and the strip with the mesh's extent.
     static constexpr const char* kUpperLeft = "Label2";
@@ -182,6 +183,7 @@ class vek_autosearch : public SearchSetupWindow {
 public:
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = "vek_autosearch";
+    static constexpr WindowHolds kHolds = holds_copy(Holder::AutoSearchSetup);
     static constexpr const char* kCaption = "Automatic Search";
     static constexpr const char* kMesh = "Label2";
     explicit vek_autosearch(State& st, QWidget* parent = nullptr);

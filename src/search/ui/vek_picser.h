@@ -25,6 +25,7 @@ class vek_picser : public DrawingWindow {
 public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
     static constexpr const char* kName = "vek_picser";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     static constexpr const char* kLabel3 = "Label3";
     static constexpr const char* kLabel4 = "Label4";
     static constexpr const char* kMarks = "marks";

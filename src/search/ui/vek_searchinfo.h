@@ -24,6 +24,7 @@ class vek_searchinfo : public QDialog {
 public:
     static constexpr WindowRole kRole = WindowRole::TopLevel;
     static constexpr const char* kName = "vek_searchinfo";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     static constexpr const char* kCommand1 = "Command1";  // Pause / Tentative Critical Surface
     static constexpr const char* kContinue = "Command2";
     static constexpr const char* kExit = "Command3";

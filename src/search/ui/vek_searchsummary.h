@@ -40,6 +40,7 @@ class vek_searchsummary : public QDialog {
 public:
     static constexpr WindowRole kRole = WindowRole::TopLevel;
     static constexpr const char* kName = "vek_searchsummary";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     static constexpr const char* kCaption = "Search Summary";
     static constexpr const char* kPrint = "Command1";
     static constexpr const char* kSaveAs = "Command2";

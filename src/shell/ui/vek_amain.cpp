@@ -327,9 +327,18 @@ void vek_AMain::set_window_opener(const QString& window, std::function<void()> o
 void vek_AMain::open_window(const QString& window) {
     auto it = openers_.constFind(window);
     if (it != openers_.cend()) {
+        const HolderEntry* held = holder_of_window(window.toStdString());
+        if (QWidget* open = windows().find(window)) {
+            // Kept from a project since replaced: closed, and opened anew on
+            // the project now in memory.
+            const WindowHolds* states = windows().holds_of(open);
+            if (states && states->holds_something() && !holder_entry(states->holder).checks_replaced &&
+                windows().loaded_on_replaced_project(open))
+                close_replaced(open, holder_entry(states->holder));
+        }
+        // A part another window copies already stays with that one.
+        if (held && !windows().find(window) && !may_hold(st_, held->holder)) return;
         (*it)();
-        // Loaded (again) on the project now in memory: its hold is on this one.
-        if (windows().find(window)) declare_window_hold(st_, window.toStdString());
         return;
     }
     if (window == "vek_control") {
@@ -417,12 +426,18 @@ void vek_AMain::open_existing() { run("File_open"); }
 
 bool vek_AMain::changes_project(const QString& name) const { return menu_command_changes(name.toStdString()) != 0; }
 
-void vek_AMain::window_loaded(const QString& name) {
-    declare_window_hold(st_, name.toStdString());
+// The one path of a copy's hold: the window's load and close, as its class
+// states it. A window whose logic holds by itself declares and releases there.
+void vek_AMain::window_loaded(const QString& name, const WindowHolds& holds) {
+    if (holds.kind == WindowHolds::Kind::Copy) declare_hold(st_, holds.holder);
     if (window_load_moves_revision(name.toStdString())) project_changed(st_);
 }
 
-void vek_AMain::window_closed(const QString& name) { release_window_hold(st_, name.toStdString()); }
+void vek_AMain::window_closed(const QString&, const WindowHolds& holds) {
+    if (holds.kind == WindowHolds::Kind::Copy) release_hold(st_, holds.holder);
+}
+
+std::uint32_t vek_AMain::project() const { return st_.data_set_generation; }
 
 // While a solution or a search runs, a window that changes the project runs
 // none of its commands but those that only change what it shows (Help,
@@ -432,30 +447,39 @@ void vek_AMain::window_closed(const QString& name) { release_window_hold(st_, na
 // A window kept by File > New holds nothing of the new project: the first of
 // its commands closes it, and nothing of the old project is written (the
 // windows that check this at their Continue do it themselves).
-bool vek_AMain::command_allowed(const QString& window, const QString& command) {
+bool vek_AMain::command_allowed(const QString& window, const QString& command, const WindowHolds& holds,
+                                std::uint32_t loaded_on) {
     if (window_command_only_shows(command.toStdString())) return true;
     const std::string name = window.toStdString();
-    if (!window_changes_project(name)) {
+    if (!holds.holds_something()) {
         if (window_command_moves_revision(name, command.toStdString())) project_changed(st_);
         return true;
     }
     if (!may_change(st_, kEditProject)) return false;
-    const HolderEntry* held = holder_of_window(name);
-    if (held && !held->checks_replaced && hold_replaced(st_, held->holder)) {
-        dialogs_or_silent(st_.services.dialogs).message(replaced_hold_message(held->holder), MessageButtons::Ok);
-        release_window_hold(st_, name);
-        windows().unload(window);
+    const HolderEntry& held = holder_entry(holds.holder);
+    if (!held.checks_replaced && loaded_on != st_.data_set_generation) {
+        close_replaced(windows().find(window), held);
         return false;
     }
     if (window_command_moves_revision(name, command.toStdString())) project_changed(st_);
     return true;
 }
 
+void vek_AMain::close_replaced(QWidget* window, const HolderEntry& held) {
+    dialogs_or_silent(st_.services.dialogs).message(replaced_hold_message(held.holder), MessageButtons::Ok);
+    release_hold(st_, held.holder);
+    if (window) windows().unload(window);
+}
+
 void vek_AMain::run(const QString& name) {
     // File > Exit during a search closes the window as its close box does: the
     // search stops first.
     const bool exit_stops_search = name == cmd::kFileExit && st_.search_running != kFalse;
-    const Changes changes = menu_command_changes(name.toStdString());
+    // A command the table does not know is not run: what it would change is
+    // unknown.
+    const MenuCommand* command = find_menu_command(name.toStdString());
+    if (!command) return;
+    const Changes changes = command->changes;
     if (changes != 0 && !exit_stops_search && !may_change(st_, changes)) return;
     if (!exit_stops_search && menu_command_moves_revision(name.toStdString())) project_changed(st_);
     auto it = commands_.constFind(name);

@@ -39,6 +39,7 @@ class QPrinter;
 namespace vek {
 
 struct State;
+struct HolderEntry;
 class StartupWindows;
 
 class vek_AMain : public MdiMainWindow,
@@ -135,9 +136,14 @@ private:
     // WindowWatcher: the holds of the windows that copy the project, from their
     // load to their close, and the gate of their commands while a run holds
     // the project.
-    void window_loaded(const QString& name) override;
-    void window_closed(const QString& name) override;
-    bool command_allowed(const QString& window, const QString& command) override;
+    void window_loaded(const QString& name, const WindowHolds& holds) override;
+    void window_closed(const QString& name, const WindowHolds& holds) override;
+    std::uint32_t project() const override;
+    bool command_allowed(const QString& window, const QString& command, const WindowHolds& holds,
+                         std::uint32_t loaded_on) override;
+    // A window kept from a project since replaced: the user is told, its hold
+    // goes and it is closed.
+    void close_replaced(QWidget* window, const HolderEntry& held);
     void run(const QString& name);
     void define_commands();
     void open_window(const QString& window);

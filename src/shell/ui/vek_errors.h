@@ -11,6 +11,8 @@
 #include <QWheelEvent>
 #include <vector>
 
+#include "model/project_holds.h"
+
 namespace vek {
 
 struct State;
@@ -20,6 +22,7 @@ class vek_errors : public QDialog {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_errors";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyTells);
 
     explicit vek_errors(State& st, QWidget* parent = nullptr);
 

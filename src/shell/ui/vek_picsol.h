@@ -17,6 +17,7 @@ class vek_picsol : public DrawingWindow {
 public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
     static constexpr const char* kName = "vek_picsol";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     explicit vek_picsol(State& st, QWidget* parent = nullptr);
     void activated() override;
     void shown_under_active_window() override;

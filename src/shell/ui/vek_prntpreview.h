@@ -10,6 +10,8 @@
 // fits the page to the window again.
 #include <QWidget>
 
+#include "model/project_holds.h"
+
 class QPushButton;
 class QScrollArea;
 
@@ -24,6 +26,7 @@ class vek_prntpreview : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_prntpreview";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     // Load: page 1 drawn with the busy pointer showing.
     vek_prntpreview(State& st, ReportWindows& windows, QWidget* parent = nullptr);
 

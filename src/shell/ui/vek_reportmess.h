@@ -5,6 +5,7 @@
 // Report, whichever came last). Not modal; the close box acts as Cancel.
 #include <QDialog>
 
+#include "model/project_holds.h"
 #include "shell/report_commands.h"
 
 class QLabel;
@@ -20,6 +21,7 @@ class vek_reportmess : public QDialog {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_reportmess";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyTells);
     // Load: centred on the screen; on a one-row grid Option1 reads "2-d Sliding
     // Surface" and Option5 (the x-ray view) is hidden.
     vek_reportmess(State& st, ReportWindows& windows, QWidget* parent = nullptr);

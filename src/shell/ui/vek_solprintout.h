@@ -6,6 +6,7 @@
 // or the solution acceptability indices, with a left margin of 8 % of its width.
 #include <QWidget>
 
+#include "model/project_holds.h"
 #include "platform/canvas.h"
 
 namespace vek {
@@ -18,6 +19,7 @@ class vek_solprintout : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_solprintout";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
 
     explicit vek_solprintout(State& st, QWidget* parent = nullptr);
 

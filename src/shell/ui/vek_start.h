@@ -6,6 +6,8 @@
 // "Other".
 #include <QWidget>
 
+#include "model/project_holds.h"
+
 class QPushButton;
 
 namespace vek {
@@ -17,6 +19,7 @@ class vek_start : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_start";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyTells);
     // Load: centred on the screen.
     vek_start(State& st, StartActions& actions, QWidget* parent = nullptr);
 

@@ -5,6 +5,8 @@
 // picture, unloads it and asks for the start window (dismissed()).
 #include <QWidget>
 
+#include "model/project_holds.h"
+
 class QLabel;
 
 namespace vek {
@@ -31,6 +33,7 @@ class VEK_Title : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "VEK_Title";
+    static constexpr WindowHolds kHolds = holds_nothing(kOnlyTells);
     // Load: sized and centred on `main_window` (the screen when there is none).
     explicit VEK_Title(QWidget* main_window = nullptr);
 

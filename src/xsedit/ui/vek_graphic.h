@@ -45,6 +45,7 @@ class vek_graphic : public DrawingWindow, public GraphicPort {
 public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
     static constexpr const char* kName = xs::kWindow;
+    static constexpr WindowHolds kHolds = holds_by_itself(Holder::SectionEditor);
 
     explicit vek_graphic(State& st, QWidget* parent = nullptr);
     ~vek_graphic() override;

@@ -20,6 +20,7 @@ class vek_scale : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_scale";
+    static constexpr WindowHolds kHolds = holds_nothing(kSetsTheLook);
     static constexpr const char* kCaption = "Image Scale Point Coordinates";
     static constexpr const char* kContinue = "Command1";
     static constexpr const char* kCancel = "Command2";

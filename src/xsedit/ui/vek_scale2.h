@@ -17,6 +17,7 @@ class vek_scale2 : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "vek_scale2";
+    static constexpr WindowHolds kHolds = holds_nothing(kSetsTheLook);
     static constexpr const char* kLabel = "Label1";
     static constexpr const char* kDesignText = "Locate Point 1 at Y =        and Z =          on image and click.";
 

@@ -16,26 +16,31 @@ namespace vek {
 namespace {
 
 struct PlainWindow : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     PlainWindow() { ++made; }
     static inline int made = 0;
 };
 
 struct vek_pic : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::Drawing;
     static constexpr const char* kName = "vek_pic";
 };
 
 struct VEK_MAT : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = "VEK_MAT";
 };
 
 struct vek_start : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr const char* kName = "vek_start";
 };
 
 // A window that refuses to close while it is told to.
 struct Stubborn : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr const char* kName = "Stubborn";
     bool refuse = true;
     void closeEvent(QCloseEvent* e) override {
@@ -45,6 +50,7 @@ struct Stubborn : QWidget {
 };
 
 struct Third : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = "Third";
 };
@@ -161,6 +167,7 @@ TEST(WindowRegistry, ChildrenOfTheMdiMainWindow) {
 // A window that loads itself, opened as a menu item opens it: framed and placed
 // as it declares, shown, loaded once; opened again while open, only shown.
 struct Opened : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = "Opened";
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, 30, 40};
@@ -178,6 +185,7 @@ struct Opened : QWidget {
 
 // A window of its own, shown only once it is loaded.
 struct OpenedAlone : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr const char* kName = "OpenedAlone";
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::OwnWindow, 0, 0,
                                                 WindowPlacement::Show::AfterLoad};

@@ -482,15 +482,18 @@ TEST_F(MainWindow, WindowMenuListsTheOpenChildWindows) {
 // Windows without a caption of their own, or captioned only with their program
 // name, are listed by what they show; a captioned window by its caption.
 struct UncaptionedEditor : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = "vek_graphic";
 };
 struct NamedPicture : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = "vek_picser";
     NamedPicture() { setWindowTitle(kName); }
 };
 struct CaptionedWindow : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = "vek_wedg";
     CaptionedWindow() { setWindowTitle("Multi-Planar Wedge Surface"); }
@@ -670,6 +673,7 @@ TEST_F(MainWindow, NewClearsTheReadOutsOfTheWindowKept) {
 }
 
 struct DataWindow : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = "vek_ext";
     DataWindow() { setWindowTitle("External Forces"); }
@@ -787,6 +791,7 @@ TEST_F(MainWindow, ProjectCommandsAreRefusedWhileASolutionRuns) {
 std::vector<std::string> closed_order;
 template <const char* Name>
 struct NotingWindow : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr const char* kName = Name;
     void closeEvent(QCloseEvent* e) override {
         closed_order.push_back(Name);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -17,8 +18,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,18 @@ public:
         ASSERT_NE(open_window(cmd::kSingleEllipsoid, "vek_ellipsoid"), nullptr);
         ASSERT_TRUE(press_continue("vek_ellipsoid"));
         ASSERT_EQ(st->sliding_surface_defined, kTrue);
+        ASSERT_EQ(dialogs.verify(), "");
+    }
+
+    // File > Open of a copy of an example (its grid file beside it), the
+    // project in memory not saved.
+    void open_copy_of(const char* example, const char* grid_file = nullptr) {
+        fs::copy_file(kExamples / example, dir / example, fs::copy_options::overwrite_existing);
+        if (grid_file) fs::copy_file(kExamples / grid_file, dir / grid_file, fs::copy_options::overwrite_existing);
+        dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
+        dialogs.expect_open_file((dir / example).string());
+        ASSERT_TRUE(main->click(cmd::kFileOpen));
+        settle();
         ASSERT_EQ(dialogs.verify(), "");
     }
 
@@ -206,7 +221,7 @@ TEST(HoldsInventory, EveryWindowEitherHoldsNothingOrIsInTheInventory) {
                   std::end(every_window))
             << e->window;
     }
-    EXPECT_EQ(holders, 13);
+    EXPECT_EQ(holders, 16);
 }
 
 // Every item of the menu bar that runs a command is in the command table, and
@@ -244,6 +259,9 @@ const std::map<std::string, Opener>& openers() {
         {"vek_autosearch", [](HoldsInTheProgram& t) { t.open_window(cmd::kEllipsoidAutoSearch, "vek_autosearch"); }},
         {"vek_sections", [](HoldsInTheProgram& t) { t.open_window(cmd::kSectionPositions, "vek_sections"); }},
         {"vek_rotation", [](HoldsInTheProgram& t) { t.open_window(cmd::kRotationAngle, "vek_rotation"); }},
+        {"vek_inputm", [](HoldsInTheProgram& t) { t.open_window(cmd::kLayerSurfaces, "vek_inputm"); }},
+        {"vek_piezom", [](HoldsInTheProgram& t) { t.open_window(cmd::kPiezoSurfaces, "vek_piezom"); }},
+        {"vek_general", [](HoldsInTheProgram& t) { t.open_window(cmd::kGeneral, "vek_general"); }},
         {"vek_Field",
          [](HoldsInTheProgram& t) {
              t.open_window(cmd::kGeneral, "vek_general");
@@ -283,6 +301,9 @@ TEST_F(HoldsInTheProgram, EveryCommandThatChangesWhatAWindowHoldsWaitsForIt) {
             if (e->holder == Holder::DiscontinuityField) dialogs.expect_message(kNoDiscontinuityForField);
             EXPECT_TRUE(press_continue(e->window));
             registry.unload(e->window);
+            // And a window its Continue opened (the general surface's editor).
+            for (QWidget* w : registry.loaded_windows())
+                if (holder_of_window(w->objectName().toStdString())) registry.unload(w);
             settle();
             EXPECT_FALSE(holds(*st, e->holder));
             const std::string stored = project();
@@ -565,6 +586,306 @@ TEST_F(HoldsInTheProgram, ASectionStoredByTheEditorsSectionButtonRebuildsTheLaye
     ASSERT_TRUE(press_continue("vek_ellipsoid"));
     EXPECT_EQ(solve(), shown);
 }
+
+// ---- a window that held more than the inventory said --------------------------------
+
+// Mirror while the general surface window is open on a surface read from a grid
+// file: refused, naming the window. Let through, the window's Continue read
+// the file again (the mirror had cleared the surface) and offered the file's Y
+// range for the grid, undoing the mirror of the grid but not of the sections.
+TEST_F(HoldsInTheProgram, MirrorWaitsForTheGeneralSurfaceWindowOnAGridFile) {
+    open_copy_of("general-surface.VEK", "general-surface.GRD");
+    ASSERT_EQ(st->surface_type, 4);
+    ASSERT_EQ(st->surface_input_method(st->surface_count), 1);
+    ASSERT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
+    const std::string before = project();
+    const float ground_y = st->section_point_y(1, 2, st->layer_count);
+    dialogs.expect_message(
+        "The General Sliding Surface window is open. Close it with Continue or Cancel before mirroring the model.");
+    ASSERT_TRUE(main->click(cmd::kMirror));
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(project(), before);
+    EXPECT_EQ(st->section_point_y(1, 2, st->layer_count), ground_y);
+    EXPECT_EQ(st->sliding_surface_from_grid_file, kTrue);
+    // Its Continue keeps the surface read; Mirror then goes through.
+    ASSERT_TRUE(press_continue("vek_general"));
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_FALSE(registry.loaded<vek_general>());
+    ASSERT_TRUE(main->click(cmd::kMirror));
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_NE(st->section_point_y(1, 2, st->layer_count), ground_y);
+}
+
+// The layer surfaces window kept by File > New (not saved) with "777" typed over
+// layer 1's name: its Continue is refused, the window closed with the
+// replaced-project message, and the new project keeps its own names.
+TEST_F(HoldsInTheProgram, ALayerNameTypedInTheOldProjectIsNotWrittenIntoTheNewOne) {
+    auto* w = static_cast<vek_inputm*>(open_window(cmd::kLayerSurfaces, "vek_inputm"));
+    ASSERT_NE(w, nullptr);
+    test::fill_cell(w->table(), 1, "777");
+    dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
+    ASSERT_TRUE(main->click(cmd::kFileNew));
+    settle();
+    ASSERT_EQ(registry.find<vek_inputm>(), w) << "kept as the window loaded last";
+    const std::string fresh = project();
+    dialogs.expect_message(replaced_hold_message(Holder::LayerSurfaces));
+    ASSERT_TRUE(press_continue("vek_inputm"));
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_FALSE(registry.loaded<vek_inputm>());
+    EXPECT_EQ(project(), fresh);
+    EXPECT_NE(st->material_names(1), "777");
+}
+
+// The grid search set-up and the single ellipsoid window both copy the tangent
+// elevation and the aspect ratio: while one is open the other is not opened
+// (the refusal names the one open), either way round, so neither Continue
+// writes over what the other stored. Once the first is continued, the second
+// opens on what it stored.
+TEST_F(HoldsInTheProgram, TheEllipsoidsSetUpIsHeldByOneWindowAtATime) {
+    struct Case {
+        const char* first_item;
+        const char* first;
+        Holder holder;
+        const char* second_item;
+        const char* second;
+    };
+    for (const Case& c : {Case{cmd::kEllipsoidGridSearch, "vek_gridsearch", Holder::GridSearchSetup,
+                               cmd::kSingleEllipsoid, "vek_ellipsoid"},
+                          Case{cmd::kSingleEllipsoid, "vek_ellipsoid", Holder::SingleEllipsoid,
+                               cmd::kEllipsoidGridSearch, "vek_gridsearch"},
+                          Case{cmd::kEllipsoidAutoSearch, "vek_autosearch", Holder::AutoSearchSetup,
+                               cmd::kEllipsoidGridSearch, "vek_gridsearch"}}) {
+        SCOPED_TRACE(c.first);
+        ASSERT_NE(open_window(c.first_item, c.first), nullptr);
+        const std::string before = project();
+        dialogs.expect_message(refusal_message(c.holder, kEllipsoidSetup));
+        ASSERT_TRUE(main->click(c.second_item));
+        settle();
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_EQ(registry.find(c.second), nullptr);
+        EXPECT_EQ(project(), before);
+        ASSERT_TRUE(press_continue(c.first));
+        EXPECT_EQ(registry.find(c.first), nullptr);
+        const float tangent = st->tangent_plane_elevation;
+        EXPECT_NE(open_window(c.second_item, c.second), nullptr);
+        EXPECT_EQ(dialogs.verify(), "");
+        registry.unload(c.second);
+        settle();
+        EXPECT_EQ(st->tangent_plane_elevation, tangent);
+    }
+}
+
+// ---- the property, over what the menus open --------------------------------------
+
+// Dialogs answered as a user going on would: No to saving, Yes to every other
+// question, the file named for File > Open; every message remembered.
+class GoingOnDialogs final : public DialogService {
+public:
+    MessageAnswer message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&) override {
+        texts.push_back(text);
+        if (text.find("Do you want to save changes") != std::string::npos) return MessageAnswer::No;
+        if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) return MessageAnswer::Yes;
+        return MessageAnswer::Ok;
+    }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> open_file(const FileDialogRequest&) override { return file; }
+    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
+    bool choose_printer() override { return false; }
+    void help(int) override {}
+    void beep() override {}
+    std::optional<std::string> file;
+    std::vector<std::string> texts;
+};
+
+// The commands that change the whole project or much of it, as the menus run
+// them.
+enum class ProjectCommand { Mirror, New, Open, Recent };
+const char* item_of(ProjectCommand c) {
+    switch (c) {
+    case ProjectCommand::Mirror: return cmd::kMirror;
+    case ProjectCommand::New: return cmd::kFileNew;
+    case ProjectCommand::Open: return cmd::kFileOpen;
+    case ProjectCommand::Recent: return "FileName(0)";
+    }
+    return "";
+}
+
+class HoldsProperty : public HoldsInTheProgram, public ::testing::WithParamInterface<ProjectCommand> {
+public:
+    void SetUp() override {
+        HoldsInTheProgram::SetUp();
+        slope = dir / "slope.VEK";
+        going_on.file = slope.string();
+        st->services.dialogs = &going_on;
+    }
+    void TearDown() override {
+        st->services.dialogs = &dialogs;
+        HoldsInTheProgram::TearDown();
+    }
+
+    // Every window closed and the slope opened again as it is on disk, its
+    // ellipsoid continued.
+    void fresh() {
+        registry.unload_all_except();
+        settle();
+        going_on.file = slope.string();
+        ASSERT_TRUE(main->click(cmd::kFileOpen));
+        settle();
+        ASSERT_NE(open_window(cmd::kSingleEllipsoid, "vek_ellipsoid"), nullptr);
+        ASSERT_TRUE(press_continue("vek_ellipsoid"));
+        going_on.texts.clear();
+    }
+
+    // The windows the menus open, found by clicking every
+    // enabled menu item that opens something (not the commands that replace,
+    // mirror, save, solve or end the project), on the slope opened afresh each
+    // time: item -> window.
+    std::vector<std::pair<std::string, std::string>> windows_the_menus_open() {
+        std::vector<std::pair<std::string, std::string>> found;
+        std::vector<std::string> items;
+        for (QAction* a : main->menuBar()->findChildren<QAction*>()) {
+            const std::string name = a->objectName().toStdString();
+            if (name.empty() || a->menu() || a->isSeparator() || name == "a") continue;
+            const MenuCommand* c = find_menu_command(name);
+            EXPECT_NE(c, nullptr) << name;
+            if (!c || !(c->changes & kEditProject) || (c->changes & (kReplaceProject | kGeometry))) continue;
+            const std::string id = c->id;
+            if (id == cmd::kFileSave || id == cmd::kFileSaveAs || id == cmd::kBrvSaveAs || id == cmd::kFileExit ||
+                id == cmd::kSolveSingleTrial || id == cmd::kSolveGridSearch || id == cmd::kSolveAutoSearch ||
+                id.rfind("meth", 0) == 0)
+                continue;
+            items.push_back(name);
+        }
+        for (const std::string& item : items) {
+            fresh();
+            const QStringList before = registry.loaded_names();
+            if (!main->click(QString::fromStdString(item))) continue;
+            settle();
+            // Every window it opened, whatever the window states it holds.
+            for (QWidget* w : registry.loaded_windows()) {
+                if (before.contains(w->objectName())) continue;
+                const WindowHolds* holds = registry.holds_of(w);
+                EXPECT_NE(holds, nullptr) << w->objectName().toStdString();
+                // What the window states agrees with what the refusals name.
+                if (holds && holds->holds_something())
+                    EXPECT_STREQ(holder_entry(holds->holder).window, w->objectName().toLatin1().constData());
+                found.emplace_back(item, w->objectName().toStdString());
+            }
+        }
+        return found;
+    }
+
+    // A marker typed into every field the window shows.
+    static void type_marker(QWidget* w) {
+        for (QLineEdit* ed : w->findChildren<QLineEdit*>()) {
+            if (!ed->isVisible() || !ed->isEnabled() || ed->isReadOnly()) continue;
+            ed->setFocus();
+            ed->selectAll();
+            test::key_click(ed, Qt::Key_Backspace);
+            for (QChar c : QString("777")) test::key_click(ed, 0, QString(c));
+        }
+    }
+
+    bool refusal_named(const std::string& window) const {
+        const HolderEntry* e = holder_of_window(window);
+        if (!e) return false;  // a window that holds nothing refuses nothing
+        std::string caption = e->caption;
+        if (caption.rfind("The ", 0) == 0) caption = caption.substr(4);
+        for (const std::string& t : going_on.texts)
+            if (t.find(caption) != std::string::npos && t.find("open") != std::string::npos) return true;
+        return false;
+    }
+
+    // The item clicked, the window it opened, a marker typed in it.
+    QPointer<QWidget> open_with_marker(const std::string& item, const std::string& window) {
+        EXPECT_TRUE(main->click(QString::fromStdString(item)));
+        settle();
+        QWidget* w = registry.find(QString::fromStdString(window));
+        EXPECT_NE(w, nullptr) << window;
+        if (w) type_marker(w);
+        return w;
+    }
+    // The window's Continue, when that very window is still open.
+    void go_on_with(const QPointer<QWidget>& w, const std::string& window) {
+        if (w && registry.find(QString::fromStdString(window)) == w) (void)press_continue(window.c_str());
+    }
+
+    fs::path slope;
+    GoingOnDialogs going_on;
+};
+
+// For each window the menus open (whatever it states it holds), on the slope: a marker
+// typed in it, then the command; then the window used on (its Continue). The
+// project is what the command alone makes of it (for Mirror: what the
+// window's Continue and then Mirror make, in that order), or the command was
+// refused with a message naming the window and the project is unchanged.
+TEST_P(HoldsProperty, AWindowOpenUnderACommandNeverUndoesIt) {
+    const ProjectCommand command = GetParam();
+    const auto found = windows_the_menus_open();
+    EXPECT_GE(found.size(), 12u);
+    if (command == ProjectCommand::Recent) {
+        fresh();
+        if (!main->item("FileName(0)")->isEnabled()) GTEST_SKIP() << "no recent file";
+    }
+    // What the command alone makes (File > New and Open do not depend on the
+    // window).
+    fresh();
+    ASSERT_TRUE(main->click(item_of(command)));
+    settle();
+    const std::string alone = project();
+
+    for (const auto& [item, window] : found) {
+        SCOPED_TRACE(item + " -> " + window);
+        std::string expected = alone;
+        if (command == ProjectCommand::Mirror) {
+            fresh();
+            const QPointer<QWidget> w = open_with_marker(item, window);
+            go_on_with(w, window);
+            registry.unload_all_except();
+            settle();
+            ASSERT_TRUE(main->click(item_of(command)));
+            settle();
+            expected = project();
+        }
+        fresh();
+        const QPointer<QWidget> w = open_with_marker(item, window);
+        const std::string before = project();
+        going_on.texts.clear();
+        ASSERT_TRUE(main->click(item_of(command)));
+        settle();
+        if (refusal_named(window)) {
+            EXPECT_EQ(project(), before) << "refused, yet changed";
+            if (command != ProjectCommand::Mirror) continue;
+            // The user goes on with the window, then mirrors.
+            go_on_with(w, window);
+            registry.unload_all_except();
+            settle();
+            ASSERT_TRUE(main->click(item_of(command)));
+            settle();
+            EXPECT_EQ(project(), expected);
+            continue;
+        }
+        go_on_with(w, window);
+        EXPECT_EQ(project(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, HoldsProperty,
+                         ::testing::Values(ProjectCommand::Mirror, ProjectCommand::New, ProjectCommand::Open,
+                                           ProjectCommand::Recent),
+                         [](const ::testing::TestParamInfo<ProjectCommand>& i) {
+                             switch (i.param) {
+                             case ProjectCommand::Mirror: return std::string("Mirror");
+                             case ProjectCommand::New: return std::string("New");
+                             case ProjectCommand::Open: return std::string("Open");
+                             case ProjectCommand::Recent: return std::string("RecentFile");
+                             }
+                             return std::string();
+                         });
 
 }  // namespace
 }  // namespace vek
