@@ -14,6 +14,7 @@
 #include "analysis/sliding_surface_parts.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "model/view_codes.h"
@@ -173,14 +174,14 @@ void cut_tension_crack(State& st, const ColumnReach& box) {
     const int cols = st.grid_cols;
     st.tension_crack_too_deep = kFalse;
     const int mode = st.tension_crack_mode;
-    if (mode == 0) {
+    if (mode == kCrackNone) {
         for (int i = 1; i <= rows; ++i) {
             st.row_crack_thrust(i) = 0.0f;
             st.row_crack_thrust_z(i) = 0.0f;
         }
         return;
     }
-    if (mode == 2) {
+    if (mode == kCrackByDepth) {
         const double c =
             round_half_even((static_cast<double>(st.grid_xmax) - st.grid_xmin) / static_cast<double>(st.grid_dx) / 2.0);
         // Row 0 is no row: row 1 is taken, as it is when the spacing gives no
@@ -275,7 +276,7 @@ void prepare_sliding_surface(State& st) {
 }
 
 bool trial_reach_applies(const State& st) {
-    if (st.surface_type != 1) return false;
+    if (st.surface_type != kSurfaceEllipsoid) return false;
     for (int layer = 1; layer <= st.layer_count - 1 && layer <= 100; ++layer)
         if (is_hard_layer(st, layer)) return false;
     return true;
@@ -365,7 +366,7 @@ namespace surface_parts {
 // the whole grid (and nothing lifted outside it), what compute_rotation_axis
 // does.
 void rotation_axis_in(State& st, const ColumnReach& box, const GroundLift& lift) {
-    if (st.surface_type == 1) return;  // a single ellipsoid keeps its centre
+    if (st.surface_type == kSurfaceEllipsoid) return;  // a single ellipsoid keeps its centre
     const int ns = st.surface_count;
     const int nl = st.layer_count;
     const int rows = st.grid_rows;
@@ -581,27 +582,27 @@ void rebuild_surfaces_keeping_sliding_surface(State& st) {
     rebuild_all_surfaces(st);
     if (st.sliding_surface_defined == kFalse || !grid_ready(st)) return;
     const bool from_sections = st.surface_input_method(st.surface_count) == 0;
-    const bool general = st.surface_type == 4 || st.surface_type == 5;
+    const bool general = is_general_surface(st.surface_type);
     // The rebuild leaves a surface read from its grid file as it was.
     if (general && (!from_sections || st.sliding_surface_from_grid_file != kFalse)) return;
     switch (st.surface_type) {
-    case 1:
+    case kSurfaceEllipsoid:
         clear_sliding_surface(st);
         build_ellipsoid_surface(st);
         prepare_sliding_surface(st);
         return;
-    case 2:
-    case 3:
+    case kSurfaceWedge:
+    case kSurfaceCompositeEllipsoid:
         clear_sliding_surface(st);
-        if (st.surface_type == 3) build_ellipsoid_surface(st);
+        if (st.surface_type == kSurfaceCompositeEllipsoid) build_ellipsoid_surface(st);
         build_wedge_surface(st);
         prepare_sliding_surface(st);
         compute_rotation_axis(st);
         return;
-    case 4:
-    case 5:
+    case kSurfaceGeneral:
+    case kSurfaceCompositeGeneral:
         if (section_without_sliding_line(st) != 0) break;
-        if (st.surface_type == 4) {
+        if (st.surface_type == kSurfaceGeneral) {
             ready_general_surface(st);
         } else {
             compute_base_inclinations(st);

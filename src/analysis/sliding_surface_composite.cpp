@@ -15,6 +15,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/sliding_surface_parts.h"
 #include "model/interpolation.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 
 namespace vek {
@@ -24,7 +25,9 @@ using namespace surface_parts;
 // ---------------------------------------------------------------------------
 // Trials of composite surfaces and hard layers
 
-bool trial_box_applies(const State& st) { return st.surface_type == 1 || st.surface_type == 3; }
+bool trial_box_applies(const State& st) {
+    return st.surface_type == kSurfaceEllipsoid || st.surface_type == kSurfaceCompositeEllipsoid;
+}
 
 namespace {
 
@@ -193,7 +196,8 @@ void build_trial_surface(State& st, const ColumnReach& ground, bool ground_angle
     if (ready) {
         st.sliding_surface_from_grid_file = kFalse;
         const ColumnReach g = clipped(st, ground);
-        TrialSurfaceRows work(st, g, ground_angles, b, with_angles, !reach && st.surface_type == 3, !reach && prepared);
+        TrialSurfaceRows work(st, g, ground_angles, b, with_angles,
+                              !reach && st.surface_type == kSurfaceCompositeEllipsoid, !reach && prepared);
         int first = st.grid_rows + 1, last = 0;
         for (const ColumnReach* r : {&g, &b}) {
             if (r->empty()) continue;

@@ -1,6 +1,7 @@
 // The general surface: made ready for a solution once built from the
 // cross-sections or read from its grid file.
 #include "analysis/sliding_surface.h"
+#include "model/project_codes.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "model/view_codes.h"
@@ -8,7 +9,7 @@
 namespace vek {
 
 void ready_general_surface(State& st) {
-    st.surface_type = 4;
+    st.surface_type = kSurfaceGeneral;
     prepare_sliding_surface(st);
     compute_base_inclinations(st);
     compute_rotation_axis(st);

@@ -9,6 +9,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/sliding_surface_parts.h"
 #include "model/interpolation.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"
@@ -114,7 +115,7 @@ void build_wedge_surface(State& st) {
     pointer.show_busy();
     if (grid_ready(st)) {
         const int ns = st.surface_count;
-        if (st.surface_type == 2) {
+        if (st.surface_type == kSurfaceWedge) {
             for (int i = 1; i <= st.grid_rows; ++i) {
                 float* zs = st.surface_elevation.row(ns, i);
                 for (int j = 1; j <= st.grid_cols; ++j) zs[j] = kWedgeStart;
