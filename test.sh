@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
-#   ./test.sh              the Release build in build/ (what CI runs)
+#   ./test.sh              the Release build in build/, every test and the format check
+#   ./test.sh --ci         what CI runs (.ci/run): first the sanitizer builds of the
+#                          core tests (scripts/sanitizers.sh: ThreadSanitizer over the
+#                          search, analysis and model tests; AddressSanitizer and
+#                          UndefinedBehaviorSanitizer over the model, analysis, search
+#                          and platform tests), then everything ./test.sh does; a
+#                          sanitizer finding fails the run
 #   ./test.sh --sanitize   a build with AddressSanitizer and UndefinedBehaviorSanitizer
 #                          in build-asan/, then every test program, window tests
 #                          included; any finding fails its test (leaks are not
 #                          looked for). VEK_JOBS limits the compilers run at once.
 # The Release run also checks that every source is formatted as .clang-format
-# says (scripts/check_format.sh).
+# says (scripts/check_format.sh), and ends with ctest's summary.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -19,9 +25,12 @@ if [ "${1:-}" = "--sanitize" ]; then
   QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${VEK_JOBS:-$(nproc)}" --timeout 1800
   exit 0
 fi
-vek_build
 status=0
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
+if [ "${1:-}" = "--ci" ]; then
+  scripts/sanitizers.sh || status=1
+fi
+vek_build
 # The sources as .clang-format writes them.
 scripts/check_format.sh || status=1
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
 exit "$status"

@@ -113,7 +113,7 @@ inline std::unique_ptr<State> sloped_sphere_project(int rows, int cols, std::int
     st->trial_centre_z = 71;
     st->trial_radius = 48;
     st->trial_aspect_ratio = 1.0f;
-    st->surface_type = 1;
+    st->surface_type = 1;  // a single ellipsoid (a number: the identity check builds older trees too)
     clear_sliding_surface(*st);
     build_ellipsoid_surface(*st);
     return st;

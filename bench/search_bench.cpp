@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_projects.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/clock.h"
 #include "search/parallel_trials.h"
@@ -48,8 +49,8 @@ std::unique_ptr<vek::State> slope(int rows, int cols, float length) {
     st->material_unit_weight(1) = 20;
     st->material_cohesion(1) = 10;
     st->material_friction_angle(1) = 25;
-    st->analysis_method = 1;
-    st->surface_type = 1;
+    st->analysis_method = vek::kAnalysisBishop;
+    st->surface_type = vek::kSurfaceEllipsoid;
     st->ellipsoid_centre_x = rows > 1 ? 0.5f * static_cast<float>(rows - 1) : 0.0f;
     st->ellipsoid_aspect_ratio = 1;
     return st;
@@ -210,7 +211,7 @@ void BM_TrialCost(benchmark::State& state) {
     st->material_unit_weight(2) = 19;
     st->material_cohesion(2) = 8;
     st->material_friction_angle(2) = 28;
-    st->analysis_method = 1;
+    st->analysis_method = vek::kAnalysisBishop;
     st->surface_type = composite ? 3 : 1;
     st->plane_count = composite ? 1 : 0;
     st->plane_x(1) = 50;

@@ -5,6 +5,7 @@
 
 #include "analysis/sliding_surface.h"
 #include "bench_projects.h"
+#include "model/project_codes.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::unique_ptr<vek::State> big_grid() {
 
 void BM_EllipsoidTrial(benchmark::State& state) {
     auto st = big_grid();
-    st->surface_type = 1;
+    st->surface_type = vek::kSurfaceEllipsoid;
     for (auto _ : state) {
         vek::clear_sliding_surface(*st);
         vek::build_ellipsoid_surface(*st);
@@ -37,7 +38,7 @@ BENCHMARK(BM_EllipsoidTrial)->Unit(benchmark::kMillisecond);
 
 void BM_CompositeTrial(benchmark::State& state) {
     auto st = big_grid();
-    st->surface_type = 3;
+    st->surface_type = vek::kSurfaceCompositeEllipsoid;
     st->plane_count = 3;
     for (int n = 1; n <= 3; ++n) {
         st->plane_x(n) = 500;

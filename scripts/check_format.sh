@@ -7,6 +7,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v clang-format >/dev/null || { echo "check_format: clang-format is not installed (scripts/setup.sh installs it)"; exit 2; }
+# The version whose output the sources are kept in: another major version lays
+# some constructs out differently.
+expected_major=14
+major="$(clang-format --version | sed -nE 's/.*version ([0-9]+)\..*/\1/p')"
+if [ "$major" != "$expected_major" ]; then
+  echo "check_format: clang-format $expected_major is expected (scripts/setup.sh installs it); this one is: $(clang-format --version)"
+  exit 2
+fi
 fix=0
 [ "${1:-}" = "--fix" ] && fix=1
 mapfile -t files < <(find src tests bench -type f \( -name '*.cpp' -o -name '*.h' \) | sort)

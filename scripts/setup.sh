@@ -43,6 +43,27 @@ vek_build_sanitized() {
   cmake --build "$root/build-asan" -j "${VEK_JOBS:-$(nproc)}"
 }
 
+# Configures a sanitizer build folder for CI and builds the core test programs
+# of the areas named in it:
+#   vek_build_core_tests FOLDER OPTION AREA...   (OPTION: VEK_TSAN or VEK_ASAN)
+# Only those test programs are made (VEK_TEST_ONLY); ccache is used when it is
+# installed. VEK_JOBS sets how many compilers run at once.
+vek_build_core_tests() {
+  local root dir option areas targets launcher=()
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  dir="$1"
+  option="$2"
+  shift 2
+  areas="$(IFS=';'; echo "$*")"
+  targets=()
+  local a
+  for a in "$@"; do targets+=("test_$a"); done
+  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+  cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=Release "-D$option=ON" "-DVEK_TEST_ONLY=$areas" \
+    "${launcher[@]}" >/dev/null
+  cmake --build "$root/$dir" -j "${VEK_JOBS:-$(nproc)}" --target "${targets[@]}"
+}
+
 # Configures and builds build/: the targets named (the program alone for
 # run.sh), or everything when none is named (test.sh). Configuring also puts
 # the help page beside the program.

@@ -18,6 +18,7 @@
 #include "model/data_check.h"
 #include "model/data_file.h"
 #include "model/grid_file.h"
+#include "model/project_codes.h"
 #include "model/rebuild.h"
 #include "model/reset.h"
 #include "model/state.h"
@@ -63,7 +64,7 @@ bool is_older_file(const std::string& file) {
 struct Arguments {
     bool help = false;
     std::string file;
-    std::int16_t method = 1;
+    std::int16_t method = kAnalysisBishop;
     bool surface_from_file = false;
     bool surface_wedge = false;  // the wedge planes the file holds
     bool with_planes = false;    // the ellipsoid or the file's surface with the wedge planes
@@ -114,10 +115,10 @@ std::optional<std::string> parse_method_option(int argc, const char* const* argv
     if (!option) return std::nullopt;
     if (!option->why.empty()) return option->why;
     const std::string value = lower_case(option->value);
-    if (value == "bishop") method = 1;
-    else if (value == "janbu") method = 2;
-    else if (value == "spencer") method = 3;
-    else if (value == "morgenstern-price") method = 4;
+    if (value == "bishop") method = kAnalysisBishop;
+    else if (value == "janbu") method = kAnalysisJanbu;
+    else if (value == "spencer") method = kAnalysisSpencer;
+    else if (value == "morgenstern-price") method = kAnalysisMorgensternPrice;
     else return "unknown method " + value;
     return std::string{};
 }
@@ -240,7 +241,7 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
         if (args.surface_wedge) {
             // As the wedge planes window's Continue for a plain wedge.
             clear_sliding_surface(*st);
-            st->surface_type = 2;
+            st->surface_type = kSurfaceWedge;
             build_wedge_surface(*st);
             prepare_sliding_surface(*st);
             compute_rotation_axis(*st);
@@ -255,13 +256,13 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
                 // As the composite general/wedge chain: the surface clipped to
                 // the ground, then the wedge planes window's Continue.
                 compute_base_inclinations(*st);
-                st->surface_type = 5;
+                st->surface_type = kSurfaceCompositeGeneral;
                 build_wedge_surface(*st);
                 prepare_sliding_surface(*st);
                 compute_rotation_axis(*st);
             } else {
                 // As the general sliding surface is made ready when it is accepted.
-                st->surface_type = 4;
+                st->surface_type = kSurfaceGeneral;
                 prepare_sliding_surface(*st);
                 compute_base_inclinations(*st);
                 compute_rotation_axis(*st);
@@ -276,7 +277,7 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
             st->trial_aspect_ratio = st->ellipsoid_aspect_ratio;
             clear_sliding_surface(*st);
             build_ellipsoid_surface(*st);
-            st->surface_type = 3;
+            st->surface_type = kSurfaceCompositeEllipsoid;
             build_wedge_surface(*st);
             prepare_sliding_surface(*st);
             compute_rotation_axis(*st);
@@ -287,7 +288,7 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
             st->trial_centre_z = st->ellipsoid_centre_z;
             st->trial_radius = st->ellipsoid_centre_z - st->tangent_plane_elevation;
             st->trial_aspect_ratio = st->ellipsoid_aspect_ratio;
-            st->surface_type = 1;
+            st->surface_type = kSurfaceEllipsoid;
             clear_sliding_surface(*st);
             build_ellipsoid_surface(*st);
             prepare_sliding_surface(*st);
@@ -304,7 +305,7 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
 
     st->show_solution = kFalse;
     const auto t0 = std::chrono::steady_clock::now();
-    const bool rigorous = args.method >= 3;
+    const bool rigorous = uses_interslice_forces(args.method);
     if (rigorous) solve_spencer_morgenstern_price(*st);
     else solve_bishop_janbu(*st);
     const auto t1 = std::chrono::steady_clock::now();

@@ -1,24 +1,20 @@
-// Building the sliding surface on the grid, preparing it for a solution, its axis
-// of rotation, the check against the geometry and the solution message list.
-//
-// Angles in degrees are turned into radians with pi taken as 3.14; the
-// complementary angle of a wedge plane takes 3.1415/2 and a vertical chord of the
-// axis construction 3.14/2, as the stored projects were computed.
+// Building the sliding surface on the grid: what the builders of every kind share
+// (clearing it, putting the ground back, preparing it for a solution, its axis
+// of rotation, the check against the geometry, the solution message list and the
+// rebuild after the surfaces change). The builders of each kind are in
+// sliding_surface_ellipsoid.cpp, _wedge.cpp, _general.cpp and _composite.cpp.
 #include "analysis/sliding_surface.h"
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "analysis/column_model.h"
-#include "analysis/row_bands.h"
-#include "analysis/shared_rows.h"
+#include "analysis/sliding_surface_parts.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "model/view_codes.h"
@@ -27,11 +23,9 @@
 
 namespace vek {
 
-namespace {
+using namespace surface_parts;
 
-constexpr float kWedgeStart = -1e8f;
-constexpr double kPi314 = 3.14;
-constexpr double kPi31415 = 3.1415;
+namespace surface_parts {
 
 // The grid arrays cover the grid and the surfaces the counts name. A state whose
 // arrays were never sized (or sized for another grid) is left alone.
@@ -66,6 +60,10 @@ void busy_if_not_already(State& st) {
 void restore_if_view(State& st) {
     if (st.view_code != kViewNone) pointer_or_silent(st.services.pointer).restore();
 }
+
+}  // namespace surface_parts
+
+namespace {
 
 constexpr const char* kCrackTooDeep = "TENSION CRACK SPECIFIED TOO DEEP";
 
@@ -150,301 +148,8 @@ void restore_ground_nodes(State& st, const ColumnReach& box, bool with_angles) {
     }
 }
 
-ColumnReach ellipsoid_reach(const State& st) {
-    ColumnReach box;  // empty
-    if (!grid_ready(st)) return box;
-    const double a = st.trial_aspect_ratio;
-    const double r = st.trial_radius;
-    if (!(a > 0.0 && r > 0.0) || !std::isfinite(a * r)) return box;
-    // The rows within A R of the centre X and the columns within R of the
-    // centre Y hold every node the ellipsoid can reach; one more on each side
-    // covers the rounding of the node coordinates.
-    const double dx = st.grid_rows > 1 ? static_cast<double>(st.grid_dx) : 1.0;
-    const double dy = st.grid_cols > 1 ? static_cast<double>(st.grid_dy) : 1.0;
-    const auto span = [](double centre, double half, double origin, double step, int count, int& lo, int& hi) {
-        if (!(step > 0.0) || !std::isfinite(centre)) {  // no usable spacing: every node
-            lo = 1;
-            hi = count;
-            return;
-        }
-        const double first = std::floor((centre - half - origin) / step) + 1.0 - 1.0;
-        const double last = std::ceil((centre + half - origin) / step) + 1.0 + 1.0;
-        lo = first < 1.0 ? 1 : (first > count ? count + 1 : static_cast<int>(first));
-        hi = last > count ? count : (last < 1.0 ? 0 : static_cast<int>(last));
-    };
-    if (st.grid_rows == 1) {
-        box.first_row = 1;
-        box.last_row = 1;
-    } else {
-        span(st.trial_centre_x, a * r, st.grid_xmin, dx, st.grid_rows, box.first_row, box.last_row);
-    }
-    span(st.trial_centre_y, r, st.grid_ymin, dy, st.grid_cols, box.first_col, box.last_col);
-    return box;
-}
-
-namespace {
-
-// The ellipsoid of the trial parameters at the nodes of `box`, and nothing
-// else of the state; the inclinations themselves only `with_angles`.
-void build_ellipsoid_nodes(State& st, const ColumnReach& box, bool with_angles) {
-    const int ns = st.surface_count;
-    const int nl = st.layer_count;
-    const float a = st.trial_aspect_ratio;
-    const float r = st.trial_radius;
-    // A radius or ratio of 0 or less has no inside: every node is a ground node.
-    const bool has_inside = a > 0.0f && r > 0.0f;
-    const double ar = static_cast<double>(a) * static_cast<double>(r);
-    const double ar2 = ar * ar;
-    const bool one_row = st.grid_rows == 1;
-    const int first_col = box.first_col > 1 ? box.first_col : 1;
-    const int last_col = box.last_col < st.grid_cols ? box.last_col : st.grid_cols;
-    const int last_row = box.last_row < st.grid_rows ? box.last_row : st.grid_rows;
-    // The node Y of grid_node_y, worked out here.
-    const double ymin = st.grid_ymin;
-    const double node_dy = st.grid_dy;
-    for (int i = box.first_row > 1 ? box.first_row : 1; i <= last_row; ++i) {
-        const float x = grid_node_x(st, i);
-        const float dx = st.trial_centre_x - x;
-        const double adx = std::fabs(static_cast<double>(dx));
-        const float* zg = st.surface_elevation.row(nl, i);
-        float* zs = st.surface_elevation.row(ns, i);
-        std::int16_t* disc = st.col_discontinuity.row(i);
-        float* incx = st.col_base_inclination_x.row(i);
-        float* incy = st.col_base_inclination_y.row(i);
-        float* slope_x = st.col_base_slope_x.row(i);
-        float* slope_y = st.col_base_slope_y.row(i);
-        // The section of the ellipsoid at this X: its radius R' and the
-        // transverse slope factor, the same for the whole row.
-        bool row_inside = has_inside && adx < ar;
-        double r_sec = 0.0;
-        double q = 0.0;
-        if (row_inside) {
-            const double dx2 = static_cast<double>(dx) * static_cast<double>(dx);
-            r_sec = static_cast<double>(r) * std::sqrt(1.0 - dx2 / ar2);
-            const double rest = ar2 - dx2;
-            if (!(r_sec > 0.0) || !(rest > 0.0)) {
-                row_inside = false;
-            } else {
-                q = (-static_cast<double>(dx) / static_cast<double>(a)) / std::sqrt(rest);
-            }
-        }
-        for (int j = first_col; j <= last_col; ++j) {
-            if (disc[j] != 0) disc[j] = 0;
-            if (row_inside) {
-                const float y = static_cast<float>(ymin + static_cast<double>(j - 1) * node_dy);
-                const float dy = y - st.trial_centre_y;
-                const double ddy = static_cast<double>(dy);
-                if (std::fabs(ddy) < r_sec) {
-                    const double h = std::sqrt(r_sec * r_sec - ddy * ddy);
-                    const float z = static_cast<float>(static_cast<double>(st.trial_centre_z) - h);
-                    if (z < zg[j]) {
-                        // With t = dy / R', the inclination along Y is
-                        // iy = atan(t / sqrt(1 - t^2)), whose tangent is dy / h;
-                        // across X, atan(q / cos iy), whose tangent is q R' / h.
-                        const double per_h = 1.0 / h;
-                        zs[j] = z;
-                        slope_y[j] = static_cast<float>(ddy * per_h);
-                        slope_x[j] = one_row ? 0.0f : static_cast<float>(q * r_sec * per_h);
-                        if (with_angles) {
-                            const double t = ddy / r_sec;
-                            const double iy = std::atan(t / std::sqrt(1.0 - t * t));
-                            incy[j] = static_cast<float>(iy);
-                            incx[j] = one_row ? 0.0f : static_cast<float>(std::atan(q / std::cos(iy)));
-                        }
-                        continue;
-                    }
-                }
-            }
-            // Ground node.
-            zs[j] = zg[j];
-            clear_float(incx[j]);
-            clear_float(incy[j]);
-            clear_float(slope_x[j]);
-            clear_float(slope_y[j]);
-        }
-    }
-}
-
-// The ellipsoid of the trial parameters at the nodes of `box`.
-void build_ellipsoid_in(State& st, const ColumnReach& box, bool with_angles = true) {
-    st.sliding_surface_from_grid_file = kFalse;
-    build_ellipsoid_nodes(st, box, with_angles);
-    st.node_x = grid_node_x(st, st.grid_rows);
-    st.node_y = grid_node_y(st, st.grid_cols);
-}
-
-}  // namespace
-
-void build_ellipsoid_surface(State& st) {
-    busy_if_not_already(st);
-    if (grid_ready(st)) build_ellipsoid_in(st, whole_grid(st.grid_rows, st.grid_cols));
-    st.moment_centre_y = st.trial_centre_y;
-    st.moment_centre_z = st.trial_centre_z;
-    restore_if_view(st);
-}
-
-void build_ellipsoid_surface(State& st, const ColumnReach& box, bool with_angles) {
-    if (grid_ready(st)) build_ellipsoid_in(st, box, with_angles);
-    st.moment_centre_y = st.trial_centre_y;
-    st.moment_centre_z = st.trial_centre_z;
-}
-
-void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, const ColumnReach& box, RowBands& bands) {
-    st.tension_crack_too_deep = kFalse;
-    if (grid_ready(st)) {
-        st.sliding_surface_from_grid_file = kFalse;
-        // The rows of either box; a node of both is put back, then built.
-        struct Rows final : RowBands::Work {
-            State& st;
-            const ColumnReach &ground, &box;
-            Rows(State& s, const ColumnReach& g, const ColumnReach& b) : st(s), ground(g), box(b) {}
-            void rows(int first_row, int last_row) override {
-                for (int i = first_row; i <= last_row; ++i) {
-                    if (ground.holds_row(i))
-                        restore_ground_nodes(st, ColumnReach{i, i, ground.first_col, ground.last_col});
-                    if (box.holds_row(i))
-                        build_ellipsoid_nodes(st, ColumnReach{i, i, box.first_col, box.last_col}, true);
-                }
-            }
-        } work(st, ground, box);
-        int first = st.grid_rows + 1, last = 0;
-        for (const ColumnReach* b : {&ground, &box}) {
-            if (b->empty()) continue;
-            first = std::min(first, std::max(b->first_row, 1));
-            last = std::max(last, std::min(b->last_row, static_cast<int>(st.grid_rows)));
-        }
-        if (first <= last) bands.share(first, last, work);
-        st.node_x = grid_node_x(st, st.grid_rows);
-        st.node_y = grid_node_y(st, st.grid_cols);
-    }
-    st.moment_centre_y = st.trial_centre_y;
-    st.moment_centre_z = st.trial_centre_z;
-}
-
-namespace {
-
-// A wedge plane as the builder lays it: its inclinations (the stored angles,
-// worked out from its dip and dip direction), their slopes, a point of it and
-// its discontinuity code.
-struct WedgePlane {
-    float ax = 0, ay = 0;
-    double sx = 0, sy = 0;
-    double px = 0, py = 0, pz = 0;
-    std::int16_t code = 0;
-    float stored_ax = 0, stored_sx = 0, stored_sy = 0;
-};
-
-// Wedge plane n of the state.
-WedgePlane wedge_plane(const State& st, int n) {
-    const bool one_row = st.grid_rows == 1;
-    WedgePlane p;
-    const float dip = static_cast<float>(static_cast<double>(st.plane_dip(n)) * kPi314 / 180.0);
-    const float dir = static_cast<float>(static_cast<double>(st.plane_dip_direction(n)) * kPi314 / 180.0);
-    const double tan_dip = std::tan(static_cast<double>(dip));
-    p.ax = static_cast<float>(std::atan(std::cos(kPi31415 / 2.0 - dir) * tan_dip));
-    p.ay = static_cast<float>(std::atan(std::cos(static_cast<double>(dir)) * tan_dip));
-    p.sx = std::tan(static_cast<double>(p.ax));
-    p.sy = std::tan(static_cast<double>(p.ay));
-    p.px = st.plane_x(n);
-    p.py = st.plane_y(n);
-    p.pz = st.plane_z(n);
-    // A number beyond a 2-byte code (read from a file) names no discontinuity:
-    // it must not wrap round onto one that exists.
-    p.code = round_to_int16(st.plane_discontinuity(n)).value_or(0);
-    p.stored_ax = one_row ? 0.0f : p.ax;
-    p.stored_sx = one_row ? 0.0f : static_cast<float>(p.sx);
-    p.stored_sy = static_cast<float>(p.sy);
-    return p;
-}
-
-// The planes a builder lays: plane_count of them, no more than the state holds.
-int wedge_plane_count(const State& st) {
-    int planes = st.plane_count;
-    if (planes > st.plane_x.upper()) planes = st.plane_x.upper();
-    return planes;
-}
-
-// Wedge plane `p` laid over the surface at the nodes of rows first_row..
-// last_row and columns first_col..last_col (within the grid). Each node is
-// laid by itself. (`p` is a copy, which the stores to the grids cannot alias.)
-void lay_wedge_plane(State& st, const WedgePlane p, int first_row, int last_row, int first_col, int last_col,
-                     bool with_angles) {
-    const int ns = st.surface_count;
-    const int nl = st.layer_count;
-    for (int i = first_row; i <= last_row; ++i) {
-        const double x = grid_node_x(st, i);
-        const double zrow = p.pz - p.sx * (x - p.px);
-        const float* zg = st.surface_elevation.row(nl, i);
-        float* zs = st.surface_elevation.row(ns, i);
-        std::int16_t* disc = st.col_discontinuity.row(i);
-        float* incx = st.col_base_inclination_x.row(i);
-        float* incy = st.col_base_inclination_y.row(i);
-        float* slope_x = st.col_base_slope_x.row(i);
-        float* slope_y = st.col_base_slope_y.row(i);
-        for (int j = first_col; j <= last_col; ++j) {
-            const double y = grid_node_y(st, j);
-            const float z = static_cast<float>(zrow - p.sy * (p.py - y));
-            // A tie goes to the later plane.
-            if (z >= zs[j]) {
-                zs[j] = z;
-                if (with_angles) {
-                    incx[j] = p.stored_ax;
-                    incy[j] = p.ay;
-                }
-                slope_x[j] = p.stored_sx;
-                slope_y[j] = p.stored_sy;
-                disc[j] = p.code;
-                if (zs[j] > zg[j]) zs[j] = zg[j];
-            }
-        }
-    }
-}
-
-// The wedge planes laid over the surface at the nodes of rows first_row..
-// last_row and columns first_col..last_col (within the grid).
-void lay_wedge_planes(State& st, int first_row, int last_row, int first_col, int last_col, bool with_angles) {
-    const int planes = wedge_plane_count(st);
-    for (int n = 1; n <= planes; ++n) {
-        lay_wedge_plane(st, wedge_plane(st, n), first_row, last_row, first_col, last_col, with_angles);
-        st.node_x = grid_node_x(st, st.grid_rows);
-        st.node_y = grid_node_y(st, st.grid_cols);
-    }
-}
-
-}  // namespace
-
-void build_wedge_surface(State& st) {
-    st.sliding_surface_from_grid_file = kFalse;
-    BusyPointer& pointer = pointer_or_silent(st.services.pointer);
-    pointer.show_busy();
-    if (grid_ready(st)) {
-        const int ns = st.surface_count;
-        if (st.surface_type == 2) {
-            for (int i = 1; i <= st.grid_rows; ++i) {
-                float* zs = st.surface_elevation.row(ns, i);
-                for (int j = 1; j <= st.grid_cols; ++j) zs[j] = kWedgeStart;
-            }
-        }
-        lay_wedge_planes(st, 1, st.grid_rows, 1, st.grid_cols, true);
-    }
-    pointer.restore();
-}
-
-void build_wedge_surface(State& st, const ColumnReach& box, bool with_angles) {
-    st.sliding_surface_from_grid_file = kFalse;
-    if (!grid_ready(st)) return;
-    // Outside the box the surface is the ground: a plane there lies at or
-    // above it, or does not reach it, and the surface stays the ground.
-    lay_wedge_planes(st, std::max(box.first_row, 1), std::min(box.last_row, static_cast<int>(st.grid_rows)),
-                     std::max(box.first_col, 1), std::min(box.last_col, static_cast<int>(st.grid_cols)), with_angles);
-}
-
 // ---------------------------------------------------------------------------
 // Preparation
-
-namespace {
-void base_inclinations_in(State& st, const ColumnReach& box, bool with_angles = true);
-}  // namespace
 
 void compute_base_inclinations(State& st) {
     BusyPointer& pointer = pointer_or_silent(st.services.pointer);
@@ -453,7 +158,7 @@ void compute_base_inclinations(State& st) {
     pointer.restore();
 }
 
-namespace {
+namespace surface_parts {
 
 // Whether layer `layer` (below the ground) is a hard layer.
 bool is_hard_layer(const State& st, int layer) { return st.material_friction_angle(layer) > 80.0f; }
@@ -469,14 +174,14 @@ void cut_tension_crack(State& st, const ColumnReach& box) {
     const int cols = st.grid_cols;
     st.tension_crack_too_deep = kFalse;
     const int mode = st.tension_crack_mode;
-    if (mode == 0) {
+    if (mode == kCrackNone) {
         for (int i = 1; i <= rows; ++i) {
             st.row_crack_thrust(i) = 0.0f;
             st.row_crack_thrust_z(i) = 0.0f;
         }
         return;
     }
-    if (mode == 2) {
+    if (mode == kCrackByDepth) {
         const double c =
             round_half_even((static_cast<double>(st.grid_xmax) - st.grid_xmin) / static_cast<double>(st.grid_dx) / 2.0);
         // Row 0 is no row: row 1 is taken, as it is when the spacing gives no
@@ -532,7 +237,7 @@ void cut_tension_crack(State& st, const ColumnReach& box) {
     }
 }
 
-}  // namespace
+}  // namespace surface_parts
 
 void prepare_sliding_surface(State& st) {
     busy_if_not_already(st);
@@ -571,7 +276,7 @@ void prepare_sliding_surface(State& st) {
 }
 
 bool trial_reach_applies(const State& st) {
-    if (st.surface_type != 1) return false;
+    if (st.surface_type != kSurfaceEllipsoid) return false;
     for (int layer = 1; layer <= st.layer_count - 1 && layer <= 100; ++layer)
         if (is_hard_layer(st, layer)) return false;
     return true;
@@ -584,21 +289,6 @@ void prepare_sliding_surface(State& st, const ColumnReach& box) {
 
 // ---------------------------------------------------------------------------
 // Axis of rotation
-
-void ready_general_surface(State& st) {
-    st.surface_type = 4;
-    prepare_sliding_surface(st);
-    compute_base_inclinations(st);
-    compute_rotation_axis(st);
-}
-
-void ready_sliding_surface_from_grid_file(State& st) {
-    rebuild_surfaces_below_sliding_surface(st);
-    ready_general_surface(st);
-    st.sliding_surface_defined = kTrue;
-    st.sliding_surface_from_grid_file = kTrue;
-    st.pending_action = kPendingNone;
-}
 
 namespace {
 
@@ -649,85 +339,11 @@ void set_rotation_axis(State& st, int jc, int jt, float zc, float zt, LowestInCo
 
 }  // namespace
 
-namespace {
-void rotation_axis_in(State& st, const ColumnReach& box, const GroundLift& lift);
-}  // namespace
-
 void compute_rotation_axis(State& st) {
     if (grid_ready(st)) rotation_axis_in(st, whole_grid(st.grid_rows, st.grid_cols), GroundLift{});
 }
 
-// ---------------------------------------------------------------------------
-// Trials of composite surfaces and hard layers
-
-bool trial_box_applies(const State& st) { return st.surface_type == 1 || st.surface_type == 3; }
-
 namespace {
-
-void find_lifted_nodes(const State& st, GroundLift& lift) {
-    if (!grid_ready(st)) return;
-    const int nl = st.layer_count;
-    const int rows = st.grid_rows;
-    const int cols = st.grid_cols;
-    for (int layer = 1; layer <= nl - 1; ++layer)
-        if (is_hard_layer(st, layer)) lift.any_hard_layer = true;
-    lift.row_first.assign(static_cast<std::size_t>(rows) + 2, 0);
-    if (!lift.any_hard_layer) return;
-    // Row by row, the hard layers in the order prepare_sliding_surface takes
-    // them, on a node that holds the ground.
-    std::vector<float> z(static_cast<std::size_t>(cols) + 1);
-    std::vector<char> lifted(static_cast<std::size_t>(cols) + 1);
-    for (int i = 1; i <= rows; ++i) {
-        lift.row_first[static_cast<std::size_t>(i)] = static_cast<int>(lift.nodes.size());
-        const float* zg = st.surface_elevation.row(nl, i);
-        std::copy(zg + 1, zg + cols + 1, z.begin() + 1);
-        std::fill(lifted.begin(), lifted.end(), 0);
-        for (int layer = 1; layer <= nl - 1; ++layer) {
-            if (!is_hard_layer(st, layer)) continue;
-            const float* top = st.surface_elevation.row(layer, i);
-            for (int j = 1; j <= cols; ++j) {
-                if (z[static_cast<std::size_t>(j)] <= top[j]) {
-                    z[static_cast<std::size_t>(j)] = static_cast<float>(static_cast<double>(top[j]) + 0.01);
-                    lifted[static_cast<std::size_t>(j)] = 1;
-                }
-            }
-        }
-        for (int j = 1; j <= cols; ++j) {
-            const float zl = z[static_cast<std::size_t>(j)];
-            const float d = zg[j] - zl;
-            if (lifted[static_cast<std::size_t>(j)] != 0 || !(d == 0.0f))
-                lift.nodes.push_back(GroundLift::Node{i, j, zl, lifted[static_cast<std::size_t>(j)] != 0});
-        }
-    }
-    lift.row_first[static_cast<std::size_t>(rows) + 1] = static_cast<int>(lift.nodes.size());
-}
-
-}  // namespace
-
-void find_ground_lift(const State& st, GroundLift& out) {
-    // Made aside and handed over whole: a search that runs out of memory here
-    // finds them again at its next trial.
-    out = GroundLift{};
-    GroundLift lift;
-    find_lifted_nodes(st, lift);
-    lift.made = true;
-    out = std::move(lift);
-}
-
-namespace {
-
-// The box clipped to the grid.
-ColumnReach clipped(const State& st, const ColumnReach& box) {
-    return ColumnReach{std::max(box.first_row, 1), std::min(box.last_row, static_cast<int>(st.grid_rows)),
-                       std::max(box.first_col, 1), std::min(box.last_col, static_cast<int>(st.grid_cols))};
-}
-
-// Whether a hard layer lifts the surface at a ground node outside the box.
-bool lifts_outside(const GroundLift& lift, const ColumnReach& box) {
-    for (const GroundLift::Node& n : lift.nodes)
-        if (n.lifted && !box.holds(n.row, n.col)) return true;
-    return false;
-}
 
 // The surface at node (i, j) as prepare_sliding_surface has it after the lift:
 // what the trial built within the box, the lifted ground outside it.
@@ -740,13 +356,17 @@ float lifted_surface_at(const State& st, const GroundLift& lift, const ColumnRea
     return st.surface_elevation(i, j, st.layer_count);
 }
 
+}  // namespace
+
+namespace surface_parts {
+
 // The axis of rotation of the lifted surface: the box holds the trial's
 // nodes, every other node the lifted ground. The sums run over the nodes in
 // the order the whole grid's do (a node whose share is 0 adds nothing). Over
 // the whole grid (and nothing lifted outside it), what compute_rotation_axis
 // does.
 void rotation_axis_in(State& st, const ColumnReach& box, const GroundLift& lift) {
-    if (st.surface_type == 1) return;  // a single ellipsoid keeps its centre
+    if (st.surface_type == kSurfaceEllipsoid) return;  // a single ellipsoid keeps its centre
     const int ns = st.surface_count;
     const int nl = st.layer_count;
     const int rows = st.grid_rows;
@@ -870,139 +490,7 @@ void base_inclinations_in(State& st, const ColumnReach& box, bool with_angles) {
     inclinations_in_rows(st, box, box.first_row, box.last_row, with_angles);
 }
 
-// The surface within rows first_row..last_row of the box kept 0.01 above the
-// top of every hard layer it reaches, each node by itself; whether any was
-// lifted.
-bool lift_above_hard_layers(State& st, const ColumnReach& box, int first_row, int last_row) {
-    const int ns = st.surface_count;
-    const int nl = st.layer_count;
-    bool lifted = false;
-    for (int layer = 1; layer <= nl - 1; ++layer) {
-        if (!is_hard_layer(st, layer)) continue;
-        for (int i = first_row; i <= last_row; ++i) {
-            const float* top = st.surface_elevation.row(layer, i);
-            float* zs = st.surface_elevation.row(ns, i);
-            std::int16_t* disc = st.col_discontinuity.row(i);
-            for (int j = box.first_col; j <= box.last_col; ++j) {
-                if (zs[j] <= top[j]) {
-                    zs[j] = static_cast<float>(static_cast<double>(top[j]) + 0.01);
-                    disc[j] = 0;
-                    lifted = true;
-                }
-            }
-        }
-    }
-    return lifted;
-}
-
-}  // namespace
-
-void prepare_sliding_surface(State& st, const ColumnReach& box, const GroundLift& lift, bool with_angles) {
-    if (!grid_ready(st) || !rows_ready(st)) return;
-    const ColumnReach b = clipped(st, box);
-    // Hard layers: within the box as on the whole grid; outside it the
-    // surface is the ground, lifted where find_ground_lift found it.
-    bool lifted = lift_above_hard_layers(st, b, b.first_row, b.last_row);
-    if (!lifted) lifted = lifts_outside(lift, b);
-    if (lifted) {
-        // The lifted ground outside the box goes back to the ground when the
-        // inclinations are computed; the axis sees it first.
-        rotation_axis_in(st, b, lift);
-        base_inclinations_in(st, b, with_angles);
-    }
-    cut_tension_crack(st, box);
-}
-
-namespace {
-
-// The rows of a trial's surface built in bands: the nodes of `ground` put back
-// to the ground, then the ellipsoid over the box, the wedge planes of a
-// composite surface and the lift above the hard layers, each node in the order
-// the builders take it, by the one band that holds its row.
-class TrialSurfaceRows final : public RowBands::Work {
-public:
-    TrialSurfaceRows(State& st, const ColumnReach& ground, bool ground_angles, const ColumnReach& box, bool with_angles,
-                     bool planes, bool lift)
-        : st_(st), ground_(ground), box_(box), ground_angles_(ground_angles), with_angles_(with_angles), lift_(lift) {
-        if (planes) {
-            plane_count_ = wedge_plane_count(st);
-            for (int n = 1; n <= plane_count_; ++n) planes_[static_cast<std::size_t>(n - 1)] = wedge_plane(st, n);
-        }
-    }
-    void rows(int first_row, int last_row) override {
-        const int gfirst = std::max(first_row, ground_.first_row), glast = std::min(last_row, ground_.last_row);
-        if (gfirst <= glast)
-            restore_ground_nodes(st_, ColumnReach{gfirst, glast, ground_.first_col, ground_.last_col}, ground_angles_);
-        const int first = std::max(first_row, box_.first_row), last = std::min(last_row, box_.last_row);
-        if (first > last) return;
-        build_ellipsoid_nodes(st_, ColumnReach{first, last, box_.first_col, box_.last_col}, with_angles_);
-        for (int n = 0; n < plane_count_; ++n)
-            lay_wedge_plane(st_, planes_[static_cast<std::size_t>(n)], first, last, box_.first_col, box_.last_col,
-                            with_angles_);
-        if (lift_ && lift_above_hard_layers(st_, box_, first, last)) lifted_.store(true, std::memory_order_relaxed);
-    }
-    bool lifted() const { return lifted_.load(std::memory_order_relaxed); }
-
-private:
-    State& st_;
-    const ColumnReach ground_, box_;  // clipped to the grid
-    const bool ground_angles_, with_angles_, lift_;
-    int plane_count_ = 0;
-    std::array<WedgePlane, decltype(State::plane_x)::upper()> planes_{};
-    std::atomic<bool> lifted_{false};
-};
-
-long long nodes_of(const ColumnReach& box) {
-    if (box.empty()) return 0;
-    return static_cast<long long>(box.last_row - box.first_row + 1) * (box.last_col - box.first_col + 1);
-}
-
-}  // namespace
-
-void build_trial_surface(State& st, const ColumnReach& ground, bool ground_angles, const ColumnReach& box,
-                         bool with_angles, const GroundLift& lift, RowHelp* help) {
-    st.tension_crack_too_deep = kFalse;
-    const bool reach = trial_reach_applies(st);
-    const bool ready = grid_ready(st);
-    const bool prepared = ready && rows_ready(st);
-    const ColumnReach b = clipped(st, box);
-    bool lifted = false;
-    if (ready) {
-        st.sliding_surface_from_grid_file = kFalse;
-        const ColumnReach g = clipped(st, ground);
-        TrialSurfaceRows work(st, g, ground_angles, b, with_angles, !reach && st.surface_type == 3, !reach && prepared);
-        int first = st.grid_rows + 1, last = 0;
-        for (const ColumnReach* r : {&g, &b}) {
-            if (r->empty()) continue;
-            first = std::min(first, r->first_row);
-            last = std::max(last, r->last_row);
-        }
-        share_rows(help, first, last, nodes_of(g) + nodes_of(b), work);
-        lifted = work.lifted();
-        st.node_x = grid_node_x(st, st.grid_rows);
-        st.node_y = grid_node_y(st, st.grid_cols);
-    }
-    st.moment_centre_y = st.trial_centre_y;
-    st.moment_centre_z = st.trial_centre_z;
-    if (!prepared) return;
-    if (!reach) {
-        if (!lifted) lifted = lifts_outside(lift, b);
-        if (lifted) {
-            // The lifted ground outside the box goes back to the ground when the
-            // inclinations are computed; the axis sees it first. The axis adds
-            // its sums node after node, here; the nodes are lowered, then
-            // inclined from their lowered neighbours, in bands.
-            rotation_axis_in(st, b, lift);
-            if (!b.empty()) {
-                RowsBy lowered([&](int first, int last) { lower_to_ground(st, b, first, last); });
-                share_rows(help, b.first_row, b.last_row, nodes_of(b), lowered);
-                RowsBy inclined([&](int first, int last) { inclinations_in_rows(st, b, first, last, with_angles); });
-                share_rows(help, b.first_row, b.last_row, nodes_of(b), inclined);
-            }
-        }
-    }
-    cut_tension_crack(st, box);
-}
+}  // namespace surface_parts
 
 // ---------------------------------------------------------------------------
 // Check
@@ -1090,41 +578,31 @@ void reset_force_results(State& st) {
     }
 }
 
-}  // namespace vek
-
-namespace vek {
-
-std::string aspect_ratio_refusal(std::string_view cell, float ratio) {
-    if (ratio > 0.0f && std::isfinite(ratio)) return {};
-    return std::string(cell) + ": the aspect ratio must be greater than 0 (it is " + plain_text(ratio) +
-           "). The ellipsoid is not built.";
-}
-
 void rebuild_surfaces_keeping_sliding_surface(State& st) {
     rebuild_all_surfaces(st);
     if (st.sliding_surface_defined == kFalse || !grid_ready(st)) return;
     const bool from_sections = st.surface_input_method(st.surface_count) == 0;
-    const bool general = st.surface_type == 4 || st.surface_type == 5;
+    const bool general = is_general_surface(st.surface_type);
     // The rebuild leaves a surface read from its grid file as it was.
     if (general && (!from_sections || st.sliding_surface_from_grid_file != kFalse)) return;
     switch (st.surface_type) {
-    case 1:
+    case kSurfaceEllipsoid:
         clear_sliding_surface(st);
         build_ellipsoid_surface(st);
         prepare_sliding_surface(st);
         return;
-    case 2:
-    case 3:
+    case kSurfaceWedge:
+    case kSurfaceCompositeEllipsoid:
         clear_sliding_surface(st);
-        if (st.surface_type == 3) build_ellipsoid_surface(st);
+        if (st.surface_type == kSurfaceCompositeEllipsoid) build_ellipsoid_surface(st);
         build_wedge_surface(st);
         prepare_sliding_surface(st);
         compute_rotation_axis(st);
         return;
-    case 4:
-    case 5:
+    case kSurfaceGeneral:
+    case kSurfaceCompositeGeneral:
         if (section_without_sliding_line(st) != 0) break;
-        if (st.surface_type == 4) {
+        if (st.surface_type == kSurfaceGeneral) {
             ready_general_surface(st);
         } else {
             compute_base_inclinations(st);

@@ -2,8 +2,10 @@
 
 #include "analysis/sliding_surface.h"
 #include "editors/section_editor_port.h"
+#include "model/help_topics.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/project_holds.h"
 #include "model/state.h"
 #include "model/view_codes.h"
@@ -16,7 +18,7 @@ namespace vek {
 
 using namespace input_method;
 
-GeneralSurfaceTable::GeneralSurfaceTable(State& st) : SurfaceTable(st, kRows, kName, kHelpGeneral) {
+GeneralSurfaceTable::GeneralSurfaceTable(State& st) : SurfaceTable(st, kRows, kName, kTopicGeneralSurface) {
     CellTableConfig c = base_config("");
     c.past_last = PastLast::Stop;
     c.scrolls = false;
@@ -37,7 +39,7 @@ int GeneralSurfaceTable::method() const {
 }
 
 int GeneralSurfaceTable::help_context() const {
-    return st_.pending_action == kPendingCompositeGeneral ? kHelpComposite : kHelpGeneral;
+    return st_.pending_action == kPendingCompositeGeneral ? kTopicCompositeGeneralWedge : kTopicGeneralSurface;
 }
 
 void GeneralSurfaceTable::load() {
@@ -140,7 +142,7 @@ void GeneralSurfaceTable::continue_chain() {
             built = true;
         }
     }
-    st_.surface_type = 4;
+    st_.surface_type = kSurfaceGeneral;
     st_.sliding_surface_defined = kTrue;
 
     if (!from_file) {

@@ -36,8 +36,6 @@ public:
     static constexpr const char* kName = "vek_general";
     static constexpr int kRows = 1;
     static constexpr int kMethods = 2;  // no constant depth
-    static constexpr int kHelpGeneral = 48;
-    static constexpr int kHelpComposite = 50;
     explicit GeneralSurfaceTable(State& st);
 
     void load() override;

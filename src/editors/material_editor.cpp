@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "model/help_topics.h"
 #include "model/main_window_port.h"
 #include "model/physical_bounds.h"
 #include "model/state.h"
@@ -453,6 +454,6 @@ void MaterialEditor::cancel_clicked() {
     hold_.release();
 }
 
-void MaterialEditor::help_clicked() { dialogs_or_silent(st_.services.dialogs).help(kMaterialHelpContext); }
+void MaterialEditor::help_clicked() { dialogs_or_silent(st_.services.dialogs).help(kTopicMaterials); }
 
 }  // namespace vek

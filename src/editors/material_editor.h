@@ -27,7 +27,6 @@ struct State;
 inline constexpr int kMaterialRows = 13;
 inline constexpr int kMaterialColumns = 4;
 inline constexpr int kMaterialReachableItems = 50;
-inline constexpr int kMaterialHelpContext = 27;
 inline constexpr int kMaterialSlots = 100;  // the project's material records 1..100
 
 // Rows of the table.

@@ -4,6 +4,7 @@
 
 #include "analysis/sliding_surface.h"
 #include "editors/section_editor_port.h"
+#include "model/help_topics.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
 #include "model/rebuild.h"
@@ -216,6 +217,6 @@ void SectionPositionsTable::discard() {
     closed_ = true;
 }
 
-void SectionPositionsTable::help() { dialogs(st_).help(kHelpContext); }
+void SectionPositionsTable::help() { dialogs(st_).help(kTopicSectionPositions); }
 
 }  // namespace vek

@@ -34,7 +34,6 @@ class SectionPositionsTable {
 public:
     static constexpr const char* kName = "vek_sections";
     static constexpr int kRows = 8;
-    static constexpr int kHelpContext = 31;
     static constexpr int kListRoom = 36;
 
     explicit SectionPositionsTable(State& st);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/sliding_surface.h"
+#include "model/help_topics.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
 #include "model/rebuild.h"
@@ -165,7 +166,7 @@ bool SurfaceTable::any_layer_from_sections() const {
 
 // ---- vek_inputm ---------------------------------------------------------------------
 
-LayerSurfacesTable::LayerSurfacesTable(State& st) : SurfaceTable(st, kRows, kName, kHelpContext) {
+LayerSurfacesTable::LayerSurfacesTable(State& st) : SurfaceTable(st, kRows, kName, kTopicLayerSurfaces) {
     CellTableConfig c = base_config("Do you wish to add a material layer?");
     // Rows are drawn from the bottom up: Up and Tab go to the layer above.
     c.keys = KeyMap{KeyAction::NextItem, KeyAction::PreviousItem, KeyAction::Ignore,
@@ -309,7 +310,7 @@ void LayerSurfacesTable::on_closing() {
 
 // ---- vek_piezom ---------------------------------------------------------------------
 
-PiezoSurfacesTable::PiezoSurfacesTable(State& st) : SurfaceTable(st, kRows, kName, kHelpContext) {
+PiezoSurfacesTable::PiezoSurfacesTable(State& st) : SurfaceTable(st, kRows, kName, kTopicPiezometricSurfaces) {
     CellTableConfig c = base_config("Do you wish to add a piezo surface?");
     c.keys = KeyMap{KeyAction::PreviousItem, KeyAction::NextItem, KeyAction::Ignore,
                     KeyAction::Ignore,       KeyAction::NextItem, KeyAction::NextItem};

@@ -132,7 +132,6 @@ class LayerSurfacesTable : public SurfaceTable {
 public:
     static constexpr const char* kName = "vek_inputm";
     static constexpr int kRows = 10;
-    static constexpr int kHelpContext = 29;
     explicit LayerSurfacesTable(State& st);
 
     void load() override;
@@ -161,7 +160,6 @@ class PiezoSurfacesTable : public SurfaceTable {
 public:
     static constexpr const char* kName = "vek_piezom";
     static constexpr int kRows = 5;
-    static constexpr int kHelpContext = 30;
     explicit PiezoSurfacesTable(State& st);
 
     void load() override;

@@ -7,6 +7,7 @@
 
 #include "model/grid_file.h"
 #include "model/physical_bounds.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/numtext.h"
 #include "platform/work_threads.h"
@@ -36,9 +37,10 @@ void check_loads(State& st) {
     };
     out("The unit weight of water", st.water_unit_weight, kNotNegativeBound);
     out("The earthquake acceleration", st.earthquake_acceleration, kEarthquakeBound);
-    if (st.tension_crack_mode == 1 || st.tension_crack_mode == 2)
+    if (st.tension_crack_mode == kCrackAtY || st.tension_crack_mode == kCrackByDepth)
         out("The water in the tension crack", st.tension_crack_water_percent, kCrackWaterBound);
-    if (st.tension_crack_mode == 2) out("The depth of the tension crack", st.tension_crack_depth, kNotNegativeBound);
+    if (st.tension_crack_mode == kCrackByDepth)
+        out("The depth of the tension crack", st.tension_crack_depth, kNotNegativeBound);
 }
 
 // A negative pore-pressure value stands for minus a piezometric surface number;

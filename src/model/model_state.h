@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/arrays.h"
+#include "model/project_codes.h"
 
 namespace vek {
 
@@ -151,7 +152,7 @@ struct ModelState : GridArrays {
     Fixed1<float, 100> plane_dip, plane_dip_direction;
 
     // Tension crack.
-    std::int16_t tension_crack_mode = 0;
+    std::int16_t tension_crack_mode = kCrackNone;
     float tension_crack_y = 0, tension_crack_depth = 0, tension_crack_water_percent = 0;
 
     // Sliding-surface definition.
@@ -170,7 +171,7 @@ struct ModelState : GridArrays {
     // Working state of the sliding surface and its set-up.
     float trial_centre_x = 0, trial_centre_y = 0, trial_centre_z = 0, trial_aspect_ratio = 0;
     float trial_radius = 0;
-    std::int16_t surface_type = 0;
+    std::int16_t surface_type = kSurfaceNone;
     Flag sliding_surface_defined = kFalse;
     // True while the sliding-surface slot holds the surface read from its grid
     // file (every other builder of the slot clears it).

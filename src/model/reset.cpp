@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/project_revision.h"
 #include "model/state.h"
 
@@ -75,7 +76,7 @@ void clear_data_set(State& st) {
         }
     }
 
-    st.tension_crack_mode = 0;
+    st.tension_crack_mode = kCrackNone;
     st.tension_crack_y = 0;
     st.tension_crack_depth = 0;
     st.tension_crack_water_percent = 0;

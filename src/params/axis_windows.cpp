@@ -1,6 +1,7 @@
 #include "params/axis_windows.h"
 
 #include "analysis/sliding_surface.h"
+#include "model/help_topics.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
 #include "model/rebuild.h"
@@ -140,8 +141,7 @@ void TwoCellWindow::help_clicked() { dialogs_or_silent(st_.services.dialogs).hel
 
 // ---- interpolation method ---------------------------------------------------------
 
-InterpolationMethod::InterpolationMethod(State& st)
-    : TwoCellWindow(st, kInterpolationHelpContext, kInterpolationCaption) {}
+InterpolationMethod::InterpolationMethod(State& st) : TwoCellWindow(st, kTopicInterpolation, kInterpolationCaption) {}
 
 int InterpolationMethod::code() const { return st_.interpolation_method; }
 void InterpolationMethod::set_code(int option) { st_.interpolation_method = static_cast<std::int16_t>(option); }
@@ -187,7 +187,7 @@ void InterpolationMethod::after_store_closed() {
 
 // ---- tension crack ----------------------------------------------------------------
 
-TensionCrack::TensionCrack(State& st) : TwoCellWindow(st, kTensionCrackHelpContext, kTensionCrackCaption) {}
+TensionCrack::TensionCrack(State& st) : TwoCellWindow(st, kTopicTensionCrack, kTensionCrackCaption) {}
 
 int TensionCrack::code() const { return st_.tension_crack_mode; }
 void TensionCrack::set_code(int option) { st_.tension_crack_mode = static_cast<std::int16_t>(option - 1); }

@@ -107,7 +107,6 @@ protected:
 };
 
 inline constexpr const char* kInterpolationCaption = "Interpolation Method";
-inline constexpr int kInterpolationHelpContext = 26;
 
 class InterpolationMethod : public TwoCellWindow {
 public:
@@ -126,7 +125,6 @@ private:
 };
 
 inline constexpr const char* kTensionCrackCaption = "Tension Crack";
-inline constexpr int kTensionCrackHelpContext = 39;
 inline constexpr const char* kCrackYHeading = "Y-coordinate of Tension Crack:";
 inline constexpr const char* kCrackDepthHeading = "Tension crack depth:";
 inline constexpr const char* kCrackWaterHeading = "% Tension crack filled by water:";

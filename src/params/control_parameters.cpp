@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/help_topics.h"
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
 #include "model/rebuild.h"
@@ -304,6 +305,6 @@ bool ControlParameters::continue_clicked() {
     return true;
 }
 
-void ControlParameters::help_clicked() { dialogs_or_silent(st_.services.dialogs).help(kControlHelpContext); }
+void ControlParameters::help_clicked() { dialogs_or_silent(st_.services.dialogs).help(kTopicControlParameters); }
 
 }  // namespace vek

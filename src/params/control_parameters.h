@@ -27,7 +27,6 @@ namespace vek {
 struct State;
 
 inline constexpr int kControlCells = 15;
-inline constexpr int kControlHelpContext = 25;
 inline constexpr const char* kControlCaption = "Control Parameters";
 
 // The cells.

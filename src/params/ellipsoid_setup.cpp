@@ -4,6 +4,7 @@
 
 #include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/project_holds.h"
 #include "model/section_row.h"
 #include "model/setup_records.h"
@@ -79,7 +80,7 @@ bool continue_ellipsoid(State& st) {
     }
 
     st.sliding_surface_defined = kTrue;
-    st.surface_type = 1;
+    st.surface_type = kSurfaceEllipsoid;
     prepare_sliding_surface(st);
     compute_max_force(st);
     draw_surface_view(st, st.surface_count);

@@ -12,10 +12,6 @@ namespace vek {
 
 struct State;
 
-// Help topics of the window: the composite chain, and the single ellipsoid.
-inline constexpr int kEllipsoidHelpComposite = 49;
-inline constexpr int kEllipsoidHelpSingle = 41;
-
 // Slots 1..5 of ellipsoid_record from the project's ellipsoid.
 void load_ellipsoid_record(State& st);
 

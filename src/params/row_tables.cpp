@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "analysis/sliding_surface.h"
+#include "model/help_topics.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/project_holds.h"
 #include "model/state.h"
 #include "model/view_codes.h"
@@ -94,7 +96,7 @@ void ExternalForcesTable::cancel() {
     views_or_silent(st_.services.views).unload_window(kName);
 }
 
-void ExternalForcesTable::help() { dialogs(st_).help(kHelpContext); }
+void ExternalForcesTable::help() { dialogs(st_).help(kTopicExternalForces); }
 
 // ---- wedge planes ------------------------------------------------------------------
 
@@ -134,9 +136,9 @@ int WedgePlanesTable::help_context() const {
     switch (st_.pending_action) {
     case kPendingCompositeEllipsoid:
     case kPendingCompositeGridSearch:
-    case kPendingCompositeAutoSearch: return 49;
-    case kPendingCompositeGeneral: return 50;
-    default: return 47;
+    case kPendingCompositeAutoSearch: return kTopicCompositeSurfaces;
+    case kPendingCompositeGeneral: return kTopicCompositeGeneralWedge;
+    default: return kTopicWedgePlanes;
     }
 }
 
@@ -163,11 +165,11 @@ void WedgePlanesTable::continue_build() {
     const bool composite = is_composite_chain(action);
     if (!composite) clear_sliding_surface(st_);
     switch (action) {
-    case kPendingCompositeGeneral: st_.surface_type = 5; break;
+    case kPendingCompositeGeneral: st_.surface_type = kSurfaceCompositeGeneral; break;
     case kPendingCompositeEllipsoid:
     case kPendingCompositeGridSearch:
-    case kPendingCompositeAutoSearch: st_.surface_type = 3; break;
-    default: st_.surface_type = 2; break;
+    case kPendingCompositeAutoSearch: st_.surface_type = kSurfaceCompositeEllipsoid; break;
+    default: st_.surface_type = kSurfaceWedge; break;
     }
     build_wedge_surface(st_);
 

@@ -25,7 +25,6 @@ class ExternalForcesTable {
 public:
     static constexpr const char* kName = "vek_ext";
     static constexpr int kFields = 5;
-    static constexpr int kHelpContext = 38;
 
     explicit ExternalForcesTable(State& st);
     void load();

@@ -6,8 +6,10 @@ namespace vek {
 
 namespace {
 
-bool is_shape_number(int n) { return n == 1 || (n >= 4 && n <= 15); }
-bool is_line_number(int n) { return n == 2 || n == 3 || n == 8 || n == 9; }
+bool is_shape_number(int n) { return n == kShapeTrialEllipse || (n >= kShapeFirstSample && n <= kShapeCentreHandle); }
+bool is_line_number(int n) {
+    return n == kLineCentreAcross || n == kLineCentreUp || n == kLineTangent || n == kLineCommonPointDown;
+}
 
 }  // namespace
 

@@ -27,6 +27,29 @@
 
 namespace vek {
 
+// The numbers of the marks (SetupMarks::shape(n), line(n)).
+inline constexpr int kShapeTrialEllipse = 1;  // Shape1: the trial ellipse
+inline constexpr int kShapeFirstSample = 4;   // Shape4: the grid search's first sample ellipse
+inline constexpr int kShapeSecondSample = 5;  // Shape5: its second
+// Shape6..Shape13: the handles of the box of centres, at its corners and the
+// middles of its edges.
+inline constexpr int kShapeUpperLeftHandle = 6;
+inline constexpr int kShapeTopHandle = 7;
+inline constexpr int kShapeUpperRightHandle = 8;
+inline constexpr int kShapeRightHandle = 9;
+inline constexpr int kShapeLowerRightHandle = 10;
+inline constexpr int kShapeBottomHandle = 11;
+inline constexpr int kShapeLowerLeftHandle = 12;
+inline constexpr int kShapeLeftHandle = 13;
+inline constexpr int kShapeFirstBoxHandle = kShapeUpperLeftHandle;
+inline constexpr int kShapeLastBoxHandle = kShapeLeftHandle;
+inline constexpr int kShapeTangentHandle = 14;  // Shape14: on the tangent-plane line or the common point
+inline constexpr int kShapeCentreHandle = 15;   // Shape15: on the centre of rotation
+inline constexpr int kLineCentreAcross = 2;     // Line2: the centre cross's horizontal arm
+inline constexpr int kLineCentreUp = 3;         // Line3: its vertical arm
+inline constexpr int kLineTangent = 8;          // Line8: the tangent plane, or the common-point cross's horizontal arm
+inline constexpr int kLineCommonPointDown = 9;  // Line9: the common-point cross's vertical arm
+
 // A mark placed by its box: left edge, top edge (the higher vertical world
 // coordinate), width and height (never negative; the box extends to the right
 // and downward).
@@ -56,7 +79,9 @@ public:
     LineMark& box_edge(int k);
     const LineMark& box_edge(int k) const;
 
-    static bool is_handle(int shape_number) { return shape_number >= 6 && shape_number <= 15; }
+    static bool is_handle(int shape_number) {
+        return shape_number >= kShapeFirstBoxHandle && shape_number <= kShapeCentreHandle;
+    }
 
     // Every mark hidden (their places kept).
     void hide_all();

@@ -4,6 +4,7 @@
 
 #include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/project_holds.h"
 #include "model/setup_records.h"
 #include "model/state.h"
@@ -73,7 +74,7 @@ bool finish_setup(State& st, std::int16_t chain, const char* search_item, const 
         return false;
     }
     st.sliding_surface_defined = kTrue;
-    st.surface_type = 1;
+    st.surface_type = kSurfaceEllipsoid;
     st.view_code = kViewIsometry;
     prepare_sliding_surface(st);
     compute_max_force(st);
@@ -142,7 +143,7 @@ bool accept_search_setup(State& st, SearchKind kind, std::string* message) {
     }
     st.trial_centre_x = st.ellipsoid_centre_x;
     st.trial_aspect_ratio = st.ellipsoid_aspect_ratio;
-    if (st.surface_type != 3) st.surface_type = 1;
+    if (st.surface_type != kSurfaceCompositeEllipsoid) st.surface_type = kSurfaceEllipsoid;
     st.sliding_surface_defined = kTrue;
     (kind == SearchKind::Grid ? st.grid_search_accepted : st.auto_search_accepted) = kTrue;
     return true;

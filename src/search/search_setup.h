@@ -23,11 +23,6 @@ struct State;
 inline constexpr int kGridSearchCells = 10;
 inline constexpr int kAutoSearchCells = 7;
 
-// Help topics: the grid search, the automatic search, the composite chains.
-inline constexpr int kGridSearchHelp = 43;
-inline constexpr int kAutoSearchHelp = 45;
-inline constexpr int kCompositeSearchHelp = 49;
-
 // The record cell a window cell shows and commits into.
 int grid_setup_record_cell(int cell, bool common_point);
 int auto_setup_record_cell(int row, bool common_point);

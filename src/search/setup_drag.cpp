@@ -55,14 +55,14 @@ DragPointer grid_pointer(DragItem item) {
 
 DragItem handle_drag(int shape_number) {
     switch (shape_number) {
-    case 6: return DragItem::UpperLeft;
-    case 7: return DragItem::TopEdge;
-    case 8: return DragItem::UpperRight;
-    case 9: return DragItem::RightEdge;
-    case 10: return DragItem::LowerRight;
-    case 11: return DragItem::BottomEdge;
-    case 12: return DragItem::LowerLeft;
-    case 13: return DragItem::LeftEdge;
+    case kShapeUpperLeftHandle: return DragItem::UpperLeft;
+    case kShapeTopHandle: return DragItem::TopEdge;
+    case kShapeUpperRightHandle: return DragItem::UpperRight;
+    case kShapeRightHandle: return DragItem::RightEdge;
+    case kShapeLowerRightHandle: return DragItem::LowerRight;
+    case kShapeBottomHandle: return DragItem::BottomEdge;
+    case kShapeLowerLeftHandle: return DragItem::LowerLeft;
+    case kShapeLeftHandle: return DragItem::LeftEdge;
     default: return DragItem::Count;
     }
 }
@@ -151,21 +151,24 @@ void place_grid_drag_marks(State& st, SetupMarks& marks, bool tangent, bool comm
         mark.visible = true;
     };
     if (tangent) {
-        show(marks.line(8), tangent_plane_line(s.left, s.width, r(kGridTangentElevation), v));
-        ShapeMark grip = marks.shape(14);
-        show(marks.shape(14), handle_on_line(grip.left, marks.line(8).y1, s.handle_w, s.handle_h));
+        show(marks.line(kLineTangent), tangent_plane_line(s.left, s.width, r(kGridTangentElevation), v));
+        ShapeMark grip = marks.shape(kShapeTangentHandle);
+        show(marks.shape(kShapeTangentHandle),
+             handle_on_line(grip.left, marks.line(kLineTangent).y1, s.handle_w, s.handle_h));
     } else if (common_point) {
         const Cross c = common_point_cross(r(kGridCommonPointY), r(kGridCommonPointZ), v, s.width);
-        show(marks.line(8), c.horizontal);
-        show(marks.line(9), c.vertical);
-        show(marks.shape(14), handle_centred_on(c.vertical.x1, c.horizontal.y1, s.handle_w, s.handle_h));
+        show(marks.line(kLineTangent), c.horizontal);
+        show(marks.line(kLineCommonPointDown), c.vertical);
+        show(marks.shape(kShapeTangentHandle),
+             handle_centred_on(c.vertical.x1, c.horizontal.y1, s.handle_w, s.handle_h));
     } else {
         const auto edges =
             centre_box_edges(r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY), r(kGridLowerRightZ), v);
         for (int k = 0; k < 4; ++k) show(marks.box_edge(k), edges[static_cast<std::size_t>(k)]);
         const auto handles = centre_box_handles(r(kGridUpperLeftY), r(kGridUpperLeftZ), r(kGridLowerRightY),
                                                 r(kGridLowerRightZ), v, s.handle_w, s.handle_h);
-        for (int n = 6; n <= 13; ++n) show(marks.shape(n), handles[static_cast<std::size_t>(n - 6)]);
+        for (int n = kShapeFirstBoxHandle; n <= kShapeLastBoxHandle; ++n)
+            show(marks.shape(n), handles[static_cast<std::size_t>(n - kShapeFirstBoxHandle)]);
     }
     marks.changed();
 }
@@ -184,7 +187,8 @@ bool SetupDrag::press(State& st, const SetupMarks& marks, double x, double y, bo
     if (view == kViewEllipsoidSetup) {
         const auto& r = st.ellipsoid_record;
         if (point_hit(x, y, r(kEllipsoidCentreY), r(kEllipsoidCentreZ), tol, v)) set(DragItem::EllipsoidCentre);
-        else if (marks.line(8).visible && tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
+        else if (marks.line(kLineTangent).visible &&
+                 tangent_line_hit(x, y, marks.line(kLineTangent).y1, marks.shape(kShapeTangentHandle), tol, v))
             set(DragItem::EllipsoidTangent);
     } else if (view == kViewGridSearchSetup) {
         const auto& r = st.grid_search_record;
@@ -200,7 +204,7 @@ bool SetupDrag::press(State& st, const SetupMarks& marks, double x, double y, bo
             }
             if (!any()) {
                 if (st.grid_search_common_point == 0 &&
-                    tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
+                    tangent_line_hit(x, y, marks.line(kLineTangent).y1, marks.shape(kShapeTangentHandle), tol, v))
                     set(DragItem::GridTangent);
                 const double z = y / v;
                 if (r(kGridUpperLeftY) <= x && x <= r(kGridLowerRightY) && r(kGridLowerRightZ) <= z &&
@@ -217,7 +221,7 @@ bool SetupDrag::press(State& st, const SetupMarks& marks, double x, double y, bo
             set(DragItem::AutoCommonPoint);
         else if (point_hit(x, y, r(kAutoStartY), r(kAutoStartZ), tol, v)) set(DragItem::StartCentre);
         else if (st.auto_search_common_point == 0 &&
-                 tangent_line_hit(x, y, v * r(kAutoTangentElevation), marks.shape(14), tol, v))
+                 tangent_line_hit(x, y, v * r(kAutoTangentElevation), marks.shape(kShapeTangentHandle), tol, v))
             set(DragItem::AutoTangent);
     }
     return any();
@@ -229,7 +233,8 @@ DragPointer SetupDrag::hover(const State& st, const SetupMarks& marks, double x,
     switch (st.view_code) {
     case kViewEllipsoidSetup: {
         const auto& r = st.ellipsoid_record;
-        if (marks.line(8).visible && tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
+        if (marks.line(kLineTangent).visible &&
+            tangent_line_hit(x, y, marks.line(kLineTangent).y1, marks.shape(kShapeTangentHandle), tol, v))
             return DragPointer::NorthSouth;
         if (point_hit(x, y, r(kEllipsoidCentreY), r(kEllipsoidCentreZ), tol, v)) return DragPointer::Move;
         return DragPointer::Default;
@@ -237,7 +242,8 @@ DragPointer SetupDrag::hover(const State& st, const SetupMarks& marks, double x,
     case kViewAutoSearchSetup: {
         const auto& r = st.auto_search_record;
         const int common = st.auto_search_common_point;
-        if (common == 0 && tangent_line_hit(x, y, v * r(kAutoTangentElevation), marks.shape(14), tol, v))
+        if (common == 0 &&
+            tangent_line_hit(x, y, v * r(kAutoTangentElevation), marks.shape(kShapeTangentHandle), tol, v))
             return DragPointer::NorthSouth;
         if (common == 1 && point_hit(x, y, r(kAutoCommonPointY), r(kAutoCommonPointZ), tol, v))
             return DragPointer::Move;
@@ -248,11 +254,12 @@ DragPointer SetupDrag::hover(const State& st, const SetupMarks& marks, double x,
         for (int n : kHandlePressOrder)
             if (handle_hit(marks.shape(n), x, y, tol, v)) return grid_pointer(handle_drag(n));
         const int common = st.grid_search_common_point;
-        if (common == 0 && tangent_line_hit(x, y, marks.line(8).y1, marks.shape(14), tol, v))
+        if (common == 0 &&
+            tangent_line_hit(x, y, marks.line(kLineTangent).y1, marks.shape(kShapeTangentHandle), tol, v))
             return DragPointer::NorthSouth;
         if (common == 1) {
-            const LineMark& h = marks.line(8);
-            const LineMark& vl = marks.line(9);
+            const LineMark& h = marks.line(kLineTangent);
+            const LineMark& vl = marks.line(kLineCommonPointDown);
             const bool on_arm = std::fabs(y - h.y1) / v < tol / v && h.x1 <= x && x <= h.x2;
             const bool on_upright = std::fabs(x - vl.x1) < tol && vl.y2 / v <= y / v && y / v <= vl.y1 / v;
             if (on_arm || on_upright) return DragPointer::Move;

@@ -45,23 +45,26 @@ double tangent_handle_left(const ShapeMark& handle, const PictureScale& s) {
 }
 
 void place_tangent_plane(SetupMarks& marks, const PictureScale& s, float t, float v) {
-    show(marks.line(8), tangent_plane_line(s.left, s.width, t, v));
-    const ShapeMark& h = marks.shape(14);
-    show(marks.shape(14), handle_on_line(tangent_handle_left(h, s), marks.line(8).y1, s.handle_w, s.handle_h));
+    show(marks.line(kLineTangent), tangent_plane_line(s.left, s.width, t, v));
+    const ShapeMark& h = marks.shape(kShapeTangentHandle);
+    show(marks.shape(kShapeTangentHandle),
+         handle_on_line(tangent_handle_left(h, s), marks.line(kLineTangent).y1, s.handle_w, s.handle_h));
 }
 
 void place_common_point(SetupMarks& marks, const PictureScale& s, float yp, float zp, float v) {
     const Cross c = common_point_cross(yp, zp, v, s.width);
-    show(marks.line(8), c.horizontal);
-    show(marks.line(9), c.vertical);
-    show(marks.shape(14), handle_centred_on(marks.line(9).x1, marks.line(8).y1, s.handle_w, s.handle_h));
+    show(marks.line(kLineTangent), c.horizontal);
+    show(marks.line(kLineCommonPointDown), c.vertical);
+    show(marks.shape(kShapeTangentHandle),
+         handle_centred_on(marks.line(kLineCommonPointDown).x1, marks.line(kLineTangent).y1, s.handle_w, s.handle_h));
 }
 
 void place_centre(SetupMarks& marks, const PictureScale& s, float y, float z, float v) {
     const Cross c = centre_cross(y, z, v, s.width);
-    show(marks.line(2), c.horizontal);
-    show(marks.line(3), c.vertical);
-    show(marks.shape(15), handle_centred_on(marks.line(3).x1, marks.line(2).y1, s.handle_w, s.handle_h));
+    show(marks.line(kLineCentreAcross), c.horizontal);
+    show(marks.line(kLineCentreUp), c.vertical);
+    show(marks.shape(kShapeCentreHandle),
+         handle_centred_on(marks.line(kLineCentreUp).x1, marks.line(kLineCentreAcross).y1, s.handle_w, s.handle_h));
 }
 
 double distance(double y1, double z1, double y2, double z2) {
@@ -74,8 +77,8 @@ void draw_grid_search_setup(State& st, bool common, bool lower, const float& y2,
     auto& r = st.grid_search_record;
 
     if (marks) {
-        marks->shape(4).visible = false;
-        marks->shape(5).visible = false;
+        marks->shape(kShapeFirstSample).visible = false;
+        marks->shape(kShapeSecondSample).visible = false;
     }
 
     // One rule a drawing; a second broken rule is put right by the next one.
@@ -102,8 +105,8 @@ void draw_grid_search_setup(State& st, bool common, bool lower, const float& y2,
     const float zc = lower ? zlr : zul;
     const double r1 = common ? distance(yul, z1, yp, zp) : static_cast<double>(z1 - t);
     const double r2 = common ? distance(ylr, zc, yp, zp) : static_cast<double>(z2 - t);
-    show(marks->shape(4), trial_ellipse(yul, z1, r1, v));
-    show(marks->shape(5), trial_ellipse(y2, z2, r2, v));
+    show(marks->shape(kShapeFirstSample), trial_ellipse(yul, z1, r1, v));
+    show(marks->shape(kShapeSecondSample), trial_ellipse(y2, z2, r2, v));
 
     if (common) place_common_point(*marks, s, yp, zp, v);
     else place_tangent_plane(*marks, s, t, v);
@@ -111,7 +114,8 @@ void draw_grid_search_setup(State& st, bool common, bool lower, const float& y2,
     const auto edges = centre_box_edges(yul, zul, ylr, zlr, v);
     for (int k = 0; k < 4; ++k) show(marks->box_edge(k), edges[static_cast<std::size_t>(k)]);
     const auto handles = centre_box_handles(yul, zul, ylr, zlr, v, s.handle_w, s.handle_h);
-    for (int n = 6; n <= 13; ++n) show(marks->shape(n), handles[static_cast<std::size_t>(n - 6)]);
+    for (int n = kShapeFirstBoxHandle; n <= kShapeLastBoxHandle; ++n)
+        show(marks->shape(n), handles[static_cast<std::size_t>(n - kShapeFirstBoxHandle)]);
     marks->changed();
 }
 
@@ -132,7 +136,7 @@ void draw_auto_search(State& st, bool common) {
     const float v = st.vertical_exaggeration;
     const double radius = common ? distance(r(kAutoStartY), r(kAutoStartZ), r(kAutoCommonPointY), r(kAutoCommonPointZ))
                                  : static_cast<double>(r(kAutoStartZ) - r(kAutoTangentElevation));
-    show(marks->shape(1), trial_ellipse(r(kAutoStartY), r(kAutoStartZ), radius, v));
+    show(marks->shape(kShapeTrialEllipse), trial_ellipse(r(kAutoStartY), r(kAutoStartZ), radius, v));
     if (common) {
         place_centre(*marks, s, r(kAutoStartY), r(kAutoStartZ), v);
         place_common_point(*marks, s, r(kAutoCommonPointY), r(kAutoCommonPointZ), v);
@@ -155,8 +159,8 @@ void draw_ellipsoid_setup(State& st) {
     auto& r = st.ellipsoid_record;
 
     if (marks) {
-        for (int n : {1, 14, 15}) marks->shape(n).visible = false;
-        for (int n : {8, 2, 3}) marks->line(n).visible = false;
+        for (int n : {kShapeTrialEllipse, kShapeTangentHandle, kShapeCentreHandle}) marks->shape(n).visible = false;
+        for (int n : {kLineTangent, kLineCentreAcross, kLineCentreUp}) marks->line(n).visible = false;
     }
 
     // The centre never lies below the tangent plane: the radius is never negative.
@@ -168,7 +172,7 @@ void draw_ellipsoid_setup(State& st) {
     const PictureScale s = picture_scale(views);
     const float v = st.vertical_exaggeration;
     const float radius = r(kEllipsoidCentreZ) - r(kEllipsoidTangentElevation);
-    show(marks->shape(1), trial_ellipse(r(kEllipsoidCentreY), r(kEllipsoidCentreZ), radius, v));
+    show(marks->shape(kShapeTrialEllipse), trial_ellipse(r(kEllipsoidCentreY), r(kEllipsoidCentreZ), radius, v));
     place_tangent_plane(*marks, s, r(kEllipsoidTangentElevation), v);
     place_centre(*marks, s, r(kEllipsoidCentreY), r(kEllipsoidCentreZ), v);
     marks->changed();
@@ -193,8 +197,8 @@ void draw_auto_search_setup_common(State& st) { draw_auto_search(st, true); }
 void hide_ellipsoid_handles(State& st) {
     SetupMarks* marks = views_or_silent(st.services.views).setup_marks();
     if (!marks) return;
-    for (int n : {14, 15}) marks->shape(n).visible = false;
-    for (int n : {8, 2, 3}) marks->line(n).visible = false;
+    for (int n : {kShapeTangentHandle, kShapeCentreHandle}) marks->shape(n).visible = false;
+    for (int n : {kLineTangent, kLineCentreAcross, kLineCentreUp}) marks->line(n).visible = false;
     marks->changed();
 }
 

@@ -9,6 +9,7 @@
 #include "analysis/column_model.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/spencer.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "render/force_arrows.h"
 
@@ -72,7 +73,7 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
         ground_outside_ = false;
         clear_sliding_surface(ctx_);
         build_ellipsoid_surface(ctx_);
-        if (ctx_.surface_type == 3) build_wedge_surface(ctx_);
+        if (ctx_.surface_type == kSurfaceCompositeEllipsoid) build_wedge_surface(ctx_);
         prepare_sliding_surface(ctx_);
         return whole_grid(ctx_.grid_rows, ctx_.grid_cols);
     }
@@ -114,7 +115,7 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
 
 void StateTrialEvaluator::solve(const ColumnReach& box) {
     ctx_.show_solution = kFalse;
-    const bool rigorous = ctx_.analysis_method == 3 || ctx_.analysis_method == 4;
+    const bool rigorous = uses_interslice_forces(ctx_.analysis_method);
     const bool whole =
         box.first_row <= 1 && box.last_row >= ctx_.grid_rows && box.first_col <= 1 && box.last_col >= ctx_.grid_cols;
     if (whole) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "model/view_codes.h"
@@ -18,10 +19,10 @@
 namespace vek {
 
 int method_of_caption(const std::string& caption) {
-    if (caption == kMethodBishop) return 1;
-    if (caption == kMethodJanbu) return 2;
-    if (caption == kMethodSpencer) return 3;
-    if (caption == kMethodMorgensternPrice) return 4;
+    if (caption == kMethodBishop) return kAnalysisBishop;
+    if (caption == kMethodJanbu) return kAnalysisJanbu;
+    if (caption == kMethodSpencer) return kAnalysisSpencer;
+    if (caption == kMethodMorgensternPrice) return kAnalysisMorgensternPrice;
     return 0;
 }
 
@@ -30,7 +31,7 @@ std::filesystem::path start_up(State& st, const std::filesystem::path& config) {
     std::filesystem::path whole = std::filesystem::absolute(config, ec);
     if (ec) whole = config;
     main_window_or_silent(st.services.main_window).set_data_menus_enabled(false);
-    st.analysis_method = 1;
+    st.analysis_method = kAnalysisBishop;
     st.section_fill_style = 0;
     (void)read_config_file(st, whole);  // a missing or damaged file is not reported
     set_default_data(st);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/numtext.h"
 #include "render/colour_text.h"
@@ -192,7 +193,7 @@ void PageWriter::result_block() {
     c_.set_font_bold(true);
     pair("Factor of Safety:", kResultValueX, pattern_text(st_.factor_of_safety, "####0.00"));
     c_.set_font_bold(false);
-    if (st_.analysis_method == 3 || st_.analysis_method == 4)
+    if (uses_interslice_forces(st_.analysis_method))
         pair("Coefficient Lambda:", kResultValueX, pattern_text(st_.lambda_coefficient, "#0.00"));
     pair("Slide Volume:", kResultValueX, pattern_text(st_.slide_volume, "####0.00"));
     pair("Slide Weight:", kResultValueX, pattern_text(st_.slide_weight, "####0.00"));
@@ -280,9 +281,9 @@ void PageWriter::table(ReportList list, const std::vector<int>& rows, int first,
 
 void PageWriter::tension_crack() {
     const int mode = st_.tension_crack_mode;
-    if (mode == 1) pair("Y-coordinate:", kCrackValueX, pattern_text(st_.tension_crack_y, "####0.00"));
-    if (mode == 2) pair("Depth:", kCrackValueX, pattern_text(st_.tension_crack_depth, "####0.00"));
-    if (mode == 1 || mode == 2)
+    if (mode == kCrackAtY) pair("Y-coordinate:", kCrackValueX, pattern_text(st_.tension_crack_y, "####0.00"));
+    if (mode == kCrackByDepth) pair("Depth:", kCrackValueX, pattern_text(st_.tension_crack_depth, "####0.00"));
+    if (mode == kCrackAtY || mode == kCrackByDepth)
         pair("% Filled by Water:", kCrackValueX, pattern_text(st_.tension_crack_water_percent, "####0.00"));
 }
 
@@ -292,7 +293,7 @@ int list_lines(ReportList list, int rows) { return list == ReportList::TensionCr
 
 int report_first_page_lines(const State& st, bool solution_shown) {
     if (!solution_shown) return kReportFirstPageLines;
-    int lines = (st.analysis_method == 3 || st.analysis_method == 4) ? 7 : 8;
+    int lines = uses_interslice_forces(st.analysis_method) ? 7 : 8;
     if (st.toe_water_thrust != 0) --lines;
     if (st.crack_water_thrust != 0) --lines;
     return lines;

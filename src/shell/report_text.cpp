@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/project_codes.h"
 #include "model/project_revision.h"
 #include "model/state.h"
 #include "platform/clock.h"
@@ -98,7 +99,7 @@ bool report_list_present(const State& st, ReportList list) {
     case ReportList::Anisotropic: return st.anisotropic_material_count > 0;
     case ReportList::NonLinear: return st.nonlinear_material_count > 0;
     case ReportList::ExternalForces: return st.external_force_count != 0;
-    case ReportList::TensionCrack: return st.tension_crack_mode != 0;
+    case ReportList::TensionCrack: return st.tension_crack_mode != kCrackNone;
     default: return false;
     }
 }
@@ -130,25 +131,25 @@ std::vector<int> report_list_rows(const State& st, ReportList list) {
 
 std::string report_surface_kind_text(const State& st) {
     switch (st.solved_surface_origin) {
-    case 1:
+    case kOriginSingleTrial:
         switch (st.surface_type) {
-        case 1: return "Single ellipsoidal sliding surface";
-        case 2: return "Multi-planar wedge surface";
-        case 4: return "General sliding surface";
+        case kSurfaceEllipsoid: return "Single ellipsoidal sliding surface";
+        case kSurfaceWedge: return "Multi-planar wedge surface";
+        case kSurfaceGeneral: return "General sliding surface";
         default: return "Composite surface";
         }
-    case 2: return "Critical surface by grid search";
-    case 3: return "Critical surface by auto search";
+    case kOriginGridSearch: return "Critical surface by grid search";
+    case kOriginAutoSearch: return "Critical surface by auto search";
     default: return "";
     }
 }
 
 std::string report_method_text(const State& st) {
     switch (st.analysis_method) {
-    case 1: return "Bishop's Method";
-    case 2: return "Janbu Method";
-    case 3: return "Spencer's Method";
-    case 4: return "Morgenstern-Price Method";
+    case kAnalysisBishop: return "Bishop's Method";
+    case kAnalysisJanbu: return "Janbu Method";
+    case kAnalysisSpencer: return "Spencer's Method";
+    case kAnalysisMorgensternPrice: return "Morgenstern-Price Method";
     default: return "";
     }
 }
@@ -247,7 +248,8 @@ std::string report_text(State& st, bool solution_shown) {
         value_line(w, "Slide Weight:", st.slide_weight, "####0.00");
         value_line(w, "Unbalanced Force:", st.unbalanced_lateral_force, "####0.00");
         value_line(w, "Sliding Surface Area:", st.sliding_surface_area, "####0.00");
-        if (st.analysis_method == 3) value_line(w, "Coefficient Lambda:", st.lambda_coefficient, "####0.000");
+        if (st.analysis_method == kAnalysisSpencer)
+            value_line(w, "Coefficient Lambda:", st.lambda_coefficient, "####0.000");
         w.text("No. of Active Columns:").comma().num(st.active_column_count).end_line();
         w.text("Rotation angle:").comma().num(st.rotation_angle).end_line();
         value_line(w, "Centre Y:", st.moment_centre_y, "####0.00");
@@ -275,12 +277,13 @@ std::string report_text(State& st, bool solution_shown) {
     }
 
     // Block D: the tension crack.
-    if (st.tension_crack_mode != 0) {
+    if (st.tension_crack_mode != kCrackNone) {
         w.end_line().end_line();
         w.line(report_list_title(ReportList::TensionCrack));
-        if (st.tension_crack_mode == 1) w.line("Y-coordinate: " + pattern_text(st.tension_crack_y, "####0.00"));
-        if (st.tension_crack_mode == 2) w.line("Depth: " + pattern_text(st.tension_crack_depth, "####0.00"));
-        if (st.tension_crack_mode == 1 || st.tension_crack_mode == 2)
+        if (st.tension_crack_mode == kCrackAtY) w.line("Y-coordinate: " + pattern_text(st.tension_crack_y, "####0.00"));
+        if (st.tension_crack_mode == kCrackByDepth)
+            w.line("Depth: " + pattern_text(st.tension_crack_depth, "####0.00"));
+        if (st.tension_crack_mode == kCrackAtY || st.tension_crack_mode == kCrackByDepth)
             w.line("% Filled by Water: " + pattern_text(st.tension_crack_water_percent, "####0.00"));
     }
     return w.take();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/arrays.h"
+#include "model/project_codes.h"
 
 namespace vek {
 
@@ -22,9 +23,9 @@ struct ShellState {
     // The warning and error list shows the input data errors (True) or the
     // solution messages (False).
     Flag errors_show_input = kFalse;
-    // Where the last shown solution came from: 1 a single trial, 2 the critical
-    // surface of a grid search, 3 of an automatic search.
-    std::int16_t solved_surface_origin = 0;
+    // Where the last shown solution came from (model/project_codes.h): a single
+    // trial, the critical surface of a grid search or of an automatic search.
+    std::int16_t solved_surface_origin = kOriginNone;
     // The negative base normal forces of the last summary, in per cent of the
     // slide weight.
     float negative_normal_percent = 0;

@@ -1,5 +1,6 @@
 #include "shell/solution_printout.h"
 
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/numtext.h"
 
@@ -38,13 +39,13 @@ PrintoutText solution_printout_text(const State& st) {
     if (st.lateral_balancing != 0.0f) return out;
     // The indices are Spencer's and Morgenstern-Price's: after Bishop's or
     // Janbu's method they would be those of a solution before.
-    if (st.analysis_method != 3 && st.analysis_method != 4) return out;
+    if (!uses_interslice_forces(st.analysis_method)) return out;
 
     out.caption = kAcceptabilityCaption;
     line("");
     line("");
-    if (st.analysis_method == 3) line("SPENCER'S METHOD");
-    if (st.analysis_method == 4) line("MORGENSTERN - PRICE METHOD");
+    if (st.analysis_method == kAnalysisSpencer) line("SPENCER'S METHOD");
+    if (st.analysis_method == kAnalysisMorgensternPrice) line("MORGENSTERN - PRICE METHOD");
     line("");
     line("Solution Acceptability Indices:", true);
     line("");

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/numtext.h"
@@ -18,15 +19,13 @@ namespace {
 
 const char* method_line(int method) {
     switch (method) {
-    case 1: return "  Bishop's Method";
-    case 2: return "  Janbu Method";
-    case 3: return "  Spencer's Method";
-    case 4: return "  Morgenstern-Price Method";
+    case kAnalysisBishop: return "  Bishop's Method";
+    case kAnalysisJanbu: return "  Janbu Method";
+    case kAnalysisSpencer: return "  Spencer's Method";
+    case kAnalysisMorgensternPrice: return "  Morgenstern-Price Method";
     default: return nullptr;
     }
 }
-
-bool interslice_method(int method) { return method == 3 || method == 4; }
 
 // Angles of the per-column arrays (radians) in degrees, with 3.14 for pi.
 double degrees(float radians) { return static_cast<double>(radians) * 180.0 / 3.14; }
@@ -68,7 +67,7 @@ std::vector<PanelLine> solution_summary_lines(const State& st) {
     if (failed) line(kNoFactorOfSafetyLine, kLarge);
     else line("  Factor of Safety: " + pattern_text(st.factor_of_safety, "####0.00"), kLarge);
     line("", kSmall);
-    if (interslice_method(st.analysis_method) && !failed)
+    if (uses_interslice_forces(st.analysis_method) && !failed)
         line("  Coefficient Lambda = " + pattern_text(st.lambda_coefficient, "#0.00"), kSmall);
     line("  Slide Volume: " + pattern_text(st.slide_volume, "####0.00"), kSmall);
     line("  Slide Weight: " + pattern_text(st.slide_weight, "####0.00"), kSmall);
@@ -164,7 +163,7 @@ std::vector<std::string> single_column_lines(const State& st, float p, float q) 
     out.push_back("   Cohesion:        " + pattern_text(st.col_cohesion(i, j), "####0.0"));
     out.emplace_back("");
     out.push_back("   Local F. of S.:   " + pattern_text(st.col_local_fs(i, j), "####0.00"));
-    if (interslice_method(st.analysis_method)) {
+    if (uses_interslice_forces(st.analysis_method)) {
         const int slot = st.surface_count + 1;
         const auto& z = st.surface_elevation;
         const float f = slot >= 0 && slot <= z.surfaces() && i <= z.rows() && j <= z.cols() ? z(i, j, slot) : 0.0f;

@@ -8,8 +8,10 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/spencer.h"
 #include "model/data_check.h"
+#include "model/project_codes.h"
 #include "model/project_revision.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
@@ -60,7 +62,7 @@ void solve_shown(State& st) {
         results_or_silent(st.services.results).show_message_list(true);
         if (st.input_error_fatal != kFalse) return;
     }
-    solve_on_picture(st, 1, true);
+    solve_on_picture(st, kOriginSingleTrial, true);
 }
 
 // Runs `solve` with solution_running set; a failure that escapes the solver is
@@ -89,7 +91,7 @@ void run_guarded(State& st, F solve) {
 }  // namespace
 
 void run_solver(State& st) {
-    if (st.analysis_method == 3 || st.analysis_method == 4) solve_spencer_morgenstern_price(st);
+    if (uses_interslice_forces(st.analysis_method)) solve_spencer_morgenstern_price(st);
     else solve_bishop_janbu(st);
 }
 
@@ -99,7 +101,7 @@ void solve_single_trial(State& st) {
 
 void solve_tentative_critical_surface(State& st) {
     // By the kind of the search that left the surface, not by the view on show.
-    const std::int16_t origin = st.search_kind_code == 10 ? 3 : 2;
+    const std::int16_t origin = st.search_kind_code == kViewAutoSearch ? kOriginAutoSearch : kOriginGridSearch;
     run_guarded(st, [&st, origin] { solve_on_picture(st, origin, false); });
 }
 

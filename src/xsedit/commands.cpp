@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "analysis/sliding_surface.h"
+#include "model/help_topics.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/project_holds.h"
 #include "model/rebuild.h"
 #include "model/state.h"
@@ -150,7 +152,7 @@ void xsedit_continue(State& st, GraphicPort& w) {
         return;
     }
     w.unload();
-    st.surface_type = 4;
+    st.surface_type = kSurfaceGeneral;
     st.sliding_surface_defined = kTrue;
     interpolate_surface_from_sections(st, ns);
     if (finish == EditorFinish::Composite) {
@@ -238,9 +240,9 @@ void xsedit_toggle_clusters(State& st, GraphicPort& w) {
 
 int xsedit_help_context(const State& st) {
     switch (xsedit_finish_of(st)) {
-    case EditorFinish::Composite: return kEditorHelpComposite;
-    case EditorFinish::General: return kEditorHelpGeneral;
-    default: return kEditorHelpLayers;
+    case EditorFinish::Composite: return kTopicCompositeGeneralWedge;
+    case EditorFinish::General: return kTopicGeneralSurface;
+    default: return kTopicCrossSectionEditor;
     }
 }
 

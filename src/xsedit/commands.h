@@ -14,11 +14,6 @@ namespace vek {
 struct State;
 class GraphicPort;
 
-// Help topics of the editor.
-inline constexpr int kEditorHelpLayers = 34;
-inline constexpr int kEditorHelpGeneral = 48;
-inline constexpr int kEditorHelpComposite = 50;
-
 // Messages of the copies.
 inline constexpr const char* kCopyCaution = "Caution";
 inline constexpr const char* kReplaceLayerQuestion =

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 
@@ -37,7 +38,7 @@ inline std::unique_ptr<State> make_project(const Grid& g) {
     st->grid_dy = g.cols > 1 ? (g.ymax - g.ymin) / static_cast<float>(g.cols - 1) : 1.0f;
     st->water_unit_weight = g.water;
     st->deg_to_rad = 3.14f / 180.0f;
-    st->analysis_method = 1;
+    st->analysis_method = kAnalysisBishop;
     for (int m = 1; m <= 100; ++m) st->material_type(m) = 1;
     allocate_grid_arrays(*st);
     return st;

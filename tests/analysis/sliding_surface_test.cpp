@@ -12,6 +12,7 @@
 
 #include "analysis/column_model.h"
 #include "analysis/sliding_surface.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/pointer.h"
@@ -76,7 +77,7 @@ void set_ellipsoid(State& st, float cx, float cy, float cz, float r, float a) {
     st.trial_centre_z = cz;
     st.trial_radius = r;
     st.trial_aspect_ratio = a;
-    st.surface_type = 1;
+    st.surface_type = kSurfaceEllipsoid;
 }
 
 TEST(EllipsoidBuilder, SphereOverFlatGroundAt15) {
@@ -271,7 +272,7 @@ TEST(WedgeBuilder, FortyFiveDegreePlaneClippedToTheGround) {
     // One row, y = 0..10; ground at 14; plane through (0, 0, 10), dip 45 toward -Y.
     auto st = make_state({1, 11, 0, 0, 0, 10}, 14.0f);
     ASSERT_TRUE(st);
-    st->surface_type = 2;
+    st->surface_type = kSurfaceWedge;
     st->plane_count = 1;
     set_plane(*st, 1, 0, 0, 10, 45, 0, 2);
     clear_sliding_surface(*st);
@@ -299,7 +300,7 @@ TEST(WedgeBuilder, FortyFiveDegreePlaneClippedToTheGround) {
 TEST(WedgeBuilder, FortyFiveDegreePlaneAtYFiveUnderHighGround) {
     auto st = make_state({1, 11, 0, 0, 0, 10}, 100.0f);
     ASSERT_TRUE(st);
-    st->surface_type = 2;
+    st->surface_type = kSurfaceWedge;
     st->plane_count = 1;
     set_plane(*st, 1, 0, 0, 10, 45, 0, 0);
     build_wedge_surface(*st);
@@ -311,7 +312,7 @@ TEST(WedgeBuilder, DipTowardPlusXFallsAcrossTheSlope) {
     // Rows x = 0, 1, 2; the plane through (0, 0, 10) dips 30 toward +X (direction 90).
     auto st = make_state({3, 3, 0, 2, 0, 2}, 100.0f);
     ASSERT_TRUE(st);
-    st->surface_type = 2;
+    st->surface_type = kSurfaceWedge;
     st->plane_count = 1;
     set_plane(*st, 1, 0, 0, 10, 30, 90, 0);
     build_wedge_surface(*st);
@@ -344,7 +345,7 @@ TEST(WedgeBuilder, TwoPlanesTakeTheHigherAndTiesGoToTheLater) {
     for (Case c : {Case{1, 2, 1, 2}, Case{2.5f, 3.5f, 2, 4}}) {
         auto st = make_state({1, 11, 0, 0, 0, 10}, 100.0f);
         ASSERT_TRUE(st);
-        st->surface_type = 2;
+        st->surface_type = kSurfaceWedge;
         st->plane_count = 2;
         set_plane(*st, 1, 0, 0, 5, 0, 0, c.disc1);
         set_plane(*st, 2, 0, 5, 5, 45, 0, c.disc2);
@@ -370,7 +371,7 @@ TEST(WedgeBuilder, TwoPlanesTakeTheHigherAndTiesGoToTheLater) {
 TEST(WedgeBuilder, TheSamePlaneTwiceGoesToTheLater) {
     auto st = make_state({2, 6, 0, 1, 0, 5}, 100.0f);
     ASSERT_TRUE(st);
-    st->surface_type = 2;
+    st->surface_type = kSurfaceWedge;
     st->plane_count = 2;
     set_plane(*st, 1, 0.3f, 1.7f, 4.1f, 27, 13, 3);
     set_plane(*st, 2, 0.3f, 1.7f, 4.1f, 27, 13, 4);
@@ -388,7 +389,7 @@ TEST(WedgeBuilder, DiscontinuityNumberBeyondTwoBytesNamesNone) {
     for (const Case& c : cases) {
         auto st = make_state({2, 6, 0, 1, 0, 5}, 100.0f);
         ASSERT_TRUE(st);
-        st->surface_type = 2;
+        st->surface_type = kSurfaceWedge;
         st->plane_count = 1;
         set_plane(*st, 1, 0.3f, 1.7f, 4.1f, 27, 13, c.number);
         build_wedge_surface(*st);
@@ -400,7 +401,7 @@ TEST(WedgeBuilder, DiscontinuityNumberBeyondTwoBytesNamesNone) {
 TEST(WedgeBuilder, WedgeWithoutPlanesLeavesTheStartingLevel) {
     auto st = make_state({2, 3, 0, 1, 0, 2}, 15.0f);
     ASSERT_TRUE(st);
-    st->surface_type = 2;
+    st->surface_type = kSurfaceWedge;
     st->plane_count = 0;
     RecordedPointer pointer;
     st->services.pointer = &pointer;
@@ -416,7 +417,7 @@ TEST(WedgeBuilder, CompositePlaneBelowTheEllipsoidChangesNothing) {
     auto st = make_state({3, 11, -4, 4, -5, 5}, 15.0f);
     ASSERT_TRUE(st);
     set_ellipsoid(*st, 0, 0, 20, 10, 2);
-    st->surface_type = 3;
+    st->surface_type = kSurfaceCompositeEllipsoid;
     clear_sliding_surface(*st);
     build_ellipsoid_surface(*st);
     std::vector<float> z, ix, iy;
@@ -447,7 +448,7 @@ TEST(WedgeBuilder, CompositePlaneAboveTheEllipsoidTakesItsNodes) {
     auto st = make_state({1, 21, 0, 0, -10, 10}, 15.0f);
     ASSERT_TRUE(st);
     set_ellipsoid(*st, 0, 0, 20, 10, 1);
-    st->surface_type = 3;
+    st->surface_type = kSurfaceCompositeEllipsoid;
     clear_sliding_surface(*st);
     build_ellipsoid_surface(*st);
     st->plane_count = 1;
@@ -472,8 +473,8 @@ std::unique_ptr<State> layered_state() {
         st->surface_elevation(1, j, 1) = -10.0f;
         st->surface_elevation(1, j, 2) = 1.0f;
     }
-    st->surface_type = 2;
-    st->tension_crack_mode = 0;
+    st->surface_type = kSurfaceWedge;
+    st->tension_crack_mode = kCrackNone;
     return st;
 }
 
@@ -589,7 +590,7 @@ TEST(Preparation, NoCrackClearsTheThrusts) {
     auto st = crack_state();
     ASSERT_TRUE(st);
     for (int i = 1; i <= 3; ++i) st->row_crack_thrust(i) = 5, st->row_crack_thrust_z(i) = 5;
-    st->tension_crack_mode = 0;
+    st->tension_crack_mode = kCrackNone;
     prepare_sliding_surface(*st);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(st->row_crack_thrust(i), 0.0f);
@@ -601,7 +602,7 @@ TEST(Preparation, NoCrackClearsTheThrusts) {
 TEST(Preparation, CrackByYRemovesTheColumnsBehindIt) {
     auto st = crack_state();
     ASSERT_TRUE(st);
-    st->tension_crack_mode = 1;
+    st->tension_crack_mode = kCrackAtY;
     st->tension_crack_y = 10;
     prepare_sliding_surface(*st);
     for (int i = 1; i <= 3; ++i) {
@@ -621,7 +622,7 @@ TEST(Preparation, CrackWithinTheFirstTwoSpacingsDoesNothing) {
     auto st = crack_state();
     ASSERT_TRUE(st);
     for (int i = 1; i <= 3; ++i) st->row_crack_thrust(i) = 123, st->row_crack_thrust_z(i) = 45;
-    st->tension_crack_mode = 1;
+    st->tension_crack_mode = kCrackAtY;
     st->tension_crack_y = 1.5f;
     prepare_sliding_surface(*st);
     for (int i = 1; i <= 3; ++i) {
@@ -641,7 +642,7 @@ TEST(Preparation, CrackByDepthFromTheMiddleRow) {
     for (int i = 1; i <= 5; ++i) slide(*st, i, 1) = 10.0f, slide(*st, i, 15) = 10.0f;
     for (int j = 2; j <= 8; ++j) slide(*st, 2, j) = 5.0f;
     for (int j = 9; j <= 14; ++j) slide(*st, 2, j) = 9.0f;
-    st->tension_crack_mode = 2;
+    st->tension_crack_mode = kCrackByDepth;
     st->tension_crack_depth = 3;
     st->tension_crack_water_percent = 100;
     st->tension_crack_y = 99;
@@ -677,7 +678,7 @@ TEST(Preparation, CrackByDepthFromARowTheGridNamesBadly) {
         for (int i = 1; i <= 5; ++i) slide(*st, i, 1) = 10.0f, slide(*st, i, 15) = 10.0f;
         st->grid_xmax = c.xmax;
         st->grid_dx = c.dx;
-        st->tension_crack_mode = 2;
+        st->tension_crack_mode = kCrackByDepth;
         st->tension_crack_depth = 3;
         st->tension_crack_water_percent = 100;
         st->tension_crack_y = 99;
@@ -698,7 +699,7 @@ TEST(Preparation, CrackByDepthOnOneRow) {
         for (int j = 2; j <= 14; ++j) slide(*st, 1, j) = 6.0f;
         slide(*st, 1, 1) = 10.0f;
         slide(*st, 1, 15) = 10.0f;
-        st->tension_crack_mode = 2;
+        st->tension_crack_mode = kCrackByDepth;
         st->tension_crack_depth = 3;
         st->tension_crack_water_percent = 50;
         prepare_sliding_surface(*st);
@@ -713,7 +714,7 @@ TEST(Preparation, CrackByDepthOnOneRow) {
 TEST(Preparation, CrackDeeperThanTheSlideKeepsThePreviousYAndWarns) {
     auto st = crack_state();
     ASSERT_TRUE(st);
-    st->tension_crack_mode = 2;
+    st->tension_crack_mode = kCrackByDepth;
     st->tension_crack_depth = 50;
     st->tension_crack_y = 12;  // from an earlier preparation
     prepare_sliding_surface(*st);
@@ -730,7 +731,7 @@ TEST(Preparation, CrackDeeperThanTheSlideKeepsThePreviousYAndWarns) {
 TEST(Preparation, CrackWarningReachesTheUserThroughTheCheck) {
     auto st = crack_state();
     ASSERT_TRUE(st);
-    st->tension_crack_mode = 2;
+    st->tension_crack_mode = kCrackByDepth;
     st->tension_crack_depth = 50;
     st->tension_crack_y = 12;
     prepare_sliding_surface(*st);
@@ -753,7 +754,7 @@ TEST(Preparation, CrackWarningReachesTheUserThroughTheCheck) {
 TEST(Preparation, ANewSurfaceDropsTheCrackWarning) {
     auto st = crack_state();
     ASSERT_TRUE(st);
-    st->tension_crack_mode = 2;
+    st->tension_crack_mode = kCrackByDepth;
     st->tension_crack_depth = 50;
     prepare_sliding_surface(*st);
     ASSERT_TRUE(st->tension_crack_too_deep);
@@ -842,7 +843,7 @@ std::unique_ptr<State> axis_state(float zm) {
     slide(*st, 1, 1) = 0.0f;
     slide(*st, 1, 11) = 0.0f;
     slide(*st, 1, 6) = zm;
-    st->surface_type = 2;
+    st->surface_type = kSurfaceWedge;
     st->moment_centre_y = -777;
     st->moment_centre_z = -777;
     return st;
@@ -877,14 +878,14 @@ TEST(RotationAxis, LeftUnchanged) {
     ASSERT_TRUE(flat);
     for (int i = 1; i <= 2; ++i)
         for (int j = 1; j <= 11; ++j) slide(*flat, i, j) = 1.0f;
-    flat->surface_type = 4;
+    flat->surface_type = kSurfaceGeneral;
     flat->moment_centre_y = -777;
     compute_rotation_axis(*flat);
     EXPECT_EQ(flat->moment_centre_y, -777.0f);
 
     // A single ellipsoid keeps its centre.
     auto ell = axis_state(-1);
-    ell->surface_type = 1;
+    ell->surface_type = kSurfaceEllipsoid;
     compute_rotation_axis(*ell);
     EXPECT_EQ(ell->moment_centre_y, -777.0f);
 
@@ -901,7 +902,7 @@ TEST(RotationAxis, TwoPlaneWedgeByHand) {
     // the toe (y 0, z 4) to the crest (y 14, z 10 - s), its middle at y 7 (z 4).
     auto st = make_state({1, 21, 0, 0, 0, 20}, 10.0f);
     ASSERT_TRUE(st);
-    st->surface_type = 2;
+    st->surface_type = kSurfaceWedge;
     st->plane_count = 2;
     set_plane(*st, 1, 0, 0, 4, 0, 0, 0);
     set_plane(*st, 2, 0, 15, 10, 45, 0, 0);
@@ -1070,10 +1071,10 @@ TEST(SlidingSurface, UnsizedGridIsLeftAlone) {
     set_ellipsoid(*st, 0, 0, 10, 5, 1);
     clear_sliding_surface(*st);
     build_ellipsoid_surface(*st);
-    st->surface_type = 2;
+    st->surface_type = kSurfaceWedge;
     st->plane_count = 1;
     build_wedge_surface(*st);
-    st->tension_crack_mode = 1;
+    st->tension_crack_mode = kCrackAtY;
     prepare_sliding_surface(*st);
     compute_base_inclinations(*st);
     compute_rotation_axis(*st);

@@ -17,6 +17,7 @@
 #include "analysis/solution_port.h"
 #include "analysis/spencer.h"
 #include "column_fixture.h"
+#include "model/project_codes.h"
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
 #include "slope_fixtures.h"
@@ -278,7 +279,7 @@ std::unique_ptr<State> hand_project(const HandCase& k) {
     st->earthquake_acceleration = 0.2f;
     st->moment_centre_y = k.yc;
     st->moment_centre_z = k.zc;
-    st->analysis_method = 3;
+    st->analysis_method = kAnalysisSpencer;
     return st;
 }
 
@@ -608,7 +609,7 @@ TEST(SpencerInterslice, HalfSineOverTheColumnsWithMass) {
     test::set_surface(*st, 1, [](double, double) { return 10.0; });
     test::set_surface(*st, 2, [](double, double) { return 10.0; });
     for (int j = 3; j <= 13; ++j) st->surface_elevation(1, j, 2) = 5;  // mass in columns 3..13 of row 1
-    st->analysis_method = 4;
+    st->analysis_method = kAnalysisMorgensternPrice;
     const double fmax = write_interslice_function(*st);
     for (int i = 1; i <= 2; ++i) {
         for (int j = 1; j <= 23; ++j) {
@@ -622,14 +623,14 @@ TEST(SpencerInterslice, HalfSineOverTheColumnsWithMass) {
     }
     EXPECT_NEAR(fmax, std::sin(3.1415 / 2), 1e-6);
 
-    st->analysis_method = 3;
+    st->analysis_method = kAnalysisSpencer;
     EXPECT_EQ(write_interslice_function(*st), 1.0);
     EXPECT_EQ(st->surface_elevation(2, 17, 3), 1.0f);
 
     // A mass one column long spans no length: the function is 1.
     test::set_surface(*st, 2, [](double, double) { return 10.0; });
     st->surface_elevation(2, 7, 2) = 5;
-    st->analysis_method = 4;
+    st->analysis_method = kAnalysisMorgensternPrice;
     EXPECT_EQ(write_interslice_function(*st), 1.0);
     EXPECT_EQ(st->surface_elevation(1, 20, 3), 1.0f);
 }

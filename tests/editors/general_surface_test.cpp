@@ -8,6 +8,7 @@
 #include "analysis/sliding_surface.h"
 #include "editors/general_surface.h"
 #include "model/interpolation.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"
@@ -33,7 +34,7 @@ TEST_P(SlidingSurfaceFromFileMark, IsClearedByEveryOtherBuilderOfTheSlot) {
     st->trial_radius = 25;
     st->trial_aspect_ratio = 1;
     st->plane_count = 1;
-    st->surface_type = 2;
+    st->surface_type = kSurfaceWedge;
     st->sliding_surface_from_grid_file = kTrue;
     GetParam().step(*st);
     EXPECT_EQ(st->sliding_surface_from_grid_file != kFalse, GetParam().still_from_file);

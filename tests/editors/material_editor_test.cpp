@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/material_editor.h"
+#include "model/help_topics.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
@@ -351,7 +352,7 @@ TEST_F(MaterialEditorTest, ContinueWaitsForARunningSolution) {
 
 TEST_F(MaterialEditorTest, HelpOpensTheEditorsTopic) {
     open();
-    dialogs.expect_help(kMaterialHelpContext);
+    dialogs.expect_help(kTopicMaterials);
     ed->help_clicked();
 }
 

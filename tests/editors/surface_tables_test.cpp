@@ -3,6 +3,7 @@
 
 #include "editor_fixtures.h"
 #include "editors/surface_tables.h"
+#include "model/help_topics.h"
 #include "model/main_window_port.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
@@ -418,7 +419,7 @@ TEST(LayerTable, HelpOpensItsTopic) {
     Fixture f(2, 0);
     LayerSurfacesTable t(*f.st);
     t.load();
-    f.dialogs.expect_help(29);
+    f.dialogs.expect_help(kTopicLayerSurfaces);
     t.help();
     EXPECT_EQ(f.dialogs.verify(), "");
 }

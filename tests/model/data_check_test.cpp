@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/data_check.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "surface_test_project.h"
 
@@ -378,38 +379,38 @@ TEST(DataCheck, ValuesBeyondPhysicalBoundsAreFatalAndNameTheirPlace) {
          {"The earthquake acceleration -0.01 is out of range (0 to 5)!"}},
         {"crack water 100 percent",
          [](State& st) {
-             st.tension_crack_mode = 1;
+             st.tension_crack_mode = kCrackAtY;
              st.tension_crack_water_percent = 100;
          },
          {}},
         {"crack water 100.1 percent",
          [](State& st) {
-             st.tension_crack_mode = 1;
+             st.tension_crack_mode = kCrackAtY;
              st.tension_crack_water_percent = 100.1f;
          },
          {"The water in the tension crack 100.1 is out of range (0 to 100 percent)!"}},
         {"crack water -0.1 percent, crack by depth",
          [](State& st) {
-             st.tension_crack_mode = 2;
+             st.tension_crack_mode = kCrackByDepth;
              st.tension_crack_water_percent = -0.1f;
          },
          {"The water in the tension crack -0.1 is out of range (0 to 100 percent)!"}},
         {"crack water 150 percent without a crack",
          [](State& st) {
-             st.tension_crack_mode = 0;
+             st.tension_crack_mode = kCrackNone;
              st.tension_crack_water_percent = 150;
          },
          {}},
         {"crack depth -0.01",
          [](State& st) {
-             st.tension_crack_mode = 2;
+             st.tension_crack_mode = kCrackByDepth;
              st.tension_crack_depth = -0.01f;
          },
          {"The depth of the tension crack -0.01 is out of range (0 or more)!"}},
-        {"crack depth 0", [](State& st) { st.tension_crack_mode = 2; }, {}},
+        {"crack depth 0", [](State& st) { st.tension_crack_mode = kCrackByDepth; }, {}},
         {"crack depth -3 with the crack by its Y",
          [](State& st) {
-             st.tension_crack_mode = 1;
+             st.tension_crack_mode = kCrackAtY;
              st.tension_crack_depth = -3;
          },
          {}},

@@ -9,6 +9,7 @@
 #include "model/data_check.h"
 #include "model/data_file.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/project_file_fixtures.h"
 #include "model/reset.h"
 #include "model/state.h"
@@ -223,7 +224,7 @@ void fill_every_field(State& st) {
         st.external_force_point_y(f) = 33.3f * b;
         st.external_force_point_z(f) = 101.75f;
     }
-    st.tension_crack_mode = 2;
+    st.tension_crack_mode = kCrackByDepth;
     st.tension_crack_y = 150;
     st.tension_crack_depth = 7.5f;
     st.tension_crack_water_percent = 50;

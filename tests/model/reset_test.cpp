@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/project_file_fixtures.h"
 #include "model/reset.h"
 #include "model/state.h"
@@ -144,7 +145,7 @@ void fill_project(State& st) {
         st.surface_depth(k) = 2;
         st.surface_grd_file(k) = "s.grd";
     }
-    st.tension_crack_mode = 2;
+    st.tension_crack_mode = kCrackByDepth;
     st.tension_crack_y = 1;
     st.tension_crack_depth = 2;
     st.tension_crack_water_percent = 50;
@@ -391,8 +392,8 @@ TEST(Reset, KeepsFileStateSettingsAndHistory) {
     st->colour_sliding_surface = "65280";
     st->recent_files(1) = "a.VEK";
     st->recent_file_count = 1;
-    st->analysis_method = 3;
-    st->surface_type = 2;
+    st->analysis_method = kAnalysisSpencer;
+    st->surface_type = kSurfaceWedge;
     st->pending_action = 2;
     st->view_code = 5;
     st->section_fill_style = 2;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/help_topics.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "params/axis_windows.h"
@@ -150,14 +152,14 @@ TEST(InterpolationMethod, AnOutOfRangeAxisIsRefusedAndAnUnknownCodeSelectsNothin
     EXPECT_FALSE(w.continue_clicked());
     EXPECT_EQ(f.closed, 0);
     EXPECT_EQ(f.st->axisymmetric_axis_x, -40.0f);
-    f.dialogs.expect_help(26);
+    f.dialogs.expect_help(kTopicInterpolation);
     w.help_clicked();
     EXPECT_EQ(f.dialogs.verify(), "");
 }
 
 TEST(TensionCrack, AReplacedProjectIsNotWrittenOver) {
     Fixture f;
-    f.st->tension_crack_mode = 1;
+    f.st->tension_crack_mode = kCrackAtY;
     TensionCrack w(*f.st);
     f.attach(w);
     w.load();
@@ -189,7 +191,7 @@ TEST(TensionCrack, ModesStoreWhatTheyOwn) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         Fixture f;
-        f.st->tension_crack_mode = 1;
+        f.st->tension_crack_mode = kCrackAtY;
         f.st->tension_crack_y = 12;
         f.st->tension_crack_depth = 3;
         f.st->tension_crack_water_percent = 80;
@@ -212,7 +214,7 @@ TEST(TensionCrack, ModesStoreWhatTheyOwn) {
 
 TEST(TensionCrack, DepthModeOpensWithItsHeadingAndNoneGreysTheCells) {
     Fixture f;
-    f.st->tension_crack_mode = 2;
+    f.st->tension_crack_mode = kCrackByDepth;
     f.st->tension_crack_depth = 6.5f;
     f.st->tension_crack_y = 30;
     f.st->tension_crack_water_percent = 25;
@@ -238,7 +240,7 @@ TEST(TensionCrack, DepthModeOpensWithItsHeadingAndNoneGreysTheCells) {
     EXPECT_EQ(f.st->tension_crack_mode, 0);
     EXPECT_EQ(f.st->tension_crack_depth, 6.5f);
     EXPECT_EQ(f.st->tension_crack_water_percent, 25.0f);
-    f.dialogs.expect_help(39);
+    f.dialogs.expect_help(kTopicTensionCrack);
     w.help_clicked();
     EXPECT_EQ(f.dialogs.verify(), "");
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/help_topics.h"
 #include "model/main_window_port.h"
 #include "model/project_revision.h"
 #include "model/reset.h"
@@ -366,7 +367,7 @@ TEST(ControlParameters, HelpAndKeys) {
     EXPECT_EQ(c.table().current_cell(), 1);
     for (int i = 0; i < 20; ++i) c.table().key_down(TableKey::Enter);
     EXPECT_EQ(c.table().current_cell(), 15);
-    f.dialogs.expect_help(25);
+    f.dialogs.expect_help(kTopicControlParameters);
     c.help_clicked();
     EXPECT_EQ(f.dialogs.verify(), "");
 }

@@ -8,6 +8,7 @@
 
 #include "analysis/sliding_surface.h"
 #include "editors/material_editor.h"
+#include "model/project_codes.h"
 #include "model/project_holds.h"
 #include "model/rebuild.h"
 #include "params/row_tables.h"
@@ -55,7 +56,7 @@ struct TwoJoints : test::ParamsProject {
         s.services.results = &results;
         s.services.solution = &solution;
         s.data_set_loaded = kTrue;
-        s.analysis_method = 2;  // Janbu's simplified method, uncorrected
+        s.analysis_method = kAnalysisJanbu;  // Janbu's simplified method, uncorrected
     }
 
     // One plane through the toe (Y 30, Z 10) rising at 20 degrees into the

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/help_topics.h"
+#include "model/project_codes.h"
+#include "model/view_codes.h"
 #include "params/row_tables.h"
 #include "params_fixture.h"
 #include "platform/numtext.h"
@@ -271,7 +274,7 @@ TEST(ForcesTable, ContinueStoresAndScalesTheArrowsCancelKeepsTheProject) {
         EXPECT_EQ(p.st->external_force_count, 2);
         EXPECT_EQ(p.st->external_force_horizontal_component(1), 1.0f);
         EXPECT_EQ(p.st->pending_action, 0);
-        p.dialogs.expect_help(38);
+        p.dialogs.expect_help(kTopicExternalForces);
         t.help();
         EXPECT_EQ(p.dialogs.verify(), "");
     }
@@ -421,7 +424,7 @@ TEST_P(WedgeChains, ContinueBuildsTheSurfaceAndSetsTheSolveMenu) {
     // horizontal plane (Z 5), Y 50 on the dipping one (Z 10) with its
     // discontinuity; far up the dip the ground (30) caps it. Over a surface
     // built before (Z 7) the composite keeps the higher of the two.
-    const bool over = c.surface_type != 2;
+    const bool over = c.surface_type != kSurfaceWedge;
     const float at40 = over ? 7.0f : 5.0f;
     for (int i = 1; i <= c.rows; ++i) {
         EXPECT_FLOAT_EQ(p.st->surface_elevation(i, 5, ns), at40) << "row " << i;
@@ -441,13 +444,18 @@ TEST_P(WedgeChains, ContinueBuildsTheSurfaceAndSetsTheSolveMenu) {
 INSTANTIATE_TEST_SUITE_P(
     Chains, WedgeChains,
     ::testing::Values(
-        ChainCase{"PlainWedge3D", 0, 3, 2, true, false, false, 1, "", true, 47},
-        ChainCase{"PlainWedge2D", 0, 1, 2, true, false, false, -1, "", false, 47},
-        ChainCase{"CompositeSurface3D", 3, 3, 3, true, false, false, 1, "", true, 49},
-        ChainCase{"CompositeSurface2D", 3, 1, 3, true, false, false, -1, "", false, 49},
-        ChainCase{"CompositeGeneral", 4, 3, 5, true, false, false, -1, "", true, 50},
-        ChainCase{"CompositeGridSearch", 5, 3, 3, false, true, false, 0, "COMPOSITE GRID-SEARCH", true, 49},
-        ChainCase{"CompositeAutoSearch", 6, 1, 3, false, false, true, 0, "COMPOSITE AUTO-SEARCH", false, 49}),
+        ChainCase{"PlainWedge3D", kPendingNone, 3, kSurfaceWedge, true, false, false, 1, "", true, kTopicWedgePlanes},
+        ChainCase{"PlainWedge2D", kPendingNone, 1, kSurfaceWedge, true, false, false, -1, "", false, kTopicWedgePlanes},
+        ChainCase{"CompositeSurface3D", kPendingCompositeEllipsoid, 3, kSurfaceCompositeEllipsoid, true, false, false,
+                  1, "", true, kTopicCompositeSurfaces},
+        ChainCase{"CompositeSurface2D", kPendingCompositeEllipsoid, 1, kSurfaceCompositeEllipsoid, true, false, false,
+                  -1, "", false, kTopicCompositeSurfaces},
+        ChainCase{"CompositeGeneral", kPendingCompositeGeneral, 3, kSurfaceCompositeGeneral, true, false, false, -1, "",
+                  true, kTopicCompositeGeneralWedge},
+        ChainCase{"CompositeGridSearch", kPendingCompositeGridSearch, 3, kSurfaceCompositeEllipsoid, false, true, false,
+                  0, "COMPOSITE GRID-SEARCH", true, kTopicCompositeSurfaces},
+        ChainCase{"CompositeAutoSearch", kPendingCompositeAutoSearch, 1, kSurfaceCompositeEllipsoid, false, false, true,
+                  0, "COMPOSITE AUTO-SEARCH", false, kTopicCompositeSurfaces}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WedgeTable, CancelKeepsThePlanesAndTheSurface) {

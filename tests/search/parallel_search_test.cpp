@@ -23,6 +23,7 @@
 #include "analysis/row_help.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/spencer.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "render/force_arrows.h"
 #include "search/parallel_trials.h"
@@ -126,7 +127,7 @@ std::unique_ptr<State> slope(int rows, int cols, int piezos = 1) {
     test::set_material(*st, 2, 19, 12, 30);
     st->material_pore_pressure(1) = -1;  // below the water table
     st->material_pore_pressure(2) = -1;
-    st->surface_type = 1;
+    st->surface_type = kSurfaceEllipsoid;
     st->ellipsoid_centre_x = 20;
     st->ellipsoid_aspect_ratio = 0.6f;
     return st;
@@ -915,13 +916,13 @@ TEST(ParallelSearch, TrialsThatDependOnTheWholeGridRunInTheProject) {
     EXPECT_TRUE(trials_run_side_by_side(*st));
     EXPECT_NE(dynamic_cast<ParallelTrialEvaluator*>(make_search_evaluator(*st, 4).get()), nullptr);
     EXPECT_NE(dynamic_cast<StateTrialEvaluator*>(make_search_evaluator(*st, 1).get()), nullptr);
-    st->tension_crack_mode = 2;
+    st->tension_crack_mode = kCrackByDepth;
     EXPECT_FALSE(trials_run_side_by_side(*st));
     EXPECT_NE(dynamic_cast<StateTrialEvaluator*>(make_search_evaluator(*st, 4).get()), nullptr);
-    st->tension_crack_mode = 1;
-    st->surface_type = 3;
+    st->tension_crack_mode = kCrackAtY;
+    st->surface_type = kSurfaceCompositeEllipsoid;
     EXPECT_TRUE(trials_run_side_by_side(*st));
-    st->surface_type = 1;
+    st->surface_type = kSurfaceEllipsoid;
     st->material_friction_angle(1) = 85;  // a hard layer
     EXPECT_TRUE(trials_run_side_by_side(*st));
     EXPECT_NE(dynamic_cast<ParallelTrialEvaluator*>(make_search_evaluator(*st, 4).get()), nullptr);
@@ -983,12 +984,12 @@ private:
         built_ = {y, z, r};
         clear_sliding_surface(st_);
         build_ellipsoid_surface(st_);
-        if (st_.surface_type == 3) build_wedge_surface(st_);
+        if (st_.surface_type == kSurfaceCompositeEllipsoid) build_wedge_surface(st_);
         prepare_sliding_surface(st_);
     }
     void solve_whole() {
         st_.show_solution = kFalse;
-        if (st_.analysis_method == 3 || st_.analysis_method == 4) solve_spencer_morgenstern_price(st_);
+        if (uses_interslice_forces(st_.analysis_method)) solve_spencer_morgenstern_price(st_);
         else solve_bishop_janbu(st_);
     }
     State& st_;
@@ -1135,7 +1136,7 @@ TEST(ParallelSearch, ProjectsOfEveryKindGiveWhatOneThreadGives) {
         {"dry, with a water-filled crack at its place",
          [](State& st) {
              for (int m = 1; m <= 3; ++m) st.material_pore_pressure(m) = 0;
-             st.tension_crack_mode = 1;
+             st.tension_crack_mode = kCrackAtY;
              st.tension_crack_y = 58;
              st.tension_crack_water_percent = 100;
          }},
@@ -1163,7 +1164,7 @@ TEST(ParallelSearch, ProjectsOfEveryKindGiveWhatOneThreadGives) {
                 test::set_material(*st, 2, 20, 5, 22);
                 test::set_material(*st, 3, 19, 12, 30);
                 for (int m = 1; m <= 3; ++m) st->material_pore_pressure(m) = -1;
-                st->surface_type = 1;
+                st->surface_type = kSurfaceEllipsoid;
                 st->ellipsoid_centre_x = 20;
                 st->ellipsoid_aspect_ratio = 0.6f;
                 v.change(*st);
@@ -1588,7 +1589,7 @@ TEST(ParallelSearch, TrialSurfacesBuiltSideBySideAreThoseBuiltAlone) {
                     for (State* st : {shared.get(), alone.get()}) {
                         clear_sliding_surface(*st);
                         build_ellipsoid_surface(*st);
-                        if (st->surface_type == 3) build_wedge_surface(*st);
+                        if (st->surface_type == kSurfaceCompositeEllipsoid) build_wedge_surface(*st);
                         prepare_sliding_surface(*st);
                     }
                     ground = whole_grid(alone->grid_rows, alone->grid_cols);
@@ -1604,7 +1605,7 @@ TEST(ParallelSearch, TrialSurfacesBuiltSideBySideAreThoseBuiltAlone) {
                 if (trial_reach_applies(*alone)) {
                     prepare_sliding_surface(*alone, box);
                 } else {
-                    if (alone->surface_type == 3) build_wedge_surface(*alone, box, false);
+                    if (alone->surface_type == kSurfaceCompositeEllipsoid) build_wedge_surface(*alone, box, false);
                     prepare_sliding_surface(*alone, box, lift_alone, false);
                 }
                 EXPECT_EQ(surface_difference(*shared, *alone), "");

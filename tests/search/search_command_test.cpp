@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "model/data_file.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/clock.h"
@@ -82,7 +83,7 @@ void write_acads_project(const std::filesystem::path& path, float auto_start_z =
         st->section_point_y(s, 2, 2) = 70;
         st->section_point_z(s, 2, 2) = 20;
     }
-    st->surface_type = 1;
+    st->surface_type = kSurfaceEllipsoid;
     st->ellipsoid_centre_x = 0;
     st->ellipsoid_centre_y = 40;
     st->ellipsoid_centre_z = 55;
@@ -109,7 +110,7 @@ void write_acads_project(const std::filesystem::path& path, float auto_start_z =
         st->plane_dip(1) = 0;
         st->plane_dip_direction(1) = 0;
         st->plane_discontinuity(1) = 0;
-        if (wedge.composite) st->surface_type = 3;
+        if (wedge.composite) st->surface_type = kSurfaceCompositeEllipsoid;
     }
     ASSERT_TRUE(write_data_file(*st, path).ok());
 }

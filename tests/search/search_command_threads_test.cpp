@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "model/data_file.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/work_threads.h"
@@ -32,7 +33,7 @@ void write_large_project(const std::filesystem::path& path) {
     st->section_x(2) = 100;
     allocate_grid_arrays(*st);
     for (int s = 1; s <= 2; ++s) test::set_line(*st, s, 2, {{20, 20}, {70, 20}});
-    st->surface_type = 1;
+    st->surface_type = kSurfaceEllipsoid;
     st->ellipsoid_centre_y = 40;
     st->ellipsoid_centre_z = 55;
     st->ellipsoid_aspect_ratio = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/recording_canvas.h"
 #include "render/render_state.h"
@@ -220,7 +221,7 @@ TEST_F(SearchSetupTest, GridContinueStoresAndEnablesTheGridSearch) {
 TEST_F(SearchSetupTest, CompositeChainsHandOverToTheWedgePlanes) {
     set_grid(20, 60, 30, 40, 40, 3, 2);
     st->pending_action = 5;
-    st->surface_type = 3;
+    st->surface_type = kSurfaceCompositeEllipsoid;
     st->sliding_surface_defined = kFalse;
     ASSERT_TRUE(continue_grid_search_setup(*st));
     ASSERT_EQ(fake.main.opened_windows.size(), 1u);
@@ -365,7 +366,7 @@ protected:
 TEST_F(SetupDragTest, CornerDragRebuildsTheCentresOnRelease) {
     // The lower-right handle sits outside the corner: its centre half a handle
     // to the right and below.
-    const ShapeMark& h10 = marks->shape(10);
+    const ShapeMark& h10 = marks->shape(kShapeLowerRightHandle);
     ASSERT_TRUE(drag.press(*st, *marks, h10.left + h10.width / 2, h10.top - h10.height / 2, true));
     EXPECT_TRUE(drag.dragging(DragItem::LowerRight));
     const auto m = drag.move(*st, *marks, 50, 30);
@@ -385,13 +386,13 @@ TEST_F(SetupDragTest, CornerDragRebuildsTheCentresOnRelease) {
 }
 
 TEST_F(SetupDragTest, TangentLineDraggedAboveTheCentresComesBackOnRelease) {
-    const ShapeMark& grip = marks->shape(14);
+    const ShapeMark& grip = marks->shape(kShapeTangentHandle);
     ASSERT_TRUE(drag.press(*st, *marks, grip.left + 0.1, 30, true));
     EXPECT_TRUE(drag.dragging(DragItem::GridTangent));
     EXPECT_FALSE(drag.dragging(DragItem::WholeBox));
     drag.move(*st, *marks, grip.left, 70);
     EXPECT_EQ(st->grid_search_record(4), 70.0f);
-    EXPECT_DOUBLE_EQ(marks->line(8).y1, 70.0);
+    EXPECT_DOUBLE_EQ(marks->line(kLineTangent).y1, 70.0);
     drag.release(*st);
     // Down to the upper-left centre, then the drawing takes it to the lowest.
     EXPECT_EQ(st->grid_search_record(4), 40.0f);
@@ -403,7 +404,7 @@ TEST_F(SetupDragTest, PressesThatCatchNothing) {
     EXPECT_EQ(drag.move(*st, *marks, 91, 11).pointer, DragPointer::Default);
     EXPECT_FALSE(drag.release(*st));
     // The set-up window closed: its hidden marks are not draggable.
-    const ShapeMark& h10 = marks->shape(10);
+    const ShapeMark& h10 = marks->shape(kShapeLowerRightHandle);
     EXPECT_FALSE(drag.press(*st, *marks, h10.left + h10.width / 2, h10.top - h10.height / 2, false));
     // Views 9 and 10 take no press.
     st->view_code = 9;
@@ -434,7 +435,7 @@ TEST_F(SetupDragTest, CommonPointTakesThePressFirst) {
     drag.move(*st, *marks, 45, 20);
     EXPECT_EQ(st->grid_search_record(11), 45.0f);
     EXPECT_EQ(st->grid_search_record(12), 20.0f);
-    EXPECT_DOUBLE_EQ(marks->line(9).x1, 45.0);
+    EXPECT_DOUBLE_EQ(marks->line(kLineCommonPointDown).x1, 45.0);
 }
 
 TEST_F(SetupDragTest, AutomaticSearchMarks) {
@@ -454,7 +455,7 @@ TEST_F(SetupDragTest, AutomaticSearchMarks) {
     EXPECT_EQ(r(3), 63.0f);
     EXPECT_EQ(cell(kAutoSearchWindow, 3), "63.00");
     EXPECT_FALSE(drag.release(*st));
-    const ShapeMark& grip = marks->shape(14);
+    const ShapeMark& grip = marks->shape(kShapeTangentHandle);
     ASSERT_TRUE(drag.press(*st, *marks, grip.left + 0.1, 30.5, true));
     EXPECT_TRUE(drag.dragging(DragItem::AutoTangent));
     drag.move(*st, *marks, 0, 25);

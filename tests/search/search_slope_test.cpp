@@ -16,6 +16,7 @@
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
 #include "analysis/sliding_surface.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "search/search_engine.h"
 #include "search/search_records.h"
@@ -43,7 +44,7 @@ std::unique_ptr<State> acads_slope(int cols = 501) {
     auto st = test::make_project(g);
     test::set_surface(*st, 1, acads_ground);
     test::set_material(*st, 1, 20, 3, 19.6f);
-    st->surface_type = 1;
+    st->surface_type = kSurfaceEllipsoid;
     st->ellipsoid_centre_x = 0;
     st->ellipsoid_aspect_ratio = 1;
     return st;

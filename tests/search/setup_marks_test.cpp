@@ -108,7 +108,7 @@ TEST(SetupMarkGeometry, NamesAndSpareMarks) {
     m.shape(2).visible = true;  // no such shape: a spare that no drawing shows
     m.line(5).visible = true;
     EXPECT_FALSE(m.any_visible());
-    m.shape(15).visible = true;
+    m.shape(kShapeCentreHandle).visible = true;
     EXPECT_TRUE(m.any_visible());
     m.hide_all();
     EXPECT_FALSE(m.any_visible());
@@ -145,13 +145,13 @@ TEST_F(SetupDrawingTest, EllipsoidWithExaggerationTwo) {
     st->ellipsoid_record(4) = 10;
     st->ellipsoid_record(5) = 1;
     draw_ellipsoid_setup(*st);
-    expect_box(marks->shape(1), 30, 100, 40, 80);
-    expect_line(marks->line(8), -5, 20, 105, 20);
-    EXPECT_NEAR(marks->shape(14).top, 20 + kH / 2, 1e-4);
+    expect_box(marks->shape(kShapeTrialEllipse), 30, 100, 40, 80);
+    expect_line(marks->line(kLineTangent), -5, 20, 105, 20);
+    EXPECT_NEAR(marks->shape(kShapeTangentHandle).top, 20 + kH / 2, 1e-4);
     // centre cross: D = 110 / 55 = 2
-    expect_line(marks->line(2), 48, 60, 52, 60);
-    expect_line(marks->line(3), 50, 58, 50, 62);
-    expect_box(marks->shape(15), 50 - kW / 2, 60 + kH / 2, kW, kH);
+    expect_line(marks->line(kLineCentreAcross), 48, 60, 52, 60);
+    expect_line(marks->line(kLineCentreUp), 50, 58, 50, 62);
+    expect_box(marks->shape(kShapeCentreHandle), 50 - kW / 2, 60 + kH / 2, kW, kH);
     for (int n : {1, 14, 15}) EXPECT_TRUE(marks->shape(n).visible) << n;
     for (int n : {2, 3, 8}) EXPECT_TRUE(marks->line(n).visible) << n;
     EXPECT_EQ(cell(kEllipsoidWindow, 1), "7.13");
@@ -172,40 +172,40 @@ TEST_F(SetupDrawingTest, EllipsoidCentreRaisedToTheTangentPlane) {
     EXPECT_EQ(cell(kEllipsoidWindow, 3), "20.00");
     EXPECT_EQ(cell(kEllipsoidWindow, 5), "-3.20");
     EXPECT_EQ(cell(kEllipsoidWindow, 1), "0.00");
-    expect_box(marks->shape(1), 40, 40, 0, 0);
+    expect_box(marks->shape(kShapeTrialEllipse), 40, 40, 0, 0);
 }
 
 TEST_F(SetupDrawingTest, EllipsoidLeavesTheGridSearchMarksAlone) {
-    marks->shape(4).visible = true;
+    marks->shape(kShapeFirstSample).visible = true;
     marks->box_edge(1).visible = true;
     draw_ellipsoid_setup(*st);
-    EXPECT_TRUE(marks->shape(4).visible);
+    EXPECT_TRUE(marks->shape(kShapeFirstSample).visible);
     EXPECT_TRUE(marks->box_edge(1).visible);
     hide_search_annotations(*st);
     EXPECT_FALSE(marks->any_visible());
 }
 
 TEST_F(SetupDrawingTest, TangentHandleKeepsItsLeftEdge) {
-    marks->shape(14).left = 70;
+    marks->shape(kShapeTangentHandle).left = 70;
     st->ellipsoid_record(3) = 30;
     draw_ellipsoid_setup(*st);
-    EXPECT_NEAR(marks->shape(14).left, 70, kTol);
+    EXPECT_NEAR(marks->shape(kShapeTangentHandle).left, 70, kTol);
     // one outside the view starts near the left edge of the picture
-    marks->shape(14).left = 1000;
+    marks->shape(kShapeTangentHandle).left = 1000;
     draw_ellipsoid_setup(*st);
-    EXPECT_NEAR(marks->shape(14).left, -5 + 110.0 / 20, 1e-9);
+    EXPECT_NEAR(marks->shape(kShapeTangentHandle).left, -5 + 110.0 / 20, 1e-9);
 }
 
 TEST_F(SetupDrawingTest, ZoomedViewHalvesTheCrossInWorldUnits) {
     st->ellipsoid_record(2) = 50;
     st->ellipsoid_record(3) = 30;
     draw_ellipsoid_setup(*st);
-    const double wide = marks->line(2).x2 - marks->line(2).x1;
-    const double handle_wide = marks->shape(15).width;
+    const double wide = marks->line(kLineCentreAcross).x2 - marks->line(kLineCentreAcross).x1;
+    const double handle_wide = marks->shape(kShapeCentreHandle).width;
     canvas()->set_scale(22.5, 60, 77.5, 16);  // half the width
     draw_ellipsoid_setup(*st);
-    EXPECT_NEAR(marks->line(2).x2 - marks->line(2).x1, wide / 2, 1e-9);
-    EXPECT_NEAR(marks->shape(15).width, handle_wide / 2, 1e-9);
+    EXPECT_NEAR(marks->line(kLineCentreAcross).x2 - marks->line(kLineCentreAcross).x1, wide / 2, 1e-9);
+    EXPECT_NEAR(marks->shape(kShapeCentreHandle).width, handle_wide / 2, 1e-9);
 }
 
 void set_grid_record(State& st, float yul, float zul, float t, float ylr, float zlr) {
@@ -230,16 +230,16 @@ TEST_F(SetupDrawingTest, GridSearchUpperWithCommonTangentPlanes) {
     auto& r = st->grid_search_record;
     draw_grid_search_setup_upper(*st, r(6), r(3));
     // both samples at the upper corners with radius 30 - 10 = 20
-    expect_box(marks->shape(4), 20, 100, 40, 80);
-    expect_box(marks->shape(5), 40, 100, 40, 80);
-    expect_line(marks->line(8), -5, 20, 105, 20);
+    expect_box(marks->shape(kShapeFirstSample), 20, 100, 40, 80);
+    expect_box(marks->shape(kShapeSecondSample), 40, 100, 40, 80);
+    expect_line(marks->line(kLineTangent), -5, 20, 105, 20);
     expect_line(marks->box_edge(0), 40, 60, 60, 60);
-    expect_box(marks->shape(6), 40 - kW, 60 + kH, kW, kH);
-    expect_box(marks->shape(10), 60, 40, kW, kH);
+    expect_box(marks->shape(kShapeFirstBoxHandle), 40 - kW, 60 + kH, kW, kH);
+    expect_box(marks->shape(kShapeLowerRightHandle), 60, 40, kW, kH);
     for (int n = 4; n <= 14; ++n) EXPECT_TRUE(marks->shape(n).visible) << n;
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(marks->box_edge(k).visible) << k;
-    EXPECT_FALSE(marks->line(9).visible);
-    EXPECT_FALSE(marks->shape(1).visible);
+    EXPECT_FALSE(marks->line(kLineCommonPointDown).visible);
+    EXPECT_FALSE(marks->shape(kShapeTrialEllipse).visible);
     EXPECT_EQ(cell(kGridSearchWindow, 9), "6.00");
     EXPECT_EQ(cell(kGridSearchWindow, 4), "10.00");
     EXPECT_EQ(cell(kGridSearchWindow, 8), "1.00");
@@ -250,8 +250,8 @@ TEST_F(SetupDrawingTest, GridSearchLowerSamplesAtTheLowerCorners) {
     auto& r = st->grid_search_record;
     draw_grid_search_setup_lower(*st, r(6), r(7));
     // radius 20 - 10 = 10 at (40, 20) and (60, 20)
-    expect_box(marks->shape(4), 30, 30, 20, 20);
-    expect_box(marks->shape(5), 50, 30, 20, 20);
+    expect_box(marks->shape(kShapeFirstSample), 30, 30, 20, 20);
+    expect_box(marks->shape(kShapeSecondSample), 50, 30, 20, 20);
 }
 
 TEST_F(SetupDrawingTest, GridSearchRecordPutInOrderOneRuleADrawing) {
@@ -279,9 +279,9 @@ TEST_F(SetupDrawingTest, GridSearchNegativeSampleRadiusDrawnAtZeroSize) {
     auto& r = st->grid_search_record;
     draw_grid_search_setup_upper(*st, r(6), r(3));
     EXPECT_EQ(r(4), 35.0f);  // only Y mended in this drawing
-    expect_box(marks->shape(4), 40, 30, 0, 0);
-    expect_box(marks->shape(5), 40, 30, 0, 0);
-    EXPECT_TRUE(marks->shape(4).visible);
+    expect_box(marks->shape(kShapeFirstSample), 40, 30, 0, 0);
+    expect_box(marks->shape(kShapeSecondSample), 40, 30, 0, 0);
+    EXPECT_TRUE(marks->shape(kShapeFirstSample).visible);
 }
 
 TEST_F(SetupDrawingTest, GridSearchTangentPlaneLoweredToTheLowestCentres) {
@@ -290,8 +290,8 @@ TEST_F(SetupDrawingTest, GridSearchTangentPlaneLoweredToTheLowestCentres) {
     draw_grid_search_setup_lower(*st, r(6), r(7));
     EXPECT_EQ(r(4), 10.0f);
     EXPECT_EQ(cell(kGridSearchWindow, 4), "10.00");
-    expect_box(marks->shape(4), 40, 10, 0, 0);
-    expect_box(marks->shape(5), 60, 10, 0, 0);
+    expect_box(marks->shape(kShapeFirstSample), 40, 10, 0, 0);
+    expect_box(marks->shape(kShapeSecondSample), 60, 10, 0, 0);
 }
 
 TEST_F(SetupDrawingTest, GridSearchCommonPoint) {
@@ -302,16 +302,16 @@ TEST_F(SetupDrawingTest, GridSearchCommonPoint) {
     EXPECT_EQ(cell(kGridSearchWindow, 4), "20.00");
     EXPECT_EQ(cell(kGridSearchWindow, 8), "10.00");
     const double r1 = std::sqrt(1300.0);
-    expect_box(marks->shape(4), 50 - r1, 30 + r1, 2 * r1, 2 * r1);
+    expect_box(marks->shape(kShapeFirstSample), 50 - r1, 30 + r1, 2 * r1, 2 * r1);
     // the first sample's circle passes through the common point
-    const double cy = marks->shape(4).left + r1, cz = marks->shape(4).top - r1;
+    const double cy = marks->shape(kShapeFirstSample).left + r1, cz = marks->shape(kShapeFirstSample).top - r1;
     EXPECT_NEAR(std::hypot(20 - cy, 10 - cz), r1, 1e-4);
-    expect_line(marks->line(8), 18, 10, 22, 10);
-    expect_line(marks->line(9), 20, 12, 20, 8);
-    expect_box(marks->shape(14), 20 - kW / 2, 10 + kH / 2, kW, kH);
-    EXPECT_TRUE(marks->line(9).visible);
+    expect_line(marks->line(kLineTangent), 18, 10, 22, 10);
+    expect_line(marks->line(kLineCommonPointDown), 20, 12, 20, 8);
+    expect_box(marks->shape(kShapeTangentHandle), 20 - kW / 2, 10 + kH / 2, kW, kH);
+    EXPECT_TRUE(marks->line(kLineCommonPointDown).visible);
     // the second sample: (70, 30) from the record, distance to (20, 10)
-    EXPECT_NEAR(marks->shape(5).width, 2 * std::hypot(50.0, 20.0), 1e-3);
+    EXPECT_NEAR(marks->shape(kShapeSecondSample).width, 2 * std::hypot(50.0, 20.0), 1e-3);
 }
 
 TEST_F(SetupDrawingTest, AutoSearchCommonTangentPlanes) {
@@ -328,17 +328,17 @@ TEST_F(SetupDrawingTest, AutoSearchCommonTangentPlanes) {
     draw_auto_search_setup(*st);
     EXPECT_EQ(r(3), 8.0f);
     EXPECT_EQ(cell(kAutoSearchWindow, 3), "8.00");
-    expect_box(marks->shape(1), 40, 8, 0, 0);
+    expect_box(marks->shape(kShapeTrialEllipse), 40, 8, 0, 0);
     // the centre cross lies on the tangent line
-    EXPECT_NEAR(marks->line(2).y1, marks->line(8).y1, kTol);
+    EXPECT_NEAR(marks->line(kLineCentreAcross).y1, marks->line(kLineTangent).y1, kTol);
     // spacings only reach the cells
     r(4) = 3;
     r(6) = 7;
-    const ShapeMark before = marks->shape(1);
+    const ShapeMark before = marks->shape(kShapeTrialEllipse);
     draw_auto_search_setup(*st);
     EXPECT_EQ(cell(kAutoSearchWindow, 4), "3.00");
     EXPECT_EQ(cell(kAutoSearchWindow, 6), "7.00");
-    expect_box(marks->shape(1), before.left, before.top, before.width, before.height);
+    expect_box(marks->shape(kShapeTrialEllipse), before.left, before.top, before.width, before.height);
 }
 
 TEST_F(SetupDrawingTest, AutoSearchCommonPoint) {
@@ -358,10 +358,11 @@ TEST_F(SetupDrawingTest, AutoSearchCommonPoint) {
     EXPECT_EQ(cell(kAutoSearchWindow, 6), "8.00");
     EXPECT_EQ(cell(kAutoSearchWindow, 7), "1.50");
     // the common point is the centre: R = 0 and the crosses coincide
-    expect_box(marks->shape(1), 40, 8, 0, 0);
-    expect_line(marks->line(8), marks->line(2).x1, marks->line(2).y1, marks->line(2).x2, marks->line(2).y2);
-    EXPECT_NEAR(marks->shape(14).left, marks->shape(15).left, kTol);
-    EXPECT_NEAR(marks->shape(14).top, marks->shape(15).top, kTol);
+    expect_box(marks->shape(kShapeTrialEllipse), 40, 8, 0, 0);
+    expect_line(marks->line(kLineTangent), marks->line(kLineCentreAcross).x1, marks->line(kLineCentreAcross).y1,
+                marks->line(kLineCentreAcross).x2, marks->line(kLineCentreAcross).y2);
+    EXPECT_NEAR(marks->shape(kShapeTangentHandle).left, marks->shape(kShapeCentreHandle).left, kTol);
+    EXPECT_NEAR(marks->shape(kShapeTangentHandle).top, marks->shape(kShapeCentreHandle).top, kTol);
 }
 
 }  // namespace

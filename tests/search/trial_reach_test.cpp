@@ -14,6 +14,7 @@
 #include "analysis/column_fixture.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/spencer.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "search/trial_evaluator.h"
 
@@ -40,7 +41,7 @@ std::unique_ptr<State> slope(int rows, std::int16_t crack_mode, std::int16_t met
     });
     test::set_material(*st, 1, 20, 8, 28);
     st->analysis_method = method;
-    st->surface_type = 1;
+    st->surface_type = kSurfaceEllipsoid;
     st->trial_centre_x = rows > 1 ? 1.5f : 0.0f;
     st->trial_aspect_ratio = 1.3f;
     st->tension_crack_mode = crack_mode;
@@ -66,7 +67,7 @@ void whole_grid_trial(State& st, const Trial& t) {
     st.trial_radius = t.r;
     clear_sliding_surface(st);
     build_ellipsoid_surface(st);
-    if (st.surface_type == 3) build_wedge_surface(st);
+    if (st.surface_type == kSurfaceCompositeEllipsoid) build_wedge_surface(st);
     prepare_sliding_surface(st);
     check_sliding_surface(st);
     if (st.trial_failed) return;
@@ -163,10 +164,10 @@ TEST(TrialReach, HardLayersAndWedgePlanesTakeTheirOwnBoxVersions) {
     auto st = slope(21, 0, 1);
     EXPECT_TRUE(trial_reach_applies(*st));
     EXPECT_TRUE(trial_box_applies(*st));
-    st->surface_type = 3;
+    st->surface_type = kSurfaceCompositeEllipsoid;
     EXPECT_FALSE(trial_reach_applies(*st));
     EXPECT_TRUE(trial_box_applies(*st));
-    st->surface_type = 1;
+    st->surface_type = kSurfaceEllipsoid;
     st->layer_count = 2;
     st->material_friction_angle(1) = 85;
     EXPECT_FALSE(trial_reach_applies(*st));

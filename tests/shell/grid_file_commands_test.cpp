@@ -7,6 +7,7 @@
 
 #include "model/grid_file.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"
 #include "platform/pointer.h"
@@ -377,7 +378,7 @@ struct SlidingSurfaceFromGridFile : GridFileTest {
 };
 
 TEST_F(SlidingSurfaceFromGridFile, IsPreparedAgainstTheCurrentGroundAndShown) {
-    st->surface_type = 1;  // an ellipsoid was built before
+    st->surface_type = kSurfaceEllipsoid;  // an ellipsoid was built before
     read_grd_file(*st, write("slide.grd", standard_file()), 3);
     EXPECT_EQ(st->surface_type, 4);  // reported as a general sliding surface
     EXPECT_EQ(dialogs.verify(), "");

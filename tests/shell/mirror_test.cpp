@@ -12,6 +12,7 @@
 #include "analysis/bishop_janbu.h"
 #include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"
@@ -374,7 +375,7 @@ TEST(MirrorCommand, ClearsABuiltSlidingSurfaceAndDisablesSolve) {
     sv.attach(*st);
     rebuild_all_surfaces(*st);
     st->material_unit_weight(1) = 20;
-    st->tension_crack_mode = 1;
+    st->tension_crack_mode = kCrackAtY;
     st->tension_crack_y = 80;
     st->tension_crack_water_percent = 100;
     st->water_unit_weight = 9.81f;
@@ -383,7 +384,7 @@ TEST(MirrorCommand, ClearsABuiltSlidingSurfaceAndDisablesSolve) {
     st->trial_centre_z = 50;
     st->trial_radius = 45;
     st->trial_aspect_ratio = 1;
-    st->surface_type = 1;
+    st->surface_type = kSurfaceEllipsoid;
     clear_sliding_surface(*st);
     build_ellipsoid_surface(*st);
     prepare_sliding_surface(*st);
@@ -471,7 +472,7 @@ std::unique_ptr<State> slope(const SlopeCase& c, bool facing_plus_y) {
     st->tangent_plane_elevation = 15;
     st->ellipsoid_aspect_ratio = c.aspect;
 
-    st->tension_crack_mode = 1;
+    st->tension_crack_mode = kCrackAtY;
     st->tension_crack_y = facing_plus_y ? 20 : 100;
     st->tension_crack_water_percent = 50;
 
@@ -492,7 +493,7 @@ void solve_stored_ellipsoid(State& st) {
     st.trial_centre_z = st.ellipsoid_centre_z;
     st.trial_radius = st.ellipsoid_centre_z - st.tangent_plane_elevation;
     st.trial_aspect_ratio = st.ellipsoid_aspect_ratio;
-    st.surface_type = 1;
+    st.surface_type = kSurfaceEllipsoid;
     clear_sliding_surface(st);
     build_ellipsoid_surface(st);
     prepare_sliding_surface(st);

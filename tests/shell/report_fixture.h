@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "model/project_codes.h"
 #include "model/project_revision.h"
 #include "model/state.h"
 #include "platform/clock.h"
@@ -79,7 +80,7 @@ inline std::unique_ptr<State> small_report_project() {
     st->external_force_count = 2;
     set_force(*st, 1, -50, 0, 5, 20.125f, 100);
     set_force(*st, 2, 0, 1000.5f, 0, 0, 0);
-    st->tension_crack_mode = 1;
+    st->tension_crack_mode = kCrackAtY;
     st->tension_crack_y = 35.5f;
     st->tension_crack_water_percent = 50;
     st->layer_colours(1) = "255";       // red
@@ -87,9 +88,9 @@ inline std::unique_ptr<State> small_report_project() {
     st->layer_colours(3) = "16711680";  // blue
 
     // The solution.
-    st->solved_surface_origin = 1;
-    st->surface_type = 1;
-    st->analysis_method = 3;
+    st->solved_surface_origin = kOriginSingleTrial;
+    st->surface_type = kSurfaceEllipsoid;
+    st->analysis_method = kAnalysisSpencer;
     st->factor_of_safety = 1.004f;
     st->slide_volume = 1234.567f;
     st->slide_weight = 22222.22f;
@@ -118,9 +119,9 @@ inline std::unique_ptr<State> listed_project(int coulomb, int forces) {
     for (int m = 1; m <= coulomb; ++m) set_layer(*st, m, "Layer", 1, 18, 5, 30, 0, 0);
     st->external_force_count = static_cast<std::int16_t>(forces);
     for (int k = 1; k <= forces; ++k) set_force(*st, k, 10, -20, 1, 2, 3);
-    st->analysis_method = 1;
-    st->solved_surface_origin = 1;
-    st->surface_type = 1;
+    st->analysis_method = kAnalysisBishop;
+    st->solved_surface_origin = kOriginSingleTrial;
+    st->surface_type = kSurfaceEllipsoid;
     return st;
 }
 

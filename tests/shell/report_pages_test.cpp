@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/recording_canvas.h"
 #include "shell/report_fixture.h"
@@ -246,7 +247,7 @@ TEST(ReportFirstPage, TableRowsUnroundedWithColourSquaresForMaterialsOnly) {
     auto st = test::small_report_project();
     ReportServices s;
     s.attach(*st);
-    st->tension_crack_mode = 0;
+    st->tension_crack_mode = kCrackNone;
     st->external_force_count = 0;
     st->material_unit_weight(1) = 18.5f;
     st->material_cohesion(1) = 0;

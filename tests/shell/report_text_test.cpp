@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/textfile.h"
 #include "shell/report_fixture.h"
@@ -121,7 +122,7 @@ TEST(ReportText, ProjectWithoutListsGivesTheHeadingAndTheResultOnly) {
     st->material_type(2) = 5;
     st->discontinuity_count = 0;
     st->external_force_count = 0;
-    st->tension_crack_mode = 0;
+    st->tension_crack_mode = kCrackNone;
     EXPECT_EQ(
         lines_of(report_text(*st, false)),
         (std::vector<std::string>{at_column("PROJECT:", 15, "Quarry North Slope"),

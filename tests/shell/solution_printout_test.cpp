@@ -19,6 +19,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/slope_fixtures.h"
 #include "analysis/solution_port.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "shell/solution_printout.h"
 
@@ -63,7 +64,7 @@ std::unique_ptr<State> indices_project(int rows) {
 
 TEST(SolutionPrintout, SpencerOnOneRowShowsTheThrustLine) {
     auto st = indices_project(1);
-    st->analysis_method = 3;
+    st->analysis_method = kAnalysisSpencer;
     const PrintoutText p = solution_printout_text(*st);
     EXPECT_EQ(p.caption, "SOLUTION ACCEPTABILITY INDICES");
     const std::vector<std::string> expected = {

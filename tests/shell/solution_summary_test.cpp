@@ -11,6 +11,7 @@
 
 #include "analysis/column_fixture.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/pointer.h"
 #include "platform/recording_canvas.h"
@@ -59,7 +60,7 @@ std::unique_ptr<State> results_project() {
     st->material_names(1) = "Clay";
     st->material_names(2) = "Sand";
     st->material_names(3) = "Slickenside";
-    st->analysis_method = 1;
+    st->analysis_method = kAnalysisBishop;
     st->factor_of_safety = 1.23456f;
     st->lambda_coefficient = 0.4567f;
     st->slide_volume = 1234.5678f;
@@ -356,7 +357,7 @@ TEST(SingleColumnOutput, DiscontinuityAndInterslice) {
     auto st = results_project();
     set_column(*st);
     st->col_discontinuity(2, 3) = 1;  // material layer_count + 1
-    st->analysis_method = 3;
+    st->analysis_method = kAnalysisSpencer;
     st->surface_elevation(2, 3, st->surface_count + 1) = 0.755f;
     const std::vector<std::string> lines = single_column_lines(*st, 20, 10);
     ASSERT_EQ(lines.size(), 18u);

@@ -19,6 +19,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/slope_fixtures.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/pointer.h"
 #include "platform/recording_canvas.h"
@@ -281,7 +282,7 @@ TEST(SingleTrial, SolutionWarningsShownAfterTheSummary) {
 
 TEST(SingleTrial, EscDuringSpencerAbortsWithFactorZero) {
     auto st = circle_project();
-    st->analysis_method = 3;
+    st->analysis_method = kAnalysisSpencer;
     Program p(*st);
     // Esc on the column panel sets the request while the solver lets the window
     // system run (the third row-yield: the third iteration of one row).
@@ -319,7 +320,7 @@ std::unique_ptr<State> fredlund_krahn_project() {
 
 TEST(SingleTrial, SpencerSolutionShowsItsIndices) {
     auto st = fredlund_krahn_project();
-    st->analysis_method = 3;
+    st->analysis_method = kAnalysisSpencer;
     Program p(*st);
     solve_single_trial(*st);
     EXPECT_EQ(p.dialogs.verify(), "");

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "editors/section_editor_port.h"
+#include "model/help_topics.h"
+#include "model/project_codes.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
 #include "shell/main_commands.h"
@@ -323,8 +326,13 @@ TEST_F(CommandFixture, HelpTopicFollowsTheChain) {
         bool sliding_only;
         int context;
     };
-    for (const Case& c : {Case{4, true, 50}, Case{7, true, 48}, Case{0, false, 34}, Case{2, false, 34},
-                          Case{7, false, 48}, Case{4, false, 50}, Case{1, true, 48}}) {
+    for (const Case& c :
+         {Case{kPendingCompositeGeneral, true, kTopicCompositeGeneralWedge},
+          Case{kPendingGeneralSurface, true, kTopicGeneralSurface}, Case{kPendingNone, false, kTopicCrossSectionEditor},
+          Case{kPendingNewDataSet, false, kTopicCrossSectionEditor},
+          Case{kPendingGeneralSurface, false, kTopicGeneralSurface},
+          Case{kPendingCompositeGeneral, false, kTopicCompositeGeneralWedge},
+          Case{kPendingControlParameters, true, kTopicGeneralSurface}}) {
         st.pending_action = c.pending;
         st.edit_sliding_surface_only = c.sliding_only ? kTrue : kFalse;
         dialogs.expect_help(c.context);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "editors/ui/cell_table.h"
+#include "model/help_topics.h"
 #include "model/state.h"
 #include "model/view_codes.h"
 #include "platform/dialogs.h"
@@ -158,7 +159,7 @@ void vek_ellipsoid::cancel() {
 
 void vek_ellipsoid::help() {
     dialogs_or_silent(st_.services.dialogs)
-        .help(st_.pending_action == kPendingCompositeEllipsoid ? kEllipsoidHelpComposite : kEllipsoidHelpSingle);
+        .help(st_.pending_action == kPendingCompositeEllipsoid ? kTopicCompositeSurfaces : kTopicSingleEllipsoid);
 }
 
 void vek_ellipsoid::unload() {

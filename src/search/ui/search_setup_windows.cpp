@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "editors/ui/cell_table.h"
+#include "model/help_topics.h"
 #include "model/state.h"
 #include "model/view_codes.h"
 #include "platform/dialogs.h"
@@ -27,7 +28,7 @@ CellTableConfig search_table_config(std::array<QString, SearchSetupWindow::kMaxC
 
 void show_common_point_upright(State& st, bool shown) {
     if (SetupMarks* marks = views_or_silent(st.services.views).setup_marks()) {
-        marks->line(9).visible = shown;
+        marks->line(kLineCommonPointDown).visible = shown;
         marks->changed();
     }
 }
@@ -332,7 +333,7 @@ vek_gridsearch::vek_gridsearch(State& st, QWidget* parent)
               cancel_grid_search_setup,
               [](State& s) -> std::int16_t& { return s.grid_search_common_point; },
               [](const State& s) {
-                  return s.pending_action == kPendingCompositeGridSearch ? kCompositeSearchHelp : kGridSearchHelp;
+                  return s.pending_action == kPendingCompositeGridSearch ? kTopicCompositeSurfaces : kTopicGridSearch;
               }},
           parent) {}
 
@@ -372,7 +373,7 @@ vek_autosearch::vek_autosearch(State& st, QWidget* parent)
                cancel_auto_search_setup,
                [](State& s) -> std::int16_t& { return s.auto_search_common_point; },
                [](const State& s) {
-                   return s.pending_action == kPendingCompositeAutoSearch ? kCompositeSearchHelp : kAutoSearchHelp;
+                   return s.pending_action == kPendingCompositeAutoSearch ? kTopicCompositeSurfaces : kTopicAutoSearch;
                }},
           parent) {}
 

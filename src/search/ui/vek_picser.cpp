@@ -42,15 +42,16 @@ public:
             p.drawLine(QPointF(canvas_.to_pixel_x(l.x1), canvas_.to_pixel_y(l.y1)),
                        QPointF(canvas_.to_pixel_x(l.x2), canvas_.to_pixel_y(l.y2)));
         };
-        ellipse(1, magenta);
-        ellipse(4, magenta);
-        ellipse(5, blue);
+        ellipse(kShapeTrialEllipse, magenta);
+        ellipse(kShapeFirstSample, magenta);
+        ellipse(kShapeSecondSample, blue);
         QPen dashed(Qt::black, 1, Qt::DashLine);
         for (int k = 0; k < 4; ++k) line(marks_.box_edge(k), dashed);
-        for (int n : {8, 9, 2, 3}) line(marks_.line(n), QPen(red, 1));
+        for (int n : {kLineTangent, kLineCommonPointDown, kLineCentreAcross, kLineCentreUp})
+            line(marks_.line(n), QPen(red, 1));
         p.setPen(QPen(handle, 1));
         p.setBrush(handle);
-        for (int n = 6; n <= 15; ++n) {
+        for (int n = kShapeFirstBoxHandle; n <= kShapeCentreHandle; ++n) {
             const ShapeMark& m = marks_.shape(n);
             if (!m.visible) continue;
             const double x = canvas_.to_pixel_x(m.left), y = canvas_.to_pixel_y(m.top);

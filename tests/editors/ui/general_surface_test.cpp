@@ -31,6 +31,9 @@
 #include "editors/ui/cell_table.h"
 #include "editors/ui/surface_windows.h"
 #include "model/data_file.h"
+#include "model/help_topics.h"
+#include "model/project_codes.h"
+#include "model/view_codes.h"
 #include "params/discontinuity_field.h"
 #include "params/ui/surface_param_windows.h"
 #include "params/ui/vek_ellipsoid.h"
@@ -219,7 +222,7 @@ TEST_F(SlidingSurfaceChains, TheWindowShowsOneRowAndLoadClearsTheSurfaceAndTheSo
     EXPECT_FALSE(enabled("gridsearchsolv"));
     save_shot("general_window.png");
 
-    dialogs.expect_help(48);
+    dialogs.expect_help(kTopicGeneralSurface);
     click_menu(w, vek_general::kHelp);
     // The field window opens beside it.
     click_menu(w, vek_general::kField);
@@ -289,7 +292,7 @@ TEST_F(SlidingSurfaceChains, HelpInTheCompositeChainAndTheCloseBoxLeavesTheChain
     vek_general* w = open_from<vek_general>("Edit_Sliding_surface_comp_general");
     ASSERT_TRUE(w);
     EXPECT_EQ(st->pending_action, 4);
-    dialogs.expect_help(50);
+    dialogs.expect_help(kTopicCompositeGeneralWedge);
     click_menu(w, vek_general::kHelp);
     registry.unload<vek_general>();
     settle();
@@ -328,7 +331,7 @@ TEST_F(SlidingSurfaceChains, AMissingFileIsAskedOnceTheWindowIsShownAndACancelle
 TEST_F(SlidingSurfaceChains, GeneralChainAGridFileChosenInTheWindowEndsTheChain) {
     open_slope();
     // What an ellipsoid leaves behind.
-    st->surface_type = 1;
+    st->surface_type = kSurfaceEllipsoid;
     st->moment_centre_y = 999;
     st->moment_centre_z = 999;
     vek_general* w = open_from<vek_general>("Edit_Sliding_surface_general");
@@ -506,7 +509,8 @@ TEST_P(GeneralSurfaceThroughTheEditor, ContinueInTheEditorFinishesTheChain) {
         settle();
     }
     expect_chain_ended();
-    EXPECT_EQ(st->surface_type, c.pending_action == 4 ? 5 : 4);
+    EXPECT_EQ(st->surface_type,
+              c.pending_action == kPendingCompositeGeneral ? kSurfaceCompositeGeneral : kSurfaceGeneral);
     EXPECT_EQ(st->sliding_surface_defined, kTrue);
     EXPECT_TRUE(enabled("Solve_single_trial"));
     if (c.rows > 1) EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "SLIDING SURFACE");
@@ -533,7 +537,7 @@ TEST_F(SlidingSurfaceChains, CompositeGeneralChainGoesOnToTheWedgePlanes) {
     vek_wedg* wedge = registry.find<vek_wedg>();
     ASSERT_TRUE(wedge);
     EXPECT_EQ(st->pending_action, 4);
-    dialogs.expect_help(50);
+    dialogs.expect_help(kTopicCompositeGeneralWedge);
     wedge->item(vek_wedg::kHelp)->trigger();
     continue_with_plane(wedge, 5);
     EXPECT_TRUE(enabled("Solve_single_trial"));
@@ -611,7 +615,7 @@ TEST_P(CompositeSearchChain, TheSetUpThenThePlanesMakeTheStartingSurface) {
     click_menu(setup, SearchSetupWindow::kContinue);
     vek_wedg* wedge = registry.find<vek_wedg>();
     ASSERT_TRUE(wedge);
-    dialogs.expect_help(49);
+    dialogs.expect_help(kTopicCompositeSurfaces);
     wedge->item(vek_wedg::kHelp)->trigger();
     continue_with_plane(wedge, 3);
     EXPECT_EQ(views->window_caption(ViewWindow::PicSer), c.caption);

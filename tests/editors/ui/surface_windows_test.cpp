@@ -18,6 +18,7 @@
 #include "editors/surface_tables.h"
 #include "editors/ui/cell_table.h"
 #include "editors/ui/surface_windows.h"
+#include "model/help_topics.h"
 #include "model/state.h"
 #include "model/surface_records.h"
 #include "model/surface_test_project.h"
@@ -137,7 +138,7 @@ TEST_F(SurfaceWindows, LayerWindowMethodsChangeAndTheMenuItems) {
     settle();
     EXPECT_EQ(st->layer_count, 3);
     EXPECT_EQ(w->row_heading(3)->text().toStdString(), "Ground");
-    dialogs.expect_help(29);
+    dialogs.expect_help(kTopicLayerSurfaces);
     w->item(vek_inputm::kHelp)->trigger();
 }
 

@@ -14,6 +14,7 @@
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
 #include "editors/ui/vek_mat.h"
+#include "model/help_topics.h"
 #include "model/state.h"
 #include "params/ui/param_windows.h"
 #include "platform/numtext.h"
@@ -410,7 +411,7 @@ TEST_F(VekMat, OpenedTwiceIsOneWindowAndRenumberingElsewhereIsRefused) {
     EXPECT_EQ(open(), mat);
     dialogs.expect_message(kMaterialCopyHeldMessage);
     EXPECT_FALSE(may_change(*st, kRenumberMaterials));
-    dialogs.expect_help(kMaterialHelpContext);
+    dialogs.expect_help(kTopicMaterials);
     mat->item(VEK_MAT::kHelp)->trigger();
 }
 

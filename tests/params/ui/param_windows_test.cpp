@@ -25,6 +25,8 @@
 #include "editors/ui/cell_table.h"
 #include "editors/ui/surface_windows.h"
 #include "editors/ui/vek_mat.h"
+#include "model/help_topics.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "params/axis_windows.h"
@@ -111,7 +113,7 @@ TEST_F(ParamWindows, ControlParametersFromTheEditMenuLockTheCounts) {
     EXPECT_EQ(w->cell(kCellColumns)->text(), "300");
     EXPECT_TRUE(w->two_dimensional()->isVisible());
     save_shot("control_2d.png");
-    dialogs.expect_help(25);
+    dialogs.expect_help(kTopicControlParameters);
     w->item(vek_control::kHelp)->trigger();
     w->item(vek_control::kContinue)->trigger();
     settle();
@@ -224,7 +226,7 @@ TEST_F(ParamWindows, InterpolationWindowOptionsAndAxis) {
 TEST_F(ParamWindows, AWindowOpenedFromTheMenuComesInFrontOfTheWindowWithTheFocus) {
     loaded_project();
     st->interpolation_method = 1;
-    st->tension_crack_mode = 0;
+    st->tension_crack_mode = kCrackNone;
     // A drawing window with the focus (a result window would be closed by the
     // data window's opening, which may change what a solution reads).
     views->show_window(ViewWindow::Pic);
@@ -294,7 +296,7 @@ TEST_F(ParamWindows, F1OpensTheHelpOfTheWindowInUse) {
 
 TEST_F(ParamWindows, TensionCrackWindowModes) {
     loaded_project();
-    st->tension_crack_mode = 2;
+    st->tension_crack_mode = kCrackByDepth;
     st->tension_crack_depth = 3.5f;
     st->tension_crack_water_percent = 50;
     vek_tencrack* w = open<vek_tencrack>("tension_crack");
@@ -360,7 +362,7 @@ TEST_F(ParamWindows, ValuesNoSlopeCanHaveAreRefusedAtContinue) {
         }
     }
 
-    st->tension_crack_mode = 2;
+    st->tension_crack_mode = kCrackByDepth;
     st->tension_crack_depth = 3.5f;
     st->tension_crack_water_percent = 50;
     const struct {

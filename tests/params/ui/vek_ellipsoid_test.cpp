@@ -9,6 +9,8 @@
 #include "analysis/command_line.h"
 #include "analysis/sliding_surface.h"
 #include "editors/ui/cell_table.h"
+#include "model/help_topics.h"
+#include "model/project_codes.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"
 #include "search/ui/search_windows_fixture.h"
@@ -86,7 +88,7 @@ TEST_F(EllipsoidWindowTest, NewSurfaceDefaultsWithAGridOffZeroAndExaggerationTwo
     EXPECT_EQ(frame->geometry().bottom(), area->height() - 1);
     const SetupMarks& marks = picser()->marks();
     for (int n : {1, 14, 15}) EXPECT_TRUE(marks.shape(n).visible) << n;
-    EXPECT_NEAR(marks.line(8).y1, 2.0 * st->ellipsoid_record(4), 1e-3);
+    EXPECT_NEAR(marks.line(kLineTangent).y1, 2.0 * st->ellipsoid_record(4), 1e-3);
     save_shot(main->grab().toImage(), "vek_ellipsoid_window.png");
 }
 
@@ -196,13 +198,13 @@ TEST_F(EllipsoidWindowTest, CancelAfterZoomingForgetsTheScaleAndTheClickDoesNotR
 TEST_F(EllipsoidWindowTest, HelpTopics) {
     vek_ellipsoid* w = open();
     ASSERT_TRUE(w);
-    dialogs.expect_help(41);
+    dialogs.expect_help(kTopicSingleEllipsoid);
     menu(w, vek_ellipsoid::kHelp);
     menu(w, vek_ellipsoid::kCancel);
     w = open("Edit_Sliding_surface_composite");
     ASSERT_TRUE(w);
     EXPECT_EQ(views->window_caption(ViewWindow::PicSer), "COMPOSITE SURFACE");
-    dialogs.expect_help(49);
+    dialogs.expect_help(kTopicCompositeSurfaces);
     menu(w, vek_ellipsoid::kHelp);
     EXPECT_EQ(dialogs.verify(), "");
 }
@@ -210,7 +212,7 @@ TEST_F(EllipsoidWindowTest, HelpTopics) {
 TEST_F(EllipsoidWindowTest, ContinueInTheCompositeChainHandsOverToTheWedgePlanes) {
     int wedge_opened = 0;
     main->set_window_opener("vek_wedg", [&] { ++wedge_opened; });
-    st->surface_type = 4;
+    st->surface_type = kSurfaceGeneral;
     vek_ellipsoid* w = open("Edit_Sliding_surface_composite");
     ASSERT_TRUE(w);
     EXPECT_EQ(st->pending_action, 3);
@@ -230,9 +232,9 @@ TEST_F(EllipsoidWindowTest, ContinueInTheCompositeChainHandsOverToTheWedgePlanes
     EXPECT_EQ(st->trial_radius, 25.0f);
     EXPECT_FALSE(registry.loaded<vek_ellipsoid>());
     // the outline stays, the line, cross and handles go
-    EXPECT_TRUE(picser()->marks().shape(1).visible);
-    EXPECT_FALSE(picser()->marks().shape(14).visible);
-    EXPECT_FALSE(picser()->marks().line(2).visible);
+    EXPECT_TRUE(picser()->marks().shape(kShapeTrialEllipse).visible);
+    EXPECT_FALSE(picser()->marks().shape(kShapeTangentHandle).visible);
+    EXPECT_FALSE(picser()->marks().line(kLineCentreAcross).visible);
 }
 
 TEST_F(EllipsoidWindowTest, ContinueBuildsTheEllipsoidAsVekSolveDoes) {

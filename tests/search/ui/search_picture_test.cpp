@@ -123,9 +123,10 @@ TEST_F(SearchPictureTest, HandlesKeepTheirPixelSizeAtEveryZoom) {
     e(4) = 8;
     draw_ellipsoid_setup(*st);
     Canvas& c = picser()->canvas();
-    const ShapeMark& h = picser()->marks().shape(15);
+    const ShapeMark& h = picser()->marks().shape(kShapeCentreHandle);
     EXPECT_NEAR(c.to_pixel_dx(h.width), SetupMarks::kHandlePixels, 1e-6);
-    const double arm_pixels = c.to_pixel_dx(picser()->marks().line(2).x2 - picser()->marks().line(2).x1);
+    const double arm_pixels =
+        c.to_pixel_dx(picser()->marks().line(kLineCentreAcross).x2 - picser()->marks().line(kLineCentreAcross).x1);
     // zoomed out to 1.5 times the width: the same sizes on the screen
     const double w = st->view_right - st->view_left, ht = st->view_top - st->view_bottom;
     st->view_left -= static_cast<float>(w / 4);
@@ -137,7 +138,9 @@ TEST_F(SearchPictureTest, HandlesKeepTheirPixelSizeAtEveryZoom) {
     st->keep_scale = kFalse;
     draw_ellipsoid_setup(*st);
     EXPECT_NEAR(c.to_pixel_dx(h.width), SetupMarks::kHandlePixels, 1e-6);
-    EXPECT_NEAR(c.to_pixel_dx(picser()->marks().line(2).x2 - picser()->marks().line(2).x1), arm_pixels, 1e-3);
+    EXPECT_NEAR(
+        c.to_pixel_dx(picser()->marks().line(kLineCentreAcross).x2 - picser()->marks().line(kLineCentreAcross).x1),
+        arm_pixels, 1e-3);
     // the handle is painted 9 pixels wide around its centre
     const QImage shown = screen();
     const QPoint centre = pixel_of(150, 45.0 * st->vertical_exaggeration);

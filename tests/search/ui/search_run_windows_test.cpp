@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include "editors/ui/cell_table.h"
+#include "model/help_topics.h"
+#include "model/project_codes.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/ui/image_canvas.h"
@@ -510,7 +512,7 @@ TEST_F(SearchRunTest, F1InTheProgressWindowOpensTheHelp) {
              press(vek_searchinfo::kCommand1);
              when([this] { return at_pause(); },
                   [&] {
-                      dialogs.expect_help(0);
+                      dialogs.expect_help(kTopicContents);
                       test::key_click(info(), Qt::Key_F1);
                       at_pause_verified = dialogs.verify();
                       press(vek_searchinfo::kContinue);
@@ -522,7 +524,7 @@ TEST_F(SearchRunTest, F1InTheProgressWindowOpensTheHelp) {
 
     ASSERT_TRUE(info());
     ASSERT_FALSE(info()->kept_above());
-    dialogs.expect_help(0);
+    dialogs.expect_help(kTopicContents);
     test::key_click(button(vek_searchinfo::kSummary), Qt::Key_F1);
     settle();
     EXPECT_EQ(dialogs.verify(), "");
@@ -850,7 +852,7 @@ TEST_F(SearchRunTest, ASearchThatKeepsNoTrialMarksNoBest) {
 // it) in steps of (5 - 60) / 4 = -13.75: 60, 46.25, 32.5, 18.75, 5.
 TEST_F(SearchRunTest, VekSearchAndTheProgramSearchAFileAlike) {
     auto project = test::search_slope_project();
-    project->analysis_method = 1;
+    project->analysis_method = kAnalysisBishop;
     project->ellipsoid_centre_x = 20;
     project->ellipsoid_aspect_ratio = 1;
     project->tangent_plane_elevation = 5;

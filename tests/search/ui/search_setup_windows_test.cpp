@@ -97,7 +97,7 @@ TEST_F(SetupWindowsTest, GridSearchDefaultsTypingAndContinue) {
     EXPECT_EQ(w->toggle_button()->text(), "Change to Common Tangent");
     EXPECT_EQ(w->label("linum(5)")->text(), "Common Point Coordinates:");
     EXPECT_EQ(w->label(vek_gridsearch::kFirstPlane)->text(), "Y-Coordinate");
-    EXPECT_TRUE(picser()->marks().line(9).visible);
+    EXPECT_TRUE(picser()->marks().line(kLineCommonPointDown).visible);
     test::mouse_click(w->toggle_button(), QPoint(5, 5));
     settle();
 
@@ -136,8 +136,8 @@ TEST_F(SetupWindowsTest, DragTheBoxCornerAndTheTangentLine) {
     save_shot(picser()->screen_image(), "vek_gridsearch_dragged.png");
 
     // The tangent line dragged up above the top centres comes back down.
-    const ShapeMark& grip = picser()->marks().shape(14);
-    const QPoint g = pixel(grip.left + grip.width / 2, picser()->marks().line(8).y1);
+    const ShapeMark& grip = picser()->marks().shape(kShapeTangentHandle);
+    const QPoint g = pixel(grip.left + grip.width / 2, picser()->marks().line(kLineTangent).y1);
     test::mouse_drag(pic, g, pixel(grip.left + grip.width / 2, v * (r(3) + 5)), 3);
     settle();
     EXPECT_LE(r(4), r(7) + 1e-4f);
@@ -386,7 +386,7 @@ TEST_F(SetupWindowsTest, OpenedWithTheCommonPoint) {
         EXPECT_EQ(w->label(c.z_label)->text(), "Z-Coordinate");
         EXPECT_EQ(w->caption_of(c.cell), "150.00");
         EXPECT_EQ(w->caption_of(c.z_cell), "12.50");
-        EXPECT_TRUE(picser()->marks().line(9).visible);
+        EXPECT_TRUE(picser()->marks().line(kLineCommonPointDown).visible);
         menu(w, SearchSetupWindow::kCancel);
     }
 }

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/help_topics.h"
 #include "model/small_project_file.h"
 #include "model/state.h"
 #include "platform/pointer.h"
@@ -399,7 +400,7 @@ TEST_F(MainWindow, SurfaceSubmenusFollowTheProject) {
 
 TEST_F(MainWindow, HelpAndAbout) {
     start();
-    dialogs.expect_help(0);
+    dialogs.expect_help(kTopicContents);
     ASSERT_TRUE(main->click("help"));
     dialogs.expect(DialogExpectation{.kind = DialogKind::Message,
                                      .text = std::string(19, ' ') + "Version 1, compiled ",

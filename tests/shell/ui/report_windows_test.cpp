@@ -24,6 +24,7 @@
 #include "analysis/column_fixture.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/slope_fixtures.h"
+#include "model/project_codes.h"
 #include "model/project_revision.h"
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
@@ -88,7 +89,7 @@ struct SolvedProject {
         g.ymax = 100;
         st = test::half_slope_circle(g);
         st->material_names(1) = "Silty clay";
-        st->surface_type = 1;
+        st->surface_type = kSurfaceEllipsoid;
         st->sliding_surface_defined = kTrue;
         st->services.views = &views;
         st->services.clock = &clock;
@@ -96,7 +97,7 @@ struct SolvedProject {
         st->services.dialogs = &dialogs;
         st->show_solution = kFalse;
         solve_bishop_janbu(*st);
-        st->solved_surface_origin = 1;
+        st->solved_surface_origin = kOriginSingleTrial;
         st->project_title = "Quarry North Slope";
         st->input_by = "J. Smith";
         st->layer_colours(1) = "32768";

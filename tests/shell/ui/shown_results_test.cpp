@@ -24,6 +24,7 @@
 
 #include "editors/ui/cell_table.h"
 #include "editors/ui/surface_windows.h"
+#include "model/help_topics.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"
@@ -284,7 +285,7 @@ TEST_F(ShownResults, F1InTheWarningListOpensTheHelp) {
         if (!list) return;
         at_list.stop();
         list_shown = true;
-        dialogs.expect_help(0);
+        dialogs.expect_help(kTopicContents);
         test::key_click(list->focusWidget() ? list->focusWidget() : list, Qt::Key_F1);
         verified = dialogs.verify();
         list->close();

@@ -27,6 +27,7 @@
 #include "analysis/slope_fixtures.h"
 #include "editors/ui/cell_table.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
@@ -225,7 +226,7 @@ TEST_F(SolutionWindowsTest, FatalInputErrorShowsTheListAndOpensNoSolution) {
 
 TEST_F(SolutionWindowsTest, EscOnTheColumnPanelAbortsASpencerSolution) {
     attach(sphere_project());
-    st->analysis_method = 3;
+    st->analysis_method = kAnalysisSpencer;
 
     vek_picsol* w = picsol();
     ASSERT_NE(w, nullptr);
@@ -387,7 +388,7 @@ TEST_F(SolutionWindowsTest, PrintoutInItsTwoForms) {
     attach(std::make_unique<State>());
 
     st->grid_rows = 1;
-    st->analysis_method = 4;
+    st->analysis_method = kAnalysisMorgensternPrice;
     st->lateral_balancing = 0;
     st->iteration_count = 23;
     st->factor_of_safety = 1.234f;
@@ -427,7 +428,7 @@ TEST_F(SolutionWindowsTest, PrintoutInItsTwoForms) {
 TEST_F(SolutionWindowsTest, PrintoutLinesEndInsideTheWindow) {
     attach(std::make_unique<State>());
     st->grid_rows = 1;
-    st->analysis_method = 3;
+    st->analysis_method = kAnalysisSpencer;
     st->lateral_balancing = 0;
     st->iteration_count = 30;
     st->moment_of_resisting_forces = 42172.07f;

@@ -21,8 +21,11 @@
 #include "editors/ui/cell_table.h"
 #include "editors/ui/surface_windows.h"
 #include "editors/ui/vek_mat.h"
+#include "model/help_topics.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "params/control_parameters.h"
 #include "params/ui/param_windows.h"
 #include "params/ui/surface_param_windows.h"
@@ -150,7 +153,7 @@ protected:
         EXPECT_EQ(st->section_count, 3);
         st->pending_action = static_cast<std::int16_t>(chain);
         st->surface_input_method(3) = 0;
-        st->surface_type = 4;
+        st->surface_type = kSurfaceGeneral;
         st->sliding_surface_defined = kTrue;
         st->edit_sliding_surface_only = kTrue;
         st->current_section = 1;
@@ -329,7 +332,7 @@ TEST_P(GeneralSurfaceChain, TypedOnTheSectionsThenSolvedAsTheFileWrittenByHand) 
     EXPECT_EQ(w->item("clusters")->text(), "Cl&usters Off");
     type_line(kAboveGround);
     // Help at the chain's topic.
-    dialogs.expect_help(chain == 7 ? 48 : 50);
+    dialogs.expect_help(chain == kPendingGeneralSurface ? kTopicGeneralSurface : kTopicCompositeGeneralWedge);
     ASSERT_TRUE(w->click("help"));
 
     mouse_click(static_cast<QPushButton*>(w->control("Command3")), QPoint(5, 5));
