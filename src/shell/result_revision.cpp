@@ -43,8 +43,20 @@ bool keeps_results(const std::string& id) {
     return std::any_of(std::begin(kKeepResults), std::end(kKeepResults), [&](const char* k) { return id == k; });
 }
 
+// A window that stores what is typed into the project as it is typed (the
+// layer and piezometric surfaces' names and input methods, the general
+// surface's input method and grid file), whether or not it also holds a copy
+// of something until its Continue.
 bool is_write_through(const std::string& window) {
-    return window_changes_project(window) && holder_of_window(window) == nullptr;
+    if (!window_changes_project(window)) return false;
+    const HolderEntry* held = holder_of_window(window);
+    if (held == nullptr) return true;
+    switch (held->holder) {
+    case Holder::LayerSurfaces:
+    case Holder::PiezoSurfaces:
+    case Holder::GeneralSurface: return true;
+    default: return false;
+    }
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ TEST(ResultRevision, WindowCommandsMoveItUnlessTheWindowOnlyShows) {
         EXPECT_TRUE(window_command_moves_revision(e.window, "cancel"));
         EXPECT_FALSE(window_command_moves_revision(e.window, "help"));
         EXPECT_FALSE(window_command_moves_revision(e.window, "zoomin"));
-        EXPECT_FALSE(window_load_moves_revision(e.window));
+        const bool types_through = e.holder == Holder::LayerSurfaces || e.holder == Holder::PiezoSurfaces ||
+                                   e.holder == Holder::GeneralSurface;
+        EXPECT_EQ(window_load_moves_revision(e.window), types_through);
     }
     for (const char* w : {"vek_inputm", "vek_piezom", "vek_general"}) {
         EXPECT_TRUE(window_command_moves_revision(w, "continue")) << w;
