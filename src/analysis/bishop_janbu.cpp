@@ -16,6 +16,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "analysis/solver_common.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "model/view_codes.h"
 #include "platform/dialogs.h"
@@ -299,7 +300,7 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
 
 void BishopJanbuSolver::start() {
     begin_solution();
-    janbu_ = st_.analysis_method == 2;
+    janbu_ = st_.analysis_method == kAnalysisJanbu;
     st_.lateral_balancing = 0.0f;
     balancing_ = LateralBalancing{};
     n_total_ = 0;

@@ -18,6 +18,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "analysis/solver_common.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "model/view_codes.h"
 #include "platform/dialogs.h"
@@ -38,7 +39,7 @@ double write_interslice_function(State& st, const ColumnReach& reach) {
     if (rows < 1 || cols < 1 || z.empty() || z.rows() != rows || z.cols() != cols || ns < 1 || nl < 1 ||
         z.surfaces() < ns + 1)
         return 0.0;
-    const bool half_sine = st.analysis_method == 4;
+    const bool half_sine = st.analysis_method == kAnalysisMorgensternPrice;
     const int first_row = std::max(reach.first_row, 1), last_row = std::min(reach.last_row, rows);
     const int first_col = std::max(reach.first_col, 1), last_col = std::min(reach.last_col, cols);
 

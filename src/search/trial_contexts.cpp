@@ -26,6 +26,7 @@
 #include "analysis/shared_rows.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/solver_common.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/setup_records.h"
 #include "model/state.h"
@@ -123,7 +124,7 @@ void leave_out_what_trials_never_read(State& values) {
 }  // namespace
 
 bool trials_run_side_by_side(const State& st) {
-    return trial_box_applies(st) && st.tension_crack_mode != 2 && st.grid_rows >= 1 && st.grid_cols >= 1 &&
+    return trial_box_applies(st) && st.tension_crack_mode != kCrackByDepth && st.grid_rows >= 1 && st.grid_cols >= 1 &&
            st.surface_elevation.rows() == st.grid_rows && st.surface_elevation.cols() == st.grid_cols &&
            st.surface_count >= 1 && st.layer_count >= 1 && st.surface_count <= st.surface_elevation.surfaces();
 }
@@ -186,7 +187,7 @@ SearchContextCost search_context_cost(State& project) {
     const std::size_t rows = static_cast<std::size_t>(std::max<int>(project.grid_rows, 0));
     const std::size_t cols = static_cast<std::size_t>(std::max<int>(project.grid_cols, 0));
     const std::size_t nodes = (rows + 1) * (cols + 1);
-    const bool rigorous = project.analysis_method == 3 || project.analysis_method == 4;
+    const bool rigorous = uses_interslice_forces(project.analysis_method);
     const int ns = std::max<int>(project.surface_count, 0);
     const int top = std::max(project.surface_elevation.surfaces(), ns + 1);
     const std::size_t own_surfaces = static_cast<std::size_t>(top - ns + 1);
@@ -300,7 +301,7 @@ public:
         if (lift_.made) evaluator_->read_ground_lift_from(lift_);
         // A crack placed at its Y reads the surface in the column before it
         // on every row.
-        if (st_->tension_crack_mode == 1) {
+        if (st_->tension_crack_mode == kCrackAtY) {
             const int jc = crack_column(*st_);
             if (jc >= 1) copy_nodes(1, st_->grid_rows, jc - 1, jc - 1);
         }
@@ -354,7 +355,7 @@ public:
                 : c(ctx),
                   all(a),
                   had(h),
-                  rigorous(ctx.st_->analysis_method == 3 || ctx.st_->analysis_method == 4),
+                  rigorous(uses_interslice_forces(ctx.st_->analysis_method)),
                   spare(ctx.st_->surface_count + 1) {}  // the spare surface: written by the rigorous methods only
             void fill(int r0, int r1, int c0, int c1) const {
                 if (r0 > r1 || c0 > c1) return;
@@ -428,7 +429,7 @@ private:
             room_made_ = room;
             return ready_made_;
         };
-        if (st_->analysis_method == 3 || st_->analysis_method == 4) {
+        if (uses_interslice_forces(st_->analysis_method)) {
             SpencerColumns& room = ws.spencer_columns;
             room.reserve(columns);
             const std::size_t from = made_from(room.weight.data());
@@ -586,7 +587,7 @@ void ParallelTrialEvaluator::start_workers(int threads, const ColumnReach& proje
 void ParallelTrialEvaluator::make_project_ready(int first_row, int last_row, bool row_arrays) {
     const ColumnReach& box = project_ready_;
     if (box.first_col > box.last_col) return;
-    const bool rigorous = project_.analysis_method == 3 || project_.analysis_method == 4;
+    const bool rigorous = uses_interslice_forces(project_.analysis_method);
     const int ns = project_.surface_count;
     make_grid_arrays_ready(project_, first_row, last_row, box.first_col, box.last_col, ns, rigorous ? ns + 1 : ns, true,
                            row_arrays);
