@@ -77,6 +77,9 @@ float as_float(const std::string& text) { return static_cast<float>(lenient_valu
 std::string shown_as_stored(int row, const std::string& t) {
     if (row == kRowName || row == kRowPiezoSurface) return t;
     if (t.find_first_of("eE") == std::string::npos) return t;
+    // A number beyond a 4-byte float keeps its text, so that Continue refuses
+    // it naming the cell instead of storing what no float can hold.
+    if (!(std::fabs(lenient_value(t)) <= std::numeric_limits<float>::max())) return t;
     return number_text(as_float(t));
 }
 

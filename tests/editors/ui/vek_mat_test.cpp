@@ -443,5 +443,27 @@ TEST_F(VekMat, CellsShowWhatIsStored) {
     EXPECT_EQ(st->material_cohesion_vertical(1), 0.25f);
 }
 
+// A number beyond what a cell keeps, typed into a material's unit weight and
+// left with Down, never reaches the project as another value: Continue is
+// refused naming it, and the unit weight stays as it was until a number that
+// can be kept is typed.
+TEST_F(VekMat, AUnitWeightBeyondWhatIsKeptNeverReachesTheProject) {
+    mat = open();
+    ASSERT_NE(mat, nullptr);
+    click_cell(2, kRowUnitWeight);
+    type("1e39");
+    dialogs.expect_message("too large");
+    press(Qt::Key_Down);
+    mat->item(VEK_MAT::kContinue)->trigger();
+    settle();
+    EXPECT_EQ(st->material_unit_weight(2), 20.0f);
+    if (registry.loaded<VEK_MAT>()) {
+        mat->item(VEK_MAT::kCancel)->trigger();
+        settle();
+    }
+    EXPECT_EQ(st->material_unit_weight(2), 20.0f);
+    EXPECT_EQ(dialogs.verify(), "");
+}
+
 }  // namespace
 }  // namespace vek
