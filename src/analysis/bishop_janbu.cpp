@@ -16,6 +16,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "analysis/solver_common.h"
+#include "analysis/terms_ahead.h"
 #include "model/project_codes.h"
 #include "model/state.h"
 #include "model/view_codes.h"
@@ -538,45 +539,22 @@ void BishopJanbuSolver::later_columns(IterationSums& sums) {
 // it yet), each into its slot of the workspace's room. A block's terms are
 // those later_columns works out: the same operations on the same values.
 template <bool kJanbu, bool kQuake>
-class BishopJanbuSolver::TermsAhead final : public RowHelp::Rows {
+class BishopJanbuSolver::TermsAhead final
+    : public TermBlocksAhead<BishopJanbuSolver::TermsAhead<kJanbu, kQuake>, TermBlock, kBlocksAhead> {
 public:
     TermsAhead(const BishopJanbuSolver& s, const std::vector<std::size_t>& start, TermBlock* room, double f, double fj)
-        : s_(s), start_(start), room_(room), f_(f), fj_(fj), ahead_(0, static_cast<int>(start.size()) - 2) {}
+        : TermBlocksAhead<TermsAhead, TermBlock, kBlocksAhead>(start, room), s_(s), f_(f), fj_(fj) {}
 
-    int help() override {
-        int done = 0;
-        for (int k = ahead_.claim(); k != Ahead::kNone; k = ahead_.claim()) {
-            work_out(k);
-            ahead_.ready(k);
-            ++done;
-        }
-        return done;
-    }
-    // The sums: the terms of block k (the blocks in order, each once), then
-    // done with it.
-    const TermBlock& block(int k) {
-        if (ahead_.take_own(k)) work_out(k);
-        else ahead_.wait_ready_helping(k, [this](int j) { work_out(j); });
-        return room_[Ahead::slot(k)];
-    }
-    void done_with(int k) { ahead_.done_with(k); }
-    void close() { ahead_.close(); }
-
-private:
-    using Ahead = OrderedAhead<kBlocksAhead>;
     void work_out(int k) {
         const BishopColumns& c = *s_.columns_;
-        const std::size_t first = start_[static_cast<std::size_t>(k)];
-        const std::size_t n = start_[static_cast<std::size_t>(k) + 1] - first;
-        s_.block_terms<kJanbu, kQuake, false>(first, n, f_, fj_, c.weight.data() + first, c.arm_e.data() + first,
-                                              room_[Ahead::slot(k)]);
+        const std::size_t first = this->first(k);
+        s_.block_terms<kJanbu, kQuake, false>(first, this->count(k), f_, fj_, c.weight.data() + first,
+                                              c.arm_e.data() + first, this->room(k));
     }
 
+private:
     const BishopJanbuSolver& s_;
-    const std::vector<std::size_t>& start_;
-    TermBlock* room_;
     const double f_, fj_;
-    Ahead ahead_;
 };
 
 template <bool kJanbu, bool kQuake>

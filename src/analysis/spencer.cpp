@@ -18,6 +18,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "analysis/solver_common.h"
+#include "analysis/terms_ahead.h"
 #include "model/project_codes.h"
 #include "model/state.h"
 #include "model/view_codes.h"
@@ -709,42 +710,15 @@ void SpencerSolver::start_chain(int i) {
 // when nobody has taken it yet), each into its slot of the workspace's room. A
 // block's terms are those later_iteration works out: the same operations on
 // the same values.
-class SpencerSolver::TermsAhead final : public RowHelp::Rows {
+class SpencerSolver::TermsAhead final : public TermBlocksAhead<SpencerSolver::TermsAhead, TermBlock, kBlocksAhead> {
 public:
     TermsAhead(const SpencerSolver& s, const std::vector<std::size_t>& start, TermBlock* room)
-        : s_(s), start_(start), room_(room), ahead_(0, static_cast<int>(start.size()) - 2) {}
+        : TermBlocksAhead(start, room), s_(s) {}
 
-    int help() override {
-        int done = 0;
-        for (int k = ahead_.claim(); k != Ahead::kNone; k = ahead_.claim()) {
-            work_out(k);
-            ahead_.ready(k);
-            ++done;
-        }
-        return done;
-    }
-    // The sums: the terms of block k (the blocks in order, each once), then
-    // done with it.
-    const TermBlock& block(int k) {
-        if (ahead_.take_own(k)) work_out(k);
-        else ahead_.wait_ready_helping(k, [this](int j) { work_out(j); });
-        return room_[Ahead::slot(k)];
-    }
-    void done_with(int k) { ahead_.done_with(k); }
-    void close() { ahead_.close(); }
+    void work_out(int k) { s_.block_terms<false>(first(k), count(k), 0.0, room(k)); }
 
 private:
-    using Ahead = OrderedAhead<kBlocksAhead>;
-    void work_out(int k) {
-        const std::size_t first = start_[static_cast<std::size_t>(k)];
-        const std::size_t n = start_[static_cast<std::size_t>(k) + 1] - first;
-        s_.block_terms<false>(first, n, 0.0, room_[Ahead::slot(k)]);
-    }
-
     const SpencerSolver& s_;
-    const std::vector<std::size_t>& start_;
-    TermBlock* room_;
-    Ahead ahead_;
 };
 
 bool SpencerSolver::later_iteration_helped() {

@@ -1,0 +1,61 @@
+#pragma once
+// Blocks of a later iteration's terms worked out ahead of the sums that take
+// them in order (Bishop's and Janbu's, Spencer's and Morgenstern-Price's):
+// threads that help claim blocks through help(); the sums take each block with
+// block(k), working it out themselves when nobody has claimed it, and free its
+// room with done_with(k). Block k covers the kept columns start[k] to
+// start[k + 1] - 1. A solver's blocks derive from this and give
+// work_out(k), which writes block k into room(k) with the same operations on
+// the same values as the sums alone would: the order of every sum stays.
+#include <cstddef>
+#include <vector>
+
+#include "analysis/ordered_ahead.h"
+#include "analysis/row_help.h"
+
+namespace vek {
+
+template <class Derived, class Block, int kAhead>
+class TermBlocksAhead : public RowHelp::Rows {
+public:
+    TermBlocksAhead(const std::vector<std::size_t>& start, Block* room)
+        : start_(start), room_(room), ahead_(0, static_cast<int>(start.size()) - 2) {}
+
+    int help() override {
+        int done = 0;
+        for (int k = ahead_.claim(); k != Ahead::kNone; k = ahead_.claim()) {
+            self().work_out(k);
+            ahead_.ready(k);
+            ++done;
+        }
+        return done;
+    }
+    // The sums: the terms of block k (the blocks in order, each once), then
+    // done with it.
+    const Block& block(int k) {
+        if (ahead_.take_own(k)) self().work_out(k);
+        else ahead_.wait_ready_helping(k, [this](int j) { self().work_out(j); });
+        return room_[Ahead::slot(k)];
+    }
+    void done_with(int k) { ahead_.done_with(k); }
+    void close() { ahead_.close(); }
+
+protected:
+    ~TermBlocksAhead() = default;
+    // The first kept column of block k and how many it covers.
+    std::size_t first(int k) const { return start_[static_cast<std::size_t>(k)]; }
+    std::size_t count(int k) const {
+        return start_[static_cast<std::size_t>(k) + 1] - start_[static_cast<std::size_t>(k)];
+    }
+    Block& room(int k) { return room_[Ahead::slot(k)]; }
+
+private:
+    using Ahead = OrderedAhead<kAhead>;
+    Derived& self() { return static_cast<Derived&>(*this); }
+
+    const std::vector<std::size_t>& start_;
+    Block* room_;
+    Ahead ahead_;
+};
+
+}  // namespace vek
