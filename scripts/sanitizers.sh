@@ -14,6 +14,7 @@
 # (that is not a failure; a finding is). VEK_JOBS sets how many compilers and tests run
 # at once (default: one per processor).
 set -euo pipefail
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 jobs="${VEK_JOBS:-$(nproc)}"
@@ -40,7 +41,7 @@ stage() {
     echo "sanitizers: $* left out: the budget of $budget s is spent"
     return
   fi
-  timeout "$remaining" "$0" "$@" || rc=$?
+  timeout "$remaining" "$self" "$@" || rc=$?
   if [ "$rc" -eq 124 ]; then
     left_out=1
     echo "sanitizers: $* stopped and left out at the budget of $budget s"
