@@ -567,19 +567,9 @@ bool BishopJanbuSolver::later_columns_helped(IterationSums& sums) {
     // time), listed once a pass: the kept columns stay as its first
     // iteration left them.
     if (!term_blocks_listed_) {
-        try {
-            if (ws_->terms_ahead.size() < static_cast<std::size_t>(kBlocksAhead))
-                ws_->terms_ahead.resize(static_cast<std::size_t>(kBlocksAhead));
-            start.clear();
-            for (int i = first_row(); i <= last_row(); ++i) {
-                const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
-                for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock)
-                    start.push_back(first);
-            }
-            start.push_back(columns_->count);
-        } catch (const std::bad_alloc&) {
+        if (!list_term_blocks(row_start, first_row(), last_row(), columns_->count, kTermBlock,
+                              static_cast<std::size_t>(kBlocksAhead), start, ws_->terms_ahead))
             return false;  // the sums work the blocks out themselves
-        }
         term_blocks_listed_ = true;
     }
     TermsAhead<kJanbu, kQuake> ahead(*this, start, ws_->terms_ahead.data(), f_, fj_);

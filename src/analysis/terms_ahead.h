@@ -8,6 +8,7 @@
 // work_out(k), which writes block k into room(k) with the same operations on
 // the same values as the sums alone would: the order of every sum stays.
 #include <cstddef>
+#include <new>
 #include <vector>
 
 #include "analysis/ordered_ahead.h"
@@ -57,5 +58,29 @@ private:
     Block* room_;
     Ahead ahead_;
 };
+
+// Lists the blocks of a solution's kept columns (those of rows first_row to
+// last_row, a row's kept columns `block_columns` at a time; row_start[i] is
+// row i's first kept column) into `start`, ended by `count`, and makes room
+// for `ahead` blocks. False when memory runs out: the sums then work the
+// blocks out themselves.
+template <class Block>
+bool list_term_blocks(const std::vector<std::size_t>& row_start, int first_row, int last_row, std::size_t count,
+                      std::size_t block_columns, std::size_t ahead, std::vector<std::size_t>& start,
+                      std::vector<Block>& room) {
+    try {
+        if (room.size() < ahead) room.resize(ahead);
+        start.clear();
+        for (int i = first_row; i <= last_row; ++i) {
+            const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
+            for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += block_columns)
+                start.push_back(first);
+        }
+        start.push_back(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
 
 }  // namespace vek
