@@ -1,19 +1,26 @@
 #pragma once
-// The main window's menu commands, each with what it changes of the project
-// (model/project_holds.h). The main window asks may_change for those parts
-// before it runs a command, so a command that changes something cannot go
-// unasked; a command that changes nothing (a view, an export, a report, help)
-// names nothing and runs under any hold.
+// The main window's menu bar as one table: every menu, item and separator in
+// menu order, and for each command its caption, key, what it needs to be
+// enabled, what it changes of the project (model/project_holds.h) and the
+// routine that runs it. The menu bar is built from the table, the enabling
+// rules read it, and the main window's gate runs a command only through it:
+// a name the table does not know is not run.
 //
-// A command that opens a window names kEditProject: the window's own Continue
-// asks again for what it writes back. A command that starts a sliding surface
-// (the set-ups of the Surface menu) names kSlidingSurface; Mirror names the
-// geometry it moves; File > New and Open replace the project.
+// The gate asks may_change for what a command changes before it runs it, so a
+// command that changes something cannot go unasked; a command that changes
+// nothing (a view, an export, a report, help) names nothing and runs under any
+// hold. A command that opens a window names kEditProject: the window's own
+// Continue asks again for what it writes back. A command that starts a sliding
+// surface (the set-ups of the Surface menu) names kSlidingSurface; Mirror names
+// the geometry it moves; File > New and Open replace the project.
+#include <cstdint>
 #include <string>
 
 #include "model/project_holds.h"
 
 namespace vek {
+
+struct State;
 
 namespace cmd {
 inline constexpr const char* kFileNew = "file_new";
@@ -71,20 +78,103 @@ inline constexpr const char* kAbout = "Help_About";
 inline constexpr const char* kMethod2 = "meth2";
 inline constexpr const char* kMethod3 = "meth3";
 inline constexpr const char* kMethod4 = "meth4";
+
+// The menus.
+inline constexpr const char* kFileMenu = "File";
+inline constexpr const char* kBrvMenu = "BRVfile";
+inline constexpr const char* kPrintMenu = "print";
+inline constexpr const char* kRecentMenu = "RecentFiles";
+inline constexpr const char* kEditMenu = "Edit";
+inline constexpr const char* kGeometryMenu = "Edit_GeomOptions";
+inline constexpr const char* kSurfaceMenu = "Edit_Sliding_surface";
+inline constexpr const char* kEllipsoidMenu = "ellipsoid";
+inline constexpr const char* kCompositeMenu = "composite";
+inline constexpr const char* kSolveMenu = "Solve";
+inline constexpr const char* kResultsMenu = "Results";
+inline constexpr const char* kGraphicsMenu = "Graphics";
+inline constexpr const char* kIsometryMenu = "Graphics_Isometry";
+inline constexpr const char* kExportMenu = "Graphics_ExportGRD";
+inline constexpr const char* kExportGrdMenu = "Export_Graphics_Isometry";
+inline constexpr const char* kOptionsMenu = "options";
+inline constexpr const char* kWindowMenu = "window";
+inline constexpr const char* kHelpMenu = "help_screen";
+inline constexpr const char* kMethodMenu = "currentmeth";
+inline constexpr const char* kSpacer = "a";  // the blank between Help and the method menu
 }  // namespace cmd
 
-struct MenuCommand {
-    const char* id;   // the item's name; an array's name stands for all its elements
-    bool array;       // items "id(0)", "id(1)", ...
-    Changes changes;  // what running it changes (0: nothing)
+// What the menu commands do through the main window (the rest they do on the
+// project itself).
+class CommandHost {
+public:
+    virtual State& state() = 0;
+    // Opens a window of another part of the program through its opener.
+    virtual void open(const char* window) = 0;
+    virtual bool has_opener(const char* window) const = 0;
+    // Brings the window of that name to the front when it is open; false when
+    // it is not.
+    virtual bool raise_open_window(const char* window) = 0;
+    virtual void print_current_view() = 0;
+    virtual void copy_to_clipboard() = 0;
+    // Closes the main window as its close box does (the exit question first).
+    virtual void close_main_window() = 0;
+    virtual void show_graphics_options() = 0;
+    virtual void show_colours() = 0;
+    // The method item clicked and the title of the method menu change places.
+    virtual void select_method(const char* item) = 0;
+
+protected:
+    ~CommandHost() = default;
 };
 
-// Every command of the menu bar, in menu order.
+struct MenuCommand;
+// Runs a command; `element` is the index of an array's item (0 otherwise).
+using CommandHandler = void (*)(CommandHost& host, const MenuCommand& command, int element);
+
+enum class MenuEntry : std::uint8_t {
+    Menu,       // a menu of the bar, or a submenu
+    Command,    // an item that runs a command
+    Separator,  // a line between items
+    Spacer,     // a blank, disabled, on the bar
+};
+
+// What an item or menu needs to be enabled. The needs that a rule sets are
+// each set by one call of the main window's port, the last call deciding.
+using Needs = unsigned;
+inline constexpr Needs kNeedsDataSet = 1u << 0;  // set_data_menus_enabled: a data set is loaded
+inline constexpr Needs kNeeds3d = 1u << 1;       // update_3d_menus: a grid of two rows or more
+inline constexpr Needs kStartsOff = 1u << 2;     // disabled until the program enables it
+
+// How an item first looks.
+using Look = unsigned;
+inline constexpr Look kHidden = 1u << 0;   // not shown
+inline constexpr Look kChecked = 1u << 1;  // a check box, checked
+
+struct MenuCommand {
+    MenuEntry entry;
+    const char* id;       // the item's name; an array's name stands for all its elements
+    const char* menu;     // the menu it belongs to (null: the bar itself)
+    const char* caption;  // for an array, the captions of the elements laid out, separated by '|'
+    const char* key;      // its shortcut ("" none)
+    bool array;           // items "id(0)", "id(1)", ...; those past the first laid out start hidden
+    Needs needs;
+    const char* window;  // the window of another part it opens: disabled until that window is given
+    Look look;
+    Changes changes;     // what running it changes (0: nothing)
+    CommandHandler run;  // null: nothing runs
+};
+
+// Every entry of the menu bar, in menu order.
+const MenuCommand* menu_bar_entries();
+int menu_bar_entry_count();
+
+// Every command of the menu bar (the entries that are commands), in menu order.
 const MenuCommand* menu_commands();
 int menu_command_count();
-// The entry of the item of that name (an element "id(n)" finds its array), or
+// The command of the item of that name (an element "id(n)" finds its array), or
 // null for a name that is no command.
 const MenuCommand* find_menu_command(const std::string& item);
+// The element an item of an array stands for ("id(3)": 3), 0 for any other.
+int menu_command_element(const std::string& item);
 // What the item changes: 0 for a command that changes nothing and for a name
 // that is no command.
 Changes menu_command_changes(const std::string& item);

@@ -10,6 +10,8 @@
 //   main.show();                     // the first activation shows the title window
 //   ... closing asks the exit question (vek.cfg written first) ...
 //
+// Its parts: the menu bar made from the menu table (main_menu_bar.h), the gate
+// every command passes (command_gate.h) and the Window menu (window_menu.h).
 // Menu items carry their names as object names ("File_save_as", "FileName(2)",
 // "Graphics_Isometry_Layer(3)"); item(name) finds an item (a submenu by its menu
 // action) and menu(name) a menu. Items whose window is not part of the program
@@ -29,6 +31,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/window_openers.h"
 #include "platform/ui/window_registry.h"
+#include "shell/menu_commands.h"
 #include "shell/start_actions.h"
 
 class QAction;
@@ -39,18 +42,21 @@ class QPrinter;
 namespace vek {
 
 struct State;
-struct HolderEntry;
 class StartupWindows;
+class MainMenuBar;
+class CommandGate;
+class WindowMenu;
 
 class vek_AMain : public MdiMainWindow,
                   public MainWindowPort,
                   public StartActions,
                   public WindowWatcher,
-                  public WindowOpeners {
+                  public WindowOpeners,
+                  private CommandHost {
     Q_OBJECT
 public:
     // The one item of the Window menu while no child window is open (disabled).
-    static constexpr const char* kNoWindowOpen = "(no window open)";
+    static constexpr const char* kNoWindowOpen = "(no window open)";  // as WindowMenu lists it
 
     explicit vek_AMain(State& st, QWidget* parent = nullptr);
     ~vek_AMain() override;
@@ -101,10 +107,7 @@ public:
     // ("vek_control", "VEK_MAT", "vek_gridsearch", ...): the items that open it
     // are enabled by their rules from now on, and run `open` after their own steps.
     void set_window_opener(const QString& window, std::function<void()> open) override;
-    bool has_window(const QString& window) const { return openers_.contains(window); }
-    // Opens a window of another part of the program through its opener (the
-    // window chains of the data-entry windows use it); nothing when it has none.
-    void open_program_window(const QString& window) { open_window(window); }
+    bool has_window(const QString& window) const;
 
     // How the program ends once the exit question said so (by default the event
     // loop is left at once).
@@ -119,57 +122,42 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Follows the child windows of the client area (only those) for the Window menu.
+    // F1 typed in any window of the program.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Layout;
-
-    void build_menus();
-    QMenu* add_menu(QMenu* parent, const QString& name, const QString& caption);
-    QAction* add_item(QMenu* parent, const QString& name, const QString& caption, const QKeySequence& key = {});
-    void add_separator(QMenu* parent, const QString& name);
-    void set_rule(const QString& name, bool enabled);
-    void apply_enabled(const QString& name);
-    bool changes_project(const QString& name) const;
-
-    // WindowWatcher: the holds of the windows that copy the project, from their
-    // load to their close, and the gate of their commands while a run holds
-    // the project.
+    // WindowWatcher: the registry asks the gate.
     void window_loaded(const QString& name, const WindowHolds& holds) override;
     void window_closed(const QString& name, const WindowHolds& holds) override;
     std::uint32_t project() const override;
     bool command_allowed(const QString& window, const QString& command, const WindowHolds& holds,
                          std::uint32_t loaded_on) override;
-    // A window kept from a project since replaced: the user is told, its hold
-    // goes and it is closed.
-    void close_replaced(QWidget* window, const HolderEntry& held);
-    void run(const QString& name);
-    void define_commands();
-    void open_window(const QString& window);
 
-    void select_method(const QString& item);
-    void rebuild_window_menu();
+    // CommandHost: what the menu commands do through the main window.
+    State& state() override { return st_; }
+    void open(const char* window) override { open_window(QString::fromLatin1(window)); }
+    bool has_opener(const char* window) const override { return has_window(QString::fromLatin1(window)); }
+    bool raise_open_window(const char* window) override;
+    void print_current_view() override;
+    void copy_to_clipboard() override;
+    void close_main_window() override { close(); }
+    void show_graphics_options() override;
+    void show_colours() override;
+    void select_method(const char* item) override;
+
+    void open_window(const QString& window);
     QImage active_window_image();
-    void copy_to_clipboard();
     // F1 typed in `from` (null: the active window): the Help item of the window
     // it belongs to, or the program's help when that window has none.
     void help_for_active_window(QWidget* from = nullptr);
-    void print_current_view();
-    void export_surface(int item);
-    void show_isometry(int item);
 
     State& st_;
     std::filesystem::path config_path_ = kConfigFileName;
-    bool window_menu_pending_ = false;  // a rebuild of the Window menu is on its way
     QPrinter* printer_ = nullptr;
     bool loaded_ = false;
-    QHash<QString, QAction*> items_;
-    QHash<QString, QMenu*> menus_;
-    QHash<QString, bool> rules_;     // enabled by the menu rules
-    QHash<QString, QString> needs_;  // item -> the window it opens
-    QHash<QString, std::function<void()>> openers_;
-    QHash<QString, std::function<void()>> commands_;
+    std::unique_ptr<CommandGate> gate_;
+    MainMenuBar* menu_bar_ = nullptr;    // child of this window
+    WindowMenu* window_menu_ = nullptr;  // child of this window
     int isometry_items_loaded_ = 0;
     bool unloading_windows_ = false;
     // The answer to the exit question asked while a search ran, acted on when the

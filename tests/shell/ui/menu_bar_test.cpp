@@ -5,11 +5,16 @@
 #include <QMenuBar>
 #include <QString>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "model/project_holds.h"
+#include "model/state.h"
+#include "shell/menu_commands.h"
+#include "shell/ui/command_gate.h"
 #include "support/program_fixture.h"
 
 namespace vek {
@@ -158,6 +163,88 @@ TEST_F(MenuBar, IsLaidOutAsEver) {
         EXPECT_EQ(got.caption, want.caption);
         EXPECT_EQ(got.key, want.key);
         EXPECT_EQ(got.state, want.state);
+    }
+}
+
+// What the commands asked of the main window, in order.
+class RecordingHost : public CommandHost {
+public:
+    explicit RecordingHost(State& st) : st_(st) {}
+    State& state() override { return st_; }
+    void open(const char* window) override { calls.push_back(std::string("open ") + window); }
+    bool has_opener(const char*) const override { return false; }
+    bool raise_open_window(const char* window) override {
+        calls.push_back(std::string("raise ") + window);
+        return false;
+    }
+    void print_current_view() override { calls.push_back("print"); }
+    void copy_to_clipboard() override { calls.push_back("copy"); }
+    void close_main_window() override { calls.push_back("close"); }
+    void show_graphics_options() override { calls.push_back("graphics options"); }
+    void show_colours() override { calls.push_back("colours"); }
+    void select_method(const char* item) override { calls.push_back(std::string("method ") + item); }
+
+    std::vector<std::string> calls;
+
+private:
+    State& st_;
+};
+
+// The gate runs a command only through the table: a name it does not know (a
+// misspelt one, an array without its element, an element of an item that is no
+// array, an element that is no number) runs nothing and moves nothing.
+TEST(CommandGate, RunsNoNameTheTableDoesNotKnow) {
+    State st;
+    RecordingHost host(st);
+    CommandGate gate(st, host);
+    const auto revision = st.project_revision;
+    for (const char* name :
+         {"no_such_command", "Meth2", "meth2 ", "Graphics_Isometry_Layer", "meth2(0)", "Graphics_Isometry_Layer(x)",
+          "Graphics_Isometry_Layer()", "FileName(-1)", "sep1", "File", "window", "a", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(gate.run(name));
+    }
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(st.project_revision, revision);
+    EXPECT_EQ(st.surface_index, 0);
+}
+
+// A command of the table runs its own routine, an array's element with its
+// index; one that changes what a run holds is refused and runs nothing.
+TEST(CommandGate, RunsTheTablesRoutineUnlessRefused) {
+    State st;
+    RecordingHost host(st);
+    CommandGate gate(st, host);
+    EXPECT_TRUE(gate.run(cmd::kMethod3));
+    EXPECT_TRUE(gate.run(cmd::kCopyGraphic));
+    EXPECT_TRUE(gate.run("Graphics_Isometry_Layer(2)"));
+    EXPECT_EQ(st.surface_index, 3);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"method meth3", "copy"}));
+    host.calls.clear();
+    declare_hold(st, Holder::Solution);
+    EXPECT_FALSE(gate.run(cmd::kMethod4));
+    EXPECT_FALSE(gate.run(cmd::kInterpolation));
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(gate.run(cmd::kCopyGraphic));  // changes nothing: runs under any hold
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"copy"}));
+}
+
+// The table: names unique, each entry in a menu made before it, every command
+// with its routine but the three that have none (an item never shown, and the
+// grid's check box, which the item itself turns).
+TEST(MenuTable, EveryEntryHasItsMenuAndEveryCommandItsRoutine) {
+    std::set<std::string> names;
+    std::set<std::string> menus;
+    for (const MenuCommand* e = menu_bar_entries(); e != menu_bar_entries() + menu_bar_entry_count(); ++e) {
+        SCOPED_TRACE(e->id);
+        EXPECT_TRUE(names.insert(e->id).second);
+        if (e->menu) {
+            EXPECT_TRUE(menus.count(e->menu));
+        }
+        if (e->entry == MenuEntry::Menu) menus.insert(e->id);
+        if (e->entry != MenuEntry::Command) continue;
+        const std::string id = e->id;
+        EXPECT_EQ(e->run == nullptr, id == cmd::kPrintDataFile || id == cmd::kExportDxf || id == cmd::kGrid);
     }
 }
 

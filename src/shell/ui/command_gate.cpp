@@ -1,0 +1,71 @@
+#include "shell/ui/command_gate.h"
+
+#include "model/project_holds.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+#include "shell/menu_commands.h"
+#include "shell/result_revision.h"
+
+namespace vek {
+
+bool CommandGate::run(const QString& item) {
+    const std::string name = item.toStdString();
+    // A command the table does not know is not run: what it would change is
+    // unknown.
+    const MenuCommand* command = find_menu_command(name);
+    if (!command) return false;
+    // File > Exit during a search closes the window as its close box does: the
+    // search stops first.
+    const bool exit_stops_search = command->id == std::string(cmd::kFileExit) && st_.search_running != kFalse;
+    if (command->changes != 0 && !exit_stops_search && !may_change(st_, command->changes)) return false;
+    if (!exit_stops_search && menu_command_moves_revision(name)) project_changed(st_);
+    if (command->run) command->run(host_, *command, menu_command_element(name));
+    return true;
+}
+
+// The one path of a copy's hold: the window's load and close, as its class
+// states it. A window whose logic holds by itself declares and releases there.
+void CommandGate::window_loaded(const QString& name, const WindowHolds& holds) {
+    if (holds.kind == WindowHolds::Kind::Copy) declare_hold(st_, holds.holder);
+    if (window_load_moves_revision(name.toStdString())) project_changed(st_);
+}
+
+void CommandGate::window_closed(const QString&, const WindowHolds& holds) {
+    if (holds.kind == WindowHolds::Kind::Copy) release_hold(st_, holds.holder);
+}
+
+std::uint32_t CommandGate::project() const { return st_.data_set_generation; }
+
+// While a solution or a search runs, a window that changes the project runs
+// none of its commands but those that only change what it shows (Help,
+// zooming): each would write to the project under the run. The views, the
+// progress window and the search picture hold nothing and keep working.
+//
+// A window kept by File > New holds nothing of the new project: the first of
+// its commands closes it, and nothing of the old project is written (the
+// windows that check this at their Continue do it themselves).
+bool CommandGate::command_allowed(const QString& window, const QString& command, const WindowHolds& holds,
+                                  std::uint32_t loaded_on) {
+    if (window_command_only_shows(command.toStdString())) return true;
+    const std::string name = window.toStdString();
+    if (!holds.holds_something()) {
+        if (window_command_moves_revision(name, command.toStdString())) project_changed(st_);
+        return true;
+    }
+    if (!may_change(st_, kEditProject)) return false;
+    const HolderEntry& held = holder_entry(holds.holder);
+    if (!held.checks_replaced && loaded_on != st_.data_set_generation) {
+        close_replaced(windows().find(window), held);
+        return false;
+    }
+    if (window_command_moves_revision(name, command.toStdString())) project_changed(st_);
+    return true;
+}
+
+void CommandGate::close_replaced(QWidget* window, const HolderEntry& held) {
+    dialogs_or_silent(st_.services.dialogs).message(replaced_hold_message(held.holder), MessageButtons::Ok);
+    release_hold(st_, held.holder);
+    if (window) windows().unload(window);
+}
+
+}  // namespace vek

@@ -1,0 +1,49 @@
+#pragma once
+// The gate every command of the program passes: the main window's menu
+// commands, run only through the menu table (shell/menu_commands.h), and the
+// commands of the windows that hold parts of the project (model/project_holds.h),
+// which the window registry asks it about.
+//
+// A menu command runs when the table knows it and what it changes may be
+// changed now (may_change); a name the table does not know is not run. A
+// command that runs and changes what a solution reads moves the project's
+// revision first (shell/result_revision.h).
+#include <QString>
+#include <cstdint>
+
+#include "platform/ui/window_registry.h"
+
+class QWidget;
+
+namespace vek {
+
+struct State;
+struct HolderEntry;
+class CommandHost;
+
+class CommandGate {
+public:
+    CommandGate(State& st, CommandHost& host) : st_(st), host_(host) {}
+
+    // Runs the menu command of the item as a click on it does. False when it
+    // did not run: no command of the table, or refused (the user was told).
+    bool run(const QString& item);
+
+    // The holds of the windows that copy the project, from their load to their
+    // close, and the gate of their commands while a run holds the project.
+    void window_loaded(const QString& name, const WindowHolds& holds);
+    void window_closed(const QString& name, const WindowHolds& holds);
+    std::uint32_t project() const;
+    bool command_allowed(const QString& window, const QString& command, const WindowHolds& holds,
+                         std::uint32_t loaded_on);
+
+    // A window kept from a project since replaced: the user is told, its hold
+    // goes and it is closed.
+    void close_replaced(QWidget* window, const HolderEntry& held);
+
+private:
+    State& st_;
+    CommandHost& host_;
+};
+
+}  // namespace vek
