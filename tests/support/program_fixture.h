@@ -19,7 +19,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
-#include "shell/ui/program_windows.h"
+#include "shell/ui/program.h"
 #include "shell/ui/vek_amain.h"
 #include "support/test_support.h"
 #include "support/ui_events.h"
@@ -28,20 +28,15 @@ namespace vek::test {
 
 class ProgramFixture : public ::testing::Test {
 protected:
-    // The main window over `st`, the registry and the views installed, and the
-    // dialogs, main window and views given to the program's services.
+    // The program made as its main makes it (shell/ui/program.h) over `st`, in
+    // the test's registry, and the dialogs given to the program's services.
     void start_program(bool drawing_windows = true) {
-        main = std::make_unique<vek_AMain>(*st);
+        install_window_registry(&registry);
+        program.make(*st, drawing_windows);
         // Its configuration file in the test's own folder: a test that closes
         // the program writes none into the working folder.
         main->set_config_path(dir / "vek.cfg");
-        registry.set_main_window(main.get());
-        install_window_registry(&registry);
-        views = std::make_unique<ProgramViews>(*st, main->mdi_area());
-        if (drawing_windows) register_drawing_windows(*views);
         st->services.dialogs = &dialogs;
-        st->services.main_window = main.get();
-        st->services.views = views.get();
     }
     void show_program(int width, int height) {
         main->resize(width, height);
@@ -53,6 +48,9 @@ protected:
         registry.unload_all_except();
         settle();
         st->services = Services{};
+        program.searches.reset();
+        program.reports.reset();
+        program.results.reset();
         views.reset();
         registry.set_main_window(nullptr);
         main.reset();
@@ -116,8 +114,9 @@ protected:
     std::unique_ptr<State> st = std::make_unique<State>();
     ScriptedDialogs dialogs;
     WindowRegistry registry;
-    std::unique_ptr<vek_AMain> main;
-    std::unique_ptr<ProgramViews> views;
+    Program program;
+    std::unique_ptr<vek_AMain>& main = program.main;
+    std::unique_ptr<ProgramViews>& views = program.views;
 };
 
 }  // namespace vek::test

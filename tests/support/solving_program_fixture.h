@@ -25,20 +25,12 @@ namespace vek::test {
 
 class SolvingProgramFixture : public ProgramFixture {
 protected:
-    // After start_program(): the Edit menu's windows, the single ellipsoid's
-    // and the result windows; with `searches` also the cross-section editor and
-    // the grid and automatic search set-ups.
-    void install_solving_windows(bool searches) {
+    // After start_program(): every window of the program given to the main
+    // window, as the program's main does (`searches` is no longer needed: the
+    // search windows are always there).
+    void install_solving_windows(bool /*searches*/) {
         st->services.pointer = &pointer;
-        install_editor_windows(*st, *main);
-        if (searches) main->set_window_opener("vek_graphic", [this] { open_cross_section_editor(*st); });
-        main->set_window_opener("vek_ellipsoid", [this] { open_ellipsoid_window(*st); });
-        if (searches) {
-            main->set_window_opener("vek_gridsearch", [this] { open_grid_search_window(*st); });
-            main->set_window_opener("vek_autosearch", [this] { open_auto_search_window(*st); });
-        }
-        results = std::make_unique<ResultWindows>(*st, *views, main.get());
-        results->install();
+        program.install_windows(*st);
     }
     void TearDown() override {
         registry.unload_all_except();
@@ -60,7 +52,7 @@ protected:
     }
 
     RecordedPointer pointer;
-    std::unique_ptr<ResultWindows> results;
+    std::unique_ptr<ResultWindows>& results = program.results;
 };
 
 #ifdef VEK_EXAMPLES

@@ -1,6 +1,7 @@
 #pragma once
 // The program's main window with its drawing windows, wired into a project's
-// services as the running program has them, for the window tests.
+// services as the running program has them (shell/ui/program.h), for the
+// window tests.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 #include "model/state.h"
 #include "platform/pointer.h"
 #include "render/ui/program_views.h"
-#include "shell/ui/program_windows.h"
+#include "shell/ui/program.h"
 #include "shell/ui/vek_amain.h"
 #include "support/ui_events.h"
 
@@ -19,11 +20,7 @@ protected:
     // Opens the main window (1024 x 768) and its drawing windows on the
     // project `st`, which the test has built.
     void open_windows() {
-        main = std::make_unique<vek_AMain>(*st);
-        views = std::make_unique<ProgramViews>(*st, main->mdi_area());
-        register_drawing_windows(*views);
-        st->services.main_window = main.get();
-        st->services.views = views.get();
+        program.make(*st);
         st->services.pointer = &pointer;
         main->resize(1024, 768);
         main->show();
@@ -37,8 +34,9 @@ protected:
     }
 
     std::unique_ptr<State> st;
-    std::unique_ptr<vek_AMain> main;
-    std::unique_ptr<ProgramViews> views;
+    Program program;
+    std::unique_ptr<vek_AMain>& main = program.main;
+    std::unique_ptr<ProgramViews>& views = program.views;
     RecordedPointer pointer;
 };
 

@@ -34,7 +34,7 @@
 #include "render/ui/drawing_window.h"
 #include "render/ui/program_views.h"
 #include "shell/main_commands.h"
-#include "shell/ui/program_windows.h"
+#include "shell/ui/program.h"
 #include "shell/ui/startup_windows.h"
 #include "shell/ui/vek_amain.h"
 #include "shell/ui/vek_start.h"
@@ -103,15 +103,10 @@ protected:
     void SetUp() override {
         st = std::make_unique<State>();
         st->title_shown = 1;  // the title window has its own tests
-        main = std::make_unique<vek_AMain>(*st);
-        registry.set_main_window(main.get());
         install_window_registry(&registry);
-        views = std::make_unique<ProgramViews>(*st, main->mdi_area());
-        register_drawing_windows(*views);
+        program.make(*st);
         st->services.dialogs = &dialogs;
         st->services.pointer = &pointer;
-        st->services.main_window = main.get();
-        st->services.views = views.get();
         main->set_config_path(dir / "vek.cfg");
         main->set_end_program([this] { ++ended; });
     }
@@ -158,8 +153,9 @@ protected:
     ScriptedDialogs dialogs;
     RecordedPointer pointer;
     std::unique_ptr<State> st;
-    std::unique_ptr<vek_AMain> main;
-    std::unique_ptr<ProgramViews> views;
+    Program program;
+    std::unique_ptr<vek_AMain>& main = program.main;
+    std::unique_ptr<ProgramViews>& views = program.views;
     int ended = 0;
 };
 
