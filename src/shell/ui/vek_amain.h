@@ -3,9 +3,9 @@
 // the drawing windows as frameless children; its menu bar carries every command
 // of the program.
 //
-// Life of the window:
+// Life of the window (shell/ui/program.h makes it and gives it the windows):
 //   vek_AMain main(st);              // the window and its menu bar as laid out
-//   (set st.services, main_window = &main)
+//   (set st.services, main_window = &main; the windows' openers given)
 //   main.load();                     // start-up: menus, method, vek.cfg, defaults, recent files
 //   main.show();                     // the first activation shows the title window
 //   ... closing asks the exit question (vek.cfg written first) ...
@@ -16,7 +16,6 @@
 // "Graphics_Isometry_Layer(3)"); item(name) finds an item (a submenu by its menu
 // action) and menu(name) a menu. Items whose window is not part of the program
 // yet stay disabled until set_window_opener() gives them one.
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
