@@ -342,12 +342,19 @@ JpegOutcome run_jpeg(JpegRead& r, std::FILE* file, std::uint64_t budget, int lar
 PictureKind picture_kind(const std::string& path) {
     const File f(std::fopen(path.c_str(), "rb"));
     if (!f) return PictureKind::Other;
-    unsigned char h[4] = {};
-    if (std::fread(h, 1, 4, f.get()) != 4) return PictureKind::Other;
+    unsigned char h[8] = {};
+    const std::size_t got = std::fread(h, 1, 8, f.get());
+    if (got >= 2 && h[0] == 'B' && h[1] == 'M') return PictureKind::Bmp;
+    if (got < 4) return PictureKind::Other;
     if ((h[0] == 'I' && h[1] == 'I' && (h[2] == 42 || h[2] == 43) && h[3] == 0) ||
         (h[0] == 'M' && h[1] == 'M' && h[2] == 0 && (h[3] == 42 || h[3] == 43)))
         return PictureKind::Tiff;
     if (h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF) return PictureKind::Jpeg;
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (got == 8 && std::equal(h, h + 8, png)) return PictureKind::Png;
+    if (got >= 6 && h[0] == 'G' && h[1] == 'I' && h[2] == 'F' && h[3] == '8' && (h[4] == '7' || h[4] == '9') &&
+        h[5] == 'a')
+        return PictureKind::Gif;
     return PictureKind::Other;
 }
 
