@@ -469,23 +469,36 @@ TEST(PictureDecode, WhatIsNoTiffOrJpeg) {
         std::string bytes;
         PictureKind kind;
     };
-    for (const Case& c : {Case{"classic little-endian", std::string("II*\0", 4), PictureKind::Tiff},
-                          Case{"classic big-endian", std::string("MM\0*", 4), PictureKind::Tiff},
-                          Case{"BigTIFF", std::string("II+\0", 4), PictureKind::Tiff},
-                          Case{"JPEG", std::string("\xff\xd8\xff\xe0", 4), PictureKind::Jpeg},
-                          Case{"BMP", "BM\x36\0", PictureKind::Other}, Case{"short", "II", PictureKind::Other},
-                          Case{"notes", "these are notes", PictureKind::Other}}) {
+    for (const Case& c :
+         {Case{"classic little-endian", std::string("II*\0", 4), PictureKind::Tiff},
+          Case{"classic big-endian", std::string("MM\0*", 4), PictureKind::Tiff},
+          Case{"BigTIFF", std::string("II+\0", 4), PictureKind::Tiff},
+          Case{"JPEG", std::string("\xff\xd8\xff\xe0", 4), PictureKind::Jpeg},
+          Case{"BMP", "BM\x36\0", PictureKind::Bmp}, Case{"PNG", std::string("\x89PNG\r\n\x1a\n", 8), PictureKind::Png},
+          Case{"PNG cut in its signature", std::string("\x89PNG\r\n\x1a", 7), PictureKind::Other},
+          Case{"GIF 87a", "GIF87a", PictureKind::Gif}, Case{"GIF 89a", "GIF89a", PictureKind::Gif},
+          Case{"GIF 88a", "GIF88a", PictureKind::Other}, Case{"short", "II", PictureKind::Other},
+          Case{"notes", "these are notes", PictureKind::Other}}) {
         test::write_file(dir / "f", c.bytes);
         EXPECT_EQ(picture_kind((dir / "f").string()), c.kind) << c.name;
     }
     EXPECT_EQ(picture_kind((dir / "missing").string()), PictureKind::Other);
     // Cut short after the header, or no picture after the kind's first bytes.
-    for (const std::string& bytes : {std::string("II*\0\x08\0\0\0", 8), std::string("\xff\xd8\xff\xe0\0\x10", 6)}) {
+    for (const std::string& bytes :
+         {std::string("II*\0\x08\0\0\0", 8), std::string("\xff\xd8\xff\xe0\0\x10", 6),
+          std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16), std::string("BM\x36\0\0\0\0\0\0\0\x36\0\0\0", 14),
+          std::string("GIF89a\x08\0\x08\0\x80\0\0", 13)}) {
         test::write_file(dir / "cut", bytes);
         const std::string path = (dir / "cut").string();
         const RunTimeError e = error_of([&] {
-            if (picture_kind(path) == PictureKind::Tiff) decode_tiff_picture(path);
-            else decode_jpeg_picture(path);
+            switch (picture_kind(path)) {
+            case PictureKind::Tiff: decode_tiff_picture(path); break;
+            case PictureKind::Jpeg: decode_jpeg_picture(path); break;
+            case PictureKind::Png: decode_png_picture(path); break;
+            case PictureKind::Bmp: decode_bmp_picture(path); break;
+            case PictureKind::Gif: decode_gif_picture(path); break;
+            case PictureKind::Other: ADD_FAILURE() << "no kind"; break;
+            }
         });
         EXPECT_EQ(e.number(), 481);
         EXPECT_STREQ(e.what(), "Invalid picture");
