@@ -132,7 +132,7 @@ struct PngRead {
     std::vector<unsigned char> band;     // rows kept from an interlaced picture's passes
     std::vector<unsigned char> scratch;  // a row of such a picture outside the band
     std::vector<Colour> row;
-    std::uint32_t width = 0, height = 0, band_rows = 0, first = 0;
+    std::uint32_t width = 0, height = 0, band_rows = 0, first = 0, channels = 0;
     void end() {
         if (png) png_destroy_read_struct(&png, &info, nullptr);
         png = nullptr;
@@ -144,8 +144,22 @@ struct PngRead {
 void png_fail(png_structp p, png_const_charp) { png_longjmp(p, 1); }
 void png_quiet(png_structp, png_const_charp) {}
 
+// A row of 8-bit samples (grey, grey and opacity, RGB or RGBA) into the kept picture.
 void png_row_into(PngRead& r, std::uint32_t y, const unsigned char* p) {
-    for (std::uint32_t x = 0; x < r.width; ++x, p += 4) r.row[x] = on_white(p[0], p[1], p[2], p[3]);
+    switch (r.channels) {
+    case 1:
+        for (std::uint32_t x = 0; x < r.width; ++x) r.row[x] = rgb_colour(p[x], p[x], p[x]);
+        break;
+    case 2:
+        for (std::uint32_t x = 0; x < r.width; ++x, p += 2) r.row[x] = on_white(p[0], p[0], p[0], p[1]);
+        break;
+    case 3:
+        for (std::uint32_t x = 0; x < r.width; ++x, p += 3) r.row[x] = rgb_colour(p[0], p[1], p[2]);
+        break;
+    default:
+        for (std::uint32_t x = 0; x < r.width; ++x, p += 4) r.row[x] = on_white(p[0], p[1], p[2], p[3]);
+        break;
+    }
     r.kept->add_row(y, r.row.data());
 }
 
@@ -170,34 +184,39 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
     if (static_cast<std::uint64_t>(height) * (stored_row + 1) > file_size * kMostInflation + 1024)
         return Outcome::Invalid;
     if (judge_picture_size(width, height, budget) == PictureVerdict::TooLarge) return Outcome::TooLarge;
-    // Every picture read as 8-bit red, green, blue and opacity.
+    // Every picture read as 8-bit samples: grey or RGB, with opacity when
+    // it has some (a colour table looked up, a clear colour made opacity).
     png_set_expand(r.png);
     png_set_scale_16(r.png);
-    png_set_gray_to_rgb(r.png);
-    png_set_add_alpha(r.png, 0xFF, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(r.png);
     png_read_update_info(r.png, r.info);
-    const std::uint64_t row_bytes = static_cast<std::uint64_t>(width) * 4;
-    if (png_get_rowbytes(r.png, r.info) != row_bytes) return Outcome::Invalid;
+    const std::uint32_t channels = png_get_channels(r.png, r.info);
+    const std::uint64_t row_bytes = static_cast<std::uint64_t>(width) * channels;
+    if (channels < 1 || channels > 4 || png_get_bit_depth(r.png, r.info) != 8 ||
+        png_get_rowbytes(r.png, r.info) != row_bytes)
+        return Outcome::Invalid;
     if (!r.kept) {
         r.width = width;
         r.height = height;
+        r.channels = channels;
         r.kept = kept_picture(width, height, 1, largest_side);
         // libpng's rows (as stored, and the one before), ours, and the kept picture.
         const std::uint64_t base =
             kReaderState + kPngState + r.kept->bytes() + 2 * (stored_row + 1) + row_bytes * 2 + width * sizeof(Colour);
         if (base >= budget) return Outcome::TooLarge;
         // An interlaced picture's passes are laid into a band of rows held
-        // whole, the file read again for each band.
+        // whole (at most half the budget), the file read again for each band.
         const std::uint64_t band_rows =
-            interlace == PNG_INTERLACE_NONE ? 0 : std::min<std::uint64_t>(height, (budget - base) / row_bytes);
+            interlace == PNG_INTERLACE_NONE
+                ? 0
+                : std::min<std::uint64_t>(height, std::min(budget - base, budget / 2) / row_bytes);
         if (interlace != PNG_INTERLACE_NONE && band_rows == 0) return Outcome::TooLarge;
         r.band_rows = static_cast<std::uint32_t>(band_rows);
         r.row.resize(width);
         r.scratch.resize(static_cast<std::size_t>(row_bytes));
         r.band.resize(static_cast<std::size_t>(band_rows * row_bytes));
         r.kept->start();
-    } else if (width != r.width || height != r.height) {
+    } else if (width != r.width || height != r.height || channels != r.channels) {
         return Outcome::Invalid;
     }
     if (interlace == PNG_INTERLACE_NONE) {
@@ -597,7 +616,8 @@ RasterImage decode_gif_picture(const std::string& path, std::uint64_t budget, in
     // it, on white (what the image does not cover, or its data do not reach).
     const auto kept = kept_picture(width, height, 1, largest_side);
     const std::uint64_t row_bytes = width;
-    const std::uint64_t base = kReaderState + sizeof(GifLzw) + kept->bytes() + width * sizeof(Colour) + row_bytes;
+    const std::uint64_t base =
+        kReaderState + sizeof(GifLzw) + kept->bytes() + width * sizeof(Colour) + row_bytes + frame_width;
     if (base >= budget) picture_too_large();
     // Rows of the image on the screen, and its columns.
     const std::uint32_t shown_top = std::min(top, height),
@@ -607,65 +627,77 @@ RasterImage decode_gif_picture(const std::string& path, std::uint64_t budget, in
         static_cast<std::uint32_t>(std::min<std::uint64_t>(left + std::uint64_t{frame_width}, width));
     kept->start();
     std::vector<Colour> row(width, kWhite);
-    const auto put_row = [&](std::uint32_t y, const std::int16_t* indices) {
+    // A row of the screen from the image's row of indices, of which the
+    // first `reached` were decoded.
+    const auto put_row = [&](std::uint32_t y, const unsigned char* indices, std::uint32_t reached) {
         std::fill(row.begin(), row.end(), kWhite);
-        if (indices)
-            for (std::uint32_t x = shown_left; x < shown_right; ++x)
-                if (indices[x - left] >= 0) row[x] = local[static_cast<std::size_t>(indices[x - left])];
+        const std::uint32_t end = std::min<std::uint64_t>(shown_right, std::uint64_t{left} + reached);
+        for (std::uint32_t x = shown_left; x < end; ++x) row[x] = local[indices[x - left]];
         kept->add_row(y, row.data());
     };
-    for (std::uint32_t y = 0; y < shown_top; ++y) put_row(y, nullptr);
-    // An image row's indices (-1 where the data do not reach).
-    std::vector<std::int16_t> image_row(frame_width);
+    for (std::uint32_t y = 0; y < shown_top; ++y) put_row(y, nullptr, 0);
     if (!interlaced) {
+        std::vector<unsigned char> image_row(frame_width);
         GifData data(in);
         GifLzw lzw(data, least_bits);
         bool ended = false;
         for (std::uint32_t y = shown_top; y < shown_end; ++y) {
-            for (std::uint32_t x = 0; x < frame_width; ++x) {
-                const int i = ended ? -1 : lzw.next();
-                if (i < 0) ended = true;
-                image_row[x] = static_cast<std::int16_t>(i);
+            std::uint32_t reached = 0;
+            for (; reached < frame_width && !ended; ++reached) {
+                const int i = lzw.next();
+                if (i < 0) {
+                    ended = true;
+                    break;
+                }
+                image_row[reached] = static_cast<unsigned char>(i);
             }
-            put_row(y, image_row.data());
+            put_row(y, image_row.data(), reached);
         }
     } else {
         // The rows come in four passes (every 8th from 0, every 8th from 4,
-        // every 4th from 2, every 2nd from 1): a band of them is held, the
-        // data decoded again for each band.
+        // every 4th from 2, every 2nd from 1): a band of them is held (a byte
+        // a pixel, at most half the budget), the data decoded again for each
+        // band.
         const std::uint64_t data_at = in.position();
         const std::uint64_t shown = shown_end - shown_top;
-        const std::uint64_t band_rows =
-            std::min<std::uint64_t>(shown, (budget - base) / (std::uint64_t{frame_width} * sizeof(std::int16_t) + 1));
+        const std::uint64_t row_held = std::uint64_t{frame_width} + sizeof(std::uint32_t);
+        const std::uint64_t band_rows = std::min<std::uint64_t>(shown, std::min(budget - base, budget / 2) / row_held);
         if (shown > 0 && band_rows == 0) picture_too_large();
-        std::vector<std::int16_t> band(static_cast<std::size_t>(band_rows * frame_width));
+        std::vector<unsigned char> band(static_cast<std::size_t>(band_rows * frame_width));
+        std::vector<std::uint32_t> reached(static_cast<std::size_t>(band_rows));
         const std::uint32_t starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
         for (std::uint64_t first = 0; first < shown; first += band_rows) {
             const std::uint64_t rows = std::min(band_rows, shown - first);
-            std::fill(band.begin(), band.end(), std::int16_t{-1});
+            // The band's rows as rows of the image.
+            const std::uint64_t band_top = shown_top + first - top, band_end = band_top + rows;
+            std::fill(reached.begin(), reached.end(), 0u);
             if (!in.seek(data_at)) invalid_picture();
             GifData data(in);
             GifLzw lzw(data, least_bits);
             bool ended = false;
+            // The last pass holds every other row: past the band's end in
+            // it, nothing more falls on the band.
             for (int pass = 0; pass < 4 && !ended; ++pass)
-                for (std::uint32_t y = starts[pass]; y < frame_height && !ended; y += steps[pass]) {
-                    const std::uint64_t on_screen = std::uint64_t{top} + y;
-                    const bool held = on_screen >= shown_top + first && on_screen < shown_top + first + rows;
-                    std::int16_t* out = held ? band.data() + (on_screen - shown_top - first) * frame_width : nullptr;
-                    for (std::uint32_t x = 0; x < frame_width; ++x) {
+                for (std::uint32_t y = starts[pass]; y < frame_height && !ended && !(pass == 3 && y >= band_end);
+                     y += steps[pass]) {
+                    const bool held = y >= band_top && y < band_end;
+                    unsigned char* out = held ? band.data() + (y - band_top) * frame_width : nullptr;
+                    std::uint32_t x = 0;
+                    for (; x < frame_width; ++x) {
                         const int i = lzw.next();
                         if (i < 0) {
                             ended = true;
                             break;
                         }
-                        if (out) out[x] = static_cast<std::int16_t>(i);
+                        if (out) out[x] = static_cast<unsigned char>(i);
                     }
+                    if (held) reached[y - band_top] = x;
                 }
             for (std::uint64_t k = 0; k < rows; ++k)
-                put_row(static_cast<std::uint32_t>(shown_top + first + k), band.data() + k * frame_width);
+                put_row(static_cast<std::uint32_t>(shown_top + first + k), band.data() + k * frame_width, reached[k]);
         }
     }
-    for (std::uint32_t y = std::max(shown_top, shown_end); y < height; ++y) put_row(y, nullptr);
+    for (std::uint32_t y = std::max(shown_top, shown_end); y < height; ++y) put_row(y, nullptr, 0);
     return kept->finish();
 }
 

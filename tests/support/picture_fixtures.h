@@ -496,10 +496,11 @@ inline std::string bmp_rows(int width, int height, int bits, const std::function
     return out;
 }
 
-// GIF's LZW coding of colour indices of `least_bits` bits (a full coder:
-// strings, codes growing to 12 bits, a clear code when the table is full),
-// cut into blocks of at most 255 bytes and ended by an empty block.
-inline std::string gif_lzw(const std::vector<int>& indices, int least_bits) {
+// GIF's LZW coding of `count` colour indices of `least_bits` bits, the
+// k-th given by `index` (a full coder: strings, codes growing to 12 bits, a
+// clear code when the table is full), cut into blocks of at most 255 bytes
+// and ended by an empty block.
+inline std::string gif_lzw(std::uint64_t count, const std::function<int(std::uint64_t k)>& index, int least_bits) {
     const int clear = 1 << least_bits;
     std::string bytes;
     std::uint32_t held = 0;
@@ -513,27 +514,32 @@ inline std::string gif_lzw(const std::vector<int>& indices, int least_bits) {
             held_bits -= 8;
         }
     };
-    std::map<std::pair<int, int>, int> table;
+    // The code of a string and one index after it (0: none yet).
+    std::vector<std::uint16_t> table(static_cast<std::size_t>(4096) * 256, 0);
+    const auto reset = [&] {
+        std::fill(table.begin(), table.end(), std::uint16_t{0});
+        bits = least_bits + 1;
+        next = clear + 2;
+    };
     put_code(clear);
     int prefix = -1;
-    for (int c : indices) {
+    for (std::uint64_t k = 0; k < count; ++k) {
+        const int c = index(k);
         if (prefix < 0) {
             prefix = c;
             continue;
         }
-        const auto found = table.find({prefix, c});
-        if (found != table.end()) {
-            prefix = found->second;
+        std::uint16_t& found = table[static_cast<std::size_t>(prefix) * 256 + static_cast<std::size_t>(c)];
+        if (found != 0) {
+            prefix = found;
             continue;
         }
         put_code(prefix);
-        table[{prefix, c}] = next++;
+        found = static_cast<std::uint16_t>(next++);
         if (next > (1 << bits) && bits < 12) ++bits;
         if (next == 4096) {
             put_code(clear);
-            table.clear();
-            bits = least_bits + 1;
-            next = clear + 2;
+            reset();
         }
         prefix = c;
     }
@@ -594,10 +600,11 @@ inline std::string gif_file(const GifSpec& g, const std::function<int(int x, int
         for (int pass = 0; pass < 4; ++pass)
             for (int y = starts[pass]; y < g.image_height; y += steps[pass]) rows.push_back(y);
     }
-    std::vector<int> indices;
-    for (int y : rows)
-        for (int x = 0; x < g.image_width; ++x) indices.push_back(index(x, y));
-    out += gif_lzw(indices, std::max(2, g.table_bits));
+    const auto w = static_cast<std::uint64_t>(g.image_width);
+    out += gif_lzw(
+        w * rows.size(),
+        [&](std::uint64_t k) { return index(static_cast<int>(k % w), rows[static_cast<std::size_t>(k / w)]); },
+        std::max(2, g.table_bits));
     return out + ';';
 }
 
