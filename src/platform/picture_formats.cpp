@@ -204,12 +204,12 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
         const std::uint64_t base =
             kReaderState + kPngState + r.kept->bytes() + 2 * (stored_row + 1) + row_bytes * 2 + width * sizeof(Colour);
         if (base >= budget) return Outcome::TooLarge;
-        // An interlaced picture's passes are laid into a band of rows held
-        // whole (at most half the budget), the file read again for each band.
+        // An interlaced picture's passes are laid into a band of its even
+        // rows (at most half the budget), the file read again for each band.
         const std::uint64_t band_rows =
             interlace == PNG_INTERLACE_NONE
                 ? 0
-                : std::min<std::uint64_t>(height, std::min(budget - base, budget / 2) / row_bytes);
+                : std::min<std::uint64_t>((height + 1) / 2, std::min(budget - base, budget / 2) / row_bytes);
         if (interlace != PNG_INTERLACE_NONE && band_rows == 0) return Outcome::TooLarge;
         r.band_rows = static_cast<std::uint32_t>(band_rows);
         r.row.resize(width);
@@ -227,18 +227,29 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
         r.first = height;
         return Outcome::Read;
     }
-    const std::uint32_t rows = std::min(r.band_rows, height - r.first);
+    // Adam7's first six passes hold the even rows only, and its last one
+    // every odd row whole, in order: the band holds even rows, and each is
+    // laid into the kept picture with the odd row after it as that comes.
+    const std::uint64_t end = std::min<std::uint64_t>(height, r.first + std::uint64_t{2} * r.band_rows);
+    const auto held = [&r, row_bytes](std::uint64_t y) {
+        return r.band.data() + static_cast<std::size_t>((y - r.first) / 2 * row_bytes);
+    };
     std::fill(r.band.begin(), r.band.end(), 0);
     for (int pass = 0; pass < passes; ++pass)
         for (std::uint32_t y = 0; y < height; ++y) {
-            const bool kept = y >= r.first && y - r.first < rows;
-            png_read_row(r.png,
-                         kept ? r.band.data() + static_cast<std::size_t>(y - r.first) * row_bytes : r.scratch.data(),
-                         nullptr);
+            const bool in_band = y >= r.first && y < end;
+            if (pass < passes - 1 || y % 2 == 0) {
+                png_read_row(r.png, in_band && y % 2 == 0 ? held(y) : r.scratch.data(), nullptr);
+                continue;
+            }
+            png_read_row(r.png, r.scratch.data(), nullptr);
+            if (!in_band) continue;
+            png_row_into(r, y - 1, held(y - 1));
+            png_row_into(r, y, r.scratch.data());
         }
-    for (std::uint32_t k = 0; k < rows; ++k)
-        png_row_into(r, r.first + k, r.band.data() + static_cast<std::size_t>(k) * row_bytes);
-    r.first += rows;
+    // The last row when it is even.
+    if (end == height && height % 2 == 1) png_row_into(r, height - 1, held(height - 1));
+    r.first = static_cast<std::uint32_t>(end);
     return Outcome::Read;
 }
 
@@ -655,33 +666,41 @@ RasterImage decode_gif_picture(const std::string& path, std::uint64_t budget, in
         }
     } else {
         // The rows come in four passes (every 8th from 0, every 8th from 4,
-        // every 4th from 2, every 2nd from 1): a band of them is held (a byte
-        // a pixel, at most half the budget), the data decoded again for each
-        // band.
+        // every 4th from 2, every 2nd from 1): the first three hold the even
+        // rows, the last every odd row in order. A band of even rows is held
+        // (a byte a pixel, at most half the budget), each laid into the kept
+        // picture with the odd row after it as that comes; the data are
+        // decoded again for each band. Rows of the image are counted from
+        // its top, which lies on the screen (else none is shown).
         const std::uint64_t data_at = in.position();
         const std::uint64_t shown = shown_end - shown_top;
         const std::uint64_t row_held = std::uint64_t{frame_width} + sizeof(std::uint32_t);
-        const std::uint64_t band_rows = std::min<std::uint64_t>(shown, std::min(budget - base, budget / 2) / row_held);
+        const std::uint64_t band_rows =
+            std::min<std::uint64_t>((shown + 1) / 2, std::min(budget - base, budget / 2) / row_held);
         if (shown > 0 && band_rows == 0) picture_too_large();
         std::vector<unsigned char> band(static_cast<std::size_t>(band_rows * frame_width));
         std::vector<std::uint32_t> reached(static_cast<std::size_t>(band_rows));
+        std::vector<unsigned char> odd_row(frame_width);
         const std::uint32_t starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
-        for (std::uint64_t first = 0; first < shown; first += band_rows) {
-            const std::uint64_t rows = std::min(band_rows, shown - first);
-            // The band's rows as rows of the image.
-            const std::uint64_t band_top = shown_top + first - top, band_end = band_top + rows;
+        for (std::uint64_t first = 0; first < shown; first += 2 * band_rows) {
+            const std::uint64_t end = std::min(shown, first + 2 * band_rows);
             std::fill(reached.begin(), reached.end(), 0u);
             if (!in.seek(data_at)) invalid_picture();
             GifData data(in);
             GifLzw lzw(data, least_bits);
             bool ended = false;
-            // The last pass holds every other row: past the band's end in
-            // it, nothing more falls on the band.
+            std::uint64_t next = first;  // the next row to lay into the kept picture
+            const auto lay = [&](std::uint64_t y, const unsigned char* indices, std::uint32_t count) {
+                put_row(static_cast<std::uint32_t>(shown_top + y), indices, count);
+                next = y + 1;
+            };
             for (int pass = 0; pass < 4 && !ended; ++pass)
-                for (std::uint32_t y = starts[pass]; y < frame_height && !ended && !(pass == 3 && y >= band_end);
+                for (std::uint64_t y = starts[pass]; y < frame_height && !ended && !(pass == 3 && y >= end);
                      y += steps[pass]) {
-                    const bool held = y >= band_top && y < band_end;
-                    unsigned char* out = held ? band.data() + (y - band_top) * frame_width : nullptr;
+                    const bool in_band = y >= first && y < end;
+                    unsigned char* out = pass == 3 ? odd_row.data()
+                                         : in_band ? band.data() + (y - first) / 2 * frame_width
+                                                   : nullptr;
                     std::uint32_t x = 0;
                     for (; x < frame_width; ++x) {
                         const int i = lzw.next();
@@ -691,10 +710,19 @@ RasterImage decode_gif_picture(const std::string& path, std::uint64_t budget, in
                         }
                         if (out) out[x] = static_cast<unsigned char>(i);
                     }
-                    if (held) reached[y - band_top] = x;
+                    if (!in_band) continue;
+                    if (pass < 3) {
+                        reached[(y - first) / 2] = x;
+                        continue;
+                    }
+                    lay(y - 1, band.data() + (y - 1 - first) / 2 * frame_width, reached[(y - 1 - first) / 2]);
+                    lay(y, odd_row.data(), x);
                 }
-            for (std::uint64_t k = 0; k < rows; ++k)
-                put_row(static_cast<std::uint32_t>(shown_top + first + k), band.data() + k * frame_width, reached[k]);
+            // Rows the data did not reach in the last pass (and the last row
+            // when it is even).
+            for (std::uint64_t y = next; y < end; ++y)
+                if (y % 2 == 0) lay(y, band.data() + (y - first) / 2 * frame_width, reached[(y - first) / 2]);
+                else lay(y, nullptr, 0);
         }
     }
     for (std::uint32_t y = std::max(shown_top, shown_end); y < height; ++y) put_row(y, nullptr, 0);

@@ -167,13 +167,35 @@ TEST(PictureFormats, SixteenBitPngWithAClearColourIsClearOnlyThere) {
     EXPECT_EQ(got.at(3, 0), rgb_colour(0, 0, 0));
 }
 
-TEST(PictureFormats, InterlacedPngReadInBandsWhenTheBudgetHoldsFewRows) {
-    // 300 x 200 RGBA, interlaced: its rows take 240 KB, read with a budget
-    // that leaves room for about a tenth of them beside the kept picture.
-    const std::string png = test::png_file(300, 200, PNG_COLOR_TYPE_RGB_ALPHA, 8, true,
-                                           [](int x, int y, int c) { return sample(x, y, c, 255); });
-    const std::uint64_t kept = 300u * 200u * 4u;
-    expect_as_qt({{"interlaced RGBA", PictureKind::Png, png}}, kept + 9 * 1024 * 1024 + 256 * 1024 + 64 * 1024);
+TEST(PictureFormats, InterlacedPngAndGifReadInBandsWhenTheBudgetHoldsFewRows) {
+    // 300 x 200 and 300 x 201, interlaced, read with a budget that leaves
+    // room beside the kept picture for about a tenth of their rows (RGBA: 12
+    // KB a row; a GIF's indices: 300 bytes a row), so in several bands; each
+    // band of even rows, and each cut short.
+    const auto rgba = [](int x, int y, int c) { return sample(x, y, c, 255); };
+    const auto index = [](int x, int y) { return sample(x, y, 0, 255); };
+    const std::uint64_t kept = 300u * 201u * 4u + 300u * 32u;
+    const std::uint64_t png_budget = kept + 9 * 1024 * 1024 + 256 * 1024 + 40 * 1024;
+    const std::uint64_t gif_budget = kept + 256 * 1024 + sizeof(std::uint64_t) * 1024 + 20 * 1024 + 3 * 1024;
+    for (int height : {200, 201}) {
+        SCOPED_TRACE(height);
+        const std::string png = test::png_file(300, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, true, rgba);
+        const std::string gif = test::gif_file({300, height, 0, 0, 300, height, 8, true}, index);
+        expect_as_qt({{"interlaced RGBA", PictureKind::Png, png}}, png_budget);
+        expect_as_qt({{"interlaced GIF", PictureKind::Gif, gif}}, gif_budget);
+        // Cut short, the rows its data do not reach are white (where the
+        // window system's reader repeats rows of the earlier passes): the
+        // same whether read in bands or whole.
+        const test::TempDir dir;
+        test::write_file(dir / "cut.gif", gif.substr(0, gif.size() * 9 / 10) + std::string("\0;", 2));
+        const std::string cut = (dir / "cut.gif").string();
+        const RasterImage whole = decode_gif_picture(cut);
+        expect_same(decode_gif_picture(cut, gif_budget), whole, 0);
+        // The last pass's last rows (odd rows, coded last) are not reached.
+        EXPECT_EQ(whole.at(0, 197), kWhite);
+        EXPECT_EQ(whole.at(299, 199), kWhite);
+        EXPECT_NE(whole.at(0, 198), kWhite);
+    }
 }
 
 std::vector<std::uint32_t> test_palette(int n) {
