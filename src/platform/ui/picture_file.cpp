@@ -17,6 +17,8 @@ namespace vek {
 
 namespace {
 
+// The window system's readers are left the kinds of picture this program has
+// no reader of its own for (PPM, ICO, WebP and the like, by content).
 // Rows taken from the decoded picture at a time, converted.
 constexpr int kBandRows = 64;
 // The most pixels the window system's readers may decode: they decode a
@@ -100,7 +102,7 @@ RasterImage read_picture_file(const std::string& path) {
     const std::uint64_t band = kBandRows * width * 2 * sizeof(QRgb);
     const std::uint64_t most_pixels = depth > 32 ? kMostDecodedPixels / 4 : kMostDecodedPixels;
     if (width * height > most_pixels || decoded + kept.bytes() + band + kReaderState > kLargestPictureBytes)
-        throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge);
+        throw RunTimeError(kPictureTooLargeNumber, kPictureTooLargeForItsKind);
     // A GIF's size as its reader gives it need not be the size it decodes
     // to: the decoding itself is held to the most that may be decoded.
     QImageReader::setAllocationLimit(
@@ -116,7 +118,7 @@ RasterImage read_picture_file(const std::string& path) {
     if (static_cast<std::uint64_t>(picture.width()) * static_cast<std::uint64_t>(picture.height()) > most_pixels ||
         picture.depth() > depth ||
         static_cast<std::uint64_t>(picture.sizeInBytes()) + kept.bytes() + band + kReaderState > kLargestPictureBytes)
-        throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge);
+        throw RunTimeError(kPictureTooLargeNumber, kPictureTooLargeForItsKind);
     if (picture.size() != size) {
         kept_picture_size(static_cast<std::uint64_t>(transposed ? picture.height() : picture.width()),
                           static_cast<std::uint64_t>(transposed ? picture.width() : picture.height()),

@@ -15,6 +15,7 @@
 #include "platform/kept_picture.h"
 #include "platform/numtext.h"
 #include "platform/picture_decode.h"
+#include "platform/ui/picture_file.h"
 #include "support/picture_fixtures.h"
 #include "support/test_support.h"
 
@@ -322,6 +323,27 @@ TEST(PictureFormats, GifAsTheWindowSystemReadsIt) {
         {"table filled, interlaced", PictureKind::Gif, test::gif_file({300, 200, 0, 0, 300, 200, 8, true}, large)},
     };
     expect_as_qt(cases);
+}
+
+// A kind of picture only the window system's readers know (PPM here) is
+// refused past 8192 x 8192 with a message that says so; within it, read.
+TEST(PictureFormats, OtherKindsPastWhatTheWindowSystemDecodesAreRefusedSayingSo) {
+    const test::TempDir dir;
+    test::write_file(dir / "large.ppm", std::string("P6\n8193 8192\n255\n") + std::string(64, '\x40'));
+    test::write_file(dir / "small.ppm", std::string("P6\n2 1\n255\n") + std::string("\x10\x20\x30\xff\0\0", 6));
+    try {
+        read_picture_file((dir / "large.ppm").string());
+        ADD_FAILURE() << "read";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.number(), kPictureTooLargeNumber);
+        EXPECT_STREQ(e.what(),
+                     "Picture too large: a picture of this kind may hold at most 67,108,864 pixels (8192 x "
+                     "8192), or 16,777,216 (4096 x 4096) of 16 bits a colour");
+    }
+    const RasterImage small = read_picture_file((dir / "small.ppm").string());
+    ASSERT_EQ(small.width, 2);
+    EXPECT_EQ(small.at(0, 0), rgb_colour(0x10, 0x20, 0x30));
+    EXPECT_EQ(small.at(1, 0), rgb_colour(255, 0, 0));
 }
 
 }  // namespace
