@@ -486,10 +486,38 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
     // (or does not fit at all) is decoded once, row after row, never held whole: each row as stored is
     // turned into pixels by libtiff's own conversion of the picture's layout.
     // Rows of samples stored apart, or colours shared between rows (YCbCr
-    // subsampled), cannot be read so; nor can a tile: such a picture is too
-    // large.
-    if (tiled || !img.isContig || img.photometric == PHOTOMETRIC_YCBCR || img.put.contig == nullptr)
-        picture_too_large();
+    // subsampled), cannot be read so: such a picture is too large.
+    if (!img.isContig || img.photometric == PHOTOMETRIC_YCBCR || img.put.contig == nullptr) picture_too_large();
+    if (tiled) {
+        // A row of tiles held as decoded (its samples, not its pixels), each
+        // row of it turned into pixels tile by tile.
+        std::uint32_t tile_width = 0, tile_height = 0;
+        TIFFGetField(t, TIFFTAG_TILEWIDTH, &tile_width);
+        TIFFGetField(t, TIFFTAG_TILELENGTH, &tile_height);
+        const std::uint64_t across = (static_cast<std::uint64_t>(width) + tile_width - 1) / tile_width;
+        const std::uint64_t tile_row = TIFFTileRowSize64(t);
+        if (tile_row == 0 || unit > budget || across > budget / unit) picture_too_large();
+        if (base + across * unit + row_bytes >= budget) picture_too_large();
+        std::vector<unsigned char> tiles(static_cast<std::size_t>(across * unit));
+        std::vector<std::uint32_t> row(width);
+        for (std::uint32_t top = 0; top < height; top += tile_height) {
+            for (std::uint64_t k = 0; k < across; ++k)
+                if (TIFFReadTile(t, tiles.data() + k * unit, static_cast<std::uint32_t>(k * tile_width), top, 0, 0) < 0)
+                    invalid_picture();
+            const std::uint32_t rows = std::min(tile_height, height - top);
+            for (std::uint32_t r = 0; r < rows; ++r) {
+                for (std::uint64_t k = 0; k < across; ++k) {
+                    const auto left = static_cast<std::uint32_t>(k * tile_width);
+                    const std::uint32_t w = std::min(tile_width, width - left);
+                    (*img.put.contig)(&img, row.data() + left, left, top + r, w, 1, 0, 0,
+                                      tiles.data() + k * unit + r * tile_row);
+                }
+                for (std::uint32_t x = 0; x < width; ++x) row[x] = on_white(row[x]);
+                kept.add_row(top + r, row.data());
+            }
+        }
+        return kept.finish();
+    }
     const std::uint64_t scanline = TIFFScanlineSize64(t);
     if (scanline == 0) invalid_picture();
     if (base + scanline + row_bytes >= budget) picture_too_large();

@@ -12,7 +12,9 @@
 // as kept, one band, and the library's buffers (one strip or tile, decoded and
 // raw, or a JPEG's coefficients); all of it together stays within the budget.
 // A TIFF strip too large for that is decoded once, row after row, never held
-// whole; a JPEG's scans are bounded (a dozen passes over its blocks).
+// whole; a row of tiles too large for it is held as decoded samples (not
+// pixels) and turned into pixels a row at a time, tile by tile; a JPEG's scans
+// are bounded (a dozen passes over its blocks).
 #include <cstdint>
 #include <string>
 
