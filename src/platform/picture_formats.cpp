@@ -617,6 +617,10 @@ RasterImage decode_gif_picture(const std::string& path, std::uint64_t budget, in
     if (!in.read(d, sizeof d)) invalid_picture();
     const std::uint32_t left = le16(d), top = le16(d + 2), frame_width = le16(d + 4), frame_height = le16(d + 6);
     const bool interlaced = (d[8] & 0x40) != 0;
+    // The rows of an interlaced image's first passes are decoded whether or
+    // not they lie on the screen: such an image is held to the limit itself.
+    if (interlaced && judge_picture_size(frame_width, frame_height, budget) == PictureVerdict::TooLarge)
+        picture_too_large();
     local = global;
     if ((d[8] & 0x80) != 0) read_table(d[8], local);
     if (transparent >= 0) local[static_cast<std::size_t>(transparent)] = kWhite;

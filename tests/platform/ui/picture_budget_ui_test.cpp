@@ -411,6 +411,13 @@ TEST_F(PictureBudget, PngBmpAndGifThatLieOrClaimMuchFromLittle) {
         return b;
     };
     const std::string gif_ok = test::gif_file({8, 8, 0, 0, 8, 8, 2}, [](int x, int) { return x % 4; });
+    std::string gif_interlaced_on_tiny_screen = "GIF89a";
+    test::put_bytes(gif_interlaced_on_tiny_screen, 1, 2, false);
+    test::put_bytes(gif_interlaced_on_tiny_screen, 1, 2, false);
+    gif_interlaced_on_tiny_screen += std::string("\x80\0\0\0\0\0\xff\xff\xff,\0\0\0\0", 14);
+    test::put_bytes(gif_interlaced_on_tiny_screen, 60000, 2, false);
+    test::put_bytes(gif_interlaced_on_tiny_screen, 60000, 2, false);
+    gif_interlaced_on_tiny_screen += std::string("\x40\x02\x02\x4c\x01\0;", 7);
     struct Case {
         const char* name;
         std::string bytes;
@@ -459,6 +466,8 @@ TEST_F(PictureBudget, PngBmpAndGifThatLieOrClaimMuchFromLittle) {
         {"BMP of fields not one run of bits",
          test::bmp_file({40, 8, 8, 32, 3, {}, {0xFF00FF, 0xFF00, 0xFF}, std::string(256, '\1')}), Outcome::Invalid,
          1 * kMB},
+        {"GIF of a 1 x 1 screen, an interlaced image of 60000 x 60000", gif_interlaced_on_tiny_screen,
+         Outcome::TooLarge, 1 * kMB},
         {"GIF cut inside its screen", gif_ok.substr(0, 10), Outcome::Invalid, 1 * kMB},
         {"GIF cut inside its table", gif_ok.substr(0, 16), Outcome::Invalid, 1 * kMB},
         {"GIF of no image", gif_ok.substr(0, 13 + 12) + ";", Outcome::Invalid, 1 * kMB},
