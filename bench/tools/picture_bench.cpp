@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 #include <tiffio.h>
 #include <vector>
+#include <zlib.h>
 
 #include "platform/numtext.h"
 #include "platform/ui/picture_file.h"
@@ -105,7 +106,64 @@ void make_qt(const std::string& dir) {
     png16(dir + "/valid-png16-8000.png", 8000);
 }
 
+// The same picture as the TIFF and JPEG ones (squares of 2048 in 16 greys)
+// in each layout of PNG, BMP and GIF, 16384 x 16384; and small files claiming
+// that size.
+int square_grey(int x, int y) { return (x / 2048 + y / 2048) * 16 % 256; }
+
+void make_formats(const std::string& dir) {
+    const int side = 16384;
+    const auto grey = [](int x, int y, int) { return square_grey(x, y); };
+    put(dir + "/valid-png-grey-16384.png", test::png_file(side, side, PNG_COLOR_TYPE_GRAY, 8, false, grey));
+    put(dir + "/valid-png-grey-interlaced-16384.png", test::png_file(side, side, PNG_COLOR_TYPE_GRAY, 8, true, grey));
+    put(dir + "/valid-png-rgba-interlaced-16384.png",
+        test::png_file(side, side, PNG_COLOR_TYPE_RGB_ALPHA, 8, true,
+                       [](int x, int y, int c) { return c == 3 ? 255 : square_grey(x, y); }));
+    put(dir + "/valid-png16-rgb-16384.png", test::png_file(side, side, PNG_COLOR_TYPE_RGB, 16, false,
+                                                           [](int x, int y, int) { return square_grey(x, y) * 257; }));
+    {
+        // Grey in runs of at most 255 pixels a run.
+        std::string runs;
+        for (int y = side - 1; y >= 0; --y) {
+            for (int x = 0; x < side;) {
+                const int n = std::min(255, std::min(side - x, 2048 - x % 2048));
+                runs += static_cast<char>(n);
+                runs += static_cast<char>(square_grey(x, y));
+                x += n;
+            }
+            runs += std::string("\0\0", 2);
+        }
+        runs += std::string("\0\1", 2);
+        std::vector<std::uint32_t> greys;
+        for (int k = 0; k < 256; ++k) greys.push_back(static_cast<std::uint32_t>(k * 0x010101));
+        put(dir + "/valid-bmp-rle8-16384.bmp", test::bmp_file({40, side, side, 8, 1, greys, {}, runs}));
+        put(dir + "/valid-bmp-8-16384.bmp",
+            test::bmp_file({40, side, side, 8, 0, greys, {}, test::bmp_rows(side, side, 8, [side](int x, int y) {
+                                return static_cast<std::uint32_t>(square_grey(x, side - 1 - y));
+                            })}));
+    }
+    put(dir + "/valid-gif-16384.gif", test::gif_file({side, side, 0, 0, side, side, 8}, square_grey));
+    put(dir + "/valid-gif-interlaced-16384.gif", test::gif_file({side, side, 0, 0, side, side, 8, true}, square_grey));
+    put(dir + "/hostile-bmp-rle-16384.bmp", bmp_rle(16384));
+    put(dir + "/hostile-gif-16384.gif", gif(16384));
+    {
+        // An 8 x 8 PNG whose header claims 16384 x 16384.
+        std::string png = test::png_file(8, 8, PNG_COLOR_TYPE_GRAY, 8, false, [](int, int, int) { return 0; });
+        png[16] = png[20] = 0;
+        png[17] = png[21] = 0;
+        png[18] = png[22] = 0x40;
+        png[19] = png[23] = 0;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+        for (int k = 0; k < 4; ++k) png[29 + static_cast<std::size_t>(k)] = static_cast<char>(crc >> (24 - 8 * k));
+        put(dir + "/hostile-png-claims-16384.png", png);
+    }
+}
+
 void make(const std::string& dir) {
+    if (std::getenv("VEK_PICTURES_ONLY_FORMATS") != nullptr) {
+        make_formats(dir);
+        return;
+    }
     if (std::getenv("VEK_PICTURES_ONLY_QT") != nullptr) {
         put(dir + "/hostile-ac-repeated.jpg",
             test::jpeg_scan_repeated(test::jpeg_claiming(test::grey_jpeg_whole_scans(8, 8), 16384, 16384), 1, 2000));
@@ -151,6 +209,7 @@ void make(const std::string& dir) {
                                                             zeros));
     }
     make_qt(dir);
+    make_formats(dir);
 }
 
 }  // namespace

@@ -342,12 +342,19 @@ JpegOutcome run_jpeg(JpegRead& r, std::FILE* file, std::uint64_t budget, int lar
 PictureKind picture_kind(const std::string& path) {
     const File f(std::fopen(path.c_str(), "rb"));
     if (!f) return PictureKind::Other;
-    unsigned char h[4] = {};
-    if (std::fread(h, 1, 4, f.get()) != 4) return PictureKind::Other;
+    unsigned char h[8] = {};
+    const std::size_t got = std::fread(h, 1, 8, f.get());
+    if (got >= 2 && h[0] == 'B' && h[1] == 'M') return PictureKind::Bmp;
+    if (got < 4) return PictureKind::Other;
     if ((h[0] == 'I' && h[1] == 'I' && (h[2] == 42 || h[2] == 43) && h[3] == 0) ||
         (h[0] == 'M' && h[1] == 'M' && h[2] == 0 && (h[3] == 42 || h[3] == 43)))
         return PictureKind::Tiff;
     if (h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF) return PictureKind::Jpeg;
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (got == 8 && std::equal(h, h + 8, png)) return PictureKind::Png;
+    if (got >= 6 && h[0] == 'G' && h[1] == 'I' && h[2] == 'F' && h[3] == '8' && (h[4] == '7' || h[4] == '9') &&
+        h[5] == 'a')
+        return PictureKind::Gif;
     return PictureKind::Other;
 }
 
@@ -479,10 +486,38 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
     // (or does not fit at all) is decoded once, row after row, never held whole: each row as stored is
     // turned into pixels by libtiff's own conversion of the picture's layout.
     // Rows of samples stored apart, or colours shared between rows (YCbCr
-    // subsampled), cannot be read so; nor can a tile: such a picture is too
-    // large.
-    if (tiled || !img.isContig || img.photometric == PHOTOMETRIC_YCBCR || img.put.contig == nullptr)
-        picture_too_large();
+    // subsampled), cannot be read so: such a picture is too large.
+    if (!img.isContig || img.photometric == PHOTOMETRIC_YCBCR || img.put.contig == nullptr) picture_too_large();
+    if (tiled) {
+        // A row of tiles held as decoded (its samples, not its pixels), each
+        // row of it turned into pixels tile by tile.
+        std::uint32_t tile_width = 0, tile_height = 0;
+        TIFFGetField(t, TIFFTAG_TILEWIDTH, &tile_width);
+        TIFFGetField(t, TIFFTAG_TILELENGTH, &tile_height);
+        const std::uint64_t across = (static_cast<std::uint64_t>(width) + tile_width - 1) / tile_width;
+        const std::uint64_t tile_row = TIFFTileRowSize64(t);
+        if (tile_row == 0 || unit > budget || across > budget / unit) picture_too_large();
+        if (base + across * unit + row_bytes >= budget) picture_too_large();
+        std::vector<unsigned char> tiles(static_cast<std::size_t>(across * unit));
+        std::vector<std::uint32_t> row(width);
+        for (std::uint32_t top = 0; top < height; top += tile_height) {
+            for (std::uint64_t k = 0; k < across; ++k)
+                if (TIFFReadTile(t, tiles.data() + k * unit, static_cast<std::uint32_t>(k * tile_width), top, 0, 0) < 0)
+                    invalid_picture();
+            const std::uint32_t rows = std::min(tile_height, height - top);
+            for (std::uint32_t r = 0; r < rows; ++r) {
+                for (std::uint64_t k = 0; k < across; ++k) {
+                    const auto left = static_cast<std::uint32_t>(k * tile_width);
+                    const std::uint32_t w = std::min(tile_width, width - left);
+                    (*img.put.contig)(&img, row.data() + left, left, top + r, w, 1, 0, 0,
+                                      tiles.data() + k * unit + r * tile_row);
+                }
+                for (std::uint32_t x = 0; x < width; ++x) row[x] = on_white(row[x]);
+                kept.add_row(top + r, row.data());
+            }
+        }
+        return kept.finish();
+    }
     const std::uint64_t scanline = TIFFScanlineSize64(t);
     if (scanline == 0) invalid_picture();
     if (base + scanline + row_bytes >= budget) picture_too_large();

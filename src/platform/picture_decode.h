@@ -12,7 +12,9 @@
 // as kept, one band, and the library's buffers (one strip or tile, decoded and
 // raw, or a JPEG's coefficients); all of it together stays within the budget.
 // A TIFF strip too large for that is decoded once, row after row, never held
-// whole; a JPEG's scans are bounded (a dozen passes over its blocks).
+// whole; a row of tiles too large for it is held as decoded samples (not
+// pixels) and turned into pixels a row at a time, tile by tile; a JPEG's scans
+// are bounded (a dozen passes over its blocks).
 #include <cstdint>
 #include <string>
 
@@ -21,10 +23,10 @@
 
 namespace vek {
 
-enum class PictureKind { Other, Tiff, Jpeg };
+enum class PictureKind { Other, Tiff, Jpeg, Png, Bmp, Gif };
 
 // The kind of picture a file holds, from its first bytes (classic TIFF and
-// BigTIFF in either byte order; JPEG). Other for anything else, and for a
+// BigTIFF in either byte order; JPEG; PNG; BMP; GIF 87a and 89a). Other for anything else, and for a
 // file that cannot be read (its reader reports why).
 PictureKind picture_kind(const std::string& path);
 
@@ -39,6 +41,23 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget = 
                                 int largest_side = kLargestPictureSide);
 RasterImage decode_jpeg_picture(const std::string& path, std::uint64_t budget = kLargestPictureBytes,
                                 int largest_side = kLargestPictureSide);
+
+// Read a PNG, BMP or GIF file (its first image) in the same way, a row at a
+// time into the picture as kept, never holding the picture as stored whole:
+// up to budget / 4 pixels, as for TIFF and JPEG. An interlaced PNG or GIF,
+// whose rows come in several passes, holds a band of rows as large as the
+// budget allows and is read again for each band. The header is judged before
+// anything is allocated, and a file whose data cannot hold the picture it
+// claims (a BMP not as long as its rows, a PNG whose compressed data could
+// not hold them at zlib's best) is an invalid picture. The picture of a GIF is
+// its screen, with the image where it lies on it and white where no image or
+// data reach; a BMP coded in runs is white where no run reaches.
+RasterImage decode_png_picture(const std::string& path, std::uint64_t budget = kLargestPictureBytes,
+                               int largest_side = kLargestPictureSide);
+RasterImage decode_bmp_picture(const std::string& path, std::uint64_t budget = kLargestPictureBytes,
+                               int largest_side = kLargestPictureSide);
+RasterImage decode_gif_picture(const std::string& path, std::uint64_t budget = kLargestPictureBytes,
+                               int largest_side = kLargestPictureSide);
 
 // The size a picture of width x height pixels is kept at: itself when neither
 // side is larger than `largest_side`, otherwise scaled to fit a square of that

@@ -25,6 +25,12 @@ inline constexpr int kLargestPictureSide = 4096;
 inline constexpr int kPictureTooLargeNumber = 7;
 inline constexpr const char* kPictureTooLarge =
     "Picture too large: a picture may hold at most 268,435,456 pixels (16384 x 16384)";
+// A picture of a kind only the window system's readers know (not TIFF, JPEG,
+// PNG, BMP or GIF), which they decode whole, beyond what they decode within
+// the limit and a moment.
+inline constexpr const char* kPictureTooLargeForItsKind =
+    "Picture too large: a picture of this kind may hold at most 67,108,864 pixels (8192 x 8192), or 16,777,216 "
+    "(4096 x 4096) of 16 bits a colour";
 // A picture that is damaged or cannot be a scan.
 inline constexpr int kInvalidPictureNumber = 481;
 inline constexpr const char* kInvalidPicture = "Invalid picture";

@@ -298,6 +298,58 @@ TEST(PictureDecode, TheBudgetHoldsWhileDecoding) {
 // but the strip beside a band of all its rows does not. The strip is decoded
 // once, row after row: never held whole (nor decoded again for each band of
 // rows). Grey steps by 2 every 12 pixels across, so kept pixel (i, j) is 2 i.
+// A tiled picture whose row of tiles does not fit beside the kept picture as
+// a band of pixels is read a row of tiles at a time as decoded samples, each
+// row turned into pixels tile by tile: the same picture as read in bands.
+TEST(PictureDecode, ARowOfTilesTooLargeForABandIsReadTileByTile) {
+    test::TempDir dir;
+    for (const test::TiffCompression c :
+         {test::TiffCompression::None, test::TiffCompression::Lzw, test::TiffCompression::Deflate}) {
+        SCOPED_TRACE(test::compression_name(c));
+        // 1200 x 608 RGB in tiles of 608: its row of two tiles takes 2.2 MB
+        // as samples, 2.9 MB as pixels with the 1.1 MB of a tile beside them.
+        const test::TiffImage image = test::test_tiff(1200, 608, c, 0, 608);
+        const auto path = dir / "tiled.tif";
+        test::write_file(path, test::tiff_file(false, image.tags, image.data));
+        const RasterImage whole = decode_tiff_picture(path.string(), kLargestPictureBytes, 100);
+        const std::uint64_t budget = 3200 * 1024;
+        RasterImage got;
+        std::uint64_t refused = 0, peak = 0;
+        {
+            test::AllocationCap cap(budget + kTestState);
+            const RunTimeError e = error_of([&] { got = decode_tiff_picture(path.string(), budget, 100); });
+            EXPECT_EQ(e.number(), 0) << e.what();
+            refused = cap.largest_refused();
+            peak = cap.peak();
+        }
+        EXPECT_EQ(refused, 0u);
+        if (test::AllocationCap::available()) {
+            EXPECT_LE(peak, budget + kTestState);
+        }
+        ASSERT_EQ(got.width, 100);
+        ASSERT_EQ(got.height, 50);  // 608 x 100 / 1200, cut to a whole pixel
+        EXPECT_EQ(got.pixels, whole.pixels);
+        // A kept pixel is the mean of the stored ones on it: columns 12 i to
+        // 12 i + 11, rows y with y x 50 / 608 = j; red 10 + 12 x and green
+        // 10 + 13 y, each cut to a byte.
+        const auto expected = [](int i, int j) {
+            int red = 0, green = 0, n = 0;
+            for (int y = 0; y < 608; ++y) {
+                if (y * 50 / 608 != j) continue;
+                for (int x = 12 * i; x < 12 * i + 12; ++x) {
+                    red += (10 + 12 * x) & 0xFF;
+                    green += (10 + 13 * y) & 0xFF;
+                    ++n;
+                }
+            }
+            return rgb_colour((red + n / 2) / n, (green + n / 2) / n, test::kTestBlue);
+        };
+        EXPECT_EQ(got.at(0, 0), expected(0, 0));
+        EXPECT_EQ(got.at(57, 31), expected(57, 31));
+        EXPECT_EQ(got.at(99, 49), expected(99, 49));
+    }
+}
+
 TEST(PictureDecode, AStripTooLargeForABandIsDecodedRowByRow) {
     test::TempDir dir;
     std::string samples(1200 * 1200, '\0');
@@ -469,23 +521,36 @@ TEST(PictureDecode, WhatIsNoTiffOrJpeg) {
         std::string bytes;
         PictureKind kind;
     };
-    for (const Case& c : {Case{"classic little-endian", std::string("II*\0", 4), PictureKind::Tiff},
-                          Case{"classic big-endian", std::string("MM\0*", 4), PictureKind::Tiff},
-                          Case{"BigTIFF", std::string("II+\0", 4), PictureKind::Tiff},
-                          Case{"JPEG", std::string("\xff\xd8\xff\xe0", 4), PictureKind::Jpeg},
-                          Case{"BMP", "BM\x36\0", PictureKind::Other}, Case{"short", "II", PictureKind::Other},
-                          Case{"notes", "these are notes", PictureKind::Other}}) {
+    for (const Case& c :
+         {Case{"classic little-endian", std::string("II*\0", 4), PictureKind::Tiff},
+          Case{"classic big-endian", std::string("MM\0*", 4), PictureKind::Tiff},
+          Case{"BigTIFF", std::string("II+\0", 4), PictureKind::Tiff},
+          Case{"JPEG", std::string("\xff\xd8\xff\xe0", 4), PictureKind::Jpeg},
+          Case{"BMP", "BM\x36\0", PictureKind::Bmp}, Case{"PNG", std::string("\x89PNG\r\n\x1a\n", 8), PictureKind::Png},
+          Case{"PNG cut in its signature", std::string("\x89PNG\r\n\x1a", 7), PictureKind::Other},
+          Case{"GIF 87a", "GIF87a", PictureKind::Gif}, Case{"GIF 89a", "GIF89a", PictureKind::Gif},
+          Case{"GIF 88a", "GIF88a", PictureKind::Other}, Case{"short", "II", PictureKind::Other},
+          Case{"notes", "these are notes", PictureKind::Other}}) {
         test::write_file(dir / "f", c.bytes);
         EXPECT_EQ(picture_kind((dir / "f").string()), c.kind) << c.name;
     }
     EXPECT_EQ(picture_kind((dir / "missing").string()), PictureKind::Other);
     // Cut short after the header, or no picture after the kind's first bytes.
-    for (const std::string& bytes : {std::string("II*\0\x08\0\0\0", 8), std::string("\xff\xd8\xff\xe0\0\x10", 6)}) {
+    for (const std::string& bytes :
+         {std::string("II*\0\x08\0\0\0", 8), std::string("\xff\xd8\xff\xe0\0\x10", 6),
+          std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16), std::string("BM\x36\0\0\0\0\0\0\0\x36\0\0\0", 14),
+          std::string("GIF89a\x08\0\x08\0\x80\0\0", 13)}) {
         test::write_file(dir / "cut", bytes);
         const std::string path = (dir / "cut").string();
         const RunTimeError e = error_of([&] {
-            if (picture_kind(path) == PictureKind::Tiff) decode_tiff_picture(path);
-            else decode_jpeg_picture(path);
+            switch (picture_kind(path)) {
+            case PictureKind::Tiff: decode_tiff_picture(path); break;
+            case PictureKind::Jpeg: decode_jpeg_picture(path); break;
+            case PictureKind::Png: decode_png_picture(path); break;
+            case PictureKind::Bmp: decode_bmp_picture(path); break;
+            case PictureKind::Gif: decode_gif_picture(path); break;
+            case PictureKind::Other: ADD_FAILURE() << "no kind"; break;
+            }
         });
         EXPECT_EQ(e.number(), 481);
         EXPECT_STREQ(e.what(), "Invalid picture");

@@ -1,13 +1,17 @@
 #pragma once
 // Picture files made byte by byte for the picture readers' tests: TIFF files
 // of any tags (either byte order; strips or tiles compressed with none, LZW,
-// PackBits, Deflate or JPEG, each written here) and JPEG files (written with
-// libjpeg).
+// PackBits, Deflate or JPEG, each written here), JPEG files (written with
+// libjpeg), PNG files (written with libpng), and BMP and GIF files (written
+// here, GIF's LZW coding too).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <jpeglib.h>
+#include <map>
+#include <png.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -342,6 +346,266 @@ inline std::string jpeg_claiming(std::string jpeg, std::uint32_t width, std::uin
             break;
         }
     return jpeg;
+}
+
+// ---- PNG, BMP, GIF ----
+
+// A sample of a test picture: channel `c` of pixel (x, y), 0 to `most`.
+using SampleOf = std::function<int(int x, int y, int c)>;
+
+// A PNG of width x height, colour type and bit depth as PNG numbers them,
+// interlaced (Adam7) or not, with samples from `sample` (for a palette type
+// the index, into a palette of 2^depth colours, made here). `transparent`
+// adds a tRNS chunk: for a palette, every third colour half clear and the
+// first one clear; for grey or RGB, the colour whose samples are all 0.
+inline std::string png_file(int width, int height, int colour_type, int depth, bool interlaced, const SampleOf& sample,
+                            bool transparent = false) {
+    std::string out;
+    png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(p);
+    png_set_write_fn(
+        p, &out,
+        [](png_structp w, png_bytep data, png_size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(w))->append(reinterpret_cast<const char*>(data), n);
+        },
+        nullptr);
+    png_set_IHDR(p, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth, colour_type,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    const int colours = 1 << depth;
+    std::vector<png_color> palette;
+    std::vector<png_byte> alphas;
+    if (colour_type == PNG_COLOR_TYPE_PALETTE) {
+        for (int k = 0; k < colours; ++k)
+            palette.push_back(png_color{static_cast<png_byte>(k * 37 % 256), static_cast<png_byte>(255 - k * 11 % 256),
+                                        static_cast<png_byte>(k * 5 % 256)});
+        png_set_PLTE(p, info, palette.data(), colours);
+        if (transparent) {
+            for (int k = 0; k < colours; ++k) alphas.push_back(k == 0 ? 0 : (k % 3 == 0 ? 128 : 255));
+            png_set_tRNS(p, info, alphas.data(), colours, nullptr);
+        }
+    } else if (transparent && (colour_type == PNG_COLOR_TYPE_GRAY || colour_type == PNG_COLOR_TYPE_RGB)) {
+        png_color_16 clear{};
+        png_set_tRNS(p, info, nullptr, 0, &clear);
+    }
+    png_write_info(p, info);
+    const int channels = colour_type == PNG_COLOR_TYPE_RGB          ? 3
+                         : colour_type == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                         : colour_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                    : 1;
+    const int passes = png_set_interlace_handling(p);
+    std::vector<png_byte> row(static_cast<std::size_t>((width * channels * depth + 7) / 8));
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < height; ++y) {
+            std::fill(row.begin(), row.end(), png_byte{0});
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < channels; ++c) {
+                    const int v = sample(x, y, c) & ((1 << depth) - 1);
+                    const int at = (x * channels + c) * depth;
+                    if (depth == 16) {
+                        row[static_cast<std::size_t>(at / 8)] = static_cast<png_byte>(v >> 8);
+                        row[static_cast<std::size_t>(at / 8 + 1)] = static_cast<png_byte>(v & 0xFF);
+                    } else {
+                        row[static_cast<std::size_t>(at / 8)] |= static_cast<png_byte>(v << (8 - depth - at % 8));
+                    }
+                }
+            png_write_row(p, row.data());
+        }
+    png_write_end(p, info);
+    png_destroy_write_struct(&p, &info);
+    return out;
+}
+
+// A BMP file. `header` is the size of the picture's header (12, 40, 52, 56,
+// 108 or 124); `masks` (red, green, blue and maybe alpha) go after a header
+// of 40 bytes or into a larger one; `palette` holds 0xRRGGBB colours; `data`
+// are the pixels as stored.
+struct BmpSpec {
+    int header = 40;
+    std::int32_t width = 0, height = 0;  // a negative height: rows top first
+    int bits = 24;
+    std::uint32_t compression = 0;
+    std::vector<std::uint32_t> palette;
+    std::vector<std::uint32_t> masks;
+    std::string data;
+    std::uint32_t colours_used = 0;  // 0: the palette's size (or none)
+};
+
+inline std::string bmp_file(const BmpSpec& b) {
+    std::string info;
+    put_bytes(info, static_cast<std::uint32_t>(b.header), 4, false);
+    if (b.header == 12) {
+        put_bytes(info, static_cast<std::uint32_t>(b.width), 2, false);
+        put_bytes(info, static_cast<std::uint32_t>(b.height), 2, false);
+        put_bytes(info, 1, 2, false);
+        put_bytes(info, static_cast<std::uint32_t>(b.bits), 2, false);
+    } else {
+        put_bytes(info, static_cast<std::uint32_t>(b.width), 4, false);
+        put_bytes(info, static_cast<std::uint32_t>(b.height), 4, false);
+        put_bytes(info, 1, 2, false);
+        put_bytes(info, static_cast<std::uint32_t>(b.bits), 2, false);
+        put_bytes(info, b.compression, 4, false);
+        put_bytes(info, b.data.size(), 4, false);
+        put_bytes(info, 2835, 4, false);
+        put_bytes(info, 2835, 4, false);
+        put_bytes(info, b.colours_used != 0 ? b.colours_used : b.palette.size(), 4, false);
+        put_bytes(info, 0, 4, false);
+        if (b.header > 40) {
+            for (std::size_t k = 0; k < 4 && 40 + 4 * k < static_cast<std::size_t>(b.header); ++k)
+                put_bytes(info, k < b.masks.size() ? b.masks[k] : 0, 4, false);
+            info.resize(static_cast<std::size_t>(b.header), '\0');
+        } else {
+            for (std::uint32_t m : b.masks) put_bytes(info, m, 4, false);
+        }
+    }
+    std::string palette;
+    for (std::uint32_t c : b.palette) {
+        put_bytes(palette, c & 0xFF, 1, false);
+        put_bytes(palette, (c >> 8) & 0xFF, 1, false);
+        put_bytes(palette, (c >> 16) & 0xFF, 1, false);
+        if (b.header != 12) palette += '\0';
+    }
+    const std::uint64_t offset = 14 + info.size() + palette.size();
+    std::string out = "BM";
+    put_bytes(out, offset + b.data.size(), 4, false);
+    put_bytes(out, 0, 4, false);
+    put_bytes(out, offset, 4, false);
+    return out + info + palette + b.data;
+}
+
+// The rows of a BMP of `bits` a pixel as stored (the order given), each
+// filled to four bytes; `value` is a pixel's index or its bits.
+inline std::string bmp_rows(int width, int height, int bits, const std::function<std::uint32_t(int x, int y)>& value) {
+    const std::size_t row_bytes = static_cast<std::size_t>((width * bits + 31) / 32 * 4);
+    std::string out;
+    for (int y = 0; y < height; ++y) {
+        std::string row(row_bytes, '\0');
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t v = value(x, y);
+            if (bits < 8) {
+                const int at = x * bits;
+                row[static_cast<std::size_t>(at / 8)] = static_cast<char>(
+                    static_cast<unsigned char>(row[static_cast<std::size_t>(at / 8)]) | (v << (8 - bits - at % 8)));
+            } else {
+                for (int k = 0; k < bits / 8; ++k)
+                    row[static_cast<std::size_t>(x * bits / 8 + k)] = static_cast<char>((v >> (8 * k)) & 0xFF);
+            }
+        }
+        out += row;
+    }
+    return out;
+}
+
+// GIF's LZW coding of `count` colour indices of `least_bits` bits, the
+// k-th given by `index` (a full coder: strings, codes growing to 12 bits, a
+// clear code when the table is full), cut into blocks of at most 255 bytes
+// and ended by an empty block.
+inline std::string gif_lzw(std::uint64_t count, const std::function<int(std::uint64_t k)>& index, int least_bits) {
+    const int clear = 1 << least_bits;
+    std::string bytes;
+    std::uint32_t held = 0;
+    int held_bits = 0, bits = least_bits + 1, next = clear + 2;
+    const auto put_code = [&](int code) {
+        held |= static_cast<std::uint32_t>(code) << held_bits;
+        held_bits += bits;
+        while (held_bits >= 8) {
+            bytes += static_cast<char>(held & 0xFF);
+            held >>= 8;
+            held_bits -= 8;
+        }
+    };
+    // The code of a string and one index after it (0: none yet).
+    std::vector<std::uint16_t> table(static_cast<std::size_t>(4096) * 256, 0);
+    const auto reset = [&] {
+        std::fill(table.begin(), table.end(), std::uint16_t{0});
+        bits = least_bits + 1;
+        next = clear + 2;
+    };
+    put_code(clear);
+    int prefix = -1;
+    for (std::uint64_t k = 0; k < count; ++k) {
+        const int c = index(k);
+        if (prefix < 0) {
+            prefix = c;
+            continue;
+        }
+        std::uint16_t& found = table[static_cast<std::size_t>(prefix) * 256 + static_cast<std::size_t>(c)];
+        if (found != 0) {
+            prefix = found;
+            continue;
+        }
+        put_code(prefix);
+        found = static_cast<std::uint16_t>(next++);
+        if (next > (1 << bits) && bits < 12) ++bits;
+        if (next == 4096) {
+            put_code(clear);
+            reset();
+        }
+        prefix = c;
+    }
+    if (prefix >= 0) put_code(prefix);
+    put_code(clear + 1);
+    if (held_bits > 0) bytes += static_cast<char>(held & 0xFF);
+    std::string out;
+    out += static_cast<char>(least_bits);
+    for (std::size_t at = 0; at < bytes.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, bytes.size() - at);
+        out += static_cast<char>(n);
+        out += bytes.substr(at, n);
+    }
+    return out + '\0';
+}
+
+// A GIF of a screen of width x height and one image on it at (left, top) of
+// image_width x image_height, interlaced or not, with indices from `index`
+// into a table of 2^table_bits colours (made here; local when asked), and a
+// graphic control block naming `transparent` (when >= 0).
+struct GifSpec {
+    int width = 0, height = 0, left = 0, top = 0, image_width = 0, image_height = 0;
+    int table_bits = 8;
+    bool interlaced = false, local_table = false;
+    int transparent = -1;
+};
+
+inline std::uint32_t gif_table_colour(int k) {
+    return static_cast<std::uint32_t>((k * 53 % 256) << 16 | (k * 17 % 256) << 8 | (255 - k * 3 % 256));
+}
+
+inline std::string gif_file(const GifSpec& g, const std::function<int(int x, int y)>& index) {
+    std::string out = "GIF89a";
+    put_bytes(out, static_cast<std::uint32_t>(g.width), 2, false);
+    put_bytes(out, static_cast<std::uint32_t>(g.height), 2, false);
+    std::string table;
+    for (int k = 0; k < (1 << g.table_bits); ++k) put_bytes(table, gif_table_colour(k), 3, true);
+    out += static_cast<char>(g.local_table ? 0 : 0x80 | (g.table_bits - 1));
+    out += std::string(2, '\0');
+    if (!g.local_table) out += table;
+    if (g.transparent >= 0) {
+        out += std::string("\x21\xF9\x04\x01\0\0", 6);
+        out += static_cast<char>(g.transparent);
+        out += '\0';
+    }
+    out += ',';
+    put_bytes(out, static_cast<std::uint32_t>(g.left), 2, false);
+    put_bytes(out, static_cast<std::uint32_t>(g.top), 2, false);
+    put_bytes(out, static_cast<std::uint32_t>(g.image_width), 2, false);
+    put_bytes(out, static_cast<std::uint32_t>(g.image_height), 2, false);
+    out += static_cast<char>((g.local_table ? 0x80 | (g.table_bits - 1) : 0) | (g.interlaced ? 0x40 : 0));
+    if (g.local_table) out += table;
+    std::vector<int> rows;
+    for (int y = 0; y < g.image_height; ++y) rows.push_back(y);
+    if (g.interlaced) {
+        rows.clear();
+        const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass)
+            for (int y = starts[pass]; y < g.image_height; y += steps[pass]) rows.push_back(y);
+    }
+    const auto w = static_cast<std::uint64_t>(g.image_width);
+    out += gif_lzw(
+        w * rows.size(),
+        [&](std::uint64_t k) { return index(static_cast<int>(k % w), rows[static_cast<std::size_t>(k / w)]); },
+        std::max(2, g.table_bits));
+    return out + ';';
 }
 
 }  // namespace vek::test

@@ -17,6 +17,8 @@ namespace vek {
 
 namespace {
 
+// The window system's readers are left the kinds of picture this program has
+// no reader of its own for (PPM, ICO, WebP and the like, by content).
 // Rows taken from the decoded picture at a time, converted.
 constexpr int kBandRows = 64;
 // The most pixels the window system's readers may decode: they decode a
@@ -53,21 +55,26 @@ RasterImage read_picture_file(const std::string& path) {
     if (path.empty() || !info.exists()) throw RunTimeError(error_number::kFileNotFound, "File not found");
     if (!info.isFile() || !info.isReadable())
         throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
-    // TIFF and JPEG are decoded by our own reader, held to the limit in the
-    // decoding itself (their libraries keep buffers of their own beside the picture).
+    // TIFF, JPEG, PNG, BMP and GIF are decoded by our own readers, held to
+    // the limit in the decoding itself (their libraries keep buffers of their
+    // own beside the picture).
     switch (picture_kind(path)) {
     case PictureKind::Tiff: return decode_tiff_picture(path);
     case PictureKind::Jpeg: return decode_jpeg_picture(path);
+    case PictureKind::Png: return decode_png_picture(path);
+    case PictureKind::Bmp: return decode_bmp_picture(path);
+    case PictureKind::Gif: return decode_gif_picture(path);
     case PictureKind::Other: break;
     }
     QImageReader reader(name);
     reader.setDecideFormatFromContent(true);
     // The turn a file asks for is made as the picture is kept, not on a copy.
     reader.setAutoTransform(false);
-    // Whatever the window system's readers would take for TIFF or JPEG is no
-    // picture of those kinds (the reader above knows each of them).
+    // Whatever the window system's readers would take for one of the kinds
+    // above is no picture of that kind (the readers above know each of them).
     const QByteArray format = reader.format();
-    if (format == "tiff" || format == "tif" || format == "jpeg" || format == "jpg")
+    if (format == "tiff" || format == "tif" || format == "jpeg" || format == "jpg" || format == "png" ||
+        format == "bmp" || format == "dib" || format == "gif")
         throw RunTimeError(kInvalidPictureNumber, kInvalidPicture);
     // The others decode the whole picture into one image of the size their
     // header gives, at the depth of its samples (eight bytes a pixel for 16
@@ -95,7 +102,7 @@ RasterImage read_picture_file(const std::string& path) {
     const std::uint64_t band = kBandRows * width * 2 * sizeof(QRgb);
     const std::uint64_t most_pixels = depth > 32 ? kMostDecodedPixels / 4 : kMostDecodedPixels;
     if (width * height > most_pixels || decoded + kept.bytes() + band + kReaderState > kLargestPictureBytes)
-        throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge);
+        throw RunTimeError(kPictureTooLargeNumber, kPictureTooLargeForItsKind);
     // A GIF's size as its reader gives it need not be the size it decodes
     // to: the decoding itself is held to the most that may be decoded.
     QImageReader::setAllocationLimit(
@@ -111,7 +118,7 @@ RasterImage read_picture_file(const std::string& path) {
     if (static_cast<std::uint64_t>(picture.width()) * static_cast<std::uint64_t>(picture.height()) > most_pixels ||
         picture.depth() > depth ||
         static_cast<std::uint64_t>(picture.sizeInBytes()) + kept.bytes() + band + kReaderState > kLargestPictureBytes)
-        throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge);
+        throw RunTimeError(kPictureTooLargeNumber, kPictureTooLargeForItsKind);
     if (picture.size() != size) {
         kept_picture_size(static_cast<std::uint64_t>(transposed ? picture.height() : picture.width()),
                           static_cast<std::uint64_t>(transposed ? picture.width() : picture.height()),

@@ -16,7 +16,9 @@ namespace vek {
 // readers know, a damaged one, or one that cannot be a scan: more samples a
 // pixel or bits a sample than any scan has, a TIFF tag given twice), 7
 // kPictureTooLarge (more pixels than the limit allows, or a picture that
-// cannot be decoded within kLargestPictureBytes).
+// cannot be decoded within kLargestPictureBytes), 7 kPictureTooLargeForItsKind
+// (a picture only the window system's readers know, larger than they decode
+// within the limit).
 RasterImage read_picture_file(const std::string& path);
 
 }  // namespace vek

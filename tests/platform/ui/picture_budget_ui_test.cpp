@@ -17,6 +17,7 @@
 #include <new>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,12 @@ const TiffCompression kCompressions[] = {TiffCompression::None, TiffCompression:
                                          TiffCompression::Deflate, TiffCompression::Jpeg};
 
 int tolerance_of(TiffCompression c) { return c == TiffCompression::Jpeg ? 12 : 0; }
+
+std::vector<std::uint32_t> test_palette_of(int n) {
+    std::vector<std::uint32_t> p;
+    for (int k = 0; k < n; ++k) p.push_back(static_cast<std::uint32_t>(k * 0x010203));
+    return p;
+}
 
 class PictureBudget : public ::testing::Test {
 protected:
@@ -332,6 +339,151 @@ TEST_F(PictureBudget, BmpAndGifHeadersThatClaimTooMuch) {
         const Reading r = read_capped(write("h" + std::to_string(++n) + (c.name[0] == 'B' ? ".bmp" : ".gif"), c.bytes));
         EXPECT_EQ(r.outcome, c.outcome) << outcome_name(r.outcome);
         expect_within_limit(r);
+    }
+}
+
+// A PNG's chunk of `type` given new data, its check sum made again.
+std::string png_with_chunk(const std::string& png, const char* type, const std::string& data) {
+    std::size_t at = 8;
+    while (at + 12 <= png.size()) {
+        const std::size_t length =
+            static_cast<unsigned char>(png[at]) << 24 | static_cast<unsigned char>(png[at + 1]) << 16 |
+            static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]);
+        if (png.compare(at + 4, 4, type) == 0) {
+            std::string chunk = std::string(type, 4) + data;
+            std::string out = png.substr(0, at);
+            test::put_bytes(out, data.size(), 4, true);
+            out += chunk;
+            test::put_bytes(
+                out, crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size())), 4, true);
+            return out + png.substr(at + 12 + length);
+        }
+        at += 12 + length;
+    }
+    return png;
+}
+
+// An IHDR's data: width x height, depth, colour type, interlaced or not.
+std::string png_header(std::uint32_t width, std::uint32_t height, int depth, int colour_type, int interlace = 0) {
+    std::string h;
+    test::put_bytes(h, width, 4, true);
+    test::put_bytes(h, height, 4, true);
+    h += static_cast<char>(depth);
+    h += static_cast<char>(colour_type);
+    h += std::string("\0\0", 2);
+    h += static_cast<char>(interlace);
+    return h;
+}
+
+// PNG, BMP and GIF files whose headers lie about their data, are cut short,
+// or hold what no such picture holds: each refused with the program's message
+// before anything of the size claimed is allocated; and small files that
+// claim 16384 x 4100 pixels (more than the most the window system's readers
+// were let decode) and do hold them, in runs or in zlib's data, read a row at
+// a time: never more held than the kept picture (4096 x 1025) and a few rows.
+TEST_F(PictureBudget, PngBmpAndGifThatLieOrClaimMuchFromLittle) {
+    const auto grey = [](int x, int y, int) { return (x + y) % 256; };
+    const std::string png = test::png_file(8, 8, PNG_COLOR_TYPE_GRAY, 8, false, grey);
+    std::string png_cut = test::png_file(64, 64, PNG_COLOR_TYPE_RGB, 8, false,
+                                         [](int x, int y, int c) { return (x * 37 + y * 91 + c * 53) % 256; });
+    png_cut.resize(png_cut.size() / 2);
+    const std::string png_ends_early = test::png_file(64, 64, PNG_COLOR_TYPE_RGB, 8, false,
+                                                      [](int x, int y, int c) { return (x * 37 + y * 91 + c) % 256; });
+    // Large ones, 16384 x 4100: one bit a pixel, squares of black and white.
+    const std::string png_large = test::png_file(16384, 4100, PNG_COLOR_TYPE_GRAY, 1, false,
+                                                 [](int x, int y, int) { return (x / 64 + y / 64) % 2; });
+    test::BmpSpec rle{40, 16384, 4100, 8, 1, std::vector<std::uint32_t>(256, 0x336699), {}, std::string("\0\1", 2)};
+    // A table of two colours; an image of the screen's size whose data are a
+    // clear code, index 1 and the end code.
+    std::string gif_tiny = "GIF89a";
+    test::put_bytes(gif_tiny, 16384, 2, false);
+    test::put_bytes(gif_tiny, 4100, 2, false);
+    gif_tiny += std::string("\x80\0\0\0\0\0\xff\xff\xff,\0\0\0\0", 14);
+    test::put_bytes(gif_tiny, 16384, 2, false);
+    test::put_bytes(gif_tiny, 4100, 2, false);
+    gif_tiny += std::string("\0\x02\x02\x4c\x01\0;", 7);
+    const std::string bmp_ok = test::bmp_file({40, 8, 8, 24, 0, {}, {}, test::bmp_rows(8, 8, 24, [](int x, int) {
+                                                   return static_cast<std::uint32_t>(x * 30);
+                                               })});
+    const auto bmp_with = [&bmp_ok](std::size_t at, std::uint32_t value, int bytes) {
+        std::string b = bmp_ok;
+        for (int k = 0; k < bytes; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<char>(value >> (8 * k));
+        return b;
+    };
+    const std::string gif_ok = test::gif_file({8, 8, 0, 0, 8, 8, 2}, [](int x, int) { return x % 4; });
+    std::string gif_interlaced_on_tiny_screen = "GIF89a";
+    test::put_bytes(gif_interlaced_on_tiny_screen, 1, 2, false);
+    test::put_bytes(gif_interlaced_on_tiny_screen, 1, 2, false);
+    gif_interlaced_on_tiny_screen += std::string("\x80\0\0\0\0\0\xff\xff\xff,\0\0\0\0", 14);
+    test::put_bytes(gif_interlaced_on_tiny_screen, 60000, 2, false);
+    test::put_bytes(gif_interlaced_on_tiny_screen, 60000, 2, false);
+    gif_interlaced_on_tiny_screen += std::string("\x40\x02\x02\x4c\x01\0;", 7);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Outcome outcome;
+        std::uint64_t most_held;  // the most held at once while reading
+    };
+    constexpr std::uint64_t kMB = 1024 * 1024;
+    // The kept picture of 16384 x 4100: 4096 x 1025 at 4 bytes a pixel.
+    constexpr std::uint64_t kKeptLarge = 4096u * 1025u * 4u;
+    const std::vector<Case> cases = {
+        {"PNG claiming 16384 x 16384 in 8 x 8's data",
+         png_with_chunk(png, "IHDR", png_header(16384, 16384, 8, PNG_COLOR_TYPE_GRAY)), Outcome::Invalid, 1 * kMB},
+        {"PNG claiming 16384 x 16384 interlaced",
+         png_with_chunk(png, "IHDR", png_header(16384, 16384, 16, PNG_COLOR_TYPE_RGB_ALPHA, 1)), Outcome::Invalid,
+         1 * kMB},
+        {"PNG claiming 70000 x 70000", png_with_chunk(png, "IHDR", png_header(70000, 70000, 8, 0)), Outcome::Invalid,
+         1 * kMB},
+        {"PNG of depth 3", png_with_chunk(png, "IHDR", png_header(8, 8, 3, 0)), Outcome::Invalid, 1 * kMB},
+        {"PNG of colour type 5", png_with_chunk(png, "IHDR", png_header(8, 8, 8, 5)), Outcome::Invalid, 1 * kMB},
+        {"PNG of width 0", png_with_chunk(png, "IHDR", png_header(0, 8, 8, 0)), Outcome::Invalid, 1 * kMB},
+        {"PNG cut in half", png_cut, Outcome::Invalid, 1 * kMB},
+        {"PNG whose data claim 64 x 65", png_with_chunk(png_ends_early, "IHDR", png_header(64, 65, 8, 2)),
+         Outcome::Invalid, 1 * kMB},
+        {"PNG of 16384 x 4100 in few bytes", png_large, Outcome::Read, kKeptLarge + 12 * kMB},
+        {"BMP of 16384 x 4100 in runs that end at once", test::bmp_file(rle), Outcome::Read, kKeptLarge + 1 * kMB},
+        {"GIF of 16384 x 4100 whose data end at once", gif_tiny, Outcome::Read, kKeptLarge + 1 * kMB},
+        {"BMP whose data start past its end", bmp_with(10, 100000, 4), Outcome::Invalid, 1 * kMB},
+        {"BMP of 8 x 9 in 8 x 8's data", bmp_with(22, 9, 4), Outcome::Invalid, 1 * kMB},
+        {"BMP of 16384 x 8 in 8 x 8's data", bmp_with(18, 16384, 4), Outcome::Invalid, 1 * kMB},
+        {"BMP of 7 bits", bmp_with(28, 7, 2), Outcome::Invalid, 1 * kMB},
+        {"BMP of header 41", bmp_with(14, 41, 4), Outcome::Invalid, 1 * kMB},
+        {"BMP of width 0", bmp_with(18, 0, 4), Outcome::Invalid, 1 * kMB},
+        {"BMP of JPEG data", bmp_with(30, 4, 4), Outcome::Invalid, 1 * kMB},
+        {"BMP of runs of 24 bits", bmp_with(30, 1, 4), Outcome::Invalid, 1 * kMB},
+        {"BMP cut short", bmp_ok.substr(0, bmp_ok.size() - 30), Outcome::Invalid, 1 * kMB},
+        {"BMP cut inside its header", bmp_ok.substr(0, 30), Outcome::Invalid, 1 * kMB},
+        {"BMP of 8 bits, 300 colours",
+         test::bmp_file({40, 8, 8, 8, 0, test_palette_of(256), {}, std::string(64, '\1'), 300}), Outcome::Invalid,
+         1 * kMB},
+        {"BMP of 8 bits whose colours run into its data",
+         test::bmp_file({40, 8, 8, 8, 0, test_palette_of(16), {}, std::string(64, '\1'), 256}), Outcome::Invalid,
+         1 * kMB},
+        {"BMP of runs, top row first",
+         test::bmp_file({40, 8, -8, 8, 1, test_palette_of(256), {}, std::string("\0\1", 2)}), Outcome::Invalid,
+         1 * kMB},
+        {"BMP of fields not one run of bits",
+         test::bmp_file({40, 8, 8, 32, 3, {}, {0xFF00FF, 0xFF00, 0xFF}, std::string(256, '\1')}), Outcome::Invalid,
+         1 * kMB},
+        {"GIF of a 1 x 1 screen, an interlaced image of 60000 x 60000", gif_interlaced_on_tiny_screen,
+         Outcome::TooLarge, 1 * kMB},
+        {"GIF cut inside its screen", gif_ok.substr(0, 10), Outcome::Invalid, 1 * kMB},
+        {"GIF cut inside its table", gif_ok.substr(0, 16), Outcome::Invalid, 1 * kMB},
+        {"GIF of no image", gif_ok.substr(0, 13 + 12) + ";", Outcome::Invalid, 1 * kMB},
+        {"GIF of a screen 0 x 8", std::string("GIF89a\0\0\x08\0", 10) + gif_ok.substr(10), Outcome::Invalid, 1 * kMB},
+        {"GIF whose codes are of 13 bits", gif_ok.substr(0, 13 + 12 + 10) + "\x0c" + gif_ok.substr(13 + 12 + 11),
+         Outcome::Invalid, 1 * kMB},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reading r = read_capped(write("l" + std::to_string(++n), c.bytes));
+        EXPECT_EQ(r.outcome, c.outcome) << outcome_name(r.outcome);
+        expect_within_limit(r);
+        if (test::AllocationCap::available()) {
+            EXPECT_LE(r.peak, c.most_held);
+        }
     }
 }
 

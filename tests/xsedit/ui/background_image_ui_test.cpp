@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -264,12 +265,12 @@ TEST_F(PictureFiles, ALargeValidScanIsReadAndScaled) {
     EXPECT_TRUE(near_colour(got.at(2000, 1500), qRgb(20, 120, 220), 0));
 }
 
-// The window system's readers decode a picture whole: a tiny file claiming
-// more pixels than they decode within a moment (64 million, 8192 x 8192) is
-// refused from its header, before anything is decoded; one of 8192 x 8192
-// is read, and a picture of 16 bits a colour with transparent parts is kept
-// at 8 bits, laid on white.
-TEST_F(PictureFiles, TinyFilesClaimingLargePicturesAreRefusedBeforeDecoding) {
+// BMP and GIF are read a row at a time: a tiny file claiming a large picture
+// whose data end at once is read as white, holding no more than the kept
+// picture and a row or two; one claiming more pixels than a picture may hold
+// is refused from its header, before anything is decoded. A picture of 16
+// bits a colour with transparent parts is kept at 8 bits, laid on white.
+TEST_F(PictureFiles, TinyFilesClaimingLargePicturesAreReadWithinTheKeptPictureOrRefused) {
     // An 8-bit BMP of RLE data that ends at once.
     const auto bmp = [](std::uint32_t width, std::uint32_t height) {
         QByteArray palette;
@@ -286,30 +287,43 @@ TEST_F(PictureFiles, TinyFilesClaimingLargePicturesAreRefusedBeforeDecoding) {
                QByteArray("\xff\xff\xff\0\0\0", 6) + QByteArray(",") + le(0, 4) + le(width, 2) + le(height, 2) +
                le(0, 1) + le(2, 1) + le(2, 1) + le(0x2C, 1) + le(0, 1) + QByteArray(";");
     };
-    ASSERT_TRUE(write_bytes(dir / "wide.bmp", bmp(8193, 8192)));
-    ASSERT_TRUE(write_bytes(dir / "tall.bmp", bmp(4096, 16385)));
-    ASSERT_TRUE(write_bytes(dir / "wide.gif", gif(8193, 8192)));
-    for (const char* name : {"wide.bmp", "tall.bmp", "wide.gif"}) {
-        SCOPED_TRACE(name);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int kept_width, kept_height;  // 0: refused as too large
+    };
+    // Kept at 4096 on the longer side: 8193 x 4096 / 8192 is cut to 4096
+    // (which fits), 4096 x 4096 / 16385 to 1023.
+    for (const Case& c :
+         {Case{"wide.bmp", bmp(8193, 8192), 4096, 4096}, Case{"tall.bmp", bmp(4096, 16385), 1023, 4096},
+          Case{"wide.gif", gif(8193, 8192), 4096, 4096}, Case{"square.gif", gif(8192, 8192), 4096, 4096},
+          Case{"huge.bmp", bmp(16384, 16385), 0, 0}, Case{"huge.gif", gif(16385, 16384), 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(write_bytes(dir / c.name, c.bytes));
         std::uint64_t peak = 0;
+        RasterImage got;
         {
             test::AllocationCap cap(kLargestPictureBytes);
             try {
-                read_picture_file((dir / name).string());
-                ADD_FAILURE() << "read";
+                got = read_picture_file((dir / c.name).string());
+                EXPECT_NE(c.kept_width, 0) << "read";
             } catch (const RunTimeError& e) {
+                EXPECT_EQ(c.kept_width, 0) << e.what();
                 EXPECT_EQ(e.number(), kPictureTooLargeNumber);
             }
             peak = cap.peak();
         }
+        const std::uint64_t kept =
+            std::uint64_t{4} * static_cast<std::uint64_t>(c.kept_width) * static_cast<std::uint64_t>(c.kept_height);
         if (test::AllocationCap::available()) {
-            EXPECT_LT(peak, 4u * 1024u * 1024u);
+            EXPECT_LT(peak, kept + 2u * 1024u * 1024u);
         }
+        if (c.kept_width == 0) continue;
+        EXPECT_EQ(got.width, c.kept_width);
+        EXPECT_EQ(got.height, c.kept_height);
+        EXPECT_EQ(std::count(got.pixels.begin(), got.pixels.end(), kWhite),
+                  static_cast<std::ptrdiff_t>(got.pixels.size()));
     }
-    ASSERT_TRUE(write_bytes(dir / "square.gif", gif(8192, 8192)));
-    const RasterImage square = read_picture_file((dir / "square.gif").string());
-    EXPECT_EQ(square.width, 4096);
-    EXPECT_EQ(square.height, 4096);
 
     // 16 bits a colour: the left half opaque red, the right half clear.
     QImage deep(16, 12, QImage::Format_RGBA64);

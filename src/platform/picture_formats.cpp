@@ -1,0 +1,736 @@
+// PNG, BMP and GIF pictures decoded a row at a time straight into the picture
+// as kept, within a budget of memory (platform/picture_decode.h).
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <png.h>
+#include <system_error>
+#include <vector>
+
+#include "platform/kept_picture.h"
+#include "platform/numtext.h"
+#include "platform/picture_decode.h"
+
+namespace vek {
+
+namespace {
+
+[[noreturn]] void invalid_picture() { throw RunTimeError(kInvalidPictureNumber, kInvalidPicture); }
+[[noreturn]] void picture_too_large() { throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge); }
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+constexpr std::uint64_t kMegabyte = 1024 * 1024;
+// What a reader keeps whatever the picture: its own state, the file's buffer,
+// a decoder's tables (zlib's window, LZW's strings).
+constexpr std::uint64_t kReaderState = 256 * 1024;
+
+File open_picture(const std::string& path) {
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f) throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
+    return f;
+}
+
+std::uint64_t file_size_of(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<std::uint64_t>(size);
+}
+
+// A colour with its opacity laid on white paper, as the window system's
+// readers lay a picture: the colour multiplied by its opacity (rounded), and
+// what shows through of the white added.
+Colour on_white(int red, int green, int blue, int alpha) {
+    if (alpha == 255) return rgb_colour(red, green, blue);
+    const auto part = [alpha](int v) { return std::min(255, (v * alpha * 2 + 255) / 510 + 255 - alpha); };
+    return rgb_colour(part(red), part(green), part(blue));
+}
+
+// The kept picture of a stored picture of width x height, turned as
+// `orientation` says, and whether it fits the budget beside `beside` bytes.
+std::unique_ptr<KeptPicture> kept_picture(std::uint32_t width, std::uint32_t height, int orientation,
+                                          int largest_side) {
+    const bool transposed = orientation >= 5;
+    int kept_width = 0, kept_height = 0;
+    kept_picture_size(transposed ? height : width, transposed ? width : height, largest_side, kept_width, kept_height);
+    return std::make_unique<KeptPicture>(width, height, orientation, kept_width, kept_height);
+}
+
+// A file read through a buffer, byte by byte or a run of bytes at a time.
+class ByteReader {
+public:
+    explicit ByteReader(std::FILE* f) : f_(f), buffer_(64 * 1024) {}
+
+    // The next byte, or -1 at the end of the file.
+    int get() {
+        if (at_ == end_ && !fill()) return -1;
+        return buffer_[at_++];
+    }
+
+    // `n` bytes into `out`; false (with what there was) at the end of the file.
+    bool read(unsigned char* out, std::size_t n) {
+        while (n > 0) {
+            if (at_ == end_ && !fill()) return false;
+            const std::size_t take = std::min(n, end_ - at_);
+            std::copy_n(buffer_.data() + at_, take, out);
+            at_ += take;
+            out += take;
+            n -= take;
+        }
+        return true;
+    }
+
+    // Where the next byte lies in the file, and a move there.
+    std::uint64_t position() const { return start_ + at_; }
+    bool seek(std::uint64_t position) {
+        at_ = end_ = 0;
+        start_ = position;
+        return std::fseek(f_, static_cast<long>(position), SEEK_SET) == 0;
+    }
+
+private:
+    bool fill() {
+        start_ += end_;
+        at_ = 0;
+        end_ = std::fread(buffer_.data(), 1, buffer_.size(), f_);
+        return end_ > 0;
+    }
+
+    std::FILE* f_;
+    std::vector<unsigned char> buffer_;
+    std::uint64_t start_ = 0;  // where the buffer's first byte lies in the file
+    std::size_t at_ = 0, end_ = 0;
+};
+
+std::uint32_t le16(const unsigned char* p) { return static_cast<std::uint32_t>(p[0] | p[1] << 8); }
+std::uint32_t le32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// ---- PNG ------------------------------------------------------------------------------------
+
+// The most one byte of zlib's data can become (258 bytes from a code of 2 bits).
+constexpr std::uint64_t kMostInflation = 1032;
+// What libpng keeps beside the rows: its state, zlib's, and the chunks it
+// holds (each at most its default of 8 MB).
+constexpr std::uint64_t kPngState = 9 * kMegabyte;
+
+enum class Outcome { Read, Invalid, TooLarge };
+
+// What a PNG read holds apart from libpng's own state, made before the
+// decoding starts so that nothing of it is lost when libpng gives up.
+struct PngRead {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::unique_ptr<KeptPicture> kept;
+    std::vector<unsigned char> band;     // rows kept from an interlaced picture's passes
+    std::vector<unsigned char> scratch;  // a row of such a picture outside the band
+    std::vector<Colour> row;
+    std::uint32_t width = 0, height = 0, band_rows = 0, first = 0, channels = 0;
+    void end() {
+        if (png) png_destroy_read_struct(&png, &info, nullptr);
+        png = nullptr;
+        info = nullptr;
+    }
+    ~PngRead() { end(); }
+};
+
+void png_fail(png_structp p, png_const_charp) { png_longjmp(p, 1); }
+void png_quiet(png_structp, png_const_charp) {}
+
+// A row of 8-bit samples (grey, grey and opacity, RGB or RGBA) into the kept picture.
+void png_row_into(PngRead& r, std::uint32_t y, const unsigned char* p) {
+    switch (r.channels) {
+    case 1:
+        for (std::uint32_t x = 0; x < r.width; ++x) r.row[x] = rgb_colour(p[x], p[x], p[x]);
+        break;
+    case 2:
+        for (std::uint32_t x = 0; x < r.width; ++x, p += 2) r.row[x] = on_white(p[0], p[0], p[0], p[1]);
+        break;
+    case 3:
+        for (std::uint32_t x = 0; x < r.width; ++x, p += 3) r.row[x] = rgb_colour(p[0], p[1], p[2]);
+        break;
+    default:
+        for (std::uint32_t x = 0; x < r.width; ++x, p += 4) r.row[x] = on_white(p[0], p[1], p[2], p[3]);
+        break;
+    }
+    r.kept->add_row(y, r.row.data());
+}
+
+// One pass over the file: the whole picture when it is not interlaced, else
+// the band of rows from r.first. libpng gives up by a jump back here: only
+// plain values live in this frame, and what it fills lives in `r`.
+Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint64_t budget, int largest_side) {
+    r.end();
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
+    if (!r.png) return Outcome::TooLarge;
+    r.info = png_create_info_struct(r.png);
+    if (!r.info) return Outcome::TooLarge;
+    if (setjmp(png_jmpbuf(r.png))) return Outcome::Invalid;
+    png_init_io(r.png, file);
+    png_read_info(r.png, r.info);
+    const std::uint32_t width = png_get_image_width(r.png, r.info), height = png_get_image_height(r.png, r.info);
+    if (width == 0 || height == 0) return Outcome::Invalid;
+    const int interlace = png_get_interlace_type(r.png, r.info);
+    // The data as stored: a filter byte and the samples of each row (of each
+    // pass, about as many), which zlib's data must be able to hold.
+    const std::uint64_t stored_row = png_get_rowbytes(r.png, r.info);
+    if (static_cast<std::uint64_t>(height) * (stored_row + 1) > file_size * kMostInflation + 1024)
+        return Outcome::Invalid;
+    if (judge_picture_size(width, height, budget) == PictureVerdict::TooLarge) return Outcome::TooLarge;
+    // Every picture read as 8-bit samples: grey or RGB, with opacity when
+    // it has some (a colour table looked up, a clear colour made opacity).
+    png_set_expand(r.png);
+    png_set_scale_16(r.png);
+    const int passes = png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    const std::uint32_t channels = png_get_channels(r.png, r.info);
+    const std::uint64_t row_bytes = static_cast<std::uint64_t>(width) * channels;
+    if (channels < 1 || channels > 4 || png_get_bit_depth(r.png, r.info) != 8 ||
+        png_get_rowbytes(r.png, r.info) != row_bytes)
+        return Outcome::Invalid;
+    if (!r.kept) {
+        r.width = width;
+        r.height = height;
+        r.channels = channels;
+        r.kept = kept_picture(width, height, 1, largest_side);
+        // libpng's rows (as stored, and the one before), ours, and the kept picture.
+        const std::uint64_t base =
+            kReaderState + kPngState + r.kept->bytes() + 2 * (stored_row + 1) + row_bytes * 2 + width * sizeof(Colour);
+        if (base >= budget) return Outcome::TooLarge;
+        // An interlaced picture's passes are laid into a band of its even
+        // rows (at most half the budget), the file read again for each band.
+        const std::uint64_t band_rows =
+            interlace == PNG_INTERLACE_NONE
+                ? 0
+                : std::min<std::uint64_t>((height + 1) / 2, std::min(budget - base, budget / 2) / row_bytes);
+        if (interlace != PNG_INTERLACE_NONE && band_rows == 0) return Outcome::TooLarge;
+        r.band_rows = static_cast<std::uint32_t>(band_rows);
+        r.row.resize(width);
+        r.scratch.resize(static_cast<std::size_t>(row_bytes));
+        r.band.resize(static_cast<std::size_t>(band_rows * row_bytes));
+        r.kept->start();
+    } else if (width != r.width || height != r.height || channels != r.channels) {
+        return Outcome::Invalid;
+    }
+    if (interlace == PNG_INTERLACE_NONE) {
+        for (std::uint32_t y = 0; y < height; ++y) {
+            png_read_row(r.png, r.scratch.data(), nullptr);
+            png_row_into(r, y, r.scratch.data());
+        }
+        r.first = height;
+        return Outcome::Read;
+    }
+    // Adam7's first six passes hold the even rows only, and its last one
+    // every odd row whole, in order: the band holds even rows, and each is
+    // laid into the kept picture with the odd row after it as that comes.
+    const std::uint64_t end = std::min<std::uint64_t>(height, r.first + std::uint64_t{2} * r.band_rows);
+    const auto held = [&r, row_bytes](std::uint64_t y) {
+        return r.band.data() + static_cast<std::size_t>((y - r.first) / 2 * row_bytes);
+    };
+    std::fill(r.band.begin(), r.band.end(), 0);
+    for (int pass = 0; pass < passes; ++pass)
+        for (std::uint32_t y = 0; y < height; ++y) {
+            const bool in_band = y >= r.first && y < end;
+            if (pass < passes - 1 || y % 2 == 0) {
+                png_read_row(r.png, in_band && y % 2 == 0 ? held(y) : r.scratch.data(), nullptr);
+                continue;
+            }
+            png_read_row(r.png, r.scratch.data(), nullptr);
+            if (!in_band) continue;
+            png_row_into(r, y - 1, held(y - 1));
+            png_row_into(r, y, r.scratch.data());
+        }
+    // The last row when it is even.
+    if (end == height && height % 2 == 1) png_row_into(r, height - 1, held(height - 1));
+    r.first = static_cast<std::uint32_t>(end);
+    return Outcome::Read;
+}
+
+// ---- BMP ------------------------------------------------------------------------------------
+
+// A colour mask of a BMP: where its bits lie, and how many there are.
+struct BmpMask {
+    std::uint32_t mask = 0;
+    int shift = 0, bits = 0;
+};
+
+// A mask is a run of set bits (or none, for a colour not stored).
+bool bmp_mask(std::uint32_t mask, BmpMask& out) {
+    out = BmpMask{mask, 0, 0};
+    if (mask == 0) return true;
+    while (((mask >> out.shift) & 1) == 0) ++out.shift;
+    const std::uint64_t run = static_cast<std::uint64_t>(mask) >> out.shift;
+    if ((run & (run + 1)) != 0) return false;
+    while ((run >> out.bits) != 0) ++out.bits;
+    return true;
+}
+
+// A colour's value under its mask as 8 bits: fewer bits moved up to the
+// highest (5 bits 11111 is 248, as the window system's reader has it), more
+// bits cut to their highest eight.
+int bmp_part(std::uint32_t pixel, const BmpMask& m, int none) {
+    if (m.bits == 0) return none;
+    const std::uint32_t v = (pixel & m.mask) >> m.shift;
+    return static_cast<int>(m.bits >= 8 ? v >> (m.bits - 8) : v << (8 - m.bits));
+}
+
+constexpr std::uint32_t kBmpRgb = 0, kBmpRle8 = 1, kBmpRle4 = 2, kBmpBitfields = 3, kBmpAlphaBitfields = 6;
+
+// ---- GIF ------------------------------------------------------------------------------------
+
+// The data of a GIF image: its sub-blocks read as one run of bytes.
+class GifData {
+public:
+    explicit GifData(ByteReader& in) : in_(in) {}
+    // The next byte of the data, -1 after its last block.
+    int get() {
+        while (left_ == 0) {
+            if (ended_) return -1;
+            const int n = in_.get();
+            if (n <= 0) {
+                ended_ = true;
+                return -1;
+            }
+            left_ = n;
+        }
+        --left_;
+        const int b = in_.get();
+        if (b < 0) ended_ = true;
+        return b;
+    }
+
+private:
+    ByteReader& in_;
+    int left_ = 0;
+    bool ended_ = false;
+};
+
+// GIF's LZW decoding: the colour indices of an image, one at a time.
+class GifLzw {
+public:
+    GifLzw(GifData& data, int least_bits) : data_(data), least_bits_(least_bits) {
+        clear_ = 1 << least_bits;
+        reset();
+    }
+
+    // The next index, or -1 where the data end (their end code, their last
+    // byte, or a code that no string has yet).
+    int next() {
+        if (stack_size_ > 0) return stack_[--stack_size_];
+        for (;;) {
+            const int code = read_code();
+            if (code < 0 || code == clear_ + 1) return -1;
+            if (code == clear_) {
+                reset();
+                continue;
+            }
+            if (previous_ < 0) {
+                if (code >= clear_) return -1;
+                previous_ = code;
+                first_ = code;
+                return code;
+            }
+            int c = code;
+            if (code > next_code_ || (code == next_code_ && next_code_ >= 4096)) return -1;
+            if (code == next_code_) {
+                stack_[stack_size_++] = static_cast<unsigned char>(first_);
+                c = previous_;
+            }
+            while (c >= clear_) {
+                stack_[stack_size_++] = suffix_[c];
+                c = prefix_[c];
+            }
+            first_ = c;
+            stack_[stack_size_++] = static_cast<unsigned char>(c);
+            if (next_code_ < 4096) {
+                prefix_[next_code_] = static_cast<std::uint16_t>(previous_);
+                suffix_[next_code_] = static_cast<unsigned char>(first_);
+                ++next_code_;
+                if (next_code_ == (1 << bits_) && bits_ < 12) ++bits_;
+            }
+            previous_ = code;
+            return stack_[--stack_size_];
+        }
+    }
+
+private:
+    void reset() {
+        bits_ = least_bits_ + 1;
+        next_code_ = clear_ + 2;
+        previous_ = -1;
+    }
+
+    int read_code() {
+        while (held_bits_ < bits_) {
+            const int b = data_.get();
+            if (b < 0) return -1;
+            held_ |= static_cast<std::uint32_t>(b) << held_bits_;
+            held_bits_ += 8;
+        }
+        const int code = static_cast<int>(held_ & ((1u << bits_) - 1));
+        held_ >>= bits_;
+        held_bits_ -= bits_;
+        return code;
+    }
+
+    GifData& data_;
+    int least_bits_, clear_ = 0, bits_ = 0, next_code_ = 0, previous_ = -1, first_ = 0;
+    std::uint32_t held_ = 0;
+    int held_bits_ = 0;
+    std::uint16_t prefix_[4096] = {};
+    unsigned char suffix_[4096] = {};
+    unsigned char stack_[4097] = {};
+    int stack_size_ = 0;
+};
+
+}  // namespace
+
+RasterImage decode_png_picture(const std::string& path, std::uint64_t budget, int largest_side) {
+    const File f = open_picture(path);
+    const std::uint64_t file_size = file_size_of(path);
+    const auto r = std::make_unique<PngRead>();
+    do {
+        if (std::fseek(f.get(), 0, SEEK_SET) != 0)
+            throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
+        switch (run_png(*r, f.get(), file_size, budget, largest_side)) {
+        case Outcome::Invalid: invalid_picture();
+        case Outcome::TooLarge: picture_too_large();
+        case Outcome::Read: break;
+        }
+    } while (r->first < r->height);
+    r->end();
+    return r->kept->finish();
+}
+
+RasterImage decode_bmp_picture(const std::string& path, std::uint64_t budget, int largest_side) {
+    const File f = open_picture(path);
+    const std::uint64_t file_size = file_size_of(path);
+    // The file's header, the picture's (at most 124 bytes) and the masks that
+    // may follow it.
+    unsigned char h[14 + 124 + 16] = {};
+    const std::size_t got = std::fread(h, 1, sizeof h, f.get());
+    if (got < 18 || h[0] != 'B' || h[1] != 'M') invalid_picture();
+    const std::uint64_t offset = le32(h + 10);
+    const std::uint32_t header = le32(h + 14);
+    if (header != 12 && header != 40 && header != 52 && header != 56 && header != 64 && header != 108 && header != 124)
+        invalid_picture();
+    if (got < 14 + header) invalid_picture();
+    const unsigned char* b = h + 14;
+    std::int64_t width = 0, height = 0;
+    std::uint32_t bits = 0, compression = kBmpRgb, colours = 0;
+    if (header == 12) {
+        width = le16(b + 4);
+        height = le16(b + 6);
+        bits = le16(b + 10);
+    } else {
+        width = static_cast<std::int32_t>(le32(b + 4));
+        height = static_cast<std::int32_t>(le32(b + 8));
+        bits = le16(b + 14);
+        compression = le32(b + 16);
+        colours = le32(b + 32);
+    }
+    const bool top_down = height < 0;
+    if (top_down) height = -height;
+    if (width <= 0 || height <= 0) invalid_picture();
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) invalid_picture();
+    const bool rle = compression == kBmpRle8 || compression == kBmpRle4;
+    const bool fields = compression == kBmpBitfields || compression == kBmpAlphaBitfields;
+    if (compression == kBmpRle8 && bits != 8) invalid_picture();
+    if (compression == kBmpRle4 && bits != 4) invalid_picture();
+    if (fields && bits != 16 && bits != 32) invalid_picture();
+    if (!rle && !fields && compression != kBmpRgb) invalid_picture();
+    if ((rle && top_down) || (header == 64 && fields)) invalid_picture();
+    // The colour masks: in the header from 52 bytes on, else after it.
+    std::size_t after = 14 + header;
+    BmpMask red, green, blue, alpha;
+    if (fields) {
+        const int masks = compression == kBmpAlphaBitfields || header >= 56 ? 4 : 3;
+        const unsigned char* m = b + 40;
+        if (header == 40) {
+            m = h + after;
+            after += static_cast<std::size_t>(masks) * 4;
+            if (got < after) invalid_picture();
+        }
+        if (!bmp_mask(le32(m), red) || !bmp_mask(le32(m + 4), green) || !bmp_mask(le32(m + 8), blue) ||
+            !bmp_mask(masks == 4 ? le32(m + 12) : 0, alpha))
+            invalid_picture();
+    } else if (bits == 16) {
+        bmp_mask(0x7C00, red);
+        bmp_mask(0x03E0, green);
+        bmp_mask(0x001F, blue);
+    } else {
+        bmp_mask(0xFF0000, red);
+        bmp_mask(0x00FF00, green);
+        bmp_mask(0x0000FF, blue);
+    }
+    // The colour table of a picture of 1, 4 or 8 bits a pixel.
+    std::vector<Colour> table;
+    if (bits <= 8) {
+        const std::uint32_t most = 1u << bits;
+        if (colours > most) invalid_picture();
+        const std::uint32_t n = colours == 0 ? most : colours;
+        const std::size_t entry = header == 12 ? 3 : 4;
+        if (after + n * entry > offset || offset > file_size) invalid_picture();
+        std::vector<unsigned char> t(n * entry);
+        if (std::fseek(f.get(), static_cast<long>(after), SEEK_SET) != 0 ||
+            std::fread(t.data(), 1, t.size(), f.get()) != t.size())
+            invalid_picture();
+        // Indices past the table are black.
+        table.assign(most, rgb_colour(0, 0, 0));
+        for (std::uint32_t k = 0; k < n; ++k) table[k] = rgb_colour(t[k * entry + 2], t[k * entry + 1], t[k * entry]);
+    } else if (offset < after || offset > file_size) {
+        invalid_picture();
+    }
+    const auto w = static_cast<std::uint64_t>(width), ht = static_cast<std::uint64_t>(height);
+    // Rows are kept to four bytes; the last may lack its filling.
+    const std::uint64_t row_bytes = (w * bits + 31) / 32 * 4;
+    if (!rle && (offset + row_bytes * (ht - 1) + (w * bits + 7) / 8 > file_size)) invalid_picture();
+    if (judge_picture_size(w, ht, budget) == PictureVerdict::TooLarge) picture_too_large();
+    const auto width32 = static_cast<std::uint32_t>(w), height32 = static_cast<std::uint32_t>(ht);
+    // Rows are stored bottom first unless the height is negative.
+    const auto kept = kept_picture(width32, height32, top_down ? 1 : 4, largest_side);
+    if (kReaderState + kept->bytes() + row_bytes + w * sizeof(Colour) >= budget) picture_too_large();
+    kept->start();
+    std::vector<Colour> row(width32);
+    ByteReader in(f.get());
+    if (!in.seek(offset)) invalid_picture();
+    if (!rle) {
+        std::vector<unsigned char> stored(static_cast<std::size_t>(row_bytes), 0);
+        const int shift_alpha = alpha.bits;
+        for (std::uint32_t y = 0; y < height32; ++y) {
+            // The last row may lack its filling.
+            in.read(stored.data(), stored.size());
+            const unsigned char* s = stored.data();
+            if (bits <= 8) {
+                const std::uint32_t per_byte = 8 / bits, low = (1u << bits) - 1;
+                for (std::uint32_t x = 0; x < width32; ++x) {
+                    const std::uint32_t at = x / per_byte, place = 8 - bits * (x % per_byte + 1);
+                    row[x] = table[(s[at] >> place) & low];
+                }
+            } else {
+                const std::uint32_t bytes = bits / 8;
+                for (std::uint32_t x = 0; x < width32; ++x, s += bytes) {
+                    const std::uint32_t pixel = bytes == 2 ? le16(s) : (bytes == 3 ? (le16(s) | s[2] << 16) : le32(s));
+                    const int a = shift_alpha == 0 ? 255 : bmp_part(pixel, alpha, 255);
+                    row[x] = on_white(bmp_part(pixel, red, 0), bmp_part(pixel, green, 0), bmp_part(pixel, blue, 0), a);
+                }
+            }
+            kept->add_row(y, row.data());
+        }
+        return kept->finish();
+    }
+    // Run-length coded: runs of one index (two alternating ones for 4 bits),
+    // runs copied as they are, and moves (to the next row, the end, or ahead);
+    // what no run reaches is white, as paper.
+    const bool four = bits == 4;
+    std::uint32_t x = 0, y = 0;
+    std::fill(row.begin(), row.end(), kWhite);
+    const auto next_row = [&] {
+        kept->add_row(y, row.data());
+        std::fill(row.begin(), row.end(), kWhite);
+        ++y;
+        x = 0;
+    };
+    const auto put = [&](int index) {
+        if (x < width32) row[x] = table[static_cast<std::size_t>(index)];
+        ++x;
+    };
+    while (y < height32) {
+        const int count = in.get(), value = in.get();
+        if (count < 0 || value < 0) break;  // the data end early: the rest as not reached
+        if (count > 0) {
+            for (int k = 0; k < count; ++k) put(four ? (k % 2 == 0 ? value >> 4 : value & 15) : value);
+        } else if (value == 0) {
+            next_row();
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            const int dx = in.get(), dy = in.get();
+            if (dx < 0 || dy < 0) break;
+            const std::uint32_t at = x;
+            for (int k = 0; k < dy && y < height32; ++k) next_row();
+            x = at + static_cast<std::uint32_t>(dx);
+        } else {
+            const int bytes = four ? (value + 1) / 2 : value;
+            int index = 0;
+            for (int k = 0; k < value; ++k) {
+                if (!four || k % 2 == 0) {
+                    index = in.get();
+                    if (index < 0) break;
+                }
+                put(four ? (k % 2 == 0 ? index >> 4 : index & 15) : index);
+            }
+            if (bytes % 2 == 1) in.get();
+        }
+    }
+    while (y < height32) next_row();
+    return kept->finish();
+}
+
+RasterImage decode_gif_picture(const std::string& path, std::uint64_t budget, int largest_side) {
+    const File f = open_picture(path);
+    ByteReader in(f.get());
+    unsigned char h[13];
+    if (!in.read(h, sizeof h) || h[0] != 'G' || h[1] != 'I' || h[2] != 'F' || h[3] != '8' ||
+        (h[4] != '7' && h[4] != '9') || h[5] != 'a')
+        invalid_picture();
+    const std::uint32_t width = le16(h + 6), height = le16(h + 8);
+    if (width == 0 || height == 0) invalid_picture();
+    if (judge_picture_size(width, height, budget) == PictureVerdict::TooLarge) picture_too_large();
+    const auto read_table = [&in](int flags, std::vector<Colour>& table) {
+        table.assign(256, rgb_colour(0, 0, 0));
+        if ((flags & 0x80) == 0) return;
+        const int n = 2 << (flags & 7);
+        unsigned char t[3 * 256];
+        if (!in.read(t, static_cast<std::size_t>(3 * n))) invalid_picture();
+        for (int k = 0; k < n; ++k)
+            table[static_cast<std::size_t>(k)] = rgb_colour(t[3 * k], t[3 * k + 1], t[3 * k + 2]);
+    };
+    std::vector<Colour> global, local;
+    read_table(h[10], global);
+    // The blocks before the first image: extensions (the graphic control one
+    // gives the image's transparent index), which are skipped otherwise.
+    int transparent = -1;
+    for (;;) {
+        const int block = in.get();
+        if (block == 0x2C) break;
+        if (block != 0x21) invalid_picture();  // the end, or no block: no image
+        const int label = in.get();
+        if (label < 0) invalid_picture();
+        for (bool first = true;; first = false) {
+            const int n = in.get();
+            if (n < 0) invalid_picture();
+            if (n == 0) break;
+            unsigned char data[255];
+            if (!in.read(data, static_cast<std::size_t>(n))) invalid_picture();
+            if (first && label == 0xF9 && n >= 4) transparent = (data[0] & 1) != 0 ? data[3] : -1;
+        }
+    }
+    unsigned char d[9];
+    if (!in.read(d, sizeof d)) invalid_picture();
+    const std::uint32_t left = le16(d), top = le16(d + 2), frame_width = le16(d + 4), frame_height = le16(d + 6);
+    const bool interlaced = (d[8] & 0x40) != 0;
+    // The rows of an interlaced image's first passes are decoded whether or
+    // not they lie on the screen: such an image is held to the limit itself.
+    if (interlaced && judge_picture_size(frame_width, frame_height, budget) == PictureVerdict::TooLarge)
+        picture_too_large();
+    local = global;
+    if ((d[8] & 0x80) != 0) read_table(d[8], local);
+    if (transparent >= 0) local[static_cast<std::size_t>(transparent)] = kWhite;
+    const int least_bits = in.get();
+    if (least_bits < 1 || least_bits > 8) invalid_picture();
+
+    // The picture is the screen; the image lies on it where it says, cut to
+    // it, on white (what the image does not cover, or its data do not reach).
+    const auto kept = kept_picture(width, height, 1, largest_side);
+    const std::uint64_t row_bytes = width;
+    const std::uint64_t base =
+        kReaderState + sizeof(GifLzw) + kept->bytes() + width * sizeof(Colour) + row_bytes + frame_width;
+    if (base >= budget) picture_too_large();
+    // Rows of the image on the screen, and its columns.
+    const std::uint32_t shown_top = std::min(top, height),
+                        shown_end = std::min<std::uint64_t>(top + std::uint64_t{frame_height}, height);
+    const std::uint32_t shown_left = std::min(left, width);
+    const std::uint32_t shown_right =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(left + std::uint64_t{frame_width}, width));
+    kept->start();
+    std::vector<Colour> row(width, kWhite);
+    // A row of the screen from the image's row of indices, of which the
+    // first `reached` were decoded.
+    const auto put_row = [&](std::uint32_t y, const unsigned char* indices, std::uint32_t reached) {
+        std::fill(row.begin(), row.end(), kWhite);
+        const std::uint32_t end = std::min<std::uint64_t>(shown_right, std::uint64_t{left} + reached);
+        for (std::uint32_t x = shown_left; x < end; ++x) row[x] = local[indices[x - left]];
+        kept->add_row(y, row.data());
+    };
+    for (std::uint32_t y = 0; y < shown_top; ++y) put_row(y, nullptr, 0);
+    if (!interlaced) {
+        std::vector<unsigned char> image_row(frame_width);
+        GifData data(in);
+        GifLzw lzw(data, least_bits);
+        bool ended = false;
+        for (std::uint32_t y = shown_top; y < shown_end; ++y) {
+            std::uint32_t reached = 0;
+            for (; reached < frame_width && !ended; ++reached) {
+                const int i = lzw.next();
+                if (i < 0) {
+                    ended = true;
+                    break;
+                }
+                image_row[reached] = static_cast<unsigned char>(i);
+            }
+            put_row(y, image_row.data(), reached);
+        }
+    } else {
+        // The rows come in four passes (every 8th from 0, every 8th from 4,
+        // every 4th from 2, every 2nd from 1): the first three hold the even
+        // rows, the last every odd row in order. A band of even rows is held
+        // (a byte a pixel, at most half the budget), each laid into the kept
+        // picture with the odd row after it as that comes; the data are
+        // decoded again for each band. Rows of the image are counted from
+        // its top, which lies on the screen (else none is shown).
+        const std::uint64_t data_at = in.position();
+        const std::uint64_t shown = shown_end - shown_top;
+        const std::uint64_t row_held = std::uint64_t{frame_width} + sizeof(std::uint32_t);
+        const std::uint64_t band_rows =
+            std::min<std::uint64_t>((shown + 1) / 2, std::min(budget - base, budget / 2) / row_held);
+        if (shown > 0 && band_rows == 0) picture_too_large();
+        std::vector<unsigned char> band(static_cast<std::size_t>(band_rows * frame_width));
+        std::vector<std::uint32_t> reached(static_cast<std::size_t>(band_rows));
+        std::vector<unsigned char> odd_row(frame_width);
+        const std::uint32_t starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
+        for (std::uint64_t first = 0; first < shown; first += 2 * band_rows) {
+            const std::uint64_t end = std::min(shown, first + 2 * band_rows);
+            std::fill(reached.begin(), reached.end(), 0u);
+            if (!in.seek(data_at)) invalid_picture();
+            GifData data(in);
+            GifLzw lzw(data, least_bits);
+            bool ended = false;
+            std::uint64_t next = first;  // the next row to lay into the kept picture
+            const auto lay = [&](std::uint64_t y, const unsigned char* indices, std::uint32_t count) {
+                put_row(static_cast<std::uint32_t>(shown_top + y), indices, count);
+                next = y + 1;
+            };
+            for (int pass = 0; pass < 4 && !ended; ++pass)
+                for (std::uint64_t y = starts[pass]; y < frame_height && !ended && !(pass == 3 && y >= end);
+                     y += steps[pass]) {
+                    const bool in_band = y >= first && y < end;
+                    unsigned char* out = pass == 3 ? odd_row.data()
+                                         : in_band ? band.data() + (y - first) / 2 * frame_width
+                                                   : nullptr;
+                    std::uint32_t x = 0;
+                    for (; x < frame_width; ++x) {
+                        const int i = lzw.next();
+                        if (i < 0) {
+                            ended = true;
+                            break;
+                        }
+                        if (out) out[x] = static_cast<unsigned char>(i);
+                    }
+                    if (!in_band) continue;
+                    if (pass < 3) {
+                        reached[(y - first) / 2] = x;
+                        continue;
+                    }
+                    lay(y - 1, band.data() + (y - 1 - first) / 2 * frame_width, reached[(y - 1 - first) / 2]);
+                    lay(y, odd_row.data(), x);
+                }
+            // Rows the data did not reach in the last pass (and the last row
+            // when it is even).
+            for (std::uint64_t y = next; y < end; ++y)
+                if (y % 2 == 0) lay(y, band.data() + (y - first) / 2 * frame_width, reached[(y - first) / 2]);
+                else lay(y, nullptr, 0);
+        }
+    }
+    for (std::uint32_t y = std::max(shown_top, shown_end); y < height; ++y) put_row(y, nullptr, 0);
+    return kept->finish();
+}
+
+}  // namespace vek
