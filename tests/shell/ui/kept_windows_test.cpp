@@ -14,9 +14,11 @@
 #include "model/data_file.h"
 #include "model/project_holds.h"
 #include "model/state.h"
+#include "render/fitting.h"
 #include "shell/menu_commands.h"
 #include "support/solving_program_fixture.h"
 #include "support/ui_events.h"
+#include "xsedit/ui/vek_graphic.h"
 
 namespace vek {
 namespace {
@@ -77,6 +79,29 @@ TEST_F(KeptWindows, AClickPastTheLastLayerOfAWindowKeptOverFileNewAddsNoLayer) {
     EXPECT_EQ(st->layer_count, 1);
     EXPECT_EQ(project(), fresh);
     EXPECT_FALSE(registry.loaded<vek_inputm>());
+}
+
+// The cross-section editor kept over File > New and then closed by its Cancel
+// (it says the project was replaced): the main window's caption names the
+// project now in memory (no file yet), not the file the editor was opened on.
+TEST_F(KeptWindows, TheCrossSectionEditorKeptOverFileNewLeavesTheCaptionOfTheNewProject) {
+    ASSERT_TRUE(main->click(cmd::kCrossSections));
+    settle();
+    auto* editor = registry.find<vek_graphic>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(main->windowTitle().toStdString().find("slope.VEK"), std::string::npos);
+    dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
+    ASSERT_TRUE(main->click(cmd::kFileNew));
+    settle();
+    ASSERT_EQ(dialogs.verify(), "");
+    ASSERT_EQ(registry.find<vek_graphic>(), editor) << "kept over File > New";
+    dialogs.expect_message(replaced_hold_message(Holder::SectionEditor));
+    EXPECT_TRUE(editor->click("cancel"));
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(registry.find<vek_graphic>(), nullptr);
+    EXPECT_EQ(main->windowTitle().toStdString(), kCaptionPrefix);
+    EXPECT_EQ(main->windowTitle().toStdString().find("slope.VEK"), std::string::npos);
 }
 
 }  // namespace
