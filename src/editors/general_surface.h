@@ -55,6 +55,7 @@ protected:
     void on_closing() override {}
     Changes closing_changes() const override { return 0; }
     bool may_ask_to_add() const override { return false; }
+    Holder holder() const override { return Holder::GeneralSurface; }
     bool cancel_ends_chain() const override { return false; }
 
 private:

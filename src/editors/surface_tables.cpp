@@ -76,7 +76,8 @@ void SurfaceTable::fill_rows() {
     update_scroll_range();
     const int first = editor_.first_item();
     // A question's answer may refresh the table again: that refresh asks nothing.
-    const bool asking_now = shown_ && !asking_ && !closed_;
+    // A window kept from a project since replaced asks nothing for this one.
+    const bool asking_now = shown_ && !asking_ && !closed_ && !project_replaced();
     bool asking = asking_now;
     if (asking_now) asking_ = true;
     for (int i = 1; i <= rows_; ++i) {
@@ -98,7 +99,7 @@ void SurfaceTable::fill_rows() {
 }
 
 void SurfaceTable::ask_to_add() {
-    if (!may_ask_to_add()) return;
+    if (closed_as_replaced() || !may_ask_to_add()) return;
     if (dialogs(st_).message(editor_.config().add_question, MessageButtons::YesNo) == MessageAnswer::Yes) {
         add_at(editor_.current_item());
         return;
@@ -118,6 +119,15 @@ void SurfaceTable::settle_on(int item) {
 void SurfaceTable::help() { dialogs(st_).help(help_context()); }
 
 bool SurfaceTable::project_replaced() const { return st_.data_set_generation != loaded_on_; }
+
+bool SurfaceTable::closed_as_replaced() {
+    if (!project_replaced()) return false;
+    if (!closed_) {
+        dialogs(st_).message(replaced_hold_message(holder()));
+        close_window();
+    }
+    return true;
+}
 
 void SurfaceTable::close_window() {
     if (!closed_) {

@@ -94,6 +94,8 @@ protected:
     virtual void on_closing() = 0;
     virtual Changes closing_changes() const { return kEditProject | kRebuildSurfaces; }
     virtual bool may_ask_to_add() const { return true; }
+    // What the window holds while it is open (named by the replaced-project message).
+    virtual Holder holder() const = 0;
     // Whether Cancel and the close box end the chain (pending_action 0).
     virtual bool cancel_ends_chain() const { return true; }
 
@@ -103,6 +105,9 @@ protected:
     // The add question on the empty row after the last item: Yes adds, No
     // brings the cursor back onto the last item.
     void ask_to_add();
+    // Kept from a project since replaced: the user is told, and the window
+    // closes storing nothing in the project now in memory. False otherwise.
+    bool closed_as_replaced();
     // After the item count changed: the view and cursor on `item`.
     void settle_on(int item);
     void close_window();
@@ -149,6 +154,7 @@ protected:
     std::string heading_of(int item) const override;
     bool ask_for_row(int i, int item) override;
     void add_at(int item) override { insert_at(item); }
+    Holder holder() const override { return Holder::LayerSurfaces; }
     void on_closing() override;
 
 private:
@@ -180,6 +186,7 @@ protected:
     std::string heading_of(int item) const override;
     bool ask_for_row(int i, int item) override;
     void add_at(int) override { add_at_end(); }
+    Holder holder() const override { return Holder::PiezoSurfaces; }
     void on_closing() override;
     bool may_ask_to_add() const override;
 

@@ -334,6 +334,7 @@ void xsedit_form_load(State& st, GraphicPort& w) {
     if (!st.caption_taken) {
         st.saved_main_caption = main.caption();
         st.caption_taken = true;
+        st.caption_generation = st.data_set_generation;
     }
     xsedit_main_caption(st);
 }
@@ -351,7 +352,9 @@ void xsedit_form_unload(State& st, GraphicPort& w) {
     w.set_pointer(0);
     st.point_table.editor.reset();  // it works on this window
     if (st.caption_taken) {
-        main_window_or_silent(st.services.main_window).set_caption(st.saved_main_caption);
+        const bool replaced = st.caption_generation != st.data_set_generation;
+        main_window_or_silent(st.services.main_window)
+            .set_caption(replaced ? view_caption_prefix(st) : st.saved_main_caption);
         st.caption_taken = false;
     }
 }

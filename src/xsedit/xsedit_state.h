@@ -77,6 +77,9 @@ struct XseditState {
     // the editor closes.
     std::string saved_main_caption;
     bool caption_taken = false;
+    // The project (data_set_generation) whose caption it is: one since replaced
+    // by File > New gets the caption of the project then in memory instead.
+    std::uint32_t caption_generation = 0;
 
     // Editor settings kept for the run.
     bool snapping_off = false;
