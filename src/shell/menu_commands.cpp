@@ -51,6 +51,9 @@ struct SurfaceSetup {
 };
 
 void set_up_surface(CommandHost& h, const MenuCommand& c, const SurfaceSetup& s) {
+    // A set-up refused because another window holds its part leaves the
+    // picture, the forces and the pending action as they were.
+    if (!h.may_open(c.window)) return;
     State& st = h.state();
     ViewPort& views = views_of(h);
     if (s.picture) {

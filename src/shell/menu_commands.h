@@ -110,6 +110,10 @@ public:
     // Opens a window of another part of the program through its opener.
     virtual void open(const char* window) = 0;
     virtual bool has_opener(const char* window) const = 0;
+    // Whether the window may be opened now: a part of the project another
+    // window holds stays with that one, and the refusal is said. Asked before
+    // a command touches anything on the window's behalf.
+    virtual bool may_open(const char* window) = 0;
     // Brings the window of that name to the front when it is open; false when
     // it is not.
     virtual bool raise_open_window(const char* window) = 0;

@@ -111,6 +111,15 @@ void vek_AMain::open_window(const QString& window) {
     }
 }
 
+bool vek_AMain::may_open(const char* window) {
+    const HolderEntry* held = holder_of_window(window);
+    if (!held) return true;
+    const QString name = QString::fromLatin1(window);
+    if (QWidget* open_now = windows().find(name); open_now && !windows().loaded_on_replaced_project(open_now))
+        return true;
+    return may_hold(st_, held->holder);
+}
+
 bool vek_AMain::raise_open_window(const char* window) {
     QWidget* open = windows().find(QString::fromLatin1(window));
     if (!open) return false;

@@ -137,6 +137,7 @@ private:
     void open(const char* window) override { open_window(QString::fromLatin1(window)); }
     bool has_opener(const char* window) const override { return has_window(QString::fromLatin1(window)); }
     bool raise_open_window(const char* window) override;
+    bool may_open(const char* window) override;
     void print_current_view() override;
     void copy_to_clipboard() override;
     void close_main_window() override { close(); }

@@ -173,6 +173,7 @@ public:
     State& state() override { return st_; }
     void open(const char* window) override { calls.push_back(std::string("open ") + window); }
     bool has_opener(const char*) const override { return false; }
+    bool may_open(const char*) override { return true; }
     bool raise_open_window(const char* window) override {
         calls.push_back(std::string("raise ") + window);
         return false;

@@ -31,6 +31,7 @@
 #include "model/data_file.h"
 #include "model/project_holds.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "params/discontinuity_field.h"
 #include "params/param_text.h"
 #include "params/ui/surface_param_windows.h"
@@ -675,6 +676,31 @@ TEST_F(HoldsInTheProgram, TheEllipsoidsSetUpIsHeldByOneWindowAtATime) {
         settle();
         EXPECT_EQ(st->tangent_plane_elevation, tangent);
     }
+}
+
+// A set-up item refused because another set-up window holds the ellipsoid's
+// values touches nothing on its way: the open window's pending step (here the
+// wedge planes after the composite grid search) and the picture's scale stay,
+// so that window's Continue still goes on to the wedge planes.
+TEST_F(HoldsInTheProgram, ARefusedSetUpLeavesThePendingStepOfTheOpenOne) {
+    ASSERT_NE(open_window(cmd::kCompositeGridSearch, "vek_gridsearch"), nullptr);
+    ASSERT_EQ(st->pending_action, kPendingCompositeGridSearch);
+    const std::int16_t view = st->view_code;
+    const auto keep_scale = st->keep_scale;
+    const std::string before = project();
+    for (const char* item : {cmd::kSingleEllipsoid, cmd::kSingleComposite, cmd::kEllipsoidAutoSearch}) {
+        SCOPED_TRACE(item);
+        dialogs.expect_message(refusal_message(Holder::GridSearchSetup, kEllipsoidSetup));
+        ASSERT_TRUE(main->click(item));
+        settle();
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_EQ(st->pending_action, kPendingCompositeGridSearch);
+        EXPECT_EQ(st->view_code, view);
+        EXPECT_EQ(st->keep_scale, keep_scale);
+        EXPECT_EQ(project(), before);
+    }
+    ASSERT_TRUE(press_continue("vek_gridsearch"));
+    EXPECT_NE(registry.find("vek_wedg"), nullptr);
 }
 
 // ---- the property, over what the menus open --------------------------------------
