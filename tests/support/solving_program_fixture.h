@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/window_names.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/pointer.h"
 #include "search/ui/search_setup_windows.h"
@@ -31,11 +32,11 @@ protected:
     void install_solving_windows(bool searches) {
         st->services.pointer = &pointer;
         install_editor_windows(*st, *main);
-        if (searches) main->set_window_opener("vek_graphic", [this] { open_cross_section_editor(*st); });
-        main->set_window_opener("vek_ellipsoid", [this] { open_ellipsoid_window(*st); });
+        if (searches) main->set_window_opener(window_names::kSectionEditor, [this] { open_cross_section_editor(*st); });
+        main->set_window_opener(window_names::kSingleEllipsoid, [this] { open_ellipsoid_window(*st); });
         if (searches) {
-            main->set_window_opener("vek_gridsearch", [this] { open_grid_search_window(*st); });
-            main->set_window_opener("vek_autosearch", [this] { open_auto_search_window(*st); });
+            main->set_window_opener(window_names::kGridSearchSetup, [this] { open_grid_search_window(*st); });
+            main->set_window_opener(window_names::kAutoSearchSetup, [this] { open_auto_search_window(*st); });
         }
         results = std::make_unique<ResultWindows>(*st, *views, main.get());
         results->install();

@@ -42,6 +42,7 @@ VEK_MAT::VEK_MAT(State& st, QWidget* parent)
       table_(nullptr) {
     setObjectName(kName);
     setWindowTitle(kMaterialEditorCaption);
+    editor_->close_window = [this] { close_window(); };
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kEditorBackground);
     setPalette(pal);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "model/state.h"
+#include "model/window_names.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/clock.h"
 #include "platform/ui/qt_dialogs.h"
@@ -51,11 +52,11 @@ int main(int argc, char** argv) {
         // The data-entry windows.
         vek::install_editor_windows(*st, main);
         // Edit > Cross-sections and the end of the new-project chain.
-        main.set_window_opener("vek_graphic", [&st] { vek::open_cross_section_editor(*st); });
+        main.set_window_opener(vek::window_names::kSectionEditor, [&st] { vek::open_cross_section_editor(*st); });
         // The single-ellipsoid and search set-up windows of the Surface menu.
-        main.set_window_opener("vek_ellipsoid", [&st] { vek::open_ellipsoid_window(*st); });
-        main.set_window_opener("vek_gridsearch", [&st] { vek::open_grid_search_window(*st); });
-        main.set_window_opener("vek_autosearch", [&st] { vek::open_auto_search_window(*st); });
+        main.set_window_opener(vek::window_names::kSingleEllipsoid, [&st] { vek::open_ellipsoid_window(*st); });
+        main.set_window_opener(vek::window_names::kGridSearchSetup, [&st] { vek::open_grid_search_window(*st); });
+        main.set_window_opener(vek::window_names::kAutoSearchSetup, [&st] { vek::open_auto_search_window(*st); });
         // Solve > Grid Search and Auto Search, the progress and summary windows.
         vek::SearchWindows searches(*st);
         searches.install(main);
