@@ -141,8 +141,16 @@ MaterialEditor::MaterialEditor(State& st)
     c.closed_as_replaced = [this] { return close_if_replaced(); };
 }
 
+bool MaterialEditor::project_replaced() const { return loaded_ && st_.data_set_generation != generation_; }
+
+void MaterialEditor::reload() {
+    hold_.declare();
+    chain_ = false;
+    load();
+}
+
 bool MaterialEditor::close_if_replaced() {
-    if (!loaded_ || st_.data_set_generation == generation_) return false;
+    if (!project_replaced()) return false;
     message(kProjectReplacedMessage);
     chain_ = false;
     hold_.release();

@@ -122,6 +122,12 @@ public:
     void release() { hold_.release(); }
     // Set by the window: closes it. Empty in tests.
     std::function<void()> close_window;
+    // Loaded on a project that File > New or Open has replaced since.
+    bool project_replaced() const;
+    // Loaded again from the project in memory, its hold declared on it (the
+    // window opened again from its menu): what was typed for the old project
+    // is dropped.
+    void reload();
 
 private:
     CommitResult commit(int item, int row, const std::string& text);

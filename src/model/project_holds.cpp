@@ -40,8 +40,10 @@ constexpr HolderEntry kEntries[kHolderCount] = {
      "the grid search set-up", false},
     {Holder::AutoSearchSetup, window_names::kAutoSearchSetup, "The Automatic Search window",
      kGeometry | kEllipsoidSetup, "the automatic search set-up", false},
+    // Its Continue, Add, Insert and Delete store into the project in memory
+    // without asking which project the list was read from: the gate closes it.
     {Holder::SectionPositions, window_names::kSectionPositions, "The cross-section positions window", 0,
-     "the cross-section positions (no other command moves them)", true},
+     "the cross-section positions (no other command moves them)", false},
     {Holder::RotationAngle, window_names::kRotationAngle, "The Rotation Angle window", 0,
      "the rotation angle (no other command changes it)", false},
     {Holder::DiscontinuityField, window_names::kDiscontinuityField, "The Discontinuity Field window", kGeometry,

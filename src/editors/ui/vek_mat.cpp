@@ -155,6 +155,10 @@ VEK_MAT::~VEK_MAT() {
 
 void VEK_MAT::load() { editor_->load(); }
 
+void VEK_MAT::reopened() {
+    if (editor_->project_replaced()) editor_->reload();
+}
+
 QAction* VEK_MAT::item(const char* name) const { return menu_->findChild<QAction*>(name); }
 
 QComboBox* VEK_MAT::type_list(int column) const {

@@ -46,6 +46,9 @@ public:
     // Form Load once the window is shown: the working copy read, the grid
     // filled, the edit box on cell 1.
     void load();
+    // Opened again from its menu while open: kept from a project since
+    // replaced, it shows the project in memory afresh.
+    void reopened();
 
     MaterialEditor& editor() { return *editor_; }
     CellTable& table() { return *table_; }
