@@ -248,7 +248,13 @@ void CellTableEditor::clamp_first() { first_ = std::clamp(first_, 1, scroll_maxi
 
 // ---- events -----------------------------------------------------------------------------
 
+bool CellTableEditor::gone_as_replaced() {
+    if (!gone_ && config_.closed_as_replaced && config_.closed_as_replaced()) gone_ = true;
+    return gone_;
+}
+
 bool CellTableEditor::key_down(TableKey key) {
+    if (gone_as_replaced()) return true;
     if (config_.key_hook && config_.key_hook(key)) return true;
     const KeyAction action = config_.keys.action(key);
     if (action == KeyAction::Ignore) return false;
@@ -281,6 +287,7 @@ void CellTableEditor::step(KeyAction action) {
 }
 
 bool CellTableEditor::key_press(char32_t ch, const std::u32string& text, int selection_start, int selection_length) {
+    if (gone_as_replaced()) return false;
     if (ch == kReturnChar || ch == kTabChar) return false;
     const int item = edited_item_ > 0 ? edited_item_ : current_item();
     const int field = edited_field_ > 0 ? edited_field_ : field_;
@@ -305,6 +312,7 @@ void CellTableEditor::text_refused(const std::string& text) {
 }
 
 void CellTableEditor::edit_changed(const std::string& text) {
+    if (gone_as_replaced()) return;
     if (edited_item_ == 0) return;
     // A greyed cell keeps its caption: nothing typed there is stored.
     if (greyed(edited_item_, edited_field_)) return;
@@ -312,6 +320,7 @@ void CellTableEditor::edit_changed(const std::string& text) {
 }
 
 void CellTableEditor::click_cell(int cell) {
+    if (gone_as_replaced()) return;
     if (config_.click_hook && config_.click_hook(cell)) return;
     const int v = visible_index_of_cell(cell);
     if (v == 0) return;
@@ -321,11 +330,15 @@ void CellTableEditor::click_cell(int cell) {
 }
 
 void CellTableEditor::scroll_changed(int value) {
+    if (gone_as_replaced()) return;
     suppress_question_ = true;
     scroll_to(value, false);
 }
 
-void CellTableEditor::scroll_dragged(int value) { scroll_to(value, true); }
+void CellTableEditor::scroll_dragged(int value) {
+    if (gone_as_replaced()) return;
+    scroll_to(value, true);
+}
 
 void CellTableEditor::scroll_to(int value, bool) {
     first_ = value;

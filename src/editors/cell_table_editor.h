@@ -219,6 +219,12 @@ struct CellTableConfig {
     std::function<void(TableKey key)> after_key;
     // A click on cell k the window handles itself: true = handled.
     std::function<bool(int cell)> click_hook;
+    // Asked before every key, click, scroll and change of the edit box: true
+    // when the project the window was loaded on has been replaced since (File >
+    // New or Open) and the window has told the user and closed, storing
+    // nothing. That input, and every one after it, goes nowhere. Default: the
+    // project is never replaced under the table.
+    std::function<bool()> closed_as_replaced;
     // The heading of an item (column headings with items as columns, row
     // headings with items as rows); called for existing items only, the place
     // after the last and beyond show "". Default: no item headings (the view
@@ -279,6 +285,8 @@ public:
     void start();
 
     // ---- events ----
+    // Each event first asks the window whether its project was replaced
+    // (closed_as_replaced): if so it does nothing.
     // KeyDown: true when the key was consumed (not to reach the edit box).
     bool key_down(TableKey key);
     // KeyPress: true when the character may reach the edit box; false when it
@@ -377,6 +385,7 @@ private:
     void scroll_to(int value, bool dragged);
     void settle(bool scrolled);
     bool apply_commit(bool checked);
+    bool gone_as_replaced();
     void lay_edit_box();
     std::string model_text(int item, int field) const;
     bool greyed(int item, int field) const;
@@ -384,6 +393,8 @@ private:
 
     CellTableConfig config_;
     DialogService* dialogs_ = nullptr;
+    // The window closed as loaded on a replaced project (closed_as_replaced).
+    bool gone_ = false;
     CellTableDisplay* display_ = nullptr;
     bool refused_ = false;
 

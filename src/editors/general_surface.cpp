@@ -9,6 +9,7 @@
 #include "model/project_holds.h"
 #include "model/state.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "platform/pointer.h"
 #include "render/view_port.h"
 #include "shell/grid_file_commands.h"
@@ -158,7 +159,7 @@ void GeneralSurfaceTable::continue_chain() {
     } else if (action == kPendingCompositeGeneral) {
         close_window();
         compute_base_inclinations(st_);
-        if (main.show_data_window("vek_wedg")) {
+        if (main.show_data_window(window_names::kWedgePlanes)) {
             pointer.restore();
             return;
         }
@@ -177,7 +178,7 @@ void GeneralSurfaceTable::continue_chain() {
 
 void GeneralSurfaceTable::field() {
     if (closed_) return;
-    (void)main_window_or_silent(st_.services.main_window).show_data_window("vek_Field");
+    (void)main_window_or_silent(st_.services.main_window).show_data_window(window_names::kDiscontinuityField);
 }
 
 }  // namespace vek

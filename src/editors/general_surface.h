@@ -24,6 +24,7 @@
 #include <string>
 
 #include "editors/surface_tables.h"
+#include "model/window_names.h"
 
 namespace vek {
 
@@ -33,7 +34,7 @@ inline constexpr const char* kGeneralSurfaceHeading = "General Sliding Surface";
 
 class GeneralSurfaceTable : public SurfaceTable {
 public:
-    static constexpr const char* kName = "vek_general";
+    static constexpr const char* kName = window_names::kGeneralSurface;
     static constexpr int kRows = 1;
     static constexpr int kMethods = 2;  // no constant depth
     explicit GeneralSurfaceTable(State& st);

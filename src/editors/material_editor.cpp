@@ -12,6 +12,7 @@
 #include "model/state.h"
 #include "model/surface_records.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 
@@ -137,10 +138,29 @@ MaterialEditor::MaterialEditor(State& st)
     c.add = [this](int item) { insert_at(item); };
     c.before_refresh = [this] { apply_refresh_rules(); };
     c.item_heading = [this](int item) { return heading(item); };
+    c.closed_as_replaced = [this] { return close_if_replaced(); };
+}
+
+bool MaterialEditor::project_replaced() const { return loaded_ && st_.data_set_generation != generation_; }
+
+void MaterialEditor::reload() {
+    hold_.declare();
+    chain_ = false;
+    load();
+}
+
+bool MaterialEditor::close_if_replaced() {
+    if (!project_replaced()) return false;
+    message(kProjectReplacedMessage);
+    chain_ = false;
+    hold_.release();
+    if (close_window) close_window();
+    return true;
 }
 
 void MaterialEditor::load() {
     generation_ = st_.data_set_generation;
+    loaded_ = true;
     layer_count_ = std::max<int>(st_.layer_count, 0);
     discontinuity_count_ = std::max<int>(st_.discontinuity_count, 0);
     loaded_discontinuities_ = discontinuity_count_;
@@ -448,7 +468,7 @@ bool MaterialEditor::continue_clicked() {
 void MaterialEditor::go_on() {
     if (!chain_) return;
     // No window to go on to: the chain ends here.
-    if (!main_window_or_silent(st_.services.main_window).show_data_window("vek_inputm"))
+    if (!main_window_or_silent(st_.services.main_window).show_data_window(window_names::kLayerSurfaces))
         st_.pending_action = kPendingNone;
 }
 

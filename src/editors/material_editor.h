@@ -13,6 +13,7 @@
 // refused meanwhile.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -119,6 +120,14 @@ public:
     void help_clicked();
     // The editor's hold on the material records ends (the window closed).
     void release() { hold_.release(); }
+    // Set by the window: closes it. Empty in tests.
+    std::function<void()> close_window;
+    // Loaded on a project that File > New or Open has replaced since.
+    bool project_replaced() const;
+    // Loaded again from the project in memory, its hold declared on it (the
+    // window opened again from its menu): what was typed for the old project
+    // is dropped.
+    void reload();
 
 private:
     CommitResult commit(int item, int row, const std::string& text);
@@ -132,6 +141,10 @@ private:
     bool renumbers_discontinuities() const;
     std::string& cell(int item, int row);
     void message(const std::string& text);
+    // Loaded on a project since replaced: the user told, the copy let go,
+    // the window closed (true). Every key, click or scroll of the table asks
+    // it first.
+    bool close_if_replaced();
 
     State& st_;
     ProjectHold hold_;
@@ -144,6 +157,7 @@ private:
     int loaded_discontinuities_ = 0;  // the project's, at the load
     bool chain_ = false;
     std::uint32_t generation_ = 0;  // the project's, at the load
+    bool loaded_ = false;
 };
 
 }  // namespace vek

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "model/window_names.h"
 // The cross-section editor (vek_graphic) as the data-entry windows see it: they
 // open it on a section and, when it is open already, have it store the section on
 // show first. The editor lies above them; while it is open (from its load to its
@@ -9,7 +11,7 @@ namespace vek {
 struct State;
 
 // The name of the editor's window, by which the main window opens it.
-inline constexpr const char* kSectionEditorWindow = "vek_graphic";
+inline constexpr const char* kSectionEditorWindow = window_names::kSectionEditor;
 
 class SectionEditorPort {
 public:

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "editors/row_list.h"
+#include "model/window_names.h"
 
 namespace vek {
 
@@ -32,7 +33,7 @@ std::string fresh_section_message(int r);
 
 class SectionPositionsTable {
 public:
-    static constexpr const char* kName = "vek_sections";
+    static constexpr const char* kName = window_names::kSectionPositions;
     static constexpr int kRows = 8;
     static constexpr int kListRoom = 36;
 

@@ -10,6 +10,7 @@
 #include "model/state.h"
 #include "model/surface_records.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
@@ -55,6 +56,7 @@ CellTableConfig SurfaceTable::base_config(const char* question) {
         ask_to_add();
         return false;
     };
+    c.closed_as_replaced = [this] { return close_if_replaced(); };
     return c;
 }
 
@@ -122,10 +124,17 @@ bool SurfaceTable::project_replaced() const { return st_.data_set_generation != 
 
 bool SurfaceTable::closed_as_replaced() {
     if (!project_replaced()) return false;
-    if (!closed_) {
-        dialogs(st_).message(replaced_hold_message(holder()));
-        close_window();
-    }
+    close_if_replaced();
+    return true;
+}
+
+bool SurfaceTable::close_if_replaced() {
+    if (closed_ || !project_replaced()) return false;
+    const HolderEntry* held = holder_of_window(window_name_);
+    dialogs(st_).message(held ? replaced_hold_message(held->holder)
+                              : std::string("The project was replaced while this window was open: it is closed, "
+                                            "and nothing of it is stored."));
+    close_window();
     return true;
 }
 
@@ -294,13 +303,13 @@ void LayerSurfacesTable::continue_chain() {
     const bool sections = any_layer_from_sections();
     if (st_.pending_action == kPendingNewDataSet) {
         auto& main = main_window_or_silent(st_.services.main_window);
-        if (st_.piezo_surface_count != 0 && main.show_data_window("vek_piezom")) {
+        if (st_.piezo_surface_count != 0 && main.show_data_window(window_names::kPiezoSurfaces)) {
             close_window();
             return;
         }
         if (sections) {
             views_or_silent(st_.services.views).draw_plan_view();
-            if (main.show_data_window("vek_sections")) {
+            if (main.show_data_window(window_names::kSectionPositions)) {
                 close_window();
                 return;
             }
@@ -439,7 +448,7 @@ void PiezoSurfacesTable::continue_chain() {
     set_added_on_load(false);
     if (st_.pending_action == kPendingNewDataSet) {
         if (any_layer_from_sections() &&
-            main_window_or_silent(st_.services.main_window).show_data_window("vek_sections")) {
+            main_window_or_silent(st_.services.main_window).show_data_window(window_names::kSectionPositions)) {
             close_window();
             return;
         }

@@ -24,6 +24,7 @@
 #include "editors/cell_table_editor.h"
 #include "editors/input_method.h"
 #include "model/project_holds.h"
+#include "model/window_names.h"
 
 namespace vek {
 
@@ -59,6 +60,10 @@ public:
     bool closed() const { return closed_; }
     // File > New or Open has replaced the project the window was loaded on.
     bool project_replaced() const;
+    // When it has: the user told, the window closed, nothing stored (true).
+    // Every key, click or scroll of the table asks it first; the window's
+    // commands are closed so by the registry's gate.
+    bool close_if_replaced();
     // Bumped whenever the rows' own controls must be shown again.
     int version() const { return version_; }
 
@@ -135,7 +140,7 @@ protected:
 // vek_inputm: layers as 10 rows drawn from the bottom up.
 class LayerSurfacesTable : public SurfaceTable {
 public:
-    static constexpr const char* kName = "vek_inputm";
+    static constexpr const char* kName = window_names::kLayerSurfaces;
     static constexpr int kRows = 10;
     explicit LayerSurfacesTable(State& st);
 
@@ -164,7 +169,7 @@ private:
 // vek_piezom: piezometric surfaces as 5 rows from the top down.
 class PiezoSurfacesTable : public SurfaceTable {
 public:
-    static constexpr const char* kName = "vek_piezom";
+    static constexpr const char* kName = window_names::kPiezoSurfaces;
     static constexpr int kRows = 5;
     explicit PiezoSurfacesTable(State& st);
 

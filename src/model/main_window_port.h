@@ -28,7 +28,7 @@ public:
     // Closes (unloads) every other window of the program, the most recently loaded
     // first; with keep_most_recent the window loaded last stays open.
     virtual void unload_other_windows(bool /*keep_most_recent*/) {}
-    // Shows a data-entry window of the program by its name ("vek_piezom"), as its
+    // Shows a data-entry window of the program by its name (model/window_names.h), as its
     // menu item would; false when the program has no such window.
     virtual bool show_data_window(const std::string& /*name*/) { return false; }
     // One menu item by its name ("gridsearchsolv", "Rotation_angle"): enabled or

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/dialogs.h"
 
 namespace vek {
@@ -17,52 +18,70 @@ constexpr Changes kRuns = kAllChanges;
 constexpr HolderEntry kEntries[kHolderCount] = {
     {Holder::Search, "", "A search", kRuns, "the whole project", false},
     {Holder::Solution, "", "A solution", kRuns, "the whole project", false},
-    {Holder::MaterialEditor, "VEK_MAT", "The Material / Discontinuity Editor", kRenumberMaterials | kChangeNames,
-     "every material and discontinuity record and the layer names", true},
-    {Holder::SectionEditor, "vek_graphic", "The cross-section editor",
+    {Holder::MaterialEditor, window_names::kMaterialEditor, "The Material / Discontinuity Editor",
+     kRenumberMaterials | kChangeNames, "every material and discontinuity record and the layer names", true},
+    {Holder::SectionEditor, window_names::kSectionEditor, "The cross-section editor",
      kRenumberSurfaces | kRenumberSections | kGeometry, "the lines of the section on show, by surface number", false},
-    {Holder::WedgePlanes, "vek_wedg", "The Wedge Planes window", kRenumberDiscontinuities | kGeometry,
+    {Holder::WedgePlanes, window_names::kWedgePlanes, "The Wedge Planes window", kRenumberDiscontinuities | kGeometry,
      "the planes and their discontinuity codes", false},
-    {Holder::SlidingSurfaceEditor, "vek_graphic", "The cross-section editor on the sliding surface", kSlidingSurface,
-     "the sliding surface it is building from the sections", false},
-    {Holder::ExternalForces, "vek_ext", "The External Forces window", kGeometry, "the external forces", false},
-    {Holder::TensionCrack, "vek_tencrack", "The Tension Crack window", kGeometry, "the tension crack", true},
-    {Holder::Interpolation, "vek_interp", "The Interpolation Method window", kGeometry,
+    {Holder::SlidingSurfaceEditor, window_names::kSectionEditor, "The cross-section editor on the sliding surface",
+     kSlidingSurface, "the sliding surface it is building from the sections", false},
+    {Holder::ExternalForces, window_names::kExternalForces, "The External Forces window", kGeometry,
+     "the external forces", false},
+    {Holder::TensionCrack, window_names::kTensionCrack, "The Tension Crack window", kGeometry, "the tension crack",
+     true},
+    {Holder::Interpolation, window_names::kInterpolation, "The Interpolation Method window", kGeometry,
      "the interpolation method and its axis", true},
-    {Holder::ControlParameters, "vek_control", "The Control Parameters window", kGeometry,
+    {Holder::ControlParameters, window_names::kControlParameters, "The Control Parameters window", kGeometry,
      "the grid, the counts and the titles", true},
-    {Holder::SingleEllipsoid, "vek_ellipsoid", "The Ellipsoidal Sliding Surface window", kGeometry | kEllipsoidSetup,
-     "the ellipsoid of the sliding surface", false},
-    {Holder::GridSearchSetup, "vek_gridsearch", "The Grid Search window", kGeometry | kEllipsoidSetup,
+    {Holder::SingleEllipsoid, window_names::kSingleEllipsoid, "The Ellipsoidal Sliding Surface window",
+     kGeometry | kEllipsoidSetup, "the ellipsoid of the sliding surface", false},
+    {Holder::GridSearchSetup, window_names::kGridSearchSetup, "The Grid Search window", kGeometry | kEllipsoidSetup,
      "the grid search set-up", false},
-    {Holder::AutoSearchSetup, "vek_autosearch", "The Automatic Search window", kGeometry | kEllipsoidSetup,
-     "the automatic search set-up", false},
-    {Holder::SectionPositions, "vek_sections", "The cross-section positions window", 0,
-     "the cross-section positions (no other command moves them)", true},
-    {Holder::RotationAngle, "vek_rotation", "The Rotation Angle window", 0,
+    {Holder::AutoSearchSetup, window_names::kAutoSearchSetup, "The Automatic Search window",
+     kGeometry | kEllipsoidSetup, "the automatic search set-up", false},
+    // Its Continue, Add, Insert and Delete store into the project in memory
+    // without asking which project the list was read from: the gate closes it.
+    {Holder::SectionPositions, window_names::kSectionPositions, "The cross-section positions window", 0,
+     "the cross-section positions (no other command moves them)", false},
+    {Holder::RotationAngle, window_names::kRotationAngle, "The Rotation Angle window", 0,
      "the rotation angle (no other command changes it)", false},
-    {Holder::DiscontinuityField, "vek_Field", "The Discontinuity Field window", kGeometry,
+    {Holder::DiscontinuityField, window_names::kDiscontinuityField, "The Discontinuity Field window", kGeometry,
      "the rectangle of the discontinuity field in plan", false},
     // What is typed in a cell is stored when the cell is left or at Continue:
     // until then it is a copy of the old value, however short-lived.
-    {Holder::LayerSurfaces, "vek_inputm", "The Stratigraphic Layer Surfaces window", 0,
+    {Holder::LayerSurfaces, window_names::kLayerSurfaces, "The Stratigraphic Layer Surfaces window", 0,
      "the name or depth typed and not yet stored (no other command changes it)", false},
-    {Holder::PiezoSurfaces, "vek_piezom", "The Piezometric Surfaces window", 0,
+    {Holder::PiezoSurfaces, window_names::kPiezoSurfaces, "The Piezometric Surfaces window", 0,
      "the depth typed and not yet stored (no other command changes it)", false},
     // Its Continue reads its grid file again when the surface read from it is
     // gone, and offers to take the Y range of the grid from the file: that
     // range would undo a Mirror made meanwhile.
-    {Holder::GeneralSurface, "vek_general", "The General Sliding Surface window", kGeometry,
+    {Holder::GeneralSurface, window_names::kGeneralSurface, "The General Sliding Surface window", kGeometry,
      "the input method of the sliding surface and the grid file it reads", false},
 };
 
-// The windows that keep no copy of the project: the surface windows write what
-// is entered straight through; the rest only show, report or set options.
+// The windows that keep no copy of the project: they only show, report or set
+// options.
 constexpr const char* kHoldNothing[] = {
-    "vek_help",   "vek_searchinfo",  "vek_picser", "vek_searchsummary", "vek_picsol",   "vek_solprintout", "vek_start",
-    "vek_errors", "vek_prntpreview", "VEK_Title",  "vek_reportmess",    "vek_graphops", "vek_picxray",     "vek_pic",
-    "vek_cols",   "vek_pic3",        "vek_plot",   "vek_scale",         "vek_scale2",
+    window_names::kHelp,          window_names::kSearchInfo,    window_names::kSearchPicture,
+    window_names::kSearchSummary, window_names::kSolution,      window_names::kSolutionPrintout,
+    window_names::kStart,         window_names::kErrors,        window_names::kPrintPreview,
+    window_names::kTitle,         window_names::kReportChooser, window_names::kGraphOptions,
+    window_names::kXray,          window_names::kSectionView,   window_names::kColumns,
+    window_names::kIsometry,      window_names::kPlot,          window_names::kScale,
+    window_names::kScale2,
 };
+
+// Every name here is a window of the program; the windows are named once.
+constexpr bool every_name_known() {
+    for (const HolderEntry& e : kEntries)
+        if (*e.window && !window_names::is_window_name(e.window)) return false;
+    for (const char* n : kHoldNothing)
+        if (!window_names::is_window_name(n)) return false;
+    return true;
+}
+static_assert(every_name_known(), "the inventory names only windows of model/window_names.h");
 
 // "The Wedge Planes window" -> "the Wedge Planes window".
 std::string lowered_caption(Holder h) {
@@ -109,13 +128,14 @@ const HolderEntry& holder_entry(Holder h) { return kEntries[index_of(h)]; }
 const HolderEntry* holder_entries() { return kEntries; }
 
 const HolderEntry* holder_of_window(const std::string& window) {
-    if (window.empty()) return nullptr;
+    if (!window_names::is_window_name(window)) return nullptr;
     for (const HolderEntry& e : kEntries)
         if (window == e.window) return &e;
     return nullptr;
 }
 
 bool window_holds_nothing(const std::string& window) {
+    if (!window_names::is_window_name(window)) return false;  // not a window of the program: not known to hold nothing
     return std::any_of(std::begin(kHoldNothing), std::end(kHoldNothing), [&](const char* n) { return window == n; });
 }
 
@@ -124,7 +144,11 @@ bool window_command_only_shows(const std::string& command) {
     return std::any_of(std::begin(kShows), std::end(kShows), [&](const char* n) { return command == n; });
 }
 
-bool window_changes_project(const std::string& window) { return holder_of_window(window) != nullptr; }
+// A name that is not a window of the program, or a window the inventory does
+// not list either way, may change anything.
+bool window_changes_project(const std::string& window) {
+    return holder_of_window(window) != nullptr || !window_holds_nothing(window);
+}
 
 HoldAnswer hold_answer(Holder h, Changes c) {
     return (c & holder_entry(h).holds) ? HoldAnswer::Refused : HoldAnswer::Allowed;

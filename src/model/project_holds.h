@@ -108,12 +108,13 @@ struct HolderEntry {
 const HolderEntry& holder_entry(Holder h);
 // Every entry, in the order of Holder.
 const HolderEntry* holder_entries();
-// The holder of the window of that name, or null when the window holds nothing
-// of the project (the layer, piezometric and general surface windows write
-// what is entered straight through; the drawings and reports only read).
+// The holder of the window of that name (model/window_names.h), or null when
+// the window holds nothing of the project (the drawings and reports only read)
+// or the name is no window of the program.
 const HolderEntry* holder_of_window(const std::string& window);
 // The windows that hold nothing of the project, named so that the inventory
-// covers every window the program makes.
+// covers every window the program makes; false for a name that is no window of
+// the program.
 bool window_holds_nothing(const std::string& window);
 // Whether a window's command of that name only changes what the window shows
 // (Help, zooming): it runs under a run too.
@@ -122,8 +123,9 @@ bool window_command_only_shows(const std::string& command);
 // it is closed and stores nothing.
 std::string replaced_hold_message(Holder h);
 // Whether the window's commands change the project: a window of the inventory,
-// or one that writes what is entered straight through. While a run holds the
-// project, such a window runs none of its commands but Help.
+// or a name the inventory does not know either way (what it is not known to
+// leave alone, it may change). While a run holds the project, such a window
+// runs none of its commands but Help.
 bool window_changes_project(const std::string& window);
 
 // What a window holds of the project from its load to its close, stated by

@@ -7,6 +7,7 @@
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "params/param_text.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -49,6 +50,7 @@ TwoCellWindow::TwoCellWindow(State& st, int help_context, const char* window_cap
     c.greyed = [this](int, int) { return greyed_; };
     // A greyed (disabled) cell takes no clicks.
     c.click_hook = [this](int) { return greyed_; };
+    c.closed_as_replaced = [this] { return loaded_ && close_if_replaced(); };
 }
 
 std::string TwoCellWindow::caption(int cell) const {
@@ -70,8 +72,16 @@ void TwoCellWindow::move() {
 
 bool TwoCellWindow::project_replaced() const { return st_.data_set_generation != generation_; }
 
+bool TwoCellWindow::close_if_replaced() {
+    if (!project_replaced()) return false;
+    dialogs_or_silent(st_.services.dialogs).message(project_replaced_message(caption_), MessageButtons::Ok);
+    if (close_window) close_window();
+    return true;
+}
+
 void TwoCellWindow::load() {
     generation_ = st_.data_set_generation;
+    loaded_ = true;
     table_.init();
     read();
     const int option = option_of_code();
@@ -88,6 +98,8 @@ void TwoCellWindow::option_clicked(int option) {
         if (changed) changed();  // the selection shows the stored code again
         return;
     }
+    // Chosen in a project since replaced: the code is not this project's.
+    if (close_if_replaced()) return;
     selected_ = option;
     set_code(option);
     if (option == 1) {
@@ -121,11 +133,7 @@ bool TwoCellWindow::within(int cell, float v, const ValueBound& bound) {
 
 bool TwoCellWindow::continue_clicked() {
     if (refuse_while_running(st_)) return false;
-    if (project_replaced()) {
-        dialogs_or_silent(st_.services.dialogs).message(project_replaced_message(caption_), MessageButtons::Ok);
-        if (close_window) close_window();
-        return true;
-    }
+    if (close_if_replaced()) return true;
     table_.commit_current();
     if (!store()) return false;
     if (close_window) close_window();
@@ -177,7 +185,7 @@ void InterpolationMethod::after_store_closed() {
     if (st_.pending_action == kPendingNewDataSet) {
         // The new project's chain: the materials next; the surfaces are built
         // at its end.
-        main_window_or_silent(st_.services.main_window).show_data_window("VEK_MAT");
+        main_window_or_silent(st_.services.main_window).show_data_window(window_names::kMaterialEditor);
         return;
     }
     rebuild_surfaces_keeping_sliding_surface(st_);

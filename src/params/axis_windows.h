@@ -43,11 +43,16 @@ public:
 
     // Whether the project was replaced (opened, begun) since the load.
     bool project_replaced() const;
+    // When it was: the user told, the window closed, nothing stored (true).
+    // Continue, an option and every key, click or scroll of the table ask it
+    // first.
+    bool close_if_replaced();
 
     // Form Load: the working copy read, the option of the stored code
     // selected, the cells arranged, the edit box on cell 1.
     void load();
-    // An option button (1..3): its code stored at once.
+    // An option button (1..3): its code stored at once (nothing, and the
+    // window closed, when the project was replaced since the load).
     void option_clicked(int option);
     // Continue: true when stored (the window was closed by close_window), or
     // when the project was replaced since the load (nothing stored, a
@@ -104,6 +109,7 @@ protected:
     int help_context_;
     const char* caption_;
     std::uint32_t generation_ = 0;
+    bool loaded_ = false;
 };
 
 inline constexpr const char* kInterpolationCaption = "Interpolation Method";

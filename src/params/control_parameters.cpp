@@ -9,6 +9,7 @@
 #include "model/reset.h"
 #include "model/state.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "params/param_text.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -47,7 +48,7 @@ namespace {
 void close_solution_of_old_grid(ViewPort& views) {
     if (views.window_loaded(ViewWindow::PicSol)) {
         views.unload_window(view_window_name(ViewWindow::PicSol));
-        views.unload_window("vek_solprintout");
+        views.unload_window(window_names::kSolutionPrintout);
     }
     if (views.window_loaded(ViewWindow::Plot)) views.unload_window(view_window_name(ViewWindow::Plot));
     if (views.window_loaded(ViewWindow::Pic3) && views.window_caption(ViewWindow::Pic3) == "SLIDING SURFACE")
@@ -86,14 +87,23 @@ ControlParameters::ControlParameters(State& st) : st_(st), table_(control_config
     c.commit = [this](int k, int, const std::string& t) { return commit(k, t); };
     c.commit_unchecked = [this](int k, int, const std::string& t) { (void)commit(k, t); };
     c.refuse_char = [this](int k, int, char32_t ch) { return refuse_char(k, ch); };
+    c.closed_as_replaced = [this] { return loaded_ && close_if_replaced(); };
 }
 
 bool ControlParameters::counts_unlocked() const { return st_.pending_action == kPendingNewDataSet; }
 
 bool ControlParameters::project_replaced() const { return st_.data_set_generation != generation_; }
 
+bool ControlParameters::close_if_replaced() {
+    if (!project_replaced()) return false;
+    message(project_replaced_message(kControlCaption));
+    if (close_window) close_window();
+    return true;
+}
+
 void ControlParameters::load() {
     generation_ = st_.data_set_generation;
+    loaded_ = true;
     cell(kCellProject) = st_.project_title;
     cell(kCellDataSet) = st_.data_set_title;
     cell(kCellInputBy) = st_.input_by;
@@ -205,11 +215,7 @@ bool ControlParameters::check() {
 
 bool ControlParameters::continue_clicked() {
     if (refuse_while_running(st_)) return false;
-    if (project_replaced()) {
-        message(project_replaced_message(kControlCaption));
-        if (close_window) close_window();
-        return true;
-    }
+    if (close_if_replaced()) return true;
     table_.move();
     if (!check()) return false;
 
@@ -297,7 +303,7 @@ bool ControlParameters::continue_clicked() {
 
     rebuild_all_surfaces(st_);
     views_or_silent(st_.services.views).draw_plan_view();
-    if (st_.pending_action == kPendingNewDataSet) main.show_data_window("vek_interp");
+    if (st_.pending_action == kPendingNewDataSet) main.show_data_window(window_names::kInterpolation);
     st_.data_set_loaded = kTrue;
     main.set_data_menus_enabled(true);
     main.update_3d_menus();

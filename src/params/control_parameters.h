@@ -88,6 +88,9 @@ public:
     bool two_dimensional_note() const;
     // Whether the project was replaced (opened, begun) since the load.
     bool project_replaced() const;
+    // When it was: the user told, the window closed, nothing stored (true).
+    // Continue, and every key, click or scroll of the table, ask it first.
+    bool close_if_replaced();
     // Whether the counts may be typed (a new project only).
     bool counts_unlocked() const;
 
@@ -122,6 +125,7 @@ private:
     int unit_ = 0;
     std::string switch_caption_ = kSwitchTo2d;
     std::uint32_t generation_ = 0;  // the project's, at the load
+    bool loaded_ = false;
 };
 
 }  // namespace vek

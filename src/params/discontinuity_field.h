@@ -11,6 +11,7 @@
 #include <string>
 
 #include "editors/cell_table_editor.h"
+#include "model/window_names.h"
 
 namespace vek {
 
@@ -28,7 +29,7 @@ bool in_discontinuity_field(float x, float y, float x_low, float x_high, float y
 
 class DiscontinuityFieldTable {
 public:
-    static constexpr const char* kName = "vek_Field";
+    static constexpr const char* kName = window_names::kDiscontinuityField;
     static constexpr int kRows = 4;
 
     explicit DiscontinuityFieldTable(State& st);

@@ -10,6 +10,7 @@
 #include "model/setup_records.h"
 #include "model/state.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"
@@ -73,7 +74,7 @@ bool continue_ellipsoid(State& st) {
 
     MainWindowPort& main = main_window_or_silent(st.services.main_window);
     if (st.pending_action == kPendingCompositeEllipsoid) {
-        if (main.show_data_window("vek_wedg")) return true;
+        if (main.show_data_window(window_names::kWedgePlanes)) return true;
         dialogs_or_silent(st.services.dialogs)
             .message(kWedgeWindowMissing, MessageButtons::Ok, MessageIcon::Information);
         return false;

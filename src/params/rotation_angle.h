@@ -8,6 +8,8 @@
 // window reads it, without a message.
 #include <string>
 
+#include "model/window_names.h"
+
 namespace vek {
 
 struct State;
@@ -55,7 +57,7 @@ Triangle y_triangle(const Box& box, const Segment& laid_out_edge);
 
 class RotationAngleWindow {
 public:
-    static constexpr const char* kName = "vek_rotation";
+    static constexpr const char* kName = window_names::kRotationAngle;
     static constexpr int kSpinTop = 200;      // the scroll bar's minimum (at the top)
     static constexpr int kSpinBottom = -200;  // its maximum (at the bottom)
     static constexpr int kSpinStep = 10;

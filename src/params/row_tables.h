@@ -16,6 +16,7 @@
 
 #include "editors/row_list.h"
 #include "model/project_holds.h"
+#include "model/window_names.h"
 
 namespace vek {
 
@@ -23,7 +24,7 @@ struct State;
 
 class ExternalForcesTable {
 public:
-    static constexpr const char* kName = "vek_ext";
+    static constexpr const char* kName = window_names::kExternalForces;
     static constexpr int kFields = 5;
 
     explicit ExternalForcesTable(State& st);
@@ -52,7 +53,7 @@ private:
 
 class WedgePlanesTable {
 public:
-    static constexpr const char* kName = "vek_wedg";
+    static constexpr const char* kName = window_names::kWedgePlanes;
     static constexpr int kFields = 6;
 
     explicit WedgePlanesTable(State& st);

@@ -8,6 +8,7 @@
 
 #include "model/state.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "platform/canvas.h"
 #include "platform/numtext.h"
 #include "render/axes.h"
@@ -305,9 +306,9 @@ void draw_search_longitudinal_section(State& st) {
     if (canvas) draw_section(*canvas, st, SectionKind::Search, i);
 
     switch (st.view_code) {
-    case kViewGridSearchSetup: views.bring_window_to_front("vek_gridsearch"); break;
-    case kViewEllipsoidSetup: views.bring_window_to_front("vek_ellipsoid"); break;
-    case kViewAutoSearchSetup: views.bring_window_to_front("vek_autosearch"); break;
+    case kViewGridSearchSetup: views.bring_window_to_front(window_names::kGridSearchSetup); break;
+    case kViewEllipsoidSetup: views.bring_window_to_front(window_names::kSingleEllipsoid); break;
+    case kViewAutoSearchSetup: views.bring_window_to_front(window_names::kAutoSearchSetup); break;
     default: break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "model/state.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "platform/recording_canvas.h"
 #include "render/setup_marks.h"
 
@@ -9,13 +10,13 @@ namespace vek {
 
 const char* view_window_name(ViewWindow w) {
     switch (w) {
-    case ViewWindow::Pic: return "vek_pic";
-    case ViewWindow::Pic3: return "vek_pic3";
-    case ViewWindow::PicXray: return "vek_picxray";
-    case ViewWindow::PicSol: return "vek_picsol";
-    case ViewWindow::PicSer: return "vek_picser";
-    case ViewWindow::Graphic: return "vek_graphic";
-    case ViewWindow::Plot: return "vek_plot";
+    case ViewWindow::Pic: return window_names::kSectionView;
+    case ViewWindow::Pic3: return window_names::kIsometry;
+    case ViewWindow::PicXray: return window_names::kXray;
+    case ViewWindow::PicSol: return window_names::kSolution;
+    case ViewWindow::PicSer: return window_names::kSearchPicture;
+    case ViewWindow::Graphic: return window_names::kSectionEditor;
+    case ViewWindow::Plot: return window_names::kPlot;
     }
     return "";
 }

@@ -36,7 +36,7 @@ public:
     virtual void draw_lateral_section() = 0;
     virtual void draw_plan_view() = 0;
     virtual void draw_isometry(int surface) = 0;
-    // Closes (unloads) a window by its name, such as "vek_general".
+    // Closes (unloads) a window by its name (model/window_names.h).
     virtual void unload_window(const std::string& name) = 0;
     // True while the window of that name exists; asking does not make it. A
     // port that cannot tell says true, so that a caller closes it to be sure.
@@ -72,7 +72,7 @@ public:
     // A timer of a window ("Timer2"): enabled it ticks at its interval.
     virtual void set_timer_enabled(ViewWindow, const std::string& /*timer*/, bool) {}
     virtual bool timer_enabled(ViewWindow, const std::string& /*timer*/) { return false; }
-    // Brings a window that is not a drawing window ("vek_gridsearch", ...) to the
+    // Brings a window that is not a drawing window (window_names::kGridSearchSetup, ...) to the
     // front when it is open; a closed window stays closed.
     virtual void bring_window_to_front(const std::string& /*name*/) {}
     // The caption of a control of a window that is not a drawing window (a cell

@@ -4,6 +4,7 @@
 
 #include "model/state.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "platform/numtext.h"
 #include "render/section_window.h"
 #include "render/view_port.h"
@@ -20,11 +21,11 @@ void search_picture_pointer_moved(State& st, float x, float y) {
 
 const char* search_picture_controller(int view_code) {
     switch (view_code) {
-    case kViewEllipsoidSetup: return "vek_ellipsoid";
-    case kViewGridSearchSetup: return "vek_gridsearch";
-    case kViewAutoSearchSetup: return "vek_autosearch";
+    case kViewEllipsoidSetup: return window_names::kSingleEllipsoid;
+    case kViewGridSearchSetup: return window_names::kGridSearchSetup;
+    case kViewAutoSearchSetup: return window_names::kAutoSearchSetup;
     case kViewGridSearch:
-    case kViewAutoSearch: return "vek_searchinfo";
+    case kViewAutoSearch: return window_names::kSearchInfo;
     default: return nullptr;
     }
 }

@@ -12,6 +12,7 @@
 #include "model/main_window_port.h"
 #include "model/project_revision.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -167,7 +168,8 @@ private:
 // reads: closed before a search starts (closing one is its Cancel: an edit not
 // continued never reaches the search), so that nothing edits the set-up or
 // draws on the picture while the search runs.
-constexpr const char* kSetupWindows[] = {"vek_gridsearch", "vek_autosearch", "vek_ellipsoid"};
+constexpr const char* kSetupWindows[] = {window_names::kGridSearchSetup, window_names::kAutoSearchSetup,
+                                         window_names::kSingleEllipsoid};
 
 void run_engine(State& st, SearchKind kind, TrialEvaluator& evaluator, SearchObserver& observer) {
     SearchEngine engine(st, evaluator, observer);

@@ -9,6 +9,7 @@
 #include "model/setup_records.h"
 #include "model/state.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "platform/numtext.h"
 #include "render/force_arrows.h"
 #include "render/sections.h"
@@ -69,7 +70,7 @@ bool finish_setup(State& st, std::int16_t chain, const char* search_item, const 
     build_ellipsoid_surface(st);
     MainWindowPort& main = main_window_or_silent(st.services.main_window);
     if (st.pending_action == chain) {
-        if (main.show_data_window("vek_wedg")) return true;
+        if (main.show_data_window(window_names::kWedgePlanes)) return true;
         if (message) *message = kWedgeWindowMissing;
         return false;
     }

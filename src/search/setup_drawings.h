@@ -10,14 +10,16 @@
 // a drawing), and the cells show the corrected values.
 #include <string>
 
+#include "model/window_names.h"
+
 namespace vek {
 
 struct State;
 
 // The names of the set-up windows whose cells the drawings write.
-inline constexpr const char* kEllipsoidWindow = "vek_ellipsoid";
-inline constexpr const char* kGridSearchWindow = "vek_gridsearch";
-inline constexpr const char* kAutoSearchWindow = "vek_autosearch";
+inline constexpr const char* kEllipsoidWindow = window_names::kSingleEllipsoid;
+inline constexpr const char* kGridSearchWindow = window_names::kGridSearchSetup;
+inline constexpr const char* kAutoSearchWindow = window_names::kAutoSearchSetup;
 
 // What the drawings read of the search picture when they place the marks: its
 // left edge and width in world units, and the size of a handle in world units.

@@ -6,6 +6,7 @@
 #include "model/grid_file.h"
 #include "model/main_window_port.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/dialogs.h"
 #include "render/force_arrows.h"
 #include "render/view_port.h"
@@ -24,7 +25,7 @@ void finish_grid_sliding_surface(State& st) {
         main.set_solve_menu_enabled(true);
         main.set_solve_single_trial_enabled(true);
         ViewPort& views = views_or_silent(st.services.views);
-        views.unload_window("vek_general");
+        views.unload_window(window_names::kGeneralSurface);
         views.draw_isometry(st.surface_count);
     } catch (const std::exception&) {
         dialogs_or_silent(st.services.dialogs).message(kWrongGrid, MessageButtons::Ok);

@@ -7,6 +7,7 @@
 #include "model/reset.h"
 #include "model/state.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -86,7 +87,7 @@ bool exit_answer_goes_on(MessageAnswer answer) {
 bool query_exit(State& st, const std::filesystem::path& config, std::optional<MessageAnswer> answered) {
     auto& dialogs = dialogs_or_silent(st.services.dialogs);
     if (st.search_info_loaded != kFalse) {
-        views_or_silent(st.services.views).unload_window("vek_searchinfo");
+        views_or_silent(st.services.views).unload_window(window_names::kSearchInfo);
         st.search_info_loaded = kFalse;
     }
     const std::string failure = write_config_file(st, config);

@@ -1,3 +1,4 @@
+#include "model/window_names.h"
 #include "shell/menu_commands.h"
 
 #include <cstdlib>
@@ -74,7 +75,7 @@ void surface_setup(CommandHost& h, const MenuCommand& c, int) {
 }
 
 void file_new(CommandHost& h, const MenuCommand&, int) {
-    if (new_data_set(h.state())) h.open("vek_control");
+    if (new_data_set(h.state())) h.open(window_names::kControlParameters);
 }
 void file_open(CommandHost& h, const MenuCommand&, int) { open_data_file(h.state()); }
 void file_save(CommandHost& h, const MenuCommand&, int) { save_data_file_or_ask(h.state()); }
@@ -237,50 +238,50 @@ const MenuCommand kMenuBar[] = {
 
     menu(kEditMenu, nullptr, "&Edit"),
     item(kControlParameters, kEditMenu, "&Control Parameters...", kOpensEditor, control_parameters,
-         {.needs = kNeedsDataSet, .window = "vek_control"}),
+         {.needs = kNeedsDataSet, .window = window_names::kControlParameters}),
     item(kMaterials, kEditMenu, "&Material Properties...", kOpensEditor, materials,
-         {.needs = kNeedsDataSet, .window = "VEK_MAT"}),
+         {.needs = kNeedsDataSet, .window = window_names::kMaterialEditor}),
     separator("sep7", kEditMenu),
     item(kLayerSurfaces, kEditMenu, "Stratigraphic &Layer Surfaces...", kOpensEditor, open_its_window,
-         {.needs = kNeedsDataSet, .window = "vek_inputm"}),
+         {.needs = kNeedsDataSet, .window = window_names::kLayerSurfaces}),
     item(kPiezoSurfaces, kEditMenu, "&Piezometric Surfaces...", kOpensEditor, open_its_window,
-         {.needs = kNeedsDataSet, .window = "vek_piezom"}),
+         {.needs = kNeedsDataSet, .window = window_names::kPiezoSurfaces}),
     separator("sep6(1)", kEditMenu),
     item(kSectionPositions, kEditMenu, "C&ross-section Positions...", kOpensEditor, section_positions,
-         {.needs = kNeedsDataSet, .window = "vek_sections"}),
+         {.needs = kNeedsDataSet, .window = window_names::kSectionPositions}),
     item(kCrossSections, kEditMenu, "Cross-&sections", kOpensEditor, cross_sections,
-         {.needs = kNeedsDataSet, .window = "vek_graphic"}),
+         {.needs = kNeedsDataSet, .window = window_names::kSectionEditor}),
     separator("sep9", kEditMenu),
     item(kExternalForces, kEditMenu, "External &Forces...", kOpensEditor, open_its_window,
-         {.needs = kNeedsDataSet, .window = "vek_ext"}),
+         {.needs = kNeedsDataSet, .window = window_names::kExternalForces}),
     item(kTensionCrack, kEditMenu, "&Tension Crack...", kOpensEditor, open_its_window,
-         {.needs = kNeedsDataSet, .window = "vek_tencrack"}),
+         {.needs = kNeedsDataSet, .window = window_names::kTensionCrack}),
     separator("sep12", kEditMenu),
     menu(kGeometryMenu, kEditMenu, "Geometry &Options", kNeedsDataSet),
-    item(kInterpolation, kGeometryMenu, "&Interpolation...", kOpensEditor, open_its_window, {.window = "vek_interp"}),
+    item(kInterpolation, kGeometryMenu, "&Interpolation...", kOpensEditor, open_its_window, {.window = window_names::kInterpolation}),
     item(kMirror, kGeometryMenu, "&Mirror", kEditProject | kGeometry | kRebuildSurfaces | kSlidingSurface, mirror),
 
     menu(kSurfaceMenu, nullptr, "&Surface"),
     menu(kEllipsoidMenu, kSurfaceMenu, "&Ellipsoid", kNeedsDataSet),
     item(kSingleEllipsoid, kEllipsoidMenu, "&Single Ellipsoidal Surface", kStartsSurface,
-         surface_setup<kEllipsoidSetup>, {.window = "vek_ellipsoid"}),
+         surface_setup<kEllipsoidSetup>, {.window = window_names::kSingleEllipsoid}),
     item(kEllipsoidGridSearch, kEllipsoidMenu, "&Grid Search", kStartsSurface, surface_setup<kGridSetup>,
-         {.window = "vek_gridsearch"}),
+         {.window = window_names::kGridSearchSetup}),
     item(kEllipsoidAutoSearch, kEllipsoidMenu, "&Auto Search", kStartsSurface, surface_setup<kAutoSetup>,
-         {.window = "vek_autosearch"}),
+         {.window = window_names::kAutoSearchSetup}),
     item(kWedge, kSurfaceMenu, "&Wedge", kStartsSurface, surface_setup<kWedgeSetup>,
-         {.needs = kNeedsDataSet, .window = "vek_wedg"}),
+         {.needs = kNeedsDataSet, .window = window_names::kWedgePlanes}),
     item(kGeneral, kSurfaceMenu, "&General", kStartsSurface, surface_setup<kGeneralSetup>,
-         {.needs = kNeedsDataSet, .window = "vek_general"}),
+         {.needs = kNeedsDataSet, .window = window_names::kGeneralSurface}),
     menu(kCompositeMenu, kSurfaceMenu, "&Composite-Ellipsoid/Wedge", kNeedsDataSet),
     item(kSingleComposite, kCompositeMenu, "&Single Composite Surface", kStartsSurface, surface_setup<kCompositeSetup>,
-         {.window = "vek_ellipsoid"}),
+         {.window = window_names::kSingleEllipsoid}),
     item(kCompositeGridSearch, kCompositeMenu, "&Grid Search", kStartsSurface, surface_setup<kCompositeGridSetup>,
-         {.window = "vek_gridsearch"}),
+         {.window = window_names::kGridSearchSetup}),
     item(kCompositeAutoSearch, kCompositeMenu, "&Auto Search", kStartsSurface, surface_setup<kCompositeAutoSetup>,
-         {.window = "vek_autosearch"}),
+         {.window = window_names::kAutoSearchSetup}),
     item(kCompositeGeneral, kSurfaceMenu, "Co&mposite-General/Wedge", kStartsSurface,
-         surface_setup<kCompositeGeneralSetup>, {.needs = kNeedsDataSet, .window = "vek_general"}),
+         surface_setup<kCompositeGeneralSetup>, {.needs = kNeedsDataSet, .window = window_names::kGeneralSurface}),
 
     menu(kSolveMenu, nullptr, "Sol&ve"),
     item(kSolveSingleTrial, kSolveMenu, "&Single Trial Surface", kEditProject, single_trial, {.needs = kStartsOff}),
@@ -290,7 +291,7 @@ const MenuCommand kMenuBar[] = {
          {.needs = kStartsOff, .window = "auto_search_command"}),
     separator("sep15", kSolveMenu),
     item(kRotationAngle, kSolveMenu, "&Set Rotation Angle...", kOpensEditor, open_its_window,
-         {.needs = kNeedsDataSet, .window = "vek_rotation"}),
+         {.needs = kNeedsDataSet, .window = window_names::kRotationAngle}),
 
     menu(kResultsMenu, nullptr, "&Results"),
     item(kPreviewReport, kResultsMenu, "Pre&view Report", 0, open_its_window, {.window = "preview_report"}),

@@ -114,8 +114,9 @@ public:
     // window holds stays with that one, and the refusal is said. Asked before
     // a command touches anything on the window's behalf.
     virtual bool may_open(const char* window) = 0;
-    // Brings the window of that name to the front when it is open; false when
-    // it is not.
+    // Brings the window of that name to the front when it is open on the
+    // project in memory; false when it is not open, or was loaded on a project
+    // since replaced.
     virtual bool raise_open_window(const char* window) = 0;
     virtual void print_current_view() = 0;
     virtual void copy_to_clipboard() = 0;

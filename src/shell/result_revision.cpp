@@ -6,6 +6,7 @@
 #include "model/project_holds.h"
 #include "model/project_revision.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "render/view_port.h"
 #include "shell/menu_commands.h"
 
@@ -27,16 +28,16 @@ constexpr const char* kKeepResults[] = {
 };
 
 constexpr ResultWindow kResultWindows[] = {
-    {"vek_picsol", ResultOf::Solution, ""},       // the plan of active columns and its result panel
-    {"vek_solprintout", ResultOf::Solution, ""},  // the acceptability indices
-    {"vek_errors", ResultOf::Solution, ""},       // the warnings of the solution (or the data check's)
-    {"vek_prntpreview", ResultOf::Solution, ""},  // the report preview
-    {"vek_reportmess", ResultOf::Solution, ""},   // the report chooser, about to write one
-    {"vek_searchinfo", ResultOf::Search, ""},     // the best trial and Tentative Critical Surface
-    {"vek_searchsummary", ResultOf::Search, ""},  // the history, its Save As and Print
-    {"vek_plot", ResultOf::Search, ""},           // "SLIDING SURFACE, FS=" of the best trial
-    {"vek_picser", ResultOf::Search, "GRID SEARCH RESULT"},
-    {"vek_picser", ResultOf::Search, "AUTO SEARCH RESULT"},
+    {window_names::kSolution, ResultOf::Solution, ""},          // the plan of active columns and its result panel
+    {window_names::kSolutionPrintout, ResultOf::Solution, ""},  // the acceptability indices
+    {window_names::kErrors, ResultOf::Solution, ""},            // the warnings of the solution (or the data check's)
+    {window_names::kPrintPreview, ResultOf::Solution, ""},      // the report preview
+    {window_names::kReportChooser, ResultOf::Solution, ""},     // the report chooser, about to write one
+    {window_names::kSearchInfo, ResultOf::Search, ""},          // the best trial and Tentative Critical Surface
+    {window_names::kSearchSummary, ResultOf::Search, ""},       // the history, its Save As and Print
+    {window_names::kPlot, ResultOf::Search, ""},                // "SLIDING SURFACE, FS=" of the best trial
+    {window_names::kSearchPicture, ResultOf::Search, "GRID SEARCH RESULT"},
+    {window_names::kSearchPicture, ResultOf::Search, "AUTO SEARCH RESULT"},
 };
 
 bool keeps_results(const std::string& id) {

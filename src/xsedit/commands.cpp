@@ -11,6 +11,7 @@
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
@@ -158,7 +159,7 @@ void xsedit_continue(State& st, GraphicPort& w) {
     if (finish == EditorFinish::Composite) {
         compute_base_inclinations(st);
         // pending_action stays 4: the wedge planes window goes on with the chain.
-        if (main.show_data_window("vek_wedg")) return;
+        if (main.show_data_window(window_names::kWedgePlanes)) return;
         dialogs_or_silent(st.services.dialogs)
             .message(kWedgeWindowMissingForGeneral, MessageButtons::Ok, MessageIcon::Information);
     }

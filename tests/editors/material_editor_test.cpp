@@ -360,6 +360,7 @@ TEST_F(MaterialEditorTest, HelpOpensTheEditorsTopic) {
 }  // namespace vek
 
 #include "model/main_window_port.h"
+#include "model/window_names.h"
 
 namespace vek {
 namespace {
@@ -370,13 +371,13 @@ TEST_F(MaterialEditorTest, AfterContinueTheChainGoesOnToTheLayersOrEnds) {
     for (bool missing : {false, true}) {
         SCOPED_TRACE(missing ? "no layer window" : "layer window");
         RecordedMainWindow main;
-        if (missing) main.missing_windows.insert("vek_inputm");
+        if (missing) main.missing_windows.insert(window_names::kLayerSurfaces);
         st->services.main_window = &main;
         st->pending_action = 2;
         open();
         ASSERT_TRUE(ed->continue_clicked());
         ed->go_on();
-        EXPECT_EQ(main.opened_windows, std::vector<std::string>{"vek_inputm"});
+        EXPECT_EQ(main.opened_windows, std::vector<std::string>{window_names::kLayerSurfaces});
         EXPECT_EQ(st->pending_action, missing ? 0 : 2);
         st->services.main_window = nullptr;
     }

@@ -263,7 +263,7 @@ TEST(SectionChain, ContinueOfANewProjectOpensTheCrossSectionEditor) {
     SectionPositionsTable t(*f.st);
     t.load();
     t.continue_chain();
-    EXPECT_EQ(f.main.opened_windows, std::vector<std::string>{"vek_graphic"});
+    EXPECT_EQ(f.main.opened_windows, std::vector<std::string>{window_names::kSectionEditor});
     EXPECT_EQ(f.st->current_section, 1);
     EXPECT_EQ(f.st->pending_action, 2);
     EXPECT_EQ(f.views.calls, (std::vector<std::string>{"draw_plan_view", "unload vek_sections"}));
@@ -271,7 +271,7 @@ TEST(SectionChain, ContinueOfANewProjectOpensTheCrossSectionEditor) {
 
 TEST(SectionChain, WithoutTheCrossSectionEditorTheChainEndsWithTheModelDrawn) {
     Fixture f({0, 100});
-    f.main.missing_windows.insert("vek_graphic");
+    f.main.missing_windows.insert(window_names::kSectionEditor);
     f.st->pending_action = 2;
     SectionPositionsTable t(*f.st);
     t.load();
@@ -303,6 +303,7 @@ TEST(SectionTable, DownFromTheEighthSectionScrollsOntoTheAppendedOne) {
 }  // namespace vek
 
 #include "model/project_holds.h"
+#include "model/window_names.h"
 
 namespace vek {
 namespace {

@@ -366,9 +366,14 @@ TEST_P(LayerChain, ContinueOfANewProject) {
 INSTANTIATE_TEST_SUITE_P(
     Branches, LayerChain,
     ::testing::Values(
-        ChainCase{"PiezometricSurfacesNext", 1, true, 3, {"vek_piezom"}, {"unload vek_inputm"}, 2},
-        ChainCase{
-            "CrossSectionPositionsNext", 0, true, 3, {"vek_sections"}, {"draw_plan_view", "unload vek_inputm"}, 2},
+        ChainCase{"PiezometricSurfacesNext", 1, true, 3, {window_names::kPiezoSurfaces}, {"unload vek_inputm"}, 2},
+        ChainCase{"CrossSectionPositionsNext",
+                  0,
+                  true,
+                  3,
+                  {window_names::kSectionPositions},
+                  {"draw_plan_view", "unload vek_inputm"},
+                  2},
         ChainCase{"NoCrossSectionLayerEndsTheChain", 0, false, 3, {}, {"unload vek_inputm", "draw_isometry 2"}, 0},
         ChainCase{"OneRowEndsWithTheLongitudinalSection",
                   0,
@@ -388,7 +393,7 @@ TEST(LayerChain, WithMoreThanTenLayersEveryLayerIsLookedAt) {
     t.load();
     t.shown();
     t.continue_chain();
-    EXPECT_EQ(f.main.opened_windows, std::vector<std::string>{"vek_sections"});
+    EXPECT_EQ(f.main.opened_windows, std::vector<std::string>{window_names::kSectionPositions});
 }
 
 TEST(LayerChain, CancelAndTheCloseBoxEndTheChainAndRebuild) {
@@ -600,7 +605,7 @@ TEST_P(PiezoChain, ContinueOfANewProject) {
 INSTANTIATE_TEST_SUITE_P(
     Branches, PiezoChain,
     ::testing::Values(
-        ChainCase{"CrossSectionPositionsNext", 1, true, 3, {"vek_sections"}, {"unload vek_piezom"}, 2},
+        ChainCase{"CrossSectionPositionsNext", 1, true, 3, {window_names::kSectionPositions}, {"unload vek_piezom"}, 2},
         ChainCase{"NoCrossSectionLayerEndsTheChain", 1, false, 3, {}, {"unload vek_piezom", "draw_isometry 2"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -627,6 +632,7 @@ TEST(PiezoChain, CancelEndsTheChainOutsideItContinueOnlyCloses) {
 
 #include "editors/general_surface.h"
 #include "model/project_holds.h"
+#include "model/window_names.h"
 
 namespace vek {
 namespace {

@@ -11,6 +11,7 @@
 #include "model/project_holds.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/scripted_dialogs.h"
 
 namespace vek {
@@ -27,25 +28,25 @@ struct Expected {
 const Expected kExpected[] = {
     {Holder::Search, "", kAllChanges},
     {Holder::Solution, "", kAllChanges},
-    {Holder::MaterialEditor, "VEK_MAT", kRenumberMaterials | kChangeNames},
-    {Holder::SectionEditor, "vek_graphic", kRenumberSurfaces | kRenumberSections | kGeometry},
-    {Holder::WedgePlanes, "vek_wedg", kRenumberDiscontinuities | kGeometry},
-    {Holder::SlidingSurfaceEditor, "vek_graphic", kSlidingSurface},
-    {Holder::ExternalForces, "vek_ext", kGeometry},
-    {Holder::TensionCrack, "vek_tencrack", kGeometry},
-    {Holder::Interpolation, "vek_interp", kGeometry},
-    {Holder::ControlParameters, "vek_control", kGeometry},
-    {Holder::SingleEllipsoid, "vek_ellipsoid", kGeometry | kEllipsoidSetup},
-    {Holder::GridSearchSetup, "vek_gridsearch", kGeometry | kEllipsoidSetup},
-    {Holder::AutoSearchSetup, "vek_autosearch", kGeometry | kEllipsoidSetup},
-    {Holder::SectionPositions, "vek_sections", 0},
-    {Holder::RotationAngle, "vek_rotation", 0},
-    {Holder::DiscontinuityField, "vek_Field", kGeometry},
+    {Holder::MaterialEditor, window_names::kMaterialEditor, kRenumberMaterials | kChangeNames},
+    {Holder::SectionEditor, window_names::kSectionEditor, kRenumberSurfaces | kRenumberSections | kGeometry},
+    {Holder::WedgePlanes, window_names::kWedgePlanes, kRenumberDiscontinuities | kGeometry},
+    {Holder::SlidingSurfaceEditor, window_names::kSectionEditor, kSlidingSurface},
+    {Holder::ExternalForces, window_names::kExternalForces, kGeometry},
+    {Holder::TensionCrack, window_names::kTensionCrack, kGeometry},
+    {Holder::Interpolation, window_names::kInterpolation, kGeometry},
+    {Holder::ControlParameters, window_names::kControlParameters, kGeometry},
+    {Holder::SingleEllipsoid, window_names::kSingleEllipsoid, kGeometry | kEllipsoidSetup},
+    {Holder::GridSearchSetup, window_names::kGridSearchSetup, kGeometry | kEllipsoidSetup},
+    {Holder::AutoSearchSetup, window_names::kAutoSearchSetup, kGeometry | kEllipsoidSetup},
+    {Holder::SectionPositions, window_names::kSectionPositions, 0},
+    {Holder::RotationAngle, window_names::kRotationAngle, 0},
+    {Holder::DiscontinuityField, window_names::kDiscontinuityField, kGeometry},
     // What is typed in a cell is a copy until the cell is left.
-    {Holder::LayerSurfaces, "vek_inputm", 0},
-    {Holder::PiezoSurfaces, "vek_piezom", 0},
+    {Holder::LayerSurfaces, window_names::kLayerSurfaces, 0},
+    {Holder::PiezoSurfaces, window_names::kPiezoSurfaces, 0},
     // Its Continue reads its grid file again, Y range and all.
-    {Holder::GeneralSurface, "vek_general", kGeometry},
+    {Holder::GeneralSurface, window_names::kGeneralSurface, kGeometry},
 };
 
 constexpr Changes kEachChange[] = {kEditProject,       kRebuildSurfaces, kRenumberSurfaces, kRenumberSections,
@@ -88,12 +89,35 @@ TEST(ProjectInventory, TheWindowsNamedAreFoundByName) {
         EXPECT_FALSE(window_holds_nothing(n)) << n;
         EXPECT_TRUE(window_changes_project(n)) << n;
     }
-    for (const char* n : {"vek_pic", "vek_picser", "vek_searchinfo", "vek_help"}) {
+    for (const char* n :
+         {window_names::kSectionView, window_names::kSearchPicture, window_names::kSearchInfo, window_names::kHelp}) {
         EXPECT_TRUE(window_holds_nothing(n)) << n;
         EXPECT_FALSE(window_changes_project(n)) << n;
     }
     EXPECT_EQ(holder_of_window(""), nullptr);
     EXPECT_EQ(holder_of_window("no_such_window"), nullptr);
+}
+
+// Every window of the program is either a holder of the inventory or one that
+// holds nothing, never both and never neither; a name that is no window of the
+// program (a misspelling) is not taken to hold nothing: it may change anything.
+TEST(ProjectInventory, EveryWindowNameIsKnownOneWayAndAnUnknownNameFailsClosed) {
+    for (const char* n : window_names::kAll) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(window_names::is_window_name(n));
+        EXPECT_NE(holder_of_window(n) != nullptr, window_holds_nothing(n));
+    }
+    for (const HolderEntry* e = holder_entries(); e != holder_entries() + kHolderCount; ++e)
+        if (*e->window) EXPECT_TRUE(window_names::is_window_name(e->window)) << e->window;
+    std::set<std::string> distinct(std::begin(window_names::kAll), std::end(window_names::kAll));
+    EXPECT_EQ(distinct.size(), std::size(window_names::kAll));
+    for (const char* n : {"vek_wedgg", "VEK_mat", "vek_field", "", "vek_AMain"}) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(window_names::is_window_name(n));
+        EXPECT_EQ(holder_of_window(n), nullptr);
+        EXPECT_FALSE(window_holds_nothing(n));
+        EXPECT_TRUE(window_changes_project(n));
+    }
 }
 
 // Mirror while the external forces window holds its copy: refused, naming the
@@ -102,14 +126,14 @@ TEST(ProjectInventory, AWindowIsNamedInItsRefusalAndNotRefusedByItself) {
     auto st = std::make_unique<State>();
     ScriptedDialogs dialogs;
     st->services.dialogs = &dialogs;
-    declare_window_hold(*st, "vek_ext");
+    declare_window_hold(*st, window_names::kExternalForces);
     EXPECT_TRUE(holds(*st, Holder::ExternalForces));
     dialogs.expect_message(
         "The External Forces window is open. Close it with Continue or Cancel before mirroring the model.");
     EXPECT_FALSE(may_change(*st, kEditProject | kGeometry));
     EXPECT_EQ(dialogs.verify(), "");
     EXPECT_TRUE(may_change(*st, kEditProject | kGeometry, Holder::ExternalForces));
-    release_window_hold(*st, "vek_ext");
+    release_window_hold(*st, window_names::kExternalForces);
     EXPECT_FALSE(holds(*st, Holder::ExternalForces));
     EXPECT_TRUE(may_change(*st, kGeometry));
     st->services = Services{};

@@ -11,6 +11,7 @@
 #include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "params/axis_windows.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
@@ -132,7 +133,7 @@ TEST(InterpolationMethod, CancelKeepsTheMethodAndInTheChainContinueOpensTheMater
     type(w, 1, "-");  // no number yet: 0
     ASSERT_TRUE(w.continue_clicked());
     EXPECT_EQ(f.st->axisymmetric_axis_y, 0.0f);
-    EXPECT_EQ(f.main.opened_windows, (std::vector<std::string>{"VEK_MAT"}));
+    EXPECT_EQ(f.main.opened_windows, (std::vector<std::string>{window_names::kMaterialEditor}));
     EXPECT_TRUE(f.views.calls.empty());
     EXPECT_EQ(f.st->pending_action, 2);
 }

@@ -12,6 +12,7 @@
 #include "model/project_revision.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "params/control_parameters.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
@@ -200,7 +201,7 @@ TEST(ControlParameters, ContinueStoresRebuildsDrawsAndGoesOnInTheChain) {
     EXPECT_EQ(f.st->project_title, "Slope A");
     EXPECT_EQ(f.st->material_names(3), "Discontinuity Name");
     EXPECT_EQ(f.views.calls, (std::vector<std::string>{"draw_plan_view"}));
-    EXPECT_EQ(f.main.opened_windows, (std::vector<std::string>{"vek_interp"}));
+    EXPECT_EQ(f.main.opened_windows, (std::vector<std::string>{window_names::kInterpolation}));
     EXPECT_TRUE(f.main.data_menus_enabled);
     EXPECT_FALSE(f.main.solve_menu_enabled);
     EXPECT_EQ(f.main.update_3d_menus_calls, 1);

@@ -9,6 +9,7 @@
 
 #include "model/config_file.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "render/view_options.h"
 #include "render/view_port.h"
 #include "render_test_project.h"
@@ -59,7 +60,7 @@ TEST(RedrawOpenViews, FollowsTheCaptionsOfTheTwoViewWindows) {
         {"plan: nothing to redraw", "PLAN VIEW", "", 5, 0, {}, 0, "PLAN VIEW"},
         {"isometry just made: the ground surface",
          "PLAN VIEW",
-         "vek_pic3",
+         window_names::kIsometry,
          5,
          0,
          {"draw_isometry 3 unshown"},
@@ -76,7 +77,7 @@ TEST(RedrawOpenViews, FollowsTheCaptionsOfTheTwoViewWindows) {
          "LATERAL SECTION"},
         {"one-row grid: the isometry becomes a longitudinal section",
          "PLAN VIEW",
-         "vek_pic3",
+         window_names::kIsometry,
          1,
          0,
          {"draw_longitudinal_section unshown"},

@@ -7,6 +7,7 @@
 
 #include "model/project_codes.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/recording_canvas.h"
 #include "render/render_state.h"
 #include "render/render_test_project.h"
@@ -225,7 +226,7 @@ TEST_F(SearchSetupTest, CompositeChainsHandOverToTheWedgePlanes) {
     st->sliding_surface_defined = kFalse;
     ASSERT_TRUE(continue_grid_search_setup(*st));
     ASSERT_EQ(fake.main.opened_windows.size(), 1u);
-    EXPECT_EQ(fake.main.opened_windows[0], "vek_wedg");
+    EXPECT_EQ(fake.main.opened_windows[0], window_names::kWedgePlanes);
     EXPECT_EQ(st->view_code, 9);
     EXPECT_EQ(st->surface_type, 3);
     EXPECT_EQ(st->sliding_surface_defined, kFalse);
@@ -237,11 +238,11 @@ TEST_F(SearchSetupTest, CompositeChainsHandOverToTheWedgePlanes) {
     st->auto_search_record(5) = 45;
     st->auto_search_record(7) = 1;  // an aspect ratio of 0 builds no ellipsoid
     ASSERT_TRUE(continue_auto_search_setup(*st));
-    EXPECT_EQ(fake.main.opened_windows.back(), "vek_wedg");
+    EXPECT_EQ(fake.main.opened_windows.back(), window_names::kWedgePlanes);
     EXPECT_EQ(st->ellipsoid_radius, 15.0f);
 
     // Without the window the chain stops with a message.
-    fake.main.missing_windows.insert("vek_wedg");
+    fake.main.missing_windows.insert(window_names::kWedgePlanes);
     std::string why;
     EXPECT_FALSE(continue_auto_search_setup(*st, &why));
     EXPECT_NE(why.find("Wedge Planes"), std::string::npos);

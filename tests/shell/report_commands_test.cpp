@@ -7,6 +7,7 @@
 
 #include "model/project_revision.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/recording_canvas.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/report_commands.h"
@@ -88,7 +89,7 @@ TEST(ReportGraphicChoice, ClosedWindowFailsItsTest) {
     s.attach(*st);
     s.show_solution();
     ASSERT_EQ(find_report_graphic(*st, ReportGraphic::ActiveColumns), ViewWindow::PicSol);
-    s.views.unload_window("vek_picsol");
+    s.views.unload_window(window_names::kSolution);
     EXPECT_EQ(find_report_graphic(*st, ReportGraphic::ActiveColumns), std::nullopt);
 }
 

@@ -8,6 +8,7 @@
 
 #include "model/project_codes.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/recording_canvas.h"
 #include "shell/report_fixture.h"
 #include "shell/report_pages.h"
@@ -404,7 +405,7 @@ TEST(ReportDocument, PictureOfAClosedWindowIsLeftOut) {
     s.views.set_window_caption(ViewWindow::PicXray, "X-RAY");
     st->report_graphic_window = ViewWindow::PicXray;
     EXPECT_FALSE(report_picture(*st).empty());
-    s.views.unload_window("vek_picxray");
+    s.views.unload_window(window_names::kXray);
     EXPECT_TRUE(report_picture(*st).empty());
     EXPECT_FALSE(s.views.window_loaded(ViewWindow::PicXray));  // not made again by asking
     RecordingCanvas page = printer_page();

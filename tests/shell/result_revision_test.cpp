@@ -8,6 +8,7 @@
 #include "model/project_holds.h"
 #include "model/project_revision.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "render/view_port.h"
 #include "shell/menu_commands.h"
 #include "shell/result_revision.h"
@@ -58,12 +59,13 @@ TEST(ResultRevision, WindowCommandsMoveItUnlessTheWindowOnlyShows) {
                                    e.holder == Holder::GeneralSurface;
         EXPECT_EQ(window_load_moves_revision(e.window), types_through);
     }
-    for (const char* w : {"vek_inputm", "vek_piezom", "vek_general"}) {
+    for (const char* w : {window_names::kLayerSurfaces, window_names::kPiezoSurfaces, window_names::kGeneralSurface}) {
         EXPECT_TRUE(window_command_moves_revision(w, "continue")) << w;
         EXPECT_TRUE(window_load_moves_revision(w)) << w;
     }
-    for (const char* w : {"vek_graphops", "vek_cols", "vek_pic", "vek_pic3", "vek_searchinfo", "vek_searchsummary",
-                          "vek_prntpreview", "vek_reportmess", "vek_help"}) {
+    for (const char* w : {window_names::kGraphOptions, window_names::kColumns, window_names::kSectionView,
+                          window_names::kIsometry, window_names::kSearchInfo, window_names::kSearchSummary,
+                          window_names::kPrintPreview, window_names::kReportChooser, window_names::kHelp}) {
         EXPECT_FALSE(window_command_moves_revision(w, "Command1")) << w;
         EXPECT_FALSE(window_load_moves_revision(w)) << w;
     }

@@ -127,7 +127,7 @@ TEST_P(ContinueByChain, StoresTheSectionAndFinishesTheChain) {
             EXPECT_TRUE(p.main.opened_windows.empty());
         } else {
             EXPECT_FALSE(p.main.solve_menu_enabled);
-            EXPECT_EQ(p.main.opened_windows, std::vector<std::string>{"vek_wedg"});
+            EXPECT_EQ(p.main.opened_windows, std::vector<std::string>{window_names::kWedgePlanes});
         }
         break;
     }
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CommandFixture, CompositeWithoutTheWedgeWindowBuildsTheGeneralSurfaceAndSaysSo) {
     st.pending_action = 4;
     st.edit_sliding_surface_only = kTrue;
-    p.main.missing_windows.insert("vek_wedg");
+    p.main.missing_windows.insert(window_names::kWedgePlanes);
     load();
     dialogs.expect_message("The Wedge Planes window is not part of this version");
     xsedit_continue(st, w);
@@ -228,7 +228,7 @@ TEST_P(ContinueWithoutEveryLine, BuildsNothingAndKeepsTheEditorOpen) {
     EXPECT_EQ(st.edit_sliding_surface_only, kFalse);
     if (c.pending == 4) {
         EXPECT_EQ(st.pending_action, 4);
-        EXPECT_EQ(p.main.opened_windows, std::vector<std::string>{"vek_wedg"});
+        EXPECT_EQ(p.main.opened_windows, std::vector<std::string>{window_names::kWedgePlanes});
     } else {
         EXPECT_EQ(st.pending_action, 0);
         EXPECT_TRUE(p.main.solve_menu_enabled);
@@ -562,6 +562,7 @@ TEST_F(CommandFixture, ClustersCaptionNamesTheStateInForce) {
 }  // namespace vek
 
 #include "model/project_holds.h"
+#include "model/window_names.h"
 
 namespace vek {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/numtext.h"
 #include "platform/ui/window_look.h"
+#include "platform/ui/window_registry.h"
 
 namespace vek {
 
@@ -347,8 +348,22 @@ void CellTable::edited(const QString& text) {
     show_cell(editor_->current_cell());
 }
 
+bool CellTable::closed_by_the_gate() {
+    QWidget* window = host_;
+    while (window && !windows().holds_of(window)) window = window->parentWidget();
+    if (!window) return false;
+    const WindowHolds* holds = windows().holds_of(window);
+    if (!holds->holds_something() || !windows().loaded_on_replaced_project(window)) return false;
+    if (holder_entry(holds->holder).checks_replaced) return false;  // it tells the user itself
+    return !windows().dispatch(window, QStringLiteral("cell"));
+}
+
 bool CellTable::eventFilter(QObject* watched, QEvent* event) {
     if (!editor_) return QObject::eventFilter(watched, event);
+    const bool key_in_box = watched == ed_ && event->type() == QEvent::KeyPress;
+    const bool click_on_cell = event->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(watched) &&
+                               std::find(cells_.begin(), cells_.end(), watched) != cells_.end();
+    if ((key_in_box || click_on_cell) && closed_by_the_gate()) return true;
     if (watched == ed_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);

@@ -160,6 +160,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window of the table was loaded on a project since replaced, and the
+    // registry's gate closed it (with the replaced-project message): true, and
+    // the key or click goes nowhere. A window that finds this out itself
+    // (CellTableConfig::closed_as_replaced) is let through to do so.
+    bool closed_by_the_gate();
     QLabel* clone(const QLabel* from, const QString& name);
     void paint_cell(int k);
     void show_cell(int k);

@@ -17,6 +17,7 @@
 #include "editors/ui/cell_table.h"
 #include "editors/ui/window_placement.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_look.h"
 #include "platform/ui/window_openers.h"
@@ -480,10 +481,10 @@ vek_general& show_general_surface(State& st) { return windows().open<vek_general
 vek_sections& show_section_positions(State& st) { return windows().open<vek_sections>(st); }
 
 void install_surface_windows(State& st, WindowOpeners& main) {
-    main.set_window_opener("vek_inputm", [&st] { show_layer_surfaces(st); });
-    main.set_window_opener("vek_piezom", [&st] { show_piezo_surfaces(st); });
-    main.set_window_opener("vek_general", [&st] { show_general_surface(st); });
-    main.set_window_opener("vek_sections", [&st] { show_section_positions(st); });
+    main.set_window_opener(window_names::kLayerSurfaces, [&st] { show_layer_surfaces(st); });
+    main.set_window_opener(window_names::kPiezoSurfaces, [&st] { show_piezo_surfaces(st); });
+    main.set_window_opener(window_names::kGeneralSurface, [&st] { show_general_surface(st); });
+    main.set_window_opener(window_names::kSectionPositions, [&st] { show_section_positions(st); });
 }
 
 }  // namespace vek

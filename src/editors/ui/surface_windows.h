@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/window_names.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_registry.h"
 
@@ -100,7 +101,7 @@ protected:
 class vek_inputm : public SurfaceWindow {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_inputm";
+    static constexpr const char* kName = window_names::kLayerSurfaces;
     static constexpr WindowHolds kHolds = holds_copy(Holder::LayerSurfaces);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     // At 500 twips from the top left of the client area.
@@ -122,7 +123,7 @@ private:
 class vek_piezom : public SurfaceWindow {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_piezom";
+    static constexpr const char* kName = window_names::kPiezoSurfaces;
     static constexpr WindowHolds kHolds = holds_copy(Holder::PiezoSurfaces);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     // At 500 twips from the top left of the client area.
@@ -144,7 +145,7 @@ private:
 class vek_general : public SurfaceWindow {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_general";
+    static constexpr const char* kName = window_names::kGeneralSurface;
     static constexpr WindowHolds kHolds = holds_copy(Holder::GeneralSurface);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     // Escape typed in it closes it as its close box does.
@@ -162,7 +163,7 @@ public:
 class vek_sections : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_sections";
+    static constexpr const char* kName = window_names::kSectionPositions;
     static constexpr WindowHolds kHolds = holds_copy(Holder::SectionPositions);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};

@@ -42,6 +42,7 @@ VEK_MAT::VEK_MAT(State& st, QWidget* parent)
       table_(nullptr) {
     setObjectName(kName);
     setWindowTitle(kMaterialEditorCaption);
+    editor_->close_window = [this] { close_window(); };
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kEditorBackground);
     setPalette(pal);
@@ -153,6 +154,10 @@ VEK_MAT::~VEK_MAT() {
 }
 
 void VEK_MAT::load() { editor_->load(); }
+
+void VEK_MAT::reopened() {
+    if (editor_->project_replaced()) editor_->reload();
+}
 
 QAction* VEK_MAT::item(const char* name) const { return menu_->findChild<QAction*>(name); }
 

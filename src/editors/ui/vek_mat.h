@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "model/window_names.h"
 #include "platform/ui/window_registry.h"
 
 class QAction;
@@ -27,7 +28,7 @@ class MaterialEditor;
 class VEK_MAT : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "VEK_MAT";
+    static constexpr const char* kName = window_names::kMaterialEditor;
     static constexpr WindowHolds kHolds = holds_by_itself(Holder::MaterialEditor);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
@@ -45,6 +46,9 @@ public:
     // Form Load once the window is shown: the working copy read, the grid
     // filled, the edit box on cell 1.
     void load();
+    // Opened again from its menu while open: kept from a project since
+    // replaced, it shows the project in memory afresh.
+    void reopened();
 
     MaterialEditor& editor() { return *editor_; }
     CellTable& table() { return *table_; }

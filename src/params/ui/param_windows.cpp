@@ -18,6 +18,7 @@
 #include "editors/ui/cell_table.h"
 #include "editors/ui/window_placement.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "params/axis_windows.h"
 #include "params/control_parameters.h"
 #include "params/ui/param_pictures.h"
@@ -391,9 +392,9 @@ vek_interp& show_interpolation_method(State& st) { return windows().open<vek_int
 vek_tencrack& show_tension_crack(State& st) { return windows().open<vek_tencrack>(st); }
 
 void install_param_windows(State& st, WindowOpeners& main) {
-    main.set_window_opener("vek_control", [&st] { show_control_parameters(st); });
-    main.set_window_opener("vek_interp", [&st] { show_interpolation_method(st); });
-    main.set_window_opener("vek_tencrack", [&st] { show_tension_crack(st); });
+    main.set_window_opener(window_names::kControlParameters, [&st] { show_control_parameters(st); });
+    main.set_window_opener(window_names::kInterpolation, [&st] { show_interpolation_method(st); });
+    main.set_window_opener(window_names::kTensionCrack, [&st] { show_tension_crack(st); });
 }
 
 }  // namespace vek

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "model/window_names.h"
 #include "platform/ui/window_registry.h"
 
 class QAction;
@@ -66,7 +67,7 @@ protected:
 class vek_control : public ParamWindow {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_control";
+    static constexpr const char* kName = window_names::kControlParameters;
     static constexpr WindowHolds kHolds = holds_copy(Holder::ControlParameters);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
@@ -129,7 +130,7 @@ protected:
 class vek_interp : public OptionWindow {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_interp";
+    static constexpr const char* kName = window_names::kInterpolation;
     static constexpr WindowHolds kHolds = holds_copy(Holder::Interpolation);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
@@ -140,7 +141,7 @@ public:
 class vek_tencrack : public OptionWindow {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_tencrack";
+    static constexpr const char* kName = window_names::kTensionCrack;
     static constexpr WindowHolds kHolds = holds_copy(Holder::TensionCrack);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};

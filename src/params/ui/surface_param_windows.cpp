@@ -14,6 +14,7 @@
 #include "editors/ui/cell_table.h"
 #include "editors/ui/window_placement.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "params/discontinuity_field.h"
 #include "params/rotation_angle.h"
 #include "params/row_tables.h"
@@ -403,10 +404,10 @@ vek_Field& show_discontinuity_field(State& st) { return windows().open<vek_Field
 vek_rotation& show_rotation_angle(State& st) { return windows().open<vek_rotation>(st); }
 
 void install_surface_param_windows(State& st, WindowOpeners& main) {
-    main.set_window_opener("vek_ext", [&st] { show_external_forces(st); });
-    main.set_window_opener("vek_wedg", [&st] { show_wedge_planes(st); });
-    main.set_window_opener("vek_Field", [&st] { show_discontinuity_field(st); });
-    main.set_window_opener("vek_rotation", [&st] { show_rotation_angle(st); });
+    main.set_window_opener(window_names::kExternalForces, [&st] { show_external_forces(st); });
+    main.set_window_opener(window_names::kWedgePlanes, [&st] { show_wedge_planes(st); });
+    main.set_window_opener(window_names::kDiscontinuityField, [&st] { show_discontinuity_field(st); });
+    main.set_window_opener(window_names::kRotationAngle, [&st] { show_rotation_angle(st); });
 }
 
 }  // namespace vek

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "model/window_names.h"
 #include "platform/ui/window_registry.h"
 
 class QAction;
@@ -69,7 +70,7 @@ protected:
 class vek_ext : public RowListWindow {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_ext";
+    static constexpr const char* kName = window_names::kExternalForces;
     static constexpr WindowHolds kHolds = holds_copy(Holder::ExternalForces);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
@@ -88,7 +89,7 @@ private:
 class vek_wedg : public RowListWindow {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_wedg";
+    static constexpr const char* kName = window_names::kWedgePlanes;
     static constexpr WindowHolds kHolds = holds_by_itself(Holder::WedgePlanes);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     // Escape typed in it closes it as its close box does.
@@ -109,7 +110,7 @@ private:
 class vek_Field : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_Field";
+    static constexpr const char* kName = window_names::kDiscontinuityField;
     static constexpr WindowHolds kHolds = holds_copy(Holder::DiscontinuityField);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
@@ -135,7 +136,7 @@ private:
 class vek_rotation : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_rotation";
+    static constexpr const char* kName = window_names::kRotationAngle;
     static constexpr WindowHolds kHolds = holds_copy(Holder::RotationAngle);
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::OwnWindow, 0, 0,
                                                 WindowPlacement::Show::AfterLoad};

@@ -15,6 +15,7 @@
 #include <array>
 
 #include "editors/cell_table_editor.h"
+#include "model/window_names.h"
 #include "params/ellipsoid_setup.h"
 #include "platform/ui/control_text_sink.h"
 #include "platform/ui/window_registry.h"
@@ -31,7 +32,7 @@ class vek_ellipsoid : public QWidget, public ControlTextSink, private CellTableD
     Q_OBJECT
 public:
     static constexpr WindowRole kRole = WindowRole::MdiChild;
-    static constexpr const char* kName = "vek_ellipsoid";
+    static constexpr const char* kName = window_names::kSingleEllipsoid;
     static constexpr WindowHolds kHolds = holds_copy(Holder::SingleEllipsoid);
     // A set-up window places itself beside the search picture when it loads.
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::SetUp, 0, 0, WindowPlacement::Show::ByLoad,

@@ -11,13 +11,14 @@
 #include <QWidget>
 
 #include "model/project_holds.h"
+#include "model/window_names.h"
 
 namespace vek {
 
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_help";
+    static constexpr const char* kName = window_names::kHelp;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     static constexpr const char* kTitle = "BREVA-W Help";
 

@@ -5,7 +5,7 @@
 // window itself (a project opened or begun), when they close without asking.
 //
 //     void install_param_windows(State& st, WindowOpeners& main) {
-//         main.set_window_opener("vek_control", [&st] { show_control_parameters(st); });
+//         main.set_window_opener(window_names::kControlParameters, [&st] { show_control_parameters(st); });
 //     }
 #include <QString>
 #include <QWidget>
@@ -15,7 +15,7 @@ namespace vek {
 
 class WindowOpeners {
 public:
-    // A window (or command) by its name ("vek_control", "VEK_MAT", ...): the
+    // A window (or command) by its name (model/window_names.h): the
     // items that open it are enabled by their rules from now on, and run `open`
     // after their own steps.
     virtual void set_window_opener(const QString& window, std::function<void()> open) = 0;

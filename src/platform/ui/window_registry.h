@@ -11,7 +11,7 @@
 //          class VEK_MAT : public QWidget {
 //          public:
 //              static constexpr WindowRole kRole = WindowRole::MdiChild;
-//              static constexpr const char* kName = "VEK_MAT";
+//              static constexpr const char* kName = window_names::kMaterialEditor;
 //              // Its controls' names, once, for the code and the tests:
 //              static constexpr const char* kContinue = "continue";
 //              explicit VEK_MAT(State& st, QWidget* parent = nullptr);
@@ -27,7 +27,10 @@
 //      children; TopLevel windows (the default) are windows of their own, owned
 //      by the main window. Without a main window every window is a window of its
 //      own. The registry names the window (kName) and makes it delete itself when
-//      closed; the constructor needs neither a parent nor a name.
+//      closed; the constructor needs neither a parent nor a name. The name is
+//      one of model/window_names.h: the<W>() does not compile for a class
+//      without a name, or with a name that is not the name of a window of the
+//      program.
 //
 //      A window that fills itself from the project (its load()) says how it is
 //      framed and when it is shown:
@@ -93,6 +96,7 @@
 #include <vector>
 
 #include "model/project_holds.h"
+#include "model/window_names.h"
 
 namespace vek {
 
@@ -100,6 +104,13 @@ namespace vek {
 template <class W>
 concept StatesWhatItHolds = requires {
     { W::kHolds } -> std::convertible_to<WindowHolds>;
+};
+// A window class is named by one of the program's window names
+// (model/window_names.h).
+template <class W>
+concept NamedAsAWindowOfTheProgram = requires {
+    { W::kName } -> std::convertible_to<const char*>;
+    requires window_names::is_window_name(W::kName);
 };
 
 enum class WindowRole { TopLevel, MdiChild, Drawing };
@@ -193,6 +204,9 @@ public:
     W& the(Args&&... args) {
         static_assert(StatesWhatItHolds<W>,
                       "a window states what it holds of the project: static constexpr WindowHolds kHolds");
+        static_assert(NamedAsAWindowOfTheProgram<W>,
+                      "a window is named by model/window_names.h: static constexpr const char* kName = "
+                      "window_names::k...");
         if (W* w = find<W>()) return *w;
         W* w = new W(std::forward<Args>(args)...);
         add(std::type_index(typeid(W)), w, role_of<W>(), name_of<W>(), W::kHolds);
@@ -308,8 +322,7 @@ private:
     }
     template <class W>
     static QString name_of() {
-        if constexpr (requires { W::kName; }) return QString::fromLatin1(W::kName);
-        else return QString();
+        return QString::fromLatin1(W::kName);
     }
 
     QWidget* find(std::type_index type) const;

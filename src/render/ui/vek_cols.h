@@ -23,6 +23,7 @@
 
 #include "model/config_file.h"
 #include "model/project_holds.h"
+#include "model/window_names.h"
 #include "platform/canvas.h"
 
 namespace vek {
@@ -72,7 +73,7 @@ private:
 class vek_cols : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_cols";
+    static constexpr const char* kName = window_names::kColumns;
     static constexpr WindowHolds kHolds = holds_nothing(kSetsTheLook);
 
     explicit vek_cols(State& st, QWidget* parent = nullptr);

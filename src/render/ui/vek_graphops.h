@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include "model/project_holds.h"
+#include "model/window_names.h"
 #include "render/view_options.h"
 
 namespace vek {
@@ -63,7 +64,7 @@ private:
 class vek_graphops : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_graphops";
+    static constexpr const char* kName = window_names::kGraphOptions;
     static constexpr WindowHolds kHolds = holds_nothing(kSetsTheLook);
 
     // Load: the controls from the settings (the stored angle is rounded to whole

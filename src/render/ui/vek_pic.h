@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include "model/window_names.h"
 #include "render/ui/drawing_window.h"
 
 namespace vek {
@@ -15,7 +16,7 @@ class vek_pic : public DrawingWindow {
     Q_OBJECT
 public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
-    static constexpr const char* kName = "vek_pic";
+    static constexpr const char* kName = window_names::kSectionView;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     explicit vek_pic(State& st, QWidget* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "model/window_names.h"
 #include "render/ui/drawing_window.h"
 
 namespace vek {
@@ -14,7 +15,7 @@ class vek_picxray : public DrawingWindow {
     Q_OBJECT
 public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
-    static constexpr const char* kName = "vek_picxray";
+    static constexpr const char* kName = window_names::kXray;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     explicit vek_picxray(State& st, QWidget* parent = nullptr);
     ~vek_picxray() override;

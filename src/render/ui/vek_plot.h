@@ -3,6 +3,7 @@
 // window) with a fixed border, on which the isometry of a search's critical
 // surface is drawn under the caption "SLIDING SURFACE, FS=" and the best factor
 // of safety. A click anywhere closes it; the next drawing makes it again.
+#include "model/window_names.h"
 #include "render/ui/drawing_window.h"
 
 namespace vek {
@@ -12,7 +13,7 @@ class vek_plot : public DrawingWindow {
 public:
     // A window of its own over the main window.
     static constexpr WindowRole kRole = WindowRole::TopLevel;
-    static constexpr const char* kName = "vek_plot";
+    static constexpr const char* kName = window_names::kPlot;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     // Its inner area when first made: 5415 x 3675 twips.
     static constexpr int kClientWidth = 5415 / 15;

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "editors/cell_table_editor.h"
+#include "model/window_names.h"
 #include "platform/ui/control_text_sink.h"
 #include "platform/ui/window_registry.h"
 #include "search/setup_view.h"
@@ -165,7 +166,7 @@ class vek_gridsearch : public SearchSetupWindow {
     Q_OBJECT
 public:
     static constexpr WindowRole kRole = WindowRole::MdiChild;
-    static constexpr const char* kName = "vek_gridsearch";
+    static constexpr const char* kName = window_names::kGridSearchSetup;
     static constexpr WindowHolds kHolds = holds_copy(Holder::GridSearchSetup);
     static constexpr const char* kCaption = "Grid Search, Ellipsoidal Sliding Surface";
     // The headings over the value columns, and the strip with the mesh's extent.
@@ -182,7 +183,7 @@ class vek_autosearch : public SearchSetupWindow {
     Q_OBJECT
 public:
     static constexpr WindowRole kRole = WindowRole::MdiChild;
-    static constexpr const char* kName = "vek_autosearch";
+    static constexpr const char* kName = window_names::kAutoSearchSetup;
     static constexpr WindowHolds kHolds = holds_copy(Holder::AutoSearchSetup);
     static constexpr const char* kCaption = "Automatic Search";
     static constexpr const char* kMesh = "Label2";

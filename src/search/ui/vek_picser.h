@@ -12,6 +12,7 @@
 // a move places only the marks over the kept picture; the release draws again.
 #include <QLabel>
 
+#include "model/window_names.h"
 #include "render/setup_marks.h"
 #include "render/ui/drawing_window.h"
 #include "search/setup_drag.h"
@@ -24,7 +25,7 @@ class vek_picser : public DrawingWindow {
     Q_OBJECT
 public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
-    static constexpr const char* kName = "vek_picser";
+    static constexpr const char* kName = window_names::kSearchPicture;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     static constexpr const char* kLabel3 = "Label3";
     static constexpr const char* kLabel4 = "Label4";

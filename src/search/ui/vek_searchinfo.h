@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <array>
 
+#include "model/window_names.h"
 #include "platform/ui/window_registry.h"
 #include "search/search_progress.h"
 
@@ -23,7 +24,7 @@ class vek_searchinfo : public QDialog {
     Q_OBJECT
 public:
     static constexpr WindowRole kRole = WindowRole::TopLevel;
-    static constexpr const char* kName = "vek_searchinfo";
+    static constexpr const char* kName = window_names::kSearchInfo;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     static constexpr const char* kCommand1 = "Command1";  // Pause / Tentative Critical Surface
     static constexpr const char* kContinue = "Command2";

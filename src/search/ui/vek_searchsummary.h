@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <vector>
 
+#include "model/window_names.h"
 #include "platform/ui/window_registry.h"
 
 class QPrinter;
@@ -39,7 +40,7 @@ class vek_searchsummary : public QDialog {
     Q_OBJECT
 public:
     static constexpr WindowRole kRole = WindowRole::TopLevel;
-    static constexpr const char* kName = "vek_searchsummary";
+    static constexpr const char* kName = window_names::kSearchSummary;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     static constexpr const char* kCaption = "Search Summary";
     static constexpr const char* kPrint = "Command1";

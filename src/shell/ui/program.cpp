@@ -1,3 +1,4 @@
+#include "model/window_names.h"
 #include "shell/ui/program.h"
 
 #include "model/state.h"
@@ -29,11 +30,11 @@ void Program::install_windows(State& st) {
     // The data-entry windows.
     install_editor_windows(st, *main);
     // Edit > Cross-sections and the end of the new-project chain.
-    main->set_window_opener("vek_graphic", [s] { open_cross_section_editor(*s); });
+    main->set_window_opener(window_names::kSectionEditor, [s] { open_cross_section_editor(*s); });
     // The single-ellipsoid and search set-up windows of the Surface menu.
-    main->set_window_opener("vek_ellipsoid", [s] { open_ellipsoid_window(*s); });
-    main->set_window_opener("vek_gridsearch", [s] { open_grid_search_window(*s); });
-    main->set_window_opener("vek_autosearch", [s] { open_auto_search_window(*s); });
+    main->set_window_opener(window_names::kSingleEllipsoid, [s] { open_ellipsoid_window(*s); });
+    main->set_window_opener(window_names::kGridSearchSetup, [s] { open_grid_search_window(*s); });
+    main->set_window_opener(window_names::kAutoSearchSetup, [s] { open_auto_search_window(*s); });
     // Solve > Grid Search and Auto Search, the progress and summary windows.
     searches = std::make_unique<SearchWindows>(st);
     searches->install(*main);

@@ -1,3 +1,4 @@
+#include "model/window_names.h"
 #include "shell/ui/vek_amain.h"
 
 #include <QAction>
@@ -104,7 +105,7 @@ void vek_AMain::open_window(const QString& window) {
         open();
         return;
     }
-    if (window == "vek_control") {
+    if (window == window_names::kControlParameters) {
         st_.pending_action = kPendingNone;
         dialogs_or_silent(st_.services.dialogs)
             .message(kControlWindowMissing, MessageButtons::Ok, MessageIcon::Information);
@@ -122,7 +123,9 @@ bool vek_AMain::may_open(const char* window) {
 
 bool vek_AMain::raise_open_window(const char* window) {
     QWidget* open = windows().find(QString::fromLatin1(window));
-    if (!open) return false;
+    // A window kept from a project since replaced is not brought forward: the
+    // opener closes it with the replaced-project message and makes it anew.
+    if (!open || windows().loaded_on_replaced_project(open)) return false;
     windows().show(open);
     return true;
 }
@@ -195,7 +198,7 @@ void vek_AMain::unload_other_windows(bool keep_most_recent) {
 void vek_AMain::new_project() {
     // pending_action is already 2; the project is not reset.
     if (refuse_while_running(st_)) return;
-    open_window("vek_control");
+    open_window(window_names::kControlParameters);
 }
 
 void vek_AMain::open_existing() { gate_->run(cmd::kFileOpen); }

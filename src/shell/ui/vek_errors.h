@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/project_holds.h"
+#include "model/window_names.h"
 
 namespace vek {
 
@@ -21,7 +22,7 @@ class ReadOnlyTable;
 class vek_errors : public QDialog {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_errors";
+    static constexpr const char* kName = window_names::kErrors;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyTells);
 
     explicit vek_errors(State& st, QWidget* parent = nullptr);

@@ -8,6 +8,7 @@
 // Esc while the window has the focus asks the running solution to stop.
 #include <QLabel>
 
+#include "model/window_names.h"
 #include "render/ui/drawing_window.h"
 
 namespace vek {
@@ -16,7 +17,7 @@ class vek_picsol : public DrawingWindow {
     Q_OBJECT
 public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
-    static constexpr const char* kName = "vek_picsol";
+    static constexpr const char* kName = window_names::kSolution;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     explicit vek_picsol(State& st, QWidget* parent = nullptr);
     void activated() override;

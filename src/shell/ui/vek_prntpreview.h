@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "model/project_holds.h"
+#include "model/window_names.h"
 
 class QPushButton;
 class QScrollArea;
@@ -25,7 +26,7 @@ class Canvas;
 class vek_prntpreview : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_prntpreview";
+    static constexpr const char* kName = window_names::kPrintPreview;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
     // Load: page 1 drawn with the busy pointer showing.
     vek_prntpreview(State& st, ReportWindows& windows, QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "model/project_holds.h"
+#include "model/window_names.h"
 #include "shell/report_commands.h"
 
 class QLabel;
@@ -20,7 +21,7 @@ class ReportWindows;
 class vek_reportmess : public QDialog {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_reportmess";
+    static constexpr const char* kName = window_names::kReportChooser;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyTells);
     // Load: centred on the screen; on a one-row grid Option1 reads "2-d Sliding
     // Surface" and Option5 (the x-ray view) is hidden.

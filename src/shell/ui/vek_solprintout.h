@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "model/project_holds.h"
+#include "model/window_names.h"
 #include "platform/canvas.h"
 
 namespace vek {
@@ -18,7 +19,7 @@ struct PrintoutText;
 class vek_solprintout : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_solprintout";
+    static constexpr const char* kName = window_names::kSolutionPrintout;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
 
     explicit vek_solprintout(State& st, QWidget* parent = nullptr);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "model/project_holds.h"
+#include "model/window_names.h"
 
 class QPushButton;
 
@@ -18,7 +19,7 @@ class StartActions;
 class vek_start : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_start";
+    static constexpr const char* kName = window_names::kStart;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyTells);
     // Load: centred on the screen.
     vek_start(State& st, StartActions& actions, QWidget* parent = nullptr);

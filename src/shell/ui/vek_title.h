@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "model/project_holds.h"
+#include "model/window_names.h"
 
 class QLabel;
 
@@ -32,7 +33,7 @@ private:
 class VEK_Title : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "VEK_Title";
+    static constexpr const char* kName = window_names::kTitle;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyTells);
     // Load: sized and centred on `main_window` (the screen when there is none).
     explicit VEK_Title(QWidget* main_window = nullptr);

@@ -1,3 +1,4 @@
+#include "model/window_names.h"
 #include "shell/ui/window_menu.h"
 
 #include <QAction>
@@ -24,12 +25,12 @@ QString window_list_caption(const QWidget* w) {
         const char* name;
         const char* caption;
     } kListed[] = {
-        {"vek_graphic", "Cross-section Editor"},
-        {"vek_picser", "Search Picture"},
-        {"vek_pic", "Section View"},
-        {"vek_pic3", "Isometry"},
-        {"vek_picxray", "X-ray"},
-        {"vek_picsol", "Solution"},
+        {window_names::kSectionEditor, "Cross-section Editor"},
+        {window_names::kSearchPicture, "Search Picture"},
+        {window_names::kSectionView, "Section View"},
+        {window_names::kIsometry, "Isometry"},
+        {window_names::kXray, "X-ray"},
+        {window_names::kSolution, "Solution"},
     };
     const QString title = w->windowTitle().trimmed();
     const QString name = w->objectName();

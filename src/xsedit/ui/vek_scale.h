@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "editors/cell_table_editor.h"
+#include "model/window_names.h"
 #include "platform/ui/window_registry.h"
 #include "xsedit/background_image.h"
 
@@ -19,7 +20,7 @@ class CellTable;
 class vek_scale : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_scale";
+    static constexpr const char* kName = window_names::kScale;
     static constexpr WindowHolds kHolds = holds_nothing(kSetsTheLook);
     static constexpr const char* kCaption = "Image Scale Point Coordinates";
     static constexpr const char* kContinue = "Command1";

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "model/window_names.h"
 #include "platform/ui/window_registry.h"
 
 namespace vek {
@@ -16,7 +17,7 @@ struct State;
 class vek_scale2 : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "vek_scale2";
+    static constexpr const char* kName = window_names::kScale2;
     static constexpr WindowHolds kHolds = holds_nothing(kSetsTheLook);
     static constexpr const char* kLabel = "Label1";
     static constexpr const char* kDesignText = "Locate Point 1 at Y =        and Z =          on image and click.";

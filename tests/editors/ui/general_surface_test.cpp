@@ -34,6 +34,7 @@
 #include "model/help_topics.h"
 #include "model/project_codes.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "params/discontinuity_field.h"
 #include "params/ui/surface_param_windows.h"
 #include "params/ui/vek_ellipsoid.h"
@@ -705,15 +706,20 @@ TEST_P(CancelInAChain, LeavesAConsistentProject) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, CancelInAChain,
     ::testing::Values(
-        CancelCase{"GeneralWindowWithTheFile", "Edit_Sliding_surface_general", "vek_general", 1, true, 7},
-        CancelCase{"CompositeGeneralWindow", "Edit_Sliding_surface_comp_general", "vek_general", 1, true, 4},
-        CancelCase{"CompositeGeneralWedge", "Edit_Sliding_surface_comp_general", "vek_general", 2, false, 0},
-        CancelCase{"SingleCompositeEllipsoid", "Edit_Sliding_surface_composite", "vek_ellipsoid", 1, true, 3},
-        CancelCase{"SingleCompositeWedge", "Edit_Sliding_surface_composite", "vek_ellipsoid", 2, false, 0},
-        CancelCase{"CompositeGridSearchSetUp", "Solve_grid_search_comp", "vek_gridsearch", 1, true, 5},
-        CancelCase{"CompositeGridSearchWedge", "Solve_grid_search_comp", "vek_gridsearch", 2, false, 0},
-        CancelCase{"CompositeAutoSearchSetUp", "Solve_auto_search_comp", "vek_autosearch", 1, true, 6},
-        CancelCase{"CompositeAutoSearchWedge", "Solve_auto_search_comp", "vek_autosearch", 2, false, 0}),
+        CancelCase{"GeneralWindowWithTheFile", "Edit_Sliding_surface_general", window_names::kGeneralSurface, 1, true,
+                   7},
+        CancelCase{"CompositeGeneralWindow", "Edit_Sliding_surface_comp_general", window_names::kGeneralSurface, 1,
+                   true, 4},
+        CancelCase{"CompositeGeneralWedge", "Edit_Sliding_surface_comp_general", window_names::kGeneralSurface, 2,
+                   false, 0},
+        CancelCase{"SingleCompositeEllipsoid", "Edit_Sliding_surface_composite", window_names::kSingleEllipsoid, 1,
+                   true, 3},
+        CancelCase{"SingleCompositeWedge", "Edit_Sliding_surface_composite", window_names::kSingleEllipsoid, 2, false,
+                   0},
+        CancelCase{"CompositeGridSearchSetUp", "Solve_grid_search_comp", window_names::kGridSearchSetup, 1, true, 5},
+        CancelCase{"CompositeGridSearchWedge", "Solve_grid_search_comp", window_names::kGridSearchSetup, 2, false, 0},
+        CancelCase{"CompositeAutoSearchSetUp", "Solve_auto_search_comp", window_names::kAutoSearchSetup, 1, true, 6},
+        CancelCase{"CompositeAutoSearchWedge", "Solve_auto_search_comp", window_names::kAutoSearchSetup, 2, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "model/state.h"
 #include "model/surface_records.h"
 #include "model/surface_test_project.h"
+#include "model/window_names.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "render/ui/program_views.h"
@@ -313,7 +314,7 @@ TEST_F(SurfaceWindows, TheChainOfANewProjectGoesFromLayersToPiezometricSurfacesT
     st->surface_count = 5;
     allocate_grid_arrays(*st);
     st->pending_action = 2;
-    EXPECT_TRUE(main->show_data_window("vek_inputm"));
+    EXPECT_TRUE(main->show_data_window(window_names::kLayerSurfaces));
     settle();
     registry.find<vek_inputm>()->item(vek_inputm::kContinue)->trigger();
     settle();

@@ -14,6 +14,7 @@
 #include "model/reset.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"
+#include "model/window_names.h"
 #include "params/discontinuity_field.h"
 #include "params/rotation_angle.h"
 #include "params/row_tables.h"
@@ -128,7 +129,7 @@ TEST_F(SurfaceParamWindows, AWedgeTypedInTheWindowIsBuiltAndTheSolveMenuOffersIt
 }
 
 TEST_F(SurfaceParamWindows, TheDiscontinuityFieldIsSetFromItsFourCells) {
-    ASSERT_TRUE(main->show_data_window("vek_Field"));
+    ASSERT_TRUE(main->show_data_window(window_names::kDiscontinuityField));
     settle();
     vek_Field* w = registry.find<vek_Field>();
     ASSERT_NE(w, nullptr);

@@ -11,6 +11,7 @@
 #include "editors/ui/cell_table.h"
 #include "model/help_topics.h"
 #include "model/project_codes.h"
+#include "model/window_names.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"
 #include "search/ui/search_windows_fixture.h"
@@ -25,7 +26,7 @@ class EllipsoidWindowTest : public test::SearchWindowsTest {
 protected:
     void SetUp() override {
         test::SearchWindowsTest::SetUp();
-        main->set_window_opener("vek_ellipsoid", [this] { open_ellipsoid_window(*st); });
+        main->set_window_opener(window_names::kSingleEllipsoid, [this] { open_ellipsoid_window(*st); });
         // the program's window is the active one, as on the screen: focus moves
         main->activateWindow();
         settle();
@@ -211,7 +212,7 @@ TEST_F(EllipsoidWindowTest, HelpTopics) {
 
 TEST_F(EllipsoidWindowTest, ContinueInTheCompositeChainHandsOverToTheWedgePlanes) {
     int wedge_opened = 0;
-    main->set_window_opener("vek_wedg", [&] { ++wedge_opened; });
+    main->set_window_opener(window_names::kWedgePlanes, [&] { ++wedge_opened; });
     st->surface_type = kSurfaceGeneral;
     vek_ellipsoid* w = open("Edit_Sliding_surface_composite");
     ASSERT_TRUE(w);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/window_names.h"
 #include "platform/ui/window_registry.h"
 #include "support/ui_events.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 struct PlainWindow : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr const char* kName = window_names::kHelp;
     PlainWindow() { ++made; }
     static inline int made = 0;
 };
@@ -24,24 +26,24 @@ struct PlainWindow : QWidget {
 struct vek_pic : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::Drawing;
-    static constexpr const char* kName = "vek_pic";
+    static constexpr const char* kName = window_names::kSectionView;
 };
 
 struct VEK_MAT : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::MdiChild;
-    static constexpr const char* kName = "VEK_MAT";
+    static constexpr const char* kName = window_names::kMaterialEditor;
 };
 
 struct vek_start : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
-    static constexpr const char* kName = "vek_start";
+    static constexpr const char* kName = window_names::kStart;
 };
 
 // A window that refuses to close while it is told to.
 struct Stubborn : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
-    static constexpr const char* kName = "Stubborn";
+    static constexpr const char* kName = window_names::kErrors;
     bool refuse = true;
     void closeEvent(QCloseEvent* e) override {
         if (refuse) e->ignore();
@@ -52,7 +54,7 @@ struct Stubborn : QWidget {
 struct Third : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::MdiChild;
-    static constexpr const char* kName = "Third";
+    static constexpr const char* kName = window_names::kReportChooser;
 };
 
 // Deleted windows go at the next turn of the event loop.
@@ -71,7 +73,7 @@ TEST(WindowRegistry, OneInstanceCreatedOnFirstUse) {
     EXPECT_FALSE(a.isVisible());  // loading does not show it
     reg.the<vek_start>();
     reg.the<Stubborn>();
-    EXPECT_EQ(reg.loaded_names(), QStringList({"", "vek_start", "Stubborn"}));
+    EXPECT_EQ(reg.loaded_names(), QStringList({window_names::kHelp, window_names::kStart, window_names::kErrors}));
     reg.find<Stubborn>()->refuse = false;
 }
 
@@ -114,7 +116,7 @@ TEST(WindowRegistry, AWindowMayRefuseToClose) {
     w.hide();
     EXPECT_TRUE(reg.loaded<Stubborn>());
     w.refuse = false;
-    EXPECT_TRUE(reg.unload("Stubborn"));
+    EXPECT_TRUE(reg.unload(window_names::kErrors));
     EXPECT_FALSE(reg.loaded<Stubborn>());
 }
 
@@ -137,7 +139,7 @@ TEST(WindowRegistry, ChildrenOfTheMdiMainWindow) {
     EXPECT_TRUE(pic_frame->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(pic_frame->size(), main.mdi_area()->viewport()->size());
     EXPECT_EQ(pic_frame->pos(), QPoint(0, 0));
-    EXPECT_EQ(pic.objectName(), "vek_pic");
+    EXPECT_EQ(pic.objectName(), window_names::kSectionView);
 
     // A data-entry window keeps its frame.
     auto* mat_frame = qobject_cast<QMdiSubWindow*>(reg.frame_of(&mat));
@@ -151,16 +153,17 @@ TEST(WindowRegistry, ChildrenOfTheMdiMainWindow) {
     pic_frame->show();
     QApplication::processEvents();
     EXPECT_EQ(pic_frame->geometry(), QRect(QPoint(0, 0), main.mdi_area()->viewport()->size()));
-    EXPECT_TRUE(reg.unload("vek_pic"));
+    EXPECT_TRUE(reg.unload(window_names::kSectionView));
     settle();
     EXPECT_EQ(main.mdi_area()->subWindowList().size(), 1);
-    EXPECT_EQ(reg.loaded_names(), QStringList({"VEK_MAT", "vek_start"}));
+    EXPECT_EQ(reg.loaded_names(), QStringList({window_names::kMaterialEditor, window_names::kStart}));
 
     // Loaded again by the next use, last in the order.
     reg.the<vek_pic>();
-    EXPECT_EQ(reg.loaded_names(), QStringList({"VEK_MAT", "vek_start", "vek_pic"}));
+    EXPECT_EQ(reg.loaded_names(),
+              QStringList({window_names::kMaterialEditor, window_names::kStart, window_names::kSectionView}));
     EXPECT_TRUE(reg.unload_all_except(reg.find<vek_start>()));
-    EXPECT_EQ(reg.loaded_names(), QStringList({"vek_start"}));
+    EXPECT_EQ(reg.loaded_names(), QStringList({window_names::kStart}));
     settle();
 }
 
@@ -169,7 +172,7 @@ TEST(WindowRegistry, ChildrenOfTheMdiMainWindow) {
 struct Opened : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::MdiChild;
-    static constexpr const char* kName = "Opened";
+    static constexpr const char* kName = window_names::kPrintPreview;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, 30, 40};
     explicit Opened(int& loads) : loads_(loads) { setFixedSize(200, 100); }
     void load() {
@@ -186,7 +189,7 @@ struct Opened : QWidget {
 // A window of its own, shown only once it is loaded.
 struct OpenedAlone : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
-    static constexpr const char* kName = "OpenedAlone";
+    static constexpr const char* kName = window_names::kPlot;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::OwnWindow, 0, 0,
                                                 WindowPlacement::Show::AfterLoad};
     void load() { visible_at_load = isVisible(); }

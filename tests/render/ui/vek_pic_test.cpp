@@ -80,7 +80,7 @@ TEST_F(VekPicTest, PlanAppearsInAFramelessChildFillingTheMainArea) {
     settle();
     DrawingWindow* pic = views->existing(ViewWindow::Pic);
     ASSERT_NE(pic, nullptr);
-    EXPECT_EQ(pic->objectName(), "vek_pic");
+    EXPECT_EQ(pic->objectName(), window_names::kSectionView);
     QMdiSubWindow* sub = frame(pic);
     ASSERT_NE(sub, nullptr);
     EXPECT_TRUE(sub->windowFlags() & Qt::FramelessWindowHint);
@@ -133,7 +133,7 @@ TEST_F(VekPicTest, OneInstanceMadeOnFirstUseAndAgainAfterClosing) {
     views->set_control_visible(ViewWindow::Pic, kPicSectionScroll, true);
     QPointer<DrawingWindow> old = views->existing(ViewWindow::Pic);
 
-    views->unload_window("vek_pic");
+    views->unload_window(window_names::kSectionView);
     settle();
     EXPECT_TRUE(old.isNull());
     EXPECT_EQ(views->existing(ViewWindow::Pic), nullptr);
@@ -383,6 +383,7 @@ TEST(PolylinePixels, SameAsTheLinesOneByOneAlsoWhenPointsLieFarOutside) {
 }  // namespace
 }  // namespace vek
 
+#include "model/window_names.h"
 #include "render/axes.h"
 #include "render/fitting.h"
 

@@ -20,6 +20,7 @@
 #include "model/config_file.h"
 #include "model/main_window_port.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/pointer.h"
 #include "platform/recording_canvas.h"
 #include "platform/scripted_dialogs.h"
@@ -149,7 +150,7 @@ TEST_F(OptionsWindowsTest, GraphicsOptionsLoadFromTheSettings) {
     st->isometry_angle = 30.4f;
     st->section_fill_style = 1;
     vek_graphops& g = graphops();
-    save_screenshot(&g, "vek_graphops");
+    save_screenshot(&g, window_names::kGraphOptions);
     EXPECT_EQ(g.windowTitle(), "Graphics Options");
     EXPECT_EQ(g.text1()->text(), "2.5");
     EXPECT_EQ(g.vscroll1()->spin_value(), 250);
@@ -340,7 +341,7 @@ TEST_F(OptionsWindowsTest, OkRedrawsTheOpenSectionAtTheNewExaggeration) {
 
 TEST_F(OptionsWindowsTest, OkWithThePlanAndANewIsometryWindowDrawsTheGroundSurface) {
     views->set_window_caption(ViewWindow::Pic, "PLAN VIEW");
-    views->set_window_caption(ViewWindow::Pic3, "vek_pic3");  // a window just made
+    views->set_window_caption(ViewWindow::Pic3, window_names::kIsometry);  // a window just made
     st->isometry_surface = 0;
     vek_graphops& g = graphops();
     click(g.ok_button());
@@ -353,7 +354,7 @@ TEST_F(OptionsWindowsTest, OkWithThePlanAndANewIsometryWindowDrawsTheGroundSurfa
 TEST_F(OptionsWindowsTest, ColourEditorLoadsTheColours) {
     st->layer_colours(4) = "65280";
     vek_cols& c = cols();
-    save_screenshot(&c, "vek_cols");
+    save_screenshot(&c, window_names::kColumns);
     EXPECT_EQ(c.windowTitle(), "Colour Editor");
     EXPECT_EQ(c.layer_box(1)->colour(), 46888u);
     EXPECT_EQ(c.layer_box(4)->colour(), 65280u);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/pointer.h"
 #include "platform/ui/painter_backend.h"
 #include "render/force_arrows.h"
@@ -158,13 +159,13 @@ TEST_F(ViewsWindowsTest, LateralSection) {
 TEST_F(ViewsWindowsTest, IsometryWindow) {
     EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "");  // not open: reading does not open it
     EXPECT_FALSE(views->window_loaded(ViewWindow::Pic3));
-    ASSERT_NE(views->canvas(ViewWindow::Pic3), nullptr);             // its first use makes it
-    EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "vek_pic3");  // as made, before any drawing
+    ASSERT_NE(views->canvas(ViewWindow::Pic3), nullptr);                          // its first use makes it
+    EXPECT_EQ(views->window_caption(ViewWindow::Pic3), window_names::kIsometry);  // as made, before any drawing
     views->draw_isometry(4);
     settle();
     DrawingWindow* pic3 = views->existing(ViewWindow::Pic3);
     ASSERT_NE(pic3, nullptr);
-    EXPECT_EQ(pic3->objectName(), "vek_pic3");
+    EXPECT_EQ(pic3->objectName(), window_names::kIsometry);
     QMdiSubWindow* sub = frame(pic3);
     ASSERT_NE(sub, nullptr);
     EXPECT_TRUE(sub->windowFlags() & Qt::FramelessWindowHint);
@@ -274,7 +275,7 @@ TEST_F(ViewsWindowsTest, ClosingTheXrayWindowStopsTheAnimation) {
     ASSERT_NE(xray, nullptr);
     QPointer<QTimer> timer = xray->timer2();
     ASSERT_TRUE(timer->isActive());
-    views->unload_window("vek_picxray");
+    views->unload_window(window_names::kXray);
     // Stopped at once, before the window is gone.
     if (!timer.isNull()) {
         EXPECT_FALSE(timer->isActive());

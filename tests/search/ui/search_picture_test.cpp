@@ -4,6 +4,7 @@
 // VEK_SCREENSHOT_DIR names a folder): vek_picser_*.png.
 #include <QMouseEvent>
 
+#include "model/window_names.h"
 #include "platform/ui/picture_widget.h"
 #include "render/sections.h"
 #include "search/bands.h"
@@ -203,11 +204,11 @@ TEST_F(SearchPictureTest, ClickRaisesOnlyAnOpenWindow) {
     QWidget* pic = picser()->picture();
     test::mouse_click(pic, QPoint(200, 200));
     settle();
-    EXPECT_FALSE(registry.loaded_names().contains("vek_ellipsoid"));
+    EXPECT_FALSE(registry.loaded_names().contains(window_names::kSingleEllipsoid));
     st->view_code = 9;
     test::mouse_click(pic, QPoint(200, 200));
     settle();
-    EXPECT_FALSE(registry.loaded_names().contains("vek_searchinfo"));
+    EXPECT_FALSE(registry.loaded_names().contains(window_names::kSearchInfo));
 }
 
 TEST_F(SearchPictureTest, PointerReadOuts) {

@@ -30,6 +30,7 @@
 #include "editors/ui/cell_table.h"
 #include "model/help_topics.h"
 #include "model/project_codes.h"
+#include "model/window_names.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/ui/image_canvas.h"
@@ -60,8 +61,8 @@ class SearchRunTest : public test::SearchWindowsTest {
 protected:
     void SetUp() override {
         test::SearchWindowsTest::SetUp();
-        main->set_window_opener("vek_gridsearch", [this] { open_grid_search_window(*st); });
-        main->set_window_opener("vek_autosearch", [this] { open_auto_search_window(*st); });
+        main->set_window_opener(window_names::kGridSearchSetup, [this] { open_grid_search_window(*st); });
+        main->set_window_opener(window_names::kAutoSearchSetup, [this] { open_auto_search_window(*st); });
         results = std::make_unique<ResultWindows>(*st, *views, main.get());
         results->install();
         searches = std::make_unique<SearchWindows>(*st);
@@ -552,7 +553,7 @@ TEST_F(SearchRunTest, SummaryListedSavedAndPrinted) {
             EXPECT_EQ(m->index(n - 1, c).data().toString().toStdString(), summary_cell_text(*st, n, c));
     }
     w->table()->scrollTo(m->index(st->best_trial_number - 1, 0));
-    test::keep_screenshot(w->grab(), "vek_searchsummary");
+    test::keep_screenshot(w->grab(), window_names::kSearchSummary);
 
     // Save As.
     const auto file = dir / "summary.txt";

@@ -9,6 +9,7 @@
 
 #include "editors/cell_table_editor.h"
 #include "editors/ui/cell_table.h"
+#include "model/window_names.h"
 #include "search/search_setup.h"
 #include "search/setup_drawings.h"
 #include "search/ui/search_setup_windows.h"
@@ -24,8 +25,8 @@ class SetupWindowsTest : public test::SearchWindowsTest {
 protected:
     void SetUp() override {
         test::SearchWindowsTest::SetUp();
-        main->set_window_opener("vek_gridsearch", [this] { open_grid_search_window(*st); });
-        main->set_window_opener("vek_autosearch", [this] { open_auto_search_window(*st); });
+        main->set_window_opener(window_names::kGridSearchSetup, [this] { open_grid_search_window(*st); });
+        main->set_window_opener(window_names::kAutoSearchSetup, [this] { open_auto_search_window(*st); });
         main->activateWindow();
         settle();
     }
@@ -187,7 +188,7 @@ TEST_F(SetupWindowsTest, AutoSearchCommonPointZoomAndCancel) {
 
 TEST_F(SetupWindowsTest, CompositeGridSearchHandsOverToTheWedgePlanes) {
     std::vector<std::string> opened;
-    main->set_window_opener("vek_wedg", [&opened] { opened.push_back("vek_wedg"); });
+    main->set_window_opener(window_names::kWedgePlanes, [&opened] { opened.push_back(window_names::kWedgePlanes); });
     vek_gridsearch* w = open<vek_gridsearch>("Solve_grid_search_comp");
     ASSERT_TRUE(w);
     EXPECT_EQ(st->pending_action, 5);

@@ -26,6 +26,7 @@
 #include "model/help_topics.h"
 #include "model/small_project_file.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/printer_canvas.h"
@@ -481,18 +482,18 @@ TEST_F(MainWindow, WindowMenuListsTheOpenChildWindows) {
 struct UncaptionedEditor : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::MdiChild;
-    static constexpr const char* kName = "vek_graphic";
+    static constexpr const char* kName = window_names::kSectionEditor;
 };
 struct NamedPicture : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::MdiChild;
-    static constexpr const char* kName = "vek_picser";
+    static constexpr const char* kName = window_names::kSearchPicture;
     NamedPicture() { setWindowTitle(kName); }
 };
 struct CaptionedWindow : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::MdiChild;
-    static constexpr const char* kName = "vek_wedg";
+    static constexpr const char* kName = window_names::kWedgePlanes;
     CaptionedWindow() { setWindowTitle("Multi-Planar Wedge Surface"); }
 };
 
@@ -553,7 +554,7 @@ TEST_F(MainWindow, WindowMenuFollowsTheWindowsEachTimeItIsOpened) {
 TEST_F(MainWindow, ItemOfAWindowGivenLaterFollowsItsRule) {
     start();
     int opened = 0;
-    main->set_window_opener("VEK_MAT", [&] { ++opened; });
+    main->set_window_opener(window_names::kMaterialEditor, [&] { ++opened; });
     EXPECT_FALSE(enabled("Edit_material_properties"));  // no data set yet
     open_through_menu(project("Materials"));
     EXPECT_TRUE(enabled("Edit_material_properties"));
@@ -611,7 +612,7 @@ TEST_F(MainWindow, NewResetsAndAsksForTheControlParameters) {
     open_through_menu(project("Old"));
     int control_opened = 0;
     std::int16_t pending_seen = -1;
-    main->set_window_opener("vek_control", [&] {
+    main->set_window_opener(window_names::kControlParameters, [&] {
         ++control_opened;
         pending_seen = st->pending_action;
     });
@@ -672,7 +673,7 @@ TEST_F(MainWindow, NewClearsTheReadOutsOfTheWindowKept) {
 struct DataWindow : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
     static constexpr WindowRole kRole = WindowRole::MdiChild;
-    static constexpr const char* kName = "vek_ext";
+    static constexpr const char* kName = window_names::kExternalForces;
     DataWindow() { setWindowTitle("External Forces"); }
 };
 
@@ -786,19 +787,22 @@ TEST_F(MainWindow, ProjectCommandsAreRefusedWhileASolutionRuns) {
 
 // Windows that note the order in which they are closed.
 std::vector<std::string> closed_order;
-template <const char* Name>
+// Four windows that hold nothing, standing in for any.
+constexpr const char* kNotingNames[] = {window_names::kHelp, window_names::kErrors, window_names::kReportChooser,
+                                        window_names::kPrintPreview};
+template <int N>
 struct NotingWindow : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
-    static constexpr const char* kName = Name;
+    static constexpr const char* kName = kNotingNames[N];
     void closeEvent(QCloseEvent* e) override {
-        closed_order.push_back(Name);
+        closed_order.push_back(kName);
         QWidget::closeEvent(e);
     }
 };
-constexpr char kFirst[] = "vek_first";
-constexpr char kSecond[] = "vek_second";
-constexpr char kThird[] = "vek_third";
-constexpr char kNeverShown[] = "vek_never_shown";
+constexpr int kFirst = 0;
+constexpr int kSecond = 1;
+constexpr int kThird = 2;
+constexpr int kNeverShown = 3;
 
 TEST_F(MainWindow, OtherWindowsCloseNewestFirstFromTheLoadOrder) {
     start();
@@ -815,8 +819,8 @@ TEST_F(MainWindow, OtherWindowsCloseNewestFirstFromTheLoadOrder) {
         main->unload_other_windows(keep);
         settle();
         const std::vector<std::string> expected =
-            keep ? std::vector<std::string>{"vek_second", "vek_first"}
-                 : std::vector<std::string>{"vek_third", "vek_second", "vek_first"};
+            keep ? std::vector<std::string>{kNotingNames[kSecond], kNotingNames[kFirst]}
+                 : std::vector<std::string>{kNotingNames[kThird], kNotingNames[kSecond], kNotingNames[kFirst]};
         EXPECT_EQ(closed_order, expected);
         EXPECT_FALSE(views->window_loaded(ViewWindow::Pic));
         EXPECT_EQ(windows().loaded<NotingWindow<kThird>>(), keep);

@@ -6,12 +6,16 @@
 // under an open copy, windows kept by File > New, a surface started while the
 // cross-section editor builds the sliding surface, a set-up's Continue under a
 // running solution, and section lines stored without the layers built again.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <cmath>
 #include <filesystem>
@@ -19,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,14 +31,18 @@
 #include <gtest/gtest.h>
 
 #include "analysis/command_line.h"
+#include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
 #include "editors/ui/surface_windows.h"
 #include "model/data_file.h"
 #include "model/project_holds.h"
 #include "model/state.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
+#include "params/axis_windows.h"
 #include "params/discontinuity_field.h"
 #include "params/param_text.h"
+#include "params/ui/param_windows.h"
 #include "params/ui/surface_param_windows.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/pointer.h"
@@ -79,8 +88,8 @@ public:
         settle();
         ASSERT_EQ(st->data_set_loaded, kTrue);
         ASSERT_EQ(dialogs.verify(), "");
-        ASSERT_NE(open_window(cmd::kSingleEllipsoid, "vek_ellipsoid"), nullptr);
-        ASSERT_TRUE(press_continue("vek_ellipsoid"));
+        ASSERT_NE(open_window(cmd::kSingleEllipsoid, window_names::kSingleEllipsoid), nullptr);
+        ASSERT_TRUE(press_continue(window_names::kSingleEllipsoid));
         ASSERT_EQ(st->sliding_surface_defined, kTrue);
         ASSERT_EQ(dialogs.verify(), "");
     }
@@ -177,8 +186,8 @@ public:
     // continued by its sections: the factor then solved.
     float solve_general_after_reopening(const fs::path& file) {
         save_as_and_open_again(file);
-        EXPECT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
-        EXPECT_TRUE(press_continue("vek_general"));
+        EXPECT_NE(open_window(cmd::kGeneral, window_names::kGeneralSurface), nullptr);
+        EXPECT_TRUE(press_continue(window_names::kGeneralSurface));
         auto* editor = registry.find<vek_graphic>();
         EXPECT_NE(editor, nullptr);
         if (editor == nullptr) return 0.0f;
@@ -197,12 +206,41 @@ using Opener = std::function<void(HoldsInTheProgram&)>;
 // nothing of the project or is in the inventory with what it holds.
 TEST(HoldsInventory, EveryWindowEitherHoldsNothingOrIsInTheInventory) {
     const char* const every_window[] = {
-        "vek_inputm",        "vek_piezom",     "VEK_MAT",         "vek_general",    "vek_sections",   "vek_help",
-        "vek_Field",         "vek_ellipsoid",  "vek_control",     "vek_interp",     "vek_tencrack",   "vek_ext",
-        "vek_wedg",          "vek_rotation",   "vek_searchinfo",  "vek_gridsearch", "vek_autosearch", "vek_picser",
-        "vek_searchsummary", "vek_picsol",     "vek_solprintout", "vek_start",      "vek_errors",     "vek_prntpreview",
-        "VEK_Title",         "vek_reportmess", "vek_graphops",    "vek_picxray",    "vek_pic",        "vek_cols",
-        "vek_pic3",          "vek_plot",       "vek_scale",       "vek_scale2",     "vek_graphic",
+        window_names::kLayerSurfaces,
+        window_names::kPiezoSurfaces,
+        window_names::kMaterialEditor,
+        window_names::kGeneralSurface,
+        window_names::kSectionPositions,
+        window_names::kHelp,
+        window_names::kDiscontinuityField,
+        window_names::kSingleEllipsoid,
+        window_names::kControlParameters,
+        window_names::kInterpolation,
+        window_names::kTensionCrack,
+        window_names::kExternalForces,
+        window_names::kWedgePlanes,
+        window_names::kRotationAngle,
+        window_names::kSearchInfo,
+        window_names::kGridSearchSetup,
+        window_names::kAutoSearchSetup,
+        window_names::kSearchPicture,
+        window_names::kSearchSummary,
+        window_names::kSolution,
+        window_names::kSolutionPrintout,
+        window_names::kStart,
+        window_names::kErrors,
+        window_names::kPrintPreview,
+        window_names::kTitle,
+        window_names::kReportChooser,
+        window_names::kGraphOptions,
+        window_names::kXray,
+        window_names::kSectionView,
+        window_names::kColumns,
+        window_names::kIsometry,
+        window_names::kPlot,
+        window_names::kScale,
+        window_names::kScale2,
+        window_names::kSectionEditor,
     };
     int holders = 0;
     for (const char* w : every_window) {
@@ -248,25 +286,40 @@ TEST_F(HoldsInTheProgram, EveryMenuItemIsInTheCommandTable) {
 
 const std::map<std::string, Opener>& openers() {
     static const std::map<std::string, Opener> kOpeners = {
-        {"VEK_MAT", [](HoldsInTheProgram& t) { t.open_window(cmd::kMaterials, "VEK_MAT"); }},
-        {"vek_graphic", [](HoldsInTheProgram& t) { t.open_window(cmd::kCrossSections, "vek_graphic"); }},
-        {"vek_wedg", [](HoldsInTheProgram& t) { t.open_window(cmd::kWedge, "vek_wedg"); }},
-        {"vek_ext", [](HoldsInTheProgram& t) { t.open_window(cmd::kExternalForces, "vek_ext"); }},
-        {"vek_tencrack", [](HoldsInTheProgram& t) { t.open_window(cmd::kTensionCrack, "vek_tencrack"); }},
-        {"vek_interp", [](HoldsInTheProgram& t) { t.open_window(cmd::kInterpolation, "vek_interp"); }},
-        {"vek_control", [](HoldsInTheProgram& t) { t.open_window(cmd::kControlParameters, "vek_control"); }},
-        {"vek_ellipsoid", [](HoldsInTheProgram& t) { t.open_window(cmd::kSingleEllipsoid, "vek_ellipsoid"); }},
-        {"vek_gridsearch", [](HoldsInTheProgram& t) { t.open_window(cmd::kEllipsoidGridSearch, "vek_gridsearch"); }},
-        {"vek_autosearch", [](HoldsInTheProgram& t) { t.open_window(cmd::kEllipsoidAutoSearch, "vek_autosearch"); }},
-        {"vek_sections", [](HoldsInTheProgram& t) { t.open_window(cmd::kSectionPositions, "vek_sections"); }},
-        {"vek_rotation", [](HoldsInTheProgram& t) { t.open_window(cmd::kRotationAngle, "vek_rotation"); }},
-        {"vek_inputm", [](HoldsInTheProgram& t) { t.open_window(cmd::kLayerSurfaces, "vek_inputm"); }},
-        {"vek_piezom", [](HoldsInTheProgram& t) { t.open_window(cmd::kPiezoSurfaces, "vek_piezom"); }},
-        {"vek_general", [](HoldsInTheProgram& t) { t.open_window(cmd::kGeneral, "vek_general"); }},
-        {"vek_Field",
+        {window_names::kMaterialEditor,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kMaterials, window_names::kMaterialEditor); }},
+        {window_names::kSectionEditor,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kCrossSections, window_names::kSectionEditor); }},
+        {window_names::kWedgePlanes,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kWedge, window_names::kWedgePlanes); }},
+        {window_names::kExternalForces,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kExternalForces, window_names::kExternalForces); }},
+        {window_names::kTensionCrack,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kTensionCrack, window_names::kTensionCrack); }},
+        {window_names::kInterpolation,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kInterpolation, window_names::kInterpolation); }},
+        {window_names::kControlParameters,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kControlParameters, window_names::kControlParameters); }},
+        {window_names::kSingleEllipsoid,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kSingleEllipsoid, window_names::kSingleEllipsoid); }},
+        {window_names::kGridSearchSetup,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kEllipsoidGridSearch, window_names::kGridSearchSetup); }},
+        {window_names::kAutoSearchSetup,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kEllipsoidAutoSearch, window_names::kAutoSearchSetup); }},
+        {window_names::kSectionPositions,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kSectionPositions, window_names::kSectionPositions); }},
+        {window_names::kRotationAngle,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kRotationAngle, window_names::kRotationAngle); }},
+        {window_names::kLayerSurfaces,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kLayerSurfaces, window_names::kLayerSurfaces); }},
+        {window_names::kPiezoSurfaces,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kPiezoSurfaces, window_names::kPiezoSurfaces); }},
+        {window_names::kGeneralSurface,
+         [](HoldsInTheProgram& t) { t.open_window(cmd::kGeneral, window_names::kGeneralSurface); }},
+        {window_names::kDiscontinuityField,
          [](HoldsInTheProgram& t) {
-             t.open_window(cmd::kGeneral, "vek_general");
-             if (QWidget* g = t.the_registry().find("vek_general"))
+             t.open_window(cmd::kGeneral, window_names::kGeneralSurface);
+             if (QWidget* g = t.the_registry().find(window_names::kGeneralSurface))
                  for (QAction* a : g->findChildren<QAction*>(vek_general::kField)) a->trigger();
              settle();
          }},
@@ -370,7 +423,7 @@ TEST_F(HoldsInTheProgram, MirrorWaitsForTheForcesWindowAndTurnsTheForce) {
     st->external_force_point_x(1) = 30;
     st->external_force_point_y(1) = 20;
     st->external_force_point_z(1) = 8;
-    ASSERT_NE(open_window(cmd::kExternalForces, "vek_ext"), nullptr);
+    ASSERT_NE(open_window(cmd::kExternalForces, window_names::kExternalForces), nullptr);
     const float ymax = st->grid_ymax;
     dialogs.expect_message(
         "The External Forces window is open. Close it with Continue or Cancel before mirroring the model.");
@@ -378,7 +431,7 @@ TEST_F(HoldsInTheProgram, MirrorWaitsForTheForcesWindowAndTurnsTheForce) {
     settle();
     EXPECT_EQ(st->external_force_point_y(1), 20.0f);
     EXPECT_EQ(st->grid_ymax, ymax);
-    ASSERT_TRUE(press_continue("vek_ext"));
+    ASSERT_TRUE(press_continue(window_names::kExternalForces));
     EXPECT_FALSE(registry.loaded<vek_ext>());
     ASSERT_TRUE(main->click(cmd::kMirror));
     settle();
@@ -397,14 +450,14 @@ TEST_F(HoldsInTheProgram, MirrorWaitsForTheCrossSectionEditorAndTwiceGivesTheSam
     const float ymax = st->grid_ymax;
     const int n = st->section_point_count(1, 2);
     const float ground_y2 = st->section_point_y(1, 2, 2);
-    ASSERT_NE(open_window(cmd::kCrossSections, "vek_graphic"), nullptr);
+    ASSERT_NE(open_window(cmd::kCrossSections, window_names::kSectionEditor), nullptr);
     dialogs.expect_message(
         "The cross-section editor is open. Close it with Continue or Cancel before mirroring the model.");
     ASSERT_TRUE(main->click(cmd::kMirror));
     settle();
     EXPECT_EQ(dialogs.verify(), "");
     EXPECT_EQ(st->section_point_y(1, 2, 2), ground_y2);
-    ASSERT_TRUE(press_continue("vek_graphic"));
+    ASSERT_TRUE(press_continue(window_names::kSectionEditor));
     EXPECT_EQ(st->section_point_y(1, 2, 2), ground_y2);
 
     ASSERT_TRUE(main->click(cmd::kMirror));
@@ -414,8 +467,8 @@ TEST_F(HoldsInTheProgram, MirrorWaitsForTheCrossSectionEditorAndTwiceGivesTheSam
     ASSERT_TRUE(main->click(cmd::kMirror));
     settle();
     EXPECT_EQ(st->section_point_y(1, 2, 2), ground_y2);
-    ASSERT_NE(open_window(cmd::kSingleEllipsoid, "vek_ellipsoid"), nullptr);
-    ASSERT_TRUE(press_continue("vek_ellipsoid"));
+    ASSERT_NE(open_window(cmd::kSingleEllipsoid, window_names::kSingleEllipsoid), nullptr);
+    ASSERT_TRUE(press_continue(window_names::kSingleEllipsoid));
     EXPECT_EQ(solve(), before);
 }
 
@@ -424,7 +477,7 @@ TEST_F(HoldsInTheProgram, MirrorWaitsForTheCrossSectionEditorAndTwiceGivesTheSam
 // hold, and the editor's Continue writes nothing of the old project into the
 // new one: it is closed with a message.
 TEST_F(HoldsInTheProgram, ACrossSectionEditorKeptByNewWritesNothingIntoTheNewProject) {
-    ASSERT_NE(open_window(cmd::kCrossSections, "vek_graphic"), nullptr);
+    ASSERT_NE(open_window(cmd::kCrossSections, window_names::kSectionEditor), nullptr);
     dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
     ASSERT_TRUE(main->click(cmd::kFileNew));
     settle();
@@ -454,8 +507,8 @@ TEST_F(HoldsInTheProgram, RowWindowsKeptByNewWriteNothingIntoTheNewProject) {
         const char* window;
         Holder holder;
     };
-    for (const Case& c : {Case{cmd::kWedge, "vek_wedg", Holder::WedgePlanes},
-                          Case{cmd::kExternalForces, "vek_ext", Holder::ExternalForces}}) {
+    for (const Case& c : {Case{cmd::kWedge, window_names::kWedgePlanes, Holder::WedgePlanes},
+                          Case{cmd::kExternalForces, window_names::kExternalForces, Holder::ExternalForces}}) {
         SCOPED_TRACE(c.window);
         if (c.holder == Holder::ExternalForces) {
             st->external_force_count = 1;
@@ -491,8 +544,8 @@ TEST_F(HoldsInTheProgram, RowWindowsKeptByNewWriteNothingIntoTheNewProject) {
 // one of the saved and reopened project.
 TEST_F(HoldsInTheProgram, NoOtherSurfaceIsStartedWhileTheEditorBuildsTheSlidingSurface) {
     put_sliding_surface_on_sections();
-    ASSERT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
-    ASSERT_TRUE(press_continue("vek_general"));
+    ASSERT_NE(open_window(cmd::kGeneral, window_names::kGeneralSurface), nullptr);
+    ASSERT_TRUE(press_continue(window_names::kGeneralSurface));
     ASSERT_TRUE(registry.loaded<vek_graphic>());
     ASSERT_TRUE(holds(*st, Holder::SlidingSurfaceEditor));
     const std::string before = project();
@@ -527,13 +580,15 @@ TEST_F(HoldsInTheProgram, ASetUpsContinueWaitsForARunningSolution) {
     const float before = solve();
     for (const char* item : {cmd::kSingleEllipsoid, cmd::kEllipsoidGridSearch}) {
         SCOPED_TRACE(item);
-        QWidget* w = open_window(item, item == cmd::kSingleEllipsoid ? "vek_ellipsoid" : "vek_gridsearch");
+        QWidget* w = open_window(
+            item, item == cmd::kSingleEllipsoid ? window_names::kSingleEllipsoid : window_names::kGridSearchSetup);
         ASSERT_NE(w, nullptr);
         const std::string held = project();
         const float centre = st->ellipsoid_centre_y;
         st->solution_running = kTrue;
         dialogs.expect_message(kRefusedWhileRunning);
-        ASSERT_TRUE(press_continue(item == cmd::kSingleEllipsoid ? "vek_ellipsoid" : "vek_gridsearch"));
+        ASSERT_TRUE(press_continue(item == cmd::kSingleEllipsoid ? window_names::kSingleEllipsoid
+                                                                 : window_names::kGridSearchSetup));
         EXPECT_EQ(dialogs.verify(), "");
         st->solution_running = kFalse;
         EXPECT_EQ(registry.find(w->objectName()), w);
@@ -552,13 +607,13 @@ TEST_F(HoldsInTheProgram, ASetUpsContinueWaitsForARunningSolution) {
 // reopened.
 TEST_F(HoldsInTheProgram, SectionLinesStoredByTheGeneralWindowRebuildTheLayers) {
     put_sliding_surface_on_sections();
-    auto* editor = static_cast<vek_graphic*>(open_window(cmd::kCrossSections, "vek_graphic"));
+    auto* editor = static_cast<vek_graphic*>(open_window(cmd::kCrossSections, window_names::kSectionEditor));
     ASSERT_NE(editor, nullptr);
     const test::LinePoints raised = raise_first_line(*st, *editor);
     ASSERT_EQ(test::line_points(*st, 1), raised);
 
-    ASSERT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
-    ASSERT_TRUE(press_continue("vek_general"));
+    ASSERT_NE(open_window(cmd::kGeneral, window_names::kGeneralSurface), nullptr);
+    ASSERT_TRUE(press_continue(window_names::kGeneralSurface));
     ASSERT_TRUE(registry.loaded<vek_graphic>());
     ASSERT_TRUE(registry.find<vek_graphic>()->click("continue"));
     settle();
@@ -573,7 +628,7 @@ TEST_F(HoldsInTheProgram, SectionLinesStoredByTheGeneralWindowRebuildTheLayers) 
 // and reopened.
 TEST_F(HoldsInTheProgram, ASectionStoredByTheEditorsSectionButtonRebuildsTheLayers) {
     const float opened = solve();
-    auto* editor = static_cast<vek_graphic*>(open_window(cmd::kCrossSections, "vek_graphic"));
+    auto* editor = static_cast<vek_graphic*>(open_window(cmd::kCrossSections, window_names::kSectionEditor));
     ASSERT_NE(editor, nullptr);
     const test::LinePoints raised = raise_first_line(*st, *editor);
     test::mouse_click(static_cast<QPushButton*>(editor->control(xs::kSectionButton)), QPoint(5, 5));
@@ -583,8 +638,8 @@ TEST_F(HoldsInTheProgram, ASectionStoredByTheEditorsSectionButtonRebuildsTheLaye
     EXPECT_NE(shown, opened);
     save_as_and_open_again(dir / "stored.VEK");
     EXPECT_EQ(st->section_point_z(1, 1, 1), raised[0].second);
-    ASSERT_NE(open_window(cmd::kSingleEllipsoid, "vek_ellipsoid"), nullptr);
-    ASSERT_TRUE(press_continue("vek_ellipsoid"));
+    ASSERT_NE(open_window(cmd::kSingleEllipsoid, window_names::kSingleEllipsoid), nullptr);
+    ASSERT_TRUE(press_continue(window_names::kSingleEllipsoid));
     EXPECT_EQ(solve(), shown);
 }
 
@@ -598,7 +653,7 @@ TEST_F(HoldsInTheProgram, MirrorWaitsForTheGeneralSurfaceWindowOnAGridFile) {
     open_copy_of("general-surface.VEK", "general-surface.GRD");
     ASSERT_EQ(st->surface_type, 4);
     ASSERT_EQ(st->surface_input_method(st->surface_count), 1);
-    ASSERT_NE(open_window(cmd::kGeneral, "vek_general"), nullptr);
+    ASSERT_NE(open_window(cmd::kGeneral, window_names::kGeneralSurface), nullptr);
     const std::string before = project();
     const float ground_y = st->section_point_y(1, 2, st->layer_count);
     dialogs.expect_message(
@@ -610,7 +665,7 @@ TEST_F(HoldsInTheProgram, MirrorWaitsForTheGeneralSurfaceWindowOnAGridFile) {
     EXPECT_EQ(st->section_point_y(1, 2, st->layer_count), ground_y);
     EXPECT_EQ(st->sliding_surface_from_grid_file, kTrue);
     // Its Continue keeps the surface read; Mirror then goes through.
-    ASSERT_TRUE(press_continue("vek_general"));
+    ASSERT_TRUE(press_continue(window_names::kGeneralSurface));
     EXPECT_EQ(dialogs.verify(), "");
     EXPECT_FALSE(registry.loaded<vek_general>());
     ASSERT_TRUE(main->click(cmd::kMirror));
@@ -623,7 +678,7 @@ TEST_F(HoldsInTheProgram, MirrorWaitsForTheGeneralSurfaceWindowOnAGridFile) {
 // layer 1's name: its Continue is refused, the window closed with the
 // replaced-project message, and the new project keeps its own names.
 TEST_F(HoldsInTheProgram, ALayerNameTypedInTheOldProjectIsNotWrittenIntoTheNewOne) {
-    auto* w = static_cast<vek_inputm*>(open_window(cmd::kLayerSurfaces, "vek_inputm"));
+    auto* w = static_cast<vek_inputm*>(open_window(cmd::kLayerSurfaces, window_names::kLayerSurfaces));
     ASSERT_NE(w, nullptr);
     test::fill_cell(w->table(), 1, "777");
     dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
@@ -632,7 +687,7 @@ TEST_F(HoldsInTheProgram, ALayerNameTypedInTheOldProjectIsNotWrittenIntoTheNewOn
     ASSERT_EQ(registry.find<vek_inputm>(), w) << "kept as the window loaded last";
     const std::string fresh = project();
     dialogs.expect_message(replaced_hold_message(Holder::LayerSurfaces));
-    ASSERT_TRUE(press_continue("vek_inputm"));
+    ASSERT_TRUE(press_continue(window_names::kLayerSurfaces));
     EXPECT_EQ(dialogs.verify(), "");
     EXPECT_FALSE(registry.loaded<vek_inputm>());
     EXPECT_EQ(project(), fresh);
@@ -652,12 +707,12 @@ TEST_F(HoldsInTheProgram, TheEllipsoidsSetUpIsHeldByOneWindowAtATime) {
         const char* second_item;
         const char* second;
     };
-    for (const Case& c : {Case{cmd::kEllipsoidGridSearch, "vek_gridsearch", Holder::GridSearchSetup,
-                               cmd::kSingleEllipsoid, "vek_ellipsoid"},
-                          Case{cmd::kSingleEllipsoid, "vek_ellipsoid", Holder::SingleEllipsoid,
-                               cmd::kEllipsoidGridSearch, "vek_gridsearch"},
-                          Case{cmd::kEllipsoidAutoSearch, "vek_autosearch", Holder::AutoSearchSetup,
-                               cmd::kEllipsoidGridSearch, "vek_gridsearch"}}) {
+    for (const Case& c : {Case{cmd::kEllipsoidGridSearch, window_names::kGridSearchSetup, Holder::GridSearchSetup,
+                               cmd::kSingleEllipsoid, window_names::kSingleEllipsoid},
+                          Case{cmd::kSingleEllipsoid, window_names::kSingleEllipsoid, Holder::SingleEllipsoid,
+                               cmd::kEllipsoidGridSearch, window_names::kGridSearchSetup},
+                          Case{cmd::kEllipsoidAutoSearch, window_names::kAutoSearchSetup, Holder::AutoSearchSetup,
+                               cmd::kEllipsoidGridSearch, window_names::kGridSearchSetup}}) {
         SCOPED_TRACE(c.first);
         ASSERT_NE(open_window(c.first_item, c.first), nullptr);
         const std::string before = project();
@@ -740,7 +795,9 @@ const char* item_of(ProjectCommand c) {
     return "";
 }
 
-class HoldsProperty : public HoldsInTheProgram, public ::testing::WithParamInterface<ProjectCommand> {
+// The windows the menus open, and a user's ways with them, on the slope
+// opened afresh as often as need be.
+class MenuWindows : public HoldsInTheProgram {
 public:
     void SetUp() override {
         HoldsInTheProgram::SetUp();
@@ -761,8 +818,8 @@ public:
         going_on.file = slope.string();
         ASSERT_TRUE(main->click(cmd::kFileOpen));
         settle();
-        ASSERT_NE(open_window(cmd::kSingleEllipsoid, "vek_ellipsoid"), nullptr);
-        ASSERT_TRUE(press_continue("vek_ellipsoid"));
+        ASSERT_NE(open_window(cmd::kSingleEllipsoid, window_names::kSingleEllipsoid), nullptr);
+        ASSERT_TRUE(press_continue(window_names::kSingleEllipsoid));
         going_on.texts.clear();
     }
 
@@ -806,13 +863,13 @@ public:
     }
 
     // A marker typed into every field the window shows.
-    static void type_marker(QWidget* w) {
+    static void type_marker(QWidget* w, const QString& marker = "777") {
         for (QLineEdit* ed : w->findChildren<QLineEdit*>()) {
             if (!ed->isVisible() || !ed->isEnabled() || ed->isReadOnly()) continue;
             ed->setFocus();
             ed->selectAll();
             test::key_click(ed, Qt::Key_Backspace);
-            for (QChar c : QString("777")) test::key_click(ed, 0, QString(c));
+            for (QChar c : marker) test::key_click(ed, 0, QString(c));
         }
     }
 
@@ -827,12 +884,13 @@ public:
     }
 
     // The item clicked, the window it opened, a marker typed in it.
-    QPointer<QWidget> open_with_marker(const std::string& item, const std::string& window) {
+    QPointer<QWidget> open_with_marker(const std::string& item, const std::string& window,
+                                       const QString& marker = "777") {
         EXPECT_TRUE(main->click(QString::fromStdString(item)));
         settle();
         QWidget* w = registry.find(QString::fromStdString(window));
         EXPECT_NE(w, nullptr) << window;
-        if (w) type_marker(w);
+        if (w) type_marker(w, marker);
         return w;
     }
     // The window's Continue, when that very window is still open.
@@ -840,9 +898,34 @@ public:
         if (w && registry.find(QString::fromStdString(window)) == w) (void)press_continue(window.c_str());
     }
 
+    // Every window closed (as by its close box), the last turn of the event
+    // loop run.
+    void close_every_window() {
+        registry.unload_all_except();
+        settle();
+    }
+
+    // What the window shows: its caption, the text of every field and label
+    // on show, and every option and list as it is set.
+    static std::vector<std::string> shown(QWidget* w) {
+        std::vector<std::string> out{"caption " + w->windowTitle().toStdString()};
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w)) continue;
+            const std::string name = c->objectName().toStdString() + " ";
+            if (auto* ed = qobject_cast<QLineEdit*>(c)) out.push_back(name + ed->text().toStdString());
+            else if (auto* l = qobject_cast<QLabel*>(c)) out.push_back(name + l->text().toStdString());
+            else if (auto* b = qobject_cast<QAbstractButton*>(c); b && b->isCheckable())
+                out.push_back(name + (b->isChecked() ? "set" : "clear"));
+            else if (auto* box = qobject_cast<QComboBox*>(c)) out.push_back(name + box->currentText().toStdString());
+        }
+        return out;
+    }
+
     fs::path slope;
     GoingOnDialogs going_on;
 };
+
+class HoldsProperty : public MenuWindows, public ::testing::WithParamInterface<ProjectCommand> {};
 
 // For each window the menus open (whatever it states it holds), on the slope: a marker
 // typed in it, then the command; then the window used on (its Continue). The
@@ -911,6 +994,295 @@ INSTANTIATE_TEST_SUITE_P(Commands, HoldsProperty,
                              case ProjectCommand::Recent: return std::string("RecentFile");
                              }
                              return std::string();
+                         });
+
+// ---- names: every window the program opens is named in one place ---------------------
+
+// Every window the menus open, the drawings and results the menus show, and
+// every window a new project's chain opens as the user goes on: each is named
+// in model/window_names.h, and what it states it holds agrees with the
+// inventory the refusals use (a window the inventory lists holds something; one
+// it does not, holds nothing).
+TEST_F(MenuWindows, EveryWindowTheProgramOpensIsNamedInOnePlace) {
+    std::set<std::string> seen;
+    const auto check_open = [&] {
+        for (QWidget* w : registry.loaded_windows()) {
+            const std::string name = w->objectName().toStdString();
+            if (!seen.insert(name).second) continue;
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(window_names::is_window_name(name));
+            const WindowHolds* holds = registry.holds_of(w);
+            ASSERT_NE(holds, nullptr);
+            EXPECT_EQ(holder_of_window(name) != nullptr, holds->holds_something());
+            EXPECT_NE(holder_of_window(name) != nullptr, window_holds_nothing(name));
+        }
+    };
+    for (const auto& [item, window] : windows_the_menus_open()) {
+        (void)item;
+        seen.insert(window);
+        EXPECT_TRUE(window_names::is_window_name(window)) << window;
+    }
+    // The drawings, a solution and its report.
+    fresh();
+    for (const char* item :
+         {cmd::kPlan, cmd::kLongitudinalSection, cmd::kLateralSection, cmd::kXray, "Graphics_Isometry_Layer(0)",
+          cmd::kGraphicsOptions, cmd::kSolveSingleTrial, cmd::kPreviewReport}) {
+        SCOPED_TRACE(item);
+        if (!main->click(item)) continue;
+        settle();
+        check_open();
+    }
+    // A new project, each window of its chain continued as it comes.
+    close_every_window();
+    ASSERT_TRUE(main->click(cmd::kFileNew));
+    settle();
+    for (int step = 0; step < 12; ++step) {
+        check_open();
+        const QList<QWidget*> open = registry.loaded_windows();
+        if (open.isEmpty() || !press_continue(open.back()->objectName().toLatin1().constData())) break;
+    }
+    EXPECT_GE(seen.size(), 20u);
+}
+
+// ---- cell tables of a replaced project ----------------------------------------------
+
+// A window with a cell table kept by File > New (as the window loaded last)
+// belongs to the old project: the first key typed into its edit box, click on
+// a cell or option chosen closes it with the replaced-project message, and
+// nothing of it reaches the new project. An option of the interpolation
+// window used to store its code into the new project at once.
+enum class CellAct { Key, Click, Option };
+struct CellCase {
+    const char* item;
+    const char* window;
+    CellAct act;
+    std::string message;
+};
+const std::vector<CellCase>& cell_cases() {
+    static const std::vector<CellCase> kCases = {
+        {cmd::kInterpolation, window_names::kInterpolation, CellAct::Key,
+         project_replaced_message(kInterpolationCaption)},
+        {cmd::kInterpolation, window_names::kInterpolation, CellAct::Option,
+         project_replaced_message(kInterpolationCaption)},
+        {cmd::kTensionCrack, window_names::kTensionCrack, CellAct::Click,
+         project_replaced_message(kTensionCrackCaption)},
+        {cmd::kTensionCrack, window_names::kTensionCrack, CellAct::Option,
+         project_replaced_message(kTensionCrackCaption)},
+        {cmd::kLayerSurfaces, window_names::kLayerSurfaces, CellAct::Key, replaced_hold_message(Holder::LayerSurfaces)},
+        {cmd::kPiezoSurfaces, window_names::kPiezoSurfaces, CellAct::Click,
+         replaced_hold_message(Holder::PiezoSurfaces)},
+        {cmd::kMaterials, window_names::kMaterialEditor, CellAct::Key, kProjectReplacedMessage},
+        {cmd::kExternalForces, window_names::kExternalForces, CellAct::Key,
+         replaced_hold_message(Holder::ExternalForces)},
+    };
+    return kCases;
+}
+
+class CellsOfAReplacedProject : public HoldsInTheProgram, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CellsOfAReplacedProject, AWindowKeptOverFileNewClosesAtItsFirstKeyOrClick) {
+    const CellCase& c = cell_cases()[static_cast<std::size_t>(GetParam())];
+    SCOPED_TRACE(c.window);
+    QWidget* w = open_window(c.item, c.window);
+    ASSERT_NE(w, nullptr);
+    dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
+    ASSERT_TRUE(main->click(cmd::kFileNew));
+    settle();
+    ASSERT_EQ(registry.find(c.window), w) << "kept as the window loaded last";
+    ASSERT_EQ(dialogs.verify(), "");
+    const std::string fresh = project();
+    const int interpolation = st->interpolation_method;
+    const int crack = st->tension_crack_mode;
+    dialogs.expect_message(c.message);
+    CellTable* table = w->findChild<CellTable*>();
+    ASSERT_NE(table, nullptr);
+    switch (c.act) {
+    case CellAct::Key:
+        table->edit_box()->setFocus();
+        test::key_click(table->edit_box(), 0, "7");
+        break;
+    case CellAct::Click: test::mouse_click(table->cell(2), QPoint(4, 4)); break;
+    case CellAct::Option: {
+        auto* options = static_cast<OptionWindow*>(w);
+        const int chosen = options->option(2)->isChecked() ? 3 : 2;
+        options->option(chosen)->click();
+        break;
+    }
+    }
+    settle();
+    EXPECT_EQ(dialogs.verify(), "");
+    EXPECT_EQ(registry.find(c.window), nullptr);
+    EXPECT_EQ(project(), fresh);
+    EXPECT_EQ(st->interpolation_method, interpolation);
+    EXPECT_EQ(st->tension_crack_mode, crack);
+    registry.unload_all_except();
+    settle();
+}
+
+std::string cell_case_name(const ::testing::TestParamInfo<int>& i) {
+    const CellCase& c = cell_cases()[static_cast<std::size_t>(i.param)];
+    const char* act = c.act == CellAct::Key ? "Key" : c.act == CellAct::Click ? "Click" : "Option";
+    return std::string(c.window) + "_" + act;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CellsOfAReplacedProject, ::testing::Range(0, static_cast<int>(cell_cases().size())),
+                         cell_case_name);
+
+// The cross-section positions window kept by File > New (as the window loaded
+// last): its Continue or Delete Section is refused and the window closed with
+// the replaced-project message; the new project keeps its own sections. Its
+// Continue used to check the old positions against the new project's grid
+// (and store them when they fit), its Delete to take a section out of the new
+// project.
+TEST_F(HoldsInTheProgram, ThePositionsWindowKeptOverFileNewStoresNothingInTheNewProject) {
+    for (const char* command : {vek_sections::kContinue, vek_sections::kDelete}) {
+        SCOPED_TRACE(command);
+        QWidget* w = open_window(cmd::kSectionPositions, window_names::kSectionPositions);
+        ASSERT_NE(w, nullptr);
+        dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
+        ASSERT_TRUE(main->click(cmd::kFileNew));
+        settle();
+        ASSERT_EQ(registry.find(window_names::kSectionPositions), w) << "kept as the window loaded last";
+        ASSERT_EQ(dialogs.verify(), "");
+        const std::string fresh = project();
+        const int sections = st->section_count;
+        dialogs.expect_message(replaced_hold_message(Holder::SectionPositions));
+        static_cast<vek_sections*>(w)->item(command)->trigger();
+        settle();
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_EQ(registry.find(window_names::kSectionPositions), nullptr);
+        EXPECT_EQ(st->section_count, sections);
+        EXPECT_EQ(project(), fresh);
+        registry.unload_all_except();
+        settle();
+        open_slope();
+    }
+}
+
+// ---- pairs of windows open at once --------------------------------------------------
+
+// Two windows the menus open, W1 and W2, open at once, both ways round (each
+// parameter is one W1, against every other window as W2): W1 opened and a
+// marker typed in every field, then W2 opened, a marker of its own typed and
+// its Continue pressed; then W1 used on, its Continue pressed. The project is
+// then what a careful user gets doing one after the other (W2 continued, then
+// W1 opened on what W2 stored and continued), or W2's change alone with W1
+// refused or closed naming it: never W1 writing back what it read before W2's
+// change. A W2 that is not opened while W1 is open is refused naming W1.
+//
+// Not run yet (DISABLED_): a window's Continue that goes on along a chain (the
+// composite surfaces, the general surface and the wedge on to the next window)
+// is followed one step only, so the two orders are compared with chains left
+// half-way; the pairs of such windows differ for that reason as well as any
+// other, and have not been told apart yet. Run it with
+// --gtest_also_run_disabled_tests.
+class HoldsPairs : public MenuWindows, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HoldsPairs, DISABLED_TheWindowContinuedLastNeverUndoesTheOther) {
+    const auto found = windows_the_menus_open();
+    const std::size_t first = static_cast<std::size_t>(GetParam());
+    if (first >= found.size()) GTEST_SKIP() << "the menus open " << found.size() << " windows";
+    const auto& [item1, window1] = found[first];
+    int pairs = 0;
+    for (const auto& [item2, window2] : found) {
+        if (window2 == window1) continue;
+        SCOPED_TRACE(item1 + " -> " + window1 + ", then " + item2 + " -> " + window2);
+        // One after the other.
+        fresh();
+        go_on_with(open_with_marker(item2, window2, "772"), window2);
+        close_every_window();
+        const std::string second_alone = project();
+        go_on_with(open_with_marker(item1, window1, "771"), window1);
+        close_every_window();
+        const std::string one_after_other = project();
+
+        // Both at once.
+        fresh();
+        const QPointer<QWidget> w1 = open_with_marker(item1, window1, "771");
+        ASSERT_FALSE(w1.isNull());
+        const std::string before = project();
+        going_on.texts.clear();
+        ASSERT_TRUE(main->click(QString::fromStdString(item2)));
+        settle();
+        QWidget* w2 = registry.find(QString::fromStdString(window2));
+        if (!w2) {
+            EXPECT_TRUE(refusal_named(window1)) << "W2 not opened, and no message named W1";
+            EXPECT_EQ(project(), before);
+            continue;
+        }
+        ++pairs;
+        type_marker(w2, "772");
+        go_on_with(w2, window2);
+        const bool w1_open = w1 && registry.find(QString::fromStdString(window1)) == w1;
+        going_on.texts.clear();
+        go_on_with(w1, window1);
+        close_every_window();
+        const std::string both = project();
+        if (both == one_after_other) continue;
+        // W1 stored nothing: the project is W2's change alone, and W1 was
+        // refused naming it, or was closed before the user came back to it.
+        EXPECT_EQ(both, second_alone) << "W1 wrote back what it read before W2's change";
+        if (w1_open) EXPECT_TRUE(refusal_named(window1)) << "W1 stored nothing, and no message named it";
+    }
+    RecordProperty("pairs", pairs);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstWindow, HoldsPairs, ::testing::Range(0, 24));
+
+// ---- a window opened again from its menu --------------------------------------------
+
+// For each window the menus open: opened with a marker typed in every field,
+// then the command (File > New, Open, a recent file); then its menu item
+// again. The window shown shows the project as it is now: as the same item
+// shows it on what the command alone made.
+class HoldsReopen : public MenuWindows, public ::testing::WithParamInterface<ProjectCommand> {};
+
+TEST_P(HoldsReopen, AWindowOpenedAgainFromItsMenuShowsTheProjectAsItIsNow) {
+    const ProjectCommand command = GetParam();
+    const auto found = windows_the_menus_open();
+    EXPECT_GE(found.size(), 12u);
+    if (command == ProjectCommand::Recent) {
+        fresh();
+        if (!main->item("FileName(0)")->isEnabled()) GTEST_SKIP() << "no recent file";
+    }
+    int reopened = 0;
+    for (const auto& [item, window] : found) {
+        SCOPED_TRACE(item + " -> " + window);
+        fresh();
+        ASSERT_TRUE(main->click(item_of(command)));
+        settle();
+        if (!main->click(QString::fromStdString(item))) continue;  // not offered on what the command made
+        settle();
+        QWidget* alone = registry.find(QString::fromStdString(window));
+        if (!alone) continue;
+        // A window that holds nothing of the project shows the user's own
+        // settings (how the drawings look), which no command replaces.
+        if (!registry.holds_of(alone) || !registry.holds_of(alone)->holds_something()) continue;
+        const std::vector<std::string> expected = shown(alone);
+
+        fresh();
+        const QPointer<QWidget> w = open_with_marker(item, window);
+        ASSERT_TRUE(main->click(item_of(command)));
+        settle();
+        ASSERT_TRUE(main->click(QString::fromStdString(item)));
+        settle();
+        QWidget* again = registry.find(QString::fromStdString(window));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(shown(again), expected);
+        ++reopened;
+    }
+    EXPECT_GE(reopened, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, HoldsReopen,
+                         ::testing::Values(ProjectCommand::New, ProjectCommand::Open, ProjectCommand::Recent),
+                         [](const ::testing::TestParamInfo<ProjectCommand>& i) {
+                             switch (i.param) {
+                             case ProjectCommand::New: return std::string("New");
+                             case ProjectCommand::Open: return std::string("Open");
+                             case ProjectCommand::Recent: return std::string("RecentFile");
+                             default: return std::string("Mirror");
+                             }
                          });
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "model/project_codes.h"
 #include "model/project_revision.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/image_canvas.h"
 #include "platform/ui/printer_canvas.h"
@@ -209,7 +210,7 @@ TEST(ReportChooser, MissingGraphicClosesTheChooserWithItsMessage) {
     EXPECT_FALSE(windows.chooser()->option(4)->isEnabled());
     EXPECT_TRUE(windows.chooser()->option(1)->isChecked());
     // The graphic chosen closed before Continue.
-    p.views.unload_window("vek_pic3");
+    p.views.unload_window(window_names::kIsometry);
     windows.chooser()->command1()->click();
     settle();
     EXPECT_EQ(windows.chooser(), nullptr);
@@ -508,7 +509,7 @@ TEST(ReportWithProgramWindows, GraphicsAndTheSolutionAreFoundWithoutMakingWindow
     EXPECT_TRUE(views.window_loaded(ViewWindow::PicSol));
     EXPECT_FALSE(views.window_visible(ViewWindow::PicSol));
     EXPECT_FALSE(report_solution_shown(*st));
-    views.unload_window("vek_picsol");
+    views.unload_window(window_names::kSolution);
     settle();
     EXPECT_FALSE(views.window_loaded(ViewWindow::PicSol));
     EXPECT_EQ(find_report_graphic(*st, ReportGraphic::ActiveColumns), std::nullopt);

@@ -26,6 +26,7 @@
 #include "editors/ui/vek_mat.h"
 #include "model/data_file.h"
 #include "model/project_revision.h"
+#include "model/window_names.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "render/ui/vek_cols.h"
@@ -64,8 +65,8 @@ protected:
     void SetUp() override {
         test::ExamplesProgramFixture::SetUp();
         st->services.clock = &clock;
-        main->set_window_opener("vek_gridsearch", [this] { open_grid_search_window(*st); });
-        main->set_window_opener("vek_autosearch", [this] { open_auto_search_window(*st); });
+        main->set_window_opener(window_names::kGridSearchSetup, [this] { open_grid_search_window(*st); });
+        main->set_window_opener(window_names::kAutoSearchSetup, [this] { open_auto_search_window(*st); });
         reports = std::make_unique<ReportWindows>(*st, main.get());
         reports->install(*main);
         searches = std::make_unique<SearchWindows>(*st);
@@ -318,7 +319,7 @@ TEST_F(ResultsOfTheProject, FileNewKeepsNoResultOfTheProjectDiscarded) {
     ASSERT_TRUE(main->click("file_new"));
     settle();
     // The control parameters window of the new project, cancelled.
-    if (QWidget* control = registry.find("vek_control")) registry.unload(control);
+    if (QWidget* control = registry.find(window_names::kControlParameters)) registry.unload(control);
     settle();
     expect_nothing_on_show("File > New");
 }
@@ -338,12 +339,17 @@ protected:
             {"Mirror", [](EachChange& t) { t.mirror(); }},
             {"materials Continue", [](EachChange& t) { t.material_cell(2, 3, "12"); }},
             {"layer surfaces Continue",
-             [](EachChange& t) { t.continue_window("layersurfaces", "vek_inputm", SurfaceWindow::kContinue); }},
+             [](EachChange& t) {
+                 t.continue_window("layersurfaces", window_names::kLayerSurfaces, SurfaceWindow::kContinue);
+             }},
             {"piezometric surfaces Continue",
-             [](EachChange& t) { t.continue_window("piezometric_surfaces", "vek_piezom", SurfaceWindow::kContinue); }},
+             [](EachChange& t) {
+                 t.continue_window("piezometric_surfaces", window_names::kPiezoSurfaces, SurfaceWindow::kContinue);
+             }},
             {"sliding surface withdrawn",
              [](EachChange& t) {
-                 t.continue_window("Edit_Sliding_surface_general", "vek_general", SurfaceWindow::kCancel);
+                 t.continue_window("Edit_Sliding_surface_general", window_names::kGeneralSurface,
+                                   SurfaceWindow::kCancel);
              }},
             {"method", [](EachChange& t) { t.choose_method(kMethodBishop); }},
         };

@@ -25,6 +25,7 @@
 #include "editors/ui/cell_table.h"
 #include "editors/ui/surface_windows.h"
 #include "model/help_topics.h"
+#include "model/window_names.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"
 #include "platform/pointer.h"
@@ -119,9 +120,9 @@ TEST_F(ShownResults, ClosingASurfaceWindowLeavesTheSlidingSurfaceOnShow) {
 
         ASSERT_TRUE(main->click(c.item));
         settle();
-        QWidget* w = registry.find(c.item == std::string("layersurfaces")          ? "vek_inputm"
-                                   : c.item == std::string("piezometric_surfaces") ? "vek_piezom"
-                                                                                   : "vek_sections");
+        QWidget* w = registry.find(c.item == std::string("layersurfaces")          ? window_names::kLayerSurfaces
+                                   : c.item == std::string("piezometric_surfaces") ? window_names::kPiezoSurfaces
+                                                                                   : window_names::kSectionPositions);
         ASSERT_TRUE(w);
         const QString name = w->objectName();
         if (*c.close) click_menu(w, c.close);
@@ -314,20 +315,20 @@ TEST_F(ShownResults, AWindowClosedHandsTheFrontToTheOneActiveBefore) {
     };
     ASSERT_TRUE(main->click("Edit_material_properties"));
     settle();
-    QWidget* materials = registry.find("VEK_MAT");
+    QWidget* materials = registry.find(window_names::kMaterialEditor);
     ASSERT_TRUE(materials);
     QWidget* materials_frame = registry.frame_of(materials);
     for (const char* close : {SurfaceWindow::kContinue, SurfaceWindow::kCancel, ""}) {
         SCOPED_TRACE(*close ? close : "close box");
         ASSERT_TRUE(main->click("layersurfaces"));
         settle();
-        QWidget* layers = registry.find("vek_inputm");
+        QWidget* layers = registry.find(window_names::kLayerSurfaces);
         ASSERT_TRUE(layers);
         ASSERT_EQ(area->activeSubWindow(), registry.frame_of(layers));
         if (*close) click_menu(layers, close);
         else registry.frame_of(layers)->close();
         settle();
-        ASSERT_FALSE(registry.find("vek_inputm"));
+        ASSERT_FALSE(registry.find(window_names::kLayerSurfaces));
         EXPECT_EQ(area->activeSubWindow(), materials_frame);
         EXPECT_EQ(front(), materials_frame);
     }

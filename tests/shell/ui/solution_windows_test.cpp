@@ -29,6 +29,7 @@
 #include "model/main_window_port.h"
 #include "model/project_codes.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/picture_widget.h"
@@ -379,7 +380,7 @@ TEST_F(SolutionWindowsTest, AListShownAgainIsReadAgain) {
     ASSERT_NE(results->errors(), nullptr);
     EXPECT_EQ(results->errors()->windowTitle().toStdString(), " 1 warnings and errors issued for this trial surface");
     EXPECT_EQ(results->errors()->table().cell(1, 1)->text().toStdString(), "SECOND SURFACE");
-    EXPECT_EQ(registry.loaded_names().count("vek_errors"), 1);
+    EXPECT_EQ(registry.loaded_names().count(window_names::kErrors), 1);
 }
 
 // ---- the solution printout -------------------------------------------------------
@@ -478,7 +479,7 @@ TEST_F(SolutionWindowsTest, PrintoutBroughtToFrontIsMadeHiddenWhenNotLoaded) {
     results->bring_solution_printout_to_front();
     ASSERT_NE(results->printout(), nullptr);
     EXPECT_FALSE(results->printout()->isVisible());
-    EXPECT_TRUE(registry.loaded_names().contains("vek_solprintout"));
+    EXPECT_TRUE(registry.loaded_names().contains(window_names::kSolutionPrintout));
 }
 
 // ---- the cell table's clones -----------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "analysis/column_fixture.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "render/view_port.h"
 #include "shell/ui/vek_amain.h"
 
@@ -60,7 +61,9 @@ TEST_P(SurfaceSetupItem, SetsTheProjectThenOpensItsWindow) {
     {
         vek_AMain main(*st);
         Seen seen;
-        for (const char* w : {"vek_ellipsoid", "vek_gridsearch", "vek_autosearch", "vek_wedg", "vek_general"})
+        for (const char* w :
+             {window_names::kSingleEllipsoid, window_names::kGridSearchSetup, window_names::kAutoSearchSetup,
+              window_names::kWedgePlanes, window_names::kGeneralSurface})
             main.set_window_opener(w, [&, w] {
                 seen.window = w;
                 seen.pending_action = st->pending_action;
@@ -93,16 +96,18 @@ TEST_P(SurfaceSetupItem, SetsTheProjectThenOpensItsWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Items, SurfaceSetupItem,
     ::testing::Values(
-        SetupCase{"Edit_Sliding_surface_ellipsoid", "vek_ellipsoid", true, 0, kFalse, 3, "ELLIPSOIDAL SURFACE"},
-        SetupCase{"Solve_grid_search", "vek_gridsearch", true, 0, kFalse, 9, "ELLIPSOIDAL GRID-SEARCH"},
-        SetupCase{"Solve_auto_search", "vek_autosearch", true, 0, kFalse, 9, "ELLIPSOIDAL AUTO-SEARCH"},
-        SetupCase{"Edit_Sliding_surface_wedge", "vek_wedg", false, 0, kFalse, 9, "BEFORE"},
-        SetupCase{"Edit_Sliding_surface_general", "vek_general", false, 7, kFalse, 9, "BEFORE"},
+        SetupCase{"Edit_Sliding_surface_ellipsoid", window_names::kSingleEllipsoid, true, 0, kFalse, 3,
+                  "ELLIPSOIDAL SURFACE"},
+        SetupCase{"Solve_grid_search", window_names::kGridSearchSetup, true, 0, kFalse, 9, "ELLIPSOIDAL GRID-SEARCH"},
+        SetupCase{"Solve_auto_search", window_names::kAutoSearchSetup, true, 0, kFalse, 9, "ELLIPSOIDAL AUTO-SEARCH"},
+        SetupCase{"Edit_Sliding_surface_wedge", window_names::kWedgePlanes, false, 0, kFalse, 9, "BEFORE"},
+        SetupCase{"Edit_Sliding_surface_general", window_names::kGeneralSurface, false, 7, kFalse, 9, "BEFORE"},
         // The composite surface keeps the scale of the picture.
-        SetupCase{"Edit_Sliding_surface_composite", "vek_ellipsoid", true, 3, kTrue, 9, "COMPOSITE SURFACE"},
-        SetupCase{"Solve_grid_search_comp", "vek_gridsearch", true, 5, kFalse, 9, "BEFORE"},
-        SetupCase{"Solve_auto_search_comp", "vek_autosearch", true, 6, kFalse, 9, "BEFORE"},
-        SetupCase{"Edit_Sliding_surface_comp_general", "vek_general", false, 4, kFalse, 9, "BEFORE"}),
+        SetupCase{"Edit_Sliding_surface_composite", window_names::kSingleEllipsoid, true, 3, kTrue, 9,
+                  "COMPOSITE SURFACE"},
+        SetupCase{"Solve_grid_search_comp", window_names::kGridSearchSetup, true, 5, kFalse, 9, "BEFORE"},
+        SetupCase{"Solve_auto_search_comp", window_names::kAutoSearchSetup, true, 6, kFalse, 9, "BEFORE"},
+        SetupCase{"Edit_Sliding_surface_comp_general", window_names::kGeneralSurface, false, 4, kFalse, 9, "BEFORE"}),
     [](const auto& info) { return std::string(info.param.item); });
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "model/main_window_port.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "shell/start_actions.h"
 #include "shell/ui/startup_windows.h"
 #include "shell/ui/title_artwork.h"
@@ -73,7 +74,7 @@ protected:
     void TearDown() override {
         windows.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "VEK_Title" || w->objectName() == "vek_start") w->close();
+            if (w->objectName() == window_names::kTitle || w->objectName() == window_names::kStart) w->close();
         settle();
     }
 
@@ -101,13 +102,13 @@ TEST_F(StartupTest, TitleShownOnTheFirstActivationOnly) {
 
     windows->main_window_activated();  // again, e.g. after a dialog closed
     settle();
-    EXPECT_EQ(windows_named("VEK_Title"), 1);
+    EXPECT_EQ(windows_named(window_names::kTitle), 1);
 
     key_click(windows->title(), Qt::Key_Space, " ");
     settle();
     windows->main_window_activated();
     settle();
-    EXPECT_EQ(windows_named("VEK_Title"), 0);
+    EXPECT_EQ(windows_named(window_names::kTitle), 0);
     EXPECT_EQ(windows->title(), nullptr);
 }
 
@@ -212,10 +213,10 @@ TEST_P(TitleDismissed, OpensTheStartWindow) {
     }
     settle();
     EXPECT_EQ(windows->title(), nullptr);
-    EXPECT_EQ(windows_named("VEK_Title"), 0);
+    EXPECT_EQ(windows_named(window_names::kTitle), 0);
     ASSERT_NE(windows->start(), nullptr);
     EXPECT_TRUE(windows->start()->isVisible());
-    EXPECT_EQ(windows_named("vek_start"), 1);
+    EXPECT_EQ(windows_named(window_names::kStart), 1);
     // Nothing is asked of the main window yet.
     EXPECT_EQ(actions.new_project_calls + actions.open_calls + actions.other_calls, 0);
 }
@@ -244,7 +245,7 @@ TEST_F(StartupTest, KeyAndClickTogetherOpenOneStartWindow) {
     key_click(title, Qt::Key_A, "a");
     mouse_click(title->image1(), QPoint(60, 500));
     settle();
-    EXPECT_EQ(windows_named("vek_start"), 1);
+    EXPECT_EQ(windows_named(window_names::kStart), 1);
 }
 
 TEST_F(StartupTest, StartWindowLayout) {
@@ -273,7 +274,7 @@ TEST_F(StartupTest, StartWindowLayout) {
         EXPECT_DOUBLE_EQ(b.button->font().pointSizeF(), 9.75);
     }
     EXPECT_EQ(start->command3()->toolTip(), "Enable Menu");
-    test::keep_screenshot(start->grab(), "vek_start");
+    test::keep_screenshot(start->grab(), window_names::kStart);
 }
 
 struct ButtonCase {
@@ -299,7 +300,7 @@ TEST_P(StartButton, UnloadsTheWindowThenActs) {
     }
     settle();
     EXPECT_EQ(windows->start(), nullptr);
-    EXPECT_EQ(windows_named("vek_start"), 0);
+    EXPECT_EQ(windows_named(window_names::kStart), 0);
     EXPECT_EQ(actions.new_project_calls, c.new_project);
     EXPECT_EQ(actions.open_calls, c.open);
     EXPECT_EQ(actions.other_calls, c.other);
@@ -309,7 +310,7 @@ TEST_P(StartButton, UnloadsTheWindowThenActs) {
     }
     // Only the main window is left, its data menus as start-up left them.
     EXPECT_FALSE(main_port.data_menus_enabled);
-    EXPECT_EQ(windows_named("VEK_Title"), 0);
+    EXPECT_EQ(windows_named(window_names::kTitle), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, StartButton,

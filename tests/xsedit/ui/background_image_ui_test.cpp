@@ -30,6 +30,7 @@
 
 #include "editors/ui/cell_table.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/numtext.h"
 #include "platform/ui/picture_file.h"
 #include "render/view_port.h"
@@ -378,7 +379,7 @@ protected:
         test::EditorProject project;
         st = std::move(project.st);
         start_program();
-        main->set_window_opener("vek_graphic", [this] { open_cross_section_editor(*st); });
+        main->set_window_opener(window_names::kSectionEditor, [this] { open_cross_section_editor(*st); });
         main->set_data_menus_enabled(true);
         show_program(1024, 768);
         scan = (dir / "section.bmp").string();

@@ -26,6 +26,7 @@
 #include "model/reset.h"
 #include "model/state.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "params/control_parameters.h"
 #include "params/ui/param_windows.h"
 #include "params/ui/surface_param_windows.h"
@@ -75,7 +76,7 @@ protected:
         set_default_data(*st);
         start_program();
         install_editor_windows(*st, *main);
-        main->set_window_opener("vek_graphic", [this] { open_cross_section_editor(*st); });
+        main->set_window_opener(window_names::kSectionEditor, [this] { open_cross_section_editor(*st); });
         show_program(1100, 800);
     }
 
@@ -157,7 +158,7 @@ protected:
         st->sliding_surface_defined = kTrue;
         st->edit_sliding_surface_only = kTrue;
         st->current_section = 1;
-        if (!main->show_data_window("vek_graphic")) return nullptr;
+        if (!main->show_data_window(window_names::kSectionEditor)) return nullptr;
         settle();
         return editor();
     }

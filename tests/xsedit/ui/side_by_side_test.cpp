@@ -19,6 +19,7 @@
 #include "model/project_holds.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "shell/ui/editor_windows.h"
 #include "support/program_fixture.h"
 #include "support/table_input.h"
@@ -47,7 +48,7 @@ protected:
         set_default_data(*st);
         start_program();
         install_editor_windows(*st, *main);
-        main->set_window_opener("vek_graphic", [this] { open_cross_section_editor(*st); });
+        main->set_window_opener(window_names::kSectionEditor, [this] { open_cross_section_editor(*st); });
         show_program(1100, 800);
         open_project();
     }

@@ -26,6 +26,7 @@
 #include "model/data_file.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/canvas.h"
 #include "platform/pointer.h"
 #include "render/ui/program_views.h"
@@ -157,7 +158,7 @@ protected:
         start_program();
         st->services.pointer = &pointer;
         st->services.dialogs = &messages;
-        main->set_window_opener("vek_graphic", [this] { open_cross_section_editor(*st); });
+        main->set_window_opener(window_names::kSectionEditor, [this] { open_cross_section_editor(*st); });
         main->set_data_menus_enabled(true);
         main->set_caption(main_caption("PLAN, COLUMN ASSEMBLY"));
         show_program(1024, 768);
