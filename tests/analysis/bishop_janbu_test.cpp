@@ -14,6 +14,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "column_fixture.h"
+#include "model/project_codes.h"
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
 #include "slope_fixtures.h"
@@ -105,12 +106,12 @@ TEST_P(BishopFredlundKrahn, MatchesSlicesAndPublishedValue) {
     solve_bishop_janbu(*st);
 
     CircleProblem p{fk_ground, 50, 90, 80, 600, 20 * kPi / 180, 120, k.ru};
-    const double reference = slice_factor(p, k.method == 2);
+    const double reference = slice_factor(p, k.method == kAnalysisJanbu);
     EXPECT_NEAR(st->factor_of_safety, reference, 0.005 * reference) << "slices " << reference;
     if (k.published > 0) {
         EXPECT_NEAR(st->factor_of_safety, k.published, 0.01 * k.published);
     }
-    if (k.method == 2) {
+    if (k.method == kAnalysisJanbu) {
         EXPECT_EQ(st->factor_of_safety, st->janbu_factor_of_safety);
     } else {
         EXPECT_EQ(st->janbu_factor_of_safety, 1.0f);
@@ -234,7 +235,7 @@ TEST_P(BishopPhiZeroLoads, MatchHandFormula) {
         if (j == 121) middle = static_cast<int>(w.size()) - 1;  // y = 60
     }
     double expected = resisting / driving;
-    if (k.method == 2) {
+    if (k.method == kAnalysisJanbu) {
         // F (D0 - K / F) = N: F = (N + K) / D0, N = sum c b, K = sum c b tan^2 a,
         // D0 = sum W tan a + kh sum W + T.
         double num = 0, tan2 = 0, den = kh * weight + k.crack;

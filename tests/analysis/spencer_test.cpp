@@ -198,7 +198,8 @@ class SpencerFredlundKrahn : public ::testing::TestWithParam<FkCase> {};
 TEST_P(SpencerFredlundKrahn, MatchesTheIndependentSolutionAndThePublishedValue) {
     const FkCase& k = GetParam();
     auto st = fredlund_krahn(k.ru, k.method);
-    const RefSolution ref = solve_reference(reference_of(*st, 1, 120, 600, 20, k.ru, k.method == 4));
+    const RefSolution ref =
+        solve_reference(reference_of(*st, 1, 120, 600, 20, k.ru, k.method == kAnalysisMorgensternPrice));
     ASSERT_TRUE(std::isfinite(ref.fs) && std::isfinite(ref.lambda));
     st->show_solution = kTrue;
     solve_spencer_morgenstern_price(*st);

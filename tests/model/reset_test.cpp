@@ -336,13 +336,13 @@ TEST(Reset, ClearsEveryProjectValueWithinTheOldCounts) {
 // (friction angle 90) or a water material must not leave its values in the
 // record for the next project.
 TEST(Reset, ClearsEveryStrengthValueWhateverTheType) {
-    for (std::int16_t type = 1; type <= 5; ++type) {
+    for (std::int16_t type = kCoulomb; type <= kWater; ++type) {
         SCOPED_TRACE("material type " + std::to_string(type));
         auto st = started();
         fill_project(*st);
         for (int m = 1; m <= 5; ++m) {
             st->material_type(m) = type;
-            if (type == 4) st->material_friction_angle(m) = 90;
+            if (type == kHardLayer) st->material_friction_angle(m) = 90;
         }
         clear_data_set(*st);
         for (int m = 1; m <= 5; ++m) {
