@@ -15,6 +15,7 @@
 #include "analysis/solution_port.h"
 #include "column_fixture.h"
 #include "model/project_codes.h"
+#include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
 #include "slope_fixtures.h"
@@ -190,7 +191,7 @@ TEST(BishopPhiZero, CircleIsResistingOverDrivingMoment) {
     std::snprintf(text, sizeof text, "    Interim F. of S. = %.2f", resisting / driving);
     EXPECT_EQ(rec.window.printed[0][2], text);
     EXPECT_EQ(rec.window.calls.front(), "clear_solution_window");
-    EXPECT_EQ(st->view_code, 4);
+    EXPECT_EQ(st->view_code, kViewSolutionPlot);
     EXPECT_EQ(st->show_solution, kFalse);
 }
 
@@ -270,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Circle, BishopPhiZeroLoads,
 // sigma = (W - tau l sin a / F) / (l cos a), l = b / cos a.
 TEST(BishopNonLinear, StrengthTakenAtTheBaseNormalStress) {
     auto st = fredlund_krahn_project(0.0f, 1);
-    st->material_type(1) = 3;
+    st->material_type(1) = kNonLinear;
     st->material_coefficient_a(1) = 0.6f;
     st->material_coefficient_b(1) = 0.7f;
     st->material_uniaxial_strength(1) = 5000;
@@ -530,7 +531,7 @@ TEST_P(BishopWaysOut, ClearShowSolutionAndLeaveZeroOnFailure) {
     Recorded rec;
     rec.attach(*st);
     rec.pointer.show_busy();
-    st->view_code = 4;
+    st->view_code = kViewSolutionPlot;
     st->show_solution = kTrue;
     w.setup(*st, rec);
     solve_bishop_janbu(*st);
@@ -683,7 +684,7 @@ TEST(BishopDrawing, ActiveColumnsInTheirColours) {
     // A water base layer takes the water colour; one row draws boxes a
     // twentieth of the window's scale height wide across X.
     rec.window.boxes.clear();
-    st->material_type(1) = 5;
+    st->material_type(1) = kWater;
     st->show_solution = kTrue;
     solve_bishop_janbu(*st);
     ASSERT_EQ(rec.window.boxes.size(), 3u);

@@ -1125,10 +1125,10 @@ TEST(ParallelSearch, ProjectsOfEveryKindGiveWhatOneThreadGives) {
          }},
         {"anisotropic and non-linear strengths",
          [](State& st) {
-             st.material_type(2) = 2;  // anisotropic
+             st.material_type(2) = kAnisotropic;  // anisotropic
              st.material_cohesion_vertical(2) = 6;
              st.material_friction_angle_vertical(2) = 26;
-             st.material_type(3) = 3;  // non-linear
+             st.material_type(3) = kNonLinear;  // non-linear
              st.material_coefficient_a(3) = 0.6f;
              st.material_coefficient_b(3) = 0.7f;
              st.material_uniaxial_strength(3) = 900;
