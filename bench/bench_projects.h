@@ -10,6 +10,16 @@
 #include "model/state.h"
 #include "platform/canvas.h"
 
+// The identity check (tests/bit_identity) compiles these projects against older
+// trees too, some from before the codes had names.
+#if __has_include("model/project_codes.h")
+#include "model/project_codes.h"
+#else
+namespace vek {
+inline constexpr std::int16_t kSurfaceEllipsoid = 1;
+}  // namespace vek
+#endif
+
 namespace vek::bench {
 
 class CountingBackend final : public CanvasBackend {
@@ -113,7 +123,7 @@ inline std::unique_ptr<State> sloped_sphere_project(int rows, int cols, std::int
     st->trial_centre_z = 71;
     st->trial_radius = 48;
     st->trial_aspect_ratio = 1.0f;
-    st->surface_type = 1;  // a single ellipsoid (a number: the identity check builds older trees too)
+    st->surface_type = kSurfaceEllipsoid;
     clear_sliding_surface(*st);
     build_ellipsoid_surface(*st);
     return st;

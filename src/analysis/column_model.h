@@ -23,6 +23,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/project_codes.h"
+
 namespace vek {
 
 // Sets v to +0 unless its bits are all zero already (a read of a page never
@@ -55,12 +57,7 @@ void clear_stretch(T* v, int first, int last) {
 
 struct State;
 
-// Strength types of material_type.
-inline constexpr std::int16_t kCoulomb = 1;
-inline constexpr std::int16_t kAnisotropic = 2;
-inline constexpr std::int16_t kNonLinear = 3;
-inline constexpr std::int16_t kHardLayer = 4;
-inline constexpr std::int16_t kWater = 5;
+// Strength types of material_type: kCoulomb .. kWater (model/project_codes.h).
 
 // The points where the solvers use the model differently.
 struct ColumnModelVariant {

@@ -175,7 +175,7 @@ bool open_project_for_command(State& st, const std::string& file, std::int16_t m
         // the project cannot be solved as it stands.
         bool unread = false;
         for (int k = 1; k <= st.surface_count && k <= st.surface_grd_unread.upper(); ++k) {
-            if (st.surface_input_method(k) != 1 || st.surface_grd_unread(k) == kFalse) continue;
+            if (st.surface_input_method(k) != kInputGridFile || st.surface_grd_unread(k) == kFalse) continue;
             err << tool << ": " << file << ": " << surface_heading(st, k) << ": the grid file "
                 << st.surface_grd_file(k) << " could not be read\n";
             unread = true;
@@ -247,7 +247,7 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
             compute_rotation_axis(*st);
         } else if (args.surface_from_file) {
             const int method = st->surface_input_method(st->surface_count);
-            if (method != 0 && method != 1) {
+            if (method != kInputCrossSections && method != kInputGridFile) {
                 err << "vek-solve: " << args.file
                     << ": the sliding surface is defined neither by cross-sections nor by a grid file\n";
                 return 2;

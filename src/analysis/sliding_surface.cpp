@@ -581,7 +581,7 @@ void reset_force_results(State& st) {
 void rebuild_surfaces_keeping_sliding_surface(State& st) {
     rebuild_all_surfaces(st);
     if (st.sliding_surface_defined == kFalse || !grid_ready(st)) return;
-    const bool from_sections = st.surface_input_method(st.surface_count) == 0;
+    const bool from_sections = st.surface_input_method(st.surface_count) == kInputCrossSections;
     const bool general = is_general_surface(st.surface_type);
     // The rebuild leaves a surface read from its grid file as it was.
     if (general && (!from_sections || st.sliding_surface_from_grid_file != kFalse)) return;

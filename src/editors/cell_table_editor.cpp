@@ -352,11 +352,11 @@ void CellTableEditor::move() { settle(false); }
 
 void CellTableEditor::settle(bool scrolled) {
     in_move_ = true;
-    // 1. The edited cell's text into the working copy.
+    // The edited cell's text into the working copy.
     apply_commit(true);
-    // 2. The field within the grid, no wrap.
+    // The field within the grid, no wrap.
     field_ = std::clamp(field_, 1, std::max(config_.fields, 1));
-    // 3. The item: scrolls at the edges of the view.
+    // The item: scrolls at the edges of the view.
     const int visible = std::max(config_.visible_items, 1);
     if (vis_ < 1) {
         vis_ = 1;
@@ -388,10 +388,11 @@ void CellTableEditor::settle(bool scrolled) {
             }
         }
     }
-    // 4.
+    // The cells shown again when the view scrolled or an item changed.
     if (refresh_needed_) refresh();
     in_move_ = false;
-    // 5, 6. The edit box on the new current cell; the add question.
+    // The edit box on the new current cell; the question whether to add an
+    // item when the cursor came to the place after the last.
     lay_edit_box();
     if (current_item() == item_count() + 1 && !suppress_question_ && !stayed) maybe_add();
     suppress_question_ = false;

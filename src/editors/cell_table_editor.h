@@ -366,7 +366,6 @@ public:
     int first_item() const { return first_; }
     int cursor_row() const;     // screen row 1..screen_rows()
     int cursor_column() const;  // screen column 1..screen_columns()
-    int cursor_visible_index() const { return vis_; }
     int cursor_field() const { return field_; }
     int current_item() const { return first_ + vis_ - 1; }
     int current_cell() const { return current_cell_; }  // 0 before the first move

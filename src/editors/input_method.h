@@ -7,14 +7,16 @@
 #include <array>
 #include <string>
 
+#include "model/project_codes.h"
+
 namespace vek {
 
 struct State;
 
 namespace input_method {
-inline constexpr int kCrossSections = 0;
-inline constexpr int kGridFile = 1;
-inline constexpr int kConstantDepth = 2;
+inline constexpr int kCrossSections = kInputCrossSections;
+inline constexpr int kGridFile = kInputGridFile;
+inline constexpr int kConstantDepth = kInputConstantDepth;
 // The method list's items; the list index is the method's code.
 inline constexpr std::array<const char*, 3> kMethodTexts = {"Cross-section based ", "Elevation grid .GRD file ",
                                                             "At constant depth"};

@@ -172,7 +172,7 @@ void MaterialEditor::load() {
         texts_.push_back(load_item(st_, m));
         origin_.push_back(m);
         // A material without a type is a Coulomb material.
-        types_.push_back(st_.material_type(m) == 0 ? std::int16_t{kCoulomb} : st_.material_type(m));
+        types_.push_back(st_.material_type(m) == kMaterialNotChosen ? kCoulomb : st_.material_type(m));
     }
     // Every material of the project can be reached.
     table_.config().max_items = std::max(kMaterialReachableItems, count);

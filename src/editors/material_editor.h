@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "editors/cell_table_editor.h"
+#include "model/project_codes.h"
 #include "model/project_holds.h"
 
 namespace vek {
@@ -47,14 +48,7 @@ enum MaterialRow : int {
     kRowCoefficientD,
 };
 
-// Strength types (material_type codes).
-enum MaterialTypeCode : std::int16_t {
-    kCoulomb = 1,
-    kAnisotropic = 2,
-    kNonLinear = 3,
-    kHardLayer = 4,
-    kWater = 5,
-};
+// Strength types: the material_type codes kCoulomb .. kWater (model/project_codes.h).
 
 extern const char* const kMaterialRowCaptions[kMaterialRows];  // "Material:", ...
 extern const char* const kStrengthTypeNames[5];                // "Coulomb", ...

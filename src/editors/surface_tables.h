@@ -42,7 +42,6 @@ public:
     virtual void load() = 0;
     // The window is on screen: the questions held back are asked now.
     void shown();
-    bool is_shown() const { return shown_; }
 
     CellTableEditor& editor() { return editor_; }
     const CellTableEditor& editor() const { return editor_; }

@@ -7,6 +7,7 @@
 #include "model/data_file.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/project_file_parts.h"
 #include "model/state.h"
 #include "platform/pointer.h"
@@ -144,7 +145,7 @@ FileStatus read_brv_file(State& st, const std::filesystem::path& path) {
     if (status.ok()) {
         auto& window = main_window_or_silent(st.services.main_window);
         window.set_solve_menu_enabled(false);
-        for (int k = 1; k <= st.surface_count; ++k) st.surface_input_method(k) = 0;
+        for (int k = 1; k <= st.surface_count; ++k) st.surface_input_method(k) = kInputCrossSections;
         interpolate_surfaces_from_sections(st, st.surface_count);
         window.set_data_menus_enabled(true);
         window.update_3d_menus();

@@ -16,12 +16,6 @@ namespace vek {
 
 namespace {
 
-constexpr int kCoulomb = 1;
-constexpr int kAnisotropic = 2;
-constexpr int kNonLinear = 3;
-constexpr int kHardLayer = 4;
-constexpr int kWater = 5;
-
 void add_error(State& st, std::string text, bool fatal) {
     if (fatal) st.input_error_fatal = kTrue;
     if (st.input_error_count >= kMaxInputErrors) return;
@@ -55,7 +49,7 @@ bool names_missing_piezometric_surface(float pore_pressure, int piezo_count) {
 // The strength type a material is checked as: a type not yet chosen (0) as
 // Coulomb, which the solutions take it for; 0 for a code no type has.
 int checked_type(int code) {
-    if (code == 0) return kCoulomb;
+    if (code == kMaterialNotChosen) return kCoulomb;
     return code >= kCoulomb && code <= kWater ? code : 0;
 }
 
@@ -135,7 +129,7 @@ void check_sections(State& st) {
     const int surfaces = std::min<int>(st.layer_count + st.piezo_surface_count, 100);
     for (int s = 1; s <= sections; ++s) {
         for (int k = 1; k <= surfaces; ++k) {
-            if (st.surface_input_method(k) != 0) continue;
+            if (st.surface_input_method(k) != kInputCrossSections) continue;
             const int n = st.section_point_count(s, k);
             if (n <= 0) {
                 add_error(st, "No points in section " + number_text(s) + ", layer " + number_text(k) + ".", false);
@@ -188,7 +182,7 @@ void check_discontinuities(State& st) {
 void check_grid_files(State& st) {
     const int surfaces = std::min<int>(st.layer_count + st.piezo_surface_count, 100);
     for (int k = 1; k <= surfaces; ++k) {
-        if (st.surface_input_method(k) != 1 || st.surface_grd_unread(k) == kFalse) continue;
+        if (st.surface_input_method(k) != kInputGridFile || st.surface_grd_unread(k) == kFalse) continue;
         add_error(st,
                   surface_heading(st, k) + ": the grid file " + st.surface_grd_file(k) +
                       " was not read. Use 'Edit Stratigraphic Layer Surfaces' to correct.",

@@ -8,6 +8,7 @@
 #include "model/grid_file.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/project_file_parts.h"
 #include "model/reset.h"
 #include "model/state.h"
@@ -164,8 +165,8 @@ void read_material(TextReader& r, ModelState& f, int m, MaterialLayout layout, c
     f.material_unit_weight(m) = r.read_float("a unit weight");
     // 0 is a type not yet chosen, which the solutions and the data check take
     // as Coulomb; a code no strength type has would pass every check unseen.
-    f.material_type(m) = static_cast<std::int16_t>(
-        read_code(r, "the type of material " + std::to_string(m), 0, 5, kMaterialTypeCodes, source));
+    f.material_type(m) = static_cast<std::int16_t>(read_code(r, "the type of material " + std::to_string(m),
+                                                             kMaterialNotChosen, kWater, kMaterialTypeCodes, source));
     if (layout == MaterialLayout::DataFile) {
         read_coulomb_strength(r, f, m);
         read_nonlinear_strength(r, f, m);
@@ -173,7 +174,7 @@ void read_material(TextReader& r, ModelState& f, int m, MaterialLayout layout, c
         // The pair is stored twice; the later one is kept.
         read_pore_pressure(r, f, m);
     } else {
-        if (f.material_type(m) == 3) read_nonlinear_strength(r, f, m);
+        if (f.material_type(m) == kNonLinear) read_nonlinear_strength(r, f, m);
         else read_coulomb_strength(r, f, m);
         read_pore_pressure(r, f, m);
     }
@@ -444,7 +445,7 @@ void write_project_text(State& st, TextWriter& w, int cut_row, const std::string
 
     for (int k = 1; k <= ns; ++k) {
         if (st.surface_grd_file(k).empty()) st.surface_grd_file(k) = "*.GRD";
-        const std::int16_t method = cut ? std::int16_t{0} : st.surface_input_method(k);
+        const std::int16_t method = cut ? kInputCrossSections : st.surface_input_method(k);
         put_line(w, method, st.surface_depth(k), grid_file_item(st.surface_grd_file(k), k));
     }
 
@@ -646,7 +647,8 @@ FileStatus read_data_file(State& st, const std::filesystem::path& path) {
         // surface read so is made ready by the command that opens the project.
         const std::string project_file = path.string();
         for (int k = 1; k <= st.surface_count; ++k)
-            if (st.surface_input_method(k) == 1) (void)read_grd_values(st, st.surface_grd_file(k), k, project_file);
+            if (st.surface_input_method(k) == kInputGridFile)
+                (void)read_grd_values(st, st.surface_grd_file(k), k, project_file);
         auto& window = main_window_or_silent(st.services.main_window);
         window.set_data_menus_enabled(true);
         window.update_3d_menus();

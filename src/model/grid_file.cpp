@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
@@ -151,7 +152,7 @@ bool read_grd_values(State& st, const std::string& file_name, int k, const std::
         // The new arrays hold no surface: those of the other grid files are gone
         // until their files are read again.
         for (int j = 1; j <= st.surface_count && j <= st.surface_grd_unread.upper(); ++j)
-            if (j != k && st.surface_input_method(j) == 1) st.surface_grd_unread(j) = kTrue;
+            if (j != k && st.surface_input_method(j) == kInputGridFile) st.surface_grd_unread(j) = kTrue;
     }
     st.grid_dx = (h.xmax - h.xmin) / static_cast<float>(st.grid_rows - 1);
     st.grid_dy = (h.ymax - h.ymin) / static_cast<float>(st.grid_cols - 1);
@@ -170,8 +171,8 @@ bool read_grd_values(State& st, const std::string& file_name, int k, const std::
 }
 
 bool grid_file_surface_read(const State& st, int k) {
-    return k >= 1 && k <= st.surface_count && k <= st.surface_grd_unread.upper() && st.surface_input_method(k) == 1 &&
-           st.surface_grd_unread(k) == kFalse;
+    return k >= 1 && k <= st.surface_count && k <= st.surface_grd_unread.upper() &&
+           st.surface_input_method(k) == kInputGridFile && st.surface_grd_unread(k) == kFalse;
 }
 
 }  // namespace vek

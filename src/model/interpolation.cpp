@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/work_threads.h"
 
@@ -346,7 +347,8 @@ void interpolate_surfaces_from_sections(State& st, int last) {
     std::array<int, 52> list{};
     int count = 0;
     for (int k = 1; k <= last && k <= 51; ++k) {
-        if (st.surface_input_method(k) == 0 && begin_surface(st, k)) list[static_cast<std::size_t>(count++)] = k;
+        if (st.surface_input_method(k) == kInputCrossSections && begin_surface(st, k))
+            list[static_cast<std::size_t>(count++)] = k;
     }
     const int method = st.interpolation_method;
     if (count == 0 || method < 1 || method > 3) return;

@@ -1,7 +1,7 @@
 #pragma once
-// The codes of surface_type, analysis_method, tension_crack_mode and
-// solved_surface_origin, as the project state holds them (2-byte integers), and
-// what the program asks of them.
+// The codes of surface_type, analysis_method, tension_crack_mode,
+// solved_surface_origin, surface_input_method and material_type, as the project state holds
+// them (2-byte integers), and what the program asks of them.
 //
 // surface_type: the kind of sliding surface set up, which decides how it is
 // built and rebuilt and which searches it allows.
@@ -9,6 +9,9 @@
 // tension_crack_mode: where the tension crack is placed.
 // solved_surface_origin: what set up the surface solved last (the report's
 // heading for it).
+// surface_input_method: where a surface's elevations come from (the index of
+// the method list the surface windows offer).
+// material_type: a material's strength type.
 #include <cstdint>
 
 namespace vek {
@@ -48,5 +51,18 @@ inline constexpr std::int16_t kOriginNone = 0;         // nothing solved yet
 inline constexpr std::int16_t kOriginSingleTrial = 1;  // Solve > Single Trial Surface
 inline constexpr std::int16_t kOriginGridSearch = 2;   // a grid search's critical surface
 inline constexpr std::int16_t kOriginAutoSearch = 3;   // an automatic search's critical surface
+
+// ---- surface_input_method ----
+inline constexpr std::int16_t kInputCrossSections = 0;  // interpolated from the cross-sections
+inline constexpr std::int16_t kInputGridFile = 1;       // read from a .GRD grid file
+inline constexpr std::int16_t kInputConstantDepth = 2;  // at a constant depth below the surface above
+
+// ---- material_type ----
+inline constexpr std::int16_t kMaterialNotChosen = 0;  // none chosen yet: the solutions take it as Coulomb
+inline constexpr std::int16_t kCoulomb = 1;
+inline constexpr std::int16_t kAnisotropic = 2;
+inline constexpr std::int16_t kNonLinear = 3;
+inline constexpr std::int16_t kHardLayer = 4;
+inline constexpr std::int16_t kWater = 5;
 
 }  // namespace vek

@@ -7,6 +7,7 @@
 #include "model/grid_file.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -16,9 +17,6 @@
 namespace vek {
 
 namespace {
-
-constexpr int kGridFile = 1;
-constexpr int kConstantDepth = 2;
 
 struct RebuildOptions {
     bool include_sliding_surface;
@@ -64,7 +62,7 @@ void correct_line_crossings_in_rows(State& st, int band_first, int band_last, st
         std::copy(ground, ground + cols + 1, lowest_above.begin());
         for (int layer = nl - 1; layer >= 1; --layer) {
             float* z = st.surface_elevation.row(layer, i);
-            if (method_of(st, layer) == kGridFile) {
+            if (method_of(st, layer) == kInputGridFile) {
                 for (int j = 1; j <= cols; ++j) lowest_above[j] = std::min(lowest_above[j], z[j]);
                 continue;
             }
@@ -127,22 +125,22 @@ void rebuild(State& st, RebuildOptions opt) {
     // constant-depth surface hangs from them.
     st.grd_blank_value = kGrdBlankValue;
     for (int k = 1; k <= last; ++k) {
-        if (method_of(st, k) == kGridFile) blanks_to_base(st, k);
+        if (method_of(st, k) == kInputGridFile) blanks_to_base(st, k);
     }
 
     // Layer tops at constant depth, from the top down, so that a stack hangs from
     // the first surface above it that is given otherwise.
     for (int layer = nl; layer >= 1; --layer) {
         if (layer + 1 > last) continue;  // the ground hanging from the sliding surface
-        if (method_of(st, layer) == kConstantDepth) hang_below(st, layer, layer + 1, st.surface_depth(layer));
+        if (method_of(st, layer) == kInputConstantDepth) hang_below(st, layer, layer + 1, st.surface_depth(layer));
     }
     // The first piezometric surface below the ground, each further one below the
     // one before it.
-    if (nl + 1 <= last && method_of(st, nl + 1) == kConstantDepth) {
+    if (nl + 1 <= last && method_of(st, nl + 1) == kInputConstantDepth) {
         hang_below(st, nl + 1, nl, st.surface_depth(nl + 1));
     }
     for (int k = nl + 2; k <= nl + np && k <= last; ++k) {
-        if (method_of(st, k) == kConstantDepth) hang_below(st, k, k - 1, st.surface_depth(k));
+        if (method_of(st, k) == kInputConstantDepth) hang_below(st, k, k - 1, st.surface_depth(k));
     }
 
     if (opt.shown && st.sliding_surface_defined == kFalse) {

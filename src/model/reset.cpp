@@ -59,7 +59,7 @@ void clear_data_set(State& st) {
         st.material_coefficient_d(m) = 0;
         st.material_pore_pressure(m) = 0;
         st.material_bbar(m) = 0;
-        st.material_type(m) = 1;
+        st.material_type(m) = kCoulomb;
     }
 
     const int sections = bounded(st.section_count, last_index<1>(st.section_point_y));
@@ -123,7 +123,7 @@ void clear_data_set(State& st) {
 
     const int surfaces = bounded(st.surface_count, st.surface_input_method.upper());
     for (int k = 1; k <= surfaces; ++k) {
-        st.surface_input_method(k) = 0;
+        st.surface_input_method(k) = kInputCrossSections;
         st.surface_depth(k) = 0;
         st.surface_grd_file(k).clear();
     }
@@ -279,8 +279,8 @@ void set_default_data(State& st) {
     st.vertical_exaggeration = 1.0f;
     st.isometry_angle = 30.0f;
 
-    st.material_type(1) = 1;
-    st.surface_input_method(1) = 0;
+    st.material_type(1) = kCoulomb;
+    st.surface_input_method(1) = kInputCrossSections;
     st.material_names(1) = "Material Name";
     st.project_title = "Project Title";
     st.data_set_title = "Data Set Title";

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "model/project_codes.h"
 #include "model/project_holds.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
@@ -101,7 +102,7 @@ void copy_surface_record(State& st, int from, int to) {
 }
 
 void clear_surface_record(State& st, int k) {
-    st.surface_input_method(k) = 0;
+    st.surface_input_method(k) = kInputCrossSections;
     st.surface_depth(k) = 0;
     st.surface_grd_file(k).clear();
     st.surface_grd_unread(k) = kFalse;
@@ -129,7 +130,7 @@ void copy_material_record(State& st, int from, int to) {
 
 void clear_material_record(State& st, int m, const std::string& name) {
     st.material_names(m) = name;
-    st.material_type(m) = 1;
+    st.material_type(m) = kCoulomb;
     st.material_unit_weight(m) = 0;
     st.material_cohesion(m) = 0;
     st.material_cohesion_vertical(m) = 0;

@@ -157,8 +157,6 @@ public:
     // Sets the box (left, top)-(right, bottom) and the User mode; false (nothing
     // changed) when a value is not finite or the width or height would be zero.
     bool set_scale(double left, double top, double right, double bottom);
-    // Back to pixels with the origin at the top-left corner.
-    void reset_scale() { set_scale_mode(ScaleMode::Pixel); }
     void set_scale_mode(ScaleMode mode);
     ScaleMode scale_mode() const { return mode_; }
     double scale_left() const;

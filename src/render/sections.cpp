@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "model/view_codes.h"
 #include "model/window_names.h"
@@ -27,7 +28,6 @@ enum class SectionKind { Longitudinal, Search, Lateral };
 
 constexpr int kColourSlots = decltype(ModelState::layer_colours)::upper();
 constexpr int kMaterialSlots = decltype(ModelState::material_type)::upper();
-constexpr std::int16_t kWaterType = 5;
 
 // One section through the grid: n nodes along it, node t at abscissa
 // first + (t - 1) * step, and the elevation of surface k at node t at
@@ -268,7 +268,7 @@ Colour section_surface_colour(const State& st, int k) {
     std::string const* text = &st.layer_colours(k);
     const int nl = st.layer_count;
     if (k > nl && k - nl <= kColourSlots) text = &st.piezo_colours(k - nl);
-    if (k <= kMaterialSlots && st.material_type(k) == kWaterType) text = &st.piezo_colours(13);
+    if (k <= kMaterialSlots && st.material_type(k) == kWater) text = &st.piezo_colours(13);
     if (k == st.surface_count) text = &st.colour_sliding_surface;
     return colour_from_text(*text);
 }

@@ -79,10 +79,6 @@ public:
     LineMark& box_edge(int k);
     const LineMark& box_edge(int k) const;
 
-    static bool is_handle(int shape_number) {
-        return shape_number >= kShapeFirstBoxHandle && shape_number <= kShapeCentreHandle;
-    }
-
     // Every mark hidden (their places kept).
     void hide_all();
     bool any_visible() const;

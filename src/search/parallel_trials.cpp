@@ -62,6 +62,19 @@ void wait_yielding(std::condition_variable& news, std::unique_lock<std::mutex>& 
 
 }  // namespace
 
+SearchWorkDone search_work_done(const TrialEvaluator& evaluator) {
+    SearchWorkDone done;
+    if (const auto* parallel = dynamic_cast<const ParallelTrialEvaluator*>(&evaluator)) {
+        done.trials_solved = parallel->trials_solved();
+        done.active_columns = parallel->active_columns_solved();
+        done.threads = parallel->threads();
+    } else if (const auto* serial = dynamic_cast<const StateTrialEvaluator*>(&evaluator)) {
+        done.trials_solved = serial->trials_solved();
+        done.active_columns = serial->active_columns_solved();
+    }
+    return done;
+}
+
 // --- The search's side ---------------------------------------------------------
 
 void ParallelTrialEvaluator::expect_centres(const ExpectedCentre* centres, int count) {
@@ -93,17 +106,14 @@ void ParallelTrialEvaluator::forget_expected() {
 TrialStatus ParallelTrialEvaluator::evaluate(float centre_y, float centre_z, float radius, TrialSolution& out) {
     if (!end_.begun()) begin_end_work();
     std::unique_lock lock(mutex_);
-    Job* job = descents_.find(centre_y, centre_z, radius, passes_.given_end(descents_), jobs_);
-    if (job == nullptr) job = jobs_.lay_out(-1, 0, centre_y, centre_z, radius);
-    job->wanted = true;
-    descents_.move_to(job->centre, jobs_);
+    Job* job = parallel_trials_parts::job_asked_for(centre_y, centre_z, radius, descents_, passes_, jobs_);
     // Workers that wait are woken when there is more to do now; the others
     // take what there is when they are done.
     wake_workers();
     awaited_ = job;
     wait_yielding(
         job_done_, lock, yield_interval_, project_,
-        [&] { return job->stage == Job::Stage::Done || (job->stage == Job::Stage::Pending && contexts_left_ == 0); },
+        [&] { return job->stage == Job::Stage::Done || (job->stage == Job::Stage::Pending && workers_.left() == 0); },
         [&] { return end_work_left(); }, [&] { end_work_step(); });
     if (job->stage == Job::Stage::Pending) {
         // No context could be made for it: evaluated in the project below.
@@ -225,7 +235,7 @@ void ParallelTrialEvaluator::finish_trials() {
         RowHelp* before;
         ~LentHelp() { st.services.row_help = before; }
     } lent{project_, project_.services.row_help};
-    if (project_.services.views == nullptr && !threads_.empty()) project_.services.row_help = this;
+    if (project_.services.views == nullptr && workers_.threads() > 0) project_.services.row_help = this;
     // The results of the trials solved are cleared already.
     main_.settle(handed_.any_solved() ? &handed_.last_solved() : nullptr, handed_.last_evaluated(), ColumnReach{});
     handed_.settled();

@@ -97,28 +97,10 @@
 #include "platform/free_memory.h"
 #include "search/parallel_trials_parts.h"
 #include "search/search_engine.h"
+#include "search/search_evaluator.h"
 #include "search/trial_evaluator.h"
 
 namespace vek {
-
-// Whether the trials of a search of `st` can be evaluated on worker threads with
-// contexts that hold only what the trials reach: a single ellipsoid or an
-// ellipsoid with wedge planes, with hard layers or not (the trials' own box then
-// holds all a trial changes; see trial_box_applies), and no tension
-// crack placed by its depth (whose place a trial takes from the one before when
-// it finds none, so the trials are not independent).
-bool trials_run_side_by_side(const State& st);
-
-// The number of threads a search of `project` runs on when nothing else is
-// asked: the VEK_SEARCH_THREADS environment variable when it holds a whole
-// number from 1 to kMaxSearchThreads; otherwise one on a one-row grid (a trial
-// there takes microseconds, less than handing it to another thread costs) and
-// the machine's processors on any other (1 when unknown).
-inline constexpr int kMaxSearchThreads = 256;
-int default_search_threads(const State& project);
-// A thread count read from text: a whole number from 1 to kMaxSearchThreads,
-// or 0 when the text is not one.
-int parse_search_threads(const char* text);
 
 // What one worker's trial context of a search of `project` (set up by
 // begin_search) is expected to cost: the bytes its trials write (its copy of
@@ -150,16 +132,6 @@ int search_trial_workers(State& project, int threads);
 // fit in three quarters of `room` (at least one).
 int search_threads_that_fit(State& project, int threads, const MemoryRoom& room);
 
-// The evaluator of a search's trials in `project` (made after begin_search):
-// on `threads` worker threads (0: default_search_threads(project), and no
-// more than the work pays for unless VEK_SEARCH_THREADS asks), fewer when
-// their contexts would not fit in the memory the process can have (`room`;
-// nullptr: memory_room() now), when that is more than one, the trials allow it
-// (trials_run_side_by_side) and the contexts and threads can be had; otherwise
-// the trials run one by one in the project.
-std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int threads = 0,
-                                                      const MemoryRoom* room = nullptr);
-
 class ParallelTrialEvaluator final : public TrialEvaluator, private RowBands, private RowHelp {
 public:
     // `project` is where the search records and draws; `threads` (at least 2)
@@ -190,16 +162,16 @@ public:
     // ahead, and how many of them the search then made.
     long long passes_guessed() const;
     long long passes_guessed_right() const;
-    int threads() const { return static_cast<int>(threads_.size()); }
+    int threads() const { return workers_.threads(); }
     // The workers that evaluate trials in contexts of their own (the others
     // only help with the trials' rows), and the rows of trials workers did
     // for the worker evaluating them.
-    int trial_workers() const { return trial_workers_; }
+    int trial_workers() const { return workers_.trial_workers(); }
     long long rows_helped() const;
 
 private:
     using Job = parallel_trials_parts::Job;
-    class Context;
+    using Context = parallel_trials_parts::TrialContext;
 
     // The workers and their contexts (trial_contexts.cpp).
     void start_workers(int threads, const ColumnReach& project_box);
@@ -234,7 +206,6 @@ private:
     StateTrialEvaluator main_;
     GroundLift ground_lift_;  // the ground nodes a hard layer lifts, read by every context
     std::chrono::milliseconds yield_interval_;
-    int trial_workers_ = 0;  // workers 0..trial_workers_-1 evaluate trials
     // The project's nodes the end solves in still to be made ready (rows
     // first_row.. of the first trials' reach), and whether its per-row arrays
     // are; the calling thread's.
@@ -252,14 +223,11 @@ private:
     parallel_trials_parts::Sleepers sleepers_;
     parallel_trials_parts::Bands bands_;
     parallel_trials_parts::Helps helps_;
-    std::vector<Context*> free_contexts_;  // the contexts no worker evaluates a trial in
-    int contexts_left_ = 0;                // the contexts made or still to be made
+    // Workers 0..trial_workers()-1 evaluate trials, each in a context of its
+    // own; the free contexts and those left are guarded by mutex_.
+    parallel_trials_parts::Workers workers_;
 
-    // The calling thread's (the values read only, by the workers as they
-    // make their contexts).
-    std::unique_ptr<State> context_values_;  // the project's values the contexts copy
-    std::vector<std::unique_ptr<Context>> contexts_;
-    std::vector<std::thread> threads_;
+    // The calling thread's.
     parallel_trials_parts::HandOver handed_;
     parallel_trials_parts::EndWork end_;
 };

@@ -211,7 +211,7 @@ constexpr long kBandNodes = 2048;
 void ParallelTrialEvaluator::share(int first_row, int last_row, RowBands::Work& work) {
     if (last_row < first_row) return;
     const long cols = std::max(static_cast<long>(project_.grid_cols), 1L);
-    if (static_cast<long>(last_row - first_row + 1) * cols < 2 * kBandNodes || threads_.empty()) {
+    if (static_cast<long>(last_row - first_row + 1) * cols < 2 * kBandNodes || workers_.threads() == 0) {
         work.rows(first_row, last_row);
         return;
     }

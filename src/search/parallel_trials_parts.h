@@ -20,8 +20,9 @@
 //   Workers       (trial_contexts.cpp)            the worker threads and their
 //                 trial contexts
 //
-// The evaluator's own files include this header through parallel_trials.h;
-// nothing else uses these types.
+// The evaluator's own files include this header through parallel_trials.h,
+// and the parts' own tests include it; callers that only make an evaluator
+// include search_evaluator.h.
 #include <bit>
 #include <condition_variable>
 #include <cstddef>
@@ -33,6 +34,7 @@
 
 #include "analysis/column_model.h"
 #include "analysis/row_bands.h"
+#include "analysis/row_help.h"
 #include "search/search_engine.h"
 #include "search/trial_evaluator.h"
 
@@ -345,6 +347,20 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// What the evaluator composes of Descents, Passes and Jobs, with its lock
+// held. The search asks for the trial (y, z, r): the job laid out for it (or
+// laid out now, for nobody), marked wanted, and the search moved to its
+// centre. The job a worker evaluates next: the pending job likeliest to be
+// asked for, or a descent step further ahead when that is likelier (laid out
+// then); null when there is none. A job a worker finished: given back when
+// nobody wants it any more, otherwise what it tells moves the descent and the
+// passes guessed ahead on.
+
+Job* job_asked_for(float y, float z, float r, Descents& descents, const Passes& passes, Jobs& jobs);
+Job* next_job(Descents& descents, Jobs& jobs);
+void job_finished(Job& job, Descents& descents, Passes& passes, Jobs& jobs);
+
+// ---------------------------------------------------------------------------
 // Sleepers: the workers waiting for work, the last to wait at the back; each
 // waits on its own condition, set by whoever wakes it. With the evaluator's
 // lock held.
@@ -511,6 +527,65 @@ private:
     // being cleared from row sweep_row_ on).
     ColumnReach ground_, sweep_, cleared_;
     int ground_row_ = 1, sweep_row_ = 1;
+};
+
+// ---------------------------------------------------------------------------
+// Workers: the worker threads and their trial contexts (a context is made by
+// the worker that first takes it, kept for the evaluator's life, and given
+// back as the workers stop), with the copy of the project's values the
+// contexts are made from. The threads, the contexts and the values are the
+// calling thread's; which contexts are free, whether one is busy and how many
+// are left are guarded by the evaluator's lock. Defined in trial_contexts.cpp,
+// beside TrialContext.
+
+class TrialContext;
+
+class Workers {
+public:
+    Workers();
+    ~Workers();
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    // `count` contexts, none made yet, all free, for trials in `project`:
+    // each reads `lift` and offers the rows of its trials to `help`; their
+    // values copied from `values` when made.
+    void make_contexts(int count, const State& project, const GroundLift& lift, RowHelp& help,
+                       std::unique_ptr<State> values);
+    const State& values() const { return *values_; }
+    int trial_workers() const { return static_cast<int>(contexts_.size()); }
+
+    // `count` threads started, thread k running work(k). Throws (the threads
+    // started so far still running: join them) when a thread cannot be had.
+    template <typename Work>
+    void start(int count, Work work) {
+        for (int k = 0; k < count; ++k) threads_.emplace_back([work, k] { work(k); });
+    }
+    // Waits for every thread to end (the caller has told them to stop).
+    void join();
+    int threads() const { return static_cast<int>(threads_.size()); }
+
+    // With the evaluator's lock held. A free context taken for a trial (null
+    // when none is), marked busy; given back once the trial is done, or
+    // dropped for good when it could not be made.
+    bool any_free() const { return !free_.empty(); }
+    TrialContext* take();
+    void give_back(TrialContext& context, bool made);
+    // The contexts made or still to be made (0: no trial can be evaluated
+    // ahead any more).
+    int left() const { return left_; }
+    // A free context to give back as the workers stop (null when none is
+    // left), taken off the free list.
+    TrialContext* take_to_unmake();
+    // A context whose worker is idle and which is made, or null.
+    TrialContext* idle_made() const;
+
+private:
+    std::unique_ptr<State> values_;  // the project's values the contexts copy
+    std::vector<std::unique_ptr<TrialContext>> contexts_;
+    std::vector<std::thread> threads_;
+    std::vector<TrialContext*> free_;  // the contexts no worker evaluates a trial in
+    int left_ = 0;                     // the contexts made or still to be made
 };
 
 }  // namespace parallel_trials_parts

@@ -139,7 +139,7 @@ int ParallelTrialEvaluator::work_available(int enough) const {
     // Every idle worker can help with the rows offered.
     if (n >= enough || helps_.open() > 0) return enough;
     // Trials only while a context is free for them.
-    if (free_contexts_.empty()) return n;
+    if (!workers_.any_free()) return n;
     for (const Job* job : jobs_.live())
         if (job->stage == Job::Stage::Pending && ++n >= enough) return n;
     n += descents_.window_jobs(enough - n);
@@ -166,14 +166,34 @@ void ParallelTrialEvaluator::wake_workers() {
     sleepers_.notify(taken, take_sleepers(kWakeFanOut, taken));
 }
 
-Job* ParallelTrialEvaluator::pick_job() {
+Job* ParallelTrialEvaluator::pick_job() { return next_job(descents_, jobs_); }
+
+void ParallelTrialEvaluator::job_done(Job& job) { job_finished(job, descents_, passes_, jobs_); }
+
+void ParallelTrialEvaluator::forget_plan() {
+    jobs_.forget_all();
+    descents_.forget();
+    passes_.forget();
+}
+
+namespace parallel_trials_parts {
+
+Job* job_asked_for(float y, float z, float r, Descents& descents, const Passes& passes, Jobs& jobs) {
+    Job* job = descents.find(y, z, r, passes.given_end(descents), jobs);
+    if (job == nullptr) job = jobs.lay_out(-1, 0, y, z, r);
+    job->wanted = true;
+    descents.move_to(job->centre, jobs);
+    return job;
+}
+
+Job* next_job(Descents& descents, Jobs& jobs) {
     for (;;) {
-        descents_.lay_out_window(jobs_);
+        descents.lay_out_window(jobs);
         Job* best = nullptr;
         double best_score = 0;
-        for (Job* job : jobs_.live()) {
+        for (Job* job : jobs.live()) {
             if (job->stage != Job::Stage::Pending) continue;
-            const double score = descents_.job_score(*job);
+            const double score = descents.job_score(*job);
             if (best == nullptr || score > best_score || (score == best_score && job->before(*best))) {
                 best = job;
                 best_score = score;
@@ -182,9 +202,9 @@ Job* ParallelTrialEvaluator::pick_job() {
         // A descent step further ahead when it is likelier to be wanted (or
         // there is nothing else to do).
         double deeper_score = 0;
-        const int deeper_centre = descents_.likeliest_deeper_step(jobs_, deeper_score);
+        const int deeper_centre = descents.likeliest_deeper_step(jobs, deeper_score);
         if (deeper_centre < 0 || (best != nullptr && deeper_score <= best_score)) return best;
-        if (Job* job = descents_.lay_out_deeper_step(deeper_centre, jobs_)) return job;
+        if (Job* job = descents.lay_out_deeper_step(deeper_centre, jobs)) return job;
     }
 }
 
@@ -192,22 +212,18 @@ Job* ParallelTrialEvaluator::pick_job() {
 // otherwise what it tells moves the guesses on (what is worth evaluating
 // ahead may have changed: the worker looks next, and wakes others for what
 // it leaves).
-void ParallelTrialEvaluator::job_done(Job& job) {
+void job_finished(Job& job, Descents& descents, Passes& passes, Jobs& jobs) {
     if (job.dropped) {
-        jobs_.ended_unwanted(&job);
+        jobs.ended_unwanted(&job);
         return;
     }
     if (job.centre < 0) return;
     try {
-        descents_.job_done(job, jobs_);
-        passes_.plan_ahead(descents_, jobs_);
+        descents.job_done(job, jobs);
+        passes.plan_ahead(descents, jobs);
     } catch (const std::bad_alloc&) {}
 }
 
-void ParallelTrialEvaluator::forget_plan() {
-    jobs_.forget_all();
-    descents_.forget();
-    passes_.forget();
-}
+}  // namespace parallel_trials_parts
 
 }  // namespace vek

@@ -14,9 +14,8 @@
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
-#include "search/parallel_trials.h"
+#include "search/search_evaluator.h"
 #include "search/search_summary.h"
-#include "search/trial_evaluator.h"
 
 namespace vek {
 
@@ -164,8 +163,6 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
     const auto t0 = std::chrono::steady_clock::now();
     // Without --threads: as many as the work pays for (make_search_evaluator).
     std::unique_ptr<TrialEvaluator> made = make_search_evaluator(*st, args.threads > 0 ? args.threads : 0);
-    const auto* parallel = dynamic_cast<const ParallelTrialEvaluator*>(made.get());
-    const auto* serial = dynamic_cast<const StateTrialEvaluator*>(made.get());
     const auto t_made = std::chrono::steady_clock::now();
     SearchEngine engine(*st, *made, silent);
     try {
@@ -176,10 +173,10 @@ int run_search_command(int argc, const char* const* argv, std::ostream& out, std
         st->search_best_kept = kFalse;
     }
     st->keep_scale = kFalse;
-    const long long solved = parallel != nullptr ? parallel->trials_solved() : serial->trials_solved();
-    const double active_columns =
-        parallel != nullptr ? parallel->active_columns_solved() : serial->active_columns_solved();
-    const int threads_used = parallel != nullptr ? parallel->threads() : 1;
+    const SearchWorkDone done = search_work_done(*made);
+    const long long solved = done.trials_solved;
+    const double active_columns = done.active_columns;
+    const int threads_used = done.threads;
     made.reset();
     const auto t1 = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(t1 - t0).count();

@@ -22,11 +22,10 @@
 #include "render/isometry.h"
 #include "render/sections.h"
 #include "render/view_port.h"
-#include "search/parallel_trials.h"
 #include "search/search_drawings.h"
+#include "search/search_evaluator.h"
 #include "search/search_picture.h"
 #include "search/setup_drawings.h"
-#include "search/trial_evaluator.h"
 #include "shell/result_windows_port.h"
 #include "shell/solve_command.h"
 
@@ -311,7 +310,8 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
         return;
     }
 
-    // 1. The data check; its list shown modally; a fatal error ends here.
+    // The data checked first: the list of errors shown modally; a fatal error
+    // ends the command here, before anything of the search is shown.
     check_input_data(st);
     if (st.input_error_count > 0) {
         st.errors_show_input = kTrue;
@@ -324,18 +324,19 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
     stamp_search(st);  // the trials, the best and the history are of the project as it is now
     results_or_silent(st.services.results).close_message_list();
 
-    // 2, 5, 7, 8, 10: the band range, keep_scale, view_code, the progress
-    // window's place, the fixed parts of the trial ellipsoid, the row of the
-    // section (kept within the grid), the automatic search's records.
+    // The search's settings put in the project: the band range, keep_scale,
+    // view_code, the progress window's place, the fixed parts of the trial
+    // ellipsoid, the row of the section (kept within the grid) and the
+    // automatic search's records.
     begin_search(st, kind);
-    // 3, 4: the search picture in front, cleared, captioned; the set-up marks hidden.
+    // The search picture in front, cleared and captioned; the set-up marks hidden.
     views.show_window(ViewWindow::PicSer);
     views.bring_to_front(ViewWindow::PicSer);
     if (Canvas* c = views.canvas(ViewWindow::PicSer)) c->clear();
     views.set_window_caption(ViewWindow::PicSer,
                              kind == SearchKind::Grid ? kGridSearchResultCaption : kAutoSearchResultCaption);
     hide_search_annotations(st);
-    // 6: the progress window with Pause, without the summary button.
+    // The progress window shown with Pause, without the summary button.
     info.show();
     {
         SearchInfoControls& c = info.controls();
@@ -344,11 +345,12 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
         c.summary_visible = false;
         info.controls_changed();
     }
-    // 9: the section through the centre, without the sliding surface.
+    // The longitudinal section through the centre drawn, without the sliding surface.
     st.hide_sliding_surface = kTrue;
     draw_search_longitudinal_section(st);
     st.hide_sliding_surface = kFalse;
-    // 11, 12: the search.
+    // The search itself, with the progress window in front: on the evaluator
+    // handed in (tests), or on the one made for this project.
     info.bring_to_front();
     MenuSearchObserver observer(st, info, st.services.dialogs);
     try {
@@ -375,22 +377,22 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
         dialogs.message(std::string("The search stopped: ") + e.what(), MessageButtons::Ok, MessageIcon::Critical);
     }
     const bool best_shown = st.search_end_reason == SearchEnd::Normal || st.search_end_reason == SearchEnd::TrialLimit;
-    // 13, 14: the axes on the picture.
+    // The axes drawn on the search picture, in front.
     st.keep_scale = kFalse;
     views.bring_to_front(ViewWindow::PicSer);
     if (Canvas* c = views.canvas(ViewWindow::PicSer)) draw_axes(st, *c, kFalse);
-    // 15, 16: the progress window in front when it is open; closed when the
-    // search showed no best trial.
+    // The progress window in front when it is open; closed when the search
+    // showed no best trial.
     info.bring_to_front();
     if (!best_shown && info.loaded()) info.unload();
     if (info.loaded()) info.search_ended();
-    // 17: the read-outs back.
+    // The pointer read-outs shown again.
     set_readouts_visible(st, true);
-    // 18: the isometry of the critical surface of a three-dimensional model.
+    // The isometry of the critical surface drawn, for a three-dimensional model.
     if (best_shown && st.grid_rows > 1 && st.search_close_requested == kFalse) draw_critical_surface_isometry(st);
     // The surface that Tentative Critical Surface is to solve, as it lies now.
     if (best_shown && info.loaded()) info.controls().tentative_surface_mark = sliding_surface_mark(st);
-    // 19: a second search needs a new set-up.
+    // Solve's items disabled: a second search needs a new set-up.
     main_window_or_silent(st.services.main_window).set_solve_menu_enabled(false);
 
     if (st.search_close_requested != kFalse) {

@@ -6,7 +6,8 @@
 // worker's life) and stopped, and a context's solver room lent to the end of
 // the search.
 //
-// The contexts and the threads are owned here. A worker reads the project
+// The contexts and the threads are a part of their own (Workers, defined at
+// the end of this file beside TrialContext). A worker reads the project
 // only where the trials read it (the surfaces below the sliding surface) and
 // writes only its own context and the job it runs; what it evaluates, and
 // what a result tells the guesses, it leaves to the evaluator's parts (pick_job
@@ -262,9 +263,9 @@ std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int thread
 // ---------------------------------------------------------------------------
 // A worker's trial context
 
-class ParallelTrialEvaluator::Context {
+class parallel_trials_parts::TrialContext {
 public:
-    Context(const State& project, const GroundLift& lift, RowHelp& help)
+    TrialContext(const State& project, const GroundLift& lift, RowHelp& help)
         : project_(project), lift_(lift), help_(help) {}
 
     // The context: its copy of `values` (the project's values without its
@@ -347,11 +348,11 @@ public:
         // Only the nodes no trial has reached: the rows above and below what
         // the trials had, and beside it the columns they add.
         struct Reach final : RowBands::Work {
-            Context& c;
+            TrialContext& c;
             const ColumnReach &all, &had;
             bool rigorous;
             int spare;
-            Reach(Context& ctx, const ColumnReach& a, const ColumnReach& h)
+            Reach(TrialContext& ctx, const ColumnReach& a, const ColumnReach& h)
                 : c(ctx),
                   all(a),
                   had(h),
@@ -539,19 +540,14 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
         project.grid_cols, most_live);
     // The project's values are copied once here (its grid arrays are set
     // aside meanwhile), and that copy by each worker for its context.
-    context_values_ = copy_without_grid_arrays(project);
-    leave_out_what_trials_never_read(*context_values_);
+    std::unique_ptr<State> values = copy_without_grid_arrays(project);
+    leave_out_what_trials_never_read(*values);
     const SearchReach reach = first_trials_reach(project);
     // The ground nodes a hard layer lifts, which composite and hard-layer
     // trials read (they do not change while the search runs): found here once
     // and read by every context.
     if (!trial_reach_applies(project) && trial_box_applies(project)) find_ground_lift(project, ground_lift_);
-    trial_workers_ = search_trial_workers(project, threads);
-    for (int k = 0; k < trial_workers_; ++k) {
-        contexts_.push_back(std::make_unique<Context>(project, ground_lift_, static_cast<RowHelp&>(*this)));
-        free_contexts_.push_back(contexts_.back().get());
-    }
-    contexts_left_ = trial_workers_;
+    workers_.make_contexts(search_trial_workers(project, threads), project, ground_lift_, *this, std::move(values));
     helps_.reserve(static_cast<std::size_t>(threads));
     start_workers(threads, reach.box);
 }
@@ -562,7 +558,7 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
 void ParallelTrialEvaluator::start_workers(int threads, const ColumnReach& project_box) {
     try {
         sleepers_.make(static_cast<std::size_t>(threads));
-        for (int k = 0; k < threads; ++k) threads_.emplace_back([this, k] { work(k); });
+        workers_.start(threads, [this](int k) { work(k); });
         // The project's own pages over the first trials' reach are made ready
         // while the search waits for its trials, once the first is in (not
         // beside the contexts' own first memory).
@@ -599,8 +595,7 @@ void ParallelTrialEvaluator::stop_workers() {
         stopping_ = true;
         sleepers_.wake_all();
     }
-    for (auto& w : threads_) w.join();
-    threads_.clear();
+    workers_.join();
 }
 
 ParallelTrialEvaluator::~ParallelTrialEvaluator() { stop_workers(); }
@@ -613,9 +608,7 @@ void ParallelTrialEvaluator::work(int index) {
     for (;;) {
         if (stopping_) {
             // The contexts given back side by side.
-            while (!free_contexts_.empty()) {
-                Context* ctx = free_contexts_.back();
-                free_contexts_.pop_back();
+            while (Context* ctx = workers_.take_to_unmake()) {
                 lock.unlock();
                 ctx->unmake();
                 lock.lock();
@@ -635,7 +628,7 @@ void ParallelTrialEvaluator::work(int index) {
             continue;
         }
         Job* job = nullptr;
-        if (!free_contexts_.empty()) {
+        if (workers_.any_free()) {
             try {
                 job = pick_job();
             } catch (const std::bad_alloc&) {
@@ -662,13 +655,11 @@ void ParallelTrialEvaluator::work(int index) {
             sleepers_.sleep(index, lock, stopping_);
             continue;
         }
-        Context& ctx = *free_contexts_.back();
-        free_contexts_.pop_back();
+        Context& ctx = *workers_.take();
         job->stage = Job::Stage::Running;
         // Work left for the others: this worker wakes some (who wake more).
         int taken[kWakeFanOut];
         const int woken = take_sleepers(kWakeFanOut, taken);
-        ctx.busy = true;
         jobs_.started();
         lock.unlock();
         sleepers_.notify(taken, woken);
@@ -677,7 +668,7 @@ void ParallelTrialEvaluator::work(int index) {
         bool made = ctx.made();
         if (!made) {
             try {
-                ctx.make(*context_values_);
+                ctx.make(workers_.values());
                 made = true;
             } catch (...) {
                 ctx.unmake();
@@ -692,12 +683,10 @@ void ParallelTrialEvaluator::work(int index) {
             job->error = true;
         }
         lock.lock();
-        ctx.busy = false;
-        if (made) free_contexts_.push_back(&ctx);
-        else --contexts_left_;
+        workers_.give_back(ctx, made);
         job->stage = Job::Stage::Done;
         job_done(*job);
-        if (job == awaited_ || contexts_left_ == 0) job_done_.notify_all();
+        if (job == awaited_ || workers_.left() == 0) job_done_.notify_all();
     }
 }
 
@@ -743,11 +732,59 @@ void ParallelTrialEvaluator::evaluate_job(Context& ctx, Job& job) {
 // than growing the project's own (new memory, slow to touch first).
 void ParallelTrialEvaluator::borrow_workspace() {
     std::lock_guard lock(mutex_);
-    for (auto& c : contexts_)
-        if (!c->busy && c->made()) {
-            project_.solver_workspace.swap(c->state().solver_workspace);
-            return;
-        }
+    if (Context* c = workers_.idle_made()) project_.solver_workspace.swap(c->state().solver_workspace);
 }
+
+// ---------------------------------------------------------------------------
+// Workers
+
+namespace parallel_trials_parts {
+
+Workers::Workers() = default;
+Workers::~Workers() = default;
+
+void Workers::make_contexts(int count, const State& project, const GroundLift& lift, RowHelp& help,
+                            std::unique_ptr<State> values) {
+    values_ = std::move(values);
+    for (int k = 0; k < count; ++k) {
+        contexts_.push_back(std::make_unique<TrialContext>(project, lift, help));
+        free_.push_back(contexts_.back().get());
+    }
+    left_ = count;
+}
+
+void Workers::join() {
+    for (auto& w : threads_) w.join();
+    threads_.clear();
+}
+
+TrialContext* Workers::take() {
+    if (free_.empty()) return nullptr;
+    TrialContext* c = free_.back();
+    free_.pop_back();
+    c->busy = true;
+    return c;
+}
+
+void Workers::give_back(TrialContext& context, bool made) {
+    context.busy = false;
+    if (made) free_.push_back(&context);
+    else --left_;
+}
+
+TrialContext* Workers::take_to_unmake() {
+    if (free_.empty()) return nullptr;
+    TrialContext* c = free_.back();
+    free_.pop_back();
+    return c;
+}
+
+TrialContext* Workers::idle_made() const {
+    for (const auto& c : contexts_)
+        if (!c->busy && c->made()) return c.get();
+    return nullptr;
+}
+
+}  // namespace parallel_trials_parts
 
 }  // namespace vek

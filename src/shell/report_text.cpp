@@ -66,9 +66,9 @@ void mattypes(State& st) {
     st.nonlinear_material_count = 0;
     for (int m = 1; m <= last_layer(st); ++m) {
         switch (st.material_type(m)) {
-        case 1: ++st.coulomb_material_count; break;
-        case 2: ++st.anisotropic_material_count; break;
-        case 3: ++st.nonlinear_material_count; break;
+        case kCoulomb: ++st.coulomb_material_count; break;
+        case kAnisotropic: ++st.anisotropic_material_count; break;
+        case kNonLinear: ++st.nonlinear_material_count; break;
         default: break;
         }
     }

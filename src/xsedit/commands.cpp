@@ -28,7 +28,9 @@ namespace {
 
 using namespace xsedit_slots;
 
-bool from_sections(const State& st, int k) { return k >= 1 && k <= kMethodSlots && st.surface_input_method(k) == 0; }
+bool from_sections(const State& st, int k) {
+    return k >= 1 && k <= kMethodSlots && st.surface_input_method(k) == kInputCrossSections;
+}
 
 int count_of(const State& st, int k) {
     return k >= 1 && k <= kLineSlots ? std::clamp<int>(st.line_point_count(k), 0, kPointSlots) : 0;

@@ -8,6 +8,7 @@
 #include "editors/section_editor_port.h"
 #include "model/interpolation.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/project_holds.h"
 #include "model/rebuild.h"
 #include "model/state.h"
@@ -31,10 +32,11 @@ namespace {
 using namespace xsedit_slots;
 constexpr int kColourSlots = decltype(ModelState::layer_colours)::upper();
 constexpr int kMaterialSlots = decltype(ModelState::material_type)::upper();
-constexpr std::int16_t kWaterType = 5;
 constexpr int kTopLevel = 7;
 
-int input_method(const State& st, int k) { return k >= 1 && k <= kMethodSlots ? st.surface_input_method(k) : 0; }
+int input_method(const State& st, int k) {
+    return k >= 1 && k <= kMethodSlots ? st.surface_input_method(k) : kInputCrossSections;
+}
 
 int points_held(int count) { return std::clamp(count, 0, kPointSlots); }
 
@@ -166,7 +168,7 @@ Colour line_colour(const State& st, int k) {
     Colour c = k <= kColourSlots ? colour_from_text(st.layer_colours(k)) : kBlack;
     if (k > nl && k - nl <= kColourSlots) c = colour_from_text(st.piezo_colours(k - nl));
     if (k == st.surface_count) c = colour_from_text(st.colour_sliding_surface);
-    if (k <= kMaterialSlots && st.material_type(k) == kWaterType) c = colour_from_text(st.piezo_colours(13));
+    if (k <= kMaterialSlots && st.material_type(k) == kWater) c = colour_from_text(st.piezo_colours(13));
     if (k == st.current_line) c = colour_from_text(st.colour_selected_layer);
     return c;
 }
@@ -259,10 +261,11 @@ OpenSectionEditor open_editor;
 void xsedit_form_load(State& st, GraphicPort& w) {
     const int ns = st.surface_count;
     const bool sliding_only = st.edit_sliding_surface_only != kFalse;
-    // 1. Lines handled: the sliding surface only once it is defined.
+    // The lines handled: the sliding surface only once it is defined.
     st.line_total = static_cast<std::int16_t>(st.sliding_surface_defined != kFalse ? ns : ns - 1);
     if (st.line_total < 0) st.line_total = 0;
-    // 2. Clusters, and the sliding-surface-only layout.
+    // Clusters on, or the sliding-surface-only layout (clusters off, no line
+    // button, no layer menu).
     st.clusters_on = true;
     if (sliding_only) {
         st.clusters_on = false;
@@ -271,29 +274,29 @@ void xsedit_form_load(State& st, GraphicPort& w) {
         w.set_menu_visible(xs::kLayer, false);
         w.set_menu_visible(xs::kSep3, false);
     }
-    // 3, 4.
+    // The cross pointer, and the zoom level of the first view.
     w.set_pointer(2);
     st.zoom_level = 3;
-    // 5. The current line: the first line of the section that is cross-section
+    // The current line: the first line of the section that is cross-section
     // based; none (0) when there is no such line.
     st.current_line = 0;
     if (sliding_only) {
         if (ns <= st.line_total) st.current_line = static_cast<std::int16_t>(ns);
     } else {
         for (int k = 1; k <= st.line_total; ++k) {
-            if (input_method(st, k) == 0) {
+            if (input_method(st, k) == kInputCrossSections) {
                 st.current_line = static_cast<std::int16_t>(k);
                 break;
             }
         }
     }
-    // 7 to 10. The per-project item arrays.
+    // The menus' items of this project: the sections and lines to go to and copy from.
     build_menus(st, w);
-    // 11, 12. The first view.
+    // The first view, fitted to the project, and the snap tolerance from it.
     fit_first_view(st, w);
     if (Canvas* c = w.canvas()) c->set_scale(st.zoom_left(3), st.zoom_top(3), st.zoom_right(3), st.zoom_bottom(3));
     st.snap_tolerance = static_cast<float>((st.zoom_right(3) - st.zoom_left(3)) / 100.0);
-    // 13. The working copy, held until the window closes: commands elsewhere
+    // The working copy, held until the window closes: commands elsewhere
     // that renumber surfaces or sections wait for it.
     xsedit_load_section(st);
     declare_hold(st, Holder::SectionEditor);
@@ -302,34 +305,36 @@ void xsedit_form_load(State& st, GraphicPort& w) {
     if (sliding_only) declare_hold(st, Holder::SlidingSurfaceEditor);
     else release_hold(st, Holder::SlidingSurfaceEditor);
     st.services.section_editor = &open_editor;
-    // 14, 15. Captions.
+    // The captions: the lines', and the section button's (its number and X).
     set_line_captions(st, w);
     const int s = st.current_section;
     const float x = s >= 0 && s <= kSectionSlots ? st.section_x(s) : 0.0f;
     w.set_control_text(xs::kSectionButton, "Section " + number_text(s) + " at X = " + pattern_text(x, "#####0.00"));
-    // 16, 17.
+    // The window shown, and the markers sized from its scale.
     w.show();
     const Canvas* c = w.canvas();
     const double width = c ? c->scale_width() : st.zoom_right(3) - st.zoom_left(3);
     st.marker_size = static_cast<float>(width / 100.0);
     st.half_marker_size = st.marker_size / 2.0f;
-    // 18, 19. The reference profiles along the section's grid row.
+    // The reference profiles along the section's grid row.
     lay_reference_profiles(st);
-    // 20 to 22. The point table, the edit box on the first point.
+    // The point table, the edit box on the first point.
     xsedit_table_build(st, w);
     remember_view_size(st, 3);
     // The background image, when one is registered.
     image_form_load(st, w);
-    // 23.
+    // The section drawn.
     xsedit_redraw(st, w);
-    // 24. Menu states.
+    // The menu items that do not apply here: copying the section and the
+    // line shown onto themselves, and Copy Above on the sliding surface alone
+    // (Copy Below otherwise).
     if (s >= 1) w.set_menu_enabled(xs::element(xs::kCopySectionArray, s), false);
     if (st.current_line >= 1 && st.current_line <= st.layer_count)
         w.set_menu_enabled(xs::element(xs::kCopyLayerArray, st.current_line), false);
     w.set_menu_enabled(sliding_only ? xs::kCopyAbove : xs::kCopyBelow, false);
-    // 25.
+    // The snap item's caption as snapping stands.
     w.set_menu_caption(xs::kSnap, st.snapping_off ? xs::kSnappingOff : xs::kSnappingOn);
-    // 26. The main window's caption, kept to be put back when the editor closes.
+    // The main window's caption, kept to be put back when the editor closes.
     MainWindowPort& main = main_window_or_silent(st.services.main_window);
     if (!st.caption_taken) {
         st.saved_main_caption = main.caption();

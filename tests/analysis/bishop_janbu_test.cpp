@@ -14,6 +14,8 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "column_fixture.h"
+#include "model/project_codes.h"
+#include "model/view_codes.h"
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
 #include "slope_fixtures.h"
@@ -105,12 +107,12 @@ TEST_P(BishopFredlundKrahn, MatchesSlicesAndPublishedValue) {
     solve_bishop_janbu(*st);
 
     CircleProblem p{fk_ground, 50, 90, 80, 600, 20 * kPi / 180, 120, k.ru};
-    const double reference = slice_factor(p, k.method == 2);
+    const double reference = slice_factor(p, k.method == kAnalysisJanbu);
     EXPECT_NEAR(st->factor_of_safety, reference, 0.005 * reference) << "slices " << reference;
     if (k.published > 0) {
         EXPECT_NEAR(st->factor_of_safety, k.published, 0.01 * k.published);
     }
-    if (k.method == 2) {
+    if (k.method == kAnalysisJanbu) {
         EXPECT_EQ(st->factor_of_safety, st->janbu_factor_of_safety);
     } else {
         EXPECT_EQ(st->janbu_factor_of_safety, 1.0f);
@@ -189,7 +191,7 @@ TEST(BishopPhiZero, CircleIsResistingOverDrivingMoment) {
     std::snprintf(text, sizeof text, "    Interim F. of S. = %.2f", resisting / driving);
     EXPECT_EQ(rec.window.printed[0][2], text);
     EXPECT_EQ(rec.window.calls.front(), "clear_solution_window");
-    EXPECT_EQ(st->view_code, 4);
+    EXPECT_EQ(st->view_code, kViewSolutionPlot);
     EXPECT_EQ(st->show_solution, kFalse);
 }
 
@@ -234,7 +236,7 @@ TEST_P(BishopPhiZeroLoads, MatchHandFormula) {
         if (j == 121) middle = static_cast<int>(w.size()) - 1;  // y = 60
     }
     double expected = resisting / driving;
-    if (k.method == 2) {
+    if (k.method == kAnalysisJanbu) {
         // F (D0 - K / F) = N: F = (N + K) / D0, N = sum c b, K = sum c b tan^2 a,
         // D0 = sum W tan a + kh sum W + T.
         double num = 0, tan2 = 0, den = kh * weight + k.crack;
@@ -269,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Circle, BishopPhiZeroLoads,
 // sigma = (W - tau l sin a / F) / (l cos a), l = b / cos a.
 TEST(BishopNonLinear, StrengthTakenAtTheBaseNormalStress) {
     auto st = fredlund_krahn_project(0.0f, 1);
-    st->material_type(1) = 3;
+    st->material_type(1) = kNonLinear;
     st->material_coefficient_a(1) = 0.6f;
     st->material_coefficient_b(1) = 0.7f;
     st->material_uniaxial_strength(1) = 5000;
@@ -529,7 +531,7 @@ TEST_P(BishopWaysOut, ClearShowSolutionAndLeaveZeroOnFailure) {
     Recorded rec;
     rec.attach(*st);
     rec.pointer.show_busy();
-    st->view_code = 4;
+    st->view_code = kViewSolutionPlot;
     st->show_solution = kTrue;
     w.setup(*st, rec);
     solve_bishop_janbu(*st);
@@ -682,7 +684,7 @@ TEST(BishopDrawing, ActiveColumnsInTheirColours) {
     // A water base layer takes the water colour; one row draws boxes a
     // twentieth of the window's scale height wide across X.
     rec.window.boxes.clear();
-    st->material_type(1) = 5;
+    st->material_type(1) = kWater;
     st->show_solution = kTrue;
     solve_bishop_janbu(*st);
     ASSERT_EQ(rec.window.boxes.size(), 3u);

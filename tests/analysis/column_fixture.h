@@ -39,7 +39,7 @@ inline std::unique_ptr<State> make_project(const Grid& g) {
     st->water_unit_weight = g.water;
     st->deg_to_rad = 3.14f / 180.0f;
     st->analysis_method = kAnalysisBishop;
-    for (int m = 1; m <= 100; ++m) st->material_type(m) = 1;
+    for (int m = 1; m <= 100; ++m) st->material_type(m) = kCoulomb;
     allocate_grid_arrays(*st);
     return st;
 }

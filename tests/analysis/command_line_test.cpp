@@ -12,6 +12,7 @@
 
 #include "analysis/command_line.h"
 #include "model/data_file.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/numtext.h"
@@ -319,7 +320,7 @@ std::filesystem::path write_fk_rows(const std::filesystem::path& folder, const s
     st->ellipsoid_aspect_ratio = 1;
     st->ellipsoid_radius = 80;
     if (!grid_name.empty()) {
-        st->surface_input_method(1) = 1;
+        st->surface_input_method(1) = kInputGridFile;
         st->surface_grd_file(1) = grid_name;
         std::string grd = "DSAA\n171 2\n0 170\n0 1\n20 60\n";
         for (int i = 1; i <= 2; ++i) {

@@ -18,6 +18,7 @@
 #include "analysis/solver_common.h"
 #include "analysis/spencer.h"
 #include "column_fixture.h"
+#include "model/project_codes.h"
 #include "platform/clock.h"
 #include "slope_fixtures.h"
 
@@ -178,7 +179,7 @@ void mark_inactive_nodes(State& st) {
 
 void solve(State& st, const ColumnReach* reach) {
     st.solution_message_count = 0;
-    const bool rigorous = st.analysis_method >= 3;
+    const bool rigorous = uses_interslice_forces(st.analysis_method);
     if (reach == nullptr && rigorous) solve_spencer_morgenstern_price(st);
     if (reach == nullptr && !rigorous) solve_bishop_janbu(st);
     if (reach != nullptr && rigorous) solve_spencer_morgenstern_price(st, *reach);

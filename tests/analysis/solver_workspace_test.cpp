@@ -15,6 +15,7 @@
 #include "analysis/solver_common.h"
 #include "analysis/spencer.h"
 #include "column_fixture.h"
+#include "model/project_codes.h"
 #include "search/trial_evaluator.h"
 #include "slope_fixtures.h"
 
@@ -73,7 +74,7 @@ long allocations_of(State& st, const ColumnReach* reach) {
     // Blocks made by allocate_zeroed (the kept columns' fields) count too.
     const auto zeroed = static_cast<long>(zeroed_allocation_count());
     const long before = g_allocations.load();
-    const bool rigorous = st.analysis_method >= 3;
+    const bool rigorous = uses_interslice_forces(st.analysis_method);
     if (reach == nullptr && rigorous) solve_spencer_morgenstern_price(st);
     if (reach == nullptr && !rigorous) solve_bishop_janbu(st);
     if (reach != nullptr && rigorous) solve_spencer_morgenstern_price(st, *reach);

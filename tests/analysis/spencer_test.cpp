@@ -18,6 +18,7 @@
 #include "analysis/spencer.h"
 #include "column_fixture.h"
 #include "model/project_codes.h"
+#include "model/view_codes.h"
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
 #include "slope_fixtures.h"
@@ -198,7 +199,8 @@ class SpencerFredlundKrahn : public ::testing::TestWithParam<FkCase> {};
 TEST_P(SpencerFredlundKrahn, MatchesTheIndependentSolutionAndThePublishedValue) {
     const FkCase& k = GetParam();
     auto st = fredlund_krahn(k.ru, k.method);
-    const RefSolution ref = solve_reference(reference_of(*st, 1, 120, 600, 20, k.ru, k.method == 4));
+    const RefSolution ref =
+        solve_reference(reference_of(*st, 1, 120, 600, 20, k.ru, k.method == kAnalysisMorgensternPrice));
     ASSERT_TRUE(std::isfinite(ref.fs) && std::isfinite(ref.lambda));
     st->show_solution = kTrue;
     solve_spencer_morgenstern_price(*st);
@@ -396,7 +398,7 @@ TEST(SpencerHandWorkedLoad, HorizontalLoadEntersForceAndMoment) {
 // slope 0.5 x 0.5 x 0.5^-0.5.
 TEST(SpencerNonLinear, TangentAtTheStartingEstimate) {
     auto st = hand_project({"non_linear", 0, 10, 0});
-    st->material_type(1) = 3;
+    st->material_type(1) = kNonLinear;
     st->material_coefficient_a(1) = 0.5f;
     st->material_coefficient_b(1) = 0.5f;
     st->material_uniaxial_strength(1) = 100;
@@ -803,13 +805,13 @@ TEST(SpencerShown, DrawsPrintsAndShowsThePrintout) {
         if (lambdas.empty() || lambdas.back() != st->lambda_coefficient) lambdas.push_back(st->lambda_coefficient);
     };
     st->show_solution = kTrue;
-    st->view_code = 0;
+    st->view_code = kViewNone;
     st->rotation_angle = 30;
     st->lateral_balancing = 1;
     solve_spencer_morgenstern_price(*st);
 
     EXPECT_EQ(st->show_solution, kFalse);
-    EXPECT_EQ(st->view_code, 4);
+    EXPECT_EQ(st->view_code, kViewSolutionPlot);
     EXPECT_EQ(st->rotation_angle, 0.0f);
     EXPECT_EQ(st->lateral_balancing, 0.0f);
     EXPECT_EQ(s.window.calls, (std::vector<std::string>{"clear_solution_window", "draw_active_columns_frame",
@@ -839,14 +841,14 @@ TEST(SpencerShown, SilentSolutionDrawsNothingAndLeavesThePointerWithoutAView) {
     auto st = hand_project({"flat", 0, 10, 0});
     Services s;
     s.attach(*st);
-    st->view_code = 0;
+    st->view_code = kViewNone;
     solve_spencer_morgenstern_price(*st);
     EXPECT_NEAR(st->factor_of_safety, 40.0 / 48.0, 1e-4);
     EXPECT_TRUE(s.window.calls.empty());
     EXPECT_TRUE(s.window.boxes.empty());
     EXPECT_TRUE(s.window.printed.empty());
     EXPECT_EQ(s.window.yields, st->iteration_count);  // yields all the same
-    EXPECT_EQ(st->view_code, 0);
+    EXPECT_EQ(st->view_code, kViewNone);
     EXPECT_TRUE(s.pointer.is_busy());  // the default pointer is restored only where a view is current
     EXPECT_EQ(s.dialogs.verify(), "");
 }
@@ -867,7 +869,7 @@ TEST(SpencerWarnings, SmallMomentFactorInEveryIterationWhateverTheMaterial) {
     auto st = hand_project({"flat", 0, 10, 0});
     // An anisotropic material with equal values behaves as Coulomb; phi = 0,
     // so m_alpha is the cosine of the base, 0.0707 for a base of 1.5 radians.
-    st->material_type(1) = 2;
+    st->material_type(1) = kAnisotropic;
     st->material_cohesion_vertical(1) = 10;
     st->material_friction_angle_vertical(1) = 0;
     test::set_inclination_y(*st, 1, 2, -1.5f);

@@ -8,8 +8,10 @@
 
 #include "editors/material_editor.h"
 #include "model/help_topics.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/main_commands.h"
 
@@ -29,7 +31,7 @@ std::unique_ptr<State> project(int layers = 3, int discs = 2) {
     st->piezo_colours(13) = "16711680";
     for (int m = 1; m <= layers + discs; ++m) {
         st->material_names(m) = "M" + std::to_string(m);
-        st->material_type(m) = 1;
+        st->material_type(m) = kCoulomb;
         st->material_unit_weight(m) = 18.0f + static_cast<float>(m);
         st->material_cohesion(m) = 5.0f * static_cast<float>(m);
         st->material_cohesion_vertical(m) = 1.0f;
@@ -66,7 +68,7 @@ struct MaterialEditorTest : ::testing::Test {
 TEST_F(MaterialEditorTest, LoadShowsTheRecordsInTheirForms) {
     st->material_pore_pressure(1) = -2;
     st->material_pore_pressure(2) = 0.25f;
-    st->material_type(3) = 0;
+    st->material_type(3) = kMaterialNotChosen;
     open();
     EXPECT_EQ(ed->text(1, kRowUnitWeight), " 19");
     EXPECT_EQ(ed->text(1, kRowPiezoSurface), " 2");
@@ -75,7 +77,7 @@ TEST_F(MaterialEditorTest, LoadShowsTheRecordsInTheirForms) {
     EXPECT_EQ(ed->text(2, kRowPoreRatio), " .25");
     EXPECT_EQ(ed->text(1, kRowBbar), " .5");
     EXPECT_EQ(ed->type(3), kCoulomb);
-    EXPECT_EQ(st->material_type(3), 0);  // the project keeps it until Continue
+    EXPECT_EQ(st->material_type(3), kMaterialNotChosen);  // the project keeps it until Continue
     EXPECT_EQ(ed->heading(1), "Material  1");
     EXPECT_EQ(ed->heading(4), "Disc.  1");
     const MaterialColumnLook col1 = ed->column(1);
@@ -274,8 +276,8 @@ TEST_F(MaterialEditorTest, DeleteDiscontinuities) {
 }
 
 TEST_F(MaterialEditorTest, CancelLeavesTheProjectAsItWas) {
-    st->material_type(2) = 0;
-    st->pending_action = 2;
+    st->material_type(2) = kMaterialNotChosen;
+    st->pending_action = kPendingNewDataSet;
     const auto before = std::make_unique<State>(*st);
     open();
     dialogs.expect_message(kAddDiscontinuityQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
@@ -286,7 +288,7 @@ TEST_F(MaterialEditorTest, CancelLeavesTheProjectAsItWas) {
     type_into(2, kRowCohesion, "77");
     ed->cancel_clicked();
     ed.reset();
-    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->pending_action, kPendingNone);
     EXPECT_EQ(st->material_count, before->material_count);
     EXPECT_EQ(st->discontinuity_count, before->discontinuity_count);
     for (int m = 1; m <= 10; ++m) {
@@ -315,7 +317,7 @@ TEST_F(MaterialEditorTest, RenumberingElsewhereIsRefusedWhileTheCopyIsHeld) {
     open();
     dialogs.expect_message(kMaterialCopyHeldMessage);
     EXPECT_FALSE(may_change(*st, kRenumberMaterials));
-    st->pending_action = 2;
+    st->pending_action = kPendingNewDataSet;
     ASSERT_TRUE(ed->continue_clicked());
     EXPECT_TRUE(ed->continues_chain());
     EXPECT_TRUE(may_change(*st, kRenumberMaterials));
@@ -373,7 +375,7 @@ TEST_F(MaterialEditorTest, AfterContinueTheChainGoesOnToTheLayersOrEnds) {
         RecordedMainWindow main;
         if (missing) main.missing_windows.insert(window_names::kLayerSurfaces);
         st->services.main_window = &main;
-        st->pending_action = 2;
+        st->pending_action = kPendingNewDataSet;
         open();
         ASSERT_TRUE(ed->continue_clicked());
         ed->go_on();
@@ -384,7 +386,7 @@ TEST_F(MaterialEditorTest, AfterContinueTheChainGoesOnToTheLayersOrEnds) {
     // Outside the chain nothing follows.
     RecordedMainWindow main;
     st->services.main_window = &main;
-    st->pending_action = 0;
+    st->pending_action = kPendingNone;
     open();
     ASSERT_TRUE(ed->continue_clicked());
     ed->go_on();

@@ -11,6 +11,7 @@
 #include "editors/section_positions.h"
 #include "editors/surface_tables.h"
 #include "model/data_file.h"
+#include "model/project_codes.h"
 #include "model/surface_records.h"
 #include "platform/scripted_dialogs.h"
 #include "support/test_support.h"
@@ -120,7 +121,7 @@ std::unique_ptr<State> slope() {
     st->surface_count = 3;
     test::set_grid(*st, test::GridSpec{1, 121, 0, 0, 0, 60});
     st->material_names(1) = "Soil";
-    st->material_type(1) = 1;
+    st->material_type(1) = kCoulomb;
     st->material_unit_weight(1) = 19;
     st->material_cohesion(1) = 8;
     st->material_cohesion_vertical(1) = 8;

@@ -4,6 +4,8 @@
 #include "editor_fixtures.h"
 #include "editors/section_positions.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
+#include "model/view_codes.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
 
@@ -27,7 +29,7 @@ struct Fixture {
             for (int k = 1; k <= st->surface_count; ++k)
                 test::set_line(*st, static_cast<int>(s), k, {{0, 10.0f * k + s}});
         }
-        for (int k = 1; k <= st->surface_count; ++k) st->surface_input_method(k) = 0;
+        for (int k = 1; k <= st->surface_count; ++k) st->surface_input_method(k) = kInputCrossSections;
         st->services.dialogs = &dialogs;
         st->services.views = &views;
         st->services.main_window = &main;
@@ -232,7 +234,7 @@ TEST(SectionTable, AddInsertAndDeleteCommitTheTypedValueFirst) {
 TEST(SectionTable, CancelDropsTypedPositionsAndTheBlankSectionsItAdded) {
     for (bool close_box : {false, true}) {
         Fixture f({0, 50, 100});
-        f.st->pending_action = 2;
+        f.st->pending_action = kPendingNewDataSet;
         SectionPositionsTable t(*f.st);
         t.load();
         t.edit_changed("-20");
@@ -243,7 +245,7 @@ TEST(SectionTable, CancelDropsTypedPositionsAndTheBlankSectionsItAdded) {
         t.add_section();     // blank section 4
         if (close_box) t.close_box();
         else t.cancel();
-        EXPECT_EQ(f.st->pending_action, 0);
+        EXPECT_EQ(f.st->pending_action, kPendingNone);
         EXPECT_EQ(f.st->section_count, 2);
         EXPECT_EQ(f.st->section_x(1), 0.0f);  // the typed -20 is dropped
         EXPECT_EQ(f.st->section_x(2), 50.0f);
@@ -258,25 +260,25 @@ TEST(SectionTable, CancelDropsTypedPositionsAndTheBlankSectionsItAdded) {
 
 TEST(SectionChain, ContinueOfANewProjectOpensTheCrossSectionEditor) {
     Fixture f({0, 100});
-    f.st->pending_action = 2;
+    f.st->pending_action = kPendingNewDataSet;
     f.st->current_section = 2;
     SectionPositionsTable t(*f.st);
     t.load();
     t.continue_chain();
     EXPECT_EQ(f.main.opened_windows, std::vector<std::string>{window_names::kSectionEditor});
     EXPECT_EQ(f.st->current_section, 1);
-    EXPECT_EQ(f.st->pending_action, 2);
+    EXPECT_EQ(f.st->pending_action, kPendingNewDataSet);
     EXPECT_EQ(f.views.calls, (std::vector<std::string>{"draw_plan_view", "unload vek_sections"}));
 }
 
 TEST(SectionChain, WithoutTheCrossSectionEditorTheChainEndsWithTheModelDrawn) {
     Fixture f({0, 100});
     f.main.missing_windows.insert(window_names::kSectionEditor);
-    f.st->pending_action = 2;
+    f.st->pending_action = kPendingNewDataSet;
     SectionPositionsTable t(*f.st);
     t.load();
     t.continue_chain();
-    EXPECT_EQ(f.st->pending_action, 0);
+    EXPECT_EQ(f.st->pending_action, kPendingNone);
     EXPECT_EQ(f.views.calls, (std::vector<std::string>{"draw_plan_view", "unload vek_sections", "draw_isometry 2"}));
 }
 

@@ -5,6 +5,8 @@
 #include "editors/surface_tables.h"
 #include "model/help_topics.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
+#include "model/view_codes.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
 
@@ -25,7 +27,7 @@ struct Fixture {
 
     Fixture(int layers, int piezos, int discs = 0) : st(labelled_project(layers, piezos, discs)) {
         for (int k = 1; k <= st->surface_count; ++k) {
-            st->surface_input_method(k) = 0;
+            st->surface_input_method(k) = kInputCrossSections;
             st->surface_depth(k) = 0;
         }
         st->services.dialogs = &dialogs;
@@ -61,7 +63,7 @@ TEST(LayerTable, ShowsTheLayersFromTheBottomUpWithEmptyRowsAbove) {
 
 TEST(LayerTable, QuestionsOfTheFirstRefreshWaitUntilTheWindowIsShown) {
     Fixture f(3, 0);
-    f.st->surface_input_method(2) = 2;  // constant depth 0: the depth is asked
+    f.st->surface_input_method(2) = kInputConstantDepth;  // constant depth 0: the depth is asked
     f.st->surface_depth(2) = 0;
     LayerSurfacesTable t(*f.st);
     t.load();
@@ -81,14 +83,14 @@ TEST(LayerTable, ConstantDepthIsRefusedForTheGround) {
     f.dialogs.expect_message("Thickness cannot be specified for this surface");
     t.method_chosen(3, input_method::kConstantDepth);
     EXPECT_EQ(f.dialogs.verify(), "");
-    EXPECT_EQ(f.st->surface_input_method(3), 0);
+    EXPECT_EQ(f.st->surface_input_method(3), kInputCrossSections);
     EXPECT_EQ(t.row(3).method, 0);
     EXPECT_EQ(t.cursor_row(), 3);
 }
 
 TEST(LayerTable, ADepthBelowAGridFileSurfaceIsDerivedAtOnceAndOnlyThere) {
     Fixture f(3, 0);
-    f.st->surface_input_method(3) = 1;  // the ground from a grid file already read
+    f.st->surface_input_method(3) = kInputGridFile;  // the ground from a grid file already read
     f.st->surface_grd_file(3) = "ground.grd";
     test::fill_surface(*f.st, 3, 50);
     LayerSurfacesTable t(*f.st);
@@ -171,7 +173,7 @@ TEST(SurfaceTables, ChoosingAGridFileAsksForOneUnlessARealFileIsNamed) {
 
 TEST(LayerTable, SwitchingBackToAGridFileShowsTheOldNameAndReadsNothing) {
     Fixture f(3, 0);
-    f.st->surface_input_method(1) = 1;
+    f.st->surface_input_method(1) = kInputGridFile;
     f.st->surface_grd_file(1) = "old.grd";
     f.st->surface_depth(1) = 2;
     LayerSurfacesTable t(*f.st);
@@ -235,7 +237,7 @@ TEST(LayerTable, TypedNamesAreStoredByTheNextMoveAndNeverPastTheLastLayer) {
     // its list's click first moves the cursor there, which asks the question.
     f.dialogs.expect_message("Do you wish to add a material layer?", MessageButtons::YesNo, MessageAnswer::No);
     t.method_chosen(2, input_method::kGridFile);
-    EXPECT_EQ(f.st->surface_input_method(12), 0);
+    EXPECT_EQ(f.st->surface_input_method(12), kInputCrossSections);
     EXPECT_EQ(f.dialogs.verify(), "");
 }
 
@@ -348,10 +350,10 @@ class LayerChain : public ::testing::TestWithParam<ChainCase> {};
 TEST_P(LayerChain, ContinueOfANewProject) {
     const ChainCase& c = GetParam();
     Fixture f(2, c.piezos);
-    for (int k = 1; k <= f.st->surface_count; ++k) f.st->surface_input_method(k) = 1;  // grid files, read
-    if (c.cross_section_layer) f.st->surface_input_method(1) = 0;
+    for (int k = 1; k <= f.st->surface_count; ++k) f.st->surface_input_method(k) = kInputGridFile;  // grid files, read
+    if (c.cross_section_layer) f.st->surface_input_method(1) = kInputCrossSections;
     if (c.rows == 1) test::set_grid(*f.st, test::GridSpec{1, 4, 0, 0, 0, 30});
-    f.st->pending_action = 2;
+    f.st->pending_action = kPendingNewDataSet;
     LayerSurfacesTable t(*f.st);
     t.load();
     t.shown();
@@ -386,9 +388,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LayerChain, WithMoreThanTenLayersEveryLayerIsLookedAt) {
     Fixture f(12, 0);
-    for (int k = 1; k <= 12; ++k) f.st->surface_input_method(k) = 1;
-    f.st->surface_input_method(12) = 0;  // only the ground, shown in no row of the first view
-    f.st->pending_action = 2;
+    for (int k = 1; k <= 12; ++k) f.st->surface_input_method(k) = kInputGridFile;
+    f.st->surface_input_method(12) = kInputCrossSections;  // only the ground, shown in no row of the first view
+    f.st->pending_action = kPendingNewDataSet;
     LayerSurfacesTable t(*f.st);
     t.load();
     t.shown();
@@ -399,7 +401,7 @@ TEST(LayerChain, WithMoreThanTenLayersEveryLayerIsLookedAt) {
 TEST(LayerChain, CancelAndTheCloseBoxEndTheChainAndRebuild) {
     for (bool close_box : {false, true}) {
         Fixture f(2, 0);
-        f.st->pending_action = 2;
+        f.st->pending_action = kPendingNewDataSet;
         test::set_line(*f.st, 1, 2, {{0, 40}, {30, 40}});
         test::set_line(*f.st, 2, 2, {{0, 40}, {30, 40}});
         test::set_line(*f.st, 3, 2, {{0, 40}, {30, 40}});
@@ -409,7 +411,7 @@ TEST(LayerChain, CancelAndTheCloseBoxEndTheChainAndRebuild) {
         t.edit_changed("Typed");
         if (close_box) t.close_box();
         else t.cancel();
-        EXPECT_EQ(f.st->pending_action, 0);
+        EXPECT_EQ(f.st->pending_action, kPendingNone);
         EXPECT_EQ(f.st->material_names(1), "Typed");
         EXPECT_EQ(f.st->surface_elevation(2, 2, 2), 40.0f);  // rebuilt from its lines
         const std::vector<std::string> expected =
@@ -470,7 +472,7 @@ TEST(PiezoTable, DepthPromptsNameTheSurfaceAsked) {
 
 TEST(PiezoTable, BelowAGridFileGroundTheDepthIsDerivedAtOnce) {
     Fixture f(2, 1);
-    f.st->surface_input_method(2) = 1;
+    f.st->surface_input_method(2) = kInputGridFile;
     f.st->surface_grd_file(2) = "ground.grd";
     test::fill_surface(*f.st, 2, 30);
     PiezoSurfacesTable t(*f.st);
@@ -485,7 +487,7 @@ TEST(PiezoTable, BelowAGridFileGroundTheDepthIsDerivedAtOnce) {
 
 TEST(PiezoTable, ChangeOfAnotherRowLeavesTheCursorAndShowsTheAnswerAsTyped) {
     Fixture f(2, 3);
-    f.st->surface_input_method(5) = 2;
+    f.st->surface_input_method(5) = kInputConstantDepth;
     f.st->surface_depth(5) = 1;
     PiezoSurfacesTable t(*f.st);
     t.load();
@@ -500,9 +502,9 @@ TEST(PiezoTable, ChangeOfAnotherRowLeavesTheCursorAndShowsTheAnswerAsTyped) {
 
 TEST(PiezoTable, ACancelledFileDialogStopsTheRefreshAtItsRow) {
     Fixture f(2, 3);
-    f.st->surface_input_method(4) = 1;  // piezometric 2, grid file without a name
+    f.st->surface_input_method(4) = kInputGridFile;  // piezometric 2, grid file without a name
     f.st->surface_grd_file(4) = "";
-    f.st->surface_input_method(5) = 2;  // piezometric 3, depth 0: would be asked
+    f.st->surface_input_method(5) = kInputConstantDepth;  // piezometric 3, depth 0: would be asked
     f.st->surface_depth(5) = 0;
     PiezoSurfacesTable t(*f.st);
     t.load();
@@ -589,9 +591,9 @@ class PiezoChain : public ::testing::TestWithParam<ChainCase> {};
 TEST_P(PiezoChain, ContinueOfANewProject) {
     const ChainCase& c = GetParam();
     Fixture f(2, c.piezos);
-    for (int k = 1; k <= f.st->surface_count; ++k) f.st->surface_input_method(k) = 1;
-    if (c.cross_section_layer) f.st->surface_input_method(2) = 0;
-    f.st->pending_action = 2;
+    for (int k = 1; k <= f.st->surface_count; ++k) f.st->surface_input_method(k) = kInputGridFile;
+    if (c.cross_section_layer) f.st->surface_input_method(2) = kInputCrossSections;
+    f.st->pending_action = kPendingNewDataSet;
     PiezoSurfacesTable t(*f.st);
     t.load();
     t.shown();
@@ -611,12 +613,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PiezoChain, CancelEndsTheChainOutsideItContinueOnlyCloses) {
     Fixture f(2, 1);
-    f.st->pending_action = 2;
+    f.st->pending_action = kPendingNewDataSet;
     {
         PiezoSurfacesTable t(*f.st);
         t.load();
         t.cancel();
-        EXPECT_EQ(f.st->pending_action, 0);
+        EXPECT_EQ(f.st->pending_action, kPendingNone);
         EXPECT_EQ(f.views.calls, std::vector<std::string>{"unload vek_piezom"});
     }
     f.views.calls.clear();

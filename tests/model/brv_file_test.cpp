@@ -7,6 +7,7 @@
 
 #include "model/data_file.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/project_file_fixtures.h"
 #include "model/reset.h"
 #include "model/state.h"
@@ -58,7 +59,7 @@ TEST(BrvFileReader, OldDamFixtureFieldByField) {
     // Coulomb: its own six values; the non-linear ones stay 0.
     EXPECT_EQ(st->material_names(1), "Clay");
     EXPECT_EQ(st->material_unit_weight(1), 120.0f);
-    EXPECT_EQ(st->material_type(1), 1);
+    EXPECT_EQ(st->material_type(1), kCoulomb);
     EXPECT_EQ(st->material_cohesion(1), 200.0f);
     EXPECT_EQ(st->material_cohesion_vertical(1), 150.0f);
     EXPECT_EQ(st->material_friction_angle(1), 28.0f);
@@ -69,7 +70,7 @@ TEST(BrvFileReader, OldDamFixtureFieldByField) {
     EXPECT_EQ(st->material_uniaxial_strength(1), 0.0f);
     // Non-linear: the coefficients; cohesion and friction stay 0.
     EXPECT_EQ(st->material_names(2), "Weak rock");
-    EXPECT_EQ(st->material_type(2), 3);
+    EXPECT_EQ(st->material_type(2), kNonLinear);
     EXPECT_EQ(st->material_unit_weight(2), 140.0f);
     EXPECT_EQ(st->material_coefficient_a(2), 2.5f);
     EXPECT_EQ(st->material_coefficient_b(2), 0.6f);
@@ -102,7 +103,7 @@ TEST(BrvFileReader, OldDamFixtureFieldByField) {
     EXPECT_EQ(st->section_point_count(2, 4), 0);
 
     EXPECT_EQ(st->tension_crack_y, 45.0f);
-    EXPECT_EQ(st->tension_crack_mode, 0);
+    EXPECT_EQ(st->tension_crack_mode, kCrackNone);
     EXPECT_EQ(st->ellipsoid_aspect_ratio, 2.0f);
     EXPECT_EQ(st->ellipsoid_centre_x, 25.0f);
     EXPECT_EQ(st->ellipsoid_centre_y, 40.0f);
@@ -128,7 +129,7 @@ TEST(BrvFileReader, OldDamFixtureFieldByField) {
     EXPECT_EQ(st->interpolation_method, 1);
     EXPECT_EQ(st->base_z, 0.0f);
     for (int k = 1; k <= 3; ++k) {
-        EXPECT_EQ(st->surface_input_method(k), 0);
+        EXPECT_EQ(st->surface_input_method(k), kInputCrossSections);
         EXPECT_EQ(st->surface_grd_file(k), "");
     }
     EXPECT_EQ(st->sliding_surface_defined, kFalse);

@@ -20,7 +20,7 @@ using test::GridSpec;
 std::unique_ptr<State> sound_project(int rows = 3, int piezos = 1, int discontinuities = 0) {
     auto st = test::make_project(2, piezos, GridSpec{rows, 3, 0, rows > 1 ? 10.0f : 0.0f, 0, 10}, discontinuities);
     for (int m = 1; m <= 2 + discontinuities; ++m) {
-        st->material_type(m) = 1;
+        st->material_type(m) = kCoulomb;
         st->material_unit_weight(m) = 20;
         st->material_cohesion(m) = 5;
         st->material_friction_angle(m) = 30;
@@ -161,10 +161,10 @@ TEST(DataCheck, LinesOnTheSections) {
 TEST(DataCheck, OnlyCrossSectionBasedLayerAndPiezometricLinesAreExamined) {
     auto st = sound_project();
     st->section_point_count(1, 1) = 0;
-    st->surface_input_method(1) = 1;  // grid file
+    st->surface_input_method(1) = kInputGridFile;  // grid file
     st->section_point_count(2, 3) = 0;
-    st->surface_input_method(3) = 2;    // constant depth
-    st->section_point_count(1, 4) = 0;  // the sliding surface
+    st->surface_input_method(3) = kInputConstantDepth;  // constant depth
+    st->section_point_count(1, 4) = 0;                  // the sliding surface
     check_input_data(*st);
     EXPECT_EQ(st->input_error_count, 0);
 }
@@ -298,40 +298,40 @@ TEST(DataCheck, ValuesBeyondPhysicalBoundsAreFatalAndNameTheirPlace) {
          {"Material # 1: the vertical friction angle -0.01" + phi_range}},
         {"anisotropic vertical friction angle 90",
          [](State& st) {
-             st.material_type(1) = 2;
+             st.material_type(1) = kAnisotropic;
              st.material_cohesion_vertical(1) = 5;
              st.material_friction_angle_vertical(1) = 90;
          },
          {}},
         {"anisotropic vertical friction angle 135",
          [](State& st) {
-             st.material_type(1) = 2;
+             st.material_type(1) = kAnisotropic;
              st.material_cohesion_vertical(1) = 5;
              st.material_friction_angle_vertical(1) = 135;
          },
          {"Material # 1: the vertical friction angle 135" + phi_range}},
         {"hard layer at 90",
          [](State& st) {
-             st.material_type(1) = 4;
+             st.material_type(1) = kHardLayer;
              st.material_friction_angle(1) = 90;
          },
          {}},
         {"hard layer at 90.5",
          [](State& st) {
-             st.material_type(1) = 4;
+             st.material_type(1) = kHardLayer;
              st.material_friction_angle(1) = 90.5f;
          },
          {"Material # 1: the friction angle 90.5" + phi_range}},
         {"non-linear layer with friction angle -1 (no sign test of its own)",
          [](State& st) {
-             st.material_type(1) = 3;
+             st.material_type(1) = kNonLinear;
              st.material_uniaxial_strength(1) = 10;
              st.material_friction_angle(1) = -1;
          },
          {"Material # 1: the friction angle -1" + phi_range}},
         {"non-linear layer with cohesion -0.01",
          [](State& st) {
-             st.material_type(1) = 3;
+             st.material_type(1) = kNonLinear;
              st.material_uniaxial_strength(1) = 10;
              st.material_cohesion(1) = -0.01f;
          },
@@ -344,13 +344,13 @@ TEST(DataCheck, ValuesBeyondPhysicalBoundsAreFatalAndNameTheirPlace) {
          {"Material # 2: properties incorrect!"}},
         {"water layer with unit weight 0",
          [](State& st) {
-             st.material_type(1) = 5;
+             st.material_type(1) = kWater;
              st.material_unit_weight(1) = 0;
          },
          {}},
         {"water layer with unit weight -0.01",
          [](State& st) {
-             st.material_type(1) = 5;
+             st.material_type(1) = kWater;
              st.material_unit_weight(1) = -0.01f;
          },
          {"Material # 1: the unit weight -0.01 is out of range (0 or more)!"}},

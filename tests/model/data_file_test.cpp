@@ -34,13 +34,13 @@ TEST(DataFileWriter, TwoLayerProjectLineByLine) {
     auto st = default_project();
     st->layer_count = 2;
     st->material_names(1) = "Sand";
-    st->material_type(1) = 1;
+    st->material_type(1) = kCoulomb;
     st->material_unit_weight(1) = 20;
     st->material_cohesion(1) = 5;
     st->material_friction_angle(1) = 30;
     st->material_pore_pressure(1) = 0.3f;
     st->material_names(2) = "Clay";
-    st->material_type(2) = 1;
+    st->material_type(2) = kCoulomb;
     st->material_unit_weight(2) = 18;
     st->material_cohesion(2) = 10;
     st->material_cohesion_vertical(2) = 10;
@@ -399,7 +399,7 @@ TEST(DataFileRoundTrip, GridFileSurfaceIsReadFromItsFile) {
     st->grid_cols = 3;
     st->grid_xmax = 10;
     st->grid_ymax = 20;
-    st->surface_input_method(1) = 1;
+    st->surface_input_method(1) = kInputGridFile;
     st->surface_grd_file(1) = grd.string();
     ASSERT_TRUE(write_data_file(*st, dir / "p.VEK").ok());
 
@@ -426,7 +426,7 @@ struct GridBesideProject : ::testing::Test {
         st->grid_cols = 3;
         st->grid_xmax = 10;
         st->grid_ymax = 20;
-        st->surface_input_method(1) = 1;
+        st->surface_input_method(1) = kInputGridFile;
         st->surface_grd_file(1) = name;
         for (int m = 1; m <= st->material_count; ++m) {  // sound materials: no other fatal finding
             st->material_unit_weight(m) = 20;
@@ -539,7 +539,7 @@ TEST(DataFileReader, QuarryFixtureFieldByField) {
 
     EXPECT_EQ(st->material_names(1), "Sand, silty");
     EXPECT_EQ(st->material_unit_weight(1), 19.5f);
-    EXPECT_EQ(st->material_type(1), 1);
+    EXPECT_EQ(st->material_type(1), kCoulomb);
     EXPECT_EQ(st->material_cohesion(1), 5.0f);
     EXPECT_EQ(st->material_cohesion_vertical(1), 5.0f);
     EXPECT_EQ(st->material_friction_angle(1), 32.0f);
@@ -547,12 +547,12 @@ TEST(DataFileReader, QuarryFixtureFieldByField) {
     EXPECT_EQ(st->material_pore_pressure(1), 0.25f);
     EXPECT_EQ(st->material_bbar(1), 0.0f);
     EXPECT_EQ(st->material_names(2), "Rock");
-    EXPECT_EQ(st->material_type(2), 4);
+    EXPECT_EQ(st->material_type(2), kHardLayer);
     EXPECT_EQ(st->material_friction_angle(2), 90.0f);
     EXPECT_EQ(st->material_pore_pressure(2), 0.3f);  // the later of the two pairs
     EXPECT_EQ(st->material_bbar(2), 0.4f);
     EXPECT_EQ(st->material_names(3), "  Joint set 1");  // the whole line
-    EXPECT_EQ(st->material_type(3), 3);
+    EXPECT_EQ(st->material_type(3), kNonLinear);
     EXPECT_EQ(st->material_unit_weight(3), 20.0f);
     EXPECT_EQ(st->material_coefficient_a(3), 1.5f);
     EXPECT_EQ(st->material_coefficient_b(3), 0.7f);
@@ -622,7 +622,7 @@ TEST(DataFileReader, QuarryFixtureFieldByField) {
     EXPECT_EQ(st->external_force_point_x(1), 35.0f);
     EXPECT_EQ(st->external_force_point_y(1), 55.0f);
     EXPECT_EQ(st->external_force_point_z(1), 30.0f);
-    EXPECT_EQ(st->tension_crack_mode, 1);
+    EXPECT_EQ(st->tension_crack_mode, kCrackAtY);
     EXPECT_EQ(st->tension_crack_y, 75.0f);
     EXPECT_EQ(st->tension_crack_depth, 0.0f);
     EXPECT_EQ(st->tension_crack_water_percent, 50.0f);
@@ -781,13 +781,13 @@ TEST(DataFileReader, CodesOutsideTheirFieldAreRefusedNamingItemAndLine) {
         EXPECT_EQ(r.description, c.message);
         // The project read before is as it was.
         EXPECT_EQ(st->project_title, "Quarry slope, north face");
-        EXPECT_EQ(st->material_type(1), 1);
-        EXPECT_EQ(st->material_type(2), 4);
-        EXPECT_EQ(st->material_type(3), 3);
+        EXPECT_EQ(st->material_type(1), kCoulomb);
+        EXPECT_EQ(st->material_type(2), kHardLayer);
+        EXPECT_EQ(st->material_type(3), kNonLinear);
         EXPECT_EQ(st->material_unit_weight(1), 19.5f);
-        EXPECT_EQ(st->surface_input_method(1), 0);
-        EXPECT_EQ(st->surface_input_method(3), 2);
-        EXPECT_EQ(st->tension_crack_mode, 1);
+        EXPECT_EQ(st->surface_input_method(1), kInputCrossSections);
+        EXPECT_EQ(st->surface_input_method(3), kInputConstantDepth);
+        EXPECT_EQ(st->tension_crack_mode, kCrackAtY);
         EXPECT_EQ(st->interpolation_method, 2);
         EXPECT_EQ(st->grid_rows, 6);
         EXPECT_EQ(st->surface_elevation.rows(), 6);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "model/grid_file.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"
 #include "platform/scripted_dialogs.h"
@@ -70,7 +71,7 @@ TEST(ReadGrdValues, SlidingSurfaceValuesAloneAreRead) {
     auto st = make_project(2, 0, GridSpec{3, 3, 0, 20, 0, 20});
     ScriptedDialogs dialogs;
     st->services.dialogs = &dialogs;
-    st->surface_input_method(3) = 1;
+    st->surface_input_method(3) = kInputGridFile;
     st->surface_grd_file(3) = "slide.grd";
     test::write_file(dir / "slide.grd", "DSAA\n3 3\n0 20\n0 20\n1 9\n1 2 3\n\n4 5 6\n\n7 8 9\n\n");
     EXPECT_TRUE(read_grd_values(*st, "slide.grd", 3, (dir / "p.VEK").string()));
@@ -109,7 +110,7 @@ TEST(ReadGrdValues, ABadValueIsNamedWithItsLine) {
         auto st = make_project(2, 0, GridSpec{3, 3, 0, 20, 0, 20});
         ScriptedDialogs dialogs;
         st->services.dialogs = &dialogs;
-        st->surface_input_method(3) = 1;
+        st->surface_input_method(3) = kInputGridFile;
         st->surface_elevation(2, 2, 3) = 42;
         test::write_file(dir / "slide.grd", head + c.rest);
         dialogs.expect(DialogExpectation{.kind = DialogKind::Message,

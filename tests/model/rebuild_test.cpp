@@ -5,6 +5,7 @@
 
 #include "model/grid_file.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "platform/pointer.h"
@@ -59,9 +60,9 @@ TEST_F(RebuildTest, LayerTopsAtConstantDepthHangFromTheFirstSurfaceGivenOtherwis
     // Ground from sections: 20 at X = 0, 30 at X = 10.
     test::set_line(*st, 1, 3, {{0, 20}, {10, 20}});
     test::set_line(*st, 2, 3, {{0, 30}, {10, 30}});
-    st->surface_input_method(2) = 2;
+    st->surface_input_method(2) = kInputConstantDepth;
     st->surface_depth(2) = 5;
-    st->surface_input_method(1) = 2;
+    st->surface_input_method(1) = kInputConstantDepth;
     st->surface_depth(1) = 2;
     rebuild_all_surfaces(*st);
     expect_surface(*st, 3, {{20, 20, 20}, {30, 30, 30}}, "ground");
@@ -74,9 +75,9 @@ TEST_F(RebuildTest, PiezometricSurfacesAtConstantDepth) {
     auto st = make_project(1, 2, kGrid);
     attach(*st);
     level(*st, 1, 10);
-    st->surface_input_method(2) = 2;
+    st->surface_input_method(2) = kInputConstantDepth;
     st->surface_depth(2) = 3;
-    st->surface_input_method(3) = 2;
+    st->surface_input_method(3) = kInputConstantDepth;
     st->surface_depth(3) = 2;
     rebuild_all_surfaces(*st);
     expect_surface(*st, 2, {{7, 7, 7}, {7, 7, 7}}, "first piezometric surface, 3 below the ground");
@@ -131,7 +132,7 @@ TEST_F(RebuildTest, GridFileLayerIsNeverLoweredButALowerLayerGoesToTheLowestTopA
     auto st = make_project(3, 0, kGrid);
     attach(*st);
     level(*st, 3, 20);
-    st->surface_input_method(2) = 1;
+    st->surface_input_method(2) = kInputGridFile;
     test::fill_surface(*st, 2, 15);
     st->surface_elevation(1, 1, 2) = 25;  // above the ground
     level(*st, 1, 22);
@@ -146,7 +147,7 @@ TEST_F(RebuildTest, LayerWithoutPointsOnSectionOneIsCorrectedSilently) {
     auto st = make_project(2, 0, kGrid);
     attach(*st);
     level(*st, 2, 10);
-    st->surface_input_method(1) = 2;
+    st->surface_input_method(1) = kInputConstantDepth;
     st->surface_depth(1) = -2;  // 2 above the ground
     rebuild_all_surfaces(*st);
     expect_surface(*st, 1, {{10, 10, 10}, {10, 10, 10}}, "layer 1");
@@ -157,13 +158,13 @@ TEST_F(RebuildTest, BlankNodesOfGridFileSurfacesTakeTheBaseElevation) {
     auto st = make_project(1, 1, kGrid);
     attach(*st);
     st->base_z = -7.5f;
-    st->surface_input_method(1) = 1;
+    st->surface_input_method(1) = kInputGridFile;
     test::fill_surface(*st, 1, 4);
     st->surface_elevation(1, 2, 1) = kGrdBlankValue;
     st->surface_elevation(2, 3, 1) = kGrdBlankValue;
     // A piezometric surface 3 below the ground hangs from the base elevation at
     // the blank nodes, not from the blank value.
-    st->surface_input_method(2) = 2;
+    st->surface_input_method(2) = kInputConstantDepth;
     st->surface_depth(2) = 3;
     rebuild_all_surfaces(*st);
     expect_surface(*st, 1, {{4, -7.5f, 4}, {4, 4, -7.5f}}, "ground from its grid file");

@@ -11,6 +11,7 @@
 #include "model/project_file_fixtures.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "support/message_recorder.h"
 
 namespace vek {
@@ -62,14 +63,14 @@ void expect_default_project(const State& st) {
         for (int k = 1; k <= 2; ++k) EXPECT_EQ(st.section_point_count(s, k), 0) << s << "," << k;
 
     EXPECT_EQ(st.material_names(1), "Material Name");
-    EXPECT_EQ(st.material_type(1), 1);
-    EXPECT_EQ(st.surface_input_method(1), 0);
+    EXPECT_EQ(st.material_type(1), kCoulomb);
+    EXPECT_EQ(st.surface_input_method(1), kInputCrossSections);
 
     EXPECT_EQ(st.ellipsoid_aspect_ratio, 1.0f);
     EXPECT_EQ(st.vertical_exaggeration, 1.0f);
     EXPECT_EQ(st.isometry_angle, 30.0f);
     EXPECT_EQ(st.current_section, 1);
-    EXPECT_EQ(st.tension_crack_mode, 0);
+    EXPECT_EQ(st.tension_crack_mode, kCrackNone);
     EXPECT_EQ(st.external_force_count, 0);
     EXPECT_EQ(st.plane_count, 0);
 
@@ -141,7 +142,7 @@ void fill_project(State& st) {
         }
     }
     for (int k = 1; k <= 5; ++k) {
-        st.surface_input_method(k) = 1;
+        st.surface_input_method(k) = kInputGridFile;
         st.surface_depth(k) = 2;
         st.surface_grd_file(k) = "s.grd";
     }
@@ -272,7 +273,7 @@ TEST(Reset, ClearsEveryProjectValueWithinTheOldCounts) {
     EXPECT_EQ(st->section_point_z(1, 1, 1), 0.0f);
     EXPECT_EQ(st->section_x(3), 0.0f);  // beyond the new count of 2, cleared all the same
     for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(st->surface_input_method(k), 0);
+        EXPECT_EQ(st->surface_input_method(k), kInputCrossSections);
         EXPECT_EQ(st->surface_depth(k), 0.0f);
         EXPECT_EQ(st->surface_grd_file(k), "");
     }
@@ -336,18 +337,18 @@ TEST(Reset, ClearsEveryProjectValueWithinTheOldCounts) {
 // (friction angle 90) or a water material must not leave its values in the
 // record for the next project.
 TEST(Reset, ClearsEveryStrengthValueWhateverTheType) {
-    for (std::int16_t type = 1; type <= 5; ++type) {
+    for (std::int16_t type = kCoulomb; type <= kWater; ++type) {
         SCOPED_TRACE("material type " + std::to_string(type));
         auto st = started();
         fill_project(*st);
         for (int m = 1; m <= 5; ++m) {
             st->material_type(m) = type;
-            if (type == 4) st->material_friction_angle(m) = 90;
+            if (type == kHardLayer) st->material_friction_angle(m) = 90;
         }
         clear_data_set(*st);
         for (int m = 1; m <= 5; ++m) {
             SCOPED_TRACE("material " + std::to_string(m));
-            EXPECT_EQ(st->material_type(m), 1);
+            EXPECT_EQ(st->material_type(m), kCoulomb);
             EXPECT_EQ(st->material_unit_weight(m), 0.0f);
             EXPECT_EQ(st->material_cohesion(m), 0.0f);
             EXPECT_EQ(st->material_cohesion_vertical(m), 0.0f);
@@ -394,8 +395,8 @@ TEST(Reset, KeepsFileStateSettingsAndHistory) {
     st->recent_file_count = 1;
     st->analysis_method = kAnalysisSpencer;
     st->surface_type = kSurfaceWedge;
-    st->pending_action = 2;
-    st->view_code = 5;
+    st->pending_action = kPendingNewDataSet;
+    st->view_code = kViewIsometry;
     st->section_fill_style = 2;
     st->trial_radius = 33;
     st->factor_of_safety = 1.25f;
@@ -414,10 +415,10 @@ TEST(Reset, KeepsFileStateSettingsAndHistory) {
     EXPECT_EQ(st->colour_sliding_surface, "65280");
     EXPECT_EQ(st->recent_files(1), "a.VEK");
     EXPECT_EQ(st->recent_file_count, 1);
-    EXPECT_EQ(st->analysis_method, 3);
-    EXPECT_EQ(st->surface_type, 2);
-    EXPECT_EQ(st->pending_action, 2);
-    EXPECT_EQ(st->view_code, 5);
+    EXPECT_EQ(st->analysis_method, kAnalysisSpencer);
+    EXPECT_EQ(st->surface_type, kSurfaceWedge);
+    EXPECT_EQ(st->pending_action, kPendingNewDataSet);
+    EXPECT_EQ(st->view_code, kViewIsometry);
     EXPECT_EQ(st->section_fill_style, 2);
     EXPECT_EQ(st->trial_radius, 33.0f);
     EXPECT_EQ(st->factor_of_safety, 1.25f);

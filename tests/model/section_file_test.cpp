@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/data_file.h"
+#include "model/project_codes.h"
 #include "model/project_file_fixtures.h"
 #include "model/rebuild.h"
 #include "model/reset.h"
@@ -69,7 +70,7 @@ std::unique_ptr<State> small_project() {
         for (int j = 1; j <= 4; ++j)
             for (int k = 1; k <= 3; ++k) st->surface_elevation(i, j, k) = static_cast<float>(100 * i + 10 * k + j);
     st->material_names(1) = "";
-    st->surface_input_method(2) = 2;
+    st->surface_input_method(2) = kInputConstantDepth;
     st->surface_depth(2) = 1.5f;
     st->data_file_path = "/projects/small.VEK";
     return st;
@@ -115,7 +116,7 @@ TEST(SectionFile, RowOfTheProjectAsATwoDimensionalProject) {
     // named as by the data-file writer.
     EXPECT_EQ(st->grid_rows, 3);
     EXPECT_EQ(st->section_count, 2);
-    EXPECT_EQ(st->surface_input_method(2), 2);
+    EXPECT_EQ(st->surface_input_method(2), kInputConstantDepth);
     EXPECT_EQ(st->data_file_path, "/projects/small.VEK");
     EXPECT_EQ(st->material_names(1), "Material");
     EXPECT_EQ(st->surface_grd_file(1), "*.GRD");
@@ -141,7 +142,7 @@ TEST(SectionFile, OpensAsAOneRowProject) {
     EXPECT_EQ(back->section_count, 1);
     EXPECT_EQ(back->section_x(1), 1.0f);
     for (int k = 1; k <= 3; ++k) {
-        EXPECT_EQ(back->surface_input_method(k), 0);
+        EXPECT_EQ(back->surface_input_method(k), kInputCrossSections);
         ASSERT_EQ(back->section_point_count(1, k), 4);
         // 21.5 / 10 = 2.15: row 3.
         EXPECT_EQ(back->section_point_z(1, 4, k), static_cast<float>(300 + 10 * k + 4));

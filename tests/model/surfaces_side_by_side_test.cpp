@@ -13,6 +13,7 @@
 #include "model/data_check.h"
 #include "model/grid_file.h"
 #include "model/interpolation.h"
+#include "model/project_codes.h"
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
@@ -57,11 +58,11 @@ std::unique_ptr<State> large_project(int method) {
     }
     set_line(*st, 1, 7, {{0, 0}, {40, 10}, {60, 0}});
     set_line(*st, 2, 7, {{10, 0}, {55, 10}, {75, 0}});
-    st->surface_input_method(3) = 1;
+    st->surface_input_method(3) = kInputGridFile;
     for (int i = 1; i <= st->grid_rows; ++i)
         for (int j = 1; j <= st->grid_cols; ++j)
             st->surface_elevation.row(3, i)[j] = (i + j) % 97 == 0 ? kGrdBlankValue : 8.0f + static_cast<float>(j % 5);
-    st->surface_input_method(2) = 2;
+    st->surface_input_method(2) = kInputConstantDepth;
     st->surface_depth(2) = 1.5f;
     return st;
 }

@@ -11,6 +11,7 @@
 #include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "model/window_names.h"
 #include "params/axis_windows.h"
 #include "platform/scripted_dialogs.h"
@@ -70,7 +71,7 @@ TEST(InterpolationMethod, AxisymmetricOpensEditable) {
 TEST(InterpolationMethod, OrthogonalGreysAndNeverCommitsTheStandIn) {
     Fixture f;
     f.st->interpolation_method = 3;
-    f.st->pending_action = 1;
+    f.st->pending_action = kPendingControlParameters;
     InterpolationMethod w(*f.st);
     f.attach(w);
     w.load();
@@ -90,7 +91,7 @@ TEST(InterpolationMethod, OrthogonalGreysAndNeverCommitsTheStandIn) {
     EXPECT_EQ(f.st->axisymmetric_axis_x, -60.0f);
     // Outside the chain: rebuilt and the ground drawn.
     EXPECT_EQ(f.views.calls, (std::vector<std::string>{"draw_isometry 1"}));
-    EXPECT_EQ(f.st->view_code, 5);
+    EXPECT_EQ(f.st->view_code, kViewIsometry);
     EXPECT_EQ(f.dialogs.verify(), "");
 }
 
@@ -126,7 +127,7 @@ TEST(InterpolationMethod, CancelKeepsTheMethodAndInTheChainContinueOpensTheMater
     EXPECT_EQ(f.st->interpolation_method, 3);
     EXPECT_EQ(f.st->axisymmetric_axis_y, 25.5f);
     EXPECT_TRUE(f.views.calls.empty());
-    f.st->pending_action = 2;
+    f.st->pending_action = kPendingNewDataSet;
     InterpolationMethod w(*f.st);
     f.attach(w);
     w.load();
@@ -135,7 +136,7 @@ TEST(InterpolationMethod, CancelKeepsTheMethodAndInTheChainContinueOpensTheMater
     EXPECT_EQ(f.st->axisymmetric_axis_y, 0.0f);
     EXPECT_EQ(f.main.opened_windows, (std::vector<std::string>{window_names::kMaterialEditor}));
     EXPECT_TRUE(f.views.calls.empty());
-    EXPECT_EQ(f.st->pending_action, 2);
+    EXPECT_EQ(f.st->pending_action, kPendingNewDataSet);
 }
 
 TEST(InterpolationMethod, AnOutOfRangeAxisIsRefusedAndAnUnknownCodeSelectsNothing) {
@@ -238,7 +239,7 @@ TEST(TensionCrack, DepthModeOpensWithItsHeadingAndNoneGreysTheCells) {
     EXPECT_EQ(w.caption(2), "");
     w.cancel_clicked();  // the mode stays 0, the values stay
     EXPECT_EQ(f.closed, 1);
-    EXPECT_EQ(f.st->tension_crack_mode, 0);
+    EXPECT_EQ(f.st->tension_crack_mode, kCrackNone);
     EXPECT_EQ(f.st->tension_crack_depth, 6.5f);
     EXPECT_EQ(f.st->tension_crack_water_percent, 25.0f);
     f.dialogs.expect_help(kTopicTensionCrack);

@@ -9,9 +9,11 @@
 
 #include "model/help_topics.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/project_revision.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "model/window_names.h"
 #include "params/control_parameters.h"
 #include "platform/clock.h"
@@ -206,14 +208,14 @@ TEST(ControlParameters, ContinueStoresRebuildsDrawsAndGoesOnInTheChain) {
     EXPECT_FALSE(f.main.solve_menu_enabled);
     EXPECT_EQ(f.main.update_3d_menus_calls, 1);
     EXPECT_EQ(f.st->data_set_loaded, kTrue);
-    EXPECT_EQ(f.st->pending_action, 2);
+    EXPECT_EQ(f.st->pending_action, kPendingNewDataSet);
     EXPECT_EQ(f.dialogs.verify(), "");
 }
 
 TEST(ControlParameters, AnUnchangedGridKeepsItsElevations) {
     Fixture f(1);
-    f.st->surface_input_method(1) = 1;  // a grid-file ground
-    f.st->surface_input_method(2) = 1;  // and sliding surface
+    f.st->surface_input_method(1) = kInputGridFile;  // a grid-file ground
+    f.st->surface_input_method(2) = kInputGridFile;  // and sliding surface
     f.st->surface_elevation(3, 4, 1) = 17.5f;
     f.st->surface_elevation(3, 4, 2) = 12.25f;  // the sliding surface
     {

@@ -36,7 +36,7 @@ struct TwoJoints : test::ParamsProject {
     TwoJoints() : ParamsProject(test::GridSpec{3, 41, 0, 20, 0, 80}, 2), results(*st), solution(*st) {
         State& s = *st;
         for (int sec = 1; sec <= 2; ++sec) test::set_line(s, sec, 1, {{0, 10}, {30, 10}, {60, 40}, {80, 40}});
-        s.surface_input_method(1) = 0;
+        s.surface_input_method(1) = kInputCrossSections;
         s.material_names(1) = "Soil";
         s.material_cohesion(1) = 5;
         s.material_cohesion_vertical(1) = 5;
@@ -45,7 +45,7 @@ struct TwoJoints : test::ParamsProject {
         for (int d = 1; d <= 2; ++d) {
             const int m = 1 + d;
             s.material_names(m) = "Joint " + std::to_string(d);
-            s.material_type(m) = 1;
+            s.material_type(m) = kCoulomb;
             s.material_cohesion(m) = 0;
             s.material_cohesion_vertical(m) = 0;
             s.material_friction_angle(m) = phi[d - 1];

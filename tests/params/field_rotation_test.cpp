@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/view_codes.h"
 #include "params/discontinuity_field.h"
 #include "params/rotation_angle.h"
 #include "params_fixture.h"
@@ -117,7 +118,7 @@ TEST(FieldTable, CancelKeepsTheRectangleAndEndsTheChain) {
     ParamsProject p(GridSpec{3, 3, 0, 20, 0, 20}, 1);
     p.st->field_x_low = -1;
     p.st->field_y_high = 15;
-    p.st->pending_action = 7;
+    p.st->pending_action = kPendingGeneralSurface;
     DiscontinuityFieldTable t(*p.st);
     t.load();
     EXPECT_EQ(t.editor().cell_text(1), "-1");
@@ -126,7 +127,7 @@ TEST(FieldTable, CancelKeepsTheRectangleAndEndsTheChain) {
     t.cancel();
     EXPECT_EQ(p.st->field_x_low, -1.0f);
     EXPECT_EQ(p.st->field_x_high, 0.0f);
-    EXPECT_EQ(p.st->pending_action, 0);
+    EXPECT_EQ(p.st->pending_action, kPendingNone);
     DiscontinuityFieldTable again(*p.st);
     again.load();
     EXPECT_EQ(again.editor().cell_text(1), "-1");

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"
@@ -37,7 +38,7 @@ struct ParamsProject {
         set_grid(s, g);
         for (int i = 1; i <= s.grid_rows; ++i)
             for (int j = 1; j <= s.grid_cols; ++j) s.surface_elevation(i, j, 1) = ground;
-        s.material_type(1) = 1;
+        s.material_type(1) = kCoulomb;
         s.material_unit_weight(1) = 20;
         s.material_cohesion(1) = 10;
         s.material_friction_angle(1) = 30;

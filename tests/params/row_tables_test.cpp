@@ -252,7 +252,7 @@ TEST(ForcesTable, ContinueStoresAndScalesTheArrowsCancelKeepsTheProject) {
     {
         ParamsProject p;
         put_forces(*p.st, 2);
-        p.st->pending_action = 2;
+        p.st->pending_action = kPendingNewDataSet;
         ExternalForcesTable t(*p.st);
         t.load();
         t.editor().edit_changed("-250");
@@ -260,12 +260,12 @@ TEST(ForcesTable, ContinueStoresAndScalesTheArrowsCancelKeepsTheProject) {
         EXPECT_EQ(p.st->external_force_count, 2);
         EXPECT_EQ(p.st->external_force_horizontal_component(1), -250.0f);
         EXPECT_EQ(p.st->largest_force, 250.0f);
-        EXPECT_EQ(p.st->pending_action, 2) << "Continue leaves the chain code alone";
+        EXPECT_EQ(p.st->pending_action, kPendingNewDataSet) << "Continue leaves the chain code alone";
     }
     {
         ParamsProject p;
         put_forces(*p.st, 2);
-        p.st->pending_action = 2;
+        p.st->pending_action = kPendingNewDataSet;
         ExternalForcesTable t(*p.st);
         t.load();
         t.editor().edit_changed("-250");
@@ -273,7 +273,7 @@ TEST(ForcesTable, ContinueStoresAndScalesTheArrowsCancelKeepsTheProject) {
         t.cancel();
         EXPECT_EQ(p.st->external_force_count, 2);
         EXPECT_EQ(p.st->external_force_horizontal_component(1), 1.0f);
-        EXPECT_EQ(p.st->pending_action, 0);
+        EXPECT_EQ(p.st->pending_action, kPendingNone);
         p.dialogs.expect_help(kTopicExternalForces);
         t.help();
         EXPECT_EQ(p.dialogs.verify(), "");
@@ -298,7 +298,7 @@ TEST(WedgeTable, AProjectWithoutPlanesStoresOneHorizontalPlaneAtZero) {
     EXPECT_EQ(t.list().count(), 1);
     t.continue_build();
     EXPECT_EQ(p.st->plane_count, 1);
-    EXPECT_EQ(p.st->surface_type, 2);
+    EXPECT_EQ(p.st->surface_type, kSurfaceWedge);
     const int ns = p.st->surface_count;
     EXPECT_EQ(p.st->surface_elevation(2, 5, ns), 0.0f);
 }
@@ -341,7 +341,7 @@ TEST_P(WedgeCodes, TheDiscontinuityCodeIsAWholeNumberUpToTheCount) {
     ParamsProject p(test::GridSpec{3, 11, 0, 20, 0, 100}, 2);
     p.st->plane_count = 1;
     p.st->plane_dip(1) = 7;
-    p.st->pending_action = 3;
+    p.st->pending_action = kPendingCompositeEllipsoid;
     WedgePlanesTable t(*p.st);
     t.load();
     t.editor().go_to(1, 6);
@@ -402,7 +402,7 @@ TEST_P(WedgeChains, ContinueBuildsTheSurfaceAndSetsTheSolveMenu) {
     EXPECT_EQ(p.dialogs.verify(), "");
     EXPECT_EQ(p.st->surface_type, c.surface_type);
     EXPECT_EQ(p.st->sliding_surface_defined, kTrue);
-    EXPECT_EQ(p.st->pending_action, 0);
+    EXPECT_EQ(p.st->pending_action, kPendingNone);
     EXPECT_TRUE(p.main.solve_menu_enabled);
     EXPECT_EQ(p.main.solve_single_trial_enabled, c.single_trial);
     EXPECT_EQ(p.main.menu_items["gridsearchsolv"], c.grid);
@@ -464,7 +464,7 @@ TEST(WedgeTable, CancelKeepsThePlanesAndTheSurface) {
     p.st->plane_dip(2) = 30;
     const int ns = p.st->surface_count;
     p.st->surface_elevation(2, 2, ns) = 12;
-    p.st->pending_action = 5;
+    p.st->pending_action = kPendingCompositeGridSearch;
     WedgePlanesTable t(*p.st);
     t.load();
     t.editor().go_to(2, 4);
@@ -474,7 +474,7 @@ TEST(WedgeTable, CancelKeepsThePlanesAndTheSurface) {
     EXPECT_EQ(p.st->plane_count, 2);
     EXPECT_EQ(p.st->plane_dip(2), 30.0f);
     EXPECT_EQ(p.st->surface_elevation(2, 2, ns), 12.0f);
-    EXPECT_EQ(p.st->pending_action, 0);
+    EXPECT_EQ(p.st->pending_action, kPendingNone);
 }
 
 }  // namespace
@@ -491,7 +491,7 @@ namespace {
 TEST(WedgeTable, GivingUpACompositeChainWaitsForASearch) {
     for (bool close_box : {false, true}) {
         test::ParamsProject p;
-        p.st->pending_action = 3;
+        p.st->pending_action = kPendingCompositeEllipsoid;
         p.st->sliding_surface_defined = kTrue;
         p.main.solve_menu_enabled = true;
         WedgePlanesTable t(*p.st);
@@ -502,7 +502,7 @@ TEST(WedgeTable, GivingUpACompositeChainWaitsForASearch) {
         else t.cancel();
         EXPECT_FALSE(t.closed());
         EXPECT_EQ(p.st->sliding_surface_defined, kTrue);
-        EXPECT_EQ(p.st->pending_action, 3);
+        EXPECT_EQ(p.st->pending_action, kPendingCompositeEllipsoid);
         EXPECT_TRUE(p.main.solve_menu_enabled);
         EXPECT_TRUE(p.views.calls.empty());
         EXPECT_EQ(p.dialogs.verify(), "");

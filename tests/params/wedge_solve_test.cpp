@@ -9,6 +9,7 @@
 
 #include "analysis/command_line.h"
 #include "model/data_file.h"
+#include "model/project_codes.h"
 #include "model/rebuild.h"
 #include "params/row_tables.h"
 #include "params_fixture.h"
@@ -36,13 +37,13 @@ struct Slope : test::ParamsProject {
         s.data_set_title = "typed planes";
         s.input_by = "test";
         for (int sec = 1; sec <= 2; ++sec) test::set_line(s, sec, 1, {{0, 10}, {30, 10}, {60, 40}, {80, 40}});
-        s.surface_input_method(1) = 0;
+        s.surface_input_method(1) = kInputCrossSections;
         s.material_names(1) = "Soil";
         s.material_cohesion_vertical(1) = 5;
         s.material_cohesion(1) = 5;
         s.material_friction_angle_vertical(1) = 30;
         s.material_names(2) = "Joint";
-        s.material_type(2) = 1;
+        s.material_type(2) = kCoulomb;
         s.material_unit_weight(2) = 20;
         s.material_cohesion(2) = 0;
         s.material_cohesion_vertical(2) = 0;

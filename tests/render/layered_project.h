@@ -13,6 +13,7 @@
 // cyan (water), sliding surface magenta.
 #include <memory>
 
+#include "model/project_codes.h"
 #include "render_test_project.h"
 
 namespace vek::test {
@@ -20,7 +21,7 @@ namespace vek::test {
 inline constexpr Colour kLayer1 = 0x008000;
 inline constexpr Colour kLayer2 = 0x008080;
 inline constexpr Colour kPiezo1 = 0x0080FF;
-inline constexpr Colour kWater = 0xFFFF00;
+inline constexpr Colour kWaterColour = 0xFFFF00;
 inline constexpr Colour kSliding = 0xFF00FF;
 
 inline float layered_elevation(int i, int j, int k) {
@@ -42,10 +43,10 @@ inline std::unique_ptr<State> make_layered_project(bool sliding = true) {
     st->layer_colours(1) = std::to_string(kLayer1);
     st->layer_colours(2) = std::to_string(kLayer2);
     st->piezo_colours(1) = std::to_string(kPiezo1);
-    st->piezo_colours(13) = std::to_string(kWater);
+    st->piezo_colours(13) = std::to_string(kWaterColour);
     st->colour_sliding_surface = std::to_string(kSliding);
-    st->material_type(1) = 1;
-    st->material_type(2) = 1;
+    st->material_type(1) = kCoulomb;
+    st->material_type(2) = kCoulomb;
     st->isometry_angle = 30.0f;
     st->data_file_path = "C:\\SLOPE.VEK";
     return st;

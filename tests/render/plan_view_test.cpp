@@ -2,6 +2,7 @@
 // of a small project.
 #include <gtest/gtest.h>
 
+#include "model/view_codes.h"
 #include "platform/recording_canvas.h"
 #include "render/fitting.h"
 #include "render/plan_view.h"
@@ -31,7 +32,7 @@ protected:
         st->section_x(1) = 0;
         st->section_x(2) = 37.5f;
         st->data_file_path = "C:\\SLOPE.VEK";
-        st->view_code = 5;
+        st->view_code = kViewIsometry;
         w.attach(*st);
         for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ})
             w.views.set_control_visible(ViewWindow::Pic, c, true);
@@ -81,7 +82,7 @@ TEST_F(PlanViewTest, ShowsTheWindowHidesSectionControlsAndSetsCaptions) {
     EXPECT_EQ(w.pointer.busy_calls, 1);
     EXPECT_EQ(w.pointer.restore_calls, 1);
     EXPECT_FALSE(w.pointer.is_busy());
-    EXPECT_EQ(st->view_code, 5);  // left to the caller
+    EXPECT_EQ(st->view_code, kViewIsometry);  // left to the caller
 }
 
 TEST_F(PlanViewTest, OneRowGridHasOneRowLineAndFullColumnLines) {

@@ -2,6 +2,7 @@
 // captions, pointer read-out and the scroll bar.
 #include <gtest/gtest.h>
 
+#include "model/view_codes.h"
 #include "render/section_window.h"
 #include "render_test_project.h"
 
@@ -37,7 +38,7 @@ TEST_F(SectionWindowTest, ActivationCaptions) {
     for (const C& c : cases) {
         SCOPED_TRACE(std::string(c.caption) + (c.scroll_visible ? " with scroll bar" : " without"));
         w.main.set_caption("before");
-        st->view_code = 5;  // after an isometry
+        st->view_code = kViewIsometry;  // after an isometry
         w.views.set_window_caption(ViewWindow::Pic, c.caption);
         w.views.set_control_visible(ViewWindow::Pic, kPicSectionScroll, c.scroll_visible);
         section_window_activated(*st);
@@ -55,21 +56,21 @@ TEST_F(SectionWindowTest, ReadoutAddsATenthToTheValueCutToTenths) {
 
 TEST_F(SectionWindowTest, PointerLabelsByViewCode) {
     st->vertical_exaggeration = 2;
-    st->view_code = 1;
+    st->view_code = kViewLongitudinalSection;
     section_pointer_moved(*st, 12.30f, 20.0f);
     EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicReadoutAcross), " Y =  12.4");
     EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicReadoutZ), " Z =  10.1");
-    st->view_code = 2;
+    st->view_code = kViewLateralSection;
     section_pointer_moved(*st, -0.05f, 20.0f);
     EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicReadoutAcross), " X =  0");
-    st->view_code = 6;  // the plan: the labels stay
+    st->view_code = kViewPlan;  // the plan: the labels stay
     section_pointer_moved(*st, 99, 99);
     EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicReadoutAcross), " X =  0");
     EXPECT_EQ(w.views.control_text(ViewWindow::Pic, kPicReadoutZ), " Z =  10.1");
 }
 
 TEST_F(SectionWindowTest, ZeroExaggerationLeavesTheElevationReadout) {
-    st->view_code = 1;
+    st->view_code = kViewLongitudinalSection;
     st->vertical_exaggeration = 1;
     section_pointer_moved(*st, 1, 5);
     st->vertical_exaggeration = 0;
@@ -79,7 +80,7 @@ TEST_F(SectionWindowTest, ZeroExaggerationLeavesTheElevationReadout) {
 }
 
 TEST_F(SectionWindowTest, ScrollChangeWhileSkippingOnlyClearsTheFlag) {
-    st->view_code = 1;
+    st->view_code = kViewLongitudinalSection;
     st->current_section = 2;
     st->skip_scroll_change = kTrue;
     section_scroll_changed(*st, 4);
@@ -121,7 +122,7 @@ TEST_F(SectionWindowTest, ScrollChangeStepsTheSectionOfTheView) {
 }
 
 TEST_F(SectionWindowTest, ProgramMoveOfTheScrollBarNeverSwallowsTheNextUserScroll) {
-    st->view_code = 1;
+    st->view_code = kViewLongitudinalSection;
     w.views.set_scroll_range(ViewWindow::Pic, kPicSectionScroll, 1, 5);
     w.views.set_scroll_value(ViewWindow::Pic, kPicSectionScroll, 1);
     // The menu command moves the bar to where it already is: no change event comes.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "layered_project.h"
+#include "model/project_codes.h"
+#include "model/view_codes.h"
 #include "platform/recording_canvas.h"
 #include "render/axes.h"
 #include "render/fitting.h"
@@ -24,7 +26,7 @@ using test::kLayer1;
 using test::kLayer2;
 using test::kPiezo1;
 using test::kSliding;
-using test::kWater;
+using test::kWaterColour;
 
 struct Box {
     double left, top, right, bottom;
@@ -105,7 +107,7 @@ protected:
         w.views.calls.clear();
         for (ViewWindow v : {ViewWindow::Pic, ViewWindow::PicSer}) w.views.recording(v)->forget();
         st->current_section = 2;
-        st->view_code = 1;
+        st->view_code = kViewLongitudinalSection;
     }
     // Forces and thrusts on row 2 (X = 10, band 5 < |X| <= 15), one force on row 1.
     void add_loads() {
@@ -262,15 +264,15 @@ TEST_F(SectionTest, FillStyles) {
 TEST_F(SectionTest, WaterMaterialsTakePiezometricColour13) {
     // Layer 1 of the Water type is filled in it; the piezometric surface 3 is
     // drawn in it when discontinuity slot 3 is of the Water type.
-    st->material_type(1) = 5;
-    st->material_type(3) = 5;
+    st->material_type(1) = kWater;
+    st->material_type(3) = kWater;
     draw_longitudinal_section(*st);
     const std::vector<CanvasRecord> polys = pic().records_of(CanvasOp::Polygon);
     ASSERT_EQ(polys.size(), 2u);
-    EXPECT_EQ(polys[0].fill_colour, kWater);
+    EXPECT_EQ(polys[0].fill_colour, kWaterColour);
     EXPECT_EQ(polys[1].fill_colour, kLayer2);
     const std::vector<CanvasRecord> rec = before_axes(pic());
-    EXPECT_EQ(count_colour(rec, kWater), 3u);
+    EXPECT_EQ(count_colour(rec, kWaterColour), 3u);
     EXPECT_EQ(count_colour(rec, kPiezo1), 0u);
     EXPECT_EQ(section_surface_colour(*st, 4), kSliding);  // the sliding surface keeps its own
 }
@@ -384,7 +386,7 @@ TEST_F(SectionTest, ScrollBarAndLabels) {
 }
 
 TEST_F(SectionTest, OtherViewCodesLeaveTheControlsAndShowDependsOnTheFlag) {
-    st->view_code = 5;
+    st->view_code = kViewIsometry;
     st->redraw_without_show = kTrue;
     draw_longitudinal_section(*st);
     for (const char* c : {kPicSectionScroll, kPicSectionLabel, kPicReadoutAcross, kPicReadoutZ})
@@ -479,7 +481,8 @@ TEST_F(SectionTest, SearchSectionDrawsNoLoadsNoCaptionAndRaisesTheSetupWindow) {
         EXPECT_EQ(count_colour(picser().records(), 255), 0u);
         EXPECT_EQ(count_colour(picser().records(), 0xFF0000), 0u);
         // The first points of the surface lines: the sliding surface's outside the set-up views.
-        const bool setup = c.view_code == 3 || c.view_code == 7 || c.view_code == 8;
+        const bool setup = c.view_code == kViewEllipsoidSetup || c.view_code == kViewGridSearchSetup ||
+                           c.view_code == kViewAutoSearchSetup;
         EXPECT_EQ(picser().count(CanvasOp::Point), setup ? 1u : 2u);
         EXPECT_EQ(picser().count(CanvasOp::Polygon), 2u);
         EXPECT_EQ(w.views.recording(ViewWindow::Pic)->records().size(), 0u);
@@ -493,7 +496,7 @@ const Box kColumn2Box{-2.5, 18, 22.5, -2};
 
 TEST_F(SectionTest, LateralSection) {
     add_loads();
-    st->view_code = 2;
+    st->view_code = kViewLateralSection;
     st->current_lateral_section = 2;
     st->keep_scale = kTrue;  // not consulted: always fitted
     st->view_left = 100;
@@ -524,7 +527,7 @@ TEST_F(SectionTest, LateralSection) {
 TEST_F(SectionTest, LateralSectionOfTwoRowsAndColumnsOutsideTheGrid) {
     st = test::make_plan_project(2, 3, 0, 10, 0, 20, 1, 0);
     w.attach(*st);
-    st->view_code = 2;
+    st->view_code = kViewLateralSection;
     struct Case {
         std::int16_t column;
         const char* label;
@@ -571,7 +574,7 @@ TEST(ViewsWithoutAProject, DrawNothingAndDoNotFail) {
         auto st = std::make_unique<State>();
         test::FakeWindows w;
         w.attach(*st);
-        st->view_code = 1;
+        st->view_code = kViewLongitudinalSection;
         c.draw(*st);
         for (ViewWindow v :
              {ViewWindow::Pic, ViewWindow::PicSer, ViewWindow::Pic3, ViewWindow::PicXray, ViewWindow::Plot})

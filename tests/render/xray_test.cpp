@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "layered_project.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "platform/recording_canvas.h"
 #include "render/fitting.h"
@@ -20,7 +21,7 @@ using test::kLayer1;
 using test::kLayer2;
 using test::kPiezo1;
 using test::kSliding;
-using test::kWater;
+using test::kWaterColour;
 
 class XrayTest : public ::testing::Test {
 protected:
@@ -143,12 +144,12 @@ TEST_F(XrayTest, TicksDrawOneRowEachFromTheBack) {
 
 TEST_F(XrayTest, WaterLayersAndAnUndefinedSlidingSurface) {
     use(test::make_layered_project(false));
-    st->material_type(1) = 5;
+    st->material_type(1) = kWater;
     start_xray_view(*st);
     const std::vector<CanvasRecord> rec = tick();
     ASSERT_EQ(rec.size(), 8u);  // surfaces 2 and 1 only
     EXPECT_EQ(rec[1].colour, kLayer2);
-    EXPECT_EQ(rec[5].colour, kWater);
+    EXPECT_EQ(rec[5].colour, kWaterColour);
 }
 
 TEST_F(XrayTest, ArrowsOfTheRowsForcesAndThrusts) {

@@ -700,7 +700,7 @@ TEST(ParallelSearch, TheGridCasesHaveRefusalsFailuresAndDescents) {
         int flagged = 0;
         for (int n = 1; n <= st->search_trial_count; ++n) flagged += st->trial_history_failed(n) != 0 ? 1 : 0;
         EXPECT_EQ(st->search_failed_trial_count, flagged);
-        if (c.method == 3) {
+        if (c.method == kAnalysisSpencer) {
             EXPECT_GT(counting.count[static_cast<int>(TrialStatus::SolutionFailed)], 0);
         }
     }
@@ -1079,7 +1079,7 @@ TEST(ParallelSearch, CompositeAndHardLayerSearchesGiveWhatTheWholeGridGives) {
                 set_up_case(*st, c);
                 return st;
             };
-            EXPECT_TRUE(trials_run_side_by_side(*project()) || c.crack_mode == 2);
+            EXPECT_TRUE(trials_run_side_by_side(*project()) || c.crack_mode == kCrackByDepth);
             const Outcome whole = run_whole_grid(project(), c);
             ASSERT_TRUE(contains(whole.log, "record 1 "));
             for (const int threads : {1, 8}) {
@@ -1125,10 +1125,10 @@ TEST(ParallelSearch, ProjectsOfEveryKindGiveWhatOneThreadGives) {
          }},
         {"anisotropic and non-linear strengths",
          [](State& st) {
-             st.material_type(2) = 2;  // anisotropic
+             st.material_type(2) = kAnisotropic;  // anisotropic
              st.material_cohesion_vertical(2) = 6;
              st.material_friction_angle_vertical(2) = 26;
-             st.material_type(3) = 3;  // non-linear
+             st.material_type(3) = kNonLinear;  // non-linear
              st.material_coefficient_a(3) = 0.6f;
              st.material_coefficient_b(3) = 0.7f;
              st.material_uniaxial_strength(3) = 900;

@@ -66,7 +66,7 @@ void write_acads_project(const std::filesystem::path& path, float auto_start_z =
         allocate_grid_arrays(*st);
     }
     if (!grid_name.empty()) {
-        st->surface_input_method(1) = 1;
+        st->surface_input_method(1) = kInputGridFile;
         st->surface_grd_file(1) = grid_name;
         std::string grd = "DSAA\n201 2\n20 70\n0 1\n25 35\n";
         for (int i = 1; i <= 2; ++i) {

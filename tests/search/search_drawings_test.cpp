@@ -3,6 +3,7 @@
 // read-outs and click. Values worked out by hand from the band table.
 #include <gtest/gtest.h>
 
+#include "model/view_codes.h"
 #include "platform/recording_canvas.h"
 #include "render/render_test_project.h"
 #include "search/bands.h"
@@ -221,7 +222,7 @@ TEST_F(SearchDrawingTest, ZeroCentreCountsBecomeOne) {
 
 TEST_F(SearchDrawingTest, PointerReadouts) {
     st->vertical_exaggeration = 2;
-    st->view_code = 3;
+    st->view_code = kViewEllipsoidSetup;
     search_picture_pointer_moved(*st, 12.30f, 50.0f);
     EXPECT_EQ(fake.views.control_text(ViewWindow::PicSer, "Label3"), " Y =  12.4");
     EXPECT_EQ(fake.views.control_text(ViewWindow::PicSer, "Label4"), " Z =  25.1");

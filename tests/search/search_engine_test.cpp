@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/view_codes.h"
 #include "search/search_engine.h"
 #include "search/search_fakes.h"
 #include "search/search_records.h"
@@ -701,7 +702,7 @@ TEST(SearchRecords, BeginSearchAndTheRowOfTheSection) {
     st->search_fs_range_set = kTrue;
     st->best_trial_fs = 3;
     begin_search(*st, SearchKind::Automatic);
-    EXPECT_EQ(st->view_code, 10);
+    EXPECT_EQ(st->view_code, kViewAutoSearch);
     EXPECT_EQ(st->current_section, 3);
     EXPECT_EQ(st->trial_aspect_ratio, 2.0f);
     EXPECT_EQ(st->search_fs_min, 0.0f);

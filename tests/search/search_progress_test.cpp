@@ -15,6 +15,7 @@
 #include "model/project_holds.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/numtext.h"
 #include "platform/recording_canvas.h"
 #include "platform/scripted_dialogs.h"
@@ -233,7 +234,7 @@ TEST(SearchFromMenu, GridSearchEndsWithTheTentativeCriticalSurface) {
     for (const char* w : {"unload vek_gridsearch", "unload vek_autosearch", "unload vek_ellipsoid"})
         EXPECT_NE(std::find(f.views.calls.begin(), f.views.calls.end(), w), f.views.calls.end()) << w;
     EXPECT_EQ(f.st->current_section, 2);
-    EXPECT_EQ(f.st->view_code, 9);
+    EXPECT_EQ(f.st->view_code, kViewGridSearch);
     EXPECT_EQ(f.st->keep_scale, kFalse);
     EXPECT_TRUE(f.yellow_on_picture());
     EXPECT_TRUE(f.views.control_visible(ViewWindow::PicSer, "Label3"));

@@ -7,6 +7,7 @@
 
 #include "model/project_codes.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "model/window_names.h"
 #include "platform/recording_canvas.h"
 #include "render/render_state.h"
@@ -195,7 +196,7 @@ TEST_F(SearchSetupTest, GridContinueStoresAndEnablesTheGridSearch) {
     set_grid(20, 60, 30, 40, 40, 3, 2);
     st->grid_search_record(11) = 17;
     st->grid_search_record(12) = 56;
-    st->pending_action = 0;
+    st->pending_action = kPendingNone;
     std::string why;
     ASSERT_TRUE(continue_grid_search_setup(*st, &why)) << why;
     EXPECT_EQ(st->grid_search_upper_left_y, 20.0f);
@@ -204,8 +205,8 @@ TEST_F(SearchSetupTest, GridContinueStoresAndEnablesTheGridSearch) {
     EXPECT_EQ(st->trial_centre_y, 20.0f);
     EXPECT_EQ(st->trial_centre_z, 60.0f);
     EXPECT_EQ(st->trial_radius, 30.0f);
-    EXPECT_EQ(st->surface_type, 1);
-    EXPECT_EQ(st->view_code, 5);
+    EXPECT_EQ(st->surface_type, kSurfaceEllipsoid);
+    EXPECT_EQ(st->view_code, kViewIsometry);
     EXPECT_EQ(st->search_centre_last, 5);
     EXPECT_TRUE(fake.main.solve_menu_enabled);
     EXPECT_TRUE(fake.main.menu_items["gridsearchsolv"]);
@@ -221,18 +222,18 @@ TEST_F(SearchSetupTest, GridContinueStoresAndEnablesTheGridSearch) {
 
 TEST_F(SearchSetupTest, CompositeChainsHandOverToTheWedgePlanes) {
     set_grid(20, 60, 30, 40, 40, 3, 2);
-    st->pending_action = 5;
+    st->pending_action = kPendingCompositeGridSearch;
     st->surface_type = kSurfaceCompositeEllipsoid;
     st->sliding_surface_defined = kFalse;
     ASSERT_TRUE(continue_grid_search_setup(*st));
     ASSERT_EQ(fake.main.opened_windows.size(), 1u);
     EXPECT_EQ(fake.main.opened_windows[0], window_names::kWedgePlanes);
-    EXPECT_EQ(st->view_code, 9);
-    EXPECT_EQ(st->surface_type, 3);
+    EXPECT_EQ(st->view_code, kViewGridSearch);
+    EXPECT_EQ(st->surface_type, kSurfaceCompositeEllipsoid);
     EXPECT_EQ(st->sliding_surface_defined, kFalse);
     EXPECT_FALSE(fake.main.solve_menu_enabled);
 
-    st->pending_action = 6;
+    st->pending_action = kPendingCompositeAutoSearch;
     st->auto_search_record(2) = 20;
     st->auto_search_record(3) = 60;
     st->auto_search_record(5) = 45;
@@ -356,7 +357,7 @@ class SetupDragTest : public SearchSetupTest {
 protected:
     void SetUp() override {
         SearchSetupTest::SetUp();
-        st->view_code = 7;
+        st->view_code = kViewGridSearchSetup;
         st->pick_tolerance = 1.1f;
         set_grid(20, 60, 30, 40, 40, 3, 3);
         draw_grid_search_setup_upper(*st, st->grid_search_record(6), st->grid_search_record(3));
@@ -408,7 +409,7 @@ TEST_F(SetupDragTest, PressesThatCatchNothing) {
     const ShapeMark& h10 = marks->shape(kShapeLowerRightHandle);
     EXPECT_FALSE(drag.press(*st, *marks, h10.left + h10.width / 2, h10.top - h10.height / 2, false));
     // Views 9 and 10 take no press.
-    st->view_code = 9;
+    st->view_code = kViewGridSearch;
     EXPECT_FALSE(drag.press(*st, *marks, h10.left + h10.width / 2, h10.top - h10.height / 2, true));
 }
 
@@ -440,7 +441,7 @@ TEST_F(SetupDragTest, CommonPointTakesThePressFirst) {
 }
 
 TEST_F(SetupDragTest, AutomaticSearchMarks) {
-    st->view_code = 8;
+    st->view_code = kViewAutoSearchSetup;
     auto& r = st->auto_search_record;
     r(1) = 10;
     r(2) = 50;

@@ -71,7 +71,7 @@ void whole_grid_trial(State& st, const Trial& t) {
     prepare_sliding_surface(st);
     check_sliding_surface(st);
     if (st.trial_failed) return;
-    if (st.analysis_method >= 3) solve_spencer_morgenstern_price(st);
+    if (uses_interslice_forces(st.analysis_method)) solve_spencer_morgenstern_price(st);
     else solve_bishop_janbu(st);
 }
 

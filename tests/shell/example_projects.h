@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/data_file.h"
+#include "model/project_codes.h"
 #include "model/rebuild.h"
 #include "model/reset.h"
 #include "model/state.h"
@@ -46,7 +47,7 @@ inline std::unique_ptr<State> new_project(const char* project, const char* data_
     st->section_count = static_cast<std::int16_t>(sections.size());
     for (std::size_t s = 0; s < sections.size(); ++s) st->section_x(static_cast<int>(s) + 1) = sections[s];
     for (int k = 1; k <= st->surface_count; ++k) {
-        st->surface_input_method(k) = 0;
+        st->surface_input_method(k) = kInputCrossSections;
         st->surface_grd_file(k) = "*.GRD";
     }
     return st;
@@ -55,7 +56,7 @@ inline std::unique_ptr<State> new_project(const char* project, const char* data_
 // Material m (Coulomb) as the material editor takes it.
 inline void set_material(State& st, int m, const ExampleMaterial& e) {
     st.material_names(m) = e.name;
-    st.material_type(m) = 1;
+    st.material_type(m) = kCoulomb;
     st.material_unit_weight(m) = e.unit_weight;
     st.material_cohesion(m) = e.cohesion;
     st.material_cohesion_vertical(m) = e.cohesion;
@@ -165,7 +166,7 @@ inline void save_example(State& st, const std::filesystem::path& folder, const s
         const int ns = st.surface_count;
         rebuild_all_surfaces(st);
         export_surface_grd(st, ns, (folder / kGeneralSurfaceGrid).string());
-        st.surface_input_method(ns) = 1;
+        st.surface_input_method(ns) = kInputGridFile;
         st.surface_grd_file(ns) = kGeneralSurfaceGrid;
     }
     const FileStatus status = write_data_file(st, folder / file);

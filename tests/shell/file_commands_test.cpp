@@ -13,8 +13,10 @@
 
 #include "model/data_file.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/small_project_file.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
@@ -131,7 +133,7 @@ TEST_F(FileCommands, FailedSaveLeavesTheEarlierFileAsItWas) {
     const std::string before = test::read_file(file);
     loaded_as("dam.VEK");
     st->surface_grd_file(1) = "bad\nname";  // a name the file cannot hold
-    st->surface_input_method(1) = 1;
+    st->surface_input_method(1) = kInputGridFile;
     dialogs.expect_message("Error #");
     EXPECT_FALSE(save_data_file(*st));
     EXPECT_EQ(test::read_file(file), before);
@@ -265,7 +267,7 @@ TEST_F(FileCommands, OpenReadsTheChosenFileAndShowsTheGroundIsometry) {
     EXPECT_EQ(st->data_file_path, file.string());
     EXPECT_EQ(window.caption(), kCaptionPrefix + file.string());
     EXPECT_EQ(st->data_set_loaded, kTrue);
-    EXPECT_EQ(st->view_code, 5);
+    EXPECT_EQ(st->view_code, kViewIsometry);
     EXPECT_EQ(window.unload_calls, 1);
     EXPECT_FALSE(window.unload_kept_most_recent);
     EXPECT_TRUE(window.data_menus_enabled);
@@ -288,7 +290,7 @@ TEST_F(FileCommands, OpenOfAOneRowProjectShowsTheLongitudinalSection) {
     EXPECT_EQ(st->grid_rows, 1);
     EXPECT_EQ(views.calls, std::vector<std::string>{"draw_longitudinal_section"});
     EXPECT_EQ(views.window_caption(ViewWindow::Pic), "LONGITUDINAL SECTION");
-    EXPECT_EQ(st->view_code, 5);
+    EXPECT_EQ(st->view_code, kViewIsometry);
 }
 
 TEST_F(FileCommands, CancelledOpenDialogChangesNothing) {

@@ -10,6 +10,7 @@
 #include "model/project_codes.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"
+#include "model/view_codes.h"
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
@@ -360,10 +361,10 @@ struct SlidingSurfaceFromGridFile : GridFileTest {
         test::set_line(*st, 2, 2, {{0, 250}, {110, 250}});
         test::set_line(*st, 1, 1, {{0, 150}, {110, 150}});
         test::set_line(*st, 2, 1, {{0, 150}, {110, 150}});
-        st->material_type(1) = 4;
+        st->material_type(1) = kHardLayer;
         st->material_friction_angle(1) = 90;
-        st->surface_input_method(3) = 1;
-        st->pending_action = 7;
+        st->surface_input_method(3) = kInputGridFile;
+        st->pending_action = kPendingGeneralSurface;
     }
     // Sliding surface file values: node_value (101..312) lies partly below the hard
     // layer's top (150), partly between it and the ground, partly above the ground.
@@ -380,14 +381,14 @@ struct SlidingSurfaceFromGridFile : GridFileTest {
 TEST_F(SlidingSurfaceFromGridFile, IsPreparedAgainstTheCurrentGroundAndShown) {
     st->surface_type = kSurfaceEllipsoid;  // an ellipsoid was built before
     read_grd_file(*st, write("slide.grd", standard_file()), 3);
-    EXPECT_EQ(st->surface_type, 4);  // reported as a general sliding surface
+    EXPECT_EQ(st->surface_type, kSurfaceGeneral);  // reported as a general sliding surface
     EXPECT_EQ(dialogs.verify(), "");
     expect_prepared();
     EXPECT_EQ(st->surface_elevation(2, 2, 2), 250.0f);  // the ground was brought up to date
     EXPECT_EQ(st->sliding_surface_defined, kTrue);
     EXPECT_TRUE(main_window.solve_menu_enabled);
     EXPECT_TRUE(main_window.solve_single_trial_enabled);
-    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->pending_action, kPendingNone);
     EXPECT_EQ(views.calls, (std::vector<std::string>{"unload vek_general", "draw_isometry 3"}));
     EXPECT_FALSE(pointer.is_busy());
 }
@@ -438,7 +439,7 @@ TEST_F(GridFileTest, EveryReadThatEndsWithoutTheValuesMarksTheSurfaceUnread) {
 // grid file before is cleared, and so marked unread; one given by sections is
 // rebuilt from them and is not.
 TEST_F(GridFileTest, OtherCountsMarkTheOtherGridFileSurfacesUnread) {
-    st->surface_input_method(2) = 1;
+    st->surface_input_method(2) = kInputGridFile;
     st->surface_grd_file(2) = "ground.grd";
     expect_exact(dialogs, kXQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
     read_grd_file(*st, write("rows.grd", dsaa(12, 4, "0", "110", "0", "30")), 1);
@@ -447,7 +448,7 @@ TEST_F(GridFileTest, OtherCountsMarkTheOtherGridFileSurfacesUnread) {
     EXPECT_EQ(st->surface_grd_unread(2), kTrue);
     EXPECT_EQ(st->surface_grd_unread(3), kFalse);  // the sliding surface, by sections
 
-    st->surface_input_method(2) = 0;
+    st->surface_input_method(2) = kInputCrossSections;
     expect_exact(dialogs, kXQuestion, MessageButtons::YesNo, MessageAnswer::Yes);
     read_grd_file(*st, write("rows5.grd", dsaa(12, 5, "0", "110", "0", "40")), 1);
     EXPECT_EQ(dialogs.verify(), "");

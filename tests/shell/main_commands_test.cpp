@@ -14,10 +14,12 @@
 #include "model/config_file.h"
 #include "model/data_file.h"
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/project_holds.h"
 #include "model/reset.h"
 #include "model/small_project_file.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/scripted_dialogs.h"
 #include "render/view_port.h"
 #include "shell/main_commands.h"
@@ -86,7 +88,7 @@ TEST_F(MainCommands, StartUpWithoutConfigurationFile) {
     window.data_menus_enabled = true;
     start_up(*st, config());
     EXPECT_FALSE(window.data_menus_enabled);
-    EXPECT_EQ(st->analysis_method, 1);
+    EXPECT_EQ(st->analysis_method, kAnalysisBishop);
     EXPECT_EQ(st->section_fill_style, 0);
     EXPECT_EQ(st->config_text, "C:");
     EXPECT_EQ(st->layer_colours(1), "46888");
@@ -144,7 +146,7 @@ TEST_F(MainCommands, NewWithoutALoadedDataSetResetsAtOnce) {
     window.set_caption("old caption");
     ASSERT_TRUE(new_data_set(*st));
     EXPECT_EQ(st->config_text, "");
-    EXPECT_EQ(st->pending_action, 2);
+    EXPECT_EQ(st->pending_action, kPendingNewDataSet);
     EXPECT_EQ(st->data_file_path, "");
     EXPECT_EQ(st->data_set_title, "Data Set Title") << "the reset brings the default titles back";
     EXPECT_EQ(st->layer_count, 1);
@@ -192,7 +194,7 @@ TEST_F(MainCommands, NewWithEveryAnswerToTheSaveQuestion) {
         }
         if (c.reset) {
             EXPECT_EQ(st->data_set_title, "Data Set Title");
-            EXPECT_EQ(st->pending_action, 2);
+            EXPECT_EQ(st->pending_action, kPendingNewDataSet);
             EXPECT_EQ(st->data_file_path, "");
             EXPECT_EQ(st->config_text, "");
             EXPECT_EQ(window.unload_calls, 1);
@@ -201,7 +203,7 @@ TEST_F(MainCommands, NewWithEveryAnswerToTheSaveQuestion) {
             EXPECT_EQ(st->data_set_title, "Current");
             EXPECT_EQ(st->layer_count, 2);
             EXPECT_EQ(st->config_text, "C:");
-            EXPECT_EQ(st->pending_action, 0);
+            EXPECT_EQ(st->pending_action, kPendingNone);
             EXPECT_EQ(window.unload_calls, 0);
         }
         EXPECT_EQ(st->save_cancelled, kFalse);

@@ -16,6 +16,7 @@
 #include "model/rebuild.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"
+#include "model/view_codes.h"
 #include "platform/pointer.h"
 #include "render/view_port.h"
 #include "shell/mirror.h"
@@ -297,11 +298,11 @@ TEST_P(MirrorCommand, RebuildsFromTheMirroredLinesAndRedraws) {
     auto st = test::make_project(2, 0, GridSpec{c.rows, 11, 0, c.rows > 1 ? 20.0f : 0.0f, 0, 100});
     test::set_line(*st, 1, 2, {{0, 30}, {100, 10}});
     test::set_line(*st, 2, 2, {{0, 30}, {100, 10}});
-    st->surface_input_method(1) = 2;
+    st->surface_input_method(1) = kInputConstantDepth;
     st->surface_depth(1) = 4;
     Services sv;
     sv.attach(*st);
-    st->view_code = 1;
+    st->view_code = kViewLongitudinalSection;
     mirror_model_command(*st);
 
     // Mirrored ground: 10 at Y = 0 rising to 30 at Y = 100, z = 10 + y / 5.
@@ -311,7 +312,7 @@ TEST_P(MirrorCommand, RebuildsFromTheMirroredLinesAndRedraws) {
             EXPECT_FLOAT_EQ(st->surface_elevation(i, j, 2), 10 + y / 5) << i << ", " << j;
             EXPECT_FLOAT_EQ(st->surface_elevation(i, j, 1), 6 + y / 5) << i << ", " << j;
         }
-    EXPECT_EQ(st->view_code, 5);
+    EXPECT_EQ(st->view_code, kViewIsometry);
     EXPECT_EQ(sv.views.calls, c.calls);
     EXPECT_EQ(sv.views.window_caption(ViewWindow::Pic), c.pic_caption);
     // The busy pointer during the mirror and again during the rebuild, default after.
@@ -331,7 +332,7 @@ TEST(MirrorCommand, SurfaceFromAGridFileKeepsItsNodeValues) {
     auto st = test::make_project(2, 0, GridSpec{2, 3, 0, 10, 0, 10});
     test::set_line(*st, 1, 2, {{0, 30}, {10, 10}});
     test::set_line(*st, 2, 2, {{0, 30}, {10, 10}});
-    st->surface_input_method(1) = 1;
+    st->surface_input_method(1) = kInputGridFile;
     const float grid_values[2][3] = {{1, 2, 3}, {4, 5, 6}};
     for (int i = 1; i <= 2; ++i)
         for (int j = 1; j <= 3; ++j) st->surface_elevation(i, j, 1) = grid_values[i - 1][j - 1];
@@ -457,7 +458,7 @@ std::unique_ptr<State> slope(const SlopeCase& c, bool facing_plus_y) {
             test::set_line(*st, s, 2, {{0, 18}, {40, 18}, {80, 40}, {120, 45}});
         }
     }
-    st->material_type(1) = 1;
+    st->material_type(1) = kCoulomb;
     st->material_unit_weight(1) = 20;
     st->material_cohesion(1) = 10;
     st->material_friction_angle(1) = 30;

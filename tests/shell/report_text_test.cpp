@@ -118,8 +118,8 @@ TEST(ReportText, ProjectWithoutListsGivesTheHeadingAndTheResultOnly) {
     ReportServices s;
     s.attach(*st);
     st->layer_count = 2;
-    st->material_type(1) = 4;
-    st->material_type(2) = 5;
+    st->material_type(1) = kHardLayer;
+    st->material_type(2) = kWater;
     st->discontinuity_count = 0;
     st->external_force_count = 0;
     st->tension_crack_mode = kCrackNone;
@@ -298,7 +298,7 @@ TEST(ReportText, SavingAgainListsAMaterialUnderItsNewTypeOnly) {
     s.attach(*st);
     test::TempDir dir;
     saveprvw(*st, dir / "a.txt");
-    st->material_type(2) = 1;  // the clay becomes a Coulomb material
+    st->material_type(2) = kCoulomb;  // the clay becomes a Coulomb material
     saveprvw(*st, dir / "b.txt");
     const auto lines = lines_of(test::read_file(dir / "b.txt"));
     EXPECT_EQ(index_of(lines, "List of Anisotropic Materials:"), lines.size());

@@ -21,6 +21,7 @@
 #include "model/main_window_port.h"
 #include "model/project_codes.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/pointer.h"
 #include "platform/recording_canvas.h"
 #include "platform/scripted_dialogs.h"
@@ -182,7 +183,7 @@ TEST(SingleTrial, FromTheCommandToTheSummary) {
     EXPECT_EQ(st->show_solution, kFalse);
     EXPECT_EQ(st->keep_scale, kFalse);
     EXPECT_EQ(st->solution_running, kFalse);
-    EXPECT_EQ(st->view_code, 4);
+    EXPECT_EQ(st->view_code, kViewSolutionPlot);
     EXPECT_FALSE(p.pointer.is_busy());
     EXPECT_TRUE(p.main_window.solve_menu_enabled);
 
@@ -216,7 +217,7 @@ TEST(SingleTrial, FatalDataErrorStopsBeforeTheSolution) {
 // opened: the data check refuses to solve on it.
 TEST(SingleTrial, GroundWhoseGridFileWasNotReadStopsBeforeTheSolution) {
     auto st = circle_project();
-    st->surface_input_method(1) = 1;
+    st->surface_input_method(1) = kInputGridFile;
     st->surface_grd_file(1) = "ground.grd";
     st->surface_grd_unread(1) = kTrue;
     Program p(*st);
@@ -242,7 +243,7 @@ TEST(SingleTrial, DataWarningsAreListedThenTheSolutionRuns) {
     auto st = circle_project();
     st->discontinuity_count = 1;  // used by no wedge plane
     st->material_count = 2;
-    st->material_type(2) = 1;
+    st->material_type(2) = kCoulomb;
     st->material_cohesion(2) = 5;
     Program p(*st);
     bool running_while_listed = false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"
@@ -56,14 +57,14 @@ inline std::unique_ptr<State> one_soil_project(const OneSoilProject& p,
     st->interpolation_method = 1;
     allocate_grid_arrays(*st);
     st->material_names(1) = "Soil";
-    st->material_type(1) = 1;
+    st->material_type(1) = kCoulomb;
     st->material_unit_weight(1) = p.unit_weight;
     st->material_cohesion(1) = p.cohesion;
     st->material_cohesion_vertical(1) = p.cohesion;
     st->material_friction_angle(1) = p.friction_angle;
     st->material_friction_angle_vertical(1) = p.friction_angle;
-    st->surface_input_method(1) = 0;
-    st->surface_input_method(2) = 0;
+    st->surface_input_method(1) = kInputCrossSections;
+    st->surface_input_method(2) = kInputCrossSections;
     st->section_count = 2;
     st->section_x(1) = 0;
     st->section_x(2) = 1;

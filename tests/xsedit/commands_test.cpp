@@ -107,7 +107,7 @@ TEST_P(ContinueByChain, StoresTheSectionAndFinishesTheChain) {
         if (c.grid_rows > 1) {
             EXPECT_FLOAT_EQ(st.surface_elevation(2, 6, 3), 36.0f);
         }
-        EXPECT_EQ(st.view_code, 5);
+        EXPECT_EQ(st.view_code, kViewIsometry);
         EXPECT_FALSE(p.main.solve_menu_enabled);
         EXPECT_TRUE(p.main.opened_windows.empty());
         break;
@@ -119,7 +119,7 @@ TEST_P(ContinueByChain, StoresTheSectionAndFinishesTheChain) {
         EXPECT_NEAR(st.surface_elevation(1, 3, 5), 26.7f, 1e-5);
         EXPECT_FLOAT_EQ(st.surface_elevation(1, 6, 5), 21.0f);
         EXPECT_FLOAT_EQ(st.surface_elevation(1, 1, 5), 30.0f);
-        EXPECT_EQ(st.surface_type, 4);
+        EXPECT_EQ(st.surface_type, kSurfaceGeneral);
         EXPECT_EQ(st.sliding_surface_defined, kTrue);
         if (c.finish == EditorFinish::General) {
             EXPECT_TRUE(p.main.solve_menu_enabled);
@@ -155,13 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandFixture, CompositeWithoutTheWedgeWindowBuildsTheGeneralSurfaceAndSaysSo) {
-    st.pending_action = 4;
+    st.pending_action = kPendingCompositeGeneral;
     st.edit_sliding_surface_only = kTrue;
     p.main.missing_windows.insert(window_names::kWedgePlanes);
     load();
     dialogs.expect_message("The Wedge Planes window is not part of this version");
     xsedit_continue(st, w);
-    EXPECT_EQ(st.pending_action, 0);
+    EXPECT_EQ(st.pending_action, kPendingNone);
     EXPECT_TRUE(p.main.solve_menu_enabled);
     EXPECT_EQ(views.calls, std::vector<std::string>{"draw_isometry 5"});
 }
@@ -227,10 +227,10 @@ TEST_P(ContinueWithoutEveryLine, BuildsNothingAndKeepsTheEditorOpen) {
     EXPECT_EQ(w.unloads, 1);
     EXPECT_EQ(st.edit_sliding_surface_only, kFalse);
     if (c.pending == 4) {
-        EXPECT_EQ(st.pending_action, 4);
+        EXPECT_EQ(st.pending_action, kPendingCompositeGeneral);
         EXPECT_EQ(p.main.opened_windows, std::vector<std::string>{window_names::kWedgePlanes});
     } else {
-        EXPECT_EQ(st.pending_action, 0);
+        EXPECT_EQ(st.pending_action, kPendingNone);
         EXPECT_TRUE(p.main.solve_menu_enabled);
         EXPECT_TRUE(p.main.solve_single_trial_enabled);
         EXPECT_EQ(views.calls, std::vector<std::string>{"draw_isometry 5"});
@@ -247,19 +247,19 @@ INSTANTIATE_TEST_SUITE_P(Chains, ContinueWithoutEveryLine,
 
 TEST_F(CommandFixture, AxisymmetricSurfacesNeedTheLineOfTheFirstSectionAlone) {
     st.interpolation_method = 3;
-    st.pending_action = 7;
+    st.pending_action = kPendingGeneralSurface;
     st.edit_sliding_surface_only = kTrue;
     st.section_point_count(2, 5) = 0;
     st.section_point_count(3, 5) = 1;
     load();
     xsedit_continue(st, w);
     EXPECT_EQ(w.unloads, 1);
-    EXPECT_EQ(st.pending_action, 0);
+    EXPECT_EQ(st.pending_action, kPendingNone);
     EXPECT_TRUE(p.main.solve_menu_enabled);
 }
 
 TEST_F(CommandFixture, TheLayersEditorUnderAStaleGeneralCodeStoresTheLayersAndBuildsNoSurface) {
-    st.pending_action = 7;
+    st.pending_action = kPendingGeneralSurface;
     st.section_point_count(2, 5) = 0;
     load();
     ASSERT_EQ(xsedit_finish_of(st), EditorFinish::General);
@@ -267,8 +267,8 @@ TEST_F(CommandFixture, TheLayersEditorUnderAStaleGeneralCodeStoresTheLayersAndBu
     dialogs.expect(missing_line_message(" 2"));
     xsedit_continue(st, w);
     EXPECT_EQ(w.unloads, 1);
-    EXPECT_EQ(st.pending_action, 0);
-    EXPECT_EQ(st.view_code, 5);
+    EXPECT_EQ(st.pending_action, kPendingNone);
+    EXPECT_EQ(st.view_code, kViewIsometry);
     EXPECT_EQ(views.calls, std::vector<std::string>{"draw_isometry 3"});
     EXPECT_FALSE(p.main.solve_menu_enabled);
     // The ground rebuilt from its lines (31 at Y = 10 up to 40 at Y = 50 on
@@ -287,7 +287,7 @@ TEST_F(CommandFixture, CancelLeavesASurfaceWithoutItsLinesUndefined) {
         RecordedGraphic g;
         s.services.views = &views;
         s.services.dialogs = &dialogs;
-        s.pending_action = 7;
+        s.pending_action = kPendingGeneralSurface;
         s.edit_sliding_surface_only = kTrue;
         if (!complete) s.section_point_count(2, 5) = 0;
         q.main.solve_menu_enabled = complete;
@@ -295,7 +295,7 @@ TEST_F(CommandFixture, CancelLeavesASurfaceWithoutItsLinesUndefined) {
         xsedit_form_load(s, g);
         xsedit_cancel(s, g);
         EXPECT_EQ(g.unloads, 1);
-        EXPECT_EQ(s.pending_action, 0);
+        EXPECT_EQ(s.pending_action, kPendingNone);
         EXPECT_EQ(s.edit_sliding_surface_only, kFalse);
         EXPECT_EQ(s.sliding_surface_defined, complete ? kTrue : kFalse);
         EXPECT_EQ(q.main.solve_menu_enabled, complete);
@@ -306,7 +306,7 @@ TEST_F(CommandFixture, CancelLeavesASurfaceWithoutItsLinesUndefined) {
 }
 
 TEST_F(CommandFixture, ContinueAndAChangeOfSectionWaitWhileASolutionRuns) {
-    st.pending_action = 2;
+    st.pending_action = kPendingNewDataSet;
     load();
     st.line_point_count(1) = 1;
     st.solution_running = kTrue;
@@ -315,7 +315,7 @@ TEST_F(CommandFixture, ContinueAndAChangeOfSectionWaitWhileASolutionRuns) {
     xsedit_next_section(st, w);
     EXPECT_EQ(w.unloads, 0);
     EXPECT_EQ(w.reloads, 0);
-    EXPECT_EQ(st.pending_action, 2);
+    EXPECT_EQ(st.pending_action, kPendingNewDataSet);
     EXPECT_EQ(st.section_point_count(1, 1), 3);
     EXPECT_TRUE(views.calls.empty());
 }
@@ -343,7 +343,7 @@ TEST_F(CommandFixture, HelpTopicFollowsTheChain) {
 // ---- lines -------------------------------------------------------------------------------
 
 TEST_F(CommandFixture, NextLineVisitsOnlyCrossSectionLinesAndWrapsAround) {
-    st.surface_input_method(2) = 1;  // layer 2 from a grid file
+    st.surface_input_method(2) = kInputGridFile;  // layer 2 from a grid file
     load();
     ASSERT_EQ(st.current_line, 1);
     struct Step {
@@ -375,13 +375,13 @@ TEST_F(CommandFixture, NextLineVisitsOnlyCrossSectionLinesAndWrapsAround) {
 }
 
 TEST_F(CommandFixture, NextLineWithoutACrossSectionLineStopsAfterOneRound) {
-    for (int k = 1; k <= 5; ++k) st.surface_input_method(k) = 1;
+    for (int k = 1; k <= 5; ++k) st.surface_input_method(k) = kInputGridFile;
     load();
     ASSERT_EQ(st.current_line, 0);
     xsedit_next_line(st, w);  // returns
     EXPECT_EQ(st.current_line, 0);
     // One line left: the button stays on it.
-    st.surface_input_method(4) = 0;
+    st.surface_input_method(4) = kInputCrossSections;
     load();
     ASSERT_EQ(st.current_line, 4);
     xsedit_next_line(st, w);
@@ -401,7 +401,7 @@ TEST_F(CommandFixture, GoToLineSetsCaptionsAndCopyItems) {
     EXPECT_TRUE(w.item(xs::kCopyBelow).enabled);  // kept from before on line 1
     EXPECT_TRUE(w.item(xs::element(xs::kCopyLayerArray, 5)).enabled);
     // A line from a grid file, or none at all, is not gone to.
-    st.surface_input_method(3) = 1;
+    st.surface_input_method(3) = kInputGridFile;
     xsedit_goto_line(st, w, 3);
     xsedit_goto_line(st, w, 9);
     EXPECT_EQ(st.current_line, 1);
@@ -464,7 +464,7 @@ TEST_F(CommandFixture, CopySectionReplacesEveryLineFromTheStoredSection) {
 
 TEST_F(CommandFixture, CopySectionInSlidingSurfaceOnlyModeTakesOnlyTheSlidingSurface) {
     st.edit_sliding_surface_only = kTrue;
-    st.pending_action = 7;
+    st.pending_action = kPendingGeneralSurface;
     load();
     // Only layer lines have points: the question is asked all the same.
     set_line(5, {});
@@ -570,7 +570,7 @@ namespace {
 // Left from the sliding surface alone with a section without its line, Cancel
 // would clear the sliding surface: not while a search runs.
 TEST_F(CommandFixture, CancelOfTheSlidingSurfaceAloneWaitsForASearch) {
-    st.pending_action = 7;
+    st.pending_action = kPendingGeneralSurface;
     st.edit_sliding_surface_only = kTrue;
     st.section_point_count(2, 5) = 0;
     st.sliding_surface_defined = kTrue;

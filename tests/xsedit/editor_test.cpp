@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "model/interpolation.h"
+#include "model/project_codes.h"
+#include "model/view_codes.h"
 #include "platform/recording_canvas.h"
 #include "render/axes.h"
 #include "xsedit/editor.h"
@@ -255,7 +257,7 @@ TEST(XseditLoad, CurrentLineIsTheFirstLineGivenBySections) {
     for (const Case& c : cases) {
         EditorProject p(c.sliding);
         State& st = *p;
-        for (int k : c.grid_lines) st.surface_input_method(k) = 1;
+        for (int k : c.grid_lines) st.surface_input_method(k) = kInputGridFile;
         RecordedGraphic w;
         xsedit_form_load(st, w);
         EXPECT_EQ(st.current_line, c.current);
@@ -267,7 +269,7 @@ TEST(XseditLoad, CurrentLineIsTheFirstLineGivenBySections) {
 TEST(XseditLoad, WithoutAnEditableLineTheTableShowsNothingAndDoesNothing) {
     EditorProject p(false);
     State& st = *p;
-    for (int k = 1; k <= 4; ++k) st.surface_input_method(k) = 1;
+    for (int k = 1; k <= 4; ++k) st.surface_input_method(k) = kInputGridFile;
     RecordedGraphic w;
     xsedit_form_load(st, w);
     ASSERT_EQ(st.current_line, 0);
@@ -388,8 +390,8 @@ TEST(XseditFirstView, HeightFittedVerticalExaggerationAndDegenerateWidths) {
 TEST(XseditDrawing, LinesColoursWidthsAndMarkers) {
     EditorProject p;
     State& st = *p;
-    st.material_type(2) = 5;         // a water layer: piezometric colour 13
-    st.surface_input_method(4) = 1;  // the piezometric surface from a grid file: not drawn
+    st.material_type(2) = kWater;                 // a water layer: piezometric colour 13
+    st.surface_input_method(4) = kInputGridFile;  // the piezometric surface from a grid file: not drawn
     RecordedGraphic w;
     xsedit_form_load(st, w);
     std::vector<CanvasRecord> lines, circles;
@@ -435,7 +437,7 @@ TEST(XseditDrawing, LinesColoursWidthsAndMarkers) {
 TEST(XseditDrawing, GridAndAxesAreDrawnBeforeTheLines) {
     EditorProject p;
     State& st = *p;
-    st.surface_input_method(2) = 1;  // a reference profile as well
+    st.surface_input_method(2) = kInputGridFile;  // a reference profile as well
     RecordedGraphic w;
     xsedit_form_load(st, w);
     std::size_t last_axis = 0, first_line = 0, n = 0;
@@ -459,7 +461,7 @@ TEST(XseditDrawing, GridAndAxesAreDrawnBeforeTheLines) {
 TEST(XseditDrawing, ReferenceProfilesAlongTheSectionRowFollowTheView) {
     EditorProject p;
     State& st = *p;
-    st.surface_input_method(2) = 1;
+    st.surface_input_method(2) = kInputGridFile;
     st.vertical_exaggeration = 2;
     st.current_section = 2;  // X = 20: grid row 3
     RecordedGraphic w;
@@ -544,7 +546,7 @@ TEST(XseditDrawing, ReferenceProfilesOfALargeGridAreOnePolylineEach) {
     st.grid_ymax = 2999;
     st.grid_dy = 1;
     allocate_grid_arrays(st);
-    for (int k = 1; k <= 12; ++k) st.surface_input_method(k) = 1;
+    for (int k = 1; k <= 12; ++k) st.surface_input_method(k) = kInputGridFile;
     CountingGraphic w;
     xsedit_form_load(st, w);
     EXPECT_EQ(st.current_line, 13);
@@ -749,13 +751,13 @@ TEST(XseditSectionChange, AReloadResetsClustersAndTheViewButKeepsTheStack) {
 TEST(XseditCancel, EndsTheChainWithoutStoring) {
     EditorProject p;
     State& st = *p;
-    st.pending_action = 2;
+    st.pending_action = kPendingNewDataSet;
     st.edit_sliding_surface_only = kTrue;
     RecordedGraphic w;
     xsedit_form_load(st, w);
     st.line_point_count(5) = 0;
     xsedit_cancel(st, w);
-    EXPECT_EQ(st.pending_action, 0);
+    EXPECT_EQ(st.pending_action, kPendingNone);
     EXPECT_EQ(st.edit_sliding_surface_only, kFalse);
     EXPECT_EQ(w.unloads, 1);
     EXPECT_EQ(st.section_point_count(1, 5), 3);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/canvas.h"
 #include "platform/scripted_dialogs.h"
@@ -301,7 +302,7 @@ TEST_F(Mouse, RightButtonTogglesThePanelAndTheReleaseOnlyRedraws) {
 }
 
 TEST_F(Mouse, WithoutAnEditableLinePressesAndReleasesDoNothing) {
-    for (int k = 1; k <= 5; ++k) st.surface_input_method(k) = 1;
+    for (int k = 1; k <= 5; ++k) st.surface_input_method(k) = kInputGridFile;
     RecordedGraphic again;
     xsedit_form_load(st, again);
     ASSERT_EQ(st.current_line, 0);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/main_window_port.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "platform/canvas.h"
@@ -105,7 +106,7 @@ struct EditorProject {
         s.material_names(1) = "Bedrock";
         s.material_names(2) = "Clay";
         s.material_names(3) = "Fill";
-        for (int k = 1; k <= 3; ++k) s.material_type(k) = 1;
+        for (int k = 1; k <= 3; ++k) s.material_type(k) = kCoulomb;
         s.layer_colours(1) = std::to_string(kLayer1Colour);
         s.layer_colours(2) = std::to_string(kLayer2Colour);
         s.layer_colours(3) = std::to_string(kGroundColour);

@@ -13,7 +13,7 @@
 //   CellTable* t = new CellTable(this);
 //   lay out t->cell_template(), t->row_heading_template(),
 //     t->column_heading_template() (geometry, font, alignment, caption; a cell
-//     template's frame is drawn by the table: set_cell_border());
+//     template's frame is drawn by the table);
 //   t->build(editor.screen_rows(), editor.screen_columns());
 //   set the row or column heading captions, make the window's own per-item
 //     controls (column_left(), row_top() give the places);
@@ -134,7 +134,6 @@ public:
     // leaves it as it is).
     void set_current_cell_coloured(bool coloured) { colour_current_ = coloured; }
     // The border drawn around every cell ("1px solid black" by default).
-    void set_cell_border(const QString& css) { border_ = css; }
     // Whether the cells of rows or columns past the last item take the
     // window's background instead of the Col_unselect colour (the layer and
     // piezometric surface windows show their empty rows so).
@@ -197,7 +196,7 @@ private:
     bool colour_current_ = true;
     bool wired_ = false;
     bool syncing_ = false;  // the table sets the scroll bar or the edit box itself
-    QString border_ = "1px solid black";
+    const QString border_ = "1px solid black";
     bool blank_past_last_ = false;
     bool reversed_scroll_ = false;
     QString accepted_text_;  // the edit box's text that the filter last let through

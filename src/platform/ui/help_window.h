@@ -33,7 +33,6 @@ public:
     QLabel* note() const { return note_; }
     QPushButton* contents_button() const { return contents_; }
     QPushButton* back_button() const { return back_; }
-    QPushButton* forward_button() const { return forward_; }
 
     // True when the page shown holds the anchor `name`.
     bool has_anchor(const QString& name) const;

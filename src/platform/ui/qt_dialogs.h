@@ -18,11 +18,9 @@ public:
     static constexpr const char* kDefaultTitle = "VEK";
     static constexpr const char* kHelpFileName = "VEK-HELP.html";
 
+    // `parent`: the window the dialogs are centred on (the main window).
     explicit QtDialogs(QWidget* parent = nullptr);
     ~QtDialogs() override;
-
-    // The window the dialogs are centred on (the main window).
-    void set_parent(QWidget* parent) { parent_ = parent; }
 
     MessageAnswer message(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
                           MessageIcon icon = MessageIcon::None, const std::string& title = "") override;

@@ -38,7 +38,6 @@ public:
     QPushButton* zoom_in_button() const { return zoom_in_; }
     QPushButton* zoom_out_button() const { return zoom_out_; }
     PictureWidget* page_picture() const { return picture_; }
-    QScrollArea* page_area() const { return area_; }
     // The zoom over the page fitted to the window (1 = fitted).
     double zoom() const { return zoom_; }
     void zoom_in();

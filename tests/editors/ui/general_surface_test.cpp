@@ -99,7 +99,7 @@ protected:
     // ... with the sliding surface named by the grid file (read as the project opens).
     void open_slope_with_file() {
         open_slope([this](State& p) {
-            p.surface_input_method(3) = 1;
+            p.surface_input_method(3) = kInputGridFile;
             p.surface_grd_file(3) = grd;
         });
         ASSERT_EQ(st->sliding_surface_from_grid_file, kTrue);
@@ -168,7 +168,7 @@ protected:
         EXPECT_FALSE(registry.loaded<vek_ellipsoid>());
         EXPECT_FALSE(registry.loaded<vek_gridsearch>());
         EXPECT_FALSE(registry.loaded<vek_autosearch>());
-        EXPECT_EQ(st->pending_action, 0);
+        EXPECT_EQ(st->pending_action, kPendingNone);
     }
     double sliding(int i, int j) const { return st->surface_elevation(i, j, st->surface_count); }
     bool surface_all_zero() const {
@@ -186,7 +186,7 @@ protected:
 TEST_F(SlidingSurfaceChains, TheWindowShowsOneRowAndLoadClearsTheSurfaceAndTheSolveMenu) {
     open_slope_with_file();
     // A surface that came from somewhere else: cross-section based now.
-    st->surface_input_method(3) = 0;
+    st->surface_input_method(3) = kInputCrossSections;
     main->set_solve_menu_enabled(true);
     main->set_solve_single_trial_enabled(true);
     main->set_menu_item_enabled("gridsearchsolv", true);
@@ -194,7 +194,7 @@ TEST_F(SlidingSurfaceChains, TheWindowShowsOneRowAndLoadClearsTheSurfaceAndTheSo
     vek_general* w = open_from<vek_general>("Edit_Sliding_surface_general");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle().toStdString(), "Assignment of General Sliding Surface Input Method");
-    EXPECT_EQ(st->pending_action, 7);
+    EXPECT_EQ(st->pending_action, kPendingGeneralSurface);
     QLabel* cell = w->table().cell(1);
     EXPECT_EQ(cell->objectName().toStdString(), "Label1(1)");
     EXPECT_EQ(cell->text().toStdString(), "General Sliding Surface");
@@ -236,7 +236,7 @@ TEST_F(SlidingSurfaceChains, TheWindowShowsOneRowAndLoadClearsTheSurfaceAndTheSo
     // Cancel closes it; Solve stays off.
     click_menu(w, vek_general::kCancel);
     EXPECT_FALSE(registry.loaded<vek_general>());
-    EXPECT_EQ(st->surface_input_method(3), 0);
+    EXPECT_EQ(st->surface_input_method(3), kInputCrossSections);
     EXPECT_EQ(st->material_names(2), "Clay");
     EXPECT_FALSE(enabled("Solve_single_trial"));
     EXPECT_EQ(st->sliding_surface_defined, kFalse);
@@ -249,7 +249,7 @@ TEST_F(SlidingSurfaceChains, EachStepLeavesItsWindowInFrontWithTheFocus) {
     open_slope([](State& p) {
         p.discontinuity_count = 1;
         p.material_count = p.layer_count + 1;
-        p.material_type(p.material_count) = 1;
+        p.material_type(p.material_count) = kCoulomb;
         p.material_names(p.material_count) = "Joint";
     });
     auto in_front = [this](QWidget* w) {
@@ -292,18 +292,18 @@ TEST_F(SlidingSurfaceChains, HelpInTheCompositeChainAndTheCloseBoxLeavesTheChain
     open_slope();
     vek_general* w = open_from<vek_general>("Edit_Sliding_surface_comp_general");
     ASSERT_TRUE(w);
-    EXPECT_EQ(st->pending_action, 4);
+    EXPECT_EQ(st->pending_action, kPendingCompositeGeneral);
     dialogs.expect_help(kTopicCompositeGeneralWedge);
     click_menu(w, vek_general::kHelp);
     registry.unload<vek_general>();
     settle();
-    EXPECT_EQ(st->pending_action, 4);
+    EXPECT_EQ(st->pending_action, kPendingCompositeGeneral);
 }
 
 TEST_F(SlidingSurfaceChains, AMissingFileIsAskedOnceTheWindowIsShownAndACancelledDialogChangesNothing) {
     // Saved without a file, the surface is named "*.GRD": nothing to read.
     dialogs.expect_message("Grid file not found.\n\nSliding Surface: *.GRD\nIt was looked for at:");
-    open_slope([](State& p) { p.surface_input_method(3) = 1; });
+    open_slope([](State& p) { p.surface_input_method(3) = kInputGridFile; });
     EXPECT_EQ(st->surface_grd_file(3), "*.GRD");
     dialogs.expect_open_file(std::nullopt);
     vek_general* w = open_from<vek_general>("Edit_Sliding_surface_general");
@@ -314,14 +314,14 @@ TEST_F(SlidingSurfaceChains, AMissingFileIsAskedOnceTheWindowIsShownAndACancelle
     EXPECT_TRUE(w->change_button(1)->isVisible());
     EXPECT_EQ(w->file_cell(1)->text().toStdString(), "*.GRD");
     EXPECT_EQ(st->surface_grd_file(3), "*.GRD");
-    EXPECT_EQ(st->pending_action, 7);
+    EXPECT_EQ(st->pending_action, kPendingGeneralSurface);
     // Change asks again; the file read ends the chain.
     dialogs.expect_open_file(grd);
     test::mouse_click(w->change_button(1), QPoint(5, 5));
     settle();
     EXPECT_FALSE(registry.loaded<vek_general>());
     EXPECT_EQ(st->surface_grd_file(3), grd);
-    EXPECT_EQ(st->surface_type, 4);
+    EXPECT_EQ(st->surface_type, kSurfaceGeneral);
     expect_chain_ended();
 }
 
@@ -339,10 +339,10 @@ TEST_F(SlidingSurfaceChains, GeneralChainAGridFileChosenInTheWindowEndsTheChain)
     ASSERT_TRUE(w);
     dialogs.expect_open_file(grd);
     choose_grid_file(w);
-    EXPECT_EQ(st->surface_input_method(3), 1);
+    EXPECT_EQ(st->surface_input_method(3), kInputGridFile);
     EXPECT_EQ(st->surface_grd_file(3), grd);
     expect_chain_ended();
-    EXPECT_EQ(st->surface_type, 4);
+    EXPECT_EQ(st->surface_type, kSurfaceGeneral);
     EXPECT_EQ(st->sliding_surface_defined, kTrue);
     EXPECT_TRUE(enabled("Solve"));
     EXPECT_TRUE(enabled("Solve_single_trial"));
@@ -376,7 +376,7 @@ TEST_P(GeneralChainWithTheFileReadBefore, ContinueUsesTheFileSurfaceOnlyWhenTheS
         ASSERT_TRUE(e);
         test::mouse_click(e->menu_bar(), e->menu_bar()->actionGeometry(e->action(vek_ellipsoid::kContinue)).center());
         settle();
-        ASSERT_EQ(st->surface_type, 1);
+        ASSERT_EQ(st->surface_type, kSurfaceEllipsoid);
         ASSERT_EQ(st->sliding_surface_from_grid_file, kFalse);
     }
     vek_general* w = open_from<vek_general>("Edit_Sliding_surface_general");
@@ -390,13 +390,13 @@ TEST_P(GeneralChainWithTheFileReadBefore, ContinueUsesTheFileSurfaceOnlyWhenTheS
     if (reads && !c.file_kept) {
         // Nothing read: the ellipsoid stays one, and the window stays open.
         EXPECT_TRUE(registry.loaded<vek_general>());
-        EXPECT_EQ(st->surface_type, 1);
-        EXPECT_EQ(st->pending_action, 7);
+        EXPECT_EQ(st->surface_type, kSurfaceEllipsoid);
+        EXPECT_EQ(st->pending_action, kPendingGeneralSurface);
         click_menu(w, vek_general::kCancel);
         return;
     }
     expect_chain_ended();
-    EXPECT_EQ(st->surface_type, 4);
+    EXPECT_EQ(st->surface_type, kSurfaceGeneral);
     EXPECT_EQ(st->sliding_surface_defined, kTrue);
     EXPECT_EQ(st->sliding_surface_from_grid_file, kTrue);
     EXPECT_TRUE(enabled("Solve_single_trial"));
@@ -445,7 +445,7 @@ TEST_P(GeneralSurfaceBySections, ContinueOpensTheEditorOnTheSlidingSurfaceAlone)
     EXPECT_EQ(st->current_section, 1);
     EXPECT_EQ(st->line_total, st->surface_count);  // the sliding surface is among the lines
     EXPECT_EQ(st->pending_action, c.pending_action);
-    EXPECT_EQ(st->surface_type, 4);
+    EXPECT_EQ(st->surface_type, kSurfaceGeneral);
     EXPECT_EQ(st->sliding_surface_defined, kTrue);
     // Solve offers the surface only when there was a line to build it from.
     EXPECT_EQ(enabled("Solve_single_trial"), c.lines);
@@ -501,10 +501,10 @@ TEST_P(GeneralSurfaceThroughTheEditor, ContinueInTheEditorFinishesTheChain) {
     settle();
     EXPECT_FALSE(registry.loaded<vek_graphic>());
     EXPECT_EQ(st->edit_sliding_surface_only, kFalse);
-    if (c.pending_action == 4) {
+    if (c.pending_action == kPendingCompositeGeneral) {
         vek_wedg* wedge = registry.find<vek_wedg>();
         ASSERT_TRUE(wedge);
-        EXPECT_EQ(st->pending_action, 4);
+        EXPECT_EQ(st->pending_action, kPendingCompositeGeneral);
         type_plane(wedge);
         wedge->item(vek_wedg::kContinue)->trigger();
         settle();
@@ -516,7 +516,7 @@ TEST_P(GeneralSurfaceThroughTheEditor, ContinueInTheEditorFinishesTheChain) {
     EXPECT_TRUE(enabled("Solve_single_trial"));
     if (c.rows > 1) EXPECT_EQ(views->window_caption(ViewWindow::Pic3), "SLIDING SURFACE");
     else EXPECT_EQ(views->window_caption(ViewWindow::Pic), "LONGITUDINAL SECTION");
-    expect_as_vek_solve(c.pending_action == 4 ? "file-wedge" : "file");
+    expect_as_vek_solve(c.pending_action == kPendingCompositeGeneral ? "file-wedge" : "file");
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, GeneralSurfaceThroughTheEditor,
@@ -537,7 +537,7 @@ TEST_F(SlidingSurfaceChains, CompositeGeneralChainGoesOnToTheWedgePlanes) {
     EXPECT_FALSE(registry.loaded<vek_general>());
     vek_wedg* wedge = registry.find<vek_wedg>();
     ASSERT_TRUE(wedge);
-    EXPECT_EQ(st->pending_action, 4);
+    EXPECT_EQ(st->pending_action, kPendingCompositeGeneral);
     dialogs.expect_help(kTopicCompositeGeneralWedge);
     wedge->item(vek_wedg::kHelp)->trigger();
     continue_with_plane(wedge, 5);
@@ -560,7 +560,7 @@ TEST_F(SlidingSurfaceChains, CompositeGeneralChainEndsWhenTheFileIsReadInTheWind
     dialogs.expect_open_file(grd);
     choose_grid_file(w);
     expect_chain_ended();
-    EXPECT_EQ(st->surface_type, 4);
+    EXPECT_EQ(st->surface_type, kSurfaceGeneral);
     EXPECT_TRUE(enabled("Solve_single_trial"));
 }
 
@@ -570,7 +570,7 @@ TEST_F(SlidingSurfaceChains, SingleCompositeChainBuildsTheEllipsoidWithThePlanes
     open_slope();
     vek_ellipsoid* e = open_from<vek_ellipsoid>("Edit_Sliding_surface_composite");
     ASSERT_TRUE(e);
-    EXPECT_EQ(st->pending_action, 3);
+    EXPECT_EQ(st->pending_action, kPendingCompositeEllipsoid);
     test::mouse_click(e->table().cell(1), QPoint(5, 5));
     settle();
     for (const char* v : {"20", "140", "60", "6", "1.5"}) {
@@ -581,7 +581,7 @@ TEST_F(SlidingSurfaceChains, SingleCompositeChainBuildsTheEllipsoidWithThePlanes
     settle();
     vek_wedg* wedge = registry.find<vek_wedg>();
     ASSERT_TRUE(wedge);
-    EXPECT_EQ(st->pending_action, 3);
+    EXPECT_EQ(st->pending_action, kPendingCompositeEllipsoid);
     continue_with_plane(wedge, 3);
     EXPECT_TRUE(enabled("Solve_single_trial"));
     EXPECT_TRUE(enabled("Rotation_angle"));
@@ -609,8 +609,9 @@ TEST_P(CompositeSearchChain, TheSetUpThenThePlanesMakeTheStartingSurface) {
     main->set_window_opener("grid_search_command", [] {});
     main->set_window_opener("auto_search_command", [] {});
     open_slope();
-    QWidget* setup = c.pending_action == 5 ? static_cast<QWidget*>(open_from<vek_gridsearch>(c.item))
-                                           : static_cast<QWidget*>(open_from<vek_autosearch>(c.item));
+    QWidget* setup = c.pending_action == kPendingCompositeGridSearch
+                         ? static_cast<QWidget*>(open_from<vek_gridsearch>(c.item))
+                         : static_cast<QWidget*>(open_from<vek_autosearch>(c.item));
     ASSERT_TRUE(setup);
     EXPECT_EQ(st->pending_action, c.pending_action);
     click_menu(setup, SearchSetupWindow::kContinue);
@@ -622,8 +623,8 @@ TEST_P(CompositeSearchChain, TheSetUpThenThePlanesMakeTheStartingSurface) {
     EXPECT_EQ(views->window_caption(ViewWindow::PicSer), c.caption);
     EXPECT_TRUE(enabled("Solve"));
     EXPECT_FALSE(enabled("Solve_single_trial"));
-    EXPECT_EQ(enabled("gridsearchsolv"), c.pending_action == 5);
-    EXPECT_EQ(enabled("autosearchsolv"), c.pending_action == 6);
+    EXPECT_EQ(enabled("gridsearchsolv"), c.pending_action == kPendingCompositeGridSearch);
+    EXPECT_EQ(enabled("autosearchsolv"), c.pending_action == kPendingCompositeAutoSearch);
     EXPECT_FALSE(enabled("Rotation_angle"));
     // At every node the higher of the starting ellipsoid and the plane at 12,
     // never above the ground, worked out here from the ellipsoid's parameters.
@@ -691,7 +692,7 @@ TEST_P(CancelInAChain, LeavesAConsistentProject) {
     EXPECT_EQ(st->pending_action, c.pending_after);
     EXPECT_EQ(st->plane_count, 0);
     if (c.surface_kept) {
-        EXPECT_EQ(st->surface_type, 4);
+        EXPECT_EQ(st->surface_type, kSurfaceGeneral);
         EXPECT_EQ(st->sliding_surface_defined, kTrue);
         expect_as_vek_solve("file");
     } else {

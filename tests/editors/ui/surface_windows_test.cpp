@@ -19,9 +19,11 @@
 #include "editors/ui/cell_table.h"
 #include "editors/ui/surface_windows.h"
 #include "model/help_topics.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "model/surface_records.h"
 #include "model/surface_test_project.h"
+#include "model/view_codes.h"
 #include "model/window_names.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
@@ -112,7 +114,7 @@ TEST_F(SurfaceWindows, LayerWindowMethodsChangeAndTheMenuItems) {
     // Constant depth for layer 2: the depth is asked at once and shown.
     dialogs.expect_input("Enter value of constant depth beneath the next higher surface", "2.5");
     choose(w->method_list(2), 2);
-    EXPECT_EQ(st->surface_input_method(2), 2);
+    EXPECT_EQ(st->surface_input_method(2), kInputConstantDepth);
     EXPECT_EQ(w->depth_cell(2)->text().toStdString(), " 2.5");
     EXPECT_TRUE(w->change_button(2)->isVisible());
     dialogs.expect_input("Enter value of constant depth beneath the next higher surface", "4");
@@ -178,21 +180,21 @@ TEST_F(SurfaceWindows, TheLayersBarRunsUpwardLikeItsRows) {
 }
 
 TEST_F(SurfaceWindows, TheCloseBoxIsCancelAndRebuilds) {
-    st->pending_action = 2;
+    st->pending_action = kPendingNewDataSet;
     vek_inputm* w = open<vek_inputm>("layersurfaces");
     ASSERT_NE(w, nullptr);
     type(w->table().edit_box(), "Rock");
     registry.frame_of(w)->close();
     settle();
     EXPECT_FALSE(registry.loaded<vek_inputm>());
-    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->pending_action, kPendingNone);
     EXPECT_EQ(st->material_names(1), "Rock");
     EXPECT_FLOAT_EQ(st->surface_elevation(1, 4, 3), 20.0f);             // the ground rebuilt from its lines
     EXPECT_EQ(views->window_caption(ViewWindow::Pic3).empty(), false);  // the ground's isometry drawn
 }
 
 TEST_F(SurfaceWindows, AGridFileAskedByTheFirstRefreshWaitsUntilTheWindowIsShown) {
-    st->surface_input_method(2) = 1;  // a grid file without a name
+    st->surface_input_method(2) = kInputGridFile;  // a grid file without a name
     st->surface_grd_file(2) = "";
     EXPECT_TRUE(main->click("layersurfaces"));
     // The window is on screen before anything is asked.
@@ -313,7 +315,7 @@ TEST_F(SurfaceWindows, TheChainOfANewProjectGoesFromLayersToPiezometricSurfacesT
     st->layer_piezo_count = 4;
     st->surface_count = 5;
     allocate_grid_arrays(*st);
-    st->pending_action = 2;
+    st->pending_action = kPendingNewDataSet;
     EXPECT_TRUE(main->show_data_window(window_names::kLayerSurfaces));
     settle();
     registry.find<vek_inputm>()->item(vek_inputm::kContinue)->trigger();
@@ -324,14 +326,14 @@ TEST_F(SurfaceWindows, TheChainOfANewProjectGoesFromLayersToPiezometricSurfacesT
     settle();
     EXPECT_FALSE(registry.loaded<vek_piezom>());
     ASSERT_TRUE(registry.loaded<vek_sections>());
-    EXPECT_EQ(st->pending_action, 2);
+    EXPECT_EQ(st->pending_action, kPendingNewDataSet);
     save_shot("chain_sections.png");
     // No cross-section editor in this program yet: Continue ends the chain with the model drawn.
     registry.find<vek_sections>()->item(vek_sections::kContinue)->trigger();
     settle();
     EXPECT_FALSE(registry.loaded<vek_sections>());
-    EXPECT_EQ(st->pending_action, 0);
-    EXPECT_EQ(st->view_code, 5);
+    EXPECT_EQ(st->pending_action, kPendingNone);
+    EXPECT_EQ(st->view_code, kViewIsometry);
 }
 
 }  // namespace

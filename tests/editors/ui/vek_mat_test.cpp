@@ -15,7 +15,9 @@
 #include "editors/ui/cell_table.h"
 #include "editors/ui/vek_mat.h"
 #include "model/help_topics.h"
+#include "model/project_codes.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "params/ui/param_windows.h"
 #include "platform/numtext.h"
 #include "platform/scripted_dialogs.h"
@@ -103,10 +105,10 @@ protected:
 };
 
 TEST_F(VekMat, OpensFromTheEditMenuAtTheTopLeftWithItsLayout) {
-    st->pending_action = 2;  // a chain left behind by a Cancel elsewhere
+    st->pending_action = kPendingNewDataSet;  // a chain left behind by a Cancel elsewhere
     mat = open();
     ASSERT_NE(mat, nullptr);
-    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->pending_action, kPendingNone);
     EXPECT_EQ(mat->windowTitle().toStdString(), "Material / Discontinuity Editor");
     QWidget* frame = registry.frame_of(mat);
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(frame), nullptr);
@@ -283,7 +285,7 @@ TEST_F(VekMat, CancelAndTheCloseBoxLeaveTheProjectAsItWas) {
     const auto before = std::make_unique<State>(*st);
     for (bool close_box : {false, true}) {
         SCOPED_TRACE(close_box ? "close box" : "Cancel");
-        st->pending_action = 2;
+        st->pending_action = kPendingNewDataSet;
         mat = open();
         ASSERT_NE(mat, nullptr);
         // Add at the empty column after the last item (through the question), delete one, change types.
@@ -295,12 +297,12 @@ TEST_F(VekMat, CancelAndTheCloseBoxLeaveTheProjectAsItWas) {
         mat->item(VEK_MAT::kDelete)->trigger();
         choose(1, 1);
         type("1");
-        st->pending_action = 2;
+        st->pending_action = kPendingNewDataSet;
         if (close_box) registry.frame_of(mat)->close();
         else mat->item(VEK_MAT::kCancel)->trigger();
         settle();
         EXPECT_FALSE(registry.loaded<VEK_MAT>());
-        EXPECT_EQ(st->pending_action, 0);
+        EXPECT_EQ(st->pending_action, kPendingNone);
         EXPECT_EQ(st->material_count, before->material_count);
         EXPECT_EQ(st->discontinuity_count, before->discontinuity_count);
         for (int m = 1; m <= 10; ++m) {
@@ -380,7 +382,7 @@ TEST_F(VekMat, FileNewWhileOpenEndsNoChainAndWritesNothingBack) {
     settle();
     // The new project's chain starts with the control parameters.
     EXPECT_TRUE(registry.loaded<vek_control>());
-    EXPECT_EQ(st->pending_action, 2);
+    EXPECT_EQ(st->pending_action, kPendingNewDataSet);
     const auto fresh = std::make_unique<State>(*st);
     if (registry.loaded<VEK_MAT>()) {
         // Kept open as the window loaded last: its Continue stores nothing.
@@ -397,11 +399,11 @@ TEST_F(VekMat, FileNewWhileOpenEndsNoChainAndWritesNothingBack) {
 TEST_F(VekMat, ClosedByTheProgramKeepsTheChain) {
     mat = open();
     ASSERT_NE(mat, nullptr);
-    st->pending_action = 2;
+    st->pending_action = kPendingNewDataSet;
     main->unload_other_windows(false);
     settle();
     EXPECT_FALSE(registry.loaded<VEK_MAT>());
-    EXPECT_EQ(st->pending_action, 2);
+    EXPECT_EQ(st->pending_action, kPendingNewDataSet);
     EXPECT_EQ(st->material_copy_held, kFalse);
 }
 
@@ -427,7 +429,7 @@ namespace {
 TEST_F(VekMat, CellsShowWhatIsStored) {
     mat = open();
     ASSERT_NE(mat, nullptr);
-    ASSERT_EQ(st->material_type(1), 1);  // Coulomb
+    ASSERT_EQ(st->material_type(1), kCoulomb);  // Coulomb
     EXPECT_EQ(cell(1, 4), cell(1, 3)) << "the greyed vertical cohesion shows what is stored";
     click_cell(1, 3);
     ed()->selectAll();

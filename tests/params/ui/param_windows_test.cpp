@@ -29,6 +29,7 @@
 #include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "params/axis_windows.h"
 #include "params/control_parameters.h"
 #include "params/ui/param_windows.h"
@@ -75,7 +76,7 @@ TEST_F(ParamWindows, ControlParametersFromTheEditMenuLockTheCounts) {
     st->water_unit_weight = 62.4f;
     vek_control* w = open<vek_control>("Edit_control_parameters");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(st->pending_action, 1);
+    EXPECT_EQ(st->pending_action, kPendingControlParameters);
     EXPECT_EQ(w->windowTitle(), "Control Parameters");
     EXPECT_EQ(registry.frame_of(w)->pos(), QPoint(0, 0));
     EXPECT_EQ(w->unit_list()->currentText(), "62.4  (pcf)");
@@ -149,7 +150,7 @@ TEST_F(ParamWindows, FileNewWhileTheWindowIsOpenStartsItAgainForTheNewProject) {
 }
 
 TEST_F(ParamWindows, TheStartWindowsCreateANewFileOpensTheControlParameters) {
-    st->pending_action = 2;  // as the start window leaves it
+    st->pending_action = kPendingNewDataSet;  // as the start window leaves it
     main->new_project();
     settle();
     vek_control* w = registry.find<vek_control>();
@@ -169,7 +170,7 @@ TEST_F(ParamWindows, CancelAndTheCloseBoxStoreNothingAndKeepTheChainCode) {
     w->item(vek_control::kCancel)->trigger();
     settle();
     EXPECT_FALSE(registry.loaded<vek_control>());
-    EXPECT_EQ(st->pending_action, 2);
+    EXPECT_EQ(st->pending_action, kPendingNewDataSet);
     EXPECT_EQ(st->layer_count, 1);
     // The close box of the title bar closes the window as Cancel does.
     w = &show_control_parameters(*st);
@@ -183,7 +184,7 @@ TEST_F(ParamWindows, CancelAndTheCloseBoxStoreNothingAndKeepTheChainCode) {
     registry.frame_of(&t)->close();
     settle();
     EXPECT_FALSE(registry.loaded<vek_tencrack>());
-    EXPECT_EQ(st->tension_crack_mode, 1);  // the option was stored when clicked
+    EXPECT_EQ(st->tension_crack_mode, kCrackAtY);  // the option was stored when clicked
 }
 
 TEST_F(ParamWindows, InterpolationWindowOptionsAndAxis) {
@@ -215,7 +216,7 @@ TEST_F(ParamWindows, InterpolationWindowOptionsAndAxis) {
     EXPECT_FALSE(registry.loaded<vek_interp>());
     EXPECT_EQ(st->axisymmetric_axis_y, 45.0f);
     EXPECT_EQ(st->axisymmetric_axis_x, -35.5f);
-    EXPECT_EQ(st->view_code, 5);
+    EXPECT_EQ(st->view_code, kViewIsometry);
     EXPECT_NE(views->existing(ViewWindow::Pic3), nullptr);
 }
 
@@ -313,7 +314,7 @@ TEST_F(ParamWindows, TensionCrackWindowModes) {
     EXPECT_EQ(ed->geometry(), w->cell(2)->geometry());
     mouse_click(w->option(1), QPoint(5, 5));
     settle();
-    EXPECT_EQ(st->tension_crack_mode, 0);
+    EXPECT_EQ(st->tension_crack_mode, kCrackNone);
     EXPECT_FALSE(ed->isVisible());
     EXPECT_EQ(w->cell(1)->text(), "");
     save_shot("tencrack_none.png");
@@ -324,7 +325,7 @@ TEST_F(ParamWindows, TensionCrackWindowModes) {
     w->item(vek_tencrack::kContinueItem)->trigger();
     settle();
     EXPECT_FALSE(registry.loaded<vek_tencrack>());
-    EXPECT_EQ(st->tension_crack_mode, 1);
+    EXPECT_EQ(st->tension_crack_mode, kCrackAtY);
     EXPECT_EQ(st->tension_crack_y, 62.0f);
     EXPECT_EQ(st->tension_crack_depth, 3.5f);
 }
@@ -464,7 +465,7 @@ TEST_P(NewProjectChain, FromFileNewToTheDrawnGroundThenSavedReopenedAndSolved) {
     settle();
     vek_control* control = registry.find<vek_control>();
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(st->pending_action, 2);
+    EXPECT_EQ(st->pending_action, kPendingNewDataSet);
     CellTable& ct = control->table();
     fill(ct, kCellProject, "Chain " + QString::fromStdString(tag));
     fill(ct, kCellDataSet, "Entered");
@@ -519,7 +520,7 @@ TEST_P(NewProjectChain, FromFileNewToTheDrawnGroundThenSavedReopenedAndSolved) {
     if (b) {
         vek_piezom* piezo = registry.find<vek_piezom>();
         ASSERT_NE(piezo, nullptr);
-        EXPECT_EQ(st->pending_action, 2);
+        EXPECT_EQ(st->pending_action, kPendingNewDataSet);
         dialogs.expect_open_file(water_file.string());
         choose(piezo->method_list(1), 1);
         save_shot("chain_b_piezo.png");
@@ -529,8 +530,8 @@ TEST_P(NewProjectChain, FromFileNewToTheDrawnGroundThenSavedReopenedAndSolved) {
     }
 
     // The end of the chain: the ground drawn, the data menus on.
-    EXPECT_EQ(st->pending_action, 0);
-    EXPECT_EQ(st->view_code, 5);
+    EXPECT_EQ(st->pending_action, kPendingNone);
+    EXPECT_EQ(st->view_code, kViewIsometry);
     EXPECT_NE(views->existing(ViewWindow::Pic3), nullptr);
     EXPECT_TRUE(main->item("Edit_control_parameters")->isEnabled());
     EXPECT_TRUE(main->item("Graphics_Isometry")->isEnabled());

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/ui/cell_table.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"
@@ -119,7 +120,7 @@ TEST_F(SurfaceParamWindows, AWedgeTypedInTheWindowIsBuiltAndTheSolveMenuOffersIt
     settle();
     EXPECT_FALSE(registry.loaded<vek_wedg>());
     EXPECT_EQ(st->plane_count, 2);
-    EXPECT_EQ(st->surface_type, 2);
+    EXPECT_EQ(st->surface_type, kSurfaceWedge);
     EXPECT_NEAR(st->surface_elevation(2, 6, st->surface_count), 10.0f, 0.002);
     EXPECT_EQ(st->surface_elevation(2, 5, st->surface_count), 5.0f);
     EXPECT_TRUE(main->item("Solve_single_trial")->isEnabled());

@@ -11,6 +11,7 @@
 #include "editors/ui/cell_table.h"
 #include "model/help_topics.h"
 #include "model/project_codes.h"
+#include "model/view_codes.h"
 #include "model/window_names.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/numtext.h"
@@ -63,7 +64,7 @@ TEST_F(EllipsoidWindowTest, NewSurfaceDefaultsWithAGridOffZeroAndExaggerationTwo
     vek_ellipsoid* w = open();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Ellipsoidal Sliding Surface");
-    EXPECT_EQ(st->view_code, 3);
+    EXPECT_EQ(st->view_code, kViewEllipsoidSetup);
     EXPECT_EQ(views->window_caption(ViewWindow::PicSer), "ELLIPSOIDAL SURFACE");
     // the middle of the grid's Y range 100..200
     EXPECT_EQ(st->ellipsoid_record(2), 150.0f);
@@ -184,7 +185,7 @@ TEST_F(EllipsoidWindowTest, CancelAfterZoomingForgetsTheScaleAndTheClickDoesNotR
     EXPECT_EQ(st->keep_scale, kFalse);
     EXPECT_EQ(st->ellipsoid_centre_y, 0.0f);  // nothing stored
     EXPECT_FALSE(picser()->marks().any_visible());
-    EXPECT_EQ(st->view_code, 3);
+    EXPECT_EQ(st->view_code, kViewEllipsoidSetup);
     test::mouse_click(picser()->picture(), QPoint(100, 100));
     settle();
     EXPECT_FALSE(registry.loaded<vek_ellipsoid>());
@@ -216,7 +217,7 @@ TEST_F(EllipsoidWindowTest, ContinueInTheCompositeChainHandsOverToTheWedgePlanes
     st->surface_type = kSurfaceGeneral;
     vek_ellipsoid* w = open("Edit_Sliding_surface_composite");
     ASSERT_TRUE(w);
-    EXPECT_EQ(st->pending_action, 3);
+    EXPECT_EQ(st->pending_action, kPendingCompositeEllipsoid);
     go_to_cell(w, 1);
     type(w, "20");
     enter(w);
@@ -227,8 +228,8 @@ TEST_F(EllipsoidWindowTest, ContinueInTheCompositeChainHandsOverToTheWedgePlanes
     type(w, "5");
     menu(w, vek_ellipsoid::kContinue);
     EXPECT_EQ(wedge_opened, 1);
-    EXPECT_EQ(st->surface_type, 4);  // left to the wedge planes window
-    EXPECT_EQ(st->pending_action, 3);
+    EXPECT_EQ(st->surface_type, kSurfaceGeneral);  // left to the wedge planes window
+    EXPECT_EQ(st->pending_action, kPendingCompositeEllipsoid);
     EXPECT_EQ(st->ellipsoid_radius, 25.0f);
     EXPECT_EQ(st->trial_radius, 25.0f);
     EXPECT_FALSE(registry.loaded<vek_ellipsoid>());
@@ -248,7 +249,7 @@ TEST_F(EllipsoidWindowTest, ContinueBuildsTheEllipsoidAsVekSolveDoes) {
     }
     menu(w, vek_ellipsoid::kContinue);
     EXPECT_FALSE(registry.loaded<vek_ellipsoid>());
-    EXPECT_EQ(st->surface_type, 1);
+    EXPECT_EQ(st->surface_type, kSurfaceEllipsoid);
     EXPECT_EQ(st->sliding_surface_defined, kTrue);
     EXPECT_EQ(st->ellipsoid_centre_x, 20.0f);
     EXPECT_EQ(st->ellipsoid_aspect_ratio, 1.5f);

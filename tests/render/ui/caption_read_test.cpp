@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
@@ -41,8 +42,8 @@ protected:
         for (int k = 1; k <= 4; ++k)
             for (int i = 1; i <= rows; ++i)
                 for (int j = 1; j <= 4; ++j) st->surface_elevation(i, j, k) = test::layered_elevation(i, j, k);
-        st->material_type(1) = 1;
-        st->material_type(2) = 1;
+        st->material_type(1) = kCoulomb;
+        st->material_type(2) = kCoulomb;
         set_default_colours(*st);
         open_windows();
         st->services.dialogs = &dialogs;

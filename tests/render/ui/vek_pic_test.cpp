@@ -17,6 +17,7 @@
 #include "model/main_window_port.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "platform/pointer.h"
 #include "platform/ui/image_canvas.h"
 #include "platform/ui/painter_backend.h"
@@ -156,11 +157,11 @@ TEST_F(VekPicTest, ActivationPutsTheViewBackIntoTheMainCaption) {
     test::keep_screenshot(views->existing(ViewWindow::PicSol)->picture()->picture(), "vek_active_columns_frame");
 
     // Back to the plan, after an isometry (view code 5): the plan's caption, code kept.
-    st->view_code = 5;
+    st->view_code = kViewIsometry;
     views->bring_to_front(ViewWindow::Pic);
     settle();
     EXPECT_EQ(main->windowTitle(), "BREVA_W          File C:\\SLOPES\\DAM.VEK         PLAN, COLUMN ASSEMBLY");
-    EXPECT_EQ(st->view_code, 5);
+    EXPECT_EQ(st->view_code, kViewIsometry);
 
     // A longitudinal section with its scroll bar: code 1 and its caption.
     views->set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
@@ -170,17 +171,17 @@ TEST_F(VekPicTest, ActivationPutsTheViewBackIntoTheMainCaption) {
     views->bring_to_front(ViewWindow::Pic);
     settle();
     EXPECT_EQ(main->windowTitle(), "BREVA_W          File C:\\SLOPES\\DAM.VEK         LONGITUDINAL CROSS-SECTION");
-    EXPECT_EQ(st->view_code, 1);
+    EXPECT_EQ(st->view_code, kViewLongitudinalSection);
 
     // Without its scroll bar (a one-row grid) the section changes nothing.
     views->set_control_visible(ViewWindow::Pic, kPicSectionScroll, false);
     views->bring_to_front(ViewWindow::PicSol);
     settle();
-    st->view_code = 4;
+    st->view_code = kViewSolutionPlot;
     views->bring_to_front(ViewWindow::Pic);
     settle();
     EXPECT_EQ(main->windowTitle(), "BREVA_W          File C:\\SLOPES\\DAM.VEK         PLAN OF ACTIVE COLUMNS");
-    EXPECT_EQ(st->view_code, 4);
+    EXPECT_EQ(st->view_code, kViewSolutionPlot);
 }
 
 class ScrollTest : public VekPicTest {
@@ -190,7 +191,7 @@ protected:
         views->longitudinal_section = [this] { rows_drawn.push_back(st->current_section); };
         views->lateral_section = [this] { columns_drawn.push_back(st->current_lateral_section); };
         // As the menu command and the section drawing leave the window.
-        st->view_code = 1;
+        st->view_code = kViewLongitudinalSection;
         st->current_section = 1;
         views->show_window(ViewWindow::Pic);
         views->set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
@@ -238,7 +239,7 @@ TEST_F(ScrollTest, ProgramMovesOfTheBarRedrawNothing) {
 }
 
 TEST_F(ScrollTest, LateralSectionStepsTheColumn) {
-    st->view_code = 2;
+    st->view_code = kViewLateralSection;
     views->set_window_caption(ViewWindow::Pic, "LATERAL SECTION");
     views->set_scroll_range(ViewWindow::Pic, kPicSectionScroll, 1, st->grid_cols);
     views->set_scroll_value(ViewWindow::Pic, kPicSectionScroll, 3);
@@ -264,7 +265,7 @@ TEST_F(ScrollTest, PointerReadoutInTrueElevation) {
     EXPECT_EQ(pic->label4()->text(), " Z =  20.1");
 
     // Over the plan the read-outs stay.
-    st->view_code = 6;
+    st->view_code = kViewPlan;
     QMouseEvent other(QEvent::MouseMove, QPointF(300, 300), pic->picture()->mapToGlobal(QPointF(300, 300)),
                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(pic->picture(), &other);

@@ -20,6 +20,7 @@
 #include "model/config_file.h"
 #include "model/main_window_port.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "model/window_names.h"
 #include "platform/pointer.h"
 #include "platform/recording_canvas.h"
@@ -110,7 +111,7 @@ protected:
         st->isometry_angle = 30;
         st->section_fill_style = 0;
         st->current_section = 2;
-        st->view_code = 1;
+        st->view_code = kViewLongitudinalSection;
         views = std::make_unique<DrawingViews>(*st);
         st->services.views = views.get();
         st->services.dialogs = &dialogs;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "model/window_names.h"
 #include "platform/pointer.h"
 #include "platform/ui/painter_backend.h"
@@ -83,7 +84,7 @@ protected:
 };
 
 TEST_F(ViewsWindowsTest, LongitudinalSectionThroughThePortAndItsScrollBar) {
-    st->view_code = 1;
+    st->view_code = kViewLongitudinalSection;
     st->current_section = 2;
     views->set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
     views->draw_longitudinal_section();
@@ -123,7 +124,7 @@ TEST_F(ViewsWindowsTest, HatchedAndLinesOnlySections) {
     for (const Case& k : {Case{1, "vek_section_hatched"}, Case{2, "vek_section_lines_only"}}) {
         SCOPED_TRACE(k.style);
         st->section_fill_style = k.style;
-        st->view_code = 1;
+        st->view_code = kViewLongitudinalSection;
         st->current_section = 2;
         draw_longitudinal_section(*st);
         settle();
@@ -142,7 +143,7 @@ TEST_F(ViewsWindowsTest, HatchedAndLinesOnlySections) {
 }
 
 TEST_F(ViewsWindowsTest, LateralSection) {
-    st->view_code = 2;
+    st->view_code = kViewLateralSection;
     st->current_lateral_section = 2;
     views->draw_lateral_section();
     settle();
@@ -181,7 +182,7 @@ TEST_F(ViewsWindowsTest, IsometryWindow) {
 
     // Another view comes to the front; raising the isometry again puts its caption
     // back on the main window.
-    st->view_code = 1;
+    st->view_code = kViewLongitudinalSection;
     draw_longitudinal_section(*st);
     settle();
     EXPECT_NE(main->windowTitle().toStdString().find("LONGITUDINAL"), std::string::npos);

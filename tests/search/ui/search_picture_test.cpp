@@ -4,6 +4,7 @@
 // VEK_SCREENSHOT_DIR names a folder): vek_picser_*.png.
 #include <QMouseEvent>
 
+#include "model/view_codes.h"
 #include "model/window_names.h"
 #include "platform/ui/picture_widget.h"
 #include "render/sections.h"
@@ -96,7 +97,7 @@ TEST_F(SearchPictureTest, SetUpDrawingsLieOverThePictureNeverInIt) {
         draw_section(s.view_code);
         hide_search_annotations(*st);
         s.draw(*st);
-        if (s.view_code == 7) {
+        if (s.view_code == kViewGridSearchSetup) {
             // the centres of the grid, as the set-up window lays them out
             st->search_centre_last = 19;
             for (int k = 0; k < 20; ++k) {
@@ -205,7 +206,7 @@ TEST_F(SearchPictureTest, ClickRaisesOnlyAnOpenWindow) {
     test::mouse_click(pic, QPoint(200, 200));
     settle();
     EXPECT_FALSE(registry.loaded_names().contains(window_names::kSingleEllipsoid));
-    st->view_code = 9;
+    st->view_code = kViewGridSearch;
     test::mouse_click(pic, QPoint(200, 200));
     settle();
     EXPECT_FALSE(registry.loaded_names().contains(window_names::kSearchInfo));

@@ -30,13 +30,14 @@
 #include "editors/ui/cell_table.h"
 #include "model/help_topics.h"
 #include "model/project_codes.h"
+#include "model/view_codes.h"
 #include "model/window_names.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/ui/image_canvas.h"
 #include "platform/ui/printer_canvas.h"
-#include "search/parallel_trials.h"
 #include "search/search_command.h"
+#include "search/search_evaluator.h"
 #include "search/search_fakes.h"
 #include "search/search_progress.h"
 #include "search/search_summary.h"
@@ -641,7 +642,7 @@ TEST_F(SearchRunTest, AutoSearchFromTheMenu) {
     ASSERT_TRUE(main->click("autosearchsolv"));
     settle();
     EXPECT_EQ(views->window_caption(ViewWindow::PicSer), "AUTO SEARCH RESULT");
-    EXPECT_EQ(st->view_code, 10);
+    EXPECT_EQ(st->view_code, kViewAutoSearch);
     ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
     ASSERT_TRUE(info());
     EXPECT_EQ(button(vek_searchinfo::kCommand1)->text(), kTentativeCaption);
@@ -741,7 +742,7 @@ TEST_F(SearchRunTest, FileOpenAfterASetUpOffersNoSearch) {
     }
     test::write_file(grd, text);
     auto project = test::search_slope_project();
-    project->surface_input_method(project->surface_count) = 1;
+    project->surface_input_method(project->surface_count) = kInputGridFile;
     project->surface_grd_file(project->surface_count) = grd.string();
     const std::string other = (dir / "grid surface.VEK").string();
     ASSERT_TRUE(write_data_file(*project, other).ok());
@@ -788,7 +789,7 @@ TEST_F(SearchRunTest, ViewCommandsDuringAndAfterASearchChangeNothingOfIt) {
         EXPECT_EQ(chosen, command);
         if (command) {
             EXPECT_EQ(st->current_section, 1) << "the longitudinal section shows row 1";
-            EXPECT_EQ(st->view_code, 1);
+            EXPECT_EQ(st->view_code, kViewLongitudinalSection);
         }
         EXPECT_EQ(st->search_profile_row, 3);
         EXPECT_EQ(summary_title(*st), "AUTO SEARCH SUMMARY");
@@ -919,7 +920,7 @@ TEST_F(SearchRunTest, SummaryOfTheLongestHistory) {
     }
     st->search_history_count = 32767;
     st->best_trial_number = 32767;
-    st->view_code = 9;
+    st->view_code = kViewGridSearch;
     searches->show_summary();
     settle();
     auto* w = registry.find<vek_searchsummary>();

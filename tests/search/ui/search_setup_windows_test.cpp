@@ -9,6 +9,8 @@
 
 #include "editors/cell_table_editor.h"
 #include "editors/ui/cell_table.h"
+#include "model/project_codes.h"
+#include "model/view_codes.h"
 #include "model/window_names.h"
 #include "search/search_setup.h"
 #include "search/setup_drawings.h"
@@ -62,7 +64,7 @@ TEST_F(SetupWindowsTest, GridSearchDefaultsTypingAndContinue) {
     vek_gridsearch* w = open<vek_gridsearch>("Solve_grid_search");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Grid Search, Ellipsoidal Sliding Surface");
-    EXPECT_EQ(st->view_code, 7);
+    EXPECT_EQ(st->view_code, kViewGridSearchSetup);
     const auto& r = st->grid_search_record;
     EXPECT_EQ(r(2), 120.0f);  // a fifth of 100..200
     EXPECT_EQ(r(9), 6.0f);
@@ -106,8 +108,8 @@ TEST_F(SetupWindowsTest, GridSearchDefaultsTypingAndContinue) {
     EXPECT_FALSE(registry.loaded<vek_gridsearch>());
     EXPECT_FLOAT_EQ(st->grid_search_upper_left_y, 125.456f);
     EXPECT_EQ(st->grid_search_points_y, 1.0f);
-    EXPECT_EQ(st->surface_type, 1);
-    EXPECT_EQ(st->view_code, 5);
+    EXPECT_EQ(st->surface_type, kSurfaceEllipsoid);
+    EXPECT_EQ(st->view_code, kViewIsometry);
     EXPECT_FLOAT_EQ(st->ellipsoid_radius, st->grid_search_upper_left_z - st->tangent_plane_elevation);
 }
 
@@ -157,7 +159,7 @@ TEST_F(SetupWindowsTest, AutoSearchCommonPointZoomAndCancel) {
     vek_autosearch* w = open<vek_autosearch>("Solve_auto_search");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Automatic Search");
-    EXPECT_EQ(st->view_code, 8);
+    EXPECT_EQ(st->view_code, kViewAutoSearchSetup);
     const auto& r = st->auto_search_record;
     EXPECT_EQ(r(2), 120.0f);
     EXPECT_EQ(r(6), 0.0f);
@@ -191,10 +193,10 @@ TEST_F(SetupWindowsTest, CompositeGridSearchHandsOverToTheWedgePlanes) {
     main->set_window_opener(window_names::kWedgePlanes, [&opened] { opened.push_back(window_names::kWedgePlanes); });
     vek_gridsearch* w = open<vek_gridsearch>("Solve_grid_search_comp");
     ASSERT_TRUE(w);
-    EXPECT_EQ(st->pending_action, 5);
+    EXPECT_EQ(st->pending_action, kPendingCompositeGridSearch);
     menu(w, SearchSetupWindow::kContinue);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(st->view_code, 9);
+    EXPECT_EQ(st->view_code, kViewGridSearch);
 }
 
 // The grid search's cells stand in two value columns headed "Upper Left" and

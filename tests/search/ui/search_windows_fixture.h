@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "model/data_file.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
 #include "model/surface_test_project.h"
@@ -51,8 +52,8 @@ inline std::unique_ptr<State> search_slope_project() {
     st->input_by = "Tester";
     st->material_names(1) = "Rock";
     st->material_names(2) = "Clay";
-    st->material_type(1) = 1;
-    st->material_type(2) = 1;
+    st->material_type(1) = kCoulomb;
+    st->material_type(2) = kCoulomb;
     st->material_unit_weight(1) = 24;
     st->material_unit_weight(2) = 19;
     st->material_cohesion(1) = 50;

@@ -153,7 +153,7 @@ protected:
         EXPECT_EQ(st->surface_count, 3);
         EXPECT_EQ(st->section_count, 3);
         st->pending_action = static_cast<std::int16_t>(chain);
-        st->surface_input_method(3) = 0;
+        st->surface_input_method(3) = kInputCrossSections;
         st->surface_type = kSurfaceGeneral;
         st->sliding_surface_defined = kTrue;
         st->edit_sliding_surface_only = kTrue;
@@ -194,14 +194,14 @@ TEST_F(EditorChains, NewProjectByCrossSectionsFromFileNewToTheGroundThenSavedReo
     // The layer surfaces: both by cross-sections, as they start.
     vek_inputm* layers = registry.find<vek_inputm>();
     ASSERT_NE(layers, nullptr);
-    EXPECT_EQ(st->surface_input_method(1), 0);
-    EXPECT_EQ(st->surface_input_method(2), 0);
+    EXPECT_EQ(st->surface_input_method(1), kInputCrossSections);
+    EXPECT_EQ(st->surface_input_method(2), kInputCrossSections);
     layers->item(vek_inputm::kContinue)->trigger();
     settle();
     // The cross-section positions: X 0 and 100.
     vek_sections* sections = registry.find<vek_sections>();
     ASSERT_NE(sections, nullptr);
-    EXPECT_EQ(st->pending_action, 2);
+    EXPECT_EQ(st->pending_action, kPendingNewDataSet);
     CellTable& stab = sections->table();
     fill(stab, 1, "0");
     fill(stab, 2, "100");
@@ -216,7 +216,7 @@ TEST_F(EditorChains, NewProjectByCrossSectionsFromFileNewToTheGroundThenSavedReo
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(st->current_section, 1);
     EXPECT_EQ(st->current_line, 1);
-    EXPECT_EQ(st->pending_action, 2);
+    EXPECT_EQ(st->pending_action, kPendingNewDataSet);
     type_line(kRock);
     EXPECT_EQ(line_of(1), kRock);
     // The ground: digitised with the mouse, four clicks from left to right...
@@ -256,8 +256,8 @@ TEST_F(EditorChains, NewProjectByCrossSectionsFromFileNewToTheGroundThenSavedReo
     ASSERT_TRUE(w->click("continue"));
     settle();
     EXPECT_FALSE(registry.loaded<vek_graphic>());
-    EXPECT_EQ(st->pending_action, 0);
-    EXPECT_EQ(st->view_code, 5);
+    EXPECT_EQ(st->pending_action, kPendingNone);
+    EXPECT_EQ(st->view_code, kViewIsometry);
     EXPECT_EQ(section_line(2, 2), kGround2);
     EXPECT_NE(views->existing(ViewWindow::Pic3), nullptr);
     // The ground at Y 40 (column 21): half way up the slope, 20 on section 1
@@ -307,7 +307,7 @@ TEST_F(EditorChains, ASlidingSurfaceWithoutItsLineOnEverySectionIsNotBuilt) {
     EXPECT_EQ(dialogs.verify(), "");
     ASSERT_EQ(editor(), w);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(st->pending_action, 7);
+    EXPECT_EQ(st->pending_action, kPendingGeneralSurface);
     EXPECT_EQ(st->edit_sliding_surface_only, kTrue);
     EXPECT_FALSE(main->item("Solve")->isEnabled());
     EXPECT_EQ(section_line(1, 3), kAboveGround);
@@ -316,7 +316,7 @@ TEST_F(EditorChains, ASlidingSurfaceWithoutItsLineOnEverySectionIsNotBuilt) {
     ASSERT_TRUE(w->click("cancel"));
     settle();
     EXPECT_FALSE(registry.loaded<vek_graphic>());
-    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->pending_action, kPendingNone);
     EXPECT_EQ(st->sliding_surface_defined, kFalse);
     EXPECT_FALSE(main->item("Solve")->isEnabled());
     EXPECT_EQ(st->surface_elevation(11, 21, 3), 0.0f);
@@ -363,17 +363,17 @@ TEST_P(GeneralSurfaceChain, TypedOnTheSectionsThenSolvedAsTheFileWrittenByHand) 
     EXPECT_EQ(section_line(3, 3), kAboveGround);
 
     if (chain == 4) {
-        EXPECT_EQ(st->pending_action, 4);
+        EXPECT_EQ(st->pending_action, kPendingCompositeGeneral);
         EXPECT_FALSE(main->item("Solve")->isEnabled());
         vek_wedg* wedge = registry.find<vek_wedg>();
         ASSERT_NE(wedge, nullptr);
         wedge->item(RowListWindow::kContinue)->trigger();
         settle();
-        EXPECT_EQ(st->surface_type, 5);
+        EXPECT_EQ(st->surface_type, kSurfaceCompositeGeneral);
     } else {
-        EXPECT_EQ(st->surface_type, 4);
+        EXPECT_EQ(st->surface_type, kSurfaceGeneral);
     }
-    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->pending_action, kPendingNone);
     EXPECT_TRUE(main->item("Solve")->isEnabled());
     EXPECT_NE(views->existing(ViewWindow::Pic3), nullptr);
     // At Y 40 (column 21): on section 2 (row 11, X 50) half way from (30, 6)

@@ -16,9 +16,11 @@
 #include "editors/ui/cell_table.h"
 #include "editors/ui/surface_windows.h"
 #include "editors/ui/vek_mat.h"
+#include "model/project_codes.h"
 #include "model/project_holds.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "model/window_names.h"
 #include "shell/ui/editor_windows.h"
 #include "support/program_fixture.h"
@@ -224,7 +226,7 @@ TEST_F(SideBySide, CrossSectionsChosenAgainBringsTheOpenEditorForward) {
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(st->current_section, 2);
     type_line(*w, kRockTyped);
-    st->pending_action = 2;                                  // a chain in force
+    st->pending_action = kPendingNewDataSet;                 // a chain in force
     vek_inputm* layers = open<vek_inputm>("layersurfaces");  // another window in front
     ASSERT_NE(layers, nullptr);
 
@@ -232,7 +234,7 @@ TEST_F(SideBySide, CrossSectionsChosenAgainBringsTheOpenEditorForward) {
     settle();
     EXPECT_EQ(editor(), w);
     EXPECT_EQ(st->current_section, 2);
-    EXPECT_EQ(st->pending_action, 2);
+    EXPECT_EQ(st->pending_action, kPendingNewDataSet);
     EXPECT_EQ(test::line_points(*st, 1), kRockTyped);
     EXPECT_EQ(section_line(2, 1), kRock2);  // still only on show
     EXPECT_TRUE(w->isVisible());
@@ -304,7 +306,7 @@ TEST_F(SideBySide, TheSurfaceWindowsWaitForASearch) {
     test::ProgramFixture::choose(layers->method_list(1), 2);  // "At constant depth"
     settle();
     EXPECT_EQ(dialogs.verify(), "");
-    EXPECT_EQ(st->surface_input_method(1), 0);
+    EXPECT_EQ(st->surface_input_method(1), kInputCrossSections);
     EXPECT_EQ(layers->method_list(1)->currentIndex(), 0);
 
     test::fill_cell(sections->table(), 1, "-5");

@@ -24,8 +24,10 @@
 #include "editors/cell_table_editor.h"
 #include "editors/ui/cell_table.h"
 #include "model/data_file.h"
+#include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "model/window_names.h"
 #include "platform/canvas.h"
 #include "platform/pointer.h"
@@ -106,9 +108,9 @@ std::unique_ptr<State> slope_project() {
     s.vertical_exaggeration = 1;
     s.interpolation_method = 1;
     allocate_grid_arrays(s);
-    s.surface_input_method(5) = 2;
+    s.surface_input_method(5) = kInputConstantDepth;
     s.surface_depth(5) = 2;
-    s.surface_input_method(6) = 1;
+    s.surface_input_method(6) = kInputGridFile;
     for (int i = 1; i <= 5; ++i)
         for (int j = 1; j <= 21; ++j) {
             const float y = 5.0f * static_cast<float>(j - 1);
@@ -132,7 +134,7 @@ std::unique_ptr<State> slope_project() {
     s.material_names(1) = "Bedrock";
     s.material_names(2) = "Clay";
     s.material_names(3) = "Fill";
-    for (int k = 1; k <= 3; ++k) s.material_type(k) = 1;
+    for (int k = 1; k <= 3; ++k) s.material_type(k) = kCoulomb;
     s.layer_colours(1) = std::to_string(0x004080);  // brown
     s.layer_colours(2) = std::to_string(0x008080);  // olive
     s.layer_colours(3) = std::to_string(0x008000);  // green
@@ -165,7 +167,7 @@ protected:
     }
     // Opens the editor from the Edit menu.
     vek_graphic* open() {
-        st->pending_action = 2;
+        st->pending_action = kPendingNewDataSet;
         EXPECT_TRUE(main->click("Edit_Crosssections"));
         settle();
         return registry.find<vek_graphic>();
@@ -184,7 +186,7 @@ protected:
 TEST_F(EditorWindowTest, OpensFromTheEditMenuOnSectionOne) {
     vek_graphic* w = open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->pending_action, kPendingNone);
     EXPECT_EQ(st->current_section, 1);
     EXPECT_EQ(main->caption(), main_caption("EDITING CROSS-SECTION 1"));
     // It fills the main window's inner area.
@@ -401,18 +403,18 @@ TEST_F(EditorWindowTest, SectionButtonStoresAndLoadsTheNextSectionCancelEnds) {
     // Cancel: closed, nothing of section 2 stored, the main caption back.
     mouse_click(again->table()->cell(2), QPoint(5, 5));
     type(ed(again), "5");
-    st->pending_action = 2;
+    st->pending_action = kPendingNewDataSet;
     ASSERT_TRUE(again->click("cancel"));
     settle();
     EXPECT_FALSE(registry.loaded<vek_graphic>());
-    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->pending_action, kPendingNone);
     EXPECT_EQ(st->section_point_z(2, 1, 1), 21.0f);
     EXPECT_EQ(main->caption(), main_caption("PLAN, COLUMN ASSEMBLY"));
 }
 
 TEST_F(EditorWindowTest, NoLineBySectionsOpensWithoutAnEditableLine) {
-    for (int k = 1; k <= 4; ++k) st->surface_input_method(k) = 1;
-    st->surface_input_method(6) = 1;
+    for (int k = 1; k <= 4; ++k) st->surface_input_method(k) = kInputGridFile;
+    st->surface_input_method(6) = kInputGridFile;
     vek_graphic* w = open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(st->current_line, 0);
@@ -584,7 +586,7 @@ TEST_F(EditorWindowTest, CtrlAAndCtrlBCopyAlsoFromTheEditBox) {
 }
 
 TEST_F(EditorWindowTest, LineButtonMenusAndClusters) {
-    st->surface_input_method(2) = 1;  // layer 2 from a grid file
+    st->surface_input_method(2) = kInputGridFile;  // layer 2 from a grid file
     vek_graphic* w = open();
     ASSERT_NE(w, nullptr);
     auto* button = static_cast<QPushButton*>(w->control("Command1"));
@@ -613,7 +615,7 @@ TEST_F(EditorWindowTest, LineButtonMenusAndClusters) {
 TEST_F(EditorWindowTest, ContinueStoresRebuildsAndDrawsTheGround) {
     vek_graphic* w = open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->pending_action, kPendingNone);
     ASSERT_TRUE(w->click("goto_line(3)"));
     // The ground's first point typed to 45 (from 35).
     mouse_click(cell(w, 2), QPoint(5, 5));
@@ -624,8 +626,8 @@ TEST_F(EditorWindowTest, ContinueStoresRebuildsAndDrawsTheGround) {
     ASSERT_TRUE(w->click("continue"));
     settle();
     EXPECT_FALSE(registry.loaded<vek_graphic>());
-    EXPECT_EQ(st->pending_action, 0);
-    EXPECT_EQ(st->view_code, 5);
+    EXPECT_EQ(st->pending_action, kPendingNone);
+    EXPECT_EQ(st->view_code, kViewIsometry);
     EXPECT_EQ(st->section_point_z(1, 1, 3), 45.0f);
     // Row 1 lies on section 1 (X 0): the ground at Y 0 is 45, at Y 15 half
     // way to (30, 36): 40.5. Row 3 (X 20) lies on section 2, untouched: 36.
