@@ -264,8 +264,8 @@ std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int thread
 
 class ParallelTrialEvaluator::Context {
 public:
-    Context(const State& project, const GroundLift& lift, RowHelp& help)
-        : project_(project), lift_(lift), help_(help) {}
+    Context(const State& project, const GroundLift& lift, std::shared_ptr<const NodeLayers> layers, RowHelp& help)
+        : project_(project), lift_(lift), layers_(std::move(layers)), help_(help) {}
 
     // The context: its copy of `values` (the project's values without its
     // grid arrays), its grid arrays, empty at the project's size, and what
@@ -299,6 +299,9 @@ public:
         evaluator_->assume_ground_outside();
         // The ground nodes a hard layer lifts, found once for every context.
         if (lift_.made) evaluator_->read_ground_lift_from(lift_);
+        // The layers laid out node by node, made as the trials reach them, once
+        // for every context.
+        if (layers_ != nullptr) evaluator_->read_node_layers_from(layers_);
         // A crack placed at its Y reads the surface in the column before it
         // on every row.
         if (st_->tension_crack_mode == kCrackAtY) {
@@ -507,8 +510,9 @@ private:
     }
 
     const State& project_;
-    const GroundLift& lift_;  // the evaluator's (see its constructor)
-    RowHelp& help_;           // the evaluator
+    const GroundLift& lift_;                    // the evaluator's (see its constructor)
+    std::shared_ptr<const NodeLayers> layers_;  // those of the evaluator's own trials in the project
+    RowHelp& help_;                             // the evaluator
     std::unique_ptr<State> st_;
     RecordedPointer pointer_;
     ManualTicker ticker_{0, kYieldIntervalMs};  // every reading a yield interval on
@@ -547,8 +551,9 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     // and read by every context.
     if (!trial_reach_applies(project) && trial_box_applies(project)) find_ground_lift(project, ground_lift_);
     trial_workers_ = search_trial_workers(project, threads);
+    const std::shared_ptr<const NodeLayers> layers = main_.node_layers_to_share();
     for (int k = 0; k < trial_workers_; ++k) {
-        contexts_.push_back(std::make_unique<Context>(project, ground_lift_, static_cast<RowHelp&>(*this)));
+        contexts_.push_back(std::make_unique<Context>(project, ground_lift_, layers, static_cast<RowHelp&>(*this)));
         free_contexts_.push_back(contexts_.back().get());
     }
     contexts_left_ = trial_workers_;
