@@ -17,6 +17,12 @@ bool layers_fit(const State& st) {
 
 }  // namespace
 
+std::size_t NodeLayers::bytes_for(const State& st) {
+    if (!layers_fit(st)) return 0;
+    return static_cast<std::size_t>(st.grid_rows + 1) * static_cast<std::size_t>(st.grid_cols + 1) *
+           static_cast<std::size_t>(st.layer_count) * sizeof(float);
+}
+
 NodeLayers::NodeLayers(const State& st) {
     if (!layers_fit(st)) return;
     rows_ = st.grid_rows;

@@ -12,6 +12,7 @@
 // ones (the same blocks, grid and layer count, and the same project revision;
 // see serves). Reading it or the surfaces gives the same 4-byte values.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     // For the layers of `st` as they are now; throws std::bad_alloc when there
     // is no room (only the room is made here, no row).
     explicit NodeLayers(const State& st);
+    // The bytes a copy for `st` holds once every row is made.
+    static std::size_t bytes_for(const State& st);
     NodeLayers(const NodeLayers&) = delete;
     NodeLayers& operator=(const NodeLayers&) = delete;
 

@@ -13,6 +13,7 @@
 #include "analysis/spencer.h"
 #include "model/project_codes.h"
 #include "model/state.h"
+#include "platform/free_memory.h"
 #include "render/force_arrows.h"
 
 namespace vek {
@@ -118,13 +119,24 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
 std::shared_ptr<const NodeLayers> StateTrialEvaluator::node_layers_to_share() {
     // Made anew when the copy no longer serves the context (its layers were
     // changed): its rows are made again as the solutions ask for them.
-    if (layers_ == nullptr || !layers_->serves(ctx_)) {
-        layers_.reset();
-        try {
-            layers_ = std::make_shared<const NodeLayers>(ctx_);
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
+    if (layers_ != nullptr && layers_->serves(ctx_)) return layers_;
+    layers_.reset();
+    // Only a copy that takes a small part of the memory left: the solutions
+    // read the surfaces as well (the same values), only slower.
+    if (layers_refused_ && refused_revision_ == ctx_.project_revision) return nullptr;
+    const std::size_t bytes = NodeLayers::bytes_for(ctx_);
+    const MemoryRoom room = memory_room();
+    if (bytes == 0 || bytes > room.writable / 4 || bytes > room.mappable / 4) {
+        layers_refused_ = true;
+        refused_revision_ = ctx_.project_revision;
+        return nullptr;
+    }
+    try {
+        layers_ = std::make_shared<const NodeLayers>(ctx_);
+    } catch (const std::bad_alloc&) {
+        layers_refused_ = true;
+        refused_revision_ = ctx_.project_revision;
+        return nullptr;
     }
     return layers_;
 }

@@ -13,6 +13,7 @@
 // reach a silent trial; the not-converging box is not shown (the search counts
 // the failed trials instead). Both are given back when the evaluator goes.
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "analysis/column_model.h"
@@ -121,6 +122,9 @@ private:
     const GroundLift* shared_lift_ = nullptr;
     // The node-major layer elevations lent to the solutions here.
     std::shared_ptr<const NodeLayers> layers_, shared_layers_;
+    // No copy was made for this project revision (no room for one).
+    bool layers_refused_ = false;
+    std::uint64_t refused_revision_ = 0;
 };
 
 // The per-column results of every node of `box` as they are before any
