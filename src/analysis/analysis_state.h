@@ -24,6 +24,8 @@ public:
     SolverWorkspaceSlot& operator=(const SolverWorkspaceSlot&) { return *this; }
     // The workspace, made when first asked for (may throw std::bad_alloc).
     SolverWorkspace& get();
+    // The workspace, or nullptr when none was made yet.
+    SolverWorkspace* find() const { return workspace_.get(); }
     // Trades workspaces with another slot (one made and grown by the solves of
     // another state serves as well as any).
     void swap(SolverWorkspaceSlot& other) noexcept { workspace_.swap(other.workspace_); }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/node_layers.h"
 #include "analysis/sliding_surface.h"
 #include "model/state.h"
 #include "platform/numtext.h"
@@ -125,6 +126,7 @@ ColumnReach clip_reach(const ColumnReach& reach, const ColumnContext& ctx) {
 
 void load_row_surfaces(const State& st, const ColumnContext& ctx, int i, RowSurfaces& rs) {
     for (int k = 0; k <= ctx.ns; ++k) rs.z[static_cast<std::size_t>(k)] = st.surface_elevation.row(k, i);
+    rs.layers = ctx.layers != nullptr ? ctx.layers->row(st, i) : nullptr;
 }
 
 // ---- Once per solution ---------------------------------------------------------
@@ -266,6 +268,29 @@ int strength_material(const State& st, const ColumnContext& ctx, int base_layer,
     return base_layer;
 }
 
+namespace {
+
+// The layer holding a base at zs, walking down from the ground with top(k) the
+// top of layer k, and the vertical stress at the base added to sigma.
+template <typename Top>
+int walk_layers(const State& st, const ColumnContext& ctx, float zs, double& sigma, Top top_of) {
+    int k = 0;
+    for (int layer = ctx.nl; layer >= 1; --layer) {
+        const float top = top_of(layer);
+        const float bottom = layer > 1 ? top_of(layer - 1) : kLowestBottom;
+        if (zs == top || (bottom < zs && zs < top)) {
+            k = layer;
+            break;
+        }
+        sigma += static_cast<double>(st.material_unit_weight(layer)) * static_cast<double>(top - bottom);
+    }
+    if (k == 0) k = 1;
+    sigma += static_cast<double>(st.material_unit_weight(k)) * static_cast<double>(top_of(k) - zs);
+    return k;
+}
+
+}  // namespace
+
 void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const RowSurfaces& rs, int i,
                          int j, ColumnBase& b, bool* bad_piezo) {
     const auto& z = rs.z;
@@ -292,21 +317,16 @@ void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelV
     b.normal_x = static_cast<float>(static_cast<double>(b.cos_delta) * b.tan_ax);
     b.area = static_cast<float>(static_cast<double>(ctx.plan_area) * secant_delta);
 
-    // Base layer and vertical stress: walk down from the ground.
+    // Base layer and vertical stress: walk down from the ground, reading the
+    // layer tops from the node-major copy where there is one (the same values).
     double sigma = 0.0;
     int k = 0;
-    for (int layer = ctx.nl; layer >= 1; --layer) {
-        const float top = z[static_cast<std::size_t>(layer)][j];
-        const float bottom = layer > 1 ? z[static_cast<std::size_t>(layer - 1)][j] : kLowestBottom;
-        if (b.zs == top || (bottom < b.zs && b.zs < top)) {
-            k = layer;
-            break;
-        }
-        sigma += static_cast<double>(st.material_unit_weight(layer)) * static_cast<double>(top - bottom);
+    if (rs.layers != nullptr) {
+        const float* e = rs.layers + static_cast<std::size_t>(j) * static_cast<std::size_t>(ctx.nl);
+        k = walk_layers(st, ctx, b.zs, sigma, [e, nl = ctx.nl](int layer) { return e[nl - layer]; });
+    } else {
+        k = walk_layers(st, ctx, b.zs, sigma, [&z, j](int layer) { return z[static_cast<std::size_t>(layer)][j]; });
     }
-    if (k == 0) k = 1;
-    sigma +=
-        static_cast<double>(st.material_unit_weight(k)) * static_cast<double>(z[static_cast<std::size_t>(k)][j] - b.zs);
     b.base_layer = k;
     b.sigma_v = sigma;
     b.weight = static_cast<float>(static_cast<double>(cell(st.col_weight, at)) + sigma * ctx.plan_area);

@@ -56,6 +56,7 @@ void clear_stretch(T* v, int first, int last) {
 }
 
 struct State;
+class NodeLayers;  // analysis/node_layers.h
 
 // Strength types of material_type: kCoulomb .. kWater (model/project_codes.h).
 
@@ -85,6 +86,10 @@ struct ColumnContext {
     // negative entry): the entry's magnitude rounded half to even, the surface's
     // number when it names one.
     std::array<double, 101> piezo_number{};
+    // The layer elevations laid out node by node, when a copy of them that
+    // serves the state is lent to the solution (SolverWorkspace::node_layers);
+    // nullptr: the walk reads the surfaces.
+    const NodeLayers* layers = nullptr;
 };
 
 // Builds the context; false when the grid arrays do not match the grid (no
@@ -136,6 +141,9 @@ ColumnReach clip_reach(const ColumnReach& reach, const ColumnContext& ctx);
 // Elevations of every surface along one grid row (pointers to column 0).
 struct RowSurfaces {
     std::array<const float*, 104> z{};  // z[k][j], k = 0..ns
+    // The same row of the context's node-major layer elevations (node j's
+    // start at layers + j * nl, layer nl first), or nullptr.
+    const float* layers = nullptr;
 };
 void load_row_surfaces(const State& st, const ColumnContext& ctx, int i, RowSurfaces& rs);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/bishop_janbu.h"
+#include "analysis/node_layers.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "model/state.h"
@@ -163,6 +164,11 @@ void SolverBase::set_reach(const ColumnReach* reach) {
         first_row_ = 1;
         last_row_ = 0;
     }
+    // The node-major layer elevations lent to this solution, where they are
+    // a copy of this state's layers as they are now.
+    const SolverWorkspace* ws = st_.solver_workspace.find();
+    ctx_.layers =
+        ws != nullptr && ws->node_layers != nullptr && ws->node_layers->serves(st_) ? ws->node_layers : nullptr;
 }
 
 std::size_t SolverBase::count_active_columns() const {

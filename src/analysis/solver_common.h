@@ -34,6 +34,7 @@ class SolutionPort;
 class DialogService;
 class BusyPointer;
 class Ticker;
+class NodeLayers;
 
 // How a solution ends. Every ending but Normal leaves factor of safety 0.
 enum class SolutionEnding {
@@ -251,6 +252,10 @@ public:
     std::vector<std::size_t> spencer_block_start;
     std::vector<SpencerTermBlock> spencer_terms_ahead;
     RaisedNodes raised;
+    // The layer elevations laid out node by node, lent by the caller of a
+    // solution for that solution only (a search's trials: see
+    // StateTrialEvaluator); the solution reads them where they serve its state.
+    const NodeLayers* node_layers = nullptr;
 
     // The room of the per-row lists for a grid of rows x cols, made (and
     // written) now rather than by the first solution; throws std::bad_alloc.

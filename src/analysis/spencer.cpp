@@ -71,9 +71,13 @@ double write_interslice_function(State& st, const ColumnReach& reach) {
         return static_cast<float>(std::sin(3.1415 * static_cast<double>(st.node_y) / length));
     };
 
-    // The largest value over every column of the grid (the rows repeat it).
-    double largest = -1e300;
-    for (int j = 1; j <= cols; ++j) largest = std::max(largest, static_cast<double>(value_at(j)));
+    // The largest value over every column of the grid (the rows repeat it):
+    // without the sine, 1 at every column.
+    double largest = 1.0;
+    if (sine) {
+        largest = -1e300;
+        for (int j = 1; j <= cols; ++j) largest = std::max(largest, static_cast<double>(value_at(j)));
+    }
     if (first_row > last_row || first_col > last_col) return largest;
     float* const first_f = z.row(ns + 1, first_row);
     for (int j = first_col; j <= last_col; ++j) first_f[j] = value_at(j);

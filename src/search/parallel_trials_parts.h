@@ -40,6 +40,8 @@
 
 namespace vek {
 
+class NodeLayers;
+
 struct State;
 
 namespace parallel_trials_parts {
@@ -548,10 +550,11 @@ public:
     Workers& operator=(const Workers&) = delete;
 
     // `count` contexts, none made yet, all free, for trials in `project`:
-    // each reads `lift` and offers the rows of its trials to `help`; their
-    // values copied from `values` when made.
-    void make_contexts(int count, const State& project, const GroundLift& lift, RowHelp& help,
-                       std::unique_ptr<State> values);
+    // each reads `lift` and the node-major `layers` (null: the surfaces
+    // themselves) and offers the rows of its trials to `help`; their values
+    // copied from `values` when made.
+    void make_contexts(int count, const State& project, const GroundLift& lift,
+                       const std::shared_ptr<const NodeLayers>& layers, RowHelp& help, std::unique_ptr<State> values);
     const State& values() const { return *values_; }
     int trial_workers() const { return static_cast<int>(contexts_.size()); }
 

@@ -265,8 +265,8 @@ std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int thread
 
 class parallel_trials_parts::TrialContext {
 public:
-    TrialContext(const State& project, const GroundLift& lift, RowHelp& help)
-        : project_(project), lift_(lift), help_(help) {}
+    TrialContext(const State& project, const GroundLift& lift, std::shared_ptr<const NodeLayers> layers, RowHelp& help)
+        : project_(project), lift_(lift), layers_(std::move(layers)), help_(help) {}
 
     // The context: its copy of `values` (the project's values without its
     // grid arrays), its grid arrays, empty at the project's size, and what
@@ -300,6 +300,9 @@ public:
         evaluator_->assume_ground_outside();
         // The ground nodes a hard layer lifts, found once for every context.
         if (lift_.made) evaluator_->read_ground_lift_from(lift_);
+        // The layers laid out node by node, made as the trials reach them, once
+        // for every context.
+        if (layers_ != nullptr) evaluator_->read_node_layers_from(layers_);
         // A crack placed at its Y reads the surface in the column before it
         // on every row.
         if (st_->tension_crack_mode == kCrackAtY) {
@@ -508,8 +511,9 @@ private:
     }
 
     const State& project_;
-    const GroundLift& lift_;  // the evaluator's (see its constructor)
-    RowHelp& help_;           // the evaluator
+    const GroundLift& lift_;                    // the evaluator's (see its constructor)
+    std::shared_ptr<const NodeLayers> layers_;  // those of the evaluator's own trials in the project
+    RowHelp& help_;                             // the evaluator
     std::unique_ptr<State> st_;
     RecordedPointer pointer_;
     ManualTicker ticker_{0, kYieldIntervalMs};  // every reading a yield interval on
@@ -547,7 +551,8 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     // trials read (they do not change while the search runs): found here once
     // and read by every context.
     if (!trial_reach_applies(project) && trial_box_applies(project)) find_ground_lift(project, ground_lift_);
-    workers_.make_contexts(search_trial_workers(project, threads), project, ground_lift_, *this, std::move(values));
+    workers_.make_contexts(search_trial_workers(project, threads), project, ground_lift_, main_.node_layers_to_share(),
+                           *this, std::move(values));
     helps_.reserve(static_cast<std::size_t>(threads));
     start_workers(threads, reach.box);
 }
@@ -743,11 +748,12 @@ namespace parallel_trials_parts {
 Workers::Workers() = default;
 Workers::~Workers() = default;
 
-void Workers::make_contexts(int count, const State& project, const GroundLift& lift, RowHelp& help,
+void Workers::make_contexts(int count, const State& project, const GroundLift& lift,
+                            const std::shared_ptr<const NodeLayers>& layers, RowHelp& help,
                             std::unique_ptr<State> values) {
     values_ = std::move(values);
     for (int k = 0; k < count; ++k) {
-        contexts_.push_back(std::make_unique<TrialContext>(project, lift, help));
+        contexts_.push_back(std::make_unique<TrialContext>(project, lift, layers, help));
         free_.push_back(contexts_.back().get());
     }
     left_ = count;

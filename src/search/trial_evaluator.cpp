@@ -7,10 +7,13 @@
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
+#include "analysis/node_layers.h"
 #include "analysis/sliding_surface.h"
+#include "analysis/solver_common.h"
 #include "analysis/spencer.h"
 #include "model/project_codes.h"
 #include "model/state.h"
+#include "platform/free_memory.h"
 #include "render/force_arrows.h"
 
 namespace vek {
@@ -113,8 +116,57 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
     return box;
 }
 
+std::shared_ptr<const NodeLayers> StateTrialEvaluator::node_layers_to_share() {
+    // Made anew when the copy no longer serves the context (its layers were
+    // changed): its rows are made again as the solutions ask for them.
+    if (layers_ != nullptr && layers_->serves(ctx_)) return layers_;
+    layers_.reset();
+    // Only a copy that takes a small part of the memory left: the solutions
+    // read the surfaces as well (the same values), only slower.
+    if (layers_refused_ && refused_revision_ == ctx_.project_revision) return nullptr;
+    const std::size_t bytes = NodeLayers::bytes_for(ctx_);
+    const MemoryRoom room = memory_room();
+    if (bytes == 0 || bytes > room.writable / 4 || bytes > room.mappable / 4) {
+        layers_refused_ = true;
+        refused_revision_ = ctx_.project_revision;
+        return nullptr;
+    }
+    try {
+        layers_ = std::make_shared<const NodeLayers>(ctx_);
+    } catch (const std::bad_alloc&) {
+        layers_refused_ = true;
+        refused_revision_ = ctx_.project_revision;
+        return nullptr;
+    }
+    return layers_;
+}
+
+namespace {
+
+// Lends node-major layer elevations to the solutions of a state for as long as
+// it lives (nothing when the state has no solver workspace yet).
+class LentLayers {
+public:
+    LentLayers(State& st, const NodeLayers* layers) : ws_(st.solver_workspace.find()) {
+        if (ws_ != nullptr) ws_->node_layers = layers;
+    }
+    ~LentLayers() {
+        if (ws_ != nullptr) ws_->node_layers = nullptr;
+    }
+    LentLayers(const LentLayers&) = delete;
+    LentLayers& operator=(const LentLayers&) = delete;
+
+private:
+    SolverWorkspace* ws_;
+};
+
+}  // namespace
+
 void StateTrialEvaluator::solve(const ColumnReach& box) {
     ctx_.show_solution = kFalse;
+    const std::shared_ptr<const NodeLayers> layers =
+        shared_layers_ != nullptr ? shared_layers_ : node_layers_to_share();
+    const LentLayers lent(ctx_, layers.get());
     const bool rigorous = uses_interslice_forces(ctx_.analysis_method);
     const bool whole =
         box.first_row <= 1 && box.last_row >= ctx_.grid_rows && box.first_col <= 1 && box.last_col >= ctx_.grid_cols;

@@ -13,9 +13,11 @@
 // reach a silent trial; the not-converging box is not shown (the search counts
 // the failed trials instead). Both are given back when the evaluator goes.
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "analysis/column_model.h"
+#include "analysis/node_layers.h"
 #include "analysis/row_bands.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
@@ -50,6 +52,15 @@ public:
     // `lift` (found on a project of this grid, ground and layers; it must
     // outlive the evaluator) rather than finding them themselves.
     void read_ground_lift_from(const GroundLift& lift) { shared_lift_ = &lift; }
+    // The layer elevations laid out node by node that the solutions here are
+    // lent (see NodeLayers): made here for this context at the first solution
+    // (or now, by node_layers_to_share), unless read from another evaluator's
+    // (`layers`; it serves a context whose layers are lent by the state it
+    // was made for).
+    void read_node_layers_from(std::shared_ptr<const NodeLayers> layers) { shared_layers_ = std::move(layers); }
+    // This evaluator's own copy, made now when there is none yet or it no
+    // longer serves the context (nullptr when there is no room for it).
+    std::shared_ptr<const NodeLayers> node_layers_to_share();
     // Hands the work at the nodes of the surfaces built here (not those of the
     // trials evaluated) to `bands` (nullptr: done here).
     void share_rows_with(RowBands* bands) { bands_ = bands; }
@@ -109,6 +120,11 @@ private:
     // search built over its box where trial_reach_applies does not hold.
     GroundLift lift_;
     const GroundLift* shared_lift_ = nullptr;
+    // The node-major layer elevations lent to the solutions here.
+    std::shared_ptr<const NodeLayers> layers_, shared_layers_;
+    // No copy was made for this project revision (no room for one).
+    bool layers_refused_ = false;
+    std::uint64_t refused_revision_ = 0;
 };
 
 // The per-column results of every node of `box` as they are before any

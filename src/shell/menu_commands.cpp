@@ -1,4 +1,3 @@
-#include "model/window_names.h"
 #include "shell/menu_commands.h"
 
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "model/help_topics.h"
 #include "model/state.h"
 #include "model/view_codes.h"
+#include "model/window_names.h"
 #include "platform/dialogs.h"
 #include "render/exports.h"
 #include "render/force_arrows.h"
@@ -258,7 +258,8 @@ const MenuCommand kMenuBar[] = {
          {.needs = kNeedsDataSet, .window = window_names::kTensionCrack}),
     separator("sep12", kEditMenu),
     menu(kGeometryMenu, kEditMenu, "Geometry &Options", kNeedsDataSet),
-    item(kInterpolation, kGeometryMenu, "&Interpolation...", kOpensEditor, open_its_window, {.window = window_names::kInterpolation}),
+    item(kInterpolation, kGeometryMenu, "&Interpolation...", kOpensEditor, open_its_window,
+         {.window = window_names::kInterpolation}),
     item(kMirror, kGeometryMenu, "&Mirror", kEditProject | kGeometry | kRebuildSurfaces | kSlidingSurface, mirror),
 
     menu(kSurfaceMenu, nullptr, "&Surface"),

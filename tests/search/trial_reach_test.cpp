@@ -289,6 +289,11 @@ TEST(TrialReach, CompositeAndHardLayerTrialsMatchTheWholeGridRoutines) {
                             EXPECT_EQ(s.unbalanced_lateral_force, fresh->unbalanced_lateral_force) << what;
                         }
                     }
+                    // The trials' columns read their layers from the evaluator's
+                    // node-major copy.
+                    const auto layers = ev.node_layers_to_share();
+                    ASSERT_NE(layers, nullptr);
+                    EXPECT_GT(layers->rows_made(), 0) << kind.name;
                     ev.finish_trials();
                     expect_same_angles(*searched, *fresh, std::string(kind.name) + " after the trials", true);
                     EXPECT_TRUE(same_grid(searched->col_local_fs, fresh->col_local_fs)) << kind.name;

@@ -1,7 +1,7 @@
-#include "model/window_names.h"
 #include "shell/ui/program.h"
 
 #include "model/state.h"
+#include "model/window_names.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "search/ui/search_setup_windows.h"
 #include "shell/ui/editor_windows.h"

@@ -1,4 +1,3 @@
-#include "model/window_names.h"
 #include "shell/ui/vek_amain.h"
 
 #include <QAction>
@@ -17,6 +16,7 @@
 
 #include "model/project_holds.h"
 #include "model/state.h"
+#include "model/window_names.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/window_look.h"

@@ -1,4 +1,3 @@
-#include "model/window_names.h"
 #include "shell/ui/window_menu.h"
 
 #include <QAction>
@@ -11,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "model/window_names.h"
 #include "platform/ui/window_registry.h"
 
 namespace vek {
