@@ -14,20 +14,16 @@
 
 #include "platform/kept_picture.h"
 #include "platform/numtext.h"
+#include "platform/picture_reading.h"
 
 namespace vek {
 
 namespace {
 
-[[noreturn]] void invalid_picture() { throw RunTimeError(kInvalidPictureNumber, kInvalidPicture); }
-[[noreturn]] void picture_too_large() { throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge); }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-constexpr std::uint64_t kMegabyte = 1024 * 1024;
+using picture_reading::File;
+using picture_reading::invalid_picture;
+using picture_reading::kMegabyte;
+using picture_reading::picture_too_large;
 // The rows decoded at a time, when the library's own unit (a strip, a row of
 // tiles) is smaller: about this many bytes of them.
 constexpr std::uint64_t kBandBytes = 16 * kMegabyte;

@@ -12,20 +12,16 @@
 #include "platform/kept_picture.h"
 #include "platform/numtext.h"
 #include "platform/picture_decode.h"
+#include "platform/picture_reading.h"
 
 namespace vek {
 
 namespace {
 
-[[noreturn]] void invalid_picture() { throw RunTimeError(kInvalidPictureNumber, kInvalidPicture); }
-[[noreturn]] void picture_too_large() { throw RunTimeError(kPictureTooLargeNumber, kPictureTooLarge); }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-constexpr std::uint64_t kMegabyte = 1024 * 1024;
+using picture_reading::File;
+using picture_reading::invalid_picture;
+using picture_reading::kMegabyte;
+using picture_reading::picture_too_large;
 // What a reader keeps whatever the picture: its own state, the file's buffer,
 // a decoder's tables (zlib's window, LZW's strings).
 constexpr std::uint64_t kReaderState = 256 * 1024;

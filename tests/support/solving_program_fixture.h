@@ -8,11 +8,14 @@
 #include <QMenuBar>
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "model/data_file.h"
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/pointer.h"
 #include "search/ui/search_setup_windows.h"
@@ -49,6 +52,16 @@ protected:
         ASSERT_TRUE(a) << name;
         mouse_click(bar, bar->actionGeometry(a).center());
         settle();
+    }
+
+    // The project in memory as File > Save writes it.
+    std::string saved_project_text() {
+        const std::filesystem::path file = dir / "snapshot.VEK";
+        EXPECT_TRUE(write_data_file(*st, file).ok());
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     RecordedPointer pointer;

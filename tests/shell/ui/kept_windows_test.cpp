@@ -44,15 +44,7 @@ public:
         ASSERT_EQ(dialogs.verify(), "");
     }
 
-    // The project as File > Save writes it.
-    std::string project() {
-        const fs::path file = dir / "snapshot.VEK";
-        EXPECT_TRUE(write_data_file(*st, file).ok());
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string project() { return saved_project_text(); }
 };
 
 // The layer surfaces window of the opened slope (two layers) kept over File >

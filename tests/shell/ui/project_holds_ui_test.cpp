@@ -133,11 +133,8 @@ public:
 
     // The project as File > Save writes it, and what is built of it.
     std::string project() {
-        const fs::path file = dir / "snapshot.VEK";
-        EXPECT_TRUE(write_data_file(*st, file).ok());
-        std::ifstream in(file, std::ios::binary);
         std::stringstream text;
-        text << in.rdbuf();
+        text << saved_project_text();
         text << "\nsurface " << st->sliding_surface_defined << " type " << st->surface_type << " forces "
              << st->external_force_count << " planes " << st->plane_count;
         return text.str();
