@@ -106,9 +106,9 @@ void GeneralSurfaceTable::offer_single_trial(bool rotation) {
     main.set_solve_menu_enabled(true);
     main.set_solve_single_trial_enabled(true);
     // A general surface is not searched.
-    main.set_menu_item_enabled("gridsearchsolv", false);
-    main.set_menu_item_enabled("autosearchsolv", false);
-    if (rotation && st_.grid_rows > 1) main.set_menu_item_enabled("Rotation_angle", true);
+    main.set_menu_item_enabled(menu_items::kSolveGridSearch, false);
+    main.set_menu_item_enabled(menu_items::kSolveAutoSearch, false);
+    if (rotation && st_.grid_rows > 1) main.set_menu_item_enabled(menu_items::kRotationAngle, true);
 }
 
 void GeneralSurfaceTable::continue_chain() {
@@ -171,7 +171,7 @@ void GeneralSurfaceTable::continue_chain() {
         // No line to build the surface from yet: the editor's Continue builds it.
         main.set_solve_menu_enabled(false);
         main.set_solve_single_trial_enabled(false);
-        if (st_.grid_rows > 1) main.set_menu_item_enabled("Rotation_angle", true);
+        if (st_.grid_rows > 1) main.set_menu_item_enabled(menu_items::kRotationAngle, true);
     }
     close_window();
 }

@@ -10,8 +10,8 @@ MainWindowPort& main_window_or_silent(MainWindowPort* port) {
 void withhold_solving(MainWindowPort& main) {
     main.set_solve_menu_enabled(false);
     main.set_solve_single_trial_enabled(false);
-    main.set_menu_item_enabled("gridsearchsolv", false);
-    main.set_menu_item_enabled("autosearchsolv", false);
+    main.set_menu_item_enabled(menu_items::kSolveGridSearch, false);
+    main.set_menu_item_enabled(menu_items::kSolveAutoSearch, false);
 }
 
 }  // namespace vek

@@ -8,6 +8,14 @@
 
 namespace vek {
 
+// The menu items the core enables and disables, by their ids in the main
+// window's command table (which takes these same constants).
+namespace menu_items {
+inline constexpr const char* kSolveGridSearch = "gridsearchsolv";
+inline constexpr const char* kSolveAutoSearch = "autosearchsolv";
+inline constexpr const char* kRotationAngle = "Rotation_angle";
+}  // namespace menu_items
+
 class MainWindowPort {
 public:
     virtual ~MainWindowPort() = default;
@@ -31,7 +39,7 @@ public:
     // Shows a data-entry window of the program by its name (model/window_names.h), as its
     // menu item would; false when the program has no such window.
     virtual bool show_data_window(const std::string& /*name*/) { return false; }
-    // One menu item by its name ("gridsearchsolv", "Rotation_angle"): enabled or
+    // One menu item by its name (menu_items above): enabled or
     // disabled by the program's rules (an item whose window is missing stays off).
     virtual void set_menu_item_enabled(const std::string& /*item*/, bool /*enabled*/) {}
 };

@@ -116,8 +116,8 @@ void clear_data_set(State& st) {
     // for a set-up accepted for it.
     MainWindowPort& main = main_window_or_silent(st.services.main_window);
     main.set_solve_menu_enabled(false);
-    main.set_menu_item_enabled("gridsearchsolv", false);
-    main.set_menu_item_enabled("autosearchsolv", false);
+    main.set_menu_item_enabled(menu_items::kSolveGridSearch, false);
+    main.set_menu_item_enabled(menu_items::kSolveAutoSearch, false);
     st.grid_search_accepted = kFalse;
     st.auto_search_accepted = kFalse;
 

@@ -87,10 +87,10 @@ bool continue_ellipsoid(State& st) {
     draw_surface_view(st, st.surface_count);
     pointer_or_silent(st.services.pointer).restore();
     main.set_solve_menu_enabled(true);
-    main.set_menu_item_enabled("autosearchsolv", false);
-    main.set_menu_item_enabled("gridsearchsolv", false);
+    main.set_menu_item_enabled(menu_items::kSolveAutoSearch, false);
+    main.set_menu_item_enabled(menu_items::kSolveGridSearch, false);
     main.set_solve_single_trial_enabled(true);
-    if (st.grid_rows > 1) main.set_menu_item_enabled("Rotation_angle", true);
+    if (st.grid_rows > 1) main.set_menu_item_enabled(menu_items::kRotationAngle, true);
     return true;
 }
 

@@ -177,14 +177,14 @@ void WedgePlanesTable::continue_build() {
     main.set_solve_menu_enabled(true);
     const bool search = action == kPendingCompositeGridSearch || action == kPendingCompositeAutoSearch;
     main.set_solve_single_trial_enabled(!search);
-    main.set_menu_item_enabled("gridsearchsolv", action == kPendingCompositeGridSearch);
-    main.set_menu_item_enabled("autosearchsolv", action == kPendingCompositeAutoSearch);
+    main.set_menu_item_enabled(menu_items::kSolveGridSearch, action == kPendingCompositeGridSearch);
+    main.set_menu_item_enabled(menu_items::kSolveAutoSearch, action == kPendingCompositeAutoSearch);
     if (search) {
-        main.set_menu_item_enabled("Rotation_angle", false);
+        main.set_menu_item_enabled(menu_items::kRotationAngle, false);
         views.set_window_caption(ViewWindow::PicSer, action == kPendingCompositeGridSearch ? "COMPOSITE GRID-SEARCH"
                                                                                            : "COMPOSITE AUTO-SEARCH");
     } else if (action != kPendingCompositeGeneral && st_.grid_rows > 1) {
-        main.set_menu_item_enabled("Rotation_angle", true);
+        main.set_menu_item_enabled(menu_items::kRotationAngle, true);
     }
 
     prepare_sliding_surface(st_);

@@ -84,7 +84,7 @@ bool finish_setup(State& st, std::int16_t chain, const char* search_item, const 
     main.set_menu_item_enabled(search_item, true);
     main.set_solve_single_trial_enabled(false);
     main.set_menu_item_enabled(other_item, false);
-    main.set_menu_item_enabled("Rotation_angle", false);
+    main.set_menu_item_enabled(menu_items::kRotationAngle, false);
     return true;
 }
 
@@ -252,7 +252,8 @@ bool continue_grid_search_setup(State& st, std::string* message) {
         st.sliding_surface_defined = defined;
         st.surface_type = type;
     }
-    return finish_setup(st, kPendingCompositeGridSearch, "gridsearchsolv", "autosearchsolv", message);
+    return finish_setup(st, kPendingCompositeGridSearch, menu_items::kSolveGridSearch, menu_items::kSolveAutoSearch,
+                        message);
 }
 
 bool continue_auto_search_setup(State& st, std::string* message) {
@@ -277,7 +278,8 @@ bool continue_auto_search_setup(State& st, std::string* message) {
         st.sliding_surface_defined = defined;
         st.surface_type = type;
     }
-    return finish_setup(st, kPendingCompositeAutoSearch, "autosearchsolv", "gridsearchsolv", message);
+    return finish_setup(st, kPendingCompositeAutoSearch, menu_items::kSolveAutoSearch, menu_items::kSolveGridSearch,
+                        message);
 }
 
 void cancel_grid_search_setup(State& st) {

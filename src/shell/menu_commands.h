@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/main_window_port.h"
 #include "model/project_holds.h"
 
 namespace vek {
@@ -53,9 +54,9 @@ inline constexpr const char* kCompositeGridSearch = "Solve_grid_search_comp";
 inline constexpr const char* kCompositeAutoSearch = "Solve_auto_search_comp";
 inline constexpr const char* kCompositeGeneral = "Edit_Sliding_surface_comp_general";
 inline constexpr const char* kSolveSingleTrial = "Solve_single_trial";
-inline constexpr const char* kSolveGridSearch = "gridsearchsolv";
-inline constexpr const char* kSolveAutoSearch = "autosearchsolv";
-inline constexpr const char* kRotationAngle = "Rotation_angle";
+inline constexpr const char* kSolveGridSearch = menu_items::kSolveGridSearch;
+inline constexpr const char* kSolveAutoSearch = menu_items::kSolveAutoSearch;
+inline constexpr const char* kRotationAngle = menu_items::kRotationAngle;
 inline constexpr const char* kPreviewReport = "preview_report";
 inline constexpr const char* kPrintReport = "print_report";
 inline constexpr const char* kSaveReport = "save_report";

@@ -249,5 +249,14 @@ TEST(MenuTable, EveryEntryHasItsMenuAndEveryCommandItsRoutine) {
     }
 }
 
+// The items the core enables by name are commands of the table.
+TEST(MenuTable, TheItemsTheCoreEnablesAreCommandsOfTheTable) {
+    for (const char* item : {menu_items::kSolveGridSearch, menu_items::kSolveAutoSearch, menu_items::kRotationAngle}) {
+        const MenuCommand* c = find_menu_command(item);
+        ASSERT_NE(c, nullptr) << item;
+        EXPECT_EQ(c->entry, MenuEntry::Command) << item;
+    }
+}
+
 }  // namespace
 }  // namespace vek
