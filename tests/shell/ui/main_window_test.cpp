@@ -24,8 +24,10 @@
 #include <gtest/gtest.h>
 
 #include "model/help_topics.h"
+#include "model/project_codes.h"
 #include "model/small_project_file.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "model/window_names.h"
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
@@ -211,7 +213,7 @@ TEST_F(MainWindow, StartUpStateOfTheMenus) {
     EXPECT_TRUE(main->item("FileName(0)")->isVisible());
     EXPECT_FALSE(enabled("FileName(0)"));
     for (int i = 1; i <= 3; ++i) EXPECT_FALSE(main->item(QString("FileName(%1)").arg(i))->isVisible());
-    EXPECT_EQ(st->analysis_method, 1);
+    EXPECT_EQ(st->analysis_method, kAnalysisBishop);
     EXPECT_EQ(st->config_text, "C:");
     EXPECT_EQ(main->windowTitle(), "BREVA-W");
 }
@@ -354,15 +356,15 @@ TEST_F(MainWindow, MethodMenuExchangesCaptions) {
     ASSERT_TRUE(main->click("meth2"));
     EXPECT_EQ(main->menu("currentmeth")->title(), "JANBU METHOD               ");
     EXPECT_EQ(main->item("meth2")->text(), "BISHOP'S SIMPLIFIED METHOD");
-    EXPECT_EQ(st->analysis_method, 2);
+    EXPECT_EQ(st->analysis_method, kAnalysisJanbu);
     ASSERT_TRUE(main->click("meth4"));
     EXPECT_EQ(main->menu("currentmeth")->title(), "MORGENSTERN-PRICE METHOD  ");
     EXPECT_EQ(main->item("meth4")->text(), "JANBU METHOD               ");
-    EXPECT_EQ(st->analysis_method, 4);
+    EXPECT_EQ(st->analysis_method, kAnalysisMorgensternPrice);
     ASSERT_TRUE(main->click("meth4"));
-    EXPECT_EQ(st->analysis_method, 2);
+    EXPECT_EQ(st->analysis_method, kAnalysisJanbu);
     ASSERT_TRUE(main->click("meth2"));
-    EXPECT_EQ(st->analysis_method, 1);
+    EXPECT_EQ(st->analysis_method, kAnalysisBishop);
 }
 
 TEST_F(MainWindow, SurfaceSubmenusFollowTheProject) {
@@ -392,7 +394,7 @@ TEST_F(MainWindow, SurfaceSubmenusFollowTheProject) {
     ASSERT_TRUE(main->click("Graphics_Isometry_Layer(0)"));
     settle();
     EXPECT_EQ(st->isometry_surface, 1);
-    EXPECT_EQ(st->view_code, 5);
+    EXPECT_EQ(st->view_code, kViewIsometry);
 }
 
 TEST_F(MainWindow, HelpAndAbout) {
@@ -637,7 +639,7 @@ TEST_F(MainWindow, NewKeepsTheWindowLoadedLast) {
     settle();
     EXPECT_EQ(views->existing(ViewWindow::Pic3), nullptr);
     ASSERT_NE(views->existing(ViewWindow::Pic), nullptr);
-    EXPECT_EQ(st->pending_action, 0);
+    EXPECT_EQ(st->pending_action, kPendingNone);
     // It no longer shows the plan of the old project.
     EXPECT_EQ(test::colours_in(views->existing(ViewWindow::Pic)->picture()->picture()), 1u);
     EXPECT_EQ(views->existing(ViewWindow::Pic)->caption(), "");
@@ -778,7 +780,7 @@ TEST_F(MainWindow, ProjectCommandsAreRefusedWhileASolutionRuns) {
     dialogs.expect_message("A solution is running");
     main->close();
     EXPECT_EQ(ended, 0);
-    EXPECT_EQ(st->analysis_method, 1);
+    EXPECT_EQ(st->analysis_method, kAnalysisBishop);
     EXPECT_EQ(st->data_set_title, "Running");
     // Views are not refused.
     ASSERT_TRUE(main->click("Graphics_plan"));

@@ -21,6 +21,7 @@
 
 #include "model/main_window_port.h"
 #include "model/state.h"
+#include "model/view_codes.h"
 #include "model/window_names.h"
 #include "shell/start_actions.h"
 #include "shell/ui/startup_windows.h"
@@ -306,7 +307,7 @@ TEST_P(StartButton, UnloadsTheWindowThenActs) {
     EXPECT_EQ(actions.other_calls, c.other);
     EXPECT_EQ(st->pending_action, c.pending_action);
     if (c.new_project) {
-        EXPECT_EQ(actions.pending_action_seen, 2);  // set before the chain starts
+        EXPECT_EQ(actions.pending_action_seen, kPendingNewDataSet);  // set before the chain starts
     }
     // Only the main window is left, its data menus as start-up left them.
     EXPECT_FALSE(main_port.data_menus_enabled);
@@ -329,8 +330,8 @@ TEST(StartActions, FirstActivationOnceAndNewFileSetsTheChainCode) {
     actions.st = st.get();
     st->pending_action = 7;
     start_new_file(*st, actions);
-    EXPECT_EQ(actions.pending_action_seen, 2);
-    EXPECT_EQ(st->pending_action, 2);
+    EXPECT_EQ(actions.pending_action_seen, kPendingNewDataSet);
+    EXPECT_EQ(st->pending_action, kPendingNewDataSet);
 }
 
 }  // namespace
