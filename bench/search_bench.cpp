@@ -212,7 +212,7 @@ void BM_TrialCost(benchmark::State& state) {
     st->material_cohesion(2) = 8;
     st->material_friction_angle(2) = 28;
     st->analysis_method = vek::kAnalysisBishop;
-    st->surface_type = composite ? 3 : 1;
+    st->surface_type = composite ? vek::kSurfaceCompositeEllipsoid : vek::kSurfaceEllipsoid;
     st->plane_count = composite ? 1 : 0;
     st->plane_x(1) = 50;
     st->plane_y(1) = 50;

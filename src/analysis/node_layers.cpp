@@ -54,7 +54,8 @@ int NodeLayers::rows_made() const {
 }
 
 const float* NodeLayers::row(const State& st, int i) const {
-    if (i < 0 || i > rows_) return nullptr;
+    // A copy never made (the state refused) serves no row.
+    if (nl_ == 0 || i < 0 || i > rows_) return nullptr;
     auto& made = made_[static_cast<std::size_t>(i)];
     const std::size_t width = static_cast<std::size_t>(cols_ + 1) * static_cast<std::size_t>(nl_);
     float* out = data_.data() + static_cast<std::size_t>(i) * width;

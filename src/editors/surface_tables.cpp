@@ -101,7 +101,11 @@ void SurfaceTable::fill_rows() {
 }
 
 void SurfaceTable::ask_to_add() {
-    if (closed_as_replaced() || !may_ask_to_add()) return;
+    if (project_replaced()) {
+        close_if_replaced();
+        return;
+    }
+    if (!may_ask_to_add()) return;
     if (dialogs(st_).message(editor_.config().add_question, MessageButtons::YesNo) == MessageAnswer::Yes) {
         add_at(editor_.current_item());
         return;
@@ -122,18 +126,9 @@ void SurfaceTable::help() { dialogs(st_).help(help_context()); }
 
 bool SurfaceTable::project_replaced() const { return st_.data_set_generation != loaded_on_; }
 
-bool SurfaceTable::closed_as_replaced() {
-    if (!project_replaced()) return false;
-    close_if_replaced();
-    return true;
-}
-
 bool SurfaceTable::close_if_replaced() {
     if (closed_ || !project_replaced()) return false;
-    const HolderEntry* held = holder_of_window(window_name_);
-    dialogs(st_).message(held ? replaced_hold_message(held->holder)
-                              : std::string("The project was replaced while this window was open: it is closed, "
-                                            "and nothing of it is stored."));
+    dialogs(st_).message(replaced_hold_message(holder()));
     close_window();
     return true;
 }

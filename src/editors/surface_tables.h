@@ -109,9 +109,6 @@ protected:
     // The add question on the empty row after the last item: Yes adds, No
     // brings the cursor back onto the last item.
     void ask_to_add();
-    // Kept from a project since replaced: the user is told, and the window
-    // closes storing nothing in the project now in memory. False otherwise.
-    bool closed_as_replaced();
     // After the item count changed: the view and cursor on `item`.
     void settle_on(int item);
     void close_window();

@@ -439,7 +439,8 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
         unit = TIFFStripSize64(t);
     }
     if (unit == 0) invalid_picture();
-    check_tiff_data(t, tiled, planar, file_size_of(path));
+    const std::uint64_t file_size = file_size_of(path);
+    check_tiff_data(t, tiled, planar, file_size);
     const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? 4 : 1;
     const bool unit_fits = unit <= budget / planes;
     const std::uint64_t decoded = unit_fits ? unit * planes : budget;
@@ -449,7 +450,7 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
     // its data can be) ten times the decoded size.
     const std::uint64_t raw =
         fill_order == FILLORDER_LSB2MSB
-            ? std::min(file_size_of(path), std::max<std::uint64_t>(kMegabyte, std::min(budget, unit) * 10 + 4096))
+            ? std::min(file_size, std::max<std::uint64_t>(kMegabyte, std::min(budget, unit) * 10 + 4096))
             : 0;
     const std::uint64_t base = kLibraryState + directory + kept.bytes() + raw;
     const std::uint64_t row_bytes = static_cast<std::uint64_t>(width) * sizeof(std::uint32_t);

@@ -70,9 +70,9 @@ bool menu_command_moves_revision(const std::string& item) {
 }
 
 bool window_command_moves_revision(const std::string& window, const std::string& command) {
-    if (window_command_only_shows(command)) return false;
-    if (window_changes_project(window)) return true;
-    return !window_holds_nothing(window);  // a window the inventory does not know
+    // A window the inventory does not know counts as one that changes the
+    // project (window_changes_project fails closed).
+    return !window_command_only_shows(command) && window_changes_project(window);
 }
 
 bool window_load_moves_revision(const std::string& window) { return is_write_through(window); }

@@ -293,11 +293,6 @@ TEST(PictureDecode, TheBudgetHoldsWhileDecoding) {
     }
 }
 
-// A grey scan of 1200 x 1200 in one LZW strip (1,440,000 bytes decoded), kept
-// within 100, read with 6 MB: the picture judged at four bytes a pixel fits,
-// but the strip beside a band of all its rows does not. The strip is decoded
-// once, row after row: never held whole (nor decoded again for each band of
-// rows). Grey steps by 2 every 12 pixels across, so kept pixel (i, j) is 2 i.
 // A tiled picture whose row of tiles does not fit beside the kept picture as
 // a band of pixels is read a row of tiles at a time as decoded samples, each
 // row turned into pixels tile by tile: the same picture as read in bands.
@@ -350,6 +345,11 @@ TEST(PictureDecode, ARowOfTilesTooLargeForABandIsReadTileByTile) {
     }
 }
 
+// A grey scan of 1200 x 1200 in one LZW strip (1,440,000 bytes decoded), kept
+// within 100, read with 6 MB: the picture judged at four bytes a pixel fits,
+// but the strip beside a band of all its rows does not. The strip is decoded
+// once, row after row: never held whole (nor decoded again for each band of
+// rows). Grey steps by 2 every 12 pixels across, so kept pixel (i, j) is 2 i.
 TEST(PictureDecode, AStripTooLargeForABandIsDecodedRowByRow) {
     test::TempDir dir;
     std::string samples(1200 * 1200, '\0');

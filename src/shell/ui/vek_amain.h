@@ -55,7 +55,6 @@ class vek_AMain : public MdiMainWindow,
     Q_OBJECT
 public:
     // The one item of the Window menu while no child window is open (disabled).
-    static constexpr const char* kNoWindowOpen = "(no window open)";  // as WindowMenu lists it
 
     explicit vek_AMain(State& st, QWidget* parent = nullptr);
     ~vek_AMain() override;

@@ -436,7 +436,7 @@ TEST_F(VekMat, CellsShowWhatIsStored) {
     type("2.5E-1");
     press(Qt::Key_Down);
     settle();
-    const QString stored = QString::fromStdString(number_text(0.25f));
+    const QString stored = QStringLiteral(" .25");  // 0.25 with its sign's place blank
     EXPECT_EQ(cell(1, 3), stored);
     EXPECT_EQ(cell(1, 4), stored);
     mat->item(VEK_MAT::kContinue)->trigger();

@@ -42,6 +42,7 @@
 #include "shell/ui/vek_amain.h"
 #include "shell/ui/vek_start.h"
 #include "shell/ui/vek_title.h"
+#include "shell/ui/window_menu.h"
 #include "support/test_support.h"
 #include "support/ui_events.h"
 
@@ -537,7 +538,7 @@ TEST_F(MainWindow, WindowMenuFollowsTheWindowsEachTimeItIsOpened) {
         return shown;
     };
     // Nothing open yet: one disabled item, never an empty menu.
-    EXPECT_EQ(open_from_bar(), (std::vector<std::string>{vek_AMain::kNoWindowOpen}));
+    EXPECT_EQ(open_from_bar(), (std::vector<std::string>{WindowMenu::kNoWindowOpen}));
     ASSERT_EQ(window->actions().size(), 1);
     EXPECT_FALSE(window->actions()[0]->isEnabled());
     open_through_menu(project("Listed"));
