@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "analysis/column_model.h"
+#include "analysis/node_layers.h"
 #include "analysis/shared_rows.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/solver_common.h"
@@ -238,7 +239,15 @@ int search_threads_that_fit(State& project, int threads, const MemoryRoom& room)
         if (have == static_cast<std::size_t>(-1) || each == 0) return static_cast<std::size_t>(-1);
         return have / 4 * 3 / each;
     };
-    const std::size_t n = std::min(fit(room.writable, cost.written), fit(room.mappable, cost.mapped));
+    // The node-major layer copy the contexts share is made only when it takes
+    // a quarter of the room at most: set aside first, out of the same room.
+    const std::size_t layers = NodeLayers::bytes_for(project);
+    const auto beside_layers = [layers](std::size_t have) -> std::size_t {
+        if (have == static_cast<std::size_t>(-1) || layers == 0 || layers > have / 4) return have;
+        return have - layers;
+    };
+    const std::size_t n =
+        std::min(fit(beside_layers(room.writable), cost.written), fit(beside_layers(room.mappable), cost.mapped));
     return static_cast<int>(std::clamp<std::size_t>(n, 1, static_cast<std::size_t>(threads)));
 }
 
