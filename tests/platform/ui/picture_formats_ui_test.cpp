@@ -62,7 +62,7 @@ RasterImage read_as(PictureKind kind, const std::string& path, int largest_side,
 }
 
 struct Case {
-    const char* name;
+    std::string name;  // its own copy: the names a test makes may move as they grow
     PictureKind kind;
     std::string bytes;
     int tolerance = 0;  // the most a colour may differ from the window system's
