@@ -3,6 +3,10 @@
 // the whole program.
 //   vek-picture-bench make FOLDER    writes the hostile and valid files
 //   vek-picture-bench read FILE      reads FILE once: "seconds peak_MB outcome"
+//   vek-picture-bench inflate FILE   only inflates a PNG's image data (zlib, as
+//                                    libpng does, into a row-sized buffer), with
+//                                    and without its Adler-32 check: "seconds
+//                                    seconds bytes", the floor of a PNG read
 // bench/picture_goals.sh runs the reads one after another on one core.
 #include <QGuiApplication>
 #include <QImage>
@@ -11,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <png.h>
 #include <string>
 #include <sys/resource.h>
@@ -212,11 +217,72 @@ void make(const std::string& dir) {
     make_formats(dir);
 }
 
+// The seconds zlib takes to inflate a PNG's image data (its IDAT chunks, at
+// most a few MB, joined in memory) into a buffer of `out_size` bytes used
+// over and over, checking its Adler-32 or not; and the bytes it gives.
+double inflate_png_data(const std::string& data, std::size_t out_size, bool adler, std::uint64_t& bytes) {
+    z_stream z{};
+    // A raw stream (the 2-byte header skipped, no window bits) checks no Adler-32.
+    if (adler ? inflateInit(&z) != Z_OK : inflateInit2(&z, -15) != Z_OK) return -1;
+    const std::size_t skip = adler ? 0 : 2;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + skip));
+    z.avail_in = static_cast<uInt>(data.size() - skip);
+    std::vector<unsigned char> out(out_size);
+    bytes = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    int ret = Z_OK;
+    while (ret == Z_OK) {
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        ret = inflate(&z, Z_NO_FLUSH);
+        bytes += out.size() - z.avail_out;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    inflateEnd(&z);
+    return ret == Z_STREAM_END ? seconds : -1;
+}
+
+int inflate_png(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string data;
+    std::uint32_t width = 0, height = 0, depth = 0, channels = 0;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const auto u32 = [&png](std::size_t i) {
+            return static_cast<std::uint32_t>(
+                static_cast<unsigned char>(png[i]) << 24 | static_cast<unsigned char>(png[i + 1]) << 16 |
+                static_cast<unsigned char>(png[i + 2]) << 8 | static_cast<unsigned char>(png[i + 3]));
+        };
+        const std::uint32_t length = u32(at);
+        const std::string type = png.substr(at + 4, 4);
+        if (type == "IHDR") {
+            width = u32(at + 8);
+            height = u32(at + 12);
+            depth = static_cast<unsigned char>(png[at + 16]);
+            const int colour = static_cast<unsigned char>(png[at + 17]);
+            channels = colour == 2 ? 3 : colour == 6 ? 4 : colour == 4 ? 2 : 1;
+        }
+        if (type == "IDAT") data += png.substr(at + 8, length);
+        at += 12 + std::size_t{length};
+    }
+    if (data.size() < 2 || width == 0) {
+        std::fprintf(stderr, "no image data\n");
+        return 1;
+    }
+    const std::size_t row = (std::size_t{width} * channels * depth + 7) / 8 + 1;
+    std::uint64_t bytes = 0, raw_bytes = 0;
+    const double checked = inflate_png_data(data, row, true, bytes);
+    const double unchecked = inflate_png_data(data, row, false, raw_bytes);
+    std::printf("%.2f %.2f %llu (%u x %u)\n", checked, unchecked, static_cast<unsigned long long>(bytes), width,
+                height);
+    return checked < 0 || unchecked < 0 || bytes != raw_bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: vek-picture-bench make FOLDER | read FILE\n");
+        std::fprintf(stderr, "usage: vek-picture-bench make FOLDER | read FILE | inflate FILE\n");
         return 2;
     }
     const std::string what = argv[1], arg = argv[2];
@@ -224,6 +290,7 @@ int main(int argc, char** argv) {
         make(arg);
         return 0;
     }
+    if (what == "inflate") return inflate_png(arg);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const auto t0 = std::chrono::steady_clock::now();

@@ -109,6 +109,61 @@ std::uint32_t le32(const unsigned char* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
+// ---- Interlaced rows -------------------------------------------------------------------------
+
+// The rows of an interlaced picture (PNG's Adam7, GIF's four passes) come in
+// passes, all but the last of which hold even rows only, while the last
+// holds every odd row whole, in order. Such a picture is read in bands of its
+// even rows, each held as it comes (`row_bytes` a row, at most `room` bytes
+// for a band, where the reader keeps them); each held row is laid into the
+// kept picture with the odd row after it as that comes, and the picture is
+// decoded again for each band. Rows are counted from 0. `lay(y, odd)` lays
+// row y: an even one from where the reader holds it, an odd one from `odd`
+// (nullptr when the data did not reach it).
+class EvenRowBands {
+public:
+    EvenRowBands(std::uint64_t rows, std::uint64_t row_bytes, std::uint64_t room)
+        : rows_(rows), band_rows_(row_bytes == 0 ? 0 : std::min<std::uint64_t>((rows + 1) / 2, room / row_bytes)) {}
+
+    // How many even rows a band holds: 0 when not one fits.
+    std::uint64_t band_rows() const { return band_rows_; }
+
+    // The next band; false when every row has been laid.
+    bool next_band() {
+        first_ = end_;
+        if (first_ >= rows_ || band_rows_ == 0) return false;
+        end_ = std::min(rows_, first_ + 2 * band_rows_);
+        next_ = first_;
+        return true;
+    }
+    std::uint64_t first() const { return first_; }
+    std::uint64_t end() const { return end_; }
+    bool holds(std::uint64_t y) const { return y >= first_ && y < end_; }
+    // The place of even row y among the band's rows.
+    std::size_t slot(std::uint64_t y) const { return static_cast<std::size_t>((y - first_) / 2); }
+
+    // Odd row y of the last pass has come: it and the even row before it are
+    // laid when the band holds them.
+    template <typename Lay>
+    void odd_row(std::uint64_t y, const unsigned char* row, Lay&& lay) {
+        if (!holds(y)) return;
+        lay(y - 1, nullptr);
+        lay(y, row);
+        next_ = y + 1;
+    }
+
+    // The band's rows not yet laid: the last row when it is even, and rows
+    // the data did not reach.
+    template <typename Lay>
+    void finish_band(Lay&& lay) {
+        for (std::uint64_t y = next_; y < end_; ++y) lay(y, nullptr);
+    }
+
+private:
+    std::uint64_t rows_, band_rows_;
+    std::uint64_t first_ = 0, end_ = 0, next_ = 0;
+};
+
 // ---- PNG ------------------------------------------------------------------------------------
 
 // The most one byte of zlib's data can become (258 bytes from a code of 2 bits).
@@ -125,10 +180,14 @@ struct PngRead {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::unique_ptr<KeptPicture> kept;
-    std::vector<unsigned char> band;     // rows kept from an interlaced picture's passes
-    std::vector<unsigned char> scratch;  // a row of such a picture outside the band
+    std::unique_ptr<EvenRowBands> bands;             // an interlaced picture's even rows
+    std::unique_ptr<unsigned char[]> held;           // a band's rows of the first six passes, as they come
+    std::size_t pass_at[6] = {}, pass_row0[6] = {};  // where each pass's rows lie in it, and the first one's number
+    const unsigned char* decoded = nullptr;          // the row libpng has just decoded, in its own buffer
+    std::vector<unsigned char> gathered;             // an even row gathered from the passes
     std::vector<Colour> row;
-    std::uint32_t width = 0, height = 0, band_rows = 0, first = 0, channels = 0;
+    std::uint32_t width = 0, height = 0, channels = 0, sample_bytes = 0;
+    bool done = false;
     void end() {
         if (png) png_destroy_read_struct(&png, &info, nullptr);
         png = nullptr;
@@ -140,28 +199,65 @@ struct PngRead {
 void png_fail(png_structp p, png_const_charp) { png_longjmp(p, 1); }
 void png_quiet(png_structp, png_const_charp) {}
 
-// A row of 8-bit samples (grey, grey and opacity, RGB or RGBA) into the kept picture.
-void png_row_into(PngRead& r, std::uint32_t y, const unsigned char* p) {
-    switch (r.channels) {
-    case 1:
-        for (std::uint32_t x = 0; x < r.width; ++x) r.row[x] = rgb_colour(p[x], p[x], p[x]);
-        break;
-    case 2:
-        for (std::uint32_t x = 0; x < r.width; ++x, p += 2) r.row[x] = on_white(p[0], p[0], p[0], p[1]);
-        break;
-    case 3:
-        for (std::uint32_t x = 0; x < r.width; ++x, p += 3) r.row[x] = rgb_colour(p[0], p[1], p[2]);
-        break;
-    default:
-        for (std::uint32_t x = 0; x < r.width; ++x, p += 4) r.row[x] = on_white(p[0], p[1], p[2], p[3]);
-        break;
+// A sample of 16 bits made 8, rounded (v / 257 to the nearest), as libpng's
+// own scaling gives it.
+inline int png_scaled(const unsigned char* p) { return ((p[0] << 8 | p[1]) * 2 + 257) / 514; }
+
+// A row of `width` pixels of N samples (grey, grey and opacity, RGB or
+// RGBA) of 8 or 16 bits into `out`.
+template <int N, bool Sixteen>
+void png_colours(const unsigned char* p, std::uint32_t width, Colour* out) {
+    constexpr int step = Sixteen ? 2 : 1;
+    const auto at = [](const unsigned char* q) { return Sixteen ? png_scaled(q) : static_cast<int>(q[0]); };
+    for (std::uint32_t x = 0; x < width; ++x, p += N * step) {
+        if constexpr (N == 1) {
+            const int v = at(p);
+            out[x] = rgb_colour(v, v, v);
+        } else if constexpr (N == 2) {
+            const int v = at(p);
+            out[x] = on_white(v, v, v, at(p + step));
+        } else if constexpr (N == 3) {
+            out[x] = rgb_colour(at(p), at(p + step), at(p + 2 * step));
+        } else {
+            out[x] = on_white(at(p), at(p + step), at(p + 2 * step), at(p + 3 * step));
+        }
     }
-    r.kept->add_row(y, r.row.data());
+}
+
+// The `columns` pixels of a pass's row, `pixel` bytes each, spread over a
+// row: every `every`-th pixel from `to` on.
+template <std::size_t Pixel>
+void png_spread(const unsigned char* from, std::uint32_t columns, unsigned char* to, std::size_t every) {
+    for (std::uint32_t k = 0; k < columns; ++k, from += Pixel, to += every * Pixel) std::copy_n(from, Pixel, to);
+}
+void png_spread(const unsigned char* from, std::uint32_t columns, unsigned char* to, std::size_t every,
+                std::size_t pixel) {
+    switch (pixel) {
+    case 1: png_spread<1>(from, columns, to, every); break;
+    case 2: png_spread<2>(from, columns, to, every); break;
+    case 3: png_spread<3>(from, columns, to, every); break;
+    case 4: png_spread<4>(from, columns, to, every); break;
+    case 6: png_spread<6>(from, columns, to, every); break;
+    default: png_spread<8>(from, columns, to, every); break;
+    }
+}
+
+// A row as libpng gives it into the kept picture.
+void png_row_into(PngRead& r, std::uint32_t y, const unsigned char* p) {
+    Colour* out = r.row.data();
+    const bool sixteen = r.sample_bytes == 2;
+    switch (r.channels) {
+    case 1: sixteen ? png_colours<1, true>(p, r.width, out) : png_colours<1, false>(p, r.width, out); break;
+    case 2: sixteen ? png_colours<2, true>(p, r.width, out) : png_colours<2, false>(p, r.width, out); break;
+    case 3: sixteen ? png_colours<3, true>(p, r.width, out) : png_colours<3, false>(p, r.width, out); break;
+    default: sixteen ? png_colours<4, true>(p, r.width, out) : png_colours<4, false>(p, r.width, out); break;
+    }
+    r.kept->add_row(y, out);
 }
 
 // One pass over the file: the whole picture when it is not interlaced, else
-// the band of rows from r.first. libpng gives up by a jump back here: only
-// plain values live in this frame, and what it fills lives in `r`.
+// the next band of its rows. libpng gives up by a jump back here: only plain
+// values live in this frame, and what it fills lives in `r`.
 Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint64_t budget, int largest_side) {
     r.end();
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
@@ -169,83 +265,128 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
     r.info = png_create_info_struct(r.png);
     if (!r.info) return Outcome::TooLarge;
     if (setjmp(png_jmpbuf(r.png))) return Outcome::Invalid;
+    // The CRC-32 of every chunk is checked (a changed byte of the file is
+    // refused), but not the Adler-32 of the inflated data: it covers only
+    // what the checked bytes inflate to, and costs a pass over every byte.
+    png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_init_io(r.png, file);
     png_read_info(r.png, r.info);
     const std::uint32_t width = png_get_image_width(r.png, r.info), height = png_get_image_height(r.png, r.info);
     if (width == 0 || height == 0) return Outcome::Invalid;
-    const int interlace = png_get_interlace_type(r.png, r.info);
+    const bool interlaced = png_get_interlace_type(r.png, r.info) != PNG_INTERLACE_NONE;
     // The data as stored: a filter byte and the samples of each row (of each
     // pass, about as many), which zlib's data must be able to hold.
     const std::uint64_t stored_row = png_get_rowbytes(r.png, r.info);
     if (static_cast<std::uint64_t>(height) * (stored_row + 1) > file_size * kMostInflation + 1024)
         return Outcome::Invalid;
     if (judge_picture_size(width, height, budget) == PictureVerdict::TooLarge) return Outcome::TooLarge;
-    // Every picture read as 8-bit samples: grey or RGB, with opacity when
-    // it has some (a colour table looked up, a clear colour made opacity).
+    // Every picture read as samples of 8 or 16 bits: grey or RGB, with
+    // opacity when it has some (a colour table looked up, a clear colour
+    // made opacity). 16 bits are made 8 here, rounded. The passes of an
+    // interlaced picture come as they are stored, each row holding only its
+    // own pixels.
     png_set_expand(r.png);
-    png_set_scale_16(r.png);
-    const int passes = png_set_interlace_handling(r.png);
+    // Each row is taken from libpng's own buffer as it is decoded (valid
+    // until the next), not copied out of it.
+    png_set_read_user_transform_fn(r.png, [](png_structp p, png_row_infop, png_bytep data) {
+        static_cast<PngRead*>(png_get_user_transform_ptr(p))->decoded = data;
+    });
+    png_set_user_transform_info(r.png, &r, 0, 0);
     png_read_update_info(r.png, r.info);
     const std::uint32_t channels = png_get_channels(r.png, r.info);
-    const std::uint64_t row_bytes = static_cast<std::uint64_t>(width) * channels;
-    if (channels < 1 || channels > 4 || png_get_bit_depth(r.png, r.info) != 8 ||
-        png_get_rowbytes(r.png, r.info) != row_bytes)
+    const int depth = png_get_bit_depth(r.png, r.info);
+    const std::uint32_t sample_bytes = depth == 16 ? 2 : 1;
+    const std::uint64_t row_bytes = static_cast<std::uint64_t>(width) * channels * sample_bytes;
+    if (channels < 1 || channels > 4 || (depth != 8 && depth != 16) || png_get_rowbytes(r.png, r.info) != row_bytes)
         return Outcome::Invalid;
     if (!r.kept) {
         r.width = width;
         r.height = height;
         r.channels = channels;
+        r.sample_bytes = sample_bytes;
         r.kept = kept_picture(width, height, 1, largest_side);
         // libpng's rows (as stored, and the one before), ours, and the kept picture.
         const std::uint64_t base =
             kReaderState + kPngState + r.kept->bytes() + 2 * (stored_row + 1) + row_bytes * 2 + width * sizeof(Colour);
         if (base >= budget) return Outcome::TooLarge;
-        // An interlaced picture's passes are laid into a band of its even
-        // rows (at most half the budget), the file read again for each band.
-        const std::uint64_t band_rows =
-            interlace == PNG_INTERLACE_NONE
-                ? 0
-                : std::min<std::uint64_t>((height + 1) / 2, std::min(budget - base, budget / 2) / row_bytes);
-        if (interlace != PNG_INTERLACE_NONE && band_rows == 0) return Outcome::TooLarge;
-        r.band_rows = static_cast<std::uint32_t>(band_rows);
+        if (interlaced) {
+            // A band of even rows takes at most half the budget.
+            r.bands = std::make_unique<EvenRowBands>(height, row_bytes, std::min(budget - base, budget / 2));
+            if (r.bands->band_rows() == 0) return Outcome::TooLarge;
+            // Not cleared: every pixel of a band's even rows comes in a pass
+            // before the row is laid.
+            r.held.reset(new unsigned char[static_cast<std::size_t>(r.bands->band_rows() * row_bytes)]);
+        }
         r.row.resize(width);
-        r.scratch.resize(static_cast<std::size_t>(row_bytes));
-        r.band.resize(static_cast<std::size_t>(band_rows * row_bytes));
+        if (interlaced) r.gathered.resize(static_cast<std::size_t>(row_bytes));
         r.kept->start();
-    } else if (width != r.width || height != r.height || channels != r.channels) {
+    } else if (width != r.width || height != r.height || channels != r.channels || sample_bytes != r.sample_bytes) {
         return Outcome::Invalid;
     }
-    if (interlace == PNG_INTERLACE_NONE) {
+    if (!interlaced) {
         for (std::uint32_t y = 0; y < height; ++y) {
-            png_read_row(r.png, r.scratch.data(), nullptr);
-            png_row_into(r, y, r.scratch.data());
+            png_read_row(r.png, nullptr, nullptr);
+            png_row_into(r, y, r.decoded);
         }
-        r.first = height;
+        r.done = true;
         return Outcome::Read;
     }
-    // Adam7's first six passes hold the even rows only, and its last one
-    // every odd row whole, in order: the band holds even rows, and each is
-    // laid into the kept picture with the odd row after it as that comes.
-    const std::uint64_t end = std::min<std::uint64_t>(height, r.first + std::uint64_t{2} * r.band_rows);
-    const auto held = [&r, row_bytes](std::uint64_t y) {
-        return r.band.data() + static_cast<std::size_t>((y - r.first) / 2 * row_bytes);
+    EvenRowBands& bands = *r.bands;
+    if (!bands.next_band()) {
+        r.done = true;
+        return Outcome::Read;
+    }
+    const std::size_t pixel = channels * sample_bytes;
+    // Adam7's seven passes; a pass no pixel falls in is not stored. The
+    // first six hold the even rows, each row every few pixels; the band's
+    // rows of each are held one pass after the other, as they come.
+    std::size_t at = 0;
+    for (int pass = 0; pass < 6; ++pass) {
+        const std::uint64_t start = PNG_PASS_START_ROW(pass), shift = PNG_PASS_ROW_SHIFT(pass);
+        const auto pass_row = [start, shift](std::uint64_t y) {
+            return y <= start ? 0 : (y - start + (std::uint64_t{1} << shift) - 1) >> shift;
+        };
+        r.pass_row0[pass] = static_cast<std::size_t>(pass_row(bands.first()));
+        r.pass_at[pass] = at;
+        at += static_cast<std::size_t>((pass_row(bands.end()) - pass_row(bands.first())) * PNG_PASS_COLS(width, pass) *
+                                       pixel);
+    }
+    // An even row gathered from the passes that hold its pixels.
+    const auto lay = [&r, &bands, pixel, width](std::uint64_t y, const unsigned char* odd) {
+        if (y % 2 == 1) {
+            png_row_into(r, static_cast<std::uint32_t>(y), odd);
+            return;
+        }
+        for (int pass = 0; pass < 6; ++pass) {
+            const std::uint64_t start = PNG_PASS_START_ROW(pass), shift = PNG_PASS_ROW_SHIFT(pass);
+            const std::uint32_t columns = PNG_PASS_COLS(width, pass);
+            if (columns == 0 || y < start || ((y - start) & ((std::uint64_t{1} << shift) - 1)) != 0) continue;
+            const std::size_t i = static_cast<std::size_t>((y - start) >> shift) - r.pass_row0[pass];
+            png_spread(r.held.get() + r.pass_at[pass] + i * columns * pixel, columns,
+                       r.gathered.data() + PNG_COL_FROM_PASS_COL(0, pass) * pixel,
+                       std::size_t{1} << PNG_PASS_COL_SHIFT(pass), pixel);
+        }
+        png_row_into(r, static_cast<std::uint32_t>(y), r.gathered.data());
     };
-    std::fill(r.band.begin(), r.band.end(), 0);
-    for (int pass = 0; pass < passes; ++pass)
-        for (std::uint32_t y = 0; y < height; ++y) {
-            const bool in_band = y >= r.first && y < end;
-            if (pass < passes - 1 || y % 2 == 0) {
-                png_read_row(r.png, in_band && y % 2 == 0 ? held(y) : r.scratch.data(), nullptr);
+    for (int pass = 0; pass < 7; ++pass) {
+        const std::uint32_t columns = PNG_PASS_COLS(width, pass), rows = PNG_PASS_ROWS(height, pass);
+        if (columns == 0 || rows == 0) continue;
+        for (std::uint32_t i = 0; i < rows; ++i) {
+            const std::uint64_t y = PNG_ROW_FROM_PASS_ROW(i, pass);
+            if (pass == 6) {
+                if (y >= bands.end()) break;  // the band is laid; the rest is for the next
+                png_read_row(r.png, nullptr, nullptr);
+                bands.odd_row(y, r.decoded, lay);
                 continue;
             }
-            png_read_row(r.png, r.scratch.data(), nullptr);
-            if (!in_band) continue;
-            png_row_into(r, y - 1, held(y - 1));
-            png_row_into(r, y, r.scratch.data());
+            png_read_row(r.png, nullptr, nullptr);
+            if (bands.holds(y))
+                std::copy_n(r.decoded, columns * pixel,
+                            r.held.get() + r.pass_at[pass] + (i - r.pass_row0[pass]) * columns * pixel);
         }
-    // The last row when it is even.
-    if (end == height && height % 2 == 1) png_row_into(r, height - 1, held(height - 1));
-    r.first = static_cast<std::uint32_t>(end);
+    }
+    bands.finish_band(lay);
+    r.done = bands.end() >= height;
     return Outcome::Read;
 }
 
@@ -400,7 +541,7 @@ RasterImage decode_png_picture(const std::string& path, std::uint64_t budget, in
         case Outcome::TooLarge: picture_too_large();
         case Outcome::Read: break;
         }
-    } while (r->first < r->height);
+    } while (!r->done);
     r->end();
     return r->kept->finish();
 }
