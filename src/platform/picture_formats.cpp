@@ -808,39 +808,37 @@ RasterImage decode_gif_picture(const std::string& path, std::uint64_t budget, in
     } else {
         // The rows come in four passes (every 8th from 0, every 8th from 4,
         // every 4th from 2, every 2nd from 1): the first three hold the even
-        // rows, the last every odd row in order. A band of even rows is held
-        // (a byte a pixel, at most half the budget), each laid into the kept
-        // picture with the odd row after it as that comes; the data are
-        // decoded again for each band. Rows of the image are counted from
-        // its top, which lies on the screen (else none is shown).
+        // rows, the last every odd row in order. They are read in bands of
+        // even rows (a byte a pixel and the count the data reached, at most
+        // half the budget). Rows of the image are counted from its top, which
+        // lies on the screen (else none is shown).
         const std::uint64_t data_at = in.position();
         const std::uint64_t shown = shown_end - shown_top;
-        const std::uint64_t row_held = std::uint64_t{frame_width} + sizeof(std::uint32_t);
-        const std::uint64_t band_rows =
-            std::min<std::uint64_t>((shown + 1) / 2, std::min(budget - base, budget / 2) / row_held);
-        if (shown > 0 && band_rows == 0) picture_too_large();
-        std::vector<unsigned char> band(static_cast<std::size_t>(band_rows * frame_width));
-        std::vector<std::uint32_t> reached(static_cast<std::size_t>(band_rows));
+        EvenRowBands bands(shown, std::uint64_t{frame_width} + sizeof(std::uint32_t),
+                           std::min(budget - base, budget / 2));
+        if (shown > 0 && bands.band_rows() == 0) picture_too_large();
+        std::vector<unsigned char> band(static_cast<std::size_t>(bands.band_rows() * frame_width));
+        std::vector<std::uint32_t> reached(static_cast<std::size_t>(bands.band_rows()));
         std::vector<unsigned char> odd_row(frame_width);
+        std::uint32_t odd_reached = 0;
+        const auto lay = [&](std::uint64_t y, const unsigned char* odd) {
+            const auto on_screen = static_cast<std::uint32_t>(shown_top + y);
+            if (y % 2 == 1) put_row(on_screen, odd, odd ? odd_reached : 0);
+            else put_row(on_screen, band.data() + bands.slot(y) * frame_width, reached[bands.slot(y)]);
+        };
         const std::uint32_t starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
-        for (std::uint64_t first = 0; first < shown; first += 2 * band_rows) {
-            const std::uint64_t end = std::min(shown, first + 2 * band_rows);
+        while (bands.next_band()) {
             std::fill(reached.begin(), reached.end(), 0u);
             if (!in.seek(data_at)) invalid_picture();
             GifData data(in);
             GifLzw lzw(data, least_bits);
             bool ended = false;
-            std::uint64_t next = first;  // the next row to lay into the kept picture
-            const auto lay = [&](std::uint64_t y, const unsigned char* indices, std::uint32_t count) {
-                put_row(static_cast<std::uint32_t>(shown_top + y), indices, count);
-                next = y + 1;
-            };
             for (int pass = 0; pass < 4 && !ended; ++pass)
-                for (std::uint64_t y = starts[pass]; y < frame_height && !ended && !(pass == 3 && y >= end);
+                for (std::uint64_t y = starts[pass]; y < frame_height && !ended && !(pass == 3 && y >= bands.end());
                      y += steps[pass]) {
-                    const bool in_band = y >= first && y < end;
+                    const bool held = bands.holds(y);
                     unsigned char* out = pass == 3 ? odd_row.data()
-                                         : in_band ? band.data() + (y - first) / 2 * frame_width
+                                         : held    ? band.data() + bands.slot(y) * frame_width
                                                    : nullptr;
                     std::uint32_t x = 0;
                     for (; x < frame_width; ++x) {
@@ -851,19 +849,17 @@ RasterImage decode_gif_picture(const std::string& path, std::uint64_t budget, in
                         }
                         if (out) out[x] = static_cast<unsigned char>(i);
                     }
-                    if (!in_band) continue;
+                    if (!held) continue;
                     if (pass < 3) {
-                        reached[(y - first) / 2] = x;
-                        continue;
+                        reached[bands.slot(y)] = x;
+                    } else {
+                        odd_reached = x;
+                        bands.odd_row(y, odd_row.data(), lay);
                     }
-                    lay(y - 1, band.data() + (y - 1 - first) / 2 * frame_width, reached[(y - 1 - first) / 2]);
-                    lay(y, odd_row.data(), x);
                 }
             // Rows the data did not reach in the last pass (and the last row
             // when it is even).
-            for (std::uint64_t y = next; y < end; ++y)
-                if (y % 2 == 0) lay(y, band.data() + (y - first) / 2 * frame_width, reached[(y - first) / 2]);
-                else lay(y, nullptr, 0);
+            bands.finish_band(lay);
         }
     }
     for (std::uint32_t y = std::max(shown_top, shown_end); y < height; ++y) put_row(y, nullptr, 0);

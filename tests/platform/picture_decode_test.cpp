@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tiffio.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/kept_picture.h"
 #include "platform/numtext.h"
 #include "platform/picture_decode.h"
 #include "support/allocation_cap.h"
@@ -342,6 +344,102 @@ TEST(PictureDecode, ARowOfTilesTooLargeForABandIsReadTileByTile) {
         EXPECT_EQ(got.at(0, 0), expected(0, 0));
         EXPECT_EQ(got.at(57, 31), expected(57, 31));
         EXPECT_EQ(got.at(99, 49), expected(99, 49));
+    }
+}
+
+// The picture libtiff decodes whole (its RGBA reader, top row first), kept at
+// most `largest_side` on a side by the same averaging.
+RasterImage kept_by_libtiff(const std::string& path, int largest_side) {
+    TIFF* t = TIFFOpen(path.c_str(), "r");
+    EXPECT_NE(t, nullptr);
+    if (!t) return {};
+    std::uint32_t width = 0, height = 0;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
+    std::vector<std::uint32_t> rgba(static_cast<std::size_t>(width) * height);
+    const int ok = TIFFReadRGBAImageOriented(t, width, height, rgba.data(), ORIENTATION_TOPLEFT, 0);
+    TIFFClose(t);
+    EXPECT_EQ(ok, 1);
+    int kept_width = 0, kept_height = 0;
+    kept_picture_size(width, height, largest_side, kept_width, kept_height);
+    KeptPicture kept(width, height, 1, kept_width, kept_height);
+    kept.start();
+    std::vector<Colour> row(width);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t p = rgba[static_cast<std::size_t>(y) * width + x];
+            row[x] =
+                rgb_colour(static_cast<int>(TIFFGetR(p)), static_cast<int>(TIFFGetG(p)), static_cast<int>(TIFFGetB(p)));
+        }
+        kept.add_row(y, row.data());
+    }
+    return kept.finish();
+}
+
+// The least budget (to within 64 bytes) a read succeeds with, below `most`.
+std::uint64_t least_budget(const std::function<void(std::uint64_t)>& read, std::uint64_t most) {
+    std::uint64_t low = 0, high = most;  // low fails, high reads
+    while (high - low > 64) {
+        const std::uint64_t mid = low + (high - low) / 2;
+        if (error_of([&] { read(mid); }).number() == 0) high = mid;
+        else low = mid;
+    }
+    return high;
+}
+
+// A tiled picture of several rows of tiles, whose tiles at the right and
+// bottom edges reach past it, read with the least budget it can be read
+// with (so a row of tiles at a time as decoded samples, turned into pixels
+// tile by tile): the picture libtiff decodes whole, unshrunk and shrunk.
+TEST(PictureDecode, SeveralRowsOfTilesWithPartTilesAtTheEdgesReadAsLibtiffDecodesThemWhole) {
+    test::TempDir dir;
+    for (const test::TiffCompression c :
+         {test::TiffCompression::None, test::TiffCompression::Lzw, test::TiffCompression::Deflate}) {
+        SCOPED_TRACE(test::compression_name(c));
+        // 150 x 100 in tiles of 32: five across (the last 22 wide), four
+        // down (the last 4 high).
+        const test::TiffImage image = test::test_tiff(150, 100, c, 0, 32);
+        const auto path = dir / "tiled.tif";
+        test::write_file(path, test::tiff_file(false, image.tags, image.data));
+        for (int side : {4096, 40}) {
+            SCOPED_TRACE(side);
+            const RasterImage want = kept_by_libtiff(path.string(), side);
+            const std::uint64_t budget =
+                least_budget([&](std::uint64_t b) { decode_tiff_picture(path.string(), b, side); }, 64 * 1024 * 1024);
+            // Beside the kept picture (and its sums of a line) and libtiff's
+            // 256 KB: a band of one row of tiles as pixels and a tile take
+            // 150 x 32 x 4 + 3,072 = 22,272 bytes; the five tiles as samples
+            // and a row of pixels 5 x 3,072 + 600 = 15,960. Less than 20,056
+            // over them (the file's directory takes less than 4 KB): it was
+            // read as samples.
+            const std::uint64_t kept_bytes = want.pixels.size() * 4 + static_cast<std::uint64_t>(want.width) * 32;
+            EXPECT_LT(budget, kept_bytes + 256 * 1024 + 20056);
+            RasterImage got;
+            std::uint64_t refused = 0, peak = 0;
+            {
+                test::AllocationCap cap(budget + kTestState);
+                const RunTimeError e = error_of([&] { got = decode_tiff_picture(path.string(), budget, side); });
+                EXPECT_EQ(e.number(), 0) << e.what();
+                refused = cap.largest_refused();
+                peak = cap.peak();
+            }
+            EXPECT_EQ(refused, 0u);
+            if (test::AllocationCap::available()) {
+                EXPECT_LE(peak, budget + kTestState);
+            }
+            ASSERT_EQ(got.width, want.width);
+            ASSERT_EQ(got.height, want.height);
+            EXPECT_EQ(got.pixels, want.pixels);
+            // And as read with room to spare.
+            EXPECT_EQ(decode_tiff_picture(path.string(), kLargestPictureBytes, side).pixels, want.pixels);
+        }
+        // Kept whole, pixels at the tiles' corners and the picture's edges
+        // as the test picture has them: red 10 + 12 x, green 10 + 13 y.
+        const RasterImage whole = kept_by_libtiff(path.string(), 4096);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{31, 31}, std::pair{32, 32}, std::pair{149, 99},
+                                   std::pair{128, 96}, std::pair{149, 0}, std::pair{0, 99}})
+            EXPECT_EQ(whole.at(x, y), rgb_colour((10 + 12 * x) & 0xFF, (10 + 13 * y) & 0xFF, test::kTestBlue))
+                << x << "," << y;
     }
 }
 

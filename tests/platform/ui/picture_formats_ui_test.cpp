@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +325,183 @@ TEST(PictureFormats, GifAsTheWindowSystemReadsIt) {
         {"table filled, interlaced", PictureKind::Gif, test::gif_file({300, 200, 0, 0, 300, 200, 8, true}, large)},
     };
     expect_as_qt(cases);
+}
+
+// Whether a read succeeds, and the least budget (to within 64 bytes, below
+// `most`) it succeeds with.
+bool reads(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const RunTimeError&) {
+        return false;
+    }
+    return true;
+}
+std::uint64_t least_budget(const std::function<void(std::uint64_t)>& read, std::uint64_t most) {
+    std::uint64_t low = 0, high = most;  // low fails, high reads
+    while (high - low > 64) {
+        const std::uint64_t mid = low + (high - low) / 2;
+        (reads([&] { read(mid); }) ? high : low) = mid;
+    }
+    return high;
+}
+
+// A GIF's image placed inside its screen (off its top left corner, smaller
+// than it, or reaching past it) shows where it lies, cut to the screen, and
+// white around it; the same whether read whole or, interlaced, in bands of
+// one even row (the least budget it reads with).
+TEST(PictureFormats, GifImagePlacedWithinItsScreenShowsWhereItLies) {
+    struct Placed {
+        const char* name;
+        int left, top, width, height;
+    };
+    const Placed placed[] = {{"inside", 9, 6, 7, 5},
+                             {"reaching past the right and bottom", 16, 12, 7, 6},
+                             {"taller than the rows below it", 3, 10, 6, 9},
+                             {"at the top left, one pixel", 0, 0, 1, 1},
+                             {"past the right edge", 25, 3, 5, 5}};
+    const auto index = [](int x, int y) { return sample(x, y, 0, 255); };
+    const test::TempDir dir;
+    for (const Placed& p : placed)
+        for (bool interlaced : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) + (interlaced ? ", interlaced" : ""));
+            const auto path = (dir / "placed.gif").string();
+            test::write_file(path, test::gif_file({20, 15, p.left, p.top, p.width, p.height, 8, interlaced}, index));
+            // The screen by hand: the image's colours where it lies, white elsewhere.
+            RasterImage want;
+            want.width = 20;
+            want.height = 15;
+            for (int y = 0; y < 15; ++y)
+                for (int x = 0; x < 20; ++x) {
+                    const bool on = x >= p.left && x < p.left + p.width && y >= p.top && y < p.top + p.height;
+                    const std::uint32_t c = test::gif_table_colour(on ? index(x - p.left, y - p.top) : 0);
+                    want.pixels.push_back(on ? rgb_colour(static_cast<int>(c >> 16), static_cast<int>(c >> 8 & 0xFF),
+                                                          static_cast<int>(c & 0xFF))
+                                             : kWhite);
+                }
+            expect_same(decode_gif_picture(path), want, 0);
+            const std::uint64_t least =
+                least_budget([&](std::uint64_t b) { decode_gif_picture(path, b); }, 64 * 1024 * 1024);
+            expect_same(decode_gif_picture(path, least), want, 0);
+        }
+}
+
+// Interlaced PNGs of small sizes (so that some of the seven passes hold no
+// pixel, and a row or column holds only one pass's pixels) read as the window
+// system reads them, whole and in bands of one even row.
+TEST(PictureFormats, InterlacedPngOfSmallSizesAsTheWindowSystemReadsIt) {
+    const test::TempDir dir;
+    struct Type {
+        int colour_type, depth;
+    };
+    for (const Type t : {Type{PNG_COLOR_TYPE_RGB_ALPHA, 8}, Type{PNG_COLOR_TYPE_GRAY, 16}, Type{PNG_COLOR_TYPE_RGB, 16},
+                         Type{PNG_COLOR_TYPE_PALETTE, 4}, Type{PNG_COLOR_TYPE_GRAY, 1}})
+        for (int width : {1, 2, 3, 5, 8, 9})
+            for (int height : {1, 2, 3, 5, 8, 9, 17}) {
+                SCOPED_TRACE("type " + std::to_string(t.colour_type) + ", " + std::to_string(t.depth) + " bits, " +
+                             std::to_string(width) + " x " + std::to_string(height));
+                const int most = (1 << t.depth) - 1;
+                const auto path = (dir / "small.png").string();
+                test::write_file(path, test::png_file(width, height, t.colour_type, t.depth, true,
+                                                      [most](int x, int y, int c) { return sample(x, y, c, most); }));
+                const RasterImage want = kept_by_qt(path, 4096);
+                expect_same(decode_png_picture(path), want, 0);
+                const std::uint64_t least =
+                    least_budget([&](std::uint64_t b) { decode_png_picture(path, b); }, 64 * 1024 * 1024);
+                expect_same(decode_png_picture(path, least), want, 0);
+            }
+}
+
+// Every 16-bit sample is made 8 bits rounded: v / 257 to the nearest
+// (v x 255 / 65535), grey and each colour, interlaced or not.
+TEST(PictureFormats, SixteenBitSamplesAreRoundedToEightBits) {
+    const test::TempDir dir;
+    const auto eight = [](int v) { return (2 * v + 257) / 514; };
+    for (bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced);
+        // 256 x 256 pixels, one of each value v = 256 y + x.
+        const auto path = (dir / "grey.png").string();
+        test::write_file(path, test::png_file(256, 256, PNG_COLOR_TYPE_GRAY, 16, interlaced,
+                                              [](int x, int y, int) { return 256 * y + x; }));
+        const RasterImage grey = decode_png_picture(path);
+        ASSERT_EQ(grey.width, 256);
+        int wrong = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const int g = eight(256 * y + x);
+                if (grey.at(x, y) != rgb_colour(g, g, g) && ++wrong < 4) ADD_FAILURE() << 256 * y + x;
+            }
+        EXPECT_EQ(wrong, 0);
+        // RGB: each colour a different value of the same pixel.
+        const auto value = [](int x, int y, int c) { return (256 * y + x) * (2 * c + 1) % 65536; };
+        test::write_file(path, test::png_file(256, 256, PNG_COLOR_TYPE_RGB, 16, interlaced, value));
+        const RasterImage colour = decode_png_picture(path);
+        wrong = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                if (colour.at(x, y) !=
+                        rgb_colour(eight(value(x, y, 0)), eight(value(x, y, 1)), eight(value(x, y, 2))) &&
+                    ++wrong < 4)
+                    ADD_FAILURE() << x << "," << y;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// A PNG's image data stored uncompressed (so that a changed byte still
+// inflates): a byte of it changed while its chunk's CRC-32 is not is refused;
+// changed with the CRC-32 made anew (only the Adler-32 of the data left as
+// it was) it is read as the file holds it.
+TEST(PictureFormats, PngWhoseDataDifferFromTheirChecksumIsRefused) {
+    const auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    const auto chunk = [&be32](const std::string& type, const std::string& data) {
+        const std::string body = type + data;
+        return be32(static_cast<std::uint32_t>(data.size())) + body +
+               be32(static_cast<std::uint32_t>(
+                   crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    };
+    // 4 x 2 grey: rows 10 20 30 40 and 50 60 70 80, each after filter 0.
+    const std::string rows = std::string("\0\x0a\x14\x1e\x28", 5) + std::string("\0\x32\x3c\x46\x50", 5);
+    std::string stored(64, '\0');
+    uLongf stored_size = stored.size();
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(stored.data()), &stored_size,
+                        reinterpret_cast<const Bytef*>(rows.data()), rows.size(), 0),
+              Z_OK);
+    stored.resize(stored_size);
+    // The stored block's bytes follow zlib's 2 bytes and the block's 5.
+    const std::size_t pixel = 2 + 5 + 7;  // row 1, pixel 1 (0x3c)
+    ASSERT_EQ(stored[pixel], '\x3c');
+    std::string changed = stored;
+    changed[pixel] = '\x99';
+    const std::string head =
+        std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", be32(4) + be32(2) + std::string("\x08\0\0\0\0", 5));
+    const std::string end = chunk("IEND", "");
+    const std::string good = head + chunk("IDAT", stored) + end;
+    std::string bad_crc = head + chunk("IDAT", stored) + end;
+    bad_crc[head.size() + 8 + pixel] = '\x99';
+    const std::string crc_made_anew = head + chunk("IDAT", changed) + end;
+    const test::TempDir dir;
+    const auto read = [&dir](const std::string& bytes) {
+        test::write_file(dir / "p.png", bytes);
+        return decode_png_picture((dir / "p.png").string());
+    };
+    const RasterImage read_good = read(good);
+    ASSERT_EQ(read_good.width, 4);
+    EXPECT_EQ(read_good.at(1, 1), rgb_colour(0x3c, 0x3c, 0x3c));
+    EXPECT_EQ(read_good.at(3, 0), rgb_colour(0x28, 0x28, 0x28));
+    try {
+        read(bad_crc);
+        ADD_FAILURE() << "read";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.number(), kInvalidPictureNumber);
+        EXPECT_STREQ(e.what(), kInvalidPicture);
+    }
+    const RasterImage read_changed = read(crc_made_anew);
+    ASSERT_EQ(read_changed.width, 4);
+    EXPECT_EQ(read_changed.at(1, 1), rgb_colour(0x99, 0x99, 0x99));
+    EXPECT_EQ(read_changed.at(0, 1), rgb_colour(0x32, 0x32, 0x32));
 }
 
 // A kind of picture only the window system's readers know (PPM here) is
