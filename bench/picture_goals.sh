@@ -2,8 +2,9 @@
 # Reads each picture file in a folder (made by `vek-picture-bench make`) as
 # Image > Load Image does, on one core, the files taken in turn (a hostile
 # file, then a valid one, and so on) and the round repeated: "seconds peak_MB
-# outcome file" a line, and the load average of the machine before each round
-# (other work on it slows the reads).
+# outcome file load" a line, with the machine's load average (1, 5 and 15
+# minutes) as the read began, and before each round (other work on it slows
+# the reads).
 #   bench/picture_goals.sh BUILD_DIR FOLDER [ROUNDS] [CORE]
 set -e
 build=$1
@@ -18,7 +19,8 @@ r=1
 while [ "$r" -le "$rounds" ]; do
   echo "round $r, load average: $(cut -d ' ' -f 1-3 /proc/loadavg)"
   for f in $order; do
-    printf '%s %s\n' "$(taskset -c "$core" "$build/vek-picture-bench" read "$folder/$f" 2>/dev/null)" "$f"
+    load=$(cut -d ' ' -f 1-3 /proc/loadavg)
+    printf '%s %s load %s\n' "$(taskset -c "$core" "$build/vek-picture-bench" read "$folder/$f" 2>/dev/null)" "$f" "$load"
   done
   r=$((r + 1))
 done
