@@ -54,21 +54,23 @@ public:
             flush();
             line_ = line;
         }
-        // Stored pixels in the order they lie along the kept line; the kept
-        // pixel they fall on moves on at the first stored pixel past its share.
-        std::uint32_t at = 0;
-        std::uint64_t next = boundary(1);
-        for (std::uint32_t k = 0; k < width_; ++k) {
-            while (k >= next) {
-                ++at;
-                next = boundary(at + 1);
+        // Each kept pixel of the line takes the stored pixels from its share's
+        // first to the next one's, in the order they lie along it.
+        std::uint64_t from = 0;
+        for (std::uint32_t at = 0; at < along_; ++at) {
+            const std::uint64_t to = boundary(at + 1);
+            std::uint64_t red = 0, green = 0, blue = 0;
+            if (reverse_along_) {
+                for (std::uint64_t k = from; k < to; ++k) add(row[width_ - 1 - k], red, green, blue);
+            } else {
+                for (std::uint64_t k = from; k < to; ++k) add(row[k], red, green, blue);
             }
-            const Colour c = row[reverse_along_ ? width_ - 1 - k : k];
             Sum& s = sums_[at];
-            s.red += colour_red(c);
-            s.green += colour_green(c);
-            s.blue += colour_blue(c);
-            ++s.count;
+            s.red += red;
+            s.green += green;
+            s.blue += blue;
+            s.count += to - from;
+            from = to;
         }
     }
 
@@ -83,6 +85,12 @@ private:
     struct Sum {
         std::uint64_t red = 0, green = 0, blue = 0, count = 0;
     };
+
+    static void add(Colour c, std::uint64_t& red, std::uint64_t& green, std::uint64_t& blue) {
+        red += static_cast<std::uint64_t>(colour_red(c));
+        green += static_cast<std::uint64_t>(colour_green(c));
+        blue += static_cast<std::uint64_t>(colour_blue(c));
+    }
 
     // The first stored pixel along a row that falls on kept pixel `at` or later.
     std::uint64_t boundary(std::uint64_t at) const {
