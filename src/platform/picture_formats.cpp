@@ -286,6 +286,9 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
     // interlaced picture come as they are stored, each row holding only its
     // own pixels.
     png_set_expand(r.png);
+    // An interlaced picture's passes are held as 8-bit samples (half the
+    // memory), which libpng makes with the same rounding.
+    if (interlaced) png_set_scale_16(r.png);
     // Each row is taken from libpng's own buffer as it is decoded (valid
     // until the next), not copied out of it.
     png_set_read_user_transform_fn(r.png, [](png_structp p, png_row_infop, png_bytep data) {
