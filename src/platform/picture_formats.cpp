@@ -224,6 +224,22 @@ void png_colours(const unsigned char* p, std::uint32_t width, Colour* out) {
     }
 }
 
+// A pass's row of `columns` pixels with opacity (8-bit grey or RGB and
+// opacity) laid on white as the kept picture shows them: grey, or RGB.
+void png_on_white(const unsigned char* from, std::uint32_t columns, std::uint32_t channels, unsigned char* to) {
+    if (channels == 2) {
+        for (std::uint32_t k = 0; k < columns; ++k, from += 2)
+            *to++ = static_cast<unsigned char>(colour_red(on_white(from[0], from[0], from[0], from[1])));
+        return;
+    }
+    for (std::uint32_t k = 0; k < columns; ++k, from += 4) {
+        const Colour c = on_white(from[0], from[1], from[2], from[3]);
+        *to++ = static_cast<unsigned char>(colour_red(c));
+        *to++ = static_cast<unsigned char>(colour_green(c));
+        *to++ = static_cast<unsigned char>(colour_blue(c));
+    }
+}
+
 // The `columns` pixels of a pass's row, `pixel` bytes each, spread over a
 // row: every `every`-th pixel from `to` on.
 template <std::size_t Pixel>
@@ -242,11 +258,12 @@ void png_spread(const unsigned char* from, std::uint32_t columns, unsigned char*
     }
 }
 
-// A row as libpng gives it into the kept picture.
-void png_row_into(PngRead& r, std::uint32_t y, const unsigned char* p) {
+// A row of `channels` samples a pixel, as libpng gives it (or as held, of
+// fewer), into the kept picture.
+void png_row_into(PngRead& r, std::uint32_t y, const unsigned char* p, std::uint32_t channels) {
     Colour* out = r.row.data();
     const bool sixteen = r.sample_bytes == 2;
-    switch (r.channels) {
+    switch (channels) {
     case 1: sixteen ? png_colours<1, true>(p, r.width, out) : png_colours<1, false>(p, r.width, out); break;
     case 2: sixteen ? png_colours<2, true>(p, r.width, out) : png_colours<2, false>(p, r.width, out); break;
     case 3: sixteen ? png_colours<3, true>(p, r.width, out) : png_colours<3, false>(p, r.width, out); break;
@@ -254,6 +271,10 @@ void png_row_into(PngRead& r, std::uint32_t y, const unsigned char* p) {
     }
     r.kept->add_row(y, out);
 }
+
+// The samples a pixel of an interlaced picture is held with: grey or RGB
+// (opacity laid on white).
+std::uint32_t held_channels(std::uint32_t channels) { return channels == 2 || channels == 4 ? channels - 1 : channels; }
 
 // One pass over the file: the whole picture when it is not interlaced, else
 // the next band of its rows. libpng gives up by a jump back here: only plain
@@ -313,12 +334,14 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
             kReaderState + kPngState + r.kept->bytes() + 2 * (stored_row + 1) + row_bytes * 2 + width * sizeof(Colour);
         if (base >= budget) return Outcome::TooLarge;
         if (interlaced) {
-            // A band of even rows takes at most half the budget.
-            r.bands = std::make_unique<EvenRowBands>(height, row_bytes, std::min(budget - base, budget / 2));
+            // A band of even rows takes at most half the budget. Pixels with
+            // opacity are held laid on white, without it (8-bit samples).
+            const std::uint64_t held_row = static_cast<std::uint64_t>(width) * held_channels(channels);
+            r.bands = std::make_unique<EvenRowBands>(height, held_row, std::min(budget - base, budget / 2));
             if (r.bands->band_rows() == 0) return Outcome::TooLarge;
             // Not cleared: every pixel of a band's even rows comes in a pass
             // before the row is laid.
-            r.held.reset(new unsigned char[static_cast<std::size_t>(r.bands->band_rows() * row_bytes)]);
+            r.held.reset(new unsigned char[static_cast<std::size_t>(r.bands->band_rows() * held_row)]);
         }
         r.row.resize(width);
         if (interlaced) r.gathered.resize(static_cast<std::size_t>(row_bytes));
@@ -329,7 +352,7 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
     if (!interlaced) {
         for (std::uint32_t y = 0; y < height; ++y) {
             png_read_row(r.png, nullptr, nullptr);
-            png_row_into(r, y, r.decoded);
+            png_row_into(r, y, r.decoded, channels);
         }
         r.done = true;
         return Outcome::Read;
@@ -339,7 +362,10 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
         r.done = true;
         return Outcome::Read;
     }
-    const std::size_t pixel = channels * sample_bytes;
+    // 8-bit samples (16 are scaled for an interlaced picture), held without opacity.
+    if (sample_bytes != 1) return Outcome::Invalid;
+    const std::uint32_t held = held_channels(channels);
+    const std::size_t pixel = held;
     // Adam7's seven passes; a pass no pixel falls in is not stored. The
     // first six hold the even rows, each row every few pixels; the band's
     // rows of each are held one pass after the other, as they come.
@@ -355,9 +381,9 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
                                        pixel);
     }
     // An even row gathered from the passes that hold its pixels.
-    const auto lay = [&r, &bands, pixel, width](std::uint64_t y, const unsigned char* odd) {
+    const auto lay = [&r, &bands, pixel, width, channels, held](std::uint64_t y, const unsigned char* odd) {
         if (y % 2 == 1) {
-            png_row_into(r, static_cast<std::uint32_t>(y), odd);
+            png_row_into(r, static_cast<std::uint32_t>(y), odd, channels);
             return;
         }
         for (int pass = 0; pass < 6; ++pass) {
@@ -369,7 +395,7 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
                        r.gathered.data() + PNG_COL_FROM_PASS_COL(0, pass) * pixel,
                        std::size_t{1} << PNG_PASS_COL_SHIFT(pass), pixel);
         }
-        png_row_into(r, static_cast<std::uint32_t>(y), r.gathered.data());
+        png_row_into(r, static_cast<std::uint32_t>(y), r.gathered.data(), held);
     };
     for (int pass = 0; pass < 7; ++pass) {
         const std::uint32_t columns = PNG_PASS_COLS(width, pass), rows = PNG_PASS_ROWS(height, pass);
@@ -383,9 +409,10 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
                 continue;
             }
             png_read_row(r.png, nullptr, nullptr);
-            if (bands.holds(y))
-                std::copy_n(r.decoded, columns * pixel,
-                            r.held.get() + r.pass_at[pass] + (i - r.pass_row0[pass]) * columns * pixel);
+            if (!bands.holds(y)) continue;
+            unsigned char* to = r.held.get() + r.pass_at[pass] + (i - r.pass_row0[pass]) * columns * pixel;
+            if (held == channels) std::copy_n(r.decoded, columns * pixel, to);
+            else png_on_white(r.decoded, columns, channels, to);
         }
     }
     bands.finish_band(lay);
