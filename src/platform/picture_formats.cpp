@@ -286,9 +286,10 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
     r.info = png_create_info_struct(r.png);
     if (!r.info) return Outcome::TooLarge;
     if (setjmp(png_jmpbuf(r.png))) return Outcome::Invalid;
-    // The CRC-32 of every chunk is checked (a changed byte of the file is
-    // refused), but not the Adler-32 of the inflated data: it covers only
-    // what the checked bytes inflate to, and costs a pass over every byte.
+    // The CRC-32 of every chunk is checked (a changed byte of the header,
+    // colour table or image data is refused; libpng drops an optional chunk
+    // that fails it), but not the Adler-32 of the inflated data: it covers
+    // only what the checked bytes inflate to, and costs a pass over every byte.
     png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_init_io(r.png, file);
     png_read_info(r.png, r.info);
