@@ -45,13 +45,14 @@ struct DialogExpectation {
     std::optional<MessageButtons> buttons;
     std::optional<MessageIcon> icon;
     std::optional<std::string> title;  // an exact title, when given
-    // The button Enter presses, when given (as the box has it: the first of
-    // the set when the code stated none).
-    std::optional<MessageAnswer> default_button;
 
     MessageAnswer answer = MessageAnswer::Ok;  // message boxes
     std::optional<std::string> reply;          // input and file dialogs; nullopt = cancel
     bool printer_chosen = true;                // the printer dialog
+    // The button Enter presses, when given (as the box has it: the first of
+    // the set when the code stated none). Last, so that the expectations
+    // written field by field keep their order.
+    std::optional<MessageAnswer> default_button;
 };
 
 struct ShownDialog {
