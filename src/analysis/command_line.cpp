@@ -90,7 +90,8 @@ std::string parse(int argc, const char* const* argv, Arguments& a) {
 
 }  // namespace
 
-MessageAnswer StreamDialogs::message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&) {
+MessageAnswer StreamDialogs::message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&,
+                                     std::optional<MessageAnswer>) {
     err_ << text << '\n';
     return cancelling_answer(buttons);
 }

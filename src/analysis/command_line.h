@@ -41,7 +41,8 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
 class StreamDialogs final : public DialogService {
 public:
     explicit StreamDialogs(std::ostream& err) : err_(err) {}
-    MessageAnswer message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&) override;
+    MessageAnswer message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&,
+                          std::optional<MessageAnswer>) override;
     std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }

@@ -285,8 +285,8 @@ void LayerSurfacesTable::delete_layer() {
     if (closed_ || !may_change(st_, kRenumberSurfaces | kRenumberMaterials)) return;
     const int k = editor_.current_item();
     if (st_.layer_count <= 1 || k < 1 || k > st_.layer_count) return;
-    if (dialogs(st_).message("Are you sure you wish to delete Layer " + number_text(k) + "?", MessageButtons::YesNo) !=
-        MessageAnswer::Yes)
+    if (dialogs(st_).message("Are you sure you wish to delete Layer " + number_text(k) + "?", MessageButtons::YesNo,
+                             MessageIcon::None, "", MessageAnswer::No) != MessageAnswer::Yes)
         return;
     if (!vek::delete_layer(st_, k)) return;
     settle_on(k);
@@ -431,8 +431,8 @@ void PiezoSurfacesTable::delete_piezo() {
     if (closed_ || !may_change(st_, kRenumberSurfaces | kRenumberMaterials)) return;
     const int p = editor_.current_item();
     if (st_.piezo_surface_count == 0 || p < 1 || p > st_.piezo_surface_count) return;
-    if (dialogs(st_).message("Are you sure you wish to delete Piezo " + number_text(p) + "?", MessageButtons::YesNo) !=
-        MessageAnswer::Yes)
+    if (dialogs(st_).message("Are you sure you wish to delete Piezo " + number_text(p) + "?", MessageButtons::YesNo,
+                             MessageIcon::None, "", MessageAnswer::No) != MessageAnswer::Yes)
         return;
     if (!delete_piezo_surface(st_, p)) return;
     settle_on(p);

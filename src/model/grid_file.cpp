@@ -110,10 +110,14 @@ bool read_grd_values(State& st, const std::string& file_name, int k, const std::
         h = read_header(in);
 
         if (h.xmin != st.grid_xmin || h.xmax != st.grid_xmax || h.rows != st.grid_rows) {
-            if (dialogs.message(kXQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) return false;
+            if (dialogs.message(kXQuestion, MessageButtons::YesNo, MessageIcon::None, "", MessageAnswer::No) !=
+                MessageAnswer::Yes)
+                return false;
         }
         if (h.ymin != st.grid_ymin || h.ymax != st.grid_ymax || h.cols != st.grid_cols) {
-            if (dialogs.message(kYQuestion, MessageButtons::YesNo) != MessageAnswer::Yes) return false;
+            if (dialogs.message(kYQuestion, MessageButtons::YesNo, MessageIcon::None, "", MessageAnswer::No) !=
+                MessageAnswer::Yes)
+                return false;
         }
         // Counts a project grid can have, and extents that give it positive
         // spacings (the solvers divide by them).

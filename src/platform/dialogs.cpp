@@ -8,7 +8,8 @@ namespace {
 
 class SilentDialogs final : public DialogService {
 public:
-    MessageAnswer message(const std::string&, MessageButtons buttons, MessageIcon, const std::string&) override {
+    MessageAnswer message(const std::string&, MessageButtons buttons, MessageIcon, const std::string&,
+                          std::optional<MessageAnswer>) override {
         return cancelling_answer(buttons);
     }
     std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
@@ -33,6 +34,33 @@ MessageAnswer cancelling_answer(MessageButtons buttons) {
     case MessageButtons::RetryCancel: break;
     }
     return MessageAnswer::Cancel;
+}
+
+bool offers_answer(MessageButtons buttons, MessageAnswer answer) {
+    switch (buttons) {
+    case MessageButtons::Ok: return answer == MessageAnswer::Ok;
+    case MessageButtons::OkCancel: return answer == MessageAnswer::Ok || answer == MessageAnswer::Cancel;
+    case MessageButtons::YesNo: return answer == MessageAnswer::Yes || answer == MessageAnswer::No;
+    case MessageButtons::YesNoCancel:
+        return answer == MessageAnswer::Yes || answer == MessageAnswer::No || answer == MessageAnswer::Cancel;
+    case MessageButtons::RetryCancel: return answer == MessageAnswer::Retry || answer == MessageAnswer::Cancel;
+    case MessageButtons::AbortRetryIgnore:
+        return answer == MessageAnswer::Abort || answer == MessageAnswer::Retry || answer == MessageAnswer::Ignore;
+    }
+    return false;
+}
+
+MessageAnswer default_answer(MessageButtons buttons, std::optional<MessageAnswer> stated) {
+    if (stated) return offers_answer(buttons, *stated) ? *stated : cancelling_answer(buttons);
+    switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel: return MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel: return MessageAnswer::Yes;
+    case MessageButtons::RetryCancel: return MessageAnswer::Retry;
+    case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
+    }
+    return cancelling_answer(buttons);
 }
 
 DialogService& silent_dialogs() {

@@ -23,9 +23,12 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
 
-    // A message box; title "" means the application's title.
+    // A message box; title "" means the application's title. `default_button` is
+    // the button Enter presses: the first of the set when not given. A question
+    // whose Yes discards or replaces what the user made gives No.
     virtual MessageAnswer message(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
-                                  MessageIcon icon = MessageIcon::None, const std::string& title = "") = 0;
+                                  MessageIcon icon = MessageIcon::None, const std::string& title = "",
+                                  std::optional<MessageAnswer> default_button = std::nullopt) = 0;
 
     // An input box; nullopt when cancelled. An empty answer is returned as "".
     virtual std::optional<std::string> input(const std::string& prompt, const std::string& title = "",
@@ -48,6 +51,14 @@ public:
 // that cancels where the box offers it (Cancel, No of Yes/No, Abort of
 // Abort/Retry/Ignore, Ok of a box with only Ok).
 MessageAnswer cancelling_answer(MessageButtons buttons);
+
+// True when `answer` is one of the buttons of the set.
+bool offers_answer(MessageButtons buttons, MessageAnswer answer);
+
+// The button Enter presses in a box of `buttons` asked with `stated`: the stated
+// one, the first of the set when none is stated, and the cancelling answer when
+// the stated one is not in the set.
+MessageAnswer default_answer(MessageButtons buttons, std::optional<MessageAnswer> stated);
 
 // The silent service: nothing is shown, messages take their cancelling answer,
 // inputs and file dialogs are cancelled. It keeps nothing: any thread may use it.

@@ -31,6 +31,19 @@ const char* icon_name(MessageIcon i) {
     return "?";
 }
 
+const char* answer_name(MessageAnswer a) {
+    switch (a) {
+    case MessageAnswer::Ok: return "Ok";
+    case MessageAnswer::Cancel: return "Cancel";
+    case MessageAnswer::Yes: return "Yes";
+    case MessageAnswer::No: return "No";
+    case MessageAnswer::Retry: return "Retry";
+    case MessageAnswer::Abort: return "Abort";
+    case MessageAnswer::Ignore: return "Ignore";
+    }
+    return "?";
+}
+
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 DialogScriptFailureHandler failure_handler = nullptr;
@@ -85,6 +98,17 @@ ScriptedDialogs& ScriptedDialogs::expect_message(const std::string& text, Messag
     e.kind = DialogKind::Message;
     e.text = text;
     e.buttons = buttons;
+    e.answer = answer;
+    return expect(std::move(e));
+}
+
+ScriptedDialogs& ScriptedDialogs::expect_question(const std::string& text, MessageButtons buttons,
+                                                  MessageAnswer default_button, MessageAnswer answer) {
+    DialogExpectation e;
+    e.kind = DialogKind::Message;
+    e.text = text;
+    e.buttons = buttons;
+    e.default_button = default_button;
     e.answer = answer;
     return expect(std::move(e));
 }
@@ -160,6 +184,9 @@ const DialogExpectation* ScriptedDialogs::take(const ShownDialog& d) {
     if (e.buttons && *e.buttons != d.buttons)
         failures_.push_back(shown_no + "message box " + quoted(d.text) + " has the buttons " + buttons_name(d.buttons) +
                             ", expected " + buttons_name(*e.buttons));
+    if (e.default_button && *e.default_button != d.default_button)
+        failures_.push_back(shown_no + "message box " + quoted(d.text) + " has the default button " +
+                            answer_name(d.default_button) + ", expected " + answer_name(*e.default_button));
     if (e.icon && *e.icon != d.icon)
         failures_.push_back(shown_no + "message box " + quoted(d.text) + " has the icon " + icon_name(d.icon) +
                             ", expected " + icon_name(*e.icon));
@@ -170,13 +197,18 @@ const DialogExpectation* ScriptedDialogs::take(const ShownDialog& d) {
 }
 
 MessageAnswer ScriptedDialogs::message(const std::string& text, MessageButtons buttons, MessageIcon icon,
-                                       const std::string& title) {
+                                       const std::string& title, std::optional<MessageAnswer> default_button) {
     ShownDialog& d = shown_.emplace_back();
     d.kind = DialogKind::Message;
     d.text = text;
     d.title = title;
     d.buttons = buttons;
     d.icon = icon;
+    d.default_button = default_answer(buttons, default_button);
+    if (default_button && !offers_answer(buttons, *default_button))
+        failures_.push_back("dialog " + std::to_string(shown_.size()) + ": message box " + quoted(text) +
+                            " states the default button " + answer_name(*default_button) + ", which its buttons " +
+                            buttons_name(buttons) + " do not offer");
     const DialogExpectation* e = take(d);
     return e ? e->answer : cancelling_answer(buttons);  // nobody expected the box
 }

@@ -49,6 +49,10 @@ struct DialogExpectation {
     MessageAnswer answer = MessageAnswer::Ok;  // message boxes
     std::optional<std::string> reply;          // input and file dialogs; nullopt = cancel
     bool printer_chosen = true;                // the printer dialog
+    // The button Enter presses, when given (as the box has it: the first of
+    // the set when the code stated none). Last, so that the expectations
+    // written field by field keep their order.
+    std::optional<MessageAnswer> default_button;
 };
 
 struct ShownDialog {
@@ -57,9 +61,10 @@ struct ShownDialog {
     std::string title;
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
-    std::string default_text;   // input box
-    FileDialogRequest request;  // file dialogs
-    int context = 0;            // help
+    MessageAnswer default_button = MessageAnswer::Ok;  // the button Enter presses
+    std::string default_text;                          // input box
+    FileDialogRequest request;                         // file dialogs
+    int context = 0;                                   // help
     bool expected = true;
 };
 
@@ -73,6 +78,9 @@ public:
     ScriptedDialogs& expect(DialogExpectation e);
     ScriptedDialogs& expect_message(const std::string& text, MessageAnswer answer = MessageAnswer::Ok);
     ScriptedDialogs& expect_message(const std::string& text, MessageButtons buttons, MessageAnswer answer);
+    // A question whose Enter presses `default_button`.
+    ScriptedDialogs& expect_question(const std::string& text, MessageButtons buttons, MessageAnswer default_button,
+                                     MessageAnswer answer);
     ScriptedDialogs& expect_input(const std::string& prompt, std::optional<std::string> reply);
     ScriptedDialogs& expect_open_file(std::optional<std::string> path, const std::string& title = "");
     ScriptedDialogs& expect_save_file(std::optional<std::string> path, const std::string& title = "");
@@ -81,8 +89,10 @@ public:
     ScriptedDialogs& expect_beep();
 
     // Same defaults as the interface, so a test can call these directly.
+    // A stated default button that is not one of the box's buttons is a failure.
     MessageAnswer message(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
-                          MessageIcon icon = MessageIcon::None, const std::string& title = "") override;
+                          MessageIcon icon = MessageIcon::None, const std::string& title = "",
+                          std::optional<MessageAnswer> default_button = std::nullopt) override;
     std::optional<std::string> input(const std::string& prompt, const std::string& title = "",
                                      const std::string& default_text = "") override;
     std::optional<std::string> open_file(const FileDialogRequest& request) override;

@@ -387,4 +387,12 @@ Changes menu_command_changes(const std::string& item) {
     return c ? c->changes : 0;
 }
 
+bool menu_element_exists(const State& st, const MenuCommand& command, int element) {
+    if (!command.array || element < 0) return false;
+    const std::string id = command.id;
+    if (id == kRecentFile) return st.recent_file_count <= 4 && element < st.recent_file_count;
+    if (id == kIsometry || id == kExportGrd) return st.layer_count >= 1 && element <= surface_item_count(st);
+    return false;
+}
+
 }  // namespace vek

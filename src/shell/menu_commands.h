@@ -185,4 +185,11 @@ int menu_command_element(const std::string& item);
 // that is no command.
 Changes menu_command_changes(const std::string& item);
 
+// Whether the element of an array item is there in the project as it is now: a
+// recent file the list holds, a surface the Graphics menu shows (as
+// surface_item_count counts them, on a project with layers). An element of an
+// array this does not know, and one of an item that is no array, is not: its
+// command is refused before it changes anything.
+bool menu_element_exists(const State& st, const MenuCommand& command, int element);
+
 }  // namespace vek

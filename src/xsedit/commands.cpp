@@ -71,7 +71,8 @@ void enter_line(State& st, GraphicPort& w, int n, bool from_button) {
 
 bool ask_to_replace(State& st, const char* question) {
     return dialogs_or_silent(st.services.dialogs)
-               .message(question, MessageButtons::YesNo, MessageIcon::None, kCopyCaution) == MessageAnswer::Yes;
+               .message(question, MessageButtons::YesNo, MessageIcon::None, kCopyCaution, MessageAnswer::No) ==
+           MessageAnswer::Yes;
 }
 
 void copy_neighbour(State& st, GraphicPort& w, int from) {

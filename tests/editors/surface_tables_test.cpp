@@ -281,7 +281,8 @@ TEST(LayerTable, DeleteAsksAndMovesTheLayersAboveDown) {
     t.load();
     t.shown();
     t.click_row(2);
-    f.dialogs.expect_message("Are you sure you wish to delete Layer  2?", MessageButtons::YesNo, MessageAnswer::No);
+    f.dialogs.expect_question("Are you sure you wish to delete Layer  2?", MessageButtons::YesNo, MessageAnswer::No,
+                              MessageAnswer::No);
     t.delete_layer();
     EXPECT_EQ(f.st->layer_count, 3);
     f.dialogs.expect_message("Are you sure you wish to delete Layer  2?", MessageButtons::YesNo, MessageAnswer::Yes);
@@ -521,7 +522,8 @@ TEST(PiezoTable, DeleteMovesTheLaterSurfacesDown) {
     t.shown();
     t.key_enter();
     EXPECT_EQ(t.cursor_row(), 2);
-    f.dialogs.expect_message("Are you sure you wish to delete Piezo  2?", MessageButtons::YesNo, MessageAnswer::Yes);
+    f.dialogs.expect_question("Are you sure you wish to delete Piezo  2?", MessageButtons::YesNo, MessageAnswer::No,
+                              MessageAnswer::Yes);
     f.dialogs.expect_message("\nMaterial  2  M2");  // material 2 used surface 2
     t.delete_piezo();
     EXPECT_EQ(f.dialogs.verify(), "");

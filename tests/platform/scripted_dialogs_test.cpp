@@ -88,6 +88,15 @@ TEST(ScriptedDialogs, EveryMismatchIsAFailure) {
          },
          [](DialogService& s) { s.message("x", MessageButtons::Ok, MessageIcon::Exclamation); },
          "has the icon Exclamation, expected Critical"},
+        {"default button not the one expected",
+         [](ScriptedDialogs& d) {
+             d.expect_question("Replace?", MessageButtons::YesNo, MessageAnswer::No, MessageAnswer::No);
+         },
+         [](DialogService& s) { s.message("Replace?", MessageButtons::YesNo); },
+         "has the default button Yes, expected No"},
+        {"default button stated and not offered", [](ScriptedDialogs& d) { d.expect_message("Go?"); },
+         [](DialogService& s) { s.message("Go?", MessageButtons::OkCancel, MessageIcon::None, "", MessageAnswer::No); },
+         "states the default button No, which its buttons OkCancel do not offer"},
         {"left unused", [](ScriptedDialogs& d) { d.expect_printer(true); }, [](DialogService&) {},
          "expected printer dialog \"\" was never shown"},
         {"unexpected beep", [](ScriptedDialogs&) {}, [](DialogService& s) { s.beep(); }, "unexpected beep"},
@@ -106,6 +115,38 @@ TEST(ScriptedDialogs, EveryMismatchIsAFailure) {
         k.run(d);
         const std::string report = d.verify();
         EXPECT_NE(report.find(k.report_contains), std::string::npos) << report;
+    }
+}
+
+// The button Enter presses is recorded for every box: the one the code states,
+// else the first of the set.
+TEST(ScriptedDialogs, RecordsTheDefaultButtonOfEveryBox) {
+    struct Case {
+        const char* name;
+        MessageButtons buttons;
+        std::optional<MessageAnswer> stated;
+        MessageAnswer recorded;
+    };
+    const Case cases[] = {
+        {"Ok", MessageButtons::Ok, std::nullopt, MessageAnswer::Ok},
+        {"OkCancel", MessageButtons::OkCancel, std::nullopt, MessageAnswer::Ok},
+        {"OkCancel, Cancel stated", MessageButtons::OkCancel, MessageAnswer::Cancel, MessageAnswer::Cancel},
+        {"YesNo", MessageButtons::YesNo, std::nullopt, MessageAnswer::Yes},
+        {"YesNo, No stated", MessageButtons::YesNo, MessageAnswer::No, MessageAnswer::No},
+        {"YesNoCancel, Cancel stated", MessageButtons::YesNoCancel, MessageAnswer::Cancel, MessageAnswer::Cancel},
+        {"RetryCancel", MessageButtons::RetryCancel, std::nullopt, MessageAnswer::Retry},
+        {"AbortRetryIgnore, Ignore stated", MessageButtons::AbortRetryIgnore, MessageAnswer::Ignore,
+         MessageAnswer::Ignore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs d;
+        d.expect_question("Sure?", c.buttons, c.recorded, c.recorded);
+        DialogService& s = d;
+        EXPECT_EQ(s.message("Sure?", c.buttons, MessageIcon::None, "", c.stated), c.recorded);
+        EXPECT_EQ(d.verify(), "");
+        ASSERT_EQ(d.shown().size(), 1u);
+        EXPECT_EQ(d.shown()[0].default_button, c.recorded);
     }
 }
 

@@ -228,6 +228,34 @@ TEST_F(GridFileTest, AnyAnswerButYesLeavesTheProjectAsItWas) {
     }
 }
 
+// Yes replaces the project's grid (and may clear every surface), so Enter must
+// not give it: each question about another grid has No as its default button,
+// and the default answer keeps the project as it was.
+TEST_F(GridFileTest, TheQuestionsAboutAnotherGridHaveNoAsTheirDefault) {
+    struct Case {
+        const char* name;
+        std::string file;
+        bool x_question;  // else the Y question
+    };
+    const Case cases[] = {
+        {"other rows", dsaa(12, 4, "0", "110", "0", "30"), true},
+        {"other X extent", dsaa(12, 3, "0", "110", "5", "45"), true},
+        {"other columns", dsaa(13, 3, "0", "120", "0", "20"), false},
+        {"other Y extent", dsaa(12, 3, "-10", "100", "0", "20"), false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.name);
+        dialogs.expect_question(c.x_question ? kXQuestion : kYQuestion, MessageButtons::YesNo, MessageAnswer::No,
+                                MessageAnswer::No);
+        read_grd_file(*st, write("other.grd", c.file), 1);
+        EXPECT_EQ(dialogs.verify(), "");
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().back().default_button, MessageAnswer::No);
+        expect_project_unchanged();
+    }
+}
+
 TEST_F(GridFileTest, GridsAProjectCannotHaveAreRefusedAndChangeNothing) {
     struct Case {
         const char* name;

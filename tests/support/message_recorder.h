@@ -11,7 +11,8 @@ namespace vek::test {
 
 class MessageRecorder final : public DialogService {
 public:
-    MessageAnswer message(const std::string& text, MessageButtons, MessageIcon icon, const std::string&) override {
+    MessageAnswer message(const std::string& text, MessageButtons, MessageIcon icon, const std::string&,
+                          std::optional<MessageAnswer>) override {
         texts.push_back(text);
         icons.push_back(icon);
         return MessageAnswer::Ok;

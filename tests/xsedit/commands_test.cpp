@@ -436,7 +436,7 @@ TEST_F(CommandFixture, CopyLayerAsksOnlyOverPointsAndNoKeepsTheLine) {
     set_line(1, {});
     xsedit_copy_layer(st, w, 3);  // empty line: no question
     EXPECT_EQ(line(1), (Points{{10, 31}, {50, 31}, {90, 31}}));
-    dialogs.expect_message(kReplaceLayerQuestion, MessageButtons::YesNo, MessageAnswer::No);
+    dialogs.expect_question(kReplaceLayerQuestion, MessageButtons::YesNo, MessageAnswer::No, MessageAnswer::No);
     xsedit_copy_layer(st, w, 2);
     EXPECT_EQ(line(1), (Points{{10, 31}, {50, 31}, {90, 31}}));
     set_line(4, {{0, 40}, {100, 45}});
@@ -449,7 +449,7 @@ TEST_F(CommandFixture, CopyLayerAsksOnlyOverPointsAndNoKeepsTheLine) {
 TEST_F(CommandFixture, CopySectionReplacesEveryLineFromTheStoredSection) {
     load();
     set_line(2, {{5, 1}});
-    dialogs.expect_message(kReplaceSectionQuestion, MessageButtons::YesNo, MessageAnswer::No);
+    dialogs.expect_question(kReplaceSectionQuestion, MessageButtons::YesNo, MessageAnswer::No, MessageAnswer::No);
     xsedit_copy_section(st, w, 3);
     EXPECT_EQ(line(2), (Points{{5, 1}}));
     dialogs.expect_message(kReplaceSectionQuestion, MessageButtons::YesNo, MessageAnswer::Yes);

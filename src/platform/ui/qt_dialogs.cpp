@@ -33,7 +33,20 @@ QMessageBox::Icon qt_icon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-// The buttons of a set, the first one being the default.
+QMessageBox::StandardButton qt_button(MessageAnswer answer) {
+    switch (answer) {
+    case MessageAnswer::Ok: return QMessageBox::Ok;
+    case MessageAnswer::Cancel: return QMessageBox::Cancel;
+    case MessageAnswer::Yes: return QMessageBox::Yes;
+    case MessageAnswer::No: return QMessageBox::No;
+    case MessageAnswer::Retry: return QMessageBox::Retry;
+    case MessageAnswer::Abort: return QMessageBox::Abort;
+    case MessageAnswer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::NoButton;
+}
+
+// The buttons of a set, in their order.
 QList<QMessageBox::StandardButton> qt_buttons(MessageButtons buttons) {
     switch (buttons) {
     case MessageButtons::Ok: return {QMessageBox::Ok};
@@ -54,11 +67,10 @@ QtDialogs::QtDialogs(QWidget* parent)
 QtDialogs::~QtDialogs() = default;
 
 MessageAnswer QtDialogs::message(const std::string& text, MessageButtons buttons, MessageIcon icon,
-                                 const std::string& title) {
+                                 const std::string& title, std::optional<MessageAnswer> default_button) {
     QMessageBox box(qt_icon(icon), title_or_default(title), q(text), QMessageBox::NoButton, parent_);
-    const auto set = qt_buttons(buttons);
-    for (QMessageBox::StandardButton b : set) box.addButton(b);
-    box.setDefaultButton(set.front());
+    for (QMessageBox::StandardButton b : qt_buttons(buttons)) box.addButton(b);
+    box.setDefaultButton(qt_button(default_answer(buttons, default_button)));
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return MessageAnswer::Ok;

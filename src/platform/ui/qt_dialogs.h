@@ -23,7 +23,8 @@ public:
     ~QtDialogs() override;
 
     MessageAnswer message(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
-                          MessageIcon icon = MessageIcon::None, const std::string& title = "") override;
+                          MessageIcon icon = MessageIcon::None, const std::string& title = "",
+                          std::optional<MessageAnswer> default_button = std::nullopt) override;
     std::optional<std::string> input(const std::string& prompt, const std::string& title = "",
                                      const std::string& default_text = "") override;
     std::optional<std::string> open_file(const FileDialogRequest& request) override;

@@ -210,7 +210,8 @@ void vek_cols::save_and_exit() {
 
 void vek_cols::revert() {
     const MessageAnswer a = dialogs_or_silent(st_.services.dialogs)
-                                .message("Are you sure you want to revert to default colours?", MessageButtons::YesNo);
+                                .message("Are you sure you want to revert to default colours?", MessageButtons::YesNo,
+                                         MessageIcon::None, "", MessageAnswer::No);
     if (a != MessageAnswer::Yes) return;
     set_default_colours(st_);
     // As if unloaded and shown again: every control starts afresh.

@@ -263,7 +263,8 @@ void vek_graphops::ok() {
 
 void vek_graphops::defaults() {
     const MessageAnswer a = dialogs_or_silent(st_.services.dialogs)
-                                .message("Are you sure you want to default all values?", MessageButtons::YesNo);
+                                .message("Are you sure you want to default all values?", MessageButtons::YesNo,
+                                         MessageIcon::None, "", MessageAnswer::No);
     if (a != MessageAnswer::Yes) return;
     text1_->setText("1");
     vscroll1_->set_spin_value(100);

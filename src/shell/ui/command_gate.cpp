@@ -14,6 +14,7 @@ bool CommandGate::run(const QString& item) {
     // unknown.
     const MenuCommand* command = find_menu_command(name);
     if (!command) return false;
+    if (command->array && !menu_element_exists(st_, *command, menu_command_element(name))) return false;
     // File > Exit during a search closes the window as its close box does: the
     // search stops first.
     const bool exit_stops_search = command->id == std::string(cmd::kFileExit) && st_.search_running != kFalse;

@@ -98,6 +98,48 @@ TEST(QtDialogs, MessageBoxButtonSetsIconsAndTitles) {
     }
 }
 
+// Enter presses the button the question states as its default, else the first
+// of the set; it goes to the widget of the box that has the keyboard focus, as
+// a user's key does.
+TEST(QtDialogs, EnterAnswersTheDefaultButton) {
+    struct Case {
+        const char* name;
+        MessageButtons buttons;
+        std::optional<MessageAnswer> stated;
+        QMessageBox::StandardButton expected_default;
+        MessageAnswer answer;
+    };
+    const Case cases[] = {
+        {"YesNo, No stated", MessageButtons::YesNo, MessageAnswer::No, QMessageBox::No, MessageAnswer::No},
+        {"YesNo", MessageButtons::YesNo, std::nullopt, QMessageBox::Yes, MessageAnswer::Yes},
+        {"YesNoCancel, No stated", MessageButtons::YesNoCancel, MessageAnswer::No, QMessageBox::No, MessageAnswer::No},
+        {"OkCancel", MessageButtons::OkCancel, std::nullopt, QMessageBox::Ok, MessageAnswer::Ok},
+        {"OkCancel, Cancel stated", MessageButtons::OkCancel, MessageAnswer::Cancel, QMessageBox::Cancel,
+         MessageAnswer::Cancel},
+        {"YesNo, a button it has not stated", MessageButtons::YesNo, MessageAnswer::Ok, QMessageBox::No,
+         MessageAnswer::No},
+    };
+    QtDialogs dialogs;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        bool seen = false;
+        when_shown<QMessageBox>([&](QMessageBox* box) {
+            seen = true;
+            EXPECT_EQ(box->defaultButton(), box->button(k.expected_default));
+            QWidget* focus = box->focusWidget();
+            test::key_click(focus ? focus : box, Qt::Key_Return);
+            if (box->isVisible()) {
+                ADD_FAILURE() << "Enter left the box open";
+                box->reject();
+            }
+        });
+        EXPECT_EQ(
+            dialogs.message("Grid file uses different grid parameters", k.buttons, MessageIcon::None, "", k.stated),
+            k.answer);
+        EXPECT_TRUE(seen);
+    }
+}
+
 TEST(QtDialogs, MessageBoxClosedWithoutAButtonCancels) {
     QtDialogs dialogs;
     when_shown<QMessageBox>([](QMessageBox* box) { box->reject(); });

@@ -268,7 +268,8 @@ TEST_F(OptionsWindowsTest, DefaultAnsweredNoChangesNothingAndYesOnlyTheWindow) {
     st->isometry_angle = 45;
     st->section_fill_style = 2;
     vek_graphops& g = graphops();
-    dialogs.expect_message("Are you sure you want to default all values?", MessageButtons::YesNo, MessageAnswer::No);
+    dialogs.expect_question("Are you sure you want to default all values?", MessageButtons::YesNo, MessageAnswer::No,
+                            MessageAnswer::No);
     click(g.default_button());
     EXPECT_EQ(g.text1()->text(), "4");
     EXPECT_EQ(g.text2()->text(), "45");
@@ -456,8 +457,8 @@ TEST_F(OptionsWindowsTest, RevertSetsTheDefaultsAtOnceAndCancelKeepsThem) {
     for (int k = 1; k <= 15; ++k) st->layer_colours(k) = "0";
     st->colour_sliding_surface = "0";
     vek_cols& c = cols();
-    dialogs.expect_message("Are you sure you want to revert to default colours?", MessageButtons::YesNo,
-                           MessageAnswer::No);
+    dialogs.expect_question("Are you sure you want to revert to default colours?", MessageButtons::YesNo,
+                            MessageAnswer::No, MessageAnswer::No);
     click(c.revert_button());
     EXPECT_EQ(st->layer_colours(1), "0");
     ASSERT_EQ(dialogs.verify(), "");

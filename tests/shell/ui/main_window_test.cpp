@@ -37,6 +37,7 @@
 #include "render/ui/drawing_window.h"
 #include "render/ui/program_views.h"
 #include "shell/main_commands.h"
+#include "shell/menu_commands.h"
 #include "shell/ui/program.h"
 #include "shell/ui/startup_windows.h"
 #include "shell/ui/vek_amain.h"
@@ -366,6 +367,46 @@ TEST_F(MainWindow, MethodMenuExchangesCaptions) {
     EXPECT_EQ(st->analysis_method, kAnalysisJanbu);
     ASSERT_TRUE(main->click("meth2"));
     EXPECT_EQ(st->analysis_method, kAnalysisBishop);
+}
+
+// The element items a user can click are those the project has, for every
+// array of the menu table; one left from a larger project (the menu not opened
+// since) is refused and leaves the view as it was.
+TEST_F(MainWindow, ElementItemsAreThoseOfTheProjectAndAStaleOneChangesNothing) {
+    start();
+    open_through_menu(project("Layers"));  // two layers, no piezometric surface
+    st->sliding_surface_defined = kTrue;
+    emit main->menu("Graphics")->aboutToShow();
+    int arrays = 0;
+    for (const MenuCommand* c = menu_commands(); c != menu_commands() + menu_command_count(); ++c) {
+        if (!c->array) continue;
+        ++arrays;
+        for (int n = 0; n <= 10; ++n) {
+            const QString name = QString(c->id) + "(" + QString::number(n) + ")";
+            SCOPED_TRACE(name.toStdString());
+            QAction* a = main->item(name);
+            const bool clickable = a && a->isVisible() && a->isEnabled();
+            EXPECT_EQ(menu_element_exists(*st, *c, n), clickable);
+        }
+    }
+    EXPECT_GT(arrays, 0);
+
+    // The sliding surface goes; its item stays until the menu opens again.
+    st->sliding_surface_defined = kFalse;
+    QAction* stale = main->item("Graphics_Isometry_Layer(2)");
+    ASSERT_NE(stale, nullptr);
+    const auto view_code = st->view_code;
+    const auto surface_index = st->surface_index;
+    const auto isometry_surface = st->isometry_surface;
+    const auto revision = st->project_revision;
+    const QString title = main->windowTitle();
+    stale->trigger();
+    settle();
+    EXPECT_EQ(st->view_code, view_code);
+    EXPECT_EQ(st->surface_index, surface_index);
+    EXPECT_EQ(st->isometry_surface, isometry_surface);
+    EXPECT_EQ(st->project_revision, revision);
+    EXPECT_EQ(main->windowTitle(), title);
 }
 
 TEST_F(MainWindow, SurfaceSubmenusFollowTheProject) {

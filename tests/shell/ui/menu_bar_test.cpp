@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/column_fixture.h"
 #include "model/project_holds.h"
 #include "model/state.h"
+#include "platform/scripted_dialogs.h"
+#include "render/view_port.h"
 #include "shell/menu_commands.h"
 #include "shell/ui/command_gate.h"
 #include "support/program_fixture.h"
@@ -214,6 +217,8 @@ TEST(CommandGate, RunsNoNameTheTableDoesNotKnow) {
 // index; one that changes what a run holds is refused and runs nothing.
 TEST(CommandGate, RunsTheTablesRoutineUnlessRefused) {
     State st;
+    st.layer_count = 3;  // Isometry items 0..2 show the three layers
+    st.surface_count = 4;
     RecordingHost host(st);
     CommandGate gate(st, host);
     EXPECT_TRUE(gate.run(cmd::kMethod3));
@@ -228,6 +233,87 @@ TEST(CommandGate, RunsTheTablesRoutineUnlessRefused) {
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(gate.run(cmd::kCopyGraphic));  // changes nothing: runs under any hold
     EXPECT_EQ(host.calls, (std::vector<std::string>{"copy"}));
+}
+
+// An element item of an array stands for something of the project: a recent
+// file, a surface the Graphics menu shows. One past what the project has is
+// refused before it changes anything: no view, no view code, no revision, no
+// dialog. Every array of the table is tried; an array this test does not know
+// must refuse every element.
+TEST(CommandGate, ElementsThatAreNotThereAreRefusedAndChangeNothing) {
+    struct Project {
+        const char* name;
+        int layers, piezos;
+        bool sliding;
+        int recent;
+    };
+    const Project projects[] = {
+        {"two layers, one recent file", 2, 0, false, 1},
+        {"three layers, two piezometric surfaces, sliding surface, four recent files", 3, 2, true, 4},
+        {"one layer, no recent file", 1, 0, false, 0},
+        {"no layers yet", 0, 0, false, 0},
+    };
+    int arrays = 0;
+    for (const Project& p : projects) {
+        SCOPED_TRACE(p.name);
+        test::Grid g;
+        g.rows = 3;
+        g.xmax = 20;
+        g.layers = p.layers;
+        g.piezos = p.piezos;
+        auto st = test::make_project(g);
+        st->data_set_loaded = kTrue;
+        st->sliding_surface_defined = p.sliding ? kTrue : kFalse;
+        st->recent_file_count = static_cast<std::int16_t>(p.recent);
+        for (int k = 1; k <= p.recent; ++k) st->recent_files(k) = "/nowhere/p" + std::to_string(k) + ".VEK";
+        st->view_code = 9;
+        st->surface_index = 7;
+        st->isometry_surface = 7;
+        st->current_section = 5;
+        st->keep_scale = kTrue;
+        RecordedViews views;
+        ScriptedDialogs dialogs;
+        st->services.views = &views;
+        st->services.dialogs = &dialogs;
+        RecordingHost host(*st);
+        CommandGate gate(*st, host);
+        // The surfaces the Graphics menu lists: the layers, the piezometric
+        // surfaces and the sliding surface when there is one.
+        const int surfaces = p.layers == 0 ? 0 : p.layers + p.piezos + (p.sliding ? 1 : 0);
+        arrays = 0;
+        for (const MenuCommand* c = menu_commands(); c != menu_commands() + menu_command_count(); ++c) {
+            if (!c->array) continue;
+            ++arrays;
+            const std::string menu = c->menu;
+            int there = 0;
+            if (menu == cmd::kRecentMenu) there = p.recent;
+            else if (menu == cmd::kIsometryMenu || menu == cmd::kExportGrdMenu) there = surfaces;
+            for (int n = 0; n <= there + 2; ++n) {
+                const std::string item = std::string(c->id) + "(" + std::to_string(n) + ")";
+                SCOPED_TRACE(item);
+                if (n < there) {
+                    EXPECT_TRUE(menu_element_exists(*st, *c, n));
+                    continue;
+                }
+                const auto revision = st->project_revision;
+                EXPECT_FALSE(menu_element_exists(*st, *c, n));
+                EXPECT_FALSE(gate.run(QString::fromStdString(item)));
+                EXPECT_EQ(st->project_revision, revision);
+                EXPECT_EQ(st->view_code, 9);
+                EXPECT_EQ(st->surface_index, 7);
+                EXPECT_EQ(st->isometry_surface, 7);
+                EXPECT_EQ(st->current_section, 5);
+                EXPECT_EQ(st->keep_scale, kTrue);
+                EXPECT_TRUE(views.calls.empty());
+                EXPECT_TRUE(host.calls.empty());
+            }
+            EXPECT_FALSE(gate.run(QString(c->id) + "(9999)"));
+        }
+        EXPECT_TRUE(views.calls.empty());
+        EXPECT_EQ(dialogs.verify(), "");
+        EXPECT_TRUE(dialogs.shown().empty());
+    }
+    EXPECT_GT(arrays, 0);
 }
 
 // The table: names unique, each entry in a menu made before it, every command

@@ -761,7 +761,8 @@ TEST_F(HoldsInTheProgram, ARefusedSetUpLeavesThePendingStepOfTheOpenOne) {
 // question, the file named for File > Open; every message remembered.
 class GoingOnDialogs final : public DialogService {
 public:
-    MessageAnswer message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&) override {
+    MessageAnswer message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&,
+                          std::optional<MessageAnswer>) override {
         texts.push_back(text);
         if (text.find("Do you want to save changes") != std::string::npos) return MessageAnswer::No;
         if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) return MessageAnswer::Yes;
