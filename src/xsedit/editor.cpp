@@ -215,6 +215,7 @@ int xsedit_section_row(const State& st, int s) {
 
 void xsedit_load_section(State& st) {
     const int s = st.current_section;
+    st.section_on_show = static_cast<std::int16_t>(s);
     if (s >= 0 && s <= kSectionSlots) {
         for (int k = 1; k <= lines_held(st); ++k) {
             const int n = points_held(st.section_point_count(s, k));
@@ -233,6 +234,9 @@ void xsedit_load_section(State& st) {
 }
 
 void xsedit_store_section(State& st) {
+    // Back to the section on show, whatever drawing moved current_section
+    // since it was loaded.
+    if (st.section_on_show >= 1 && st.section_on_show <= kSectionSlots) st.current_section = st.section_on_show;
     const int s = st.current_section;
     if (s >= 0 && s <= kSectionSlots) {
         for (int k = 1; k <= lines_held(st); ++k) {
@@ -523,6 +527,7 @@ void xsedit_goto_section(State& st, GraphicPort& w, int s) {
 }
 
 void xsedit_next_section(State& st, GraphicPort& w) {
+    if (st.section_on_show >= 1 && st.section_on_show <= kSectionSlots) st.current_section = st.section_on_show;
     int s = st.current_section + 1;
     if (s > st.section_count) s = 1;
     xsedit_goto_section(st, w, s);

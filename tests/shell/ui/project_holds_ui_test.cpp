@@ -53,6 +53,7 @@
 #include "support/solving_program_fixture.h"
 #include "support/table_input.h"
 #include "support/ui_events.h"
+#include "xsedit/point_table.h"
 #include "xsedit/ui/vek_graphic.h"
 #include "xsedit/xsedit_project.h"
 
@@ -640,6 +641,54 @@ TEST_F(HoldsInTheProgram, ASectionStoredByTheEditorsSectionButtonRebuildsTheLaye
     EXPECT_EQ(solve(), shown);
 }
 
+// The cross-section editor open on section 1, a line typed in its table; then
+// a window whose drawing of the longitudinal section moves to the row of its
+// own centre (the ellipsoid and both search set-ups) opened and continued;
+// then the editor's Continue. The lines typed reach section 1, and no other
+// section changes. The editor used to store its copy into the section the
+// drawing had moved to: the typing lost, another section overwritten by a
+// copy of section 1.
+TEST_F(HoldsInTheProgram, TheEditorStoresItsSectionWhateverADrawingShowedMeanwhile) {
+    for (const auto& [item, window] : {std::pair{cmd::kSingleEllipsoid, window_names::kSingleEllipsoid},
+                                       std::pair{cmd::kEllipsoidGridSearch, window_names::kGridSearchSetup},
+                                       std::pair{cmd::kEllipsoidAutoSearch, window_names::kAutoSearchSetup}}) {
+        SCOPED_TRACE(item);
+        open_slope();
+        auto* editor = static_cast<vek_graphic*>(open_window(cmd::kCrossSections, window_names::kSectionEditor));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(st->current_section, 1);
+        ASSERT_GE(st->section_count, 3);
+        // Every point of every section as it is before.
+        std::vector<float> before;
+        for (int sec = 2; sec <= st->section_count; ++sec)
+            for (int k = 1; k < st->surface_count; ++k)
+                for (int i = 1; i <= st->section_point_count(sec, k); ++i) {
+                    before.push_back(st->section_point_y(sec, i, k));
+                    before.push_back(st->section_point_z(sec, i, k));
+                }
+        const test::LinePoints raised = raise_first_line(*st, *editor);
+        ASSERT_NE(open_window(item, window), nullptr);
+        ASSERT_TRUE(press_continue(window));
+        ASSERT_EQ(registry.find<vek_graphic>(), editor);
+        ASSERT_TRUE(editor->click("continue"));
+        settle();
+        EXPECT_EQ(registry.find<vek_graphic>(), nullptr);
+        ASSERT_EQ(st->section_point_count(1, 1), static_cast<int>(raised.size()));
+        for (std::size_t i = 0; i < raised.size(); ++i) {
+            EXPECT_EQ(st->section_point_y(1, static_cast<int>(i) + 1, 1), raised[i].first) << i;
+            EXPECT_EQ(st->section_point_z(1, static_cast<int>(i) + 1, 1), raised[i].second) << i;
+        }
+        std::vector<float> after;
+        for (int sec = 2; sec <= st->section_count; ++sec)
+            for (int k = 1; k < st->surface_count; ++k)
+                for (int i = 1; i <= st->section_point_count(sec, k); ++i) {
+                    after.push_back(st->section_point_y(sec, i, k));
+                    after.push_back(st->section_point_z(sec, i, k));
+                }
+        EXPECT_EQ(after, before);
+    }
+}
+
 // ---- a window that held more than the inventory said --------------------------------
 
 // Mirror while the general surface window is open on a surface read from a grid
@@ -1167,15 +1216,63 @@ TEST_F(HoldsInTheProgram, ThePositionsWindowKeptOverFileNewStoresNothingInTheNew
 // refused or closed naming it: never W1 writing back what it read before W2's
 // change. A W2 that is not opened while W1 is open is refused naming W1.
 //
-// Not run yet (DISABLED_): a window's Continue that goes on along a chain (the
-// composite surfaces, the general surface and the wedge on to the next window)
-// is followed one step only, so the two orders are compared with chains left
-// half-way; the pairs of such windows differ for that reason as well as any
-// other, and have not been told apart yet. Run it with
-// --gtest_also_run_disabled_tests.
-class HoldsPairs : public MenuWindows, public ::testing::WithParamInterface<int> {};
+class HoldsPairs : public MenuWindows, public ::testing::WithParamInterface<int> {
+public:
+    // The window's Continue, then the Continue of each window it goes on to
+    // (the composite surfaces on to the wedge planes, the general surface and
+    // the wedge on to the cross-section editor), newest first, until the chain
+    // ends: no window opened since has a Continue left. The cross-section
+    // editor goes on section by section, one Continue each; a window whose
+    // Continue is refused (it tells why: the editor wants a sliding surface
+    // line drawn on every section) or changes nothing is closed by the user,
+    // as its close box does, giving that chain up.
+    void go_on_to_the_end(const QPointer<QWidget>& w, const std::string& window) {
+        const QList<QWidget*> before = registry.loaded_windows();
+        go_on_with(w, window);
+        for (int step = 0; step < 40; ++step) {
+            QPointer<QWidget> next;
+            const QList<QWidget*> open = registry.loaded_windows();
+            for (auto it = open.rbegin(); it != open.rend() && !next; ++it)
+                if (!before.contains(*it) && *it != w && has_continue(*it)) next = *it;
+            if (!next) return;
+            const std::string name = next->objectName().toStdString();
+            const std::string was = project() + next->windowTitle().toStdString();
+            const std::size_t told = going_on.texts.size();
+            if (!press_continue(name.c_str())) return;
+            if (next && registry.find(QString::fromStdString(name)) == next &&
+                (going_on.texts.size() != told || project() + next->windowTitle().toStdString() == was)) {
+                registry.unload(next);
+                settle();
+            }
+        }
+    }
+    static bool has_continue(QWidget* w) {
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->objectName().compare("continue", Qt::CaseInsensitive) == 0 && a->isEnabled()) return true;
+        return w->findChild<QPushButton*>(vek_rotation::kOk) != nullptr;
+    }
+    // The item clicked, a marker typed in the window it opened, and that
+    // window's chain gone on to its end.
+    void use_alone(const std::string& item, const std::string& window, const QString& marker) {
+        go_on_to_the_end(open_with_marker(item, window, marker), window);
+    }
+    std::string messages() const {
+        std::string all;
+        for (const std::string& t : going_on.texts) all += "[" + t + "] ";
+        return all;
+    }
+    // Some message shown since the texts were cleared names the window.
+    bool message_named(const std::string& window) const { return refusal_named(window); }
+};
 
-TEST_P(HoldsPairs, DISABLED_TheWindowContinuedLastNeverUndoesTheOther) {
+// For each window W1 the menus open (the entry's number), and every other
+// window W2 they open: W1 opened with a marker typed in every field, then W2
+// opened, a marker typed in it and its Continue gone on along its chain to the
+// end; then W1's Continue (and its chain). The project is what W2 and then W1
+// opened afresh make, one after the other (W2's change, and what W1 stores of
+// its own typing), or W2 was not opened and a message named W1, or W1 stored
+// nothing and a message named one of the two.
+TEST_P(HoldsPairs, TheWindowContinuedLastNeverUndoesTheOther) {
     const auto found = windows_the_menus_open();
     const std::size_t first = static_cast<std::size_t>(GetParam());
     if (first >= found.size()) GTEST_SKIP() << "the menus open " << found.size() << " windows";
@@ -1186,12 +1283,17 @@ TEST_P(HoldsPairs, DISABLED_TheWindowContinuedLastNeverUndoesTheOther) {
         SCOPED_TRACE(item1 + " -> " + window1 + ", then " + item2 + " -> " + window2);
         // One after the other.
         fresh();
-        go_on_with(open_with_marker(item2, window2, "772"), window2);
+        use_alone(item2, window2, "772");
         close_every_window();
         const std::string second_alone = project();
-        go_on_with(open_with_marker(item1, window1, "771"), window1);
-        close_every_window();
-        const std::string one_after_other = project();
+        // W1's item may not be offered on what W2 made (the rotation angle
+        // after a search set-up): then W1 has nothing of its own to store.
+        std::string one_after_other = second_alone;
+        if (main->item(QString::fromStdString(item1))->isEnabled()) {
+            use_alone(item1, window1, "771");
+            close_every_window();
+            one_after_other = project();
+        }
 
         // Both at once.
         fresh();
@@ -1201,25 +1303,29 @@ TEST_P(HoldsPairs, DISABLED_TheWindowContinuedLastNeverUndoesTheOther) {
         going_on.texts.clear();
         ASSERT_TRUE(main->click(QString::fromStdString(item2)));
         settle();
-        QWidget* w2 = registry.find(QString::fromStdString(window2));
+        const QPointer<QWidget> w2 = registry.find(QString::fromStdString(window2));
         if (!w2) {
-            EXPECT_TRUE(refusal_named(window1)) << "W2 not opened, and no message named W1";
+            EXPECT_TRUE(message_named(window1)) << "W2 not opened, and no message named W1";
             EXPECT_EQ(project(), before);
             continue;
         }
         ++pairs;
         type_marker(w2, "772");
-        go_on_with(w2, window2);
+        go_on_to_the_end(w2, window2);
         const bool w1_open = w1 && registry.find(QString::fromStdString(window1)) == w1;
         going_on.texts.clear();
-        go_on_with(w1, window1);
+        go_on_to_the_end(w1, window1);
         close_every_window();
         const std::string both = project();
         if (both == one_after_other) continue;
         // W1 stored nothing: the project is W2's change alone, and W1 was
-        // refused naming it, or was closed before the user came back to it.
+        // refused naming one of the two, or was closed before the user came
+        // back to it.
         EXPECT_EQ(both, second_alone) << "W1 wrote back what it read before W2's change";
-        if (w1_open) EXPECT_TRUE(refusal_named(window1)) << "W1 stored nothing, and no message named it";
+        if (w1_open) {
+            EXPECT_TRUE(message_named(window1) || message_named(window2))
+                << "W1 stored nothing, and no message named it or W2: " << messages();
+        }
     }
     RecordProperty("pairs", pairs);
 }
