@@ -533,10 +533,12 @@ void xsedit_next_section(State& st, GraphicPort& w) {
     xsedit_goto_section(st, w, s);
 }
 
-void xsedit_cancel(State& st, GraphicPort& w) {
+namespace {
+
+// The editor left without storing: the chain ends; from the sliding surface
+// alone without a line on every section, no general sliding surface.
+void leave_without_storing(State& st) {
     const bool sliding_only = st.edit_sliding_surface_only != kFalse;
-    // Left from the sliding surface alone, Cancel may clear the surface.
-    if (sliding_only && !may_change(st, kEditProject)) return;
     st.edit_sliding_surface_only = kFalse;
     st.pending_action = kPendingNone;
     if (sliding_only && section_without_sliding_line(st) != 0) {
@@ -546,7 +548,29 @@ void xsedit_cancel(State& st, GraphicPort& w) {
         st.sliding_surface_defined = kFalse;
         withhold_solving(main_window_or_silent(st.services.main_window));
     }
+}
+
+}  // namespace
+
+void xsedit_cancel(State& st, GraphicPort& w) {
+    const bool sliding_only = st.edit_sliding_surface_only != kFalse;
+    // Left from the sliding surface alone, Cancel may clear the surface.
+    if (sliding_only && !may_change(st, kEditProject)) return;
+    leave_without_storing(st);
     w.unload();
+}
+
+void xsedit_closed_by_user(State& st) {
+    // Continue and Cancel have ended the sliding-surface-only editing before
+    // they close the window; a replaced project has reset it too.
+    if (st.edit_sliding_surface_only == kFalse) return;
+    // Under a run the surface is left as it is; the mode still ends.
+    if (!may_change_quietly(st, kEditProject)) {
+        st.edit_sliding_surface_only = kFalse;
+        st.pending_action = kPendingNone;
+        return;
+    }
+    leave_without_storing(st);
 }
 
 // ---- mouse ---------------------------------------------------------------------

@@ -1090,6 +1090,43 @@ TEST_F(MenuWindows, EveryWindowTheProgramOpensIsNamedInOnePlace) {
     EXPECT_GE(seen.size(), 20u);
 }
 
+// The general sliding surface window continued on to the cross-section editor
+// on the sliding surface alone, and that editor left, by Cancel or by its
+// close box, with no line drawn: either way there is no sliding surface, and
+// Edit > Cross-sections opens the editor on the layers, whose Continue stores
+// what is typed. Closed by its close box, the editor used to stay on the
+// sliding surface alone: Edit > Cross-sections opened it on the sliding
+// surface line, and its Continue refused for want of a line on every section.
+TEST_F(MenuWindows, TheSlidingSurfaceEditorLeftByItsCloseBoxEndsAsCancelDoes) {
+    for (const bool close_box : {false, true}) {
+        SCOPED_TRACE(close_box ? "close box" : "Cancel");
+        fresh();
+        ASSERT_NE(open_window(cmd::kGeneral, window_names::kGeneralSurface), nullptr);
+        ASSERT_TRUE(press_continue(window_names::kGeneralSurface));
+        auto* sliding = registry.find<vek_graphic>();
+        ASSERT_NE(sliding, nullptr);
+        ASSERT_NE(st->edit_sliding_surface_only, kFalse);
+        if (close_box) registry.unload(sliding);
+        else ASSERT_TRUE(sliding->click(xs::kCancel));
+        settle();
+        ASSERT_EQ(registry.find<vek_graphic>(), nullptr);
+        EXPECT_EQ(st->sliding_surface_defined, kFalse);
+
+        going_on.texts.clear();
+        auto* editor = static_cast<vek_graphic*>(open_window(cmd::kCrossSections, window_names::kSectionEditor));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(st->edit_sliding_surface_only, kFalse);
+        const test::LinePoints raised = raise_first_line(*st, *editor);
+        ASSERT_TRUE(editor->click("continue"));
+        settle();
+        EXPECT_EQ(registry.find<vek_graphic>(), nullptr);
+        EXPECT_TRUE(going_on.texts.empty()) << going_on.texts.front();
+        ASSERT_EQ(st->section_point_count(1, 1), static_cast<int>(raised.size()));
+        for (std::size_t i = 0; i < raised.size(); ++i)
+            EXPECT_EQ(st->section_point_z(1, static_cast<int>(i) + 1, 1), raised[i].second) << i;
+    }
+}
+
 // ---- cell tables of a replaced project ----------------------------------------------
 
 // A window with a cell table kept by File > New (as the window loaded last)
