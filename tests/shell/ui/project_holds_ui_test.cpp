@@ -1127,6 +1127,31 @@ TEST_F(MenuWindows, TheSlidingSurfaceEditorLeftByItsCloseBoxEndsAsCancelDoes) {
     }
 }
 
+// A set-up window opened by a composite item (ellipsoid, grid search or
+// automatic search, each then the wedge planes), then another window opened
+// from its menu item and continued (the control parameters, the material
+// editor): the set-up's Continue goes on to the wedge planes window as its
+// item asked. The other item's chain code used to replace the set-up's: its
+// Continue built a single ellipsoid instead, without a word.
+TEST_F(MenuWindows, ASetUpGoesOnWithItsOwnChainWhateverAnotherWindowOpenedMeanwhile) {
+    for (const auto& [item, window] : {std::pair{cmd::kSingleComposite, window_names::kSingleEllipsoid},
+                                       std::pair{cmd::kCompositeGridSearch, window_names::kGridSearchSetup},
+                                       std::pair{cmd::kCompositeAutoSearch, window_names::kAutoSearchSetup}})
+        for (const auto& [other_item, other] : {std::pair{cmd::kControlParameters, window_names::kControlParameters},
+                                                std::pair{cmd::kMaterials, window_names::kMaterialEditor}}) {
+            SCOPED_TRACE(std::string(item) + ", then " + other_item);
+            fresh();
+            ASSERT_NE(open_window(item, window), nullptr);
+            ASSERT_NE(open_window(other_item, other), nullptr);
+            ASSERT_TRUE(press_continue(other));
+            ASSERT_EQ(registry.find(QString::fromLatin1(other)), nullptr);
+            ASSERT_TRUE(press_continue(window));
+            EXPECT_EQ(registry.find(QString::fromLatin1(window)), nullptr);
+            EXPECT_NE(registry.find(QString::fromLatin1(window_names::kWedgePlanes)), nullptr);
+            EXPECT_TRUE(is_composite_chain(st->pending_action)) << st->pending_action;
+        }
+}
+
 // ---- cell tables of a replaced project ----------------------------------------------
 
 // A window with a cell table kept by File > New (as the window loaded last)
