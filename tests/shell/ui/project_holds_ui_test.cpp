@@ -1278,6 +1278,8 @@ TEST_F(HoldsInTheProgram, ThePositionsWindowKeptOverFileNewStoresNothingInTheNew
 // refused or closed naming it: never W1 writing back what it read before W2's
 // change. A W2 that is not opened while W1 is open is refused naming W1.
 //
+constexpr std::size_t kPairEntries = 24;
+
 class HoldsPairs : public MenuWindows, public ::testing::WithParamInterface<int> {
 public:
     // The window's Continue, then the Continue of each window it goes on to
@@ -1332,10 +1334,15 @@ public:
 // opened, a marker typed in it and its Continue gone on along its chain to the
 // end; then W1's Continue (and its chain). The project is what W2 and then W1
 // opened afresh make, one after the other (W2's change, and what W1 stores of
-// its own typing), or W2 was not opened and a message named W1, or W1 stored
-// nothing and a message named one of the two.
+// its own typing), or W2's chain going on through W1's very window with what
+// the user typed in it, or W2 was not opened and a message named W1, or W1
+// stored nothing and a message named one of the two. Both orders of every
+// pair are covered across the entries.
 TEST_P(HoldsPairs, TheWindowContinuedLastNeverUndoesTheOther) {
     const auto found = windows_the_menus_open();
+    // One entry per window: a window the menus open beyond the entries would
+    // escape the test.
+    ASSERT_LE(found.size(), kPairEntries) << "the menus open more windows than the test has entries";
     const std::size_t first = static_cast<std::size_t>(GetParam());
     if (first >= found.size()) GTEST_SKIP() << "the menus open " << found.size() << " windows";
     const auto& [item1, window1] = found[first];
@@ -1355,6 +1362,22 @@ TEST_P(HoldsPairs, TheWindowContinuedLastNeverUndoesTheOther) {
             use_alone(item1, window1, "771");
             close_every_window();
             one_after_other = project();
+        }
+
+        // W2's Continue may go on to W1's very window (a composite set-up on
+        // to the wedge planes): then that window is the chain's next step,
+        // and what the user typed in it is what its Continue ends the chain
+        // with.
+        std::string through_w1;
+        fresh();
+        if (const QPointer<QWidget> alone = open_with_marker(item2, window2, "772")) {
+            go_on_with(alone, window2);
+            if (const QPointer<QWidget> next = registry.find(QString::fromStdString(window1))) {
+                type_marker(next, "771");
+                go_on_to_the_end(next, window1);
+                close_every_window();
+                through_w1 = project();
+            }
         }
 
         // Both at once.
@@ -1379,7 +1402,7 @@ TEST_P(HoldsPairs, TheWindowContinuedLastNeverUndoesTheOther) {
         go_on_to_the_end(w1, window1);
         close_every_window();
         const std::string both = project();
-        if (both == one_after_other) continue;
+        if (both == one_after_other || both == through_w1) continue;
         // W1 stored nothing: the project is W2's change alone, and W1 was
         // refused naming one of the two, or was closed before the user came
         // back to it.
@@ -1392,7 +1415,7 @@ TEST_P(HoldsPairs, TheWindowContinuedLastNeverUndoesTheOther) {
     RecordProperty("pairs", pairs);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstWindow, HoldsPairs, ::testing::Range(0, 24));
+INSTANTIATE_TEST_SUITE_P(FirstWindow, HoldsPairs, ::testing::Range(0, static_cast<int>(kPairEntries)));
 
 // ---- a window opened again from its menu --------------------------------------------
 
