@@ -527,7 +527,6 @@ void xsedit_goto_section(State& st, GraphicPort& w, int s) {
 }
 
 void xsedit_next_section(State& st, GraphicPort& w) {
-    if (st.section_on_show >= 1 && st.section_on_show <= kSectionSlots) st.current_section = st.section_on_show;
     int s = st.current_section + 1;
     if (s > st.section_count) s = 1;
     xsedit_goto_section(st, w, s);

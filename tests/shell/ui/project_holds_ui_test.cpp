@@ -1152,6 +1152,32 @@ TEST_F(MenuWindows, ASetUpGoesOnWithItsOwnChainWhateverAnotherWindowOpenedMeanwh
         }
 }
 
+// The wedge planes window reached by a composite chain (the ellipsoid and
+// both search set-ups continued on to it), then another window opened from
+// its menu item and continued: the wedge planes' Continue ends the composite
+// chain it was opened in, building the composite surface on the ellipsoid
+// the set-up made.
+TEST_F(MenuWindows, TheWedgePlanesEndTheirOwnChainWhateverAnotherWindowOpenedMeanwhile) {
+    for (const auto& [item, window] : {std::pair{cmd::kSingleComposite, window_names::kSingleEllipsoid},
+                                       std::pair{cmd::kCompositeGridSearch, window_names::kGridSearchSetup},
+                                       std::pair{cmd::kCompositeAutoSearch, window_names::kAutoSearchSetup}})
+        for (const auto& [other_item, other] : {std::pair{cmd::kControlParameters, window_names::kControlParameters},
+                                                std::pair{cmd::kMaterials, window_names::kMaterialEditor}}) {
+            SCOPED_TRACE(std::string(item) + ", then " + other_item);
+            fresh();
+            ASSERT_NE(open_window(item, window), nullptr);
+            ASSERT_TRUE(press_continue(window));
+            ASSERT_NE(registry.find(QString::fromLatin1(window_names::kWedgePlanes)), nullptr);
+            ASSERT_NE(open_window(other_item, other), nullptr);
+            ASSERT_TRUE(press_continue(other));
+            ASSERT_EQ(registry.find(QString::fromLatin1(other)), nullptr);
+            ASSERT_TRUE(press_continue(window_names::kWedgePlanes));
+            EXPECT_EQ(registry.find(QString::fromLatin1(window_names::kWedgePlanes)), nullptr);
+            EXPECT_EQ(st->surface_type, kSurfaceCompositeEllipsoid);
+            EXPECT_EQ(st->sliding_surface_defined, kTrue);
+        }
+}
+
 // ---- cell tables of a replaced project ----------------------------------------------
 
 // A window with a cell table kept by File > New (as the window loaded last)
