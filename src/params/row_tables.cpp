@@ -116,6 +116,7 @@ WedgePlanesTable::WedgePlanesTable(State& st)
 
 void WedgePlanesTable::load() {
     closed_ = false;
+    chain_ = st_.pending_action;
     hold_.declare();
     const int n = std::clamp<int>(st_.plane_count, 0, 60);
     list_.load(n, [this](int item, int field) { return plane_array(st_, field)(item); });
@@ -132,8 +133,10 @@ std::string WedgePlanesTable::code_refusal() const {
     return {};
 }
 
+void WedgePlanesTable::opened() { chain_ = st_.pending_action; }
+
 int WedgePlanesTable::help_context() const {
-    switch (st_.pending_action) {
+    switch (chain_) {
     case kPendingCompositeEllipsoid:
     case kPendingCompositeGridSearch:
     case kPendingCompositeAutoSearch: return kTopicCompositeSurfaces;
@@ -161,7 +164,7 @@ void WedgePlanesTable::continue_build() {
     auto& views = views_or_silent(st_.services.views);
     views.unload_window(kName);
 
-    const int action = st_.pending_action;
+    const int action = chain_;
     const bool composite = is_composite_chain(action);
     if (!composite) clear_sliding_surface(st_);
     switch (action) {
@@ -196,7 +199,7 @@ void WedgePlanesTable::continue_build() {
 
 bool WedgePlanesTable::close_box() {
     if (closed_) return true;
-    const bool composite = is_composite_chain(st_.pending_action);
+    const bool composite = is_composite_chain(chain_);
     // Giving a composite chain up withdraws its surface: not under a run.
     if (composite && !may_change(st_, kEditProject)) return false;
     if (composite) {

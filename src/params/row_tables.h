@@ -58,6 +58,9 @@ public:
 
     explicit WedgePlanesTable(State& st);
     void load();
+    // Shown again by an item or a chain while open: it ends the chain in
+    // force now (pending_action).
+    void opened();
 
     RowList& list() { return list_; }
     CellTableEditor& editor() { return list_.editor(); }
@@ -85,6 +88,9 @@ private:
     State& st_;
     RowList list_;
     bool closed_ = false;
+    // The chain it ends (pending_action at its load or when shown again):
+    // another window's menu item sets its own meanwhile.
+    std::int16_t chain_ = 0;
     // Its copy of the planes (discontinuity codes included), from the load to
     // the close: the discontinuities are not renumbered under it.
     ProjectHold hold_;

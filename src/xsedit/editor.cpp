@@ -215,6 +215,7 @@ int xsedit_section_row(const State& st, int s) {
 
 void xsedit_load_section(State& st) {
     const int s = st.current_section;
+    st.section_on_show = static_cast<std::int16_t>(s);
     if (s >= 0 && s <= kSectionSlots) {
         for (int k = 1; k <= lines_held(st); ++k) {
             const int n = points_held(st.section_point_count(s, k));
@@ -233,6 +234,9 @@ void xsedit_load_section(State& st) {
 }
 
 void xsedit_store_section(State& st) {
+    // Back to the section on show, whatever drawing moved current_section
+    // since it was loaded.
+    if (st.section_on_show >= 1 && st.section_on_show <= kSectionSlots) st.current_section = st.section_on_show;
     const int s = st.current_section;
     if (s >= 0 && s <= kSectionSlots) {
         for (int k = 1; k <= lines_held(st); ++k) {
@@ -528,10 +532,12 @@ void xsedit_next_section(State& st, GraphicPort& w) {
     xsedit_goto_section(st, w, s);
 }
 
-void xsedit_cancel(State& st, GraphicPort& w) {
+namespace {
+
+// The editor left without storing: the chain ends; from the sliding surface
+// alone without a line on every section, no general sliding surface.
+void leave_without_storing(State& st) {
     const bool sliding_only = st.edit_sliding_surface_only != kFalse;
-    // Left from the sliding surface alone, Cancel may clear the surface.
-    if (sliding_only && !may_change(st, kEditProject)) return;
     st.edit_sliding_surface_only = kFalse;
     st.pending_action = kPendingNone;
     if (sliding_only && section_without_sliding_line(st) != 0) {
@@ -541,7 +547,29 @@ void xsedit_cancel(State& st, GraphicPort& w) {
         st.sliding_surface_defined = kFalse;
         withhold_solving(main_window_or_silent(st.services.main_window));
     }
+}
+
+}  // namespace
+
+void xsedit_cancel(State& st, GraphicPort& w) {
+    const bool sliding_only = st.edit_sliding_surface_only != kFalse;
+    // Left from the sliding surface alone, Cancel may clear the surface.
+    if (sliding_only && !may_change(st, kEditProject)) return;
+    leave_without_storing(st);
     w.unload();
+}
+
+void xsedit_closed_by_user(State& st) {
+    // Continue and Cancel have ended the sliding-surface-only editing before
+    // they close the window; a replaced project has reset it too.
+    if (st.edit_sliding_surface_only == kFalse) return;
+    // Under a run the surface is left as it is; the mode still ends.
+    if (!may_change_quietly(st, kEditProject)) {
+        st.edit_sliding_surface_only = kFalse;
+        st.pending_action = kPendingNone;
+        return;
+    }
+    leave_without_storing(st);
 }
 
 // ---- mouse ---------------------------------------------------------------------

@@ -91,6 +91,11 @@ void xsedit_next_section(State& st, GraphicPort& w);
 // Left from the sliding surface alone while a section has no line for it, the
 // general sliding surface is left undefined and the Solve menu disabled.
 void xsedit_cancel(State& st, GraphicPort& w);
+// The window closed by the user (its close box), not by Continue, Cancel or
+// its own remaking: left from the sliding surface alone, it ends as Cancel
+// does (the next editor opened is on the layers again, and a sliding surface
+// without a line on every section is left undefined); nothing is stored.
+void xsedit_closed_by_user(State& st);
 
 // ---- mouse (drawing units) ----
 // The window's press, move and release, tried in this order: a drag of the

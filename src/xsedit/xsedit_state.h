@@ -39,6 +39,10 @@ struct XseditState {
     Fixed2<float, kXseditLineSlots, kXseditPointSlots> line_point_z;  // (k, i): true elevation
     Fixed1<std::int16_t, 60> line_point_count;
     std::int16_t line_total = 0;  // surface_count, or surface_count - 1 without a sliding surface
+    // The section the working copy was loaded from. current_section is also
+    // the row the longitudinal section drawings show, which the set-up windows
+    // move while the editor stays open: the copy goes back to its own section.
+    std::int16_t section_on_show = 0;
 
     // True while the editor holds its working copy of a section's lines
     // (model/project_holds.h). Kept for the run, in no file.

@@ -190,6 +190,8 @@ vek_wedg::~vek_wedg() {
 
 void vek_wedg::load() { controller_->load(); }
 
+void vek_wedg::opened() { controller_->opened(); }
+
 void vek_wedg::closeEvent(QCloseEvent* event) {
     if (!controller_->closed() && !controller_->close_box()) {
         event->ignore();

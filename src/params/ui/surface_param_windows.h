@@ -98,6 +98,7 @@ public:
     explicit vek_wedg(State& st);
     ~vek_wedg() override;
     void load();
+    void opened();
     WedgePlanesTable& controller() { return *controller_; }
 
 protected:

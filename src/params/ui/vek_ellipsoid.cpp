@@ -83,6 +83,7 @@ vek_ellipsoid::~vek_ellipsoid() { table_->detach(); }
 QAction* vek_ellipsoid::action(const char* name) const { return menu_bar_->findChild<QAction*>(name); }
 
 void vek_ellipsoid::load() {
+    chain_ = st_.pending_action;
     // In the bottom-right corner of the search picture, which fills the main
     // window's inner area.
     place_bottom_right(this);
@@ -145,7 +146,13 @@ void vek_ellipsoid::zoom_in() {
 void vek_ellipsoid::continue_clicked() {
     editor_.move();                             // commits the cell under the edit box and redraws
     if (editor_.last_commit_refused()) return;  // a number beyond range: the user was told
-    if (!continue_ellipsoid(st_)) return;
+    // Its own chain for its Continue; another window's stays when this one
+    // goes on no further.
+    const std::int16_t others = st_.pending_action;
+    st_.pending_action = chain_;
+    const bool done = continue_ellipsoid(st_);
+    if (!done || !is_composite_chain(chain_)) st_.pending_action = others;
+    if (!done) return;
     unload();
     st_.keep_scale = kFalse;
 }
@@ -183,7 +190,12 @@ void vek_ellipsoid::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void vek_ellipsoid::opened() { keep_setup_uncovered(this); }
+void vek_ellipsoid::opened() {
+    // Opened again by its item (or by the item of the other chain): that
+    // item's chain is the one it goes on with.
+    chain_ = st_.pending_action;
+    keep_setup_uncovered(this);
+}
 
 void open_ellipsoid_window(State& st) { windows().open<vek_ellipsoid>(st); }
 

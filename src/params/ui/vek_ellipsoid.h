@@ -95,6 +95,10 @@ private:
     std::array<QString, kCells + 1> captions_;  // the cells' captions, 1..5
     EllipsoidZoom zoom_;
     bool unloading_ = false;
+    // The chain it was opened under (pending_action): another window's menu
+    // item sets its own meanwhile, and this window's Continue goes on with
+    // its own.
+    std::int16_t chain_ = 0;
 };
 
 // Edit > Surface > Ellipsoid > Single Ellipsoidal Surface and Composite >

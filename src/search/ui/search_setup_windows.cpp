@@ -129,6 +129,7 @@ void SearchSetupWindow::set_option_texts(bool switched) {
 }
 
 void SearchSetupWindow::load() {
+    chain_ = st_.pending_action;
     place_bottom_right(this);
     st_.keep_scale = kFalse;
     st_.view_code = kind_.view_code;
@@ -218,7 +219,13 @@ void SearchSetupWindow::continue_clicked() {
     editor_.move();                             // commits the cell under the edit box and redraws
     if (editor_.last_commit_refused()) return;  // a number beyond range: the user was told
     std::string why;
-    if (!kind_.accept(st_, &why)) {
+    // Its own chain for its Continue; another window's stays when this one
+    // goes on no further.
+    const std::int16_t others = st_.pending_action;
+    st_.pending_action = chain_;
+    const bool done = kind_.accept(st_, &why);
+    if (!done || !is_composite_chain(chain_)) st_.pending_action = others;
+    if (!done) {
         if (!why.empty())
             dialogs_or_silent(st_.services.dialogs).message(why, MessageButtons::Ok, MessageIcon::Exclamation);
         return;
@@ -377,7 +384,12 @@ vek_autosearch::vek_autosearch(State& st, QWidget* parent)
                }},
           parent) {}
 
-void SearchSetupWindow::opened() { keep_setup_uncovered(this); }
+void SearchSetupWindow::opened() {
+    // Opened again by its item (or by the item of the other chain): that
+    // item's chain is the one it goes on with.
+    chain_ = st_.pending_action;
+    keep_setup_uncovered(this);
+}
 
 void open_grid_search_window(State& st) { windows().open<vek_gridsearch>(st); }
 void open_auto_search_window(State& st) { windows().open<vek_autosearch>(st); }

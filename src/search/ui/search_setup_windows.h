@@ -159,6 +159,10 @@ private:
     QPushButton* toggle_;
     EllipsoidZoom zoom_;
     bool unloading_ = false;
+    // The chain it was opened under (pending_action): another window's menu
+    // item sets its own meanwhile, and this window's Continue goes on with
+    // its own.
+    std::int16_t chain_ = 0;
     bool relaying_ = false;  // the edit box laid again after a redraw: no second redraw
 };
 

@@ -344,20 +344,26 @@ void vek_graphic::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
         unloaded_ = true;
         xsedit_form_unload(st_, *this);
+        if (!remaking_) xsedit_closed_by_user(st_);
     }
     DrawingWindow::closeEvent(event);
 }
 
 void vek_graphic::unload() { windows().unload(this); }
 
-void vek_graphic::reload() {
+void vek_graphic::close_to_remake() {
+    remaking_ = true;
     windows().unload(this);
+}
+
+void vek_graphic::reload() {
+    close_to_remake();
     open_cross_section_editor(st_);
 }
 
 void open_cross_section_editor(State& st) {
     WindowRegistry& reg = windows();
-    if (reg.loaded<vek_graphic>()) reg.unload<vek_graphic>();
+    if (vek_graphic* open = reg.find<vek_graphic>()) open->close_to_remake();
     // Made anew each time (the one open is unloaded first, and never refuses).
     vek_graphic* w = &reg.the<vek_graphic>(st);
     // A child of the main window is on display from its load: the frame first,

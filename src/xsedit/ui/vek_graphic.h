@@ -90,6 +90,8 @@ public:
     void table_build() override;
     void unload() override;
     void reload() override;
+    // Closed to be made anew at once (not the user closing it).
+    void close_to_remake();
     // The background image (Image1): drawn by the editor on the picture.
     bool image_loaded() override { return image_picture_ != nullptr; }
     DrawingRect image_rect() override { return image_rect_; }
@@ -134,6 +136,7 @@ private:
     CellTable* table_ = nullptr;
     bool loaded_ = false;
     bool unloaded_ = false;
+    bool remaking_ = false;  // closed to be made anew on another section or mode
     bool frame_moved_ = false;
     // Image1.
     std::shared_ptr<const RasterImage> image_picture_;

@@ -53,6 +53,7 @@
 #include "support/solving_program_fixture.h"
 #include "support/table_input.h"
 #include "support/ui_events.h"
+#include "xsedit/point_table.h"
 #include "xsedit/ui/vek_graphic.h"
 #include "xsedit/xsedit_project.h"
 
@@ -640,6 +641,54 @@ TEST_F(HoldsInTheProgram, ASectionStoredByTheEditorsSectionButtonRebuildsTheLaye
     EXPECT_EQ(solve(), shown);
 }
 
+// The cross-section editor open on section 1, a line typed in its table; then
+// a window whose drawing of the longitudinal section moves to the row of its
+// own centre (the ellipsoid and both search set-ups) opened and continued;
+// then the editor's Continue. The lines typed reach section 1, and no other
+// section changes. The editor used to store its copy into the section the
+// drawing had moved to: the typing lost, another section overwritten by a
+// copy of section 1.
+TEST_F(HoldsInTheProgram, TheEditorStoresItsSectionWhateverADrawingShowedMeanwhile) {
+    for (const auto& [item, window] : {std::pair{cmd::kSingleEllipsoid, window_names::kSingleEllipsoid},
+                                       std::pair{cmd::kEllipsoidGridSearch, window_names::kGridSearchSetup},
+                                       std::pair{cmd::kEllipsoidAutoSearch, window_names::kAutoSearchSetup}}) {
+        SCOPED_TRACE(item);
+        open_slope();
+        auto* editor = static_cast<vek_graphic*>(open_window(cmd::kCrossSections, window_names::kSectionEditor));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(st->current_section, 1);
+        ASSERT_GE(st->section_count, 3);
+        // Every point of every section as it is before.
+        std::vector<float> before;
+        for (int sec = 2; sec <= st->section_count; ++sec)
+            for (int k = 1; k < st->surface_count; ++k)
+                for (int i = 1; i <= st->section_point_count(sec, k); ++i) {
+                    before.push_back(st->section_point_y(sec, i, k));
+                    before.push_back(st->section_point_z(sec, i, k));
+                }
+        const test::LinePoints raised = raise_first_line(*st, *editor);
+        ASSERT_NE(open_window(item, window), nullptr);
+        ASSERT_TRUE(press_continue(window));
+        ASSERT_EQ(registry.find<vek_graphic>(), editor);
+        ASSERT_TRUE(editor->click("continue"));
+        settle();
+        EXPECT_EQ(registry.find<vek_graphic>(), nullptr);
+        ASSERT_EQ(st->section_point_count(1, 1), static_cast<int>(raised.size()));
+        for (std::size_t i = 0; i < raised.size(); ++i) {
+            EXPECT_EQ(st->section_point_y(1, static_cast<int>(i) + 1, 1), raised[i].first) << i;
+            EXPECT_EQ(st->section_point_z(1, static_cast<int>(i) + 1, 1), raised[i].second) << i;
+        }
+        std::vector<float> after;
+        for (int sec = 2; sec <= st->section_count; ++sec)
+            for (int k = 1; k < st->surface_count; ++k)
+                for (int i = 1; i <= st->section_point_count(sec, k); ++i) {
+                    after.push_back(st->section_point_y(sec, i, k));
+                    after.push_back(st->section_point_z(sec, i, k));
+                }
+        EXPECT_EQ(after, before);
+    }
+}
+
 // ---- a window that held more than the inventory said --------------------------------
 
 // Mirror while the general surface window is open on a surface read from a grid
@@ -1042,6 +1091,94 @@ TEST_F(MenuWindows, EveryWindowTheProgramOpensIsNamedInOnePlace) {
     EXPECT_GE(seen.size(), 20u);
 }
 
+// The general sliding surface window continued on to the cross-section editor
+// on the sliding surface alone, and that editor left, by Cancel or by its
+// close box, with no line drawn: either way there is no sliding surface, and
+// Edit > Cross-sections opens the editor on the layers, whose Continue stores
+// what is typed. Closed by its close box, the editor used to stay on the
+// sliding surface alone: Edit > Cross-sections opened it on the sliding
+// surface line, and its Continue refused for want of a line on every section.
+TEST_F(MenuWindows, TheSlidingSurfaceEditorLeftByItsCloseBoxEndsAsCancelDoes) {
+    for (const bool close_box : {false, true}) {
+        SCOPED_TRACE(close_box ? "close box" : "Cancel");
+        fresh();
+        ASSERT_NE(open_window(cmd::kGeneral, window_names::kGeneralSurface), nullptr);
+        ASSERT_TRUE(press_continue(window_names::kGeneralSurface));
+        auto* sliding = registry.find<vek_graphic>();
+        ASSERT_NE(sliding, nullptr);
+        ASSERT_NE(st->edit_sliding_surface_only, kFalse);
+        if (close_box) registry.unload(sliding);
+        else ASSERT_TRUE(sliding->click(xs::kCancel));
+        settle();
+        ASSERT_EQ(registry.find<vek_graphic>(), nullptr);
+        EXPECT_EQ(st->sliding_surface_defined, kFalse);
+
+        going_on.texts.clear();
+        auto* editor = static_cast<vek_graphic*>(open_window(cmd::kCrossSections, window_names::kSectionEditor));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(st->edit_sliding_surface_only, kFalse);
+        const test::LinePoints raised = raise_first_line(*st, *editor);
+        ASSERT_TRUE(editor->click("continue"));
+        settle();
+        EXPECT_EQ(registry.find<vek_graphic>(), nullptr);
+        EXPECT_TRUE(going_on.texts.empty()) << going_on.texts.front();
+        ASSERT_EQ(st->section_point_count(1, 1), static_cast<int>(raised.size()));
+        for (std::size_t i = 0; i < raised.size(); ++i)
+            EXPECT_EQ(st->section_point_z(1, static_cast<int>(i) + 1, 1), raised[i].second) << i;
+    }
+}
+
+// A set-up window opened by a composite item (ellipsoid, grid search or
+// automatic search, each then the wedge planes), then another window opened
+// from its menu item and continued (the control parameters, the material
+// editor): the set-up's Continue goes on to the wedge planes window as its
+// item asked. The other item's chain code used to replace the set-up's: its
+// Continue built a single ellipsoid instead, without a word.
+TEST_F(MenuWindows, ASetUpGoesOnWithItsOwnChainWhateverAnotherWindowOpenedMeanwhile) {
+    for (const auto& [item, window] : {std::pair{cmd::kSingleComposite, window_names::kSingleEllipsoid},
+                                       std::pair{cmd::kCompositeGridSearch, window_names::kGridSearchSetup},
+                                       std::pair{cmd::kCompositeAutoSearch, window_names::kAutoSearchSetup}})
+        for (const auto& [other_item, other] : {std::pair{cmd::kControlParameters, window_names::kControlParameters},
+                                                std::pair{cmd::kMaterials, window_names::kMaterialEditor}}) {
+            SCOPED_TRACE(std::string(item) + ", then " + other_item);
+            fresh();
+            ASSERT_NE(open_window(item, window), nullptr);
+            ASSERT_NE(open_window(other_item, other), nullptr);
+            ASSERT_TRUE(press_continue(other));
+            ASSERT_EQ(registry.find(QString::fromLatin1(other)), nullptr);
+            ASSERT_TRUE(press_continue(window));
+            EXPECT_EQ(registry.find(QString::fromLatin1(window)), nullptr);
+            EXPECT_NE(registry.find(QString::fromLatin1(window_names::kWedgePlanes)), nullptr);
+            EXPECT_TRUE(is_composite_chain(st->pending_action)) << st->pending_action;
+        }
+}
+
+// The wedge planes window reached by a composite chain (the ellipsoid and
+// both search set-ups continued on to it), then another window opened from
+// its menu item and continued: the wedge planes' Continue ends the composite
+// chain it was opened in, building the composite surface on the ellipsoid
+// the set-up made.
+TEST_F(MenuWindows, TheWedgePlanesEndTheirOwnChainWhateverAnotherWindowOpenedMeanwhile) {
+    for (const auto& [item, window] : {std::pair{cmd::kSingleComposite, window_names::kSingleEllipsoid},
+                                       std::pair{cmd::kCompositeGridSearch, window_names::kGridSearchSetup},
+                                       std::pair{cmd::kCompositeAutoSearch, window_names::kAutoSearchSetup}})
+        for (const auto& [other_item, other] : {std::pair{cmd::kControlParameters, window_names::kControlParameters},
+                                                std::pair{cmd::kMaterials, window_names::kMaterialEditor}}) {
+            SCOPED_TRACE(std::string(item) + ", then " + other_item);
+            fresh();
+            ASSERT_NE(open_window(item, window), nullptr);
+            ASSERT_TRUE(press_continue(window));
+            ASSERT_NE(registry.find(QString::fromLatin1(window_names::kWedgePlanes)), nullptr);
+            ASSERT_NE(open_window(other_item, other), nullptr);
+            ASSERT_TRUE(press_continue(other));
+            ASSERT_EQ(registry.find(QString::fromLatin1(other)), nullptr);
+            ASSERT_TRUE(press_continue(window_names::kWedgePlanes));
+            EXPECT_EQ(registry.find(QString::fromLatin1(window_names::kWedgePlanes)), nullptr);
+            EXPECT_EQ(st->surface_type, kSurfaceCompositeEllipsoid);
+            EXPECT_EQ(st->sliding_surface_defined, kTrue);
+        }
+}
+
 // ---- cell tables of a replaced project ----------------------------------------------
 
 // A window with a cell table kept by File > New (as the window loaded last)
@@ -1168,16 +1305,71 @@ TEST_F(HoldsInTheProgram, ThePositionsWindowKeptOverFileNewStoresNothingInTheNew
 // refused or closed naming it: never W1 writing back what it read before W2's
 // change. A W2 that is not opened while W1 is open is refused naming W1.
 //
-// Not run yet (DISABLED_): a window's Continue that goes on along a chain (the
-// composite surfaces, the general surface and the wedge on to the next window)
-// is followed one step only, so the two orders are compared with chains left
-// half-way; the pairs of such windows differ for that reason as well as any
-// other, and have not been told apart yet. Run it with
-// --gtest_also_run_disabled_tests.
-class HoldsPairs : public MenuWindows, public ::testing::WithParamInterface<int> {};
+constexpr std::size_t kPairEntries = 24;
 
-TEST_P(HoldsPairs, DISABLED_TheWindowContinuedLastNeverUndoesTheOther) {
+class HoldsPairs : public MenuWindows, public ::testing::WithParamInterface<int> {
+public:
+    // The window's Continue, then the Continue of each window it goes on to
+    // (the composite surfaces on to the wedge planes, the general surface and
+    // the wedge on to the cross-section editor), newest first, until the chain
+    // ends: no window opened since has a Continue left. The cross-section
+    // editor goes on section by section, one Continue each; a window whose
+    // Continue is refused (it tells why: the editor wants a sliding surface
+    // line drawn on every section) or changes nothing is closed by the user,
+    // as its close box does, giving that chain up.
+    void go_on_to_the_end(const QPointer<QWidget>& w, const std::string& window) {
+        const QList<QWidget*> before = registry.loaded_windows();
+        go_on_with(w, window);
+        for (int step = 0; step < 40; ++step) {
+            QPointer<QWidget> next;
+            const QList<QWidget*> open = registry.loaded_windows();
+            for (auto it = open.rbegin(); it != open.rend() && !next; ++it)
+                if (!before.contains(*it) && *it != w && has_continue(*it)) next = *it;
+            if (!next) return;
+            const std::string name = next->objectName().toStdString();
+            const std::string was = project() + next->windowTitle().toStdString();
+            const std::size_t told = going_on.texts.size();
+            if (!press_continue(name.c_str())) return;
+            if (next && registry.find(QString::fromStdString(name)) == next &&
+                (going_on.texts.size() != told || project() + next->windowTitle().toStdString() == was)) {
+                registry.unload(next);
+                settle();
+            }
+        }
+    }
+    static bool has_continue(QWidget* w) {
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->objectName().compare("continue", Qt::CaseInsensitive) == 0 && a->isEnabled()) return true;
+        return w->findChild<QPushButton*>(vek_rotation::kOk) != nullptr;
+    }
+    // The item clicked, a marker typed in the window it opened, and that
+    // window's chain gone on to its end.
+    void use_alone(const std::string& item, const std::string& window, const QString& marker) {
+        go_on_to_the_end(open_with_marker(item, window, marker), window);
+    }
+    std::string messages() const {
+        std::string all;
+        for (const std::string& t : going_on.texts) all += "[" + t + "] ";
+        return all;
+    }
+    // Some message shown since the texts were cleared names the window.
+    bool message_named(const std::string& window) const { return refusal_named(window); }
+};
+
+// For each window W1 the menus open (the entry's number), and every other
+// window W2 they open: W1 opened with a marker typed in every field, then W2
+// opened, a marker typed in it and its Continue gone on along its chain to the
+// end; then W1's Continue (and its chain). The project is what W2 and then W1
+// opened afresh make, one after the other (W2's change, and what W1 stores of
+// its own typing), or W2's chain going on through W1's very window with what
+// the user typed in it, or W2 was not opened and a message named W1, or W1
+// stored nothing and a message named one of the two. Both orders of every
+// pair are covered across the entries.
+TEST_P(HoldsPairs, TheWindowContinuedLastNeverUndoesTheOther) {
     const auto found = windows_the_menus_open();
+    // One entry per window: a window the menus open beyond the entries would
+    // escape the test.
+    ASSERT_LE(found.size(), kPairEntries) << "the menus open more windows than the test has entries";
     const std::size_t first = static_cast<std::size_t>(GetParam());
     if (first >= found.size()) GTEST_SKIP() << "the menus open " << found.size() << " windows";
     const auto& [item1, window1] = found[first];
@@ -1187,12 +1379,33 @@ TEST_P(HoldsPairs, DISABLED_TheWindowContinuedLastNeverUndoesTheOther) {
         SCOPED_TRACE(item1 + " -> " + window1 + ", then " + item2 + " -> " + window2);
         // One after the other.
         fresh();
-        go_on_with(open_with_marker(item2, window2, "772"), window2);
+        use_alone(item2, window2, "772");
         close_every_window();
         const std::string second_alone = project();
-        go_on_with(open_with_marker(item1, window1, "771"), window1);
-        close_every_window();
-        const std::string one_after_other = project();
+        // W1's item may not be offered on what W2 made (the rotation angle
+        // after a search set-up): then W1 has nothing of its own to store.
+        std::string one_after_other = second_alone;
+        if (main->item(QString::fromStdString(item1))->isEnabled()) {
+            use_alone(item1, window1, "771");
+            close_every_window();
+            one_after_other = project();
+        }
+
+        // W2's Continue may go on to W1's very window (a composite set-up on
+        // to the wedge planes): then that window is the chain's next step,
+        // and what the user typed in it is what its Continue ends the chain
+        // with.
+        std::string through_w1;
+        fresh();
+        if (const QPointer<QWidget> alone = open_with_marker(item2, window2, "772")) {
+            go_on_with(alone, window2);
+            if (const QPointer<QWidget> next = registry.find(QString::fromStdString(window1))) {
+                type_marker(next, "771");
+                go_on_to_the_end(next, window1);
+                close_every_window();
+                through_w1 = project();
+            }
+        }
 
         // Both at once.
         fresh();
@@ -1202,30 +1415,34 @@ TEST_P(HoldsPairs, DISABLED_TheWindowContinuedLastNeverUndoesTheOther) {
         going_on.texts.clear();
         ASSERT_TRUE(main->click(QString::fromStdString(item2)));
         settle();
-        QWidget* w2 = registry.find(QString::fromStdString(window2));
+        const QPointer<QWidget> w2 = registry.find(QString::fromStdString(window2));
         if (!w2) {
-            EXPECT_TRUE(refusal_named(window1)) << "W2 not opened, and no message named W1";
+            EXPECT_TRUE(message_named(window1)) << "W2 not opened, and no message named W1";
             EXPECT_EQ(project(), before);
             continue;
         }
         ++pairs;
         type_marker(w2, "772");
-        go_on_with(w2, window2);
+        go_on_to_the_end(w2, window2);
         const bool w1_open = w1 && registry.find(QString::fromStdString(window1)) == w1;
         going_on.texts.clear();
-        go_on_with(w1, window1);
+        go_on_to_the_end(w1, window1);
         close_every_window();
         const std::string both = project();
-        if (both == one_after_other) continue;
+        if (both == one_after_other || both == through_w1) continue;
         // W1 stored nothing: the project is W2's change alone, and W1 was
-        // refused naming it, or was closed before the user came back to it.
+        // refused naming one of the two, or was closed before the user came
+        // back to it.
         EXPECT_EQ(both, second_alone) << "W1 wrote back what it read before W2's change";
-        if (w1_open) EXPECT_TRUE(refusal_named(window1)) << "W1 stored nothing, and no message named it";
+        if (w1_open) {
+            EXPECT_TRUE(message_named(window1) || message_named(window2))
+                << "W1 stored nothing, and no message named it or W2: " << messages();
+        }
     }
     RecordProperty("pairs", pairs);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstWindow, HoldsPairs, ::testing::Range(0, 24));
+INSTANTIATE_TEST_SUITE_P(FirstWindow, HoldsPairs, ::testing::Range(0, static_cast<int>(kPairEntries)));
 
 // ---- a window opened again from its menu --------------------------------------------
 
