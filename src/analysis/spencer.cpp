@@ -14,6 +14,7 @@
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
 #include "analysis/interslice.h"
+#include "analysis/node_layers.h"
 #include "analysis/row_help.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
@@ -203,6 +204,7 @@ private:
     double driving_force_ = 0, driving_force_size_ = 0;  // first iteration of the trial
     Chain chain_;
     const float* zs_row_ = nullptr;
+    const float* layers_row_ = nullptr;  // row i of the node-major layer tops, or nullptr
     const float* zg_row_ = nullptr;
 
     SpencerColumns* columns_ = nullptr;  // in the workspace
@@ -598,6 +600,11 @@ void SpencerSolver::start_chain(int i) {
     chain_.e = -static_cast<double>(st_.row_toe_thrust(i));
     chain_.y = st_.row_toe_thrust_height(i);
     zs_row_ = st_.surface_elevation.row(ctx_.ns, i);
+    // The faces' vertical strength reads the layer tops from the node-major
+    // copy lent to the solution, where it holds the layers the strengths were
+    // taken for (the same values as the surfaces).
+    layers_row_ =
+        ctx_.layers != nullptr && ctx_.layers->layer_count() == vertical_.layers ? ctx_.layers->row(st_, i) : nullptr;
     zg_row_ = st_.surface_elevation.row(ctx_.nl, i);
 }
 
@@ -822,8 +829,15 @@ void SpencerSolver::final_sums(std::size_t first, std::size_t n, const TermBlock
             }
             if (effective < 0.0) indices_.add_negative_thrust(volume);
             const FaceStress stress = face_stress(effective, h, has_ratio, r);
-            const double strength = face_vertical_strength(st_, vertical_, i, j, static_cast<int>(base_layer[at]), zs,
-                                                           stress, static_cast<double>(ctx_.dx));
+            const int layer = static_cast<int>(base_layer[at]);
+            const double dx = ctx_.dx;
+            const double strength =
+                layers_row_ != nullptr
+                    ? face_vertical_strength(
+                          vertical_,
+                          layers_row_ + static_cast<std::size_t>(j) * static_cast<std::size_t>(vertical_.layers), layer,
+                          zs, stress, dx)
+                    : face_vertical_strength(st_, vertical_, i, j, layer, zs, stress, dx);
             if (shear_right > 0.0) {
                 strength_ratio = strength / shear_right;
                 if (std::fabs(strength_ratio) < 1.0) indices_.add_strength_shortfall(volume);
