@@ -12,6 +12,7 @@
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
+#include "analysis/node_layers.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/spencer.h"
 #include "model/project_codes.h"
@@ -228,6 +229,34 @@ std::unique_ptr<State> layered_slope(int rows, std::int16_t crack_mode, std::int
     st->tension_crack_depth = 2;
     st->tension_crack_water_percent = 50;
     return st;
+}
+
+// A column of a single-layer slope reads its only layer top, the ground, from
+// its row of surfaces: the evaluator makes no node-major copy for it (nor sets
+// room aside for one), while a slope of more layers has one made.
+TEST(TrialReach, ASingleLayerSlopeMakesNoLayerCopy) {
+    for (const std::int16_t method : {1, 4}) {
+        SCOPED_TRACE(method);
+        auto one = slope(21, 0, method);
+        ASSERT_EQ(one->layer_count, 1);
+        EXPECT_FALSE(NodeLayers::pays_for(*one));
+        const std::vector<Trial> trials = {{20, 25, 18}, {22, 24, 15}, {15, 30, 25}, {18, 21, 12}};
+        StateTrialEvaluator single(*one);
+        TrialSolution s;
+        for (const Trial& t : trials) single.evaluate(t.y, t.z, t.r, s);
+        EXPECT_EQ(single.node_layers_to_share(), nullptr);
+        single.finish_trials();
+
+        auto three = layered_slope(41, 0, method, kSurfaceEllipsoid, false);
+        ASSERT_EQ(three->layer_count, 3);
+        EXPECT_TRUE(NodeLayers::pays_for(*three));
+        StateTrialEvaluator layered(*three);
+        for (const Trial& t : trials) layered.evaluate(t.y, t.z, t.r, s);
+        const auto layers = layered.node_layers_to_share();
+        ASSERT_NE(layers, nullptr);
+        EXPECT_GT(layers->rows_made(), 0);
+        layered.finish_trials();
+    }
 }
 
 TEST(TrialReach, CompositeAndHardLayerTrialsMatchTheWholeGridRoutines) {
