@@ -31,18 +31,35 @@ void load_vertical_strengths(const State& st, VerticalStrengths& v) {
     }
 }
 
-double face_vertical_strength(const State& st, const VerticalStrengths& v, int i, int j, int base_layer, float zs,
-                              const FaceStress& stress, double dx) {
+namespace {
+
+// Over the layers from the base layer up to the ground, with top(m) the top of
+// layer m.
+template <typename Top>
+double vertical_strength(const VerticalStrengths& v, int base_layer, float zs, const FaceStress& stress, double dx,
+                         Top top) {
     const int first = std::clamp(base_layer, 1, std::max(v.layers, 1));
     double strength = 0.0;
     for (int m = first; m <= v.layers; ++m) {
-        const double zb = m == first ? 0.0 : static_cast<double>(st.surface_elevation(i, j, m - 1) - zs);
-        const double zt = static_cast<double>(st.surface_elevation(i, j, m) - zs);
+        const double zb = m == first ? 0.0 : static_cast<double>(top(m - 1) - zs);
+        const double zt = static_cast<double>(top(m) - zs);
         const double mean = stress.base - stress.gradient * (zb + zt) / 2.0;
         const auto k = static_cast<std::size_t>(m);
         strength += (v.cohesion[k] * dx + v.tan_phi[k] * mean) * (zt - zb);
     }
     return strength;
+}
+
+}  // namespace
+
+double face_vertical_strength(const State& st, const VerticalStrengths& v, int i, int j, int base_layer, float zs,
+                              const FaceStress& stress, double dx) {
+    return vertical_strength(v, base_layer, zs, stress, dx, [&](int m) { return st.surface_elevation(i, j, m); });
+}
+
+double face_vertical_strength(const VerticalStrengths& v, const float* tops, int base_layer, float zs,
+                              const FaceStress& stress, double dx) {
+    return vertical_strength(v, base_layer, zs, stress, dx, [tops, nl = v.layers](int m) { return tops[nl - m]; });
 }
 
 void AcceptabilityIndices::add_thrust_ratio(double r, double volume) {

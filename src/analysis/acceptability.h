@@ -43,6 +43,11 @@ void load_vertical_strengths(const State& st, VerticalStrengths& v);
 // width, so only the cohesion is multiplied by the row width dx.
 double face_vertical_strength(const State& st, const VerticalStrengths& v, int i, int j, int base_layer, float zs,
                               const FaceStress& stress, double dx);
+// The same, with the layer tops of the column's node read from `tops`: the tops
+// of layers v.layers (the ground) down to 1 side by side, as a node-major copy
+// of the layers holds them (the same values as the surfaces).
+double face_vertical_strength(const VerticalStrengths& v, const float* tops, int base_layer, float zs,
+                              const FaceStress& stress, double dx);
 
 // The sums of the indices over one final iteration.
 class AcceptabilityIndices {

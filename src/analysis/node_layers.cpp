@@ -23,6 +23,8 @@ std::size_t NodeLayers::bytes_for(const State& st) {
            static_cast<std::size_t>(st.layer_count) * sizeof(float);
 }
 
+bool NodeLayers::pays_for(const State& st) { return st.layer_count >= 2; }
+
 NodeLayers::NodeLayers(const State& st) {
     if (!layers_fit(st)) return;
     rows_ = st.grid_rows;

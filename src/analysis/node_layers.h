@@ -30,6 +30,10 @@ public:
     explicit NodeLayers(const State& st);
     // The bytes a copy for `st` holds once every row is made.
     static std::size_t bytes_for(const State& st);
+    // Whether a copy can make the solutions of `st` cheaper: not with a single
+    // layer, whose only top is the ground a column reads from its row of
+    // surfaces anyway (the copy would be one more stream of the same values).
+    static bool pays_for(const State& st);
     NodeLayers(const NodeLayers&) = delete;
     NodeLayers& operator=(const NodeLayers&) = delete;
 

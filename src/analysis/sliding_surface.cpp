@@ -356,6 +356,34 @@ float lifted_surface_at(const State& st, const GroundLift& lift, const ColumnRea
     return st.surface_elevation(i, j, st.layer_count);
 }
 
+// Whether `lift` holds the lowest lifted ground of column j of this grid.
+bool lowest_found_for(const State& st, const GroundLift& lift, int j) {
+    const auto count = (static_cast<std::size_t>(st.grid_rows) + 2) * (static_cast<std::size_t>(st.grid_cols) + 1);
+    return lift.rows == st.grid_rows && lift.cols == st.grid_cols && lift.lowest_before.size() == count &&
+           lift.lowest_after.size() == count && j >= 0 && j <= st.grid_cols;
+}
+
+// What the walk of lifted_surface_at over rows 1..rows of column j gives,
+// `if (z < lowest) lowest = z` from 999999: the rows before the box and after
+// it from what find_ground_lift kept, the box's rows one by one.
+float lowest_over_rows(const State& st, const GroundLift& lift, const ColumnReach& box, int j) {
+    const int rows = st.grid_rows;
+    const auto width = static_cast<std::size_t>(st.grid_cols) + 1;
+    const auto at = [&](const std::vector<float>& v, int i) {
+        return v[static_cast<std::size_t>(i) * width + static_cast<std::size_t>(j)];
+    };
+    const int first = std::max(box.first_row, 1), last = std::min(box.last_row, rows);
+    if (j < box.first_col || j > box.last_col || first > last) return at(lift.lowest_before, rows);
+    float zm = at(lift.lowest_before, first - 1);
+    const int ns = st.surface_count;
+    for (int i = first; i <= last; ++i) {
+        const float z = st.surface_elevation(i, j, ns);
+        if (z < zm) zm = z;
+    }
+    const float after = at(lift.lowest_after, last + 1);
+    return after < zm ? after : zm;
+}
+
 }  // namespace
 
 namespace surface_parts {
@@ -408,6 +436,7 @@ void rotation_axis_in(State& st, const ColumnReach& box, const GroundLift& lift)
     if (!(total > 0.0)) return;  // no sliding mass
 
     set_rotation_axis(st, jc, jt, zc, zt, [&](int jm_col) {
+        if (lowest_found_for(st, lift, jm_col)) return lowest_over_rows(st, lift, box, jm_col);
         float zm = 999999.0f;
         for (int i = 1; i <= rows; ++i) {
             const float z = lifted_surface_at(st, lift, box, i, jm_col);

@@ -184,6 +184,15 @@ struct GroundLift {
     bool any_hard_layer = false;
     std::vector<Node> nodes;     // row by row, in column order
     std::vector<int> row_first;  // row i's nodes: row_first[i] .. row_first[i + 1] - 1
+    // For the axis of rotation of a composite surface, which takes the lowest
+    // surface of one column over every row: the lifted ground (the surface
+    // outside a trial's box) of column j, lowest over rows 1..i as the axis
+    // takes it from 999999 (lowest_before, i = 0..rows) and first lowest over
+    // rows i..rows (lowest_after, i = 1..rows + 1, +infinity past the last
+    // row); row i's values at i * (cols + 1) + j. Made for a composite surface
+    // only; where they are not made for this grid, the axis walks the column.
+    int rows = 0, cols = 0;
+    std::vector<float> lowest_before, lowest_after;
 };
 // Finds them over the whole grid (once: the ground and the layers do not
 // change while a search runs).

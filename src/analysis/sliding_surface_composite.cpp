@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,47 @@ bool trial_box_applies(const State& st) {
 }
 
 namespace {
+
+// The lifted ground of row i (the ground, or the surface a lifted node has
+// after the lift), columns 0..cols.
+void lifted_ground_row(const State& st, const GroundLift& lift, int i, std::vector<float>& z) {
+    const float* zg = st.surface_elevation.row(st.layer_count, i);
+    std::copy(zg, zg + st.grid_cols + 1, z.begin());
+    for (int k = lift.row_first[static_cast<std::size_t>(i)]; k < lift.row_first[static_cast<std::size_t>(i) + 1];
+         ++k) {
+        const GroundLift::Node& n = lift.nodes[static_cast<std::size_t>(k)];
+        z[static_cast<std::size_t>(n.col)] = n.zs;
+    }
+}
+
+// GroundLift::lowest_before and lowest_after. The axis takes the lowest of a
+// column as `if (z < lowest) lowest = z` from 999999, row after row; the
+// running value after row i is lowest_before. Over rows i..rows the value kept
+// is the first that none after it is below: row i's own when it is not above
+// the lowest of the rows after it (a value that is not a number never is).
+void find_lowest_lifted_ground(const State& st, GroundLift& lift) {
+    const int rows = st.grid_rows;
+    const int cols = st.grid_cols;
+    const auto width = static_cast<std::size_t>(cols) + 1;
+    const auto count = (static_cast<std::size_t>(rows) + 2) * width;
+    lift.lowest_before.assign(count, 999999.0f);
+    lift.lowest_after.assign(count, std::numeric_limits<float>::infinity());
+    std::vector<float> z(width);
+    for (int i = 1; i <= rows; ++i) {
+        lifted_ground_row(st, lift, i, z);
+        const float* before = lift.lowest_before.data() + static_cast<std::size_t>(i - 1) * width;
+        float* here = lift.lowest_before.data() + static_cast<std::size_t>(i) * width;
+        for (std::size_t j = 0; j < width; ++j) here[j] = z[j] < before[j] ? z[j] : before[j];
+    }
+    for (int i = rows; i >= 1; --i) {
+        lifted_ground_row(st, lift, i, z);
+        const float* after = lift.lowest_after.data() + static_cast<std::size_t>(i + 1) * width;
+        float* here = lift.lowest_after.data() + static_cast<std::size_t>(i) * width;
+        for (std::size_t j = 0; j < width; ++j) here[j] = z[j] <= after[j] ? z[j] : after[j];
+    }
+    lift.rows = rows;
+    lift.cols = cols;
+}
 
 void find_lifted_nodes(const State& st, GroundLift& lift) {
     if (!grid_ready(st)) return;
@@ -67,6 +109,7 @@ void find_lifted_nodes(const State& st, GroundLift& lift) {
         }
     }
     lift.row_first[static_cast<std::size_t>(rows) + 1] = static_cast<int>(lift.nodes.size());
+    if (st.surface_type == kSurfaceCompositeEllipsoid) find_lowest_lifted_ground(st, lift);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/node_layers.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
+#include "model/arrays.h"
 #include "model/state.h"
 #include "model/view_codes.h"
 #include "platform/clock.h"
@@ -248,6 +250,49 @@ void SolverBase::end_solution(SolutionEnding ending) {
         dialogs_.message(kNotConverging, MessageButtons::Ok, MessageIcon::None, "");
         break;
     }
+}
+
+// ---- The kept columns of Spencer's and Morgenstern-Price's solutions ----------
+
+namespace {
+
+// Sets every field to its stretch of `block`, n values each, each stretch on
+// a cache line of its own; returns the bytes they take (block null: only
+// counts them).
+template <typename... T>
+std::size_t lay_out_fields(unsigned char* block, std::size_t n, FieldSpan<T>&... fields) {
+    constexpr std::size_t kLine = 64;
+    std::size_t at = 0;
+    const auto place = [&](auto& field) {
+        using Value = std::remove_reference_t<decltype(field[0])>;
+        at = (at + kLine - 1) / kLine * kLine;
+        if (block != nullptr) field.set(reinterpret_cast<Value*>(block + at));
+        at += n * sizeof(Value);
+    };
+    (place(fields), ...);
+    return at;
+}
+
+}  // namespace
+
+void SpencerColumns::reserve(std::size_t n) {
+    if (n <= capacity_ && block_.data() != nullptr) return;
+    block_ = ZeroedBuffer<std::uint64_t>{};
+    capacity_ = 0;
+    // The non-linear list last: a solution without one never touches it.
+    const auto lay_out = [&](unsigned char* block) {
+        return lay_out_fields(block, n, weight, cos_delta, sin_ay, cos_ay, tan_ay, pore_force, cohesion_force, tan_phi,
+                              f, normal_x, arm_n, arm_s, arm_e, index, nonlinear, stress_estimate);
+    };
+    const std::size_t bytes = lay_out(nullptr);
+    block_ = ZeroedBuffer<std::uint64_t>((bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1);
+    lay_out(reinterpret_cast<unsigned char*>(block_.data()));
+    capacity_ = n;
+}
+
+void SpencerColumns::make_ready(std::size_t first, std::size_t end) {
+    end = std::min(end, room_bytes());
+    if (first < end) make_pages_ready(reinterpret_cast<unsigned char*>(block_.data()) + first, end - first);
 }
 
 }  // namespace vek

@@ -251,6 +251,9 @@ public:
     // kept columns stay as the first iteration left them).
     std::vector<std::size_t> spencer_block_start;
     std::vector<SpencerTermBlock> spencer_terms_ahead;
+    // The vertical strengths of the faces of the kept columns worked out ahead
+    // of the final iteration's sums (Spencer/Morgenstern-Price).
+    std::vector<double> spencer_face_strength;
     RaisedNodes raised;
     // The layer elevations laid out node by node, lent by the caller of a
     // solution for that solution only (a search's trials: see

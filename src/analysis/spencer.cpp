@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <new>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 #include "analysis/acceptability.h"
@@ -14,6 +13,7 @@
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
 #include "analysis/interslice.h"
+#include "analysis/node_layers.h"
 #include "analysis/row_help.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
@@ -26,47 +26,6 @@
 #include "platform/pointer.h"
 
 namespace vek {
-
-namespace {
-
-// Sets every field to its stretch of `block`, n values each, each stretch on
-// a cache line of its own; returns the bytes they take (block null: only
-// counts them).
-template <typename... T>
-std::size_t lay_out_fields(unsigned char* block, std::size_t n, FieldSpan<T>&... fields) {
-    constexpr std::size_t kLine = 64;
-    std::size_t at = 0;
-    const auto place = [&](auto& field) {
-        using Value = std::remove_reference_t<decltype(field[0])>;
-        at = (at + kLine - 1) / kLine * kLine;
-        if (block != nullptr) field.set(reinterpret_cast<Value*>(block + at));
-        at += n * sizeof(Value);
-    };
-    (place(fields), ...);
-    return at;
-}
-
-}  // namespace
-
-void SpencerColumns::reserve(std::size_t n) {
-    if (n <= capacity_ && block_.data() != nullptr) return;
-    block_ = ZeroedBuffer<std::uint64_t>{};
-    capacity_ = 0;
-    // The non-linear list last: a solution without one never touches it.
-    const auto lay_out = [&](unsigned char* block) {
-        return lay_out_fields(block, n, weight, cos_delta, sin_ay, cos_ay, tan_ay, pore_force, cohesion_force, tan_phi,
-                              f, normal_x, arm_n, arm_s, arm_e, index, nonlinear, stress_estimate);
-    };
-    const std::size_t bytes = lay_out(nullptr);
-    block_ = ZeroedBuffer<std::uint64_t>((bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1);
-    lay_out(reinterpret_cast<unsigned char*>(block_.data()));
-    capacity_ = n;
-}
-
-void SpencerColumns::make_ready(std::size_t first, std::size_t end) {
-    end = std::min(end, room_bytes());
-    if (first < end) make_pages_ready(reinterpret_cast<unsigned char*>(block_.data()) + first, end - first);
-}
 
 namespace {
 
@@ -106,6 +65,8 @@ constexpr std::size_t kTermBlock = kSpencerTermBlock;
 // kBlocksAhead blocks ahead of the sums.
 constexpr std::size_t kColumnsWorthOffering = 16384;
 constexpr int kBlocksAhead = 32;
+// The rows of the final iteration whose faces may be worked out ahead.
+constexpr int kFaceRowsAhead = 16;
 
 using TermBlock = SpencerTermBlock;
 
@@ -153,6 +114,18 @@ private:
     // its terms: helpers would mostly wait for room ahead, spinning.
     bool later_iteration_helped();
     class TermsAhead;
+    // The final iteration with the vertical strengths of the rows' faces
+    // worked out ahead by helpers (each from its row's own chain of forces,
+    // the same operations on the same values), on a grid of more than one row
+    // (one row's faces also need its line of thrust); false when it is not
+    // offered, and later_iteration works the final iteration out alone.
+    bool final_iteration_helped();
+    // The vertical strengths of the faces of row i's kept columns in the final
+    // iteration, into out[k] for kept column k (a face only).
+    void faces_of_row(int i, double* out) const;
+    double face_strength_at(int i, int j, const float* layers_row, int base_layer, float zs,
+                            const FaceStress& stress) const;
+    const float* layers_row_for(int i) const;
     // Also made for processors with AVX2, which run four columns at a time
     // (the same operations on the same values: the same results). Not under
     // ThreadSanitizer, whose instrumented chooser would run before it starts.
@@ -203,6 +176,8 @@ private:
     double driving_force_ = 0, driving_force_size_ = 0;  // first iteration of the trial
     Chain chain_;
     const float* zs_row_ = nullptr;
+    const float* layers_row_ = nullptr;    // row i of the node-major layer tops, or nullptr
+    const double* faces_ahead_ = nullptr;  // the faces' strengths of row i worked out ahead, or nullptr
     const float* zg_row_ = nullptr;
 
     SpencerColumns* columns_ = nullptr;  // in the workspace
@@ -574,7 +549,7 @@ void SpencerSolver::later_iteration() {
     const std::vector<std::size_t>& row_start = ws_->row_start;
     const bool first_of_trial = trial_iterations_ == 1;
     active_count_ = static_cast<double>(columns_->count);
-    if (later_iteration_helped()) return;
+    if (final_ ? final_iteration_helped() : later_iteration_helped()) return;
     for (int i = first_row(); i <= last_row(); ++i) {
         RowSums row;
         const std::size_t first = row_start[static_cast<std::size_t>(i)];
@@ -598,7 +573,103 @@ void SpencerSolver::start_chain(int i) {
     chain_.e = -static_cast<double>(st_.row_toe_thrust(i));
     chain_.y = st_.row_toe_thrust_height(i);
     zs_row_ = st_.surface_elevation.row(ctx_.ns, i);
+    // The faces' vertical strength reads the layer tops from the node-major
+    // copy lent to the solution, where it holds the layers the strengths were
+    // taken for (the same values as the surfaces).
+    layers_row_ = layers_row_for(i);
     zg_row_ = st_.surface_elevation.row(ctx_.nl, i);
+}
+
+const float* SpencerSolver::layers_row_for(int i) const {
+    return ctx_.layers != nullptr && ctx_.layers->layer_count() == vertical_.layers ? ctx_.layers->row(st_, i)
+                                                                                    : nullptr;
+}
+
+double SpencerSolver::face_strength_at(int i, int j, const float* layers_row, int base_layer, float zs,
+                                       const FaceStress& stress) const {
+    const double dx = ctx_.dx;
+    if (layers_row == nullptr) return face_vertical_strength(st_, vertical_, i, j, base_layer, zs, stress, dx);
+    const float* tops = layers_row + static_cast<std::size_t>(j) * static_cast<std::size_t>(vertical_.layers);
+    return face_vertical_strength(vertical_, tops, base_layer, zs, stress, dx);
+}
+
+// What final_sums works out for the faces of row i, from the row's chain of
+// forces as start_chain and final_sums run it (on a grid of more than one
+// row: no line of thrust).
+void SpencerSolver::faces_of_row(int i, double* out) const {
+    const std::size_t first = ws_->row_start[static_cast<std::size_t>(i)];
+    const std::size_t end = ws_->row_start[static_cast<std::size_t>(i) + 1];
+    const SpencerColumns& c = *columns_;
+    const int cols1 = ctx_.cols + 1;
+    const float* const zs_row = st_.surface_elevation.row(ctx_.ns, i);
+    const float* const zg_row = st_.surface_elevation.row(ctx_.nl, i);
+    const float* const layers_row = first < end ? layers_row_for(i) : nullptr;
+    const float* const pore_pressure = st_.col_pore_pressure.raw().data();
+    const float* const base_layer = st_.col_base_material.raw().data();
+    const double k_row = st_.row_balance_coefficient(i);
+    double e = -static_cast<double>(st_.row_toe_thrust(i));
+    TermBlock t;
+    for (std::size_t k0 = first; k0 < end; k0 += kTermBlock) {
+        const std::size_t n = std::min(end, k0 + kTermBlock) - k0;
+        block_terms<true>(k0, n, k_row, t);
+        for (std::size_t q = 0; q < n; ++q) {
+            const std::size_t k = k0 + q;
+            e = e + t.delta_e[q];
+            const int j = c.index[k] % cols1;
+            if (j >= ctx_.cols || zs_row[j + 1] == zg_row[j + 1]) continue;
+            const auto at = static_cast<std::size_t>(c.index[k]);
+            const float zs = zs_row[j];
+            const double h = zg_row[j] - zs;
+            const double effective =
+                effective_interslice_force(e, pore_pressure[at], ctx_.dx, static_cast<double>(ctx_.gamma_w));
+            out[k] = face_strength_at(i, j, layers_row, static_cast<int>(base_layer[at]), zs,
+                                      face_stress(effective, h, false, 0.0));
+        }
+    }
+}
+
+bool SpencerSolver::final_iteration_helped() {
+    RowHelp* help = shown_ ? nullptr : st_.services.row_help;
+    if (help == nullptr || ctx_.rows <= 1 || columns_->count < kColumnsWorthOffering) return false;
+    std::vector<double>& room = ws_->spencer_face_strength;
+    try {
+        if (room.size() < columns_->count) room.resize(columns_->count);
+    } catch (const std::bad_alloc&) {
+        return false;  // the final iteration works its faces out alone
+    }
+    // The faces of the rows, at most kFaceRowsAhead rows ahead of the sums.
+    const auto faces = [this, out = room.data()](int i) { faces_of_row(i, out); };
+    RowsAhead<kFaceRowsAhead, decltype(faces)> ahead(first_row(), last_row(), faces);
+    try {
+        help->offer(ahead);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // Withdrawn however the sums end: no helper is left in the rows then.
+    struct Withdraw {
+        RowHelp& help;
+        decltype(ahead)& rows;
+        const double*& faces;
+        ~Withdraw() {
+            faces = nullptr;
+            rows.close();
+            help.withdraw(rows);
+        }
+    } withdraw{*help, ahead, faces_ahead_};
+    const std::vector<std::size_t>& row_start = ws_->row_start;
+    const bool first_of_trial = trial_iterations_ == 1;
+    for (int i = first_row(); i <= last_row(); ++i) {
+        faces_ahead_ = ahead.take(i) ? room.data() : nullptr;
+        RowSums row;
+        const std::size_t first = row_start[static_cast<std::size_t>(i)];
+        const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
+        start_chain(i);
+        for (std::size_t k = first; k < end; k += kTermBlock) final_columns(k, std::min(end, k + kTermBlock), row, i);
+        ahead.done_with(i);
+        yield_to_events(i);
+        close_row(i, row, ws_->row_weight[static_cast<std::size_t>(i)], first_of_trial);
+    }
+    return true;
 }
 
 // The blocks of a later iteration before the final one, their terms worked
@@ -821,9 +892,10 @@ void SpencerSolver::final_sums(std::size_t first, std::size_t n, const TermBlock
                 }
             }
             if (effective < 0.0) indices_.add_negative_thrust(volume);
-            const FaceStress stress = face_stress(effective, h, has_ratio, r);
-            const double strength = face_vertical_strength(st_, vertical_, i, j, static_cast<int>(base_layer[at]), zs,
-                                                           stress, static_cast<double>(ctx_.dx));
+            const double strength = faces_ahead_ != nullptr
+                                        ? faces_ahead_[k]
+                                        : face_strength_at(i, j, layers_row_, static_cast<int>(base_layer[at]), zs,
+                                                           face_stress(effective, h, has_ratio, r));
             if (shear_right > 0.0) {
                 strength_ratio = strength / shear_right;
                 if (std::fabs(strength_ratio) < 1.0) indices_.add_strength_shortfall(volume);

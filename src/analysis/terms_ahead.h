@@ -59,6 +59,41 @@ private:
     Ahead ahead_;
 };
 
+// Rows of some work done ahead of a walk that takes them in order, each row's
+// results left where `work(i)` puts them: threads that help claim rows through
+// help(), at most kAhead rows ahead of the walk; the walk takes each row with
+// take(i) (true: done by a helper, or by the walk itself while it waited;
+// false: nobody had claimed it, and the walk does it its own way) and then
+// says it is done with it. `work` is called from several threads at once, on
+// different rows.
+template <int kAhead, typename Work>
+class RowsAhead final : public RowHelp::Rows {
+public:
+    RowsAhead(int first_row, int last_row, Work work) : work_(work), ahead_(first_row, last_row) {}
+
+    int help() override {
+        int done = 0;
+        for (int i = ahead_.claim(); i != Ahead::kNone; i = ahead_.claim()) {
+            work_(i);
+            ahead_.ready(i);
+            ++done;
+        }
+        return done;
+    }
+    bool take(int i) {
+        if (ahead_.take_own(i)) return false;
+        ahead_.wait_ready_helping(i, work_);
+        return true;
+    }
+    void done_with(int i) { ahead_.done_with(i); }
+    void close() { ahead_.close(); }
+
+private:
+    using Ahead = OrderedAhead<kAhead>;
+    const Work work_;
+    Ahead ahead_;
+};
+
 // Lists the blocks of a solution's kept columns (those of rows first_row to
 // last_row, a row's kept columns `block_columns` at a time; row_start[i] is
 // row i's first kept column) into `start`, ended by `count`, and makes room

@@ -241,7 +241,7 @@ int search_threads_that_fit(State& project, int threads, const MemoryRoom& room)
     };
     // The node-major layer copy the contexts share is made only when it takes
     // a quarter of the room at most: set aside first, out of the same room.
-    const std::size_t layers = NodeLayers::bytes_for(project);
+    const std::size_t layers = NodeLayers::pays_for(project) ? NodeLayers::bytes_for(project) : 0;
     const auto beside_layers = [layers](std::size_t have) -> std::size_t {
         if (have == static_cast<std::size_t>(-1) || layers == 0 || layers > have / 4) return have;
         return have - layers;

@@ -124,6 +124,7 @@ std::shared_ptr<const NodeLayers> StateTrialEvaluator::node_layers_to_share() {
     // Only a copy that takes a small part of the memory left: the solutions
     // read the surfaces as well (the same values), only slower.
     if (layers_refused_ && refused_revision_ == ctx_.project_revision) return nullptr;
+    if (!NodeLayers::pays_for(ctx_)) return nullptr;  // the solutions read the surfaces
     const std::size_t bytes = NodeLayers::bytes_for(ctx_);
     const MemoryRoom room = memory_room();
     if (bytes == 0 || bytes > room.writable / 4 || bytes > room.mappable / 4) {

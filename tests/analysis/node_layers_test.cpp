@@ -57,6 +57,10 @@ std::unique_ptr<State> layered_sphere() {
     for (int m = 1; m <= kLayers; ++m) {
         test::set_material(*st, m, 17.0f + 0.5f * static_cast<float>(m), 4.0f + static_cast<float>(m),
                            22.0f + static_cast<float>(m));
+        // Strengths on vertical faces, which the final iteration of Spencer's
+        // and Morgenstern-Price's solutions sums over each face's layers.
+        st->material_cohesion_vertical(m) = 2.0f + static_cast<float>(m);
+        st->material_friction_angle_vertical(m) = 18.0f + static_cast<float>(m);
         st->material_pore_pressure(m) = m % 2 == 0 ? -1.0f : 0.15f;
         st->material_bbar(m) = m == 3 ? 0.4f : 0.0f;
     }
@@ -74,15 +78,23 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 
 // The scalar results and every per-column result of the grid.
 std::vector<double> results_of(const State& st) {
-    std::vector<double> r = {
-        st.factor_of_safety, st.janbu_factor_of_safety, st.lambda_coefficient, st.active_column_count,
-        st.slide_weight,     st.slide_volume,           st.resisting_moment,   static_cast<double>(st.iteration_count)};
+    std::vector<double> r = {st.factor_of_safety,
+                             st.janbu_factor_of_safety,
+                             st.lambda_coefficient,
+                             st.active_column_count,
+                             st.slide_weight,
+                             st.slide_volume,
+                             st.resisting_moment,
+                             static_cast<double>(st.iteration_count),
+                             st.vertical_strength_exceeded_percent};
     for (int i = 0; i <= st.grid_rows; ++i)
         for (int j = 0; j <= st.grid_cols; ++j)
             for (double v :
                  {static_cast<double>(st.col_weight(i, j)), static_cast<double>(st.col_pore_pressure(i, j)),
                   static_cast<double>(st.col_base_material(i, j)), static_cast<double>(st.col_local_fs(i, j)),
-                  static_cast<double>(st.col_normal_stress(i, j))})
+                  static_cast<double>(st.col_normal_stress(i, j)),
+                  static_cast<double>(st.col_internal_strength_ratio(i, j)),
+                  static_cast<double>(st.col_interslice_force(i, j))})
                 r.push_back(v);
     return r;
 }

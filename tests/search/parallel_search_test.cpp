@@ -1439,7 +1439,8 @@ struct FirstThreadHelp final : RowHelp {
 // The terms of the later iterations of a large solution by every method
 // worked out ahead by another thread (the sums take them in the order of the
 // columns; Spencer's and Morgenstern-Price's before the final iteration of
-// each lambda trial) give the trial exactly as the solution alone gives it.
+// each lambda trial, and in the final iteration the vertical strengths of the
+// rows' faces) give the trial exactly as the solution alone gives it.
 TEST(ParallelSearch, TermsWorkedOutAheadGiveTheSameTrial) {
     struct Variant {
         const char* name;
@@ -1464,6 +1465,13 @@ TEST(ParallelSearch, TermsWorkedOutAheadGiveTheSameTrial) {
                 s->trial_centre_x = 20;
                 s->trial_aspect_ratio = 0.6f;
                 s->current_section = 80;
+                // Strengths on vertical faces, which the final iteration of
+                // Spencer's and Morgenstern-Price's solutions works out face
+                // by face from each row's chain of forces.
+                s->material_cohesion_vertical(1) = 4;
+                s->material_friction_angle_vertical(1) = 20;
+                s->material_cohesion_vertical(2) = 9;
+                s->material_friction_angle_vertical(2) = 26;
             }
             ThreadHelp beside;
             st[1]->services.row_help = &beside;

@@ -12,6 +12,7 @@
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
+#include "analysis/node_layers.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/spencer.h"
 #include "model/project_codes.h"
@@ -185,8 +186,9 @@ TEST(TrialReach, HardLayersAndWedgePlanesTakeTheirOwnBoxVersions) {
 // 7 + Y / 8, and for a composite surface a wedge plane rising 0.2 along Y
 // through Z 6.5 at Y 10, which lies above the ground along the toe of the face
 // (Y 5..15) and below it further in.
+// `tilt` is the ground's rise along X (by default 0.05: lowest in the first row).
 std::unique_ptr<State> layered_slope(int rows, std::int16_t crack_mode, std::int16_t method, std::int16_t type,
-                                     bool hard) {
+                                     bool hard, double tilt = 0.05) {
     test::Grid g;
     g.rows = rows;
     g.cols = 41;
@@ -197,9 +199,9 @@ std::unique_ptr<State> layered_slope(int rows, std::int16_t crack_mode, std::int
     g.layers = 3;
     g.discontinuities = 1;
     auto st = test::make_project(g);
-    const auto ground = [](double x, double y) {
+    const auto ground = [tilt](double x, double y) {
         const double face = y < 10 ? 0 : (y > 30 ? 10 : (y - 10) / 2);
-        return 5 + face + 0.05 * x;
+        return 5 + face + tilt * x;
     };
     test::set_surface(*st, 1, [&](double x, double y) {
         if ((x >= 18 && y >= 34) || y <= 3) return ground(x, y);  // comes up to the ground
@@ -227,6 +229,34 @@ std::unique_ptr<State> layered_slope(int rows, std::int16_t crack_mode, std::int
     st->tension_crack_depth = 2;
     st->tension_crack_water_percent = 50;
     return st;
+}
+
+// A column of a single-layer slope reads its only layer top, the ground, from
+// its row of surfaces: the evaluator makes no node-major copy for it (nor sets
+// room aside for one), while a slope of more layers has one made.
+TEST(TrialReach, ASingleLayerSlopeMakesNoLayerCopy) {
+    for (const std::int16_t method : {1, 4}) {
+        SCOPED_TRACE(method);
+        auto one = slope(21, 0, method);
+        ASSERT_EQ(one->layer_count, 1);
+        EXPECT_FALSE(NodeLayers::pays_for(*one));
+        const std::vector<Trial> trials = {{20, 25, 18}, {22, 24, 15}, {15, 30, 25}, {18, 21, 12}};
+        StateTrialEvaluator single(*one);
+        TrialSolution s;
+        for (const Trial& t : trials) single.evaluate(t.y, t.z, t.r, s);
+        EXPECT_EQ(single.node_layers_to_share(), nullptr);
+        single.finish_trials();
+
+        auto three = layered_slope(41, 0, method, kSurfaceEllipsoid, false);
+        ASSERT_EQ(three->layer_count, 3);
+        EXPECT_TRUE(NodeLayers::pays_for(*three));
+        StateTrialEvaluator layered(*three);
+        for (const Trial& t : trials) layered.evaluate(t.y, t.z, t.r, s);
+        const auto layers = layered.node_layers_to_share();
+        ASSERT_NE(layers, nullptr);
+        EXPECT_GT(layers->rows_made(), 0);
+        layered.finish_trials();
+    }
 }
 
 TEST(TrialReach, CompositeAndHardLayerTrialsMatchTheWholeGridRoutines) {
@@ -308,6 +338,48 @@ TEST(TrialReach, CompositeAndHardLayerTrialsMatchTheWholeGridRoutines) {
     EXPECT_GT(solved, 200);
     EXPECT_GT(failed, 10);
     EXPECT_GT(differing_moment_centres, 20);
+}
+
+// The axis of rotation of a composite surface takes the lowest surface of one
+// column over every row: outside the trial's box that is the lifted ground,
+// kept per row by find_ground_lift. With the ground lowest in the first row,
+// in the last, or level across (equal values in every row), every trial's
+// axis, and so its factor of safety, is that of the whole-grid routines.
+TEST(TrialReach, TheAxisTakesTheLowestOfItsColumnFromRowsBeforeAndAfterTheBox) {
+    const std::vector<Trial> trials = {{20, 25, 18}, {12, 14, 8},  {22, 24, 15}, {15, 30, 25}, {20, 22, 9},
+                                       {8, 14, 12},  {30, 22, 14}, {25, 20, 10}, {25, 23, 16}, {18, 21, 12}};
+    for (const double tilt : {0.05, -0.05, 0.0}) {
+        for (const std::int16_t method : {1, 4}) {
+            auto searched = layered_slope(41, 0, method, kSurfaceCompositeEllipsoid, true, tilt);
+            auto fresh = layered_slope(41, 0, method, kSurfaceCompositeEllipsoid, true, tilt);
+            GroundLift lift;
+            find_ground_lift(*searched, lift);
+            ASSERT_EQ(lift.rows, 41);
+            ASSERT_EQ(lift.lowest_before.size(), 43u * 42u);
+            StateTrialEvaluator ev(*searched);
+            int moved = 0;
+            for (std::size_t n = 0; n < trials.size(); ++n) {
+                const Trial& t = trials[n];
+                const std::string what = "tilt " + std::to_string(tilt) + " method " + std::to_string(method) +
+                                         " trial " + std::to_string(n);
+                TrialSolution s;
+                ev.evaluate(t.y, t.z, t.r, s);
+                whole_grid_trial(*fresh, t);
+                EXPECT_EQ(searched->moment_centre_y, fresh->moment_centre_y) << what;
+                EXPECT_EQ(searched->moment_centre_z, fresh->moment_centre_z) << what;
+                if (fresh->moment_centre_y != t.y || fresh->moment_centre_z != t.z) ++moved;
+                if (!fresh->trial_failed) {
+                    EXPECT_EQ(s.factor_of_safety, fresh->factor_of_safety) << what;
+                }
+            }
+            EXPECT_GT(moved, 3) << tilt;
+        }
+    }
+    // Without a composite surface, nothing is kept for the axis.
+    auto single = layered_slope(41, 0, 1, kSurfaceEllipsoid, true);
+    GroundLift lift;
+    find_ground_lift(*single, lift);
+    EXPECT_TRUE(lift.lowest_before.empty());
 }
 
 // Which of the cases above a hard layer lifts the surface at, only outside
