@@ -579,14 +579,7 @@ bool BishopJanbuSolver::later_columns_helped(IterationSums& sums) {
         return false;
     }
     // Withdrawn however the sums end: no helper is left in the blocks then.
-    struct Withdraw {
-        RowHelp& help;
-        TermsAhead<kJanbu, kQuake>& ahead;
-        ~Withdraw() {
-            ahead.close();
-            help.withdraw(ahead);
-        }
-    } withdraw{*help, ahead};
+    const WithdrawnAtEnd withdraw{*help, ahead};
     int k = 0;
     for (int i = first_row(); i <= last_row(); ++i) {
         const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];

@@ -27,4 +27,22 @@ protected:
     ~RowHelp() = default;
 };
 
+// Closes `rows` (no row is handed out after that) and withdraws it from `help`
+// when it goes out of scope, however the work that offered it ends.
+template <typename Ahead>
+class WithdrawnAtEnd {
+public:
+    WithdrawnAtEnd(RowHelp& help, Ahead& rows) : help_(help), rows_(rows) {}
+    WithdrawnAtEnd(const WithdrawnAtEnd&) = delete;
+    WithdrawnAtEnd& operator=(const WithdrawnAtEnd&) = delete;
+    ~WithdrawnAtEnd() {
+        rows_.close();
+        help_.withdraw(rows_);
+    }
+
+private:
+    RowHelp& help_;
+    Ahead& rows_;
+};
+
 }  // namespace vek

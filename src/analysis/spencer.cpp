@@ -646,16 +646,11 @@ bool SpencerSolver::final_iteration_helped() {
         return false;
     }
     // Withdrawn however the sums end: no helper is left in the rows then.
-    struct Withdraw {
-        RowHelp& help;
-        decltype(ahead)& rows;
+    const WithdrawnAtEnd withdraw{*help, ahead};
+    struct ForgetFaces {
         const double*& faces;
-        ~Withdraw() {
-            faces = nullptr;
-            rows.close();
-            help.withdraw(rows);
-        }
-    } withdraw{*help, ahead, faces_ahead_};
+        ~ForgetFaces() { faces = nullptr; }
+    } forget{faces_ahead_};
     const std::vector<std::size_t>& row_start = ws_->row_start;
     const bool first_of_trial = trial_iterations_ == 1;
     for (int i = first_row(); i <= last_row(); ++i) {
@@ -710,14 +705,7 @@ bool SpencerSolver::later_iteration_helped() {
         return false;
     }
     // Withdrawn however the sums end: no helper is left in the blocks then.
-    struct Withdraw {
-        RowHelp& help;
-        TermsAhead& ahead;
-        ~Withdraw() {
-            ahead.close();
-            help.withdraw(ahead);
-        }
-    } withdraw{*help, ahead};
+    const WithdrawnAtEnd withdraw{*help, ahead};
     int k = 0;
     for (int i = first_row(); i <= last_row(); ++i) {
         RowSums row;
