@@ -91,7 +91,6 @@ bool vek_AMain::has_window(const QString& window) const { return menu_bar_->has_
 void vek_AMain::open_window(const QString& window) {
     if (const std::function<void()>* opener = menu_bar_->opener(window)) {
         const std::function<void()> open = *opener;
-        const HolderEntry* held = holder_of_window(window.toStdString());
         if (QWidget* open_now = windows().find(window)) {
             // Kept from a project since replaced: closed, and opened anew on
             // the project now in memory.
@@ -101,7 +100,7 @@ void vek_AMain::open_window(const QString& window) {
                 gate_->close_replaced(open_now, holder_entry(states->holder));
         }
         // A part another window copies already stays with that one.
-        if (held && !windows().find(window) && !may_hold(st_, held->holder)) return;
+        if (!may_open(window.toStdString().c_str())) return;
         open();
         return;
     }
