@@ -4,11 +4,9 @@
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
 #include <jerror.h>
 #include <jpeglib.h>
 #include <memory>
-#include <system_error>
 #include <tiffio.h>
 #include <vector>
 
@@ -21,8 +19,10 @@ namespace vek {
 namespace {
 
 using picture_reading::File;
+using picture_reading::file_size_of;
 using picture_reading::invalid_picture;
 using picture_reading::kMegabyte;
+using picture_reading::open_picture;
 using picture_reading::picture_too_large;
 // The rows decoded at a time, when the library's own unit (a strip, a row of
 // tiles) is smaller: about this many bytes of them.
@@ -30,12 +30,6 @@ constexpr std::uint64_t kBandBytes = 16 * kMegabyte;
 // What a library keeps whatever the picture: its own state, a codec's tables
 // (LZW's, zlib's window, libjpeg's), the file's buffer.
 constexpr std::uint64_t kLibraryState = 256 * 1024;
-
-std::uint64_t file_size_of(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    return ec ? 0 : static_cast<std::uint64_t>(size);
-}
 
 // ---- TIFF -----------------------------------------------------------------------------------
 
@@ -530,8 +524,7 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
 }
 
 RasterImage decode_jpeg_picture(const std::string& path, std::uint64_t budget, int largest_side) {
-    const File f(std::fopen(path.c_str(), "rb"));
-    if (!f) throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
+    const File f = open_picture(path);
     const auto r = std::make_unique<JpegRead>();
     r->orientation = jpeg_file_orientation(f.get());
     if (std::fseek(f.get(), 0, SEEK_SET) != 0)

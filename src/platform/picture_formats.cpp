@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <png.h>
-#include <system_error>
 #include <vector>
 
 #include "platform/kept_picture.h"
@@ -19,24 +17,14 @@ namespace vek {
 namespace {
 
 using picture_reading::File;
+using picture_reading::file_size_of;
 using picture_reading::invalid_picture;
 using picture_reading::kMegabyte;
+using picture_reading::open_picture;
 using picture_reading::picture_too_large;
 // What a reader keeps whatever the picture: its own state, the file's buffer,
 // a decoder's tables (zlib's window, LZW's strings).
 constexpr std::uint64_t kReaderState = 256 * 1024;
-
-File open_picture(const std::string& path) {
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) throw RunTimeError(error_number::kPathFileAccess, "Path/File access error");
-    return f;
-}
-
-std::uint64_t file_size_of(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    return ec ? 0 : static_cast<std::uint64_t>(size);
-}
 
 // A colour with its opacity laid on white paper, as the window system's
 // readers lay a picture: the colour multiplied by its opacity (rounded), and
