@@ -665,10 +665,14 @@ RasterImage decode_bmp_picture(const std::string& path, std::uint64_t budget, in
             in.read(stored.data(), stored.size());
             const unsigned char* s = stored.data();
             if (bits <= 8) {
-                const std::uint32_t per_byte = 8 / bits, low = (1u << bits) - 1;
-                for (std::uint32_t x = 0; x < width32; ++x) {
-                    const std::uint32_t at = x / per_byte, place = 8 - bits * (x % per_byte + 1);
-                    row[x] = table[(s[at] >> place) & low];
+                // Each stored byte holds its pixels from its highest bits down.
+                const std::uint32_t low = (1u << bits) - 1;
+                for (std::uint32_t x = 0; x < width32; ++s) {
+                    const std::uint32_t byte = *s;
+                    for (std::uint32_t place = 8; place > 0 && x < width32; ++x) {
+                        place -= bits;
+                        row[x] = table[(byte >> place) & low];
+                    }
                 }
             } else {
                 const std::uint32_t bytes = bits / 8;
