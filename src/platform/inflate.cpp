@@ -174,6 +174,7 @@ std::size_t Inflater::next(const unsigned char*& data, std::size_t most) {
 }
 
 bool Inflater::fail() {
+    truncated_ = truncated_ || count_ < padded_;
     state_ = State::Failed;
     return false;
 }
@@ -333,9 +334,10 @@ bool Inflater::dynamic_tables() {
         std::uint8_t value = 0;
         int repeat = 0;
         if (symbol == 16) {
+            repeat = 3 + static_cast<int>(take(2));
+            if (count_ < padded_) return false;
             if (have == 0) return false;  // nothing to repeat
             value = lengths[have - 1];
-            repeat = 3 + static_cast<int>(take(2));
         } else if (symbol == 17) {
             repeat = 3 + static_cast<int>(take(3));
         } else {
@@ -364,11 +366,15 @@ bool Inflater::stored() {
         if (padded_ > 0) return false;
         bits_ = 0;  // what a whole-word refill took past the bits held
         if (in_ == in_end_) {
-            if (source_done_) return false;
+            if (source_done_) {
+                truncated_ = true;
+                return false;
+            }
             const unsigned char* data = nullptr;
             const std::size_t n = source_(data);
             if (n == 0) {
                 source_done_ = true;
+                truncated_ = true;
                 return false;
             }
             in_ = data;
@@ -431,10 +437,10 @@ bool Inflater::coded() {
             state_ = State::BlockStart;
             return true;
         }
-        if (kind != kBase) {
+        if (kind != kBase) {  // a code no symbol has, or 286 and 287
             refused = true;
             break;
-        }  // a code no symbol has, or 286 and 287
+        }
         refill_fast(5);
         const int extra = entry_extra(e);
         const std::uint32_t length = entry_value(e) + static_cast<std::uint32_t>(bits_ & ((1U << extra) - 1));
@@ -442,10 +448,10 @@ bool Inflater::coded() {
         count_ -= extra;
         refill_fast(15);
         const std::uint32_t d = lookup(distances, distance_mask);
-        if (entry_kind(d) != kBase) {
+        if (count_ < padded_ || entry_kind(d) != kBase) {  // a code no distance has, or 30 and 31
             refused = true;
             break;
-        }  // a code no distance has, or 30 and 31
+        }
         refill_fast(13);
         const int dextra = entry_extra(d);
         const std::uint32_t distance = entry_value(d) + static_cast<std::uint32_t>(bits_ & ((1U << dextra) - 1));
@@ -456,10 +462,10 @@ bool Inflater::coded() {
             break;
         }
         const std::uint64_t written = origin_ + static_cast<std::uint64_t>(out - start_);
-        if (distance > std::min<std::uint64_t>(written, window_)) {
+        if (distance > std::min<std::uint64_t>(written, window_)) {  // before the data or the window
             refused = true;
             break;
-        }  // before the data or the window
+        }
         const unsigned char* from = out - distance;
         if (distance >= 16) {
             for (std::uint32_t i = 0; i < length; i += 16) std::memcpy(out + i, from + i, 16);

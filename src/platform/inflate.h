@@ -49,6 +49,9 @@ public:
 
     bool ended() const { return state_ == State::Ended && taken_ == out_; }
     bool failed() const { return state_ == State::Failed && taken_ == out_; }
+    // Failed as the data ended before the stream did (else: bytes no stream
+    // holds), at the point zlib would tell the one from the other.
+    bool truncated() const { return failed() && truncated_; }
 
 private:
     enum class State { Header, BlockStart, Stored, Coded, Trailer, Ended, Failed };
@@ -73,6 +76,7 @@ private:
     int padded_ = 0;  // of them, bits made up past the end of the data
     State state_ = State::Header;
     bool last_block_ = false;
+    bool truncated_ = false;
     std::uint32_t stored_left_ = 0;
     std::uint64_t origin_ = 0;  // decoded bytes before start_
     std::uint32_t window_ = 0;  // the farthest a distance may reach

@@ -6,7 +6,9 @@
 #include <memory>
 #include <png.h>
 #include <vector>
+#include <zlib.h>
 
+#include "platform/inflate.h"
 #include "platform/kept_picture.h"
 #include "platform/numtext.h"
 #include "platform/picture_decode.h"
@@ -156,11 +158,283 @@ private:
 
 // The most one byte of zlib's data can become (258 bytes from a code of 2 bits).
 constexpr std::uint64_t kMostInflation = 1032;
-// What libpng keeps beside the rows: its state, zlib's, and the chunks it
-// holds (each at most its default of 8 MB).
+// What libpng keeps beside the rows: its state, zlib's, the chunks it
+// holds (each at most its default of 8 MB), and the feed's inflater.
 constexpr std::uint64_t kPngState = 9 * kMegabyte;
 
 enum class Outcome { Read, Invalid, TooLarge };
+
+// The file as libpng is given it: every chunk as it is, but the image data
+// (the run of IDAT chunks) inflated here and given again as IDAT chunks of
+// stored blocks, which zlib copies as they are. libpng keeps what it does
+// with the inflated rows (filters, passes, colour tables, transparency) and
+// every rule of the chunks; zlib's slow copying of long short repeats is
+// left out.
+//
+// The CRC-32 of every critical chunk (the header, colour table, image data
+// and end) is checked here, on the file's own bytes, where libpng would have
+// checked it: a chunk given as it is before libpng reads its CRC-32, each
+// IDAT chunk of the file once its data are inflated (the one the data end in
+// with them). libpng is told not to check the CRC-32 of critical chunks (the
+// IDAT chunks it is given are made here and carry none); it still checks
+// the optional ones, given as they are, and drops one that fails.
+class PngFeed {
+public:
+    PngFeed(std::FILE* f, png_structp png, png_infop info) : f_(f), png_(png), info_(info), buffer_(64 * 1024) {}
+
+    // `n` bytes of what libpng is given into `out`; false where libpng
+    // would give up (the file ends, a CRC-32 is wrong).
+    bool read(unsigned char* out, std::size_t n) {
+        while (n > 0) {
+            std::size_t k = 0;
+            if (small_at_ < small_size_) {
+                k = std::min(n, small_size_ - small_at_);
+                std::copy_n(small_ + small_at_, k, out);
+                small_at_ += k;
+            } else if (body_left_ > 0) {
+                k = std::min(n, body_left_);
+                std::copy_n(body_, k, out);
+                body_ += k;
+                body_left_ -= k;
+            } else if (file_left_ > 0) {
+                k = std::fread(out, 1, static_cast<std::size_t>(std::min<std::uint64_t>(n, file_left_)), f_);
+                if (k == 0) return false;
+                if (critical_) crc_ = crc32(crc_, out, static_cast<uInt>(k));
+                file_left_ -= k;
+            } else {
+                if (!advance()) return false;
+                continue;
+            }
+            out += k;
+            n -= k;
+        }
+        return true;
+    }
+
+private:
+    enum class Step { Signature, Chunk, ChunkCrc, Data, DataCrc, LastCrc };
+
+    static std::uint32_t be32(const unsigned char* p) {
+        return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+    }
+    static void put_be32(unsigned char* p, std::uint32_t v) {
+        p[0] = static_cast<unsigned char>(v >> 24);
+        p[1] = static_cast<unsigned char>(v >> 16);
+        p[2] = static_cast<unsigned char>(v >> 8);
+        p[3] = static_cast<unsigned char>(v);
+    }
+    static bool is_idat(const unsigned char* type) { return std::equal(type, type + 4, "IDAT"); }
+
+    // What comes next, once what was set is given.
+    bool advance() {
+        switch (step_) {
+        case Step::Signature:
+            file_left_ = 8;
+            critical_ = false;
+            step_ = Step::Chunk;
+            return true;
+        case Step::Chunk: return next_chunk();
+        case Step::ChunkCrc: {
+            if (std::fread(small_, 1, 4, f_) != 4) return false;
+            if (critical_ && be32(small_) != crc_) return false;
+            set_small(4);
+            step_ = Step::Chunk;
+            return true;
+        }
+        case Step::Data: return next_data();
+        case Step::DataCrc:
+        case Step::LastCrc:
+            // Not checked by libpng (see above).
+            std::fill_n(small_, 4, 0);
+            set_small(4);
+            step_ = step_ == Step::DataCrc ? Step::Data : Step::Chunk;
+            return true;
+        }
+        return false;
+    }
+
+    void set_small(std::size_t n) {
+        small_at_ = 0;
+        small_size_ = n;
+    }
+
+    // The next chunk of the file as it is, or the start of its image data.
+    bool next_chunk() {
+        unsigned char* header = small_;
+        if (have_header_) {
+            std::copy_n(pending_, 8, header);
+            have_header_ = false;
+        } else if (std::fread(header, 1, 8, f_) != 8) {
+            return false;
+        }
+        if (!data_begun_ && is_idat(header + 4)) {
+            data_begun_ = true;
+            if (!open_idat(header)) return false;
+            inflater_ = std::make_unique<Inflater>([this](const unsigned char*& data) { return source(data); });
+            step_ = Step::Data;
+            return true;
+        }
+        set_small(8);
+        file_left_ = be32(header);
+        // An ancillary chunk has bit 5 of its first letter set.
+        critical_ = (header[4] & 0x20) == 0;
+        crc_ = static_cast<std::uint32_t>(crc32(0, header + 4, 4));
+        step_ = Step::ChunkCrc;
+        return true;
+    }
+
+    // An IDAT chunk of the file whose 8 bytes of length and type are read,
+    // within the length libpng allows one.
+    bool open_idat(const unsigned char* header) {
+        const std::uint64_t length = be32(header);
+        png_uint_32 width = 0, height = 0;
+        int depth = 0, colour = 0, interlace = 0;
+        png_get_IHDR(png_, info_, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+        const std::uint64_t row_factor = std::uint64_t{width} * png_get_channels(png_, info_) * (depth > 8 ? 2 : 1) +
+                                         1 + (interlace != PNG_INTERLACE_NONE ? 6 : 0);
+        constexpr std::uint64_t kMost = PNG_UINT_31_MAX;
+        std::uint64_t limit = height > 0xffffffffULL / row_factor ? kMost : height * row_factor;
+        limit += 6 + 5 * (limit / std::min<std::uint64_t>(row_factor, 32566) + 1);
+        limit = std::max<std::uint64_t>(std::min(limit, kMost), PNG_USER_CHUNK_MALLOC_MAX);
+        if (length > limit || length > kMost) return false;
+        idat_left_ = length;
+        idat_open_ = true;
+        idat_crc_ = static_cast<std::uint32_t>(crc32(0, header + 4, 4));
+        return true;
+    }
+
+    // The rest of the open IDAT chunk read and its CRC-32 checked.
+    bool close_idat() {
+        while (idat_left_ > 0) {
+            const std::size_t k = std::fread(
+                buffer_.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(idat_left_, buffer_.size())), f_);
+            if (k == 0) return false;
+            idat_crc_ = static_cast<std::uint32_t>(crc32(idat_crc_, buffer_.data(), static_cast<uInt>(k)));
+            idat_left_ -= k;
+        }
+        if (!idat_open_) return true;
+        idat_open_ = false;
+        unsigned char crc[4];
+        return std::fread(crc, 1, 4, f_) == 4 && be32(crc) == idat_crc_;
+    }
+
+    // The inflater's next piece of the image data: what the open IDAT chunk
+    // holds, or the next's; none past the last of the run, or where the file
+    // fails (then `broken_`).
+    std::size_t source(const unsigned char*& data) {
+        for (;;) {
+            if (idat_left_ > 0) {
+                const std::size_t k =
+                    std::fread(buffer_.data(), 1,
+                               static_cast<std::size_t>(std::min<std::uint64_t>(idat_left_, buffer_.size())), f_);
+                if (k == 0) {
+                    broken_ = true;
+                    return 0;
+                }
+                idat_crc_ = static_cast<std::uint32_t>(crc32(idat_crc_, buffer_.data(), static_cast<uInt>(k)));
+                idat_left_ -= k;
+                data = buffer_.data();
+                return k;
+            }
+            if (run_over_ || broken_) return 0;
+            if (!close_idat()) {
+                broken_ = true;
+                return 0;
+            }
+            unsigned char header[8];
+            if (std::fread(header, 1, 8, f_) != 8) {
+                broken_ = true;
+                return 0;
+            }
+            if (!is_idat(header + 4)) {
+                // The chunk after the run, given as it is once the data are given.
+                std::copy_n(header, 8, pending_);
+                have_header_ = true;
+                run_over_ = true;
+                return 0;
+            }
+            if (!open_idat(header)) {
+                broken_ = true;
+                return 0;
+            }
+        }
+    }
+
+    // The next IDAT chunk given: a stored block of the inflated data, or
+    // their end, or what makes zlib refuse them as it would have.
+    bool next_data() {
+        std::size_t at = 0;
+        const auto begin_chunk = [this, &at] {
+            at = 8;
+            if (!header_given_) {
+                small_[at++] = 0x78;  // deflate, a window of 32 KB
+                small_[at++] = 0x01;
+                header_given_ = true;
+            }
+        };
+        const auto end_chunk = [this, &at] {
+            put_be32(small_, static_cast<std::uint32_t>(at - 8 + body_left_));
+            std::copy_n("IDAT", 4, small_ + 4);
+            set_small(at);
+        };
+        const unsigned char* data = nullptr;
+        const std::size_t n = inflater_->next(data, 65535);
+        if (n > 0) {
+            begin_chunk();
+            small_[at++] = 0;  // a stored block, not the last
+            small_[at++] = static_cast<unsigned char>(n);
+            small_[at++] = static_cast<unsigned char>(n >> 8);
+            small_[at++] = static_cast<unsigned char>(~n);
+            small_[at++] = static_cast<unsigned char>(~n >> 8);
+            body_ = data;
+            body_left_ = n;
+            end_chunk();
+            step_ = Step::DataCrc;
+            return true;
+        }
+        if (broken_) return false;
+        if (inflater_->truncated()) {
+            // The run ends before the data do: zlib waits for more, and
+            // libpng finds the next chunk is none of them.
+            step_ = Step::Chunk;
+            return true;
+        }
+        // The end of the data, or bytes no zlib stream holds: libpng checks
+        // the CRC-32 of the IDAT chunk they are in.
+        if (!close_idat()) return false;
+        begin_chunk();
+        if (inflater_->ended()) {
+            const unsigned char end[] = {1, 0, 0, 0xff, 0xff, 0, 0, 0, 0};  // the last, empty, block; the Adler-32
+            at = std::copy(std::begin(end), std::end(end), small_ + at) - small_;
+        } else {
+            small_[at++] = 7;  // the last block, of type 3: no such type
+        }
+        end_chunk();
+        // Then the chunk after, as it is.
+        step_ = Step::LastCrc;
+        return true;
+    }
+
+    std::FILE* f_;
+    png_structp png_;
+    png_infop info_;
+    std::vector<unsigned char> buffer_;
+    std::unique_ptr<Inflater> inflater_;
+    Step step_ = Step::Signature;
+    unsigned char small_[32] = {};
+    std::size_t small_at_ = 0, small_size_ = 0;
+    const unsigned char* body_ = nullptr;
+    std::size_t body_left_ = 0;
+    std::uint64_t file_left_ = 0;  // bytes of a chunk given as they are
+    bool critical_ = false;
+    std::uint32_t crc_ = 0;
+    unsigned char pending_[8] = {};
+    bool have_header_ = false;  // the next chunk's length and type are read, in pending_
+    bool data_begun_ = false, header_given_ = false, run_over_ = false, broken_ = false;
+    std::uint64_t idat_left_ = 0;  // of the IDAT chunk of the file being inflated
+    bool idat_open_ = false;
+    std::uint32_t idat_crc_ = 0;
+};
 
 // What a PNG read holds apart from libpng's own state, made before the
 // decoding starts so that nothing of it is lost when libpng gives up.
@@ -168,6 +442,7 @@ struct PngRead {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::unique_ptr<KeptPicture> kept;
+    std::unique_ptr<PngFeed> feed;                   // what libpng reads
     std::unique_ptr<EvenRowBands> bands;             // an interlaced picture's even rows
     std::unique_ptr<unsigned char[]> held;           // a band's rows of the first six passes, as they come
     std::size_t pass_at[6] = {}, pass_row0[6] = {};  // where each pass's rows lie in it, and the first one's number
@@ -275,11 +550,17 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
     if (!r.info) return Outcome::TooLarge;
     if (setjmp(png_jmpbuf(r.png))) return Outcome::Invalid;
     // The CRC-32 of every chunk is checked (a changed byte of the header,
-    // colour table or image data is refused; libpng drops an optional chunk
-    // that fails it), but not the Adler-32 of the inflated data: it covers
+    // colour table or image data is refused, by the feed; libpng drops an
+    // optional chunk that fails it), but not the Adler-32 of the inflated data: it covers
     // only what the checked bytes inflate to, and costs a pass over every byte.
     png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-    png_init_io(r.png, file);
+    png_set_crc_action(r.png, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
+    r.feed = std::make_unique<PngFeed>(file, r.png, r.info);
+    png_set_read_fn(r.png, r.feed.get(), [](png_structp p, png_bytep data, std::size_t n) {
+        if (!static_cast<PngFeed*>(png_get_io_ptr(p))->read(data, n)) png_error(p, "Read Error");
+    });
+    // Each IDAT chunk it is given read whole at once.
+    png_set_compression_buffer_size(r.png, 65536 + 64);
     png_read_info(r.png, r.info);
     const std::uint32_t width = png_get_image_width(r.png, r.info), height = png_get_image_height(r.png, r.info);
     if (width == 0 || height == 0) return Outcome::Invalid;
