@@ -265,8 +265,8 @@ Bytes stream_of(const std::function<void(BitWriter&)>& blocks) {
 
 // A dynamic block's header: `nlen` literal/length and `ndist` distance
 // codes whose lengths are `lengths` (symbols of the code-length code: 0-15
-// a length, 16-18 a repeat with its extra bits after), written through a
-// complete code-length code: 0-12 of 4 bits, 13-18 of 5.
+// a length, 16-18 a repeat followed by the value of its extra bits), written
+// through a complete code-length code: 0-12 of 4 bits, 13-18 of 5.
 void dynamic_block(BitWriter& w, bool last, const std::vector<int>& lengths, int nlen, int ndist) {
     w.put(last ? 1 : 0, 1);
     w.put(2, 2);
@@ -276,9 +276,11 @@ void dynamic_block(BitWriter& w, bool last, const std::vector<int>& lengths, int
     const int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
     for (int s : order) w.put(s <= 12 ? 4 : 5, 3);
     // Their canonical codes: 0-12 are 0000-1100; 13-18 are 11010-11111.
-    for (int l : lengths) {
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        const int l = lengths[i];
         if (l <= 12) w.code(static_cast<std::uint32_t>(l), 4);
         else w.code(static_cast<std::uint32_t>(0x1a + (l - 13)), 5);
+        if (l >= 16) w.put(static_cast<std::uint32_t>(lengths[++i]), l == 16 ? 2 : l == 17 ? 3 : 7);
     }
 }
 
@@ -372,7 +374,9 @@ TEST(Inflate, StreamsZlibRefusesOrTakesAreRefusedOrTakenTheSame) {
          stream_of([](BitWriter& w) {
              w.put(1, 1);
              w.put(1, 2);
+             w.code(0x30 + 'x', 8);
              w.code(0xc0 + 286 - 280, 8);
+             w.code(0, 5);
              w.code(0, 7);
          }),
          false,
@@ -483,11 +487,29 @@ TEST(Inflate, StreamsZlibRefusesOrTakesAreRefusedOrTakenTheSame) {
          }),
          false,
          {}},
+        // 'A' of 1 bit and the end of 1 bit, the zeros before 'A' begun by
+        // three zeros, or by three repeats of no length before them.
+        {"dynamic: lengths begun by three zeros",
+         stream_of([&](BitWriter& w) {
+             dynamic_block(w, true, {17, 0, 18, 51, 1, 18, 127, 18, 41, 1, 0}, 257, 1);
+             w.code(0, 1);
+             w.code(1, 1);
+         }),
+         true,
+         {'A'}},
         {"dynamic: a repeat with no length before it",
          stream_of([&](BitWriter& w) {
-             std::vector<int> l = {16};
-             dynamic_block(w, true, l, 257, 1);
-             w.put(0, 2);
+             dynamic_block(w, true, {16, 0, 18, 51, 1, 18, 127, 18, 41, 1, 0}, 257, 1);
+             w.code(0, 1);
+             w.code(1, 1);
+         }),
+         false,
+         {}},
+        {"dynamic: a repeat past the last length",
+         stream_of([&](BitWriter& w) {
+             dynamic_block(w, true, {17, 0, 18, 51, 1, 18, 127, 18, 41, 1, 16, 0}, 257, 1);
+             w.code(0, 1);
+             w.code(1, 1);
          }),
          false,
          {}},
