@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <png.h>
+#include <utility>
 #include <vector>
 #include <zlib.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "platform/inflate.h"
 #include "platform/kept_picture.h"
@@ -152,6 +158,37 @@ public:
 private:
     std::uint64_t rows_, band_rows_;
     std::uint64_t first_ = 0, end_ = 0, next_ = 0;
+};
+
+// A buffer of many megabytes, laid on the system's huge pages where it
+// offers them for the asking (each first touch of memory then costs one
+// fault for 2 MB, not for 4 KB); else on its usual pages. What it holds is
+// the same either way.
+class LargeBuffer {
+public:
+    LargeBuffer() = default;
+    explicit LargeBuffer(std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        constexpr std::size_t kHuge = 2 * 1024 * 1024;
+        if (bytes >= 4 * kHuge) {
+            const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+            p_ = static_cast<unsigned char*>(std::aligned_alloc(kHuge, rounded));
+            if (p_) madvise(p_, rounded, MADV_HUGEPAGE);  // refused where not offered: the usual pages
+        }
+#endif
+        if (!p_) p_ = static_cast<unsigned char*>(std::malloc(bytes == 0 ? 1 : bytes));
+        if (!p_) throw std::bad_alloc();
+    }
+    LargeBuffer(LargeBuffer&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    LargeBuffer& operator=(LargeBuffer&& o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    ~LargeBuffer() { std::free(p_); }
+    unsigned char* get() const { return p_; }
+
+private:
+    unsigned char* p_ = nullptr;
 };
 
 // ---- PNG ------------------------------------------------------------------------------------
@@ -444,7 +481,7 @@ struct PngRead {
     std::unique_ptr<KeptPicture> kept;
     std::unique_ptr<PngFeed> feed;                   // what libpng reads
     std::unique_ptr<EvenRowBands> bands;             // an interlaced picture's even rows
-    std::unique_ptr<unsigned char[]> held;           // a band's rows of the first six passes, as they come
+    LargeBuffer held;                                // a band's rows of the first six passes, as they come
     std::size_t pass_at[6] = {}, pass_row0[6] = {};  // where each pass's rows lie in it, and the first one's number
     const unsigned char* decoded = nullptr;          // the row libpng has just decoded, in its own buffer
     std::vector<unsigned char> gathered;             // an even row gathered from the passes
@@ -464,7 +501,16 @@ void png_quiet(png_structp, png_const_charp) {}
 
 // A sample of 16 bits made 8, rounded (v / 257 to the nearest), as libpng's
 // own scaling gives it.
-inline int png_scaled(const unsigned char* p) { return ((p[0] << 8 | p[1]) * 2 + 257) / 514; }
+// Worked out as (v * 255 + 32895) >> 16, the same for every value (checked
+// below), without a division.
+constexpr int png_scaled(unsigned v) { return static_cast<int>((v * 255 + 32895) >> 16); }
+constexpr bool png_scaled_as_divided() {
+    for (unsigned v = 0; v < 65536; ++v)
+        if (png_scaled(v) != static_cast<int>((v * 2 + 257) / 514)) return false;
+    return true;
+}
+static_assert(png_scaled_as_divided());
+inline int png_scaled(const unsigned char* p) { return png_scaled(static_cast<unsigned>(p[0] << 8 | p[1])); }
 
 // A row of `width` pixels of N samples (grey, grey and opacity, RGB or
 // RGBA) of 8 or 16 bits into `out`.
@@ -611,7 +657,7 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
             if (r.bands->band_rows() == 0) return Outcome::TooLarge;
             // Not cleared: every pixel of a band's even rows comes in a pass
             // before the row is laid.
-            r.held.reset(new unsigned char[static_cast<std::size_t>(r.bands->band_rows() * held_row)]);
+            r.held = LargeBuffer(static_cast<std::size_t>(r.bands->band_rows() * held_row));
         }
         r.row.resize(width);
         if (interlaced) r.gathered.resize(static_cast<std::size_t>(row_bytes));
