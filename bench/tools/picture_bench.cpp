@@ -61,6 +61,33 @@ void tiff(const std::string& path, std::uint32_t side, int samples, std::uint32_
     TIFFClose(t);
 }
 
+// The picture of valid-png-rgba-interlaced-16384.png as a TIFF of RGBA
+// (opacity not multiplied in, all opaque) in the usual strips of 64 rows.
+void tiff_rgba(const std::string& path, std::uint32_t side, int (*grey)(int, int)) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, side);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, side);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4);
+    const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, extra);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(t, TIFFTAG_ZIPQUALITY, 9);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 64);
+    std::vector<unsigned char> row(static_cast<std::size_t>(side) * 4);
+    for (std::uint32_t y = 0; y < side; ++y) {
+        for (std::uint32_t x = 0; x < side; ++x) {
+            const auto v = static_cast<unsigned char>(grey(static_cast<int>(x), static_cast<int>(y)));
+            row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = v;
+            row[x * 4 + 3] = 255;
+        }
+        TIFFWriteScanline(t, row.data(), y, 0);
+    }
+    TIFFClose(t);
+}
+
 // A PNG of 16 bits a colour, RGB, rows of one grey.
 void png16(const std::string& path, std::uint32_t side) {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -197,6 +224,7 @@ void make(const std::string& dir) {
         tiff(dir + "/valid-grey-strips-16384.tif", 16384, 1, 64);
         tiff(dir + "/valid-rgb-one-strip-16384.tif", 16384, 3, 16384);
         tiff(dir + "/valid-rgb-strips-16384.tif", 16384, 3, 64);
+        tiff_rgba(dir + "/valid-rgba-strips-16384.tif", 16384, square_grey);
     }
     // TIFF of 150 bytes claiming 16384 x 16384 in one Deflate strip.
     {
