@@ -10,9 +10,6 @@
 #include <utility>
 #include <vector>
 #include <zlib.h>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 #include "platform/inflate.h"
 #include "platform/kept_picture.h"
@@ -28,6 +25,7 @@ using picture_reading::File;
 using picture_reading::file_size_of;
 using picture_reading::invalid_picture;
 using picture_reading::kMegabyte;
+using picture_reading::LargeBuffer;
 using picture_reading::open_picture;
 using picture_reading::picture_too_large;
 // What a reader keeps whatever the picture: its own state, the file's buffer,
@@ -158,37 +156,6 @@ public:
 private:
     std::uint64_t rows_, band_rows_;
     std::uint64_t first_ = 0, end_ = 0, next_ = 0;
-};
-
-// A buffer of many megabytes, laid on the system's huge pages where it
-// offers them for the asking (each first touch of memory then costs one
-// fault for 2 MB, not for 4 KB); else on its usual pages. What it holds is
-// the same either way.
-class LargeBuffer {
-public:
-    LargeBuffer() = default;
-    explicit LargeBuffer(std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        constexpr std::size_t kHuge = 2 * 1024 * 1024;
-        if (bytes >= 4 * kHuge) {
-            const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-            p_ = static_cast<unsigned char*>(std::aligned_alloc(kHuge, rounded));
-            if (p_) madvise(p_, rounded, MADV_HUGEPAGE);  // refused where not offered: the usual pages
-        }
-#endif
-        if (!p_) p_ = static_cast<unsigned char*>(std::malloc(bytes == 0 ? 1 : bytes));
-        if (!p_) throw std::bad_alloc();
-    }
-    LargeBuffer(LargeBuffer&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    LargeBuffer& operator=(LargeBuffer&& o) noexcept {
-        std::swap(p_, o.p_);
-        return *this;
-    }
-    ~LargeBuffer() { std::free(p_); }
-    unsigned char* get() const { return p_; }
-
-private:
-    unsigned char* p_ = nullptr;
 };
 
 // ---- PNG ------------------------------------------------------------------------------------

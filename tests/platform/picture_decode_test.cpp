@@ -5,7 +5,9 @@
 // the memory of the whole test program.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <jpeglib.h>
 #include <string>
 #include <tiffio.h>
 #include <vector>
@@ -610,6 +612,66 @@ TEST(PictureDecode, RepeatedScansOfAProgressiveJpegAreBounded) {
     EXPECT_EQ(pixels_of(a), pixels_of(b));
     test::write_file(once, simple);
     EXPECT_EQ(decode_jpeg_picture(once.string()).width, 64);
+}
+
+// A picture libjpeg decodes alone, into its own memory: the colours of
+// each pixel as it gives them.
+std::vector<Colour> libjpeg_pixels(const std::string& bytes, int& width, int& height) {
+    jpeg_decompress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&c);
+    jpeg_mem_src(&c, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&c, TRUE);
+    c.out_color_space = c.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_start_decompress(&c);
+    width = static_cast<int>(c.output_width);
+    height = static_cast<int>(c.output_height);
+    const int n = c.output_components;
+    std::vector<unsigned char> row(static_cast<std::size_t>(width * n));
+    std::vector<Colour> out;
+    while (c.output_scanline < c.output_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&c, rows, 1);
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* s = row.data() + x * n;
+            out.push_back(n == 1 ? rgb_colour(s[0], s[0], s[0]) : rgb_colour(s[0], s[1], s[2]));
+        }
+    }
+    jpeg_finish_decompress(&c);
+    jpeg_destroy_decompress(&c);
+    return out;
+}
+
+// The coefficients a picture of several scans holds whole until its last
+// scan lie in memory the reader gives libjpeg: every pixel as libjpeg gives
+// it from its own, for progressive pictures of one and three colours, of
+// several rows of blocks, their sizes no whole number of blocks.
+TEST(PictureDecode, AProgressivePictureReadsAsLibjpegDecodesItAlone) {
+    test::TempDir dir;
+    struct Case {
+        int width, height, components;
+    };
+    for (const Case& c : {Case{203, 150, 3}, Case{97, 301, 1}, Case{16, 16, 3}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " x " + std::to_string(c.components));
+        std::string samples(static_cast<std::size_t>(c.width * c.height * c.components), '\0');
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                for (int k = 0; k < c.components; ++k)
+                    samples[static_cast<std::size_t>((y * c.width + x) * c.components + k)] =
+                        static_cast<char>((x * 7 + y * 3 + k * 50 + (x * y) % 29 * 5) % 256);
+        const std::string bytes = test::jpeg_of(samples, c.width, c.height, c.components, true, 90);
+        ASSERT_GT(test::jpeg_scans(bytes).size(), 2u);
+        int width = 0, height = 0;
+        const std::vector<Colour> expected = libjpeg_pixels(bytes, width, height);
+        ASSERT_EQ(width, c.width);
+        const auto path = dir / "progressive.jpg";
+        test::write_file(path, bytes);
+        const RasterImage got = decode_jpeg_picture(path.string(), kLargestPictureBytes, 4096);
+        ASSERT_EQ(got.width, c.width);
+        ASSERT_EQ(got.height, c.height);
+        EXPECT_EQ(pixels_of(got), expected);
+    }
 }
 
 TEST(PictureDecode, WhatIsNoTiffOrJpeg) {
