@@ -150,6 +150,7 @@ struct BishopTermBlock {
     std::array<double, kBishopTermBlock> m_alpha, normal, lateral, resisting, driving, driving_size;
     std::array<double, kBishopTermBlock> janbu_resisting, janbu_driving, janbu_driving_size;
     std::array<float, kBishopTermBlock> weight, arm_e;  // the first iteration's earthquake values
+    bool small_m_alpha = false;                         // some |m_alpha| of the block < 0.1
 };
 
 // The terms of a block of up to kSpencerTermBlock kept columns of a Spencer/
@@ -171,7 +172,6 @@ struct BishopPendingColumn {
     double tan_phi = 0;           // tan(phi)
     float weight = 0;             // W
     float arm_e = 0;              // earthquake lever arm
-    bool coulomb = false;         // a Coulomb base
 };
 
 // A field of kept columns: a stretch of a block that holds several (see
