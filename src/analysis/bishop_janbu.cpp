@@ -120,6 +120,9 @@ private:
         ColumnStrength strength;
         double tan_phi = 0;
         bool toe_water = false;
+        // Its small moment factors are reported: a Coulomb base whose kept
+        // tan(phi) (strength_of) is above 0.
+        bool watch_m_alpha = false;
     };
     BaseStrength base_strength(int m, std::int16_t type, float cos_delta, float sigma);
     void update_nonlinear_strengths();
@@ -143,8 +146,9 @@ private:
     // Bishop's later iterations leave the lateral sums out: only those of the
     // pass's last iteration are read, after the pass. They are added here, in
     // the order of the columns, from the base normal forces that iteration
-    // left (the same values its terms had).
-    void add_lateral_sums();
+    // left (the same values its terms had), as the normal stresses are stored
+    // (store_normal_stresses).
+    void store_normal_stresses_and_lateral_sums();
     void store_normal_stresses();
     [[gnu::noinline, gnu::cold]] void warn_m_alpha(std::size_t k, double m_alpha);
     void finish(Ending ending);
@@ -304,12 +308,13 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
             converged = outcome == IterationOutcome::Converged;
         }
         if (n_ > 1 && !janbu_) {
-            add_lateral_sums();
+            store_normal_stresses_and_lateral_sums();
             st_.unbalanced_lateral_force = static_cast<float>(sums_.lateral);
             st_.deepest_section_thrust = static_cast<float>(sums_.deepest_thrust);
             st_.negative_normal_force = static_cast<float>(sums_.negative_normal);
+        } else {
+            store_normal_stresses();
         }
-        store_normal_stresses();
         if (ending != Ending::Normal) {
             finish(ending);
             return;
@@ -443,8 +448,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& room) {
         std::uint8_t flags = 0;
         if (b.tan_ax > 0.0) flags |= kPositiveLateral;
         if (type == kNonLinear) flags |= kNonLinearBase;
-        // The base's tan(phi) as kept (strength_of).
-        if (type == kCoulomb && static_cast<float>(base.tan_phi) > 0.0f) flags |= kWatchMAlpha;
+        if (base.watch_m_alpha) flags |= kWatchMAlpha;
         const std::size_t k = columns.count;
         keep(b, arms, static_cast<std::int32_t>(at), lateral_factor, flags);
         BishopPendingColumn& p = pending_[k - row_first_];
@@ -617,27 +621,33 @@ bool BishopJanbuSolver::later_columns_helped(IterationSums& sums) {
     return true;
 }
 
-void BishopJanbuSolver::add_lateral_sums() {
+void BishopJanbuSolver::store_normal_stresses_and_lateral_sums() {
     const BishopColumns& c = *columns_;
-    IterationSums& sums = sums_;
     // Bishop's base normal force of each column, and the lateral term its
-    // block worked out: nn times the normal's X component. A normal force that
-    // is not a number leaves which NaN the product holds to the order the
-    // compiled terms took their operands in: then the terms are worked out
-    // again as the iteration did, block by block.
-    bool not_a_number = false;
+    // block worked out: nn times the normal's X component.
+    double lateral = 0, deepest_thrust = 0, negative_normal = 0;
     for (std::size_t k = 0; k < c.count; ++k) {
         const double nn = c.normal_force[k];
-        if (std::isnan(nn)) {
-            not_a_number = true;
-            break;
-        }
-        const double lateral = nn * static_cast<double>(c.normal_x[k]);
-        if (c.flags[k] & kPositiveLateral) sums.deepest_thrust += lateral;
-        sums.lateral += lateral;
-        if (nn < 0.0) sums.negative_normal -= nn;
+        const auto at = static_cast<std::size_t>(c.index[k]);
+        const float area = base_area_[at];
+        normal_stress_[at] = area != 0.0f ? static_cast<float>(nn / area) : 0.0f;
+        const double term = nn * static_cast<double>(c.normal_x[k]);
+        if (c.flags[k] & kPositiveLateral) deepest_thrust += term;
+        lateral += term;
+        if (nn < 0.0) negative_normal -= nn;
     }
+    sums_.lateral = lateral;
+    sums_.deepest_thrust = deepest_thrust;
+    sums_.negative_normal = negative_normal;
+    // A normal force that is not a number (the sum of the terms is then not
+    // one either) leaves which NaN a term holds to the order the compiled
+    // terms took their operands in: then the terms are worked out again as the
+    // iteration did, block by block.
+    if (!std::isnan(lateral)) return;
+    bool not_a_number = false;
+    for (std::size_t k = 0; k < c.count && !not_a_number; ++k) not_a_number = std::isnan(c.normal_force[k]);
     if (!not_a_number) return;
+    IterationSums& sums = sums_;
     sums.deepest_thrust = sums.lateral = sums.negative_normal = 0.0;
     const std::vector<std::size_t>& row_start = ws_->row_start;
     for (int i = first_row(); i <= last_row(); ++i) {
@@ -685,7 +695,7 @@ inline BishopJanbuSolver::BaseStrength BishopJanbuSolver::base_strength(int m, s
         s.strength = column_strength(st_, m, cos_delta, sigma);
         s.tan_phi = friction_tangent(m, s.strength.phi);
         s.toe_water = is_toe_water(st_, m, s.strength);
-        return s;
+        return s;  // not Coulomb: watch_m_alpha false
     }
     const auto k = static_cast<std::size_t>(m);
     if (!material_strength_known_[k]) {
@@ -693,6 +703,7 @@ inline BishopJanbuSolver::BaseStrength BishopJanbuSolver::base_strength(int m, s
         s.strength = column_strength(st_, m, cos_delta, sigma);
         s.tan_phi = friction_tangent(m, s.strength.phi);
         s.toe_water = is_toe_water(st_, m, s.strength);
+        s.watch_m_alpha = type == kCoulomb && static_cast<float>(s.tan_phi) > 0.0f;
         material_strength_known_[k] = true;
     }
     return material_strength_[k];
