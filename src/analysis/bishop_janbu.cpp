@@ -132,8 +132,10 @@ private:
     // kQuake the earthquake terms from the weights and earthquake lever arms
     // handed over (one a column of the block). Also made for processors with
     // AVX2, which run four columns at a time (the same operations on the same
-    // values: the same results).
-    template <bool kJanbu, bool kQuake, bool kUnitFactors>
+    // values: the same results). The lateral terms (and Bishop's normal
+    // forces) only with kLateral: Bishop's later iterations add up neither
+    // (see store_normal_stresses_and_lateral_sums).
+    template <bool kJanbu, bool kQuake, bool kUnitFactors, bool kLateral>
     [[gnu::noinline VEK_AVX2_CLONES]] void block_terms(std::size_t first, std::size_t n, double f, double fj,
                                                        const float* weight, const float* arm_e, TermBlock& b) const;
     // Adds the block's terms to the sums column by column, in the order of the
@@ -500,7 +502,8 @@ void BishopJanbuSolver::first_terms(std::size_t from, std::size_t end, Iteration
             block_.arm_e[q] = p.arm_e;
         }
         // The first iteration has its earthquake terms whatever they are.
-        block_terms<kJanbu, true, kUnitFactors>(first, n, f, fj, block_.weight.data(), block_.arm_e.data(), block_);
+        block_terms<kJanbu, true, kUnitFactors, true>(first, n, f, fj, block_.weight.data(), block_.arm_e.data(),
+                                                      block_);
         add_block_sums<kJanbu, true, true>(first, n, block_, sums);
     }
 }
@@ -555,8 +558,8 @@ void BishopJanbuSolver::later_columns(IterationSums& sums) {
         const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
         for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock) {
             const std::size_t n = std::min(kTermBlock, end - first);
-            block_terms<kJanbu, kQuake, false>(first, n, f, fj, c.weight.data() + first, c.arm_e.data() + first,
-                                               block_);
+            block_terms<kJanbu, kQuake, false, kJanbu>(first, n, f, fj, c.weight.data() + first, c.arm_e.data() + first,
+                                                       block_);
             add_block_sums<kJanbu, kQuake, false>(first, n, block_, sums);
         }
         yield_to_events(i);
@@ -577,8 +580,8 @@ public:
     void work_out(int k) {
         const BishopColumns& c = *s_.columns_;
         const std::size_t first = this->first(k);
-        s_.block_terms<kJanbu, kQuake, false>(first, this->count(k), f_, fj_, c.weight.data() + first,
-                                              c.arm_e.data() + first, this->room(k));
+        s_.block_terms<kJanbu, kQuake, false, kJanbu>(first, this->count(k), f_, fj_, c.weight.data() + first,
+                                                      c.arm_e.data() + first, this->room(k));
     }
 
 private:
@@ -656,8 +659,9 @@ void BishopJanbuSolver::store_normal_stresses_and_lateral_sums() {
             const std::size_t n = std::min(kTermBlock, end - first);
             const float* weight = c.weight.data() + first;
             const float* arm_e = c.arm_e.data() + first;
-            if (quake_) block_terms<false, true, false>(first, n, iteration_f_, iteration_fj_, weight, arm_e, block_);
-            else block_terms<false, false, false>(first, n, iteration_f_, iteration_fj_, weight, arm_e, block_);
+            if (quake_)
+                block_terms<false, true, false, true>(first, n, iteration_f_, iteration_fj_, weight, arm_e, block_);
+            else block_terms<false, false, false, true>(first, n, iteration_f_, iteration_fj_, weight, arm_e, block_);
             for (std::size_t q = 0; q < n; ++q) {
                 if (c.flags[first + q] & kPositiveLateral) sums.deepest_thrust += block_.lateral[q];
                 sums.lateral += block_.lateral[q];
@@ -731,7 +735,7 @@ inline void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& 
         static_cast<double>(c.sin_ay[k]) * static_cast<double>(c.tan_phi[k]) / static_cast<double>(c.cos_delta[k]);
 }
 
-template <bool kJanbu, bool kQuake, bool kUnitFactors>
+template <bool kJanbu, bool kQuake, bool kUnitFactors, bool kLateral>
 void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, double fj,
                                     const float* __restrict weight, const float* __restrict arm_e, TermBlock& b) const {
     BishopColumns& c = *columns_;
@@ -774,8 +778,10 @@ void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, 
         const double nn = base_normal_force(wl, cf, sin_ay, u, t, fs, m_alpha);
         small_m_alpha |= std::fabs(m_alpha) < kSmallMAlpha ? 1 : 0;
         b.m_alpha[q] = m_alpha;
-        b.normal[q] = nn;
-        b.lateral[q] = nn * static_cast<double>(normal_x[q]);
+        if (kLateral) {
+            b.normal[q] = nn;
+            b.lateral[q] = nn * static_cast<double>(normal_x[q]);
+        }
         b.resisting[q] = ((nn - u) * t + cf) * static_cast<double>(arm_s[q]);
         const double weight_moment = wl * static_cast<double>(arm_y[q]);
         const double normal_moment = (nn * cos_delta / static_cast<double>(cos_ay[q])) * static_cast<double>(arm_n[q]);
