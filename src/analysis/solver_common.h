@@ -255,6 +255,9 @@ public:
     // The vertical strengths of the faces of the kept columns worked out ahead
     // of the final iteration's sums (Spencer/Morgenstern-Price).
     std::vector<double> spencer_face_strength;
+    // The block terms of the rows whose faces were worked out ahead, kept for
+    // the final iteration's sums (a window of rows).
+    std::vector<SpencerTermBlock> spencer_face_terms;
     RaisedNodes raised;
     // The layer elevations laid out node by node, lent by the caller of a
     // solution for that solution only (a search's trials: see
