@@ -52,6 +52,10 @@ struct IterationSums {
     double negative_normal = 0;     // NN
 };
 
+// A moment factor smaller than this (in size) at a Coulomb base with friction
+// is reported.
+constexpr double kSmallMAlpha = 0.1;
+
 // A moment factor of exactly 0 would divide by zero; keep its sign and a tiny size.
 inline double guarded(double m_alpha) {
     constexpr double kSmallest = 1e-9;
@@ -116,6 +120,9 @@ private:
         ColumnStrength strength;
         double tan_phi = 0;
         bool toe_water = false;
+        // Its small moment factors are reported: a Coulomb base whose kept
+        // tan(phi) (strength_of) is above 0.
+        bool watch_m_alpha = false;
     };
     BaseStrength base_strength(int m, std::int16_t type, float cos_delta, float sigma);
     void update_nonlinear_strengths();
@@ -125,14 +132,25 @@ private:
     // kQuake the earthquake terms from the weights and earthquake lever arms
     // handed over (one a column of the block). Also made for processors with
     // AVX2, which run four columns at a time (the same operations on the same
-    // values: the same results).
-    template <bool kJanbu, bool kQuake, bool kUnitFactors>
+    // values: the same results). The lateral terms (and Bishop's normal
+    // forces) only with kLateral: Bishop's later iterations add up neither
+    // (see store_normal_stresses_and_lateral_sums).
+    template <bool kJanbu, bool kQuake, bool kUnitFactors, bool kLateral>
     [[gnu::noinline VEK_AVX2_CLONES]] void block_terms(std::size_t first, std::size_t n, double f, double fj,
                                                        const float* weight, const float* arm_e, TermBlock& b) const;
     // Adds the block's terms to the sums column by column, in the order of the
-    // columns, with the small-moment-factor warnings.
-    template <bool kJanbu, bool kQuake>
+    // columns, after the small-moment-factor warnings; WL+ only with kFirst
+    // (the first iteration of a pass: later ones keep its sum), and the
+    // lateral sums (ULF, T+ and NN) only with kFirst or kJanbu (see
+    // add_lateral_sums).
+    template <bool kJanbu, bool kQuake, bool kFirst>
     void add_block_sums(std::size_t first, std::size_t n, const TermBlock& b, IterationSums& sums);
+    // Bishop's later iterations leave the lateral sums out: only those of the
+    // pass's last iteration are read, after the pass. They are added here, in
+    // the order of the columns, from the base normal forces that iteration
+    // left (the same values its terms had), as the normal stresses are stored
+    // (store_normal_stresses).
+    void store_normal_stresses_and_lateral_sums();
     void store_normal_stresses();
     [[gnu::noinline, gnu::cold]] void warn_m_alpha(std::size_t k, double m_alpha);
     void finish(Ending ending);
@@ -152,6 +170,8 @@ private:
     PassSums pass_;
     IterationSums sums_;
     float f_ = 1.0f, fj_ = 1.0f;
+    // The factors of safety the latest later iteration worked with.
+    double iteration_f_ = 1.0, iteration_fj_ = 1.0;
     int n_ = 0, n_total_ = 0;
     int start_messages_ = 0;
     double active_count_ = 0;
@@ -229,7 +249,11 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
         while (!converged) {
             ++n_;
             ++n_total_;
+            // WL+ does not depend on the factors of safety: a later iteration
+            // keeps the first iteration's, which it would add up again the same.
+            const double weighted_positive = sums_.weighted_positive;
             sums_ = IterationSums{};
+            if (n_ > 1) sums_.weighted_positive = weighted_positive;
             if (n_ == 1) {
                 first_iteration();
             } else {
@@ -285,7 +309,14 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
             }
             converged = outcome == IterationOutcome::Converged;
         }
-        store_normal_stresses();
+        if (n_ > 1 && !janbu_) {
+            store_normal_stresses_and_lateral_sums();
+            st_.unbalanced_lateral_force = static_cast<float>(sums_.lateral);
+            st_.deepest_section_thrust = static_cast<float>(sums_.deepest_thrust);
+            st_.negative_normal_force = static_cast<float>(sums_.negative_normal);
+        } else {
+            store_normal_stresses();
+        }
         if (ending != Ending::Normal) {
             finish(ending);
             return;
@@ -419,6 +450,7 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& room) {
         std::uint8_t flags = 0;
         if (b.tan_ax > 0.0) flags |= kPositiveLateral;
         if (type == kNonLinear) flags |= kNonLinearBase;
+        if (base.watch_m_alpha) flags |= kWatchMAlpha;
         const std::size_t k = columns.count;
         keep(b, arms, static_cast<std::int32_t>(at), lateral_factor, flags);
         BishopPendingColumn& p = pending_[k - row_first_];
@@ -427,7 +459,6 @@ void BishopJanbuSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& room) {
         p.tan_phi = base.tan_phi;
         p.weight = b.weight;
         p.arm_e = static_cast<float>(arms.earthquake);
-        p.coulomb = type == kCoulomb;
         if (type == kNonLinear) columns.nonlinear[columns.nonlinear_count++] = static_cast<std::uint32_t>(k);
         // A shown solution draws each column after the terms of the one before.
         if (shown_) settle_columns();
@@ -459,7 +490,6 @@ void BishopJanbuSolver::settle_columns() {
 
 template <bool kJanbu, bool kUnitFactors>
 void BishopJanbuSolver::first_terms(std::size_t from, std::size_t end, IterationSums& sums) {
-    BishopColumns& c = *columns_;
     const double f = kUnitFactors ? 1.0 : static_cast<double>(f_);
     const double fj = kUnitFactors ? 1.0 : static_cast<double>(fj_);
     for (std::size_t first = from; first < end; first += kTermBlock) {
@@ -468,13 +498,13 @@ void BishopJanbuSolver::first_terms(std::size_t from, std::size_t end, Iteration
             const std::size_t k = first + q;
             const BishopPendingColumn& p = pending_[k - row_first_];
             strength_of(k, ColumnStrength{p.phi, p.cohesion}, p.tan_phi, p.weight);
-            if (p.coulomb && c.tan_phi[k] > 0.0f) c.flags[k] |= kWatchMAlpha;
             block_.weight[q] = p.weight;
             block_.arm_e[q] = p.arm_e;
         }
         // The first iteration has its earthquake terms whatever they are.
-        block_terms<kJanbu, true, kUnitFactors>(first, n, f, fj, block_.weight.data(), block_.arm_e.data(), block_);
-        add_block_sums<kJanbu, true>(first, n, block_, sums);
+        block_terms<kJanbu, true, kUnitFactors, true>(first, n, f, fj, block_.weight.data(), block_.arm_e.data(),
+                                                      block_);
+        add_block_sums<kJanbu, true, true>(first, n, block_, sums);
     }
 }
 
@@ -509,6 +539,8 @@ void BishopJanbuSolver::later_iteration() {
     // A non-linear base takes its strength from the normal stress of the
     // iteration before; no other column reads it.
     update_nonlinear_strengths();
+    iteration_f_ = f_;
+    iteration_fj_ = fj_;
     // The sums stay local to the loop (nothing the loop calls can reach them).
     IterationSums sums = sums_;
     if (janbu_) quake_ ? later_sums<true, true>(sums) : later_sums<true, false>(sums);
@@ -526,9 +558,9 @@ void BishopJanbuSolver::later_columns(IterationSums& sums) {
         const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
         for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock) {
             const std::size_t n = std::min(kTermBlock, end - first);
-            block_terms<kJanbu, kQuake, false>(first, n, f, fj, c.weight.data() + first, c.arm_e.data() + first,
-                                               block_);
-            add_block_sums<kJanbu, kQuake>(first, n, block_, sums);
+            block_terms<kJanbu, kQuake, false, kJanbu>(first, n, f, fj, c.weight.data() + first, c.arm_e.data() + first,
+                                                       block_);
+            add_block_sums<kJanbu, kQuake, false>(first, n, block_, sums);
         }
         yield_to_events(i);
     }
@@ -548,8 +580,8 @@ public:
     void work_out(int k) {
         const BishopColumns& c = *s_.columns_;
         const std::size_t first = this->first(k);
-        s_.block_terms<kJanbu, kQuake, false>(first, this->count(k), f_, fj_, c.weight.data() + first,
-                                              c.arm_e.data() + first, this->room(k));
+        s_.block_terms<kJanbu, kQuake, false, kJanbu>(first, this->count(k), f_, fj_, c.weight.data() + first,
+                                                      c.arm_e.data() + first, this->room(k));
     }
 
 private:
@@ -584,12 +616,59 @@ bool BishopJanbuSolver::later_columns_helped(IterationSums& sums) {
     for (int i = first_row(); i <= last_row(); ++i) {
         const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
         for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock, ++k) {
-            add_block_sums<kJanbu, kQuake>(first, std::min(kTermBlock, end - first), ahead.block(k), sums);
+            add_block_sums<kJanbu, kQuake, false>(first, std::min(kTermBlock, end - first), ahead.block(k), sums);
             ahead.done_with(k);
         }
         yield_to_events(i);
     }
     return true;
+}
+
+void BishopJanbuSolver::store_normal_stresses_and_lateral_sums() {
+    const BishopColumns& c = *columns_;
+    // Bishop's base normal force of each column, and the lateral term its
+    // block worked out: nn times the normal's X component.
+    double lateral = 0, deepest_thrust = 0, negative_normal = 0;
+    for (std::size_t k = 0; k < c.count; ++k) {
+        const double nn = c.normal_force[k];
+        const auto at = static_cast<std::size_t>(c.index[k]);
+        const float area = base_area_[at];
+        normal_stress_[at] = area != 0.0f ? static_cast<float>(nn / area) : 0.0f;
+        const double term = nn * static_cast<double>(c.normal_x[k]);
+        if (c.flags[k] & kPositiveLateral) deepest_thrust += term;
+        lateral += term;
+        if (nn < 0.0) negative_normal -= nn;
+    }
+    sums_.lateral = lateral;
+    sums_.deepest_thrust = deepest_thrust;
+    sums_.negative_normal = negative_normal;
+    // A normal force that is not a number (the sum of the terms is then not
+    // one either) leaves which NaN a term holds to the order the compiled
+    // terms took their operands in: then the terms are worked out again as the
+    // iteration did, block by block.
+    if (!std::isnan(lateral)) return;
+    bool not_a_number = false;
+    for (std::size_t k = 0; k < c.count && !not_a_number; ++k) not_a_number = std::isnan(c.normal_force[k]);
+    if (!not_a_number) return;
+    IterationSums& sums = sums_;
+    sums.deepest_thrust = sums.lateral = sums.negative_normal = 0.0;
+    const std::vector<std::size_t>& row_start = ws_->row_start;
+    for (int i = first_row(); i <= last_row(); ++i) {
+        const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
+        for (std::size_t first = row_start[static_cast<std::size_t>(i)]; first < end; first += kTermBlock) {
+            const std::size_t n = std::min(kTermBlock, end - first);
+            const float* weight = c.weight.data() + first;
+            const float* arm_e = c.arm_e.data() + first;
+            if (quake_)
+                block_terms<false, true, false, true>(first, n, iteration_f_, iteration_fj_, weight, arm_e, block_);
+            else block_terms<false, false, false, true>(first, n, iteration_f_, iteration_fj_, weight, arm_e, block_);
+            for (std::size_t q = 0; q < n; ++q) {
+                if (c.flags[first + q] & kPositiveLateral) sums.deepest_thrust += block_.lateral[q];
+                sums.lateral += block_.lateral[q];
+                if (block_.normal[q] < 0.0) sums.negative_normal -= block_.normal[q];
+            }
+        }
+    }
 }
 
 void BishopJanbuSolver::update_nonlinear_strengths() {
@@ -620,7 +699,7 @@ inline BishopJanbuSolver::BaseStrength BishopJanbuSolver::base_strength(int m, s
         s.strength = column_strength(st_, m, cos_delta, sigma);
         s.tan_phi = friction_tangent(m, s.strength.phi);
         s.toe_water = is_toe_water(st_, m, s.strength);
-        return s;
+        return s;  // not Coulomb: watch_m_alpha false
     }
     const auto k = static_cast<std::size_t>(m);
     if (!material_strength_known_[k]) {
@@ -628,6 +707,7 @@ inline BishopJanbuSolver::BaseStrength BishopJanbuSolver::base_strength(int m, s
         s.strength = column_strength(st_, m, cos_delta, sigma);
         s.tan_phi = friction_tangent(m, s.strength.phi);
         s.toe_water = is_toe_water(st_, m, s.strength);
+        s.watch_m_alpha = type == kCoulomb && static_cast<float>(s.tan_phi) > 0.0f;
         material_strength_known_[k] = true;
     }
     return material_strength_[k];
@@ -655,7 +735,7 @@ inline void BishopJanbuSolver::strength_of(std::size_t k, const ColumnStrength& 
         static_cast<double>(c.sin_ay[k]) * static_cast<double>(c.tan_phi[k]) / static_cast<double>(c.cos_delta[k]);
 }
 
-template <bool kJanbu, bool kQuake, bool kUnitFactors>
+template <bool kJanbu, bool kQuake, bool kUnitFactors, bool kLateral>
 void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, double fj,
                                     const float* __restrict weight, const float* __restrict arm_e, TermBlock& b) const {
     BishopColumns& c = *columns_;
@@ -677,6 +757,7 @@ void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, 
     const double fs = kUnitFactors ? 1.0 : f;
     const double fjs = kUnitFactors ? 1.0 : fj;
     const double kh = ctx_.kh;
+    int small_m_alpha = 0;
     // The block's arrays are the solver's own and the fields the workspace's:
     // no store of the loop reaches a value it reads.
 #pragma GCC ivdep
@@ -695,9 +776,12 @@ void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, 
         }
         const double m_alpha = cos_delta * (1.0 + share / fs);
         const double nn = base_normal_force(wl, cf, sin_ay, u, t, fs, m_alpha);
+        small_m_alpha |= std::fabs(m_alpha) < kSmallMAlpha ? 1 : 0;
         b.m_alpha[q] = m_alpha;
-        b.normal[q] = nn;
-        b.lateral[q] = nn * static_cast<double>(normal_x[q]);
+        if (kLateral) {
+            b.normal[q] = nn;
+            b.lateral[q] = nn * static_cast<double>(normal_x[q]);
+        }
         b.resisting[q] = ((nn - u) * t + cf) * static_cast<double>(arm_s[q]);
         const double weight_moment = wl * static_cast<double>(arm_y[q]);
         const double normal_moment = (nn * cos_delta / static_cast<double>(cos_ay[q])) * static_cast<double>(arm_n[q]);
@@ -725,24 +809,34 @@ void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, 
             normal_force[q] = nn;
         }
     }
+    b.small_m_alpha = small_m_alpha != 0;
 }
 
-template <bool kJanbu, bool kQuake>
+template <bool kJanbu, bool kQuake, bool kFirst>
 void BishopJanbuSolver::add_block_sums(std::size_t first, std::size_t n, const TermBlock& b,
                                        IterationSums& block_sums) {
     const BishopColumns& c = *columns_;
+    const std::uint8_t* const flags = c.flags.data() + first;
+    // The warnings first, in the order of the columns: nothing else here
+    // reports, and they read no sum. Only a block with a small moment factor
+    // is looked at column by column.
+    if (b.small_m_alpha) {
+        for (std::size_t q = 0; q < n; ++q)
+            if ((flags[q] & kWatchMAlpha) && std::fabs(b.m_alpha[q]) < kSmallMAlpha)
+                warn_m_alpha(first + q, b.m_alpha[q]);
+    }
+    const double* const loaded_weight = c.loaded_weight.data() + first;
     // The sums stay local to the loop (nothing the loop calls can reach them).
     IterationSums sums = block_sums;
     for (std::size_t q = 0; q < n; ++q) {
-        const std::size_t k = first + q;
-        const std::uint8_t flags = c.flags[k];
-        if ((flags & kWatchMAlpha) && std::fabs(b.m_alpha[q]) < 0.1) warn_m_alpha(k, b.m_alpha[q]);
-        if (flags & kPositiveLateral) {
-            sums.weighted_positive += c.loaded_weight[k];
-            sums.deepest_thrust += b.lateral[q];
+        if (kFirst || kJanbu) {
+            if (flags[q] & kPositiveLateral) {
+                if (kFirst) sums.weighted_positive += loaded_weight[q];
+                sums.deepest_thrust += b.lateral[q];
+            }
+            sums.lateral += b.lateral[q];
+            if (b.normal[q] < 0.0) sums.negative_normal -= b.normal[q];
         }
-        sums.lateral += b.lateral[q];
-        if (b.normal[q] < 0.0) sums.negative_normal -= b.normal[q];
         sums.resisting += b.resisting[q];
         sums.driving += b.driving[q];
         sums.driving_size += b.driving_size[q];

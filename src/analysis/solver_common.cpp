@@ -277,15 +277,15 @@ std::size_t lay_out_fields(unsigned char* block, std::size_t n, FieldSpan<T>&...
 
 void SpencerColumns::reserve(std::size_t n) {
     if (n <= capacity_ && block_.data() != nullptr) return;
-    block_ = ZeroedBuffer<std::uint64_t>{};
-    capacity_ = 0;
     // The non-linear list last: a solution without one never touches it.
     const auto lay_out = [&](unsigned char* block) {
         return lay_out_fields(block, n, weight, cos_delta, sin_ay, cos_ay, tan_ay, pore_force, cohesion_force, tan_phi,
                               f, normal_x, arm_n, arm_s, arm_e, index, nonlinear, stress_estimate);
     };
-    const std::size_t bytes = lay_out(nullptr);
-    block_ = ZeroedBuffer<std::uint64_t>((bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1);
+    const std::size_t words = (lay_out(nullptr) + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1;
+    // A larger block keeps the pages of the smaller (see grow_zeroed); what
+    // they hold is of no use, every field being written before it is read.
+    if (words > block_.size()) block_.grow(words);
     lay_out(reinterpret_cast<unsigned char*>(block_.data()));
     capacity_ = n;
 }

@@ -80,17 +80,16 @@ private:
 // Room for values of a plain number type; every value is written before it is
 // read. Large room is mapped from the system untouched (and offered huge
 // pages as dense, see allocate_zeroed), so a field no iteration uses costs
-// nothing. It grows only when asked for more than it holds, and then keeps
-// nothing of what it held.
+// nothing. It grows only when asked for more than it holds, and then keeps the
+// pages it has (see grow_zeroed): pages the system makes for the first time
+// cost far more than the values written to them on some machines, and a search
+// whose trials grow would otherwise make its room anew at each step.
 template <typename T>
 class FieldArray {
 public:
     // Room for at least n values; throws std::bad_alloc when it cannot be had.
     void reserve(std::size_t n) {
-        if (n > data_.size()) {
-            data_ = ZeroedBuffer<T>();  // the old room goes before the new is made
-            data_ = ZeroedBuffer<T>(n, true);
-        }
+        if (n > data_.size()) data_.grow(n, true);
     }
     // The room for values first..end-1 (within the room) made ready to be
     // written now (see make_pages_ready).
@@ -114,7 +113,8 @@ private:
 // Only a non-linear base changes its strength, and with it its share, between
 // iterations.
 struct BishopColumns {
-    // Room for n columns (nothing held is kept); throws std::bad_alloc.
+    // Room for n columns (no value held is kept, but the pages are); throws
+    // std::bad_alloc.
     void reserve(std::size_t n);
     // The room for columns first..end-1 (within the room) made ready to be
     // written, in the fields every solution writes; parts of the room may be
@@ -150,6 +150,7 @@ struct BishopTermBlock {
     std::array<double, kBishopTermBlock> m_alpha, normal, lateral, resisting, driving, driving_size;
     std::array<double, kBishopTermBlock> janbu_resisting, janbu_driving, janbu_driving_size;
     std::array<float, kBishopTermBlock> weight, arm_e;  // the first iteration's earthquake values
+    bool small_m_alpha = false;                         // some |m_alpha| of the block < 0.1
 };
 
 // The terms of a block of up to kSpencerTermBlock kept columns of a Spencer/
@@ -171,7 +172,6 @@ struct BishopPendingColumn {
     double tan_phi = 0;           // tan(phi)
     float weight = 0;             // W
     float arm_e = 0;              // earthquake lever arm
-    bool coulomb = false;         // a Coulomb base
 };
 
 // A field of kept columns: a stretch of a block that holds several (see
@@ -196,7 +196,8 @@ private:
 // memory, made without being filled (so that a large one is offered huge pages
 // and costs the system few page faults when first written).
 struct SpencerColumns {
-    // Room for n columns (nothing held is kept); throws std::bad_alloc.
+    // Room for n columns (no value held is kept, but the pages are); throws
+    // std::bad_alloc.
     void reserve(std::size_t n);
     // Bytes first..end-1 of the room (its size: room_bytes) made ready to be
     // written; parts of it may be made ready side by side.
@@ -254,6 +255,9 @@ public:
     // The vertical strengths of the faces of the kept columns worked out ahead
     // of the final iteration's sums (Spencer/Morgenstern-Price).
     std::vector<double> spencer_face_strength;
+    // The block terms of the rows whose faces were worked out ahead, kept for
+    // the final iteration's sums (a window of rows).
+    std::vector<SpencerTermBlock> spencer_face_terms;
     RaisedNodes raised;
     // The layer elevations laid out node by node, lent by the caller of a
     // solution for that solution only (a search's trials: see

@@ -122,7 +122,8 @@ private:
     bool final_iteration_helped();
     // The vertical strengths of the faces of row i's kept columns in the final
     // iteration, into out[k] for kept column k (a face only).
-    void faces_of_row(int i, double* out) const;
+    // With `terms`, the row's block terms are kept there, block by block.
+    void faces_of_row(int i, double* out, TermBlock* terms) const;
     double face_strength_at(int i, int j, const float* layers_row, int base_layer, float zs,
                             const FaceStress& stress) const;
     const float* layers_row_for(int i) const;
@@ -596,7 +597,7 @@ double SpencerSolver::face_strength_at(int i, int j, const float* layers_row, in
 // What final_sums works out for the faces of row i, from the row's chain of
 // forces as start_chain and final_sums run it (on a grid of more than one
 // row: no line of thrust).
-void SpencerSolver::faces_of_row(int i, double* out) const {
+void SpencerSolver::faces_of_row(int i, double* out, TermBlock* terms) const {
     const std::size_t first = ws_->row_start[static_cast<std::size_t>(i)];
     const std::size_t end = ws_->row_start[static_cast<std::size_t>(i) + 1];
     const SpencerColumns& c = *columns_;
@@ -608,9 +609,10 @@ void SpencerSolver::faces_of_row(int i, double* out) const {
     const float* const base_layer = st_.col_base_material.raw().data();
     const double k_row = st_.row_balance_coefficient(i);
     double e = -static_cast<double>(st_.row_toe_thrust(i));
-    TermBlock t;
+    TermBlock own;
     for (std::size_t k0 = first; k0 < end; k0 += kTermBlock) {
         const std::size_t n = std::min(end, k0 + kTermBlock) - k0;
+        TermBlock& t = terms != nullptr ? *terms++ : own;
         block_terms<true>(k0, n, k_row, t);
         for (std::size_t q = 0; q < n; ++q) {
             const std::size_t k = k0 + q;
@@ -632,13 +634,25 @@ bool SpencerSolver::final_iteration_helped() {
     RowHelp* help = shown_ ? nullptr : st_.services.row_help;
     if (help == nullptr || ctx_.rows <= 1 || columns_->count < kColumnsWorthOffering) return false;
     std::vector<double>& room = ws_->spencer_face_strength;
+    const std::vector<std::size_t>& row_start = ws_->row_start;
+    // A row's block terms, worked out for its faces, are kept for its sums:
+    // room for those of kFaceRowsAhead rows, each in the slot of its row.
+    std::size_t row_blocks = 1;
+    for (int i = first_row(); i <= last_row(); ++i) {
+        const std::size_t n = row_start[static_cast<std::size_t>(i) + 1] - row_start[static_cast<std::size_t>(i)];
+        row_blocks = std::max(row_blocks, (n + kTermBlock - 1) / kTermBlock);
+    }
+    std::vector<TermBlock>& terms_room = ws_->spencer_face_terms;
     try {
         if (room.size() < columns_->count) room.resize(columns_->count);
+        if (terms_room.size() < row_blocks * kFaceRowsAhead) terms_room.resize(row_blocks * kFaceRowsAhead);
     } catch (const std::bad_alloc&) {
         return false;  // the final iteration works its faces out alone
     }
+    using Slots = OrderedAhead<kFaceRowsAhead>;
+    const auto row_terms = [&terms_room, row_blocks](int i) { return terms_room.data() + Slots::slot(i) * row_blocks; };
     // The faces of the rows, at most kFaceRowsAhead rows ahead of the sums.
-    const auto faces = [this, out = room.data()](int i) { faces_of_row(i, out); };
+    const auto faces = [this, out = room.data(), &row_terms](int i) { faces_of_row(i, out, row_terms(i)); };
     RowsAhead<kFaceRowsAhead, decltype(faces)> ahead(first_row(), last_row(), faces);
     try {
         help->offer(ahead);
@@ -651,15 +665,23 @@ bool SpencerSolver::final_iteration_helped() {
         const double*& faces;
         ~ForgetFaces() { faces = nullptr; }
     } forget{faces_ahead_};
-    const std::vector<std::size_t>& row_start = ws_->row_start;
     const bool first_of_trial = trial_iterations_ == 1;
     for (int i = first_row(); i <= last_row(); ++i) {
-        faces_ahead_ = ahead.take(i) ? room.data() : nullptr;
+        const bool helped = ahead.take(i);
+        faces_ahead_ = helped ? room.data() : nullptr;
         RowSums row;
         const std::size_t first = row_start[static_cast<std::size_t>(i)];
         const std::size_t end = row_start[static_cast<std::size_t>(i) + 1];
         start_chain(i);
-        for (std::size_t k = first; k < end; k += kTermBlock) final_columns(k, std::min(end, k + kTermBlock), row, i);
+        // A row a helper did: its block terms are those final_columns would
+        // work out (the same operations on the same values, k_row that of
+        // start_chain).
+        const TermBlock* kept = helped ? row_terms(i) : nullptr;
+        for (std::size_t k = first; k < end; k += kTermBlock) {
+            const std::size_t to = std::min(end, k + kTermBlock);
+            if (kept != nullptr) final_sums(k, to - k, *kept++, row, i);
+            else final_columns(k, to, row, i);
+        }
         ahead.done_with(i);
         yield_to_events(i);
         close_row(i, row, ws_->row_weight[static_cast<std::size_t>(i)], first_of_trial);

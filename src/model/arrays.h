@@ -26,6 +26,12 @@ inline constexpr Flag kFalse = 0;
 // Throws std::bad_alloc when the memory cannot be had.
 void* allocate_zeroed(std::size_t bytes, bool dense = false);
 void free_zeroed(void* p, std::size_t bytes) noexcept;
+// The block p of `bytes` bytes (made by allocate_zeroed, or nullptr when 0)
+// grown to new_bytes > bytes: its first `bytes` bytes as they were, the rest
+// zero. A block of its own mapping keeps its pages (moved, not copied), so that
+// what it has made already is not made again. p is given up; when the memory
+// cannot be had, throws std::bad_alloc and p stays as it was.
+void* grow_zeroed(void* p, std::size_t bytes, std::size_t new_bytes, bool dense = false);
 // How many blocks allocate_zeroed has made in this process (for tests that
 // count allocations).
 std::uint64_t zeroed_allocation_count() noexcept;
@@ -74,6 +80,13 @@ public:
     void swap(ZeroedBuffer& o) noexcept {
         std::swap(data_, o.data_);
         std::swap(size_, o.size_);
+    }
+    // Room for n > size() elements: those held keep their values, the new ones
+    // are zero (see grow_zeroed). Throws std::bad_alloc, leaving the buffer as
+    // it was, when the memory cannot be had.
+    void grow(std::size_t n, bool dense = false) {
+        data_ = static_cast<T*>(grow_zeroed(data_, size_ * sizeof(T), n * sizeof(T), dense));
+        size_ = n;
     }
 
     using value_type = T;

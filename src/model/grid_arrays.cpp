@@ -59,6 +59,28 @@ void free_zeroed(void* p, std::size_t bytes) noexcept {
     else (void)munmap(p, bytes);
 }
 
+void* grow_zeroed(void* p, std::size_t bytes, std::size_t new_bytes, bool dense) {
+    if (p == nullptr || bytes == 0) return allocate_zeroed(new_bytes, dense);
+    if (bytes < kMappedBytes) {
+        // A block from the heap: copied into a new one.
+        void* q = allocate_zeroed(new_bytes, dense);
+        std::memcpy(q, p, bytes);
+        free_zeroed(p, bytes);
+        return q;
+    }
+    // A mapping of its own: its pages move to the larger mapping as they are
+    // (the bytes past `bytes` on its last page were never handed out, so they
+    // are still zero), and the pages added are fresh zero pages.
+    void* q = mremap(p, bytes, new_bytes, MREMAP_MAYMOVE);
+    if (q == MAP_FAILED) throw std::bad_alloc();
+    g_zeroed_allocations.fetch_add(1, std::memory_order_relaxed);
+    g_zeroed_bytes.fetch_add(new_bytes - bytes, std::memory_order_relaxed);
+#ifdef MADV_HUGEPAGE
+    if (dense || new_bytes >= kHugePageBytes) (void)madvise(q, new_bytes, MADV_HUGEPAGE);
+#endif
+    return q;
+}
+
 void make_pages_ready(void* p, std::size_t bytes) noexcept {
     if (p == nullptr || bytes == 0) return;
     const auto page_bytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));

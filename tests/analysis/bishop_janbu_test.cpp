@@ -888,6 +888,38 @@ TEST(BishopMAlphaZero, NoNonFiniteValueReachesAResult) {
     }
 }
 
+// The lateral results are those of the last iteration's base normal forces N
+// (normal stress times base area, as the columns keep them): the unbalanced
+// lateral force is the sum of N nx over the columns, T+ that over the columns
+// whose base rises across X, and NN the sum of the negative N (none here),
+// for a solution of several iterations and with its lateral forces balanced.
+TEST(BishopLateralSums, AreThoseOfTheLastIteration) {
+    for (const bool steep : {false, true}) {
+        SCOPED_TRACE(steep);
+        auto st = test::asymmetric_sphere();
+        if (steep) test::set_material(*st, 1, 20, 2, 40);
+        solve_bishop_janbu(*st);
+        ASSERT_GT(st->factor_of_safety, 0.0f);
+        ASSERT_GE(st->solution_iteration_total, 4);
+        ASSERT_GT(std::fabs(st->factor_of_safety - 1.0f), 0.1f);  // the first iteration's forces differ
+        double lateral = 0, size = 0, positive = 0, negative = 0;
+        for (int i = 1; i <= st->grid_rows; ++i)
+            for (int j = 1; j <= st->grid_cols; ++j) {
+                const double n = static_cast<double>(st->col_normal_stress(i, j)) * st->col_base_area(i, j);
+                const double term = n * st->col_normal_component_x(i, j);
+                lateral += term;
+                size += std::fabs(term);
+                if (st->col_base_slope_x(i, j) > 0.0f) positive += term;
+                if (n < 0.0) negative -= n;
+            }
+        ASSERT_GT(size, 1000.0);
+        EXPECT_NEAR(st->unbalanced_lateral_force, lateral, 1e-5 * size);
+        EXPECT_NEAR(st->deepest_section_thrust, positive, 1e-5 * size);
+        EXPECT_GT(std::fabs(st->deepest_section_thrust), 0.01 * size);
+        EXPECT_EQ(st->negative_normal_force, static_cast<float>(negative));
+    }
+}
+
 // ---- Rotation of the direction of sliding --------------------------------------------
 
 TEST(BishopRotation, OnlyAShownSolutionTurnsTheInclinations) {

@@ -7,6 +7,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +205,51 @@ TEST(SolverWorkspace, ASolutionWithoutRoomEndsOutOfMemoryAndASearchTrialSaysSo) 
         EXPECT_EQ(status, TrialStatus::OutOfMemory);
         EXPECT_EQ(evaluator.evaluate(60, 82, 50, out), TrialStatus::Solved);
         EXPECT_GT(out.factor_of_safety, 0.0f);
+    }
+}
+
+// The pages of [p, p + bytes) the system has made (resident) and those it has
+// not, counted.
+std::size_t resident_pages(const void* p, std::size_t bytes, std::size_t* absent) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(p) & ~(page - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(p) + bytes;
+    std::vector<unsigned char> flags((end - at + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(at), end - at, flags.data()) != 0) return 0;
+    std::size_t made = 0;
+    for (const unsigned char f : flags) made += (f & 1) != 0 ? 1 : 0;
+    *absent = flags.size() - made;
+    return made;
+}
+
+// The kept columns' room grows with the surfaces a search tries without making
+// its pages anew: the pages a smaller surface wrote are the first of the
+// larger room (pages made for the first time cost far more than writing them
+// again on some machines). Both solvers' rooms, from one mapping to a larger.
+TEST(SolverWorkspace, GrownRoomKeepsThePagesItMade) {
+    constexpr std::size_t kSmall = 400000, kLarge = 900000;  // columns: 1.6 MB a float field, and more
+    {
+        BishopColumns room;
+        room.reserve(kSmall);
+        for (std::size_t k = 0; k < kSmall; ++k) room.cos_delta[k] = 1.0f;
+        room.reserve(kLarge);
+        std::size_t absent = 1;
+        EXPECT_GT(resident_pages(room.cos_delta.data(), kSmall * sizeof(float), &absent), 0u);
+        EXPECT_EQ(absent, 0u);
+        for (std::size_t k = 0; k < kLarge; ++k) room.cos_delta[k] = 2.0f;  // the room is all there
+    }
+    {
+        SpencerColumns room;
+        room.reserve(kSmall);
+        const std::size_t bytes = room.room_bytes();
+        auto* block = reinterpret_cast<unsigned char*>(room.weight.data());
+        for (std::size_t k = 0; k < bytes; ++k) block[k] = 1;
+        room.reserve(kLarge);
+        ASSERT_GT(room.room_bytes(), 2 * bytes);
+        std::size_t absent = 1;
+        EXPECT_GT(resident_pages(room.weight.data(), bytes, &absent), 0u);
+        EXPECT_EQ(absent, 0u);
+        for (std::size_t k = 0; k < kLarge; ++k) room.stress_estimate[k] = 2.0f;
     }
 }
 

@@ -191,6 +191,27 @@ TEST(FixedStorage, PagesMadeReadyKeepTheirContents) {
     make_pages_ready(nullptr, 100);  // nothing to do
 }
 
+// A grown buffer holds what it held and zeros after it, from the heap to the
+// heap, from the heap to a mapping of its own, and from one mapping to a
+// larger one (a mapping's pages move with it); the bytes in use follow.
+TEST(FixedStorage, AGrownBufferKeepsItsValuesAndZerosTheRest) {
+    const std::size_t steps[][2] = {{0, 10},          {10, 1000},       {1000, 262144},   {1000, 300001},
+                                    {262144, 262145}, {300001, 700000}, {700000, 2100000}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step[0] << " -> " << step[1]);
+        ZeroedBuffer<std::uint32_t> buf(step[0]);
+        for (std::size_t k = 0; k < step[0]; ++k) buf[k] = static_cast<std::uint32_t>(k * 7 + 1);
+        const std::uint64_t in_use = zeroed_bytes_in_use();
+        buf.grow(step[1], step[0] % 2 == 0);
+        ASSERT_EQ(buf.size(), step[1]);
+        EXPECT_EQ(zeroed_bytes_in_use() - in_use, (step[1] - step[0]) * sizeof(std::uint32_t));
+        std::size_t wrong = 0;
+        for (std::size_t k = 0; k < step[1]; ++k)
+            wrong += buf[k] != (k < step[0] ? static_cast<std::uint32_t>(k * 7 + 1) : 0u) ? 1 : 0;
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
 // The grid arrays made ready over a box, one partly off the grid, or none,
 // keep every value they hold.
 TEST(FixedStorage, GridArraysMadeReadyKeepTheirValues) {
