@@ -200,7 +200,11 @@ public:
     }
     void rows(int first_row, int last_row) override {
         const int gfirst = std::max(first_row, ground_.first_row), glast = std::min(last_row, ground_.last_row);
-        if (gfirst <= glast)
+        // The nodes of the box are built whole below: only the ground beside
+        // the box is put back, unless it zeroes angles the build leaves.
+        if (gfirst <= glast && (with_angles_ || !ground_angles_))
+            restore_ground_beside(st_, ground_, box_, gfirst, glast, ground_angles_);
+        else if (gfirst <= glast)
             restore_ground_nodes(st_, ColumnReach{gfirst, glast, ground_.first_col, ground_.last_col}, ground_angles_);
         const int first = std::max(first_row, box_.first_row), last = std::min(last_row, box_.last_row);
         if (first > last) return;

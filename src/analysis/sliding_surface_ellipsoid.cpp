@@ -171,8 +171,9 @@ void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, cons
             Rows(State& s, const ColumnReach& g, const ColumnReach& b) : st(s), ground(g), box(b) {}
             void rows(int first_row, int last_row) override {
                 for (int i = first_row; i <= last_row; ++i) {
-                    if (ground.holds_row(i))
-                        restore_ground_nodes(st, ColumnReach{i, i, ground.first_col, ground.last_col});
+                    // The box's nodes are built whole, angles too: only the
+                    // ground beside them is put back.
+                    if (ground.holds_row(i)) restore_ground_beside(st, ground, box, i, i, true);
                     if (box.holds_row(i))
                         build_ellipsoid_nodes(st, ColumnReach{i, i, box.first_col, box.last_col}, true);
                 }
