@@ -138,10 +138,12 @@ void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, cons
 
 // build_ellipsoid_surface at the nodes of `box` only (which must hold
 // ellipsoid_reach); the pointer is left alone. Without `with_angles` the base
-// inclinations (the angles) are not written at the nodes the ellipsoid takes,
-// only their slopes, which are all a solution reads: a search's trials, whose
-// angles nothing reads, save the arc tangents (the surfaces a search builds in
-// the project for its drawing and at its end have them).
+// inclinations (the angles) are neither written nor read at any node of the
+// box, only their slopes, which are all a solution reads: a search's trials,
+// whose angles nothing reads, save the arc tangents (the surfaces a search
+// builds in the project for its drawing and at its end have them). The angles
+// of a box so built are then those it had, 0 where its nodes were put back
+// with their angles or last built without them.
 void build_ellipsoid_surface(State& st, const ColumnReach& box, bool with_angles = true);
 
 // prepare_sliding_surface when trial_reach_applies, cutting the tension crack

@@ -20,6 +20,7 @@
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
+#include "analysis/row_bands.h"
 #include "analysis/row_help.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/spencer.h"
@@ -1628,6 +1629,59 @@ TEST(ParallelSearch, TrialSurfacesBuiltSideBySideAreThoseBuiltAlone) {
                 EXPECT_GT(first_help.rows_done, 0);
             }
         }
+    }
+}
+
+// The surface a search builds in the project, in bands of rows handed out in
+// any order, leaves every byte that putting the ground back over the box built
+// before (angles too) and building the ellipsoid over the new box leave: over
+// boxes that overlap the one before, hold it, lie within it, lie apart from it
+// or leave the grid, after trials built without their angles as well.
+TEST(ParallelSearch, ProjectSurfacesBuiltInBandsAreThoseBuiltAlone) {
+    // Bands of three rows, the last band first.
+    struct BackwardBands final : RowBands {
+        void share(int first_row, int last_row, Work& work) override {
+            for (int end = last_row; end >= first_row; end -= 3) work.rows(std::max(first_row, end - 2), end);
+        }
+    } bands;
+    // Y, Z, radius, and whether the surface is a trial's (without angles).
+    struct Step {
+        float y, z, r;
+        bool trial;
+    };
+    const Step steps[] = {{40, 60, 40, false}, {42, 58, 38, false}, {40, 60, 45, false}, {44, 30, 12, false},
+                          {70, 48, 45, false}, {38, 58, 38, true},  {36, 62, 42, true},  {40, 60, 40, false},
+                          {34, 34, 14, true},  {52, 50, 31, false}, {52, 50, 31, false}};
+    auto shared = slope(61, 161);
+    auto alone = slope(61, 161);
+    for (State* st : {shared.get(), alone.get()}) {
+        st->trial_centre_x = 20;
+        st->trial_aspect_ratio = 0.6f;
+    }
+    const GroundLift none;
+    ColumnReach ground = whole_grid(alone->grid_rows, alone->grid_cols);
+    bool ground_angles = true;
+    int n = 0;
+    for (const Step& t : steps) {
+        SCOPED_TRACE(n++);
+        for (State* st : {shared.get(), alone.get()}) {
+            st->trial_centre_y = t.y;
+            st->trial_centre_z = t.z;
+            st->trial_radius = t.r;
+        }
+        const ColumnReach box = ellipsoid_reach(*alone);
+        ASSERT_FALSE(box.empty());
+        if (t.trial) {
+            for (State* st : {shared.get(), alone.get()})
+                build_trial_surface(*st, ground, ground_angles, box, false, none, nullptr);
+        } else {
+            build_ellipsoid_surface_in_bands(*shared, ground, box, bands);
+            restore_ground_surface(*alone, ground);
+            build_ellipsoid_surface(*alone, box);
+        }
+        EXPECT_EQ(surface_difference(*shared, *alone), "");
+        ground = box;
+        ground_angles = !t.trial;
     }
 }
 
