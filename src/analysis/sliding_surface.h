@@ -226,9 +226,12 @@ void prepare_sliding_surface(State& st, const ColumnReach& box, const GroundLift
 // the ground and inclined from its neighbours) is shared with the threads
 // `help` gives (nullptr: none) a band of rows at a time when the box is large
 // enough (share_rows); the axis of rotation, whose sums run node after node,
-// and the tension crack are worked out here.
-void build_trial_surface(State& st, const ColumnReach& ground, bool ground_angles, const ColumnReach& box,
-                         bool with_angles, const GroundLift& lift, RowHelp* help);
+// and the tension crack are worked out here. Returns a box of the nodes that
+// may now hold sliding mass or differ from the ground (the box clipped to the
+// grid; where trial_reach_applies, only the nodes the ellipsoid lowered: a
+// solution's reach, and the ground the next trial puts back).
+ColumnReach build_trial_surface(State& st, const ColumnReach& ground, bool ground_angles, const ColumnReach& box,
+                                bool with_angles, const GroundLift& lift, RowHelp* help);
 
 // --- Solution message list ----------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "analysis/column_model.h"
@@ -75,8 +76,10 @@ struct EllipsoidRow {
 // Without kAngles the angles are not touched at all, at the ground nodes
 // either: a trial's nodes were put back or last built without them, and hold
 // 0 (restore_ground_nodes).
+// Returns the first and last of the n nodes the ellipsoid lowers below the
+// ground (first > last: none).
 template <bool kAngles>
-void build_ellipsoid_row(const EllipsoidRow& row, double centre_z, bool one_row) {
+std::pair<int, int> build_ellipsoid_row(const EllipsoidRow& row, double centre_z, bool one_row) {
     const float* const zg = row.zg;
     float* const zs = row.zs;
     std::int16_t* const disc = row.disc;
@@ -96,12 +99,13 @@ void build_ellipsoid_row(const EllipsoidRow& row, double centre_z, bool one_row)
         clear_float(slope_x[k]);
         clear_float(slope_y[k]);
     };
+    int first_lowered = n, last_lowered = -1;
     if (!row.inside) {
         for (int k = 0; k < n; ++k) {
             if (disc[k] != 0) disc[k] = 0;
             ground_node(k);
         }
-        return;
+        return {first_lowered, last_lowered};
     }
     const double r_sec = row.r_sec;
     const double q = row.q;
@@ -118,6 +122,8 @@ void build_ellipsoid_row(const EllipsoidRow& row, double centre_z, bool one_row)
                 // iy = atan(t / sqrt(1 - t^2)), whose tangent is dy / h;
                 // across X, atan(q / cos iy), whose tangent is q R' / h.
                 const double per_h = 1.0 / h;
+                if (last_lowered < 0) first_lowered = k;
+                last_lowered = k;
                 zs[k] = z;
                 slope_y[k] = static_cast<float>(ddy * per_h);
                 slope_x[k] = one_row ? 0.0f : static_cast<float>(q_r_sec * per_h);
@@ -132,13 +138,15 @@ void build_ellipsoid_row(const EllipsoidRow& row, double centre_z, bool one_row)
         }
         ground_node(k);
     }
+    return {first_lowered, last_lowered};
 }
 
 }  // namespace
 
 // The ellipsoid of the trial parameters at the nodes of `box`, and nothing
 // else of the state; the inclinations themselves only `with_angles`.
-void build_ellipsoid_nodes(State& st, const ColumnReach& box, bool with_angles) {
+ColumnReach build_ellipsoid_nodes(State& st, const ColumnReach& box, bool with_angles) {
+    ColumnReach lowered;  // empty
     const int ns = st.surface_count;
     const int nl = st.layer_count;
     const float a = st.trial_aspect_ratio;
@@ -207,10 +215,12 @@ void build_ellipsoid_nodes(State& st, const ColumnReach& box, bool with_angles) 
                                    row_inside,
                                    r_sec,
                                    q};
-            if (with_angles) build_ellipsoid_row<true>(row, centre_z, one_row);
-            else build_ellipsoid_row<false>(row, centre_z, one_row);
+            const auto [first, last] = with_angles ? build_ellipsoid_row<true>(row, centre_z, one_row)
+                                                   : build_ellipsoid_row<false>(row, centre_z, one_row);
+            if (first <= last) lowered.add(ColumnReach{i, i, from + first, from + last});
         }
     }
+    return lowered;
 }
 
 }  // namespace surface_parts
