@@ -18,21 +18,22 @@ inline constexpr float kLowestBottom = -10000.0f;  // bottom of layer 1
 
 // The layer holding a base at zs, walking down from the ground with top(k) the
 // top of layer k (top(nl) is the ground), and the vertical stress at the base
-// added to sigma.
+// added to sigma. The bottom of a layer is the top of the next one down.
 template <typename Top>
-inline int walk_layers(const State& st, const ColumnContext& ctx, float zs, double& sigma, Top top_of) {
+inline int walk_layers(const ColumnContext& ctx, float zs, double& sigma, Top top_of) {
     int k = 0;
+    float top = top_of(ctx.nl);
     for (int layer = ctx.nl; layer >= 1; --layer) {
-        const float top = top_of(layer);
         const float bottom = layer > 1 ? top_of(layer - 1) : kLowestBottom;
         if (zs == top || (bottom < zs && zs < top)) {
             k = layer;
             break;
         }
-        sigma += static_cast<double>(st.material_unit_weight(layer)) * static_cast<double>(top - bottom);
+        sigma += ctx.unit_weight[static_cast<std::size_t>(layer)] * static_cast<double>(top - bottom);
+        top = bottom;
     }
     if (k == 0) k = 1;
-    sigma += static_cast<double>(st.material_unit_weight(k)) * static_cast<double>(top_of(k) - zs);
+    sigma += ctx.unit_weight[static_cast<std::size_t>(k)] * static_cast<double>(top_of(k) - zs);
     return k;
 }
 
@@ -77,9 +78,9 @@ inline void column_base_of(State& st, const ColumnContext& ctx, const ColumnMode
     int k = 0;
     if (rs.layers != nullptr) {
         const float* e = rs.layers + static_cast<std::size_t>(j) * static_cast<std::size_t>(ctx.nl);
-        k = column_base_steps::walk_layers(st, ctx, zs, sigma, [e, nl = ctx.nl](int layer) { return e[nl - layer]; });
+        k = column_base_steps::walk_layers(ctx, zs, sigma, [e, nl = ctx.nl](int layer) { return e[nl - layer]; });
     } else {
-        k = column_base_steps::walk_layers(st, ctx, zs, sigma,
+        k = column_base_steps::walk_layers(ctx, zs, sigma,
                                            [&z, j](int layer) { return z[static_cast<std::size_t>(layer)][j]; });
     }
     float* const weight_at = st.col_weight.raw().data() + at;

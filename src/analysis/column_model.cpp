@@ -85,6 +85,7 @@ bool make_column_context(const State& st, ColumnContext& ctx) {
     for (int m = 0; m < static_cast<int>(ctx.piezo_number.size()); ++m) {
         const float r = st.material_pore_pressure(m);
         if (!(r >= 0.0f)) ctx.piezo_number[static_cast<std::size_t>(m)] = round_half_even(-static_cast<double>(r));
+        ctx.unit_weight[static_cast<std::size_t>(m)] = static_cast<double>(st.material_unit_weight(m));
     }
     return true;
 }
