@@ -26,7 +26,7 @@ void BasesAhead::work_out(int i, RowBases& r) {
         RowBases::Base& base = r.bases[n++];
         base.j = j;
         base.bad_piezo = false;
-        compute_column_base(st_, ctx_, v_, rs, i, j, base.b, &base.bad_piezo);
+        column_base_of(st_, ctx_, v_, rs, i, j, base.b, &base.bad_piezo);
     }
     r.count = n;
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/column_base.h"
 #include "analysis/column_model.h"
 #include "analysis/ordered_ahead.h"
 #include "analysis/row_help.h"
@@ -86,7 +87,7 @@ inline const ColumnBase& take_column_base(State& st, const ColumnContext& ctx, c
         bad_piezo = done.bad_piezo;
         return done.b;
     }
-    compute_column_base(st, ctx, v, rs, i, j, room, &bad_piezo);
+    column_base_of(st, ctx, v, rs, i, j, room, &bad_piezo);
     return room;
 }
 

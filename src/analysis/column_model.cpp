@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/column_base.h"
 #include "analysis/node_layers.h"
 #include "analysis/sliding_surface.h"
 #include "model/state.h"
@@ -16,7 +17,6 @@ namespace vek {
 
 namespace {
 
-constexpr float kLowestBottom = -10000.0f;  // bottom of layer 1
 constexpr double kQuarterTurn = 3.1415 / 2.0;
 
 // Colour number of a stored colour text (decimal text of red + 256 green +
@@ -85,6 +85,7 @@ bool make_column_context(const State& st, ColumnContext& ctx) {
     for (int m = 0; m < static_cast<int>(ctx.piezo_number.size()); ++m) {
         const float r = st.material_pore_pressure(m);
         if (!(r >= 0.0f)) ctx.piezo_number[static_cast<std::size_t>(m)] = round_half_even(-static_cast<double>(r));
+        ctx.unit_weight[static_cast<std::size_t>(m)] = static_cast<double>(st.material_unit_weight(m));
     }
     return true;
 }
@@ -262,110 +263,12 @@ void store_pass_totals(State& st, const PassSums& sums, const ColumnModelVariant
 // ---- One active column -----------------------------------------------------------
 
 int strength_material(const State& st, const ColumnContext& ctx, int base_layer, int discontinuity) {
-    if (discontinuity > 0 && discontinuity <= ctx.nd &&
-        (st.material_cohesion(base_layer) != 0.0f || st.material_friction_angle(base_layer) != 0.0f))
-        return ctx.nl + discontinuity;
-    return base_layer;
+    return column_base_steps::strength_material_of(st, ctx, base_layer, discontinuity);
 }
-
-namespace {
-
-// The layer holding a base at zs, walking down from the ground with top(k) the
-// top of layer k, and the vertical stress at the base added to sigma.
-template <typename Top>
-int walk_layers(const State& st, const ColumnContext& ctx, float zs, double& sigma, Top top_of) {
-    int k = 0;
-    for (int layer = ctx.nl; layer >= 1; --layer) {
-        const float top = top_of(layer);
-        const float bottom = layer > 1 ? top_of(layer - 1) : kLowestBottom;
-        if (zs == top || (bottom < zs && zs < top)) {
-            k = layer;
-            break;
-        }
-        sigma += static_cast<double>(st.material_unit_weight(layer)) * static_cast<double>(top - bottom);
-    }
-    if (k == 0) k = 1;
-    sigma += static_cast<double>(st.material_unit_weight(k)) * static_cast<double>(top_of(k) - zs);
-    return k;
-}
-
-}  // namespace
 
 void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const RowSurfaces& rs, int i,
                          int j, ColumnBase& b, bool* bad_piezo) {
-    const auto& z = rs.z;
-    b.zs = z[static_cast<std::size_t>(ctx.ns)][j];
-    b.zg = z[static_cast<std::size_t>(ctx.nl)][j];
-    b.h = b.zg - b.zs;
-    b.y = node_y_of(ctx, j);
-
-    // Base geometry, from the slopes of the surface (no angle): with
-    // s = tan a, cos a = 1 / sqrt(1 + s^2) and sin a = s cos a. The true dip has
-    // cos delta = 1 / sqrt(1 + sx^2 + sy^2), and the base over the plan area A
-    // is A sqrt(1 - sin^2 ax sin^2 ay) / (cos ax cos ay) = A / cos delta. A
-    // level direction (a slope of +0 or -0, every X slope of a two-dimensional
-    // grid) has a tangent and sine of that zero and a cosine of 1.
-    const std::size_t at = node_index(ctx, i, j);
-    const double sx = cell(st.col_base_slope_x, at);
-    const double sy = cell(st.col_base_slope_y, at);
-    b.tan_ax = sx;
-    b.tan_ay = sy;
-    b.cos_ay = 1.0 / std::sqrt(1.0 + sy * sy);
-    b.sin_ay = sy * b.cos_ay;
-    const double secant_delta = std::sqrt(1.0 + sx * sx + sy * sy);
-    b.cos_delta = static_cast<float>(1.0 / secant_delta);
-    b.normal_x = static_cast<float>(static_cast<double>(b.cos_delta) * b.tan_ax);
-    b.area = static_cast<float>(static_cast<double>(ctx.plan_area) * secant_delta);
-
-    // Base layer and vertical stress: walk down from the ground, reading the
-    // layer tops from the node-major copy where there is one (the same values).
-    double sigma = 0.0;
-    int k = 0;
-    if (rs.layers != nullptr) {
-        const float* e = rs.layers + static_cast<std::size_t>(j) * static_cast<std::size_t>(ctx.nl);
-        k = walk_layers(st, ctx, b.zs, sigma, [e, nl = ctx.nl](int layer) { return e[nl - layer]; });
-    } else {
-        k = walk_layers(st, ctx, b.zs, sigma, [&z, j](int layer) { return z[static_cast<std::size_t>(layer)][j]; });
-    }
-    b.base_layer = k;
-    b.sigma_v = sigma;
-    b.weight = static_cast<float>(static_cast<double>(cell(st.col_weight, at)) + sigma * ctx.plan_area);
-
-    // Strength material and pore pressure.
-    const int m = strength_material(st, ctx, k, cell(st.col_discontinuity, at));
-    b.material = m;
-    const float r = st.material_pore_pressure(m);
-    double u = 0.0;
-    if (r >= 0.0f) {
-        u = static_cast<double>(r) * sigma;
-    } else {
-        const double p = ctx.piezo_number[static_cast<std::size_t>(m)];
-        if (p >= 1.0 && p <= ctx.np) {
-            const float zp = z[static_cast<std::size_t>(ctx.nl + static_cast<int>(p))][j];
-            u = static_cast<double>(zp - b.zs) * ctx.gamma_w;
-            if (u < 0.0) u = 0.0;  // never a suction
-        } else if (bad_piezo != nullptr) {
-            *bad_piezo = true;
-        }
-    }
-    const float bbar = st.material_bbar(m);
-    if (bbar != 0.0f && k < ctx.nl) {
-        u += static_cast<double>(b.zg - z[static_cast<std::size_t>(ctx.nl - 1)][j]) *
-             static_cast<double>(st.material_unit_weight(ctx.nl)) * static_cast<double>(bbar);
-    }
-    b.pore_pressure = static_cast<float>(u);
-    b.arm_y = b.y - ctx.yc;
-
-    st.col_result_spans.mark(i, j);
-    cell(st.col_base_dip_cosine, at) = b.cos_delta;
-    cell(st.col_base_area, at) = b.area;
-    cell(st.col_base_material, at) = static_cast<float>(k);
-    cell(st.col_weight, at) = b.weight;
-    cell(st.col_pore_pressure, at) = b.pore_pressure;
-    if (v.lateral_quantities) {
-        cell(st.col_normal_component_x, at) = b.normal_x;
-        cell(st.col_moment_arm_y, at) = b.arm_y;
-    }
+    column_base_of(st, ctx, v, rs, i, j, b, bad_piezo);
 }
 
 ColumnStrength column_strength(const State& st, int m, float cos_delta, float sigma) {

@@ -86,6 +86,8 @@ struct ColumnContext {
     // negative entry): the entry's magnitude rounded half to even, the surface's
     // number when it names one.
     std::array<double, 101> piezo_number{};
+    // The unit weight of every material 0..100, as a double.
+    std::array<double, 101> unit_weight{};
     // The layer elevations laid out node by node, when a copy of them that
     // serves the state is lent to the solution (SolverWorkspace::node_layers);
     // nullptr: the walk reads the surfaces.

@@ -148,6 +148,31 @@ void restore_ground_nodes(State& st, const ColumnReach& box, bool with_angles) {
     }
 }
 
+namespace surface_parts {
+
+void restore_ground_beside(State& st, const ColumnReach& ground, const ColumnReach& box, int first_row, int last_row,
+                           bool with_angles) {
+    const int first_col = std::max(ground.first_col, 1);
+    const int last_col = std::min(ground.last_col, static_cast<int>(st.grid_cols));
+    if (last_col < first_col) return;
+    // The columns of the box within the ground's, when it has any.
+    const int built_first = std::max(box.first_col, first_col);
+    const int built_last = std::min(box.last_col, last_col);
+    const auto put_back = [&](int i, int from, int to) {
+        if (from <= to) restore_ground_nodes(st, ColumnReach{i, i, from, to}, with_angles);
+    };
+    for (int i = std::max(first_row, ground.first_row); i <= std::min(last_row, ground.last_row); ++i) {
+        if (!box.holds_row(i) || built_last < built_first) {
+            put_back(i, first_col, last_col);
+        } else {
+            put_back(i, first_col, built_first - 1);
+            put_back(i, built_last + 1, last_col);
+        }
+    }
+}
+
+}  // namespace surface_parts
+
 // ---------------------------------------------------------------------------
 // Preparation
 

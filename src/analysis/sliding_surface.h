@@ -138,10 +138,12 @@ void build_ellipsoid_surface_in_bands(State& st, const ColumnReach& ground, cons
 
 // build_ellipsoid_surface at the nodes of `box` only (which must hold
 // ellipsoid_reach); the pointer is left alone. Without `with_angles` the base
-// inclinations (the angles) are not written at the nodes the ellipsoid takes,
-// only their slopes, which are all a solution reads: a search's trials, whose
-// angles nothing reads, save the arc tangents (the surfaces a search builds in
-// the project for its drawing and at its end have them).
+// inclinations (the angles) are neither written nor read at any node of the
+// box, only their slopes, which are all a solution reads: a search's trials,
+// whose angles nothing reads, save the arc tangents (the surfaces a search
+// builds in the project for its drawing and at its end have them). The angles
+// of a box so built are then those it had, 0 where its nodes were put back
+// with their angles or last built without them.
 void build_ellipsoid_surface(State& st, const ColumnReach& box, bool with_angles = true);
 
 // prepare_sliding_surface when trial_reach_applies, cutting the tension crack
@@ -224,9 +226,12 @@ void prepare_sliding_surface(State& st, const ColumnReach& box, const GroundLift
 // the ground and inclined from its neighbours) is shared with the threads
 // `help` gives (nullptr: none) a band of rows at a time when the box is large
 // enough (share_rows); the axis of rotation, whose sums run node after node,
-// and the tension crack are worked out here.
-void build_trial_surface(State& st, const ColumnReach& ground, bool ground_angles, const ColumnReach& box,
-                         bool with_angles, const GroundLift& lift, RowHelp* help);
+// and the tension crack are worked out here. Returns a box of the nodes that
+// may now hold sliding mass or differ from the ground (the box clipped to the
+// grid; where trial_reach_applies, only the nodes the ellipsoid lowered: a
+// solution's reach, and the ground the next trial puts back).
+ColumnReach build_trial_surface(State& st, const ColumnReach& ground, bool ground_angles, const ColumnReach& box,
+                                bool with_angles, const GroundLift& lift, RowHelp* help);
 
 // --- Solution message list ----------------------------------------------------
 

@@ -200,25 +200,56 @@ public:
     }
     void rows(int first_row, int last_row) override {
         const int gfirst = std::max(first_row, ground_.first_row), glast = std::min(last_row, ground_.last_row);
-        if (gfirst <= glast)
+        // The nodes of the box are built whole below: only the ground beside
+        // the box is put back, unless it zeroes angles the build leaves.
+        if (gfirst <= glast && (with_angles_ || !ground_angles_))
+            restore_ground_beside(st_, ground_, box_, gfirst, glast, ground_angles_);
+        else if (gfirst <= glast)
             restore_ground_nodes(st_, ColumnReach{gfirst, glast, ground_.first_col, ground_.last_col}, ground_angles_);
         const int first = std::max(first_row, box_.first_row), last = std::min(last_row, box_.last_row);
         if (first > last) return;
-        build_ellipsoid_nodes(st_, ColumnReach{first, last, box_.first_col, box_.last_col}, with_angles_);
+        lower(build_ellipsoid_nodes(st_, ColumnReach{first, last, box_.first_col, box_.last_col}, with_angles_));
         for (int n = 0; n < plane_count_; ++n)
             lay_wedge_plane(st_, planes_[static_cast<std::size_t>(n)], first, last, box_.first_col, box_.last_col,
                             with_angles_);
         if (lift_ && lift_above_hard_layers(st_, box_, first, last)) lifted_.store(true, std::memory_order_relaxed);
     }
     bool lifted() const { return lifted_.load(std::memory_order_relaxed); }
+    // The box of the nodes the ellipsoid lowered below the ground, over every
+    // band (once all are done).
+    ColumnReach lowered() const {
+        const ColumnReach r{lowered_[0].load(std::memory_order_relaxed), lowered_[1].load(std::memory_order_relaxed),
+                            lowered_[2].load(std::memory_order_relaxed), lowered_[3].load(std::memory_order_relaxed)};
+        return r.empty() ? ColumnReach{} : r;
+    }
 
 private:
+    // Adds a band's lowered nodes to the box.
+    void lower(const ColumnReach& band) {
+        if (band.empty()) return;
+        const auto least = [](std::atomic<int>& v, int x) {
+            int now = v.load(std::memory_order_relaxed);
+            while (x < now && !v.compare_exchange_weak(now, x, std::memory_order_relaxed)) {}
+        };
+        const auto most = [](std::atomic<int>& v, int x) {
+            int now = v.load(std::memory_order_relaxed);
+            while (x > now && !v.compare_exchange_weak(now, x, std::memory_order_relaxed)) {}
+        };
+        least(lowered_[0], band.first_row);
+        most(lowered_[1], band.last_row);
+        least(lowered_[2], band.first_col);
+        most(lowered_[3], band.last_col);
+    }
+
     State& st_;
     const ColumnReach ground_, box_;  // clipped to the grid
     const bool ground_angles_, with_angles_, lift_;
     int plane_count_ = 0;
     std::array<WedgePlane, decltype(State::plane_x)::upper()> planes_{};
     std::atomic<bool> lifted_{false};
+    // First row, last row, first column, last column (empty to begin with).
+    std::atomic<int> lowered_[4] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+                                    std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
 };
 
 long long nodes_of(const ColumnReach& box) {
@@ -228,13 +259,16 @@ long long nodes_of(const ColumnReach& box) {
 
 }  // namespace
 
-void build_trial_surface(State& st, const ColumnReach& ground, bool ground_angles, const ColumnReach& box,
-                         bool with_angles, const GroundLift& lift, RowHelp* help) {
+ColumnReach build_trial_surface(State& st, const ColumnReach& ground, bool ground_angles, const ColumnReach& box,
+                                bool with_angles, const GroundLift& lift, RowHelp* help) {
     st.tension_crack_too_deep = kFalse;
     const bool reach = trial_reach_applies(st);
     const bool ready = grid_ready(st);
     const bool prepared = ready && rows_ready(st);
     const ColumnReach b = clipped(st, box);
+    // A single ellipsoid holds the sliding mass only where it lowered the
+    // surface (the tension crack only raises nodes to the ground).
+    ColumnReach reached = b;
     bool lifted = false;
     if (ready) {
         st.sliding_surface_from_grid_file = kFalse;
@@ -249,12 +283,13 @@ void build_trial_surface(State& st, const ColumnReach& ground, bool ground_angle
         }
         share_rows(help, first, last, nodes_of(g) + nodes_of(b), work);
         lifted = work.lifted();
+        if (reach) reached = work.lowered();
         st.node_x = grid_node_x(st, st.grid_rows);
         st.node_y = grid_node_y(st, st.grid_cols);
     }
     st.moment_centre_y = st.trial_centre_y;
     st.moment_centre_z = st.trial_centre_z;
-    if (!prepared) return;
+    if (!prepared) return reached;
     if (!reach) {
         if (!lifted) lifted = lifts_outside(lift, b);
         if (lifted) {
@@ -272,6 +307,7 @@ void build_trial_surface(State& st, const ColumnReach& ground, bool ground_angle
         }
     }
     cut_tension_crack(st, box);
+    return reached;
 }
 
 }  // namespace vek

@@ -49,8 +49,19 @@ void inclinations_in_rows(State& st, const ColumnReach& box, int first_row, int 
 void base_inclinations_in(State& st, const ColumnReach& box, bool with_angles = true);
 
 // The ellipsoid of the trial parameters at the nodes of `box`
-// (sliding_surface_ellipsoid.cpp).
-void build_ellipsoid_nodes(State& st, const ColumnReach& box, bool with_angles);
+// (sliding_surface_ellipsoid.cpp). Returns the box of the nodes it lowered
+// below the ground (empty: none); every other node of `box` it left holding
+// the ground, with zero slopes and no discontinuity.
+ColumnReach build_ellipsoid_nodes(State& st, const ColumnReach& box, bool with_angles);
+
+// restore_ground_nodes over rows first_row..last_row of `ground`, except at
+// the nodes `box` holds (both clipped to the grid): for a build that goes on
+// to write every node of the box with build_ellipsoid_nodes, which leaves a
+// node the same whatever the ground put there before, unless the ground
+// zeroes angles the build does not write (`with_angles` without the build's
+// angles): the caller then puts back the whole of `ground`.
+void restore_ground_beside(State& st, const ColumnReach& ground, const ColumnReach& box, int first_row, int last_row,
+                           bool with_angles);
 
 // A wedge plane as the builder lays it: its inclinations (the stored angles,
 // worked out from its dip and dip direction), their slopes, a point of it and

@@ -78,7 +78,8 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
         build_ellipsoid_surface(ctx_);
         if (ctx_.surface_type == kSurfaceCompositeEllipsoid) build_wedge_surface(ctx_);
         prepare_sliding_surface(ctx_);
-        return whole_grid(ctx_.grid_rows, ctx_.grid_cols);
+        built_reach_ = whole_grid(ctx_.grid_rows, ctx_.grid_cols);
+        return built_reach_;
     }
     // Only what the previous trial built goes back to the ground; the first
     // trial puts the ground everywhere.
@@ -88,6 +89,7 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
         ground_outside_ = true;
     }
     const ColumnReach box = ellipsoid_reach(ctx_);
+    built_reach_ = box;
     if (trial) {
         // A trial evaluated writes the slopes its solution reads and not the
         // angles (the surfaces built for the project write both); the angles
@@ -96,11 +98,14 @@ ColumnReach StateTrialEvaluator::build_surface(float centre_y, float centre_z, f
         // box is large. The ground nodes a hard layer lifts are found before
         // the surface is touched.
         if (!reach && shared_lift_ == nullptr && !lift_.made) find_ground_lift(ctx_, lift_);
-        build_trial_surface(ctx_, prev_, prev_angles_, box, false, shared_lift_ != nullptr ? *shared_lift_ : lift_,
-                            ctx_.services.row_help);
-        prev_ = box;
+        // What the surface holds apart from the ground lies within the box it
+        // gives back (for a single ellipsoid, the nodes it lowered).
+        const ColumnReach built =
+            build_trial_surface(ctx_, prev_, prev_angles_, box, false, shared_lift_ != nullptr ? *shared_lift_ : lift_,
+                                ctx_.services.row_help);
+        prev_ = built;
         prev_angles_ = false;
-        return box;
+        return built;
     }
     // A surface built for the project (a single ellipsoid: the others take
     // the whole grid above).
@@ -181,6 +186,7 @@ void StateTrialEvaluator::solve(const ColumnReach& box) {
     solved_by_box_ = !whole;
     solved_any_ = true;
     solved_reach_.add(box);
+    solved_reach_.add(built_reach_);
     solved_y_ = built_y_;
     solved_z_ = built_z_;
     solved_r_ = built_r_;

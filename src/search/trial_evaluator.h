@@ -87,7 +87,8 @@ public:
 
 private:
     // Builds and prepares the trial ellipsoid; the box it can reach (the whole
-    // grid when the trial versions of the builders do not apply). A trial
+    // grid when the trial versions of the builders do not apply; a trial
+    // evaluated of a single ellipsoid gives only the nodes it lowered). A trial
     // evaluated builds it here, whatever bands_ says.
     ColumnReach build_surface(float centre_y, float centre_z, float radius, bool trial = false);
     void solve(const ColumnReach& box);
@@ -112,6 +113,11 @@ private:
     bool solved_by_box_ = false;
     bool unsettled_ = false, solved_any_ = false;
     ColumnReach solved_reach_;
+    // The box the ellipsoid built last can reach (ellipsoid_reach, or the
+    // whole grid), whatever part of it the trial lowered: the nodes solved
+    // are those of the whole box, as a search on any number of threads takes
+    // them.
+    ColumnReach built_reach_;
     float solved_y_ = 0, solved_z_ = 0, solved_r_ = 0;
     float built_y_ = 0, built_z_ = 0, built_r_ = 0;
     double active_columns_ = 0;

@@ -20,6 +20,7 @@
 
 #include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
+#include "analysis/row_bands.h"
 #include "analysis/row_help.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/spencer.h"
@@ -1628,6 +1629,123 @@ TEST(ParallelSearch, TrialSurfacesBuiltSideBySideAreThoseBuiltAlone) {
                 EXPECT_GT(first_help.rows_done, 0);
             }
         }
+    }
+}
+
+// The surface a search builds in the project, in bands of rows handed out in
+// any order, leaves every byte that putting the ground back over the box built
+// before (angles too) and building the ellipsoid over the new box leave: over
+// boxes that overlap the one before, hold it, lie within it, lie apart from it
+// or leave the grid, after trials built without their angles as well.
+TEST(ParallelSearch, ProjectSurfacesBuiltInBandsAreThoseBuiltAlone) {
+    // Bands of three rows, the last band first.
+    struct BackwardBands final : RowBands {
+        void share(int first_row, int last_row, Work& work) override {
+            for (int end = last_row; end >= first_row; end -= 3) work.rows(std::max(first_row, end - 2), end);
+        }
+    } bands;
+    // Y, Z, radius, and whether the surface is a trial's (without angles).
+    struct Step {
+        float y, z, r;
+        bool trial;
+    };
+    const Step steps[] = {{40, 60, 40, false}, {42, 58, 38, false}, {40, 60, 45, false}, {44, 30, 12, false},
+                          {70, 48, 45, false}, {38, 58, 38, true},  {36, 62, 42, true},  {40, 60, 40, false},
+                          {34, 34, 14, true},  {52, 50, 31, false}, {52, 50, 31, false}};
+    auto shared = slope(61, 161);
+    auto alone = slope(61, 161);
+    for (State* st : {shared.get(), alone.get()}) {
+        st->trial_centre_x = 20;
+        st->trial_aspect_ratio = 0.6f;
+    }
+    const GroundLift none;
+    ColumnReach ground = whole_grid(alone->grid_rows, alone->grid_cols);
+    bool ground_angles = true;
+    int n = 0;
+    for (const Step& t : steps) {
+        SCOPED_TRACE(n++);
+        for (State* st : {shared.get(), alone.get()}) {
+            st->trial_centre_y = t.y;
+            st->trial_centre_z = t.z;
+            st->trial_radius = t.r;
+        }
+        const ColumnReach box = ellipsoid_reach(*alone);
+        ASSERT_FALSE(box.empty());
+        if (t.trial) {
+            for (State* st : {shared.get(), alone.get()})
+                build_trial_surface(*st, ground, ground_angles, box, false, none, nullptr);
+        } else {
+            build_ellipsoid_surface_in_bands(*shared, ground, box, bands);
+            restore_ground_surface(*alone, ground);
+            build_ellipsoid_surface(*alone, box);
+        }
+        EXPECT_EQ(surface_difference(*shared, *alone), "");
+        ground = box;
+        ground_angles = !t.trial;
+    }
+}
+
+// A trial of a single ellipsoid gives back the box of the nodes it lowered,
+// which a solution takes as its reach and the next trial as the ground to put
+// back: every node outside it holds the ground, with zero slopes and no
+// discontinuity, and without a tension crack it is the smallest box that holds
+// every node active or holding sliding mass (find_column_reach); a composite
+// surface gives its whole box, clipped to the grid.
+TEST(ParallelSearch, ATrialGivesTheBoxOfTheNodesItLowered) {
+    struct Kind {
+        const char* name;
+        std::int16_t type;  // 0: the slope of a single layer
+        std::int16_t crack_mode;
+    };
+    const float trials[][3] = {{38, 58, 38}, {40, 60, 40}, {36, 62, 42}, {52, 50, 31}, {34, 34, 14},
+                               {30, 56, 36}, {70, 48, 45}, {40, 60, 45}, {44, 30, 12}, {40, 80, 1}};
+    for (const Kind& k : {Kind{"ellipsoid", 0, 0}, Kind{"ellipsoid with a crack", 0, 1}, Kind{"composite", 3, 0}}) {
+        SCOPED_TRACE(k.name);
+        auto st = k.type == 0 ? slope(61, 161) : layered_slope(k.type, false, 61, 161);
+        st->trial_centre_x = 20;
+        st->trial_aspect_ratio = 0.6f;
+        st->tension_crack_mode = k.crack_mode;
+        st->tension_crack_y = 58;
+        st->tension_crack_water_percent = 50;
+        GroundLift lift;
+        find_ground_lift(*st, lift);
+        ColumnReach ground = whole_grid(st->grid_rows, st->grid_cols);
+        bool ground_angles = true;
+        int outside = 0;
+        for (const auto& t : trials) {
+            SCOPED_TRACE(t[2]);
+            st->trial_centre_y = t[0];
+            st->trial_centre_z = t[1];
+            st->trial_radius = t[2];
+            const ColumnReach box = ellipsoid_reach(*st);
+            const ColumnReach built = build_trial_surface(*st, ground, ground_angles, box, false, lift, nullptr);
+            const ColumnReach mass = find_column_reach(*st);
+            if (k.type != 0) {
+                EXPECT_TRUE(built.first_row == box.first_row && built.last_row == box.last_row &&
+                            built.first_col == box.first_col && built.last_col == box.last_col);
+            } else if (k.crack_mode == 0) {
+                EXPECT_EQ(built.empty(), mass.empty());
+                if (!mass.empty())
+                    EXPECT_TRUE(built.first_row == mass.first_row && built.last_row == mass.last_row &&
+                                built.first_col == mass.first_col && built.last_col == mass.last_col);
+            } else if (!mass.empty()) {
+                EXPECT_TRUE(built.holds(mass.first_row, mass.first_col) && built.holds(mass.last_row, mass.last_col));
+            }
+            const int ns = st->surface_count, nl = st->layer_count;
+            for (int i = 1; i <= st->grid_rows; ++i)
+                for (int j = 1; j <= st->grid_cols; ++j) {
+                    if (built.holds(i, j)) continue;
+                    ++outside;
+                    ASSERT_EQ(bits(st->surface_elevation(i, j, ns)), bits(st->surface_elevation(i, j, nl)))
+                        << i << " " << j;
+                    ASSERT_EQ(bits(st->col_base_slope_x(i, j)), "0") << i << " " << j;
+                    ASSERT_EQ(bits(st->col_base_slope_y(i, j)), "0") << i << " " << j;
+                    ASSERT_EQ(st->col_discontinuity(i, j), 0) << i << " " << j;
+                }
+            ground = built;
+            ground_angles = false;
+        }
+        EXPECT_GT(outside, 0);
     }
 }
 
