@@ -1725,9 +1725,10 @@ TEST(ParallelSearch, ATrialGivesTheBoxOfTheNodesItLowered) {
                             built.first_col == box.first_col && built.last_col == box.last_col);
             } else if (k.crack_mode == 0) {
                 EXPECT_EQ(built.empty(), mass.empty());
-                if (!mass.empty())
+                if (!mass.empty()) {
                     EXPECT_TRUE(built.first_row == mass.first_row && built.last_row == mass.last_row &&
                                 built.first_col == mass.first_col && built.last_col == mass.last_col);
+                }
             } else if (!mass.empty()) {
                 EXPECT_TRUE(built.holds(mass.first_row, mass.first_col) && built.holds(mass.last_row, mass.last_col));
             }
