@@ -112,7 +112,6 @@ PictureVerdict judge_tiff_file(const std::string& path, std::uint64_t limit, std
     // The values of every entry, and the largest of them once more.
     std::uint64_t values_bytes = 0, largest_bytes = 0;
     std::uint64_t width = 0, height = 0, samples = 1;
-    std::uint64_t bits_max = 1;  // no BitsPerSample: one bit (a bilevel scan)
     for (std::uint64_t e = 0; e < entries; ++e) {
         const std::uint64_t at = ifd + static_cast<std::uint64_t>(count_bytes) + e * entry_bytes;
         if (!in.read(at, buf, static_cast<std::size_t>(entry_bytes))) return PictureVerdict::Invalid;
@@ -139,11 +138,9 @@ PictureVerdict judge_tiff_file(const std::string& path, std::uint64_t limit, std
             } else if (!in.read(in.value(field, inline_bytes), values, static_cast<std::size_t>(bytes))) {
                 return PictureVerdict::Invalid;
             }
-            bits_max = 0;
             for (std::uint64_t k = 0; k < count; ++k) {
                 const std::uint64_t b = in.value(values + k * static_cast<std::uint64_t>(size), size);
                 if (b == 0 || b > static_cast<std::uint64_t>(kMostSampleBits)) return PictureVerdict::Invalid;
-                if (b > bits_max) bits_max = b;
             }
             continue;
         }
@@ -155,11 +152,10 @@ PictureVerdict judge_tiff_file(const std::string& path, std::uint64_t limit, std
     if (directory_bytes) *directory_bytes = values_bytes + largest_bytes;
     if (width == 0 || height == 0) return PictureVerdict::Invalid;
     if (samples == 0 || samples > static_cast<std::uint64_t>(kMostPictureSamples)) return PictureVerdict::Invalid;
+    // The samples of the whole picture are never held at once (the decoder
+    // reads a band of rows, a row of tiles or a row at a time within its
+    // budget), so only the pixels bound its size here.
     if (judge_picture_size(width, height, limit) == PictureVerdict::TooLarge) return PictureVerdict::TooLarge;
-    // The samples themselves, as the decoder holds them: at most 8 x 32 bits a
-    // pixel, so this cannot overflow for a size within the limit.
-    const std::uint64_t sample_bytes = (width * height * samples * bits_max + 7) / 8;
-    if (sample_bytes > limit) return PictureVerdict::TooLarge;
     return PictureVerdict::Readable;
 }
 

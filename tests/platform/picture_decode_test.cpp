@@ -378,6 +378,54 @@ RasterImage kept_by_libtiff(const std::string& path, int largest_side) {
     return kept.finish();
 }
 
+// A picture of 16 bits a sample whose samples alone are more than the
+// budget is read within it, a band of strips at a time: the picture libtiff
+// decodes whole.
+TEST(PictureDecode, SamplesBeyondTheBudgetAreReadABandAtATime) {
+    test::TempDir dir;
+    const std::string path = (dir / "rgb16.tif").string();
+    constexpr std::uint32_t kSide = 600;
+    {
+        TIFF* t = TIFFOpen(path.c_str(), "w");
+        ASSERT_NE(t, nullptr);
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kSide);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, kSide);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 8);
+        std::vector<std::uint16_t> row(kSide * 3);
+        for (std::uint32_t y = 0; y < kSide; ++y) {
+            for (std::uint32_t x = 0; x < kSide; ++x)
+                for (std::uint32_t c = 0; c < 3; ++c)
+                    row[x * 3 + c] = static_cast<std::uint16_t>((x * 97 + y * 131 + c * 20011) % 65536);
+            TIFFWriteScanline(t, row.data(), y, 0);
+        }
+        TIFFClose(t);
+    }
+    const RasterImage whole = kept_by_libtiff(path, static_cast<int>(kSide));
+    const std::uint64_t budget = 2 * 1024 * 1024;
+    ASSERT_GT(std::uint64_t{kSide} * kSide * 3 * 2, budget);
+    RasterImage got;
+    std::uint64_t refused = 0, peak = 0;
+    {
+        test::AllocationCap cap(budget + kTestState);
+        const RunTimeError e = error_of([&] { got = decode_tiff_picture(path, budget, static_cast<int>(kSide)); });
+        EXPECT_EQ(e.number(), 0) << e.what();
+        refused = cap.largest_refused();
+        peak = cap.peak();
+    }
+    EXPECT_EQ(refused, 0u);
+    if (test::AllocationCap::available()) {
+        EXPECT_LE(peak, budget + kTestState);
+    }
+    ASSERT_EQ(got.width, static_cast<int>(kSide));
+    ASSERT_EQ(got.height, static_cast<int>(kSide));
+    EXPECT_EQ(pixels_of(got), pixels_of(whole));
+}
+
 // The least budget (to within 64 bytes) a read succeeds with, below `most`.
 std::uint64_t least_budget(const std::function<void(std::uint64_t)>& read, std::uint64_t most) {
     std::uint64_t low = 0, high = most;  // low fails, high reads

@@ -125,8 +125,9 @@ TEST(PictureHeader, TiffFilesAreJudgedFromTheirFirstImage) {
         {"16384 x 16384 RGB", image(16384, 16384, 3, {8, 8, 8}), PictureVerdict::Readable},
         {"16385 x 16384 RGB", image(16385, 16384, 3, {8, 8, 8}), PictureVerdict::TooLarge},
         {"a width of 4294967295", image(4294967295u, 1, 1, {8}), PictureVerdict::TooLarge},
-        // Within the pixels but not the samples: 16000 x 16000 x 4 x 2 bytes.
-        {"16000 x 16000 RGBA, 16 bits", image(16000, 16000, 4, {16, 16, 16, 16}), PictureVerdict::TooLarge},
+        // Within the pixels, though not its samples (16000 x 16000 x 4 x 2
+        // bytes): they are read a band at a time.
+        {"16000 x 16000 RGBA, 16 bits", image(16000, 16000, 4, {16, 16, 16, 16}), PictureVerdict::Readable},
         // A tag given twice: whichever value a decoder takes, the file is refused.
         {"24577 samples, then 1", with(image(32767, 30, 1, {8}), {277, 3, 1, {24577}}, true), PictureVerdict::Invalid},
         {"1 sample, then 24577", with(image(32767, 30, 1, {8}), {277, 3, 1, {24577}}, false), PictureVerdict::Invalid},
