@@ -392,6 +392,16 @@ bool Inflater::stored() {
     return true;
 }
 
+// The value of a length or distance entry: its base and its extra bits,
+// taken from the bits held (refilled for them beforehand).
+inline std::uint32_t Inflater::take_base(std::uint32_t entry) {
+    const int extra = entry_extra(entry);
+    const std::uint32_t value = entry_value(entry) + static_cast<std::uint32_t>(bits_ & ((1U << extra) - 1));
+    bits_ >>= extra;
+    count_ -= extra;
+    return value;
+}
+
 bool Inflater::coded() {
     const std::uint32_t* const lengths = length_table_->entries.data();
     const std::uint32_t* const distances = distance_table_->entries.data();
@@ -442,10 +452,7 @@ bool Inflater::coded() {
             break;
         }
         refill_fast(5);
-        const int extra = entry_extra(e);
-        const std::uint32_t length = entry_value(e) + static_cast<std::uint32_t>(bits_ & ((1U << extra) - 1));
-        bits_ >>= extra;
-        count_ -= extra;
+        const std::uint32_t length = take_base(e);
         refill_fast(15);
         const std::uint32_t d = lookup(distances, distance_mask);
         if (count_ < padded_ || entry_kind(d) != kBase) {  // a code no distance has, or 30 and 31
@@ -453,10 +460,7 @@ bool Inflater::coded() {
             break;
         }
         refill_fast(13);
-        const int dextra = entry_extra(d);
-        const std::uint32_t distance = entry_value(d) + static_cast<std::uint32_t>(bits_ & ((1U << dextra) - 1));
-        bits_ >>= dextra;
-        count_ -= dextra;
+        const std::uint32_t distance = take_base(d);
         if (count_ < padded_) {
             refused = true;
             break;

@@ -65,6 +65,7 @@ private:
     bool dynamic_tables();
     bool stored();
     bool coded();
+    std::uint32_t take_base(std::uint32_t entry);
     bool fail();
 
     Source source_;

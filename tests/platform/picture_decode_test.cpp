@@ -297,6 +297,28 @@ TEST(PictureDecode, TheBudgetHoldsWhileDecoding) {
     }
 }
 
+// A TIFF read under a cap of its budget (and the test's own few
+// allocations): read, nothing refused, its peak within the cap; `peak_out`,
+// where given, takes the peak.
+RasterImage tiff_read_within(const std::string& path, std::uint64_t budget, int largest_side,
+                             std::uint64_t* peak_out = nullptr) {
+    RasterImage got;
+    std::uint64_t refused = 0, peak = 0;
+    {
+        test::AllocationCap cap(budget + kTestState);
+        const RunTimeError e = error_of([&] { got = decode_tiff_picture(path, budget, largest_side); });
+        EXPECT_EQ(e.number(), 0) << e.what();
+        refused = cap.largest_refused();
+        peak = cap.peak();
+    }
+    EXPECT_EQ(refused, 0u);
+    if (test::AllocationCap::available()) {
+        EXPECT_LE(peak, budget + kTestState);
+    }
+    if (peak_out != nullptr) *peak_out = peak;
+    return got;
+}
+
 // A tiled picture whose row of tiles does not fit beside the kept picture as
 // a band of pixels is read a row of tiles at a time as decoded samples, each
 // row turned into pixels tile by tile: the same picture as read in bands.
@@ -312,19 +334,7 @@ TEST(PictureDecode, ARowOfTilesTooLargeForABandIsReadTileByTile) {
         test::write_file(path, test::tiff_file(false, image.tags, image.data));
         const RasterImage whole = decode_tiff_picture(path.string(), kLargestPictureBytes, 100);
         const std::uint64_t budget = 3200 * 1024;
-        RasterImage got;
-        std::uint64_t refused = 0, peak = 0;
-        {
-            test::AllocationCap cap(budget + kTestState);
-            const RunTimeError e = error_of([&] { got = decode_tiff_picture(path.string(), budget, 100); });
-            EXPECT_EQ(e.number(), 0) << e.what();
-            refused = cap.largest_refused();
-            peak = cap.peak();
-        }
-        EXPECT_EQ(refused, 0u);
-        if (test::AllocationCap::available()) {
-            EXPECT_LE(peak, budget + kTestState);
-        }
+        const RasterImage got = tiff_read_within(path.string(), budget, 100);
         ASSERT_EQ(got.width, 100);
         ASSERT_EQ(got.height, 50);  // 608 x 100 / 1200, cut to a whole pixel
         EXPECT_EQ(got.pixels, whole.pixels);
@@ -408,19 +418,7 @@ TEST(PictureDecode, SamplesBeyondTheBudgetAreReadABandAtATime) {
     const RasterImage whole = kept_by_libtiff(path, static_cast<int>(kSide));
     const std::uint64_t budget = 2 * 1024 * 1024;
     ASSERT_GT(std::uint64_t{kSide} * kSide * 3 * 2, budget);
-    RasterImage got;
-    std::uint64_t refused = 0, peak = 0;
-    {
-        test::AllocationCap cap(budget + kTestState);
-        const RunTimeError e = error_of([&] { got = decode_tiff_picture(path, budget, static_cast<int>(kSide)); });
-        EXPECT_EQ(e.number(), 0) << e.what();
-        refused = cap.largest_refused();
-        peak = cap.peak();
-    }
-    EXPECT_EQ(refused, 0u);
-    if (test::AllocationCap::available()) {
-        EXPECT_LE(peak, budget + kTestState);
-    }
+    const RasterImage got = tiff_read_within(path, budget, static_cast<int>(kSide));
     ASSERT_EQ(got.width, static_cast<int>(kSide));
     ASSERT_EQ(got.height, static_cast<int>(kSide));
     EXPECT_EQ(pixels_of(got), pixels_of(whole));
@@ -464,19 +462,7 @@ TEST(PictureDecode, SeveralRowsOfTilesWithPartTilesAtTheEdgesReadAsLibtiffDecode
             // read as samples.
             const std::uint64_t kept_bytes = want.pixels.size() * 4 + static_cast<std::uint64_t>(want.width) * 32;
             EXPECT_LT(budget, kept_bytes + 256 * 1024 + 20056);
-            RasterImage got;
-            std::uint64_t refused = 0, peak = 0;
-            {
-                test::AllocationCap cap(budget + kTestState);
-                const RunTimeError e = error_of([&] { got = decode_tiff_picture(path.string(), budget, side); });
-                EXPECT_EQ(e.number(), 0) << e.what();
-                refused = cap.largest_refused();
-                peak = cap.peak();
-            }
-            EXPECT_EQ(refused, 0u);
-            if (test::AllocationCap::available()) {
-                EXPECT_LE(peak, budget + kTestState);
-            }
+            const RasterImage got = tiff_read_within(path.string(), budget, side);
             ASSERT_EQ(got.width, want.width);
             ASSERT_EQ(got.height, want.height);
             EXPECT_EQ(got.pixels, want.pixels);
@@ -516,16 +502,8 @@ TEST(PictureDecode, AStripTooLargeForABandIsDecodedRowByRow) {
                                             {279, test::kTiffLong, {data.size()}}},
                                            data));
     const std::uint64_t budget = 6 * 1024 * 1024;
-    RasterImage got;
-    std::uint64_t refused = 0, peak = 0;
-    {
-        test::AllocationCap cap(budget + kTestState);
-        const RunTimeError e = error_of([&] { got = decode_tiff_picture(path.string(), budget, 100); });
-        EXPECT_EQ(e.number(), 0) << e.what();
-        refused = cap.largest_refused();
-        peak = cap.peak();
-    }
-    EXPECT_EQ(refused, 0u);
+    std::uint64_t peak = 0;
+    const RasterImage got = tiff_read_within(path.string(), budget, 100, &peak);
     if (test::AllocationCap::available()) {
         EXPECT_LT(peak, 1200u * 1200u);
     }
