@@ -307,15 +307,20 @@ private:
         return true;
     }
 
+    // The next piece of the open IDAT chunk's data read into the buffer and
+    // taken into its CRC-32: how many bytes, 0 where the file ends.
+    std::size_t read_idat() {
+        const std::size_t k = std::fread(
+            buffer_.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(idat_left_, buffer_.size())), f_);
+        idat_crc_ = static_cast<std::uint32_t>(crc32(idat_crc_, buffer_.data(), static_cast<uInt>(k)));
+        idat_left_ -= k;
+        return k;
+    }
+
     // The rest of the open IDAT chunk read and its CRC-32 checked.
     bool close_idat() {
-        while (idat_left_ > 0) {
-            const std::size_t k = std::fread(
-                buffer_.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(idat_left_, buffer_.size())), f_);
-            if (k == 0) return false;
-            idat_crc_ = static_cast<std::uint32_t>(crc32(idat_crc_, buffer_.data(), static_cast<uInt>(k)));
-            idat_left_ -= k;
-        }
+        while (idat_left_ > 0)
+            if (read_idat() == 0) return false;
         if (!idat_open_) return true;
         idat_open_ = false;
         unsigned char crc[4];
@@ -328,15 +333,11 @@ private:
     std::size_t source(const unsigned char*& data) {
         for (;;) {
             if (idat_left_ > 0) {
-                const std::size_t k =
-                    std::fread(buffer_.data(), 1,
-                               static_cast<std::size_t>(std::min<std::uint64_t>(idat_left_, buffer_.size())), f_);
+                const std::size_t k = read_idat();
                 if (k == 0) {
                     broken_ = true;
                     return 0;
                 }
-                idat_crc_ = static_cast<std::uint32_t>(crc32(idat_crc_, buffer_.data(), static_cast<uInt>(k)));
-                idat_left_ -= k;
                 data = buffer_.data();
                 return k;
             }
