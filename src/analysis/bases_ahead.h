@@ -2,7 +2,7 @@
 // The bases of a solution's columns worked out ahead of its walk over the
 // rows: the walk offers the rows of its reach to the threads that have
 // nothing else to do (RowHelp); whoever takes a row works out the base of
-// every active column of it (compute_column_base, which writes only that
+// every active column of it (column_base_of, which writes only that
 // row's nodes), and the walk, row after row in order, takes the row's bases
 // as they are (doing a row itself when nobody has taken it yet, and rows
 // further on that nobody has taken while a helper still does the row it is
@@ -23,7 +23,7 @@ namespace vek {
 
 struct State;
 
-// The active columns of one row, their bases as compute_column_base gives them.
+// The active columns of one row, their bases as column_base_of gives them.
 struct RowBases {
     struct Base {
         int j = 0;

@@ -52,10 +52,6 @@ struct IterationSums {
     double negative_normal = 0;     // NN
 };
 
-// A moment factor smaller than this (in size) at a Coulomb base with friction
-// is reported.
-constexpr double kSmallMAlpha = 0.1;
-
 // A moment factor of exactly 0 would divide by zero; keep its sign and a tiny size.
 inline double guarded(double m_alpha) {
     constexpr double kSmallest = 1e-9;
@@ -776,7 +772,7 @@ void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, 
         }
         const double m_alpha = cos_delta * (1.0 + share / fs);
         const double nn = base_normal_force(wl, cf, sin_ay, u, t, fs, m_alpha);
-        small_m_alpha |= std::fabs(m_alpha) < kSmallMAlpha ? 1 : 0;
+        small_m_alpha |= is_small_m_alpha(m_alpha) ? 1 : 0;
         b.m_alpha[q] = m_alpha;
         if (kLateral) {
             b.normal[q] = nn;
@@ -822,8 +818,7 @@ void BishopJanbuSolver::add_block_sums(std::size_t first, std::size_t n, const T
     // is looked at column by column.
     if (b.small_m_alpha) {
         for (std::size_t q = 0; q < n; ++q)
-            if ((flags[q] & kWatchMAlpha) && std::fabs(b.m_alpha[q]) < kSmallMAlpha)
-                warn_m_alpha(first + q, b.m_alpha[q]);
+            if ((flags[q] & kWatchMAlpha) && is_small_m_alpha(b.m_alpha[q])) warn_m_alpha(first + q, b.m_alpha[q]);
     }
     const double* const loaded_weight = c.loaded_weight.data() + first;
     // The sums stay local to the loop (nothing the loop calls can reach them).

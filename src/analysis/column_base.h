@@ -1,5 +1,5 @@
 #pragma once
-// The base of one active column (compute_column_base), defined here so that
+// The base of one active column (column_base_of), defined here so that
 // the walks of the solutions, which work it out for every active column, take
 // it in line: nothing of it goes through memory between its steps, and the
 // column costs no call.
@@ -47,7 +47,13 @@ inline int strength_material_of(const State& st, const ColumnContext& ctx, int b
 
 }  // namespace column_base_steps
 
-// compute_column_base, in line.
+// Base geometry, base layer and weight, strength material and pore pressure of
+// column (i, j) (which must be active); col_weight(i, j) must hold the external
+// loads of the pass. Writes col_base_dip_cosine, col_base_area,
+// col_base_material, col_weight, col_pore_pressure and, with the lateral
+// quantities, col_normal_component_x and col_moment_arm_y. A pore pressure that
+// names no piezometric surface gives 0 and is reported through `bad_piezo`
+// (which may be null).
 inline void column_base_of(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const RowSurfaces& rs,
                            int i, int j, ColumnBase& b, bool* bad_piezo) {
     const auto& z = rs.z;

@@ -27,12 +27,6 @@ long colour_number(const std::string& text) {
     return static_cast<long>(v);
 }
 
-// Value `at` (a node_index) of per-column array g.
-template <typename G>
-auto& cell(G& g, std::size_t at) {
-    return g.raw().data()[at];
-}
-
 template <typename G>
 bool column_grid_fits(const G& g, int rows, int cols) {
     return !g.empty() && g.rows() == rows && g.cols() == cols;
@@ -264,11 +258,6 @@ void store_pass_totals(State& st, const PassSums& sums, const ColumnModelVariant
 
 int strength_material(const State& st, const ColumnContext& ctx, int base_layer, int discontinuity) {
     return column_base_steps::strength_material_of(st, ctx, base_layer, discontinuity);
-}
-
-void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const RowSurfaces& rs, int i,
-                         int j, ColumnBase& b, bool* bad_piezo) {
-    column_base_of(st, ctx, v, rs, i, j, b, bad_piezo);
 }
 
 ColumnStrength column_strength(const State& st, int m, float cos_delta, float sigma) {

@@ -210,14 +210,8 @@ struct ColumnBase {
     float arm_y = 0;  // Y - Yc
 };
 
-// Base geometry, base layer and weight, strength material and pore pressure of
-// column (i, j) (which must be active); col_weight(i, j) must hold the external
-// loads of the pass. Writes col_base_dip_cosine, col_base_area,
-// col_base_material, col_weight, col_pore_pressure and, with the lateral
-// quantities, col_normal_component_x and col_moment_arm_y. A pore pressure that
-// names no piezometric surface gives 0 and is reported through `bad_piezo`.
-void compute_column_base(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, const RowSurfaces& rs, int i,
-                         int j, ColumnBase& out, bool* bad_piezo = nullptr);
+// The base of one active column is worked out by column_base_of
+// (analysis/column_base.h).
 
 // The strength material: the base layer k, or discontinuity d of the node when
 // d names a defined discontinuity and layer k has some strength of its own.

@@ -1,7 +1,7 @@
 #pragma once
 // The layer elevations of the grid laid out node by node: the tops of layers
 // layer_count (the ground) down to 1 of a node side by side, then those of the
-// next node. A column's walk down its layers (compute_column_base) then reads
+// next node. A column's walk down its layers (column_base_of) then reads
 // one short stretch, where the surfaces' own grids (one block of a whole grid
 // per surface) have it read one value from each of a dozen or more blocks far
 // apart.

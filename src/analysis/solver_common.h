@@ -55,6 +55,9 @@ enum class SolutionEnding {
 inline constexpr double kRoundingShare = 1e-6;
 inline bool zero_up_to_rounding(double sum, double term_sizes) { return std::fabs(sum) <= kRoundingShare * term_sizes; }
 
+// A moment factor m-alpha this small (in size) is reported.
+inline bool is_small_m_alpha(double m_alpha) { return std::fabs(m_alpha) < 0.1; }
+
 // How a solution that ran to its end really ends: a factor of safety `result`
 // that is not finite or not above 0, or a result of the state (weights,
 // volumes, forces and, with `moments`, the moments only the rigorous solver

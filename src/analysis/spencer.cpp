@@ -54,9 +54,6 @@ inline RowTerms row_terms(const ColumnTerms& t, const ColumnFactors& e, double f
     return {t.weight * e.e0, (t.pore_force * t.tan_phi - t.cohesion_force) * e.e2 / fs, t.weight * e.e1, e.m_alpha};
 }
 
-// A moment factor this small is reported.
-inline bool small_m_alpha(double m_alpha) { return std::fabs(m_alpha) < 0.1; }
-
 // Columns whose row terms are worked out in one go, before they are added to
 // the row sums one by one in the order of the columns.
 constexpr std::size_t kTermBlock = kSpencerTermBlock;
@@ -485,7 +482,7 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& room, RowSums& 
         // The moment factor now, for the order of the messages; the column's
         // row terms with the rest of the row.
         const double m_alpha = moment_factor(t, f_);
-        if (small_m_alpha(m_alpha)) add_m_alpha_message(m_alpha, i, j, m);
+        if (is_small_m_alpha(m_alpha)) add_m_alpha_message(m_alpha, i, j, m);
     }
     clear_inactive(reach_.last_col);
     if (ahead_ != nullptr) ahead_->done_with(i);
@@ -821,7 +818,7 @@ void SpencerSolver::add_row_sums(std::size_t first, std::size_t n, const TermBlo
     const std::int32_t* const index = columns_->index.data() + first;
     double a = row.a, b = row.b, sum_c = row.c;
     for (std::size_t k = 0; k < n; ++k) {
-        if (warn && small_m_alpha(tm[k])) warn_m_alpha(tm[k], i, index[k] % (ctx_.cols + 1));
+        if (warn && is_small_m_alpha(tm[k])) warn_m_alpha(tm[k], i, index[k] % (ctx_.cols + 1));
         a -= ta[k];
         b -= tb[k];
         sum_c += tc[k];
@@ -860,7 +857,7 @@ void SpencerSolver::final_sums(std::size_t first, std::size_t n, const TermBlock
         const std::size_t k = first + q;
         const auto at = static_cast<std::size_t>(c.index[k]);
         const int j = c.index[k] % cols1;
-        if (small_m_alpha(t.m_alpha[q])) warn_m_alpha(t.m_alpha[q], i, j);
+        if (is_small_m_alpha(t.m_alpha[q])) warn_m_alpha(t.m_alpha[q], i, j);
         const double weight = c.weight[k];
         const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f[k]);
 
