@@ -282,12 +282,14 @@ void SpencerColumns::reserve(std::size_t n) {
         return lay_out_fields(block, n, weight, cos_delta, sin_ay, cos_ay, tan_ay, pore_force, cohesion_force, tan_phi,
                               f, normal_x, arm_n, arm_s, arm_e, index, nonlinear, stress_estimate);
     };
-    const std::size_t words = (lay_out(nullptr) + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1;
+    const std::size_t bytes = lay_out(nullptr);
+    const std::size_t words = (bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1;
     // A larger block keeps the pages of the smaller (see grow_zeroed); what
     // they hold is of no use, every field being written before it is read.
-    if (words > block_.size()) block_.grow(words);
+    if (words > block_.size()) block_.grow(std::max(words, kLeastRoomBytes / sizeof(std::uint64_t)));
     lay_out(reinterpret_cast<unsigned char*>(block_.data()));
     capacity_ = n;
+    room_bytes_ = bytes;
 }
 
 void SpencerColumns::make_ready(std::size_t first, std::size_t end) {

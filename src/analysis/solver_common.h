@@ -80,6 +80,12 @@ private:
     bool turned_ = false;
 };
 
+// The least room the solvers' column fields are made with: enough to be a
+// mapping of its own (see allocate_zeroed), so that growing the room moves its
+// pages instead of copying them into new ones the system makes anew. Only the
+// pages written cost memory.
+inline constexpr std::size_t kLeastRoomBytes = std::size_t{1} << 20;
+
 // Room for values of a plain number type; every value is written before it is
 // read. Large room is mapped from the system untouched (and offered huge
 // pages as dense, see allocate_zeroed), so a field no iteration uses costs
@@ -92,7 +98,7 @@ class FieldArray {
 public:
     // Room for at least n values; throws std::bad_alloc when it cannot be had.
     void reserve(std::size_t n) {
-        if (n > data_.size()) data_.grow(n, true);
+        if (n > data_.size()) data_.grow(std::max(n, kLeastRoomBytes / sizeof(T)), true);
     }
     // The room for values first..end-1 (within the room) made ready to be
     // written now (see make_pages_ready).
@@ -204,7 +210,7 @@ struct SpencerColumns {
     void reserve(std::size_t n);
     // Bytes first..end-1 of the room (its size: room_bytes) made ready to be
     // written; parts of it may be made ready side by side.
-    std::size_t room_bytes() const { return block_.size() * sizeof(std::uint64_t); }
+    std::size_t room_bytes() const { return room_bytes_; }
     void make_ready(std::size_t first, std::size_t end);
 
     std::size_t count = 0;
@@ -226,8 +232,9 @@ struct SpencerColumns {
     std::size_t nonlinear_count = 0;
 
 private:
-    ZeroedBuffer<std::uint64_t> block_;
+    ZeroedBuffer<std::uint64_t> block_;  // at least kLeastRoomBytes
     std::size_t capacity_ = 0;
+    std::size_t room_bytes_ = 0;  // what the fields of capacity_ columns take
 };
 
 // The room the solvers keep their active columns in, with the row starts and

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -222,34 +223,62 @@ std::size_t resident_pages(const void* p, std::size_t bytes, std::size_t* absent
     return made;
 }
 
+// The page faults this process has taken so far.
+long page_faults_so_far() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_minflt;
+}
+
 // The kept columns' room grows with the surfaces a search tries without making
 // its pages anew: the pages a smaller surface wrote are the first of the
 // larger room (pages made for the first time cost far more than writing them
-// again on some machines). Both solvers' rooms, from one mapping to a larger.
+// again on some machines), from a room of a few hundred kilobytes a field as
+// from one of megabytes. Both solvers' rooms: growing the room and writing the
+// smaller room's columns again takes no page fault (a copy into new pages
+// would take one for every page of every field).
 TEST(SolverWorkspace, GrownRoomKeepsThePagesItMade) {
-    constexpr std::size_t kSmall = 400000, kLarge = 900000;  // columns: 1.6 MB a float field, and more
-    {
-        BishopColumns room;
-        room.reserve(kSmall);
-        for (std::size_t k = 0; k < kSmall; ++k) room.cos_delta[k] = 1.0f;
-        room.reserve(kLarge);
-        std::size_t absent = 1;
-        EXPECT_GT(resident_pages(room.cos_delta.data(), kSmall * sizeof(float), &absent), 0u);
-        EXPECT_EQ(absent, 0u);
-        for (std::size_t k = 0; k < kLarge; ++k) room.cos_delta[k] = 2.0f;  // the room is all there
-    }
-    {
-        SpencerColumns room;
-        room.reserve(kSmall);
-        const std::size_t bytes = room.room_bytes();
-        auto* block = reinterpret_cast<unsigned char*>(room.weight.data());
-        for (std::size_t k = 0; k < bytes; ++k) block[k] = 1;
-        room.reserve(kLarge);
-        ASSERT_GT(room.room_bytes(), 2 * bytes);
-        std::size_t absent = 1;
-        EXPECT_GT(resident_pages(room.weight.data(), bytes, &absent), 0u);
-        EXPECT_EQ(absent, 0u);
-        for (std::size_t k = 0; k < kLarge; ++k) room.stress_estimate[k] = 2.0f;
+    constexpr std::size_t kLarge = 900000;  // columns: 3.6 MB a float field
+    for (const std::size_t small : {std::size_t{10000}, std::size_t{60000}, std::size_t{400000}}) {
+        SCOPED_TRACE(small);
+        {
+            BishopColumns room;
+            room.reserve(small);
+            const auto write = [&](float x) {
+                for (std::size_t k = 0; k < small; ++k) {
+                    room.cos_delta[k] = x;
+                    room.loaded_weight[k] = x;
+                }
+            };
+            write(1.0f);
+            const long before = page_faults_so_far();
+            room.reserve(kLarge);
+            write(3.0f);
+            EXPECT_LT(page_faults_so_far() - before, 8);
+            std::size_t absent = 1;
+            EXPECT_GT(resident_pages(room.cos_delta.data(), small * sizeof(float), &absent), 0u);
+            EXPECT_EQ(absent, 0u);
+            for (std::size_t k = 0; k < kLarge; ++k) room.cos_delta[k] = 2.0f;  // the room is all there
+        }
+        {
+            SpencerColumns room;
+            room.reserve(small);
+            const std::size_t bytes = room.room_bytes();
+            ASSERT_GE(bytes, small * 16 * sizeof(float));
+            ASSERT_LT(bytes, small * 20 * sizeof(float));  // the fields of the columns asked for
+            auto* block = reinterpret_cast<unsigned char*>(room.weight.data());
+            for (std::size_t k = 0; k < bytes; ++k) block[k] = 1;
+            const long before = page_faults_so_far();
+            room.reserve(kLarge);
+            ASSERT_GT(room.room_bytes(), 2 * bytes);
+            block = reinterpret_cast<unsigned char*>(room.weight.data());
+            for (std::size_t k = 0; k < bytes; ++k) block[k] = 3;
+            EXPECT_LT(page_faults_so_far() - before, 8);
+            std::size_t absent = 1;
+            EXPECT_GT(resident_pages(room.weight.data(), bytes, &absent), 0u);
+            EXPECT_EQ(absent, 0u);
+            for (std::size_t k = 0; k < kLarge; ++k) room.stress_estimate[k] = 2.0f;
+        }
     }
 }
 
