@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -223,6 +224,14 @@ std::size_t resident_pages(const void* p, std::size_t bytes, std::size_t* absent
     return made;
 }
 
+// Builds with AddressSanitizer or ThreadSanitizer keep shadow memory, whose
+// pages for moved memory are made anew: the faults of a growth are not ours.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr long kMostFaultsOfAGrowth = std::numeric_limits<long>::max();
+#else
+constexpr long kMostFaultsOfAGrowth = 8;
+#endif
+
 // The page faults this process has taken so far.
 long page_faults_so_far() {
     rusage use{};
@@ -254,7 +263,7 @@ TEST(SolverWorkspace, GrownRoomKeepsThePagesItMade) {
             const long before = page_faults_so_far();
             room.reserve(kLarge);
             write(3.0f);
-            EXPECT_LT(page_faults_so_far() - before, 8);
+            EXPECT_LT(page_faults_so_far() - before, kMostFaultsOfAGrowth);
             std::size_t absent = 1;
             EXPECT_GT(resident_pages(room.cos_delta.data(), small * sizeof(float), &absent), 0u);
             EXPECT_EQ(absent, 0u);
@@ -273,7 +282,7 @@ TEST(SolverWorkspace, GrownRoomKeepsThePagesItMade) {
             ASSERT_GT(room.room_bytes(), 2 * bytes);
             block = reinterpret_cast<unsigned char*>(room.weight.data());
             for (std::size_t k = 0; k < bytes; ++k) block[k] = 3;
-            EXPECT_LT(page_faults_so_far() - before, 8);
+            EXPECT_LT(page_faults_so_far() - before, kMostFaultsOfAGrowth);
             std::size_t absent = 1;
             EXPECT_GT(resident_pages(room.weight.data(), bytes, &absent), 0u);
             EXPECT_EQ(absent, 0u);
