@@ -10,6 +10,7 @@
 #include "analysis/row_bands.h"
 #include "analysis/sliding_surface.h"
 #include "analysis/sliding_surface_parts.h"
+#include "analysis/vector_rows.h"
 #include "model/interpolation.h"
 #include "model/state.h"
 #include "platform/numtext.h"
@@ -57,7 +58,8 @@ namespace {
 // One row of the ellipsoid over n nodes: zg .. slope_y point at the first of
 // them, across and across2 hold the nodes' Y distances from the centre and
 // their squares. R' (r_sec) is that of the row, with the row's transverse
-// slope factor q; inside, whether the row meets the ellipsoid at all.
+// slope factor q; inside, whether the row meets the ellipsoid at all. `depth`
+// is room for n doubles.
 struct EllipsoidRow {
     const float* zg;
     float* zs;
@@ -68,6 +70,7 @@ struct EllipsoidRow {
     float* slope_y;
     const double* across;
     const double* across2;
+    double* depth;
     int n;
     bool inside;
     double r_sec, q;
@@ -111,11 +114,16 @@ std::pair<int, int> build_ellipsoid_row(const EllipsoidRow& row, double centre_z
     const double q = row.q;
     const double r_sec2 = r_sec * r_sec;
     const double q_r_sec = q * r_sec;
+    // The depths of the ellipsoid below its centre, sqrt(R'^2 - dy^2), first,
+    // several nodes at a time; only those of the nodes within R' of the centre
+    // are read.
+    double* const depth = row.depth;
+    square_roots_of_differences(r_sec2, across2, n, depth);
     for (int k = 0; k < n; ++k) {
         if (disc[k] != 0) disc[k] = 0;
         const double ddy = across[k];
         if (std::fabs(ddy) < r_sec) {
-            const double h = std::sqrt(r_sec2 - across2[k]);
+            const double h = depth[k];
             const float z = static_cast<float>(centre_z - h);
             if (z < zg[k]) {
                 // With t = dy / R', the inclination along Y is
@@ -172,6 +180,7 @@ ColumnReach build_ellipsoid_nodes(State& st, const ColumnReach& box, bool with_a
     constexpr int kStretch = 512;
     double across[kStretch];
     double across2[kStretch];
+    double depth[kStretch];
     for (int from = first_col; from <= last_col; from += kStretch) {
         const int to = last_col - from < kStretch ? last_col : from + kStretch - 1;
         if (has_inside) {
@@ -211,6 +220,7 @@ ColumnReach build_ellipsoid_nodes(State& st, const ColumnReach& box, bool with_a
                                    st.col_base_slope_y.row(i) + from,
                                    across,
                                    across2,
+                                   depth,
                                    to - from + 1,
                                    row_inside,
                                    r_sec,
