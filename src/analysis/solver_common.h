@@ -98,7 +98,9 @@ class FieldArray {
 public:
     // Room for at least n values; throws std::bad_alloc when it cannot be had.
     void reserve(std::size_t n) {
-        if (n > data_.size()) data_.grow(std::max(n, kLeastRoomBytes / sizeof(T)), true);
+        // Huge pages only for room asked to be that large: a small field on
+        // them would make (and clear) a huge page for a few columns.
+        if (n > data_.size()) data_.grow(std::max(n, kLeastRoomBytes / sizeof(T)), n * sizeof(T) >= kLeastRoomBytes);
     }
     // The room for values first..end-1 (within the room) made ready to be
     // written now (see make_pages_ready).

@@ -3,6 +3,7 @@
 // by the replaced operator new below (the count is all it adds).
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -289,6 +290,48 @@ TEST(SolverWorkspace, GrownRoomKeepsThePagesItMade) {
             for (std::size_t k = 0; k < kLarge; ++k) room.stress_estimate[k] = 2.0f;
         }
     }
+}
+
+// Whether the system gives every large enough mapping huge pages, advised or
+// not (then a small room may lie on them whatever the solver asks).
+bool huge_pages_always() {
+    std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (f == nullptr) return false;
+    char text[128] = {};
+    const std::size_t got = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    return std::string(text, got).find("[always]") != std::string::npos;
+}
+
+// The room of a small solution costs the pages its columns write, not huge
+// pages: a solver on each of several threads would otherwise make (and clear)
+// megabytes for a handful of columns. Every field of a room of 100 columns,
+// written, holds a few pages.
+TEST(SolverWorkspace, SmallRoomTakesOnlyThePagesItWrites) {
+    if (huge_pages_always()) GTEST_SKIP() << "the system puts every large mapping on huge pages";
+    BishopColumns room;
+    constexpr std::size_t kColumns = 100;
+    room.reserve(kColumns);
+    for (std::size_t k = 0; k < kColumns; ++k) {
+        room.loaded_weight[k] = 1.0;
+        room.friction_share[k] = 1.0;
+        room.normal_force[k] = 1.0;
+        room.cos_delta[k] = 1.0f;
+        room.tan_phi[k] = 1.0f;
+        room.index[k] = 1;
+        room.flags[k] = 1;
+    }
+    const auto made = [](const void* p) {
+        std::size_t absent = 0;
+        return resident_pages(p, kLeastRoomBytes, &absent);
+    };
+    EXPECT_LE(made(room.loaded_weight.data()), 4u);
+    EXPECT_LE(made(room.friction_share.data()), 4u);
+    EXPECT_LE(made(room.normal_force.data()), 4u);
+    EXPECT_LE(made(room.cos_delta.data()), 4u);
+    EXPECT_LE(made(room.tan_phi.data()), 4u);
+    EXPECT_LE(made(room.index.data()), 4u);
+    EXPECT_LE(made(room.flags.data()), 4u);
 }
 
 TEST(SolverWorkspace, ACopyOfTheStateStartsWithoutOne) {
