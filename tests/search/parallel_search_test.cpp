@@ -1534,6 +1534,19 @@ std::string surface_difference(const State& a, const State& b) {
     return "";
 }
 
+// A slope of 61 x 161 nodes set up for trials (centre X 20, aspect ratio
+// 0.6): of a single layer (type 0) or the layers of layered_slope (with a hard
+// layer when `hard`), and a tension crack of `crack_mode` at Y 58, half full.
+std::unique_ptr<State> trial_slope(std::int16_t type, bool hard, std::int16_t crack_mode) {
+    auto st = type == 0 ? slope(61, 161) : layered_slope(type, hard, 61, 161);
+    st->trial_centre_x = 20;
+    st->trial_aspect_ratio = 0.6f;
+    st->tension_crack_mode = crack_mode;
+    st->tension_crack_y = 58;
+    st->tension_crack_water_percent = 50;
+    return st;
+}
+
 // A search's trials built with their rows shared with another thread leave
 // every byte of the sliding surface, its discontinuity codes, angles and
 // slopes (and the axis and the crack thrusts) that putting the ground back
@@ -1562,17 +1575,8 @@ TEST(ParallelSearch, TrialSurfacesBuiltSideBySideAreThoseBuiltAlone) {
         SCOPED_TRACE(k.name);
         for (const bool first : {false, true}) {
             SCOPED_TRACE(first ? "the helper first" : "the helper racing");
-            const auto make = [&] {
-                auto st = k.type == 0 ? slope(61, 161) : layered_slope(k.type, k.hard, 61, 161);
-                st->trial_centre_x = 20;
-                st->trial_aspect_ratio = 0.6f;
-                st->tension_crack_mode = k.crack_mode;
-                st->tension_crack_y = 58;
-                st->tension_crack_water_percent = 50;
-                return st;
-            };
-            auto shared = make();
-            auto alone = make();
+            auto shared = trial_slope(k.type, k.hard, k.crack_mode);
+            auto alone = trial_slope(k.type, k.hard, k.crack_mode);
             ThreadHelp racing;
             FirstThreadHelp first_help;
             RowHelp* help = first ? static_cast<RowHelp*>(&first_help) : &racing;
@@ -1701,12 +1705,7 @@ TEST(ParallelSearch, ATrialGivesTheBoxOfTheNodesItLowered) {
                                {30, 56, 36}, {70, 48, 45}, {40, 60, 45}, {44, 30, 12}, {40, 80, 1}};
     for (const Kind& k : {Kind{"ellipsoid", 0, 0}, Kind{"ellipsoid with a crack", 0, 1}, Kind{"composite", 3, 0}}) {
         SCOPED_TRACE(k.name);
-        auto st = k.type == 0 ? slope(61, 161) : layered_slope(k.type, false, 61, 161);
-        st->trial_centre_x = 20;
-        st->trial_aspect_ratio = 0.6f;
-        st->tension_crack_mode = k.crack_mode;
-        st->tension_crack_y = 58;
-        st->tension_crack_water_percent = 50;
+        auto st = trial_slope(k.type, false, k.crack_mode);
         GroundLift lift;
         find_ground_lift(*st, lift);
         ColumnReach ground = whole_grid(st->grid_rows, st->grid_cols);
