@@ -184,7 +184,7 @@ enum class Outcome { Read, Invalid, TooLarge };
 // the optional ones, given as they are, and drops one that fails.
 class PngFeed {
 public:
-    PngFeed(std::FILE* f, png_structp png, png_infop info) : f_(f), png_(png), info_(info), buffer_(64 * 1024) {}
+    explicit PngFeed(std::FILE* f) : f_(f), buffer_(64 * 1024) {}
 
     // `n` bytes of what libpng is given into `out`; false where libpng
     // would give up (the file ends, a CRC-32 is wrong).
@@ -287,20 +287,13 @@ private:
         return true;
     }
 
-    // An IDAT chunk of the file whose 8 bytes of length and type are read,
-    // within the length libpng allows one.
+    // An IDAT chunk of the file whose 8 bytes of length and type are read.
+    // libpng refuses only a length beyond 31 bits; one longer than the picture
+    // could need it warns of and reads, and so does the feed (which reads the
+    // data a piece at a time, whatever the length).
     bool open_idat(const unsigned char* header) {
         const std::uint64_t length = be32(header);
-        png_uint_32 width = 0, height = 0;
-        int depth = 0, colour = 0, interlace = 0;
-        png_get_IHDR(png_, info_, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
-        const std::uint64_t row_factor = std::uint64_t{width} * png_get_channels(png_, info_) * (depth > 8 ? 2 : 1) +
-                                         1 + (interlace != PNG_INTERLACE_NONE ? 6 : 0);
-        constexpr std::uint64_t kMost = PNG_UINT_31_MAX;
-        std::uint64_t limit = height > 0xffffffffULL / row_factor ? kMost : height * row_factor;
-        limit += 6 + 5 * (limit / std::min<std::uint64_t>(row_factor, 32566) + 1);
-        limit = std::max<std::uint64_t>(std::min(limit, kMost), PNG_USER_CHUNK_MALLOC_MAX);
-        if (length > limit || length > kMost) return false;
+        if (length > PNG_UINT_31_MAX) return false;
         idat_left_ = length;
         idat_open_ = true;
         idat_crc_ = static_cast<std::uint32_t>(crc32(0, header + 4, 4));
@@ -421,8 +414,6 @@ private:
     }
 
     std::FILE* f_;
-    png_structp png_;
-    png_infop info_;
     std::vector<unsigned char> buffer_;
     std::unique_ptr<Inflater> inflater_;
     Step step_ = Step::Signature;
@@ -569,7 +560,7 @@ Outcome run_png(PngRead& r, std::FILE* file, std::uint64_t file_size, std::uint6
     // only what the checked bytes inflate to, and costs a pass over every byte.
     png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_crc_action(r.png, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
-    r.feed = std::make_unique<PngFeed>(file, r.png, r.info);
+    r.feed = std::make_unique<PngFeed>(file);
     png_set_read_fn(r.png, r.feed.get(), [](png_structp p, png_bytep data, std::size_t n) {
         if (!static_cast<PngFeed*>(png_get_io_ptr(p))->read(data, n)) png_error(p, "Read Error");
     });

@@ -169,6 +169,10 @@ TEST(PngData, ReadOrRefusedAsLibpngWithZlibReadsOrRefusesThem) {
         for (std::size_t keep = 0; keep < data.size(); keep += 1 + keep % 3)
             expect_same(with_data(head, data.substr(0, keep), 10, end), "data cut at " + std::to_string(keep));
         expect_same(with_data(head, data + "and more", 10, end), "bytes after the data");
+        // One IDAT chunk longer than libpng's bound for the picture (which it
+        // only warns of): the data, then 8.1 MB more.
+        const std::string long_data = data + std::string(8100000, '\0');
+        expect_same(with_data(head, long_data, long_data.size(), end), "an IDAT chunk longer than the picture needs");
         for (int k = 0; k < 200; ++k) {
             std::string d = data;
             for (int n = 0; n < 3; ++n) d[random() % d.size()] = static_cast<char>(random());
