@@ -157,6 +157,7 @@ void CellTableEditor::init() {
     current_cell_ = 0;
     edited_item_ = edited_field_ = 0;
     edit_text_.clear();
+    laid_text_.clear();
     refresh_needed_ = false;
     suppress_question_ = false;
 }
@@ -414,6 +415,8 @@ bool CellTableEditor::apply_commit(bool checked) {
     refused_ = false;
     if (edited_item_ == 0) return true;
     if (!is_existing_item(edited_item_) && !(config_.commit_past_last && edited_item_ == item_count() + 1)) return true;
+    // Left as it was laid, the edit box has nothing of the user's to commit.
+    if (!edit_box_typed()) return true;
     const int item = edited_item_, field = edited_field_;
     const std::string text = edit_text_;
     const CharRule rule = config_.char_rule ? config_.char_rule(item, field) : CharRule::Numeric;
@@ -441,7 +444,7 @@ void CellTableEditor::refresh() {
     if (config_.before_refresh) config_.before_refresh();
     ++refreshes_;
     refresh_needed_ = false;
-    if (edited_item_ != 0) edit_text_ = model_text(edited_item_, edited_field_);
+    if (edited_item_ != 0) edit_text_ = laid_text_ = model_text(edited_item_, edited_field_);
     if (display_) {
         display_->table_refreshed();
         // The edit box shows what its cell now holds.
@@ -457,8 +460,20 @@ void CellTableEditor::lay_edit_box() {
     laid_vis_ = vis_;
     laid_field_ = field_;
     laid_first_ = first_;
-    edit_text_ = model_text(edited_item_, edited_field_);
+    edit_text_ = laid_text_ = model_text(edited_item_, edited_field_);
     if (display_) display_->edit_box_laid(previous);
+}
+
+void CellTableEditor::follow() {
+    if (config_.before_refresh) config_.before_refresh();
+    // What the user typed into the edit box stays there, to be committed by
+    // the next move; an untouched edit box shows its cell's value now.
+    const bool typed = edit_box_typed() && is_existing_item(edited_item_);
+    if (edited_item_ != 0) {
+        laid_text_ = model_text(edited_item_, edited_field_);
+        if (!typed) edit_text_ = laid_text_;
+    }
+    if (display_) display_->table_followed();
 }
 
 void CellTableEditor::maybe_add() {

@@ -40,7 +40,14 @@
 //      (refreshes and lays the edit box on cell 1: the first move).
 //   5. Continue: table.commit_current() (the typed text of the cell under the
 //      edit box into the working copy, without the window's commit rules when
-//      `checked` is false), then the window checks and stores.
+//      `checked` is false), then the window checks and stores. The edit box
+//      commits only what the user typed into it: left as it was laid, it
+//      commits nothing (the working copy, or the project the window shows,
+//      keeps its value, whatever another window stored meanwhile).
+//   7. When the project changed under the window (another window stored into
+//      what it shows): the window's follow() brings its working copy up to
+//      the project, then table.follow() shows the cells again, keeping what
+//      the user is typing in the edit box.
 //   6. After the window changed its working copy or counts on its own (an
 //      item added or deleted from a menu, a type chosen): table.refresh()
 //      first (the edit box's cell is read again, so no stale typed text is
@@ -257,6 +264,10 @@ public:
     virtual void edit_box_laid(int previous_cell) = 0;
     // The editor is being destroyed: the display lets go of it.
     virtual void editor_gone(const CellTableEditor* /*editor*/) {}
+    // The window followed the project (CellTableEditor::follow): every cell is
+    // to be shown afresh, and the edit box is to show edit_text() where it
+    // lies, without taking the focus or the selection from where they are.
+    virtual void table_followed() { table_refreshed(); }
 };
 
 class CellTableEditor {
@@ -326,6 +337,17 @@ public:
     // Refills the cells from the working copy; the edit box's cell shows the
     // working copy again (a text typed but not committed is dropped).
     void refresh();
+    // The window's working copy followed the project (what its user left as
+    // shown took the project's values now): the cells are shown afresh; the
+    // edit box keeps a text the user typed into it, and otherwise shows its
+    // cell's value now. Nothing is committed, the cursor stays, the focus is
+    // not taken.
+    void follow();
+    // Whether the user changed the edit box's text since it was laid on its
+    // cell (or the cell was shown afresh): an untouched edit box commits
+    // nothing, so that a value another window stored meanwhile is not written
+    // back from what the cell showed.
+    bool edit_box_typed() const { return edited_item_ != 0 && edit_text_ != laid_text_; }
     // Puts the cursor on a cell (screen row and column) without moving: the
     // next move() goes there.
     void set_cursor(int row, int column);
@@ -407,6 +429,7 @@ private:
     int laid_field_ = 1;
     int laid_first_ = 1;
     std::string edit_text_;
+    std::string laid_text_;  // what the edit box showed when it was laid
     bool in_move_ = false;
     bool refresh_needed_ = false;
     bool suppress_question_ = false;

@@ -174,10 +174,38 @@ void MaterialEditor::load() {
         // A material without a type is a Coulomb material.
         types_.push_back(st_.material_type(m) == kMaterialNotChosen ? kCoulomb : st_.material_type(m));
     }
+    base_texts_ = texts_;
+    base_types_ = types_;
     // Every material of the project can be reached.
     table_.config().max_items = std::max(kMaterialReachableItems, count);
     table_.init();
     table_.start();
+}
+
+void MaterialEditor::follow() {
+    if (!loaded_ || project_replaced()) return;
+    const int count = std::clamp<int>(st_.material_count, 0, kMaterialSlots);
+    std::vector<std::array<std::string, kMaterialRows>> now_texts;
+    std::vector<std::int16_t> now_types;
+    for (int m = 1; m <= count; ++m) {
+        now_texts.push_back(load_item(st_, m));
+        now_types.push_back(st_.material_type(m) == kMaterialNotChosen ? kCoulomb : st_.material_type(m));
+    }
+    for (int item = 1; item <= material_count(); ++item) {
+        const int m = origin_[static_cast<std::size_t>(item - 1)];
+        if (m < 1 || m > count || m > static_cast<int>(base_texts_.size())) continue;
+        const auto at = static_cast<std::size_t>(m - 1);
+        auto& own = texts_[static_cast<std::size_t>(item - 1)];
+        for (int row = 1; row <= kMaterialRows; ++row) {
+            const auto r = static_cast<std::size_t>(row - 1);
+            if (own[r] == base_texts_[at][r]) own[r] = now_texts[at][r];
+        }
+        std::int16_t& type = types_[static_cast<std::size_t>(item - 1)];
+        if (type == base_types_[at]) type = now_types[at];
+    }
+    base_texts_ = std::move(now_texts);
+    base_types_ = std::move(now_types);
+    table_.follow();
 }
 
 // ---- the working copy ----------------------------------------------------------------
@@ -454,6 +482,9 @@ bool MaterialEditor::continue_clicked() {
         hold_.release();
         return true;
     }
+    // What the user left as shown is the project's now: only what was typed
+    // is stored over another window's change.
+    follow();
     table_.commit_current(false);
     if (!check_all()) return false;
     // Discontinuities deleted or inserted between others renumber the codes

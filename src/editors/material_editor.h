@@ -122,6 +122,11 @@ public:
     // window opened again from its menu): what was typed for the old project
     // is dropped.
     void reload();
+    // Another window or a command stored into what the editor shows (while it
+    // is open no record moves and no layer is renamed: it holds them): every
+    // cell and type the user left as shown takes the project's value now, in
+    // the record it was loaded from; what the user typed stays.
+    void follow();
 
 private:
     CommitResult commit(int item, int row, const std::string& text);
@@ -147,6 +152,9 @@ private:
     int discontinuity_count_ = 0;
     std::vector<std::array<std::string, kMaterialRows>> texts_;  // items 1.. at 0..
     std::vector<std::int16_t> types_;
+    // The project's records as last read (material m at m - 1).
+    std::vector<std::array<std::string, kMaterialRows>> base_texts_;
+    std::vector<std::int16_t> base_types_;
     std::vector<int> origin_;         // each item's material number at the load, 0 when added since
     int loaded_discontinuities_ = 0;  // the project's, at the load
     bool chain_ = false;

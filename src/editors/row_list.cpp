@@ -9,6 +9,8 @@ namespace vek {
 
 RowList::RowList(RowListSpec spec) : spec_(std::move(spec)), editor_(CellTableConfig{}) {
     table_.assign(static_cast<std::size_t>(spec_.room + 1) * static_cast<std::size_t>(spec_.fields + 1), 0.0f);
+    base_ = table_;
+    origin_.assign(static_cast<std::size_t>(spec_.room + 1), 0);
     CellTableConfig c;
     c.axis = ItemAxis::Rows;
     c.visible_items = spec_.visible_rows;
@@ -60,9 +62,54 @@ void RowList::load(int count, const std::function<float(int item, int field)>& v
     count_ = std::clamp(count, 0, spec_.room - 1);
     for (int item = 1; item <= count_; ++item)
         for (int field = 1; field <= spec_.fields; ++field) set_value(item, field, value(item, field));
+    read_base(count_, value);
+    std::fill(origin_.begin(), origin_.end(), 0);
+    for (int item = 1; item <= count_; ++item) origin_[static_cast<std::size_t>(item)] = item;
     fix_scroll_range();
     editor_.init();
     editor_.start();
+    // The blank row an empty list shows stands for the project's first row.
+    if (base_count_ == 0 && count_ == 1) origin_[1] = 1;
+}
+
+float RowList::base(int row, int field) const {
+    if (row < 1 || row > base_count_) return 0.0f;  // a row the project does not have shows as blank
+    return base_[at(row, field)];
+}
+
+void RowList::read_base(int count, const std::function<float(int item, int field)>& project) {
+    std::fill(base_.begin(), base_.end(), 0.0f);
+    base_count_ = std::clamp(count, 0, spec_.room - 1);
+    for (int row = 1; row <= base_count_; ++row)
+        for (int field = 1; field <= spec_.fields; ++field) base_[at(row, field)] = project(row, field);
+}
+
+void RowList::follow(int count, const std::function<float(int item, int field)>& project) {
+    const int now_count = std::clamp(count, 0, spec_.room - 1);
+    const auto now = [&](int row, int field) { return row <= now_count ? project(row, field) : 0.0f; };
+    std::vector<bool> shown(static_cast<std::size_t>(now_count) + 1, false);
+    for (int item = 1; item <= count_; ++item) {
+        const int o = origin_[static_cast<std::size_t>(item)];
+        if (o < 1) continue;
+        if (o <= now_count) shown[static_cast<std::size_t>(o)] = true;
+        for (int field = 1; field <= spec_.fields; ++field)
+            if (value(item, field) == base(o, field)) set_value(item, field, now(o, field));
+    }
+    // The rows the project got since the list read it, after the list's own.
+    for (int o = base_count_ + 1; o <= now_count; ++o) {
+        if (shown[static_cast<std::size_t>(o)] || count_ >= limit() || !make_room(count_ + 1)) continue;
+        origin_[static_cast<std::size_t>(count_)] = o;
+        for (int field = 1; field <= spec_.fields; ++field) set_value(count_, field, project(o, field));
+    }
+    read_base(now_count, project);
+    fix_scroll_range();
+    editor_.follow();
+}
+
+void RowList::rebase(int count, const std::function<float(int item, int field)>& project) {
+    read_base(count, project);
+    std::fill(origin_.begin(), origin_.end(), 0);
+    for (int item = 1; item <= std::min(count_, base_count_); ++item) origin_[static_cast<std::size_t>(item)] = item;
 }
 
 void RowList::fix_scroll_range() { editor_.config().max_items = std::max(count_, spec_.visible_rows); }
@@ -98,12 +145,20 @@ bool RowList::refuse_click(int cell) {
 
 bool RowList::rows_may_change() const { return !spec_.may_change_rows || spec_.may_change_rows(); }
 
-void RowList::insert_at(int p) {
-    if (p < 1 || p > count_ + 1 || count_ + 1 > spec_.room - 1) return;
-    for (int item = count_ + 1; item >= p + 1; --item)
+bool RowList::make_room(int p) {
+    if (p < 1 || p > count_ + 1 || count_ + 1 > spec_.room - 1) return false;
+    for (int item = count_ + 1; item >= p + 1; --item) {
         for (int field = 1; field <= spec_.fields; ++field) set_value(item, field, value(item - 1, field));
+        origin_[static_cast<std::size_t>(item)] = origin_[static_cast<std::size_t>(item - 1)];
+    }
     ++count_;
     for (int field = 1; field <= spec_.fields; ++field) set_value(p, field, 0.0f);
+    origin_[static_cast<std::size_t>(p)] = 0;
+    return true;
+}
+
+void RowList::insert_at(int p) {
+    if (!make_room(p)) return;
     if (spec_.on_insert) spec_.on_insert(p);
     fix_scroll_range();
 }
@@ -111,8 +166,11 @@ void RowList::insert_at(int p) {
 void RowList::remove_at(int p) {
     if (p < 1 || p > count_) return;
     // The old last row's values stay beyond the count.
-    for (int item = p; item <= count_ - 1; ++item)
+    for (int item = p; item <= count_ - 1; ++item) {
         for (int field = 1; field <= spec_.fields; ++field) set_value(item, field, value(item + 1, field));
+        origin_[static_cast<std::size_t>(item)] = origin_[static_cast<std::size_t>(item + 1)];
+    }
+    origin_[static_cast<std::size_t>(count_)] = 0;
     --count_;
     if (spec_.on_remove) spec_.on_remove(p);
     fix_scroll_range();

@@ -18,6 +18,14 @@
 //   - a click more than one row below the last row is ignored.
 // A window that keeps more per row than the table (the sections, with their
 // lines) is told of every insertion and removal by `on_insert` / `on_remove`.
+//
+// Each row remembers the project's row it was loaded from (none for a row
+// made in the window; the blank row an empty list shows stands for the
+// project's first), and the list the project's rows as it last read them, so
+// that it follows the project (follow()): a value the user left as it was
+// shown takes the project's value now, in the row that was loaded from it
+// wherever the user's own rows moved it; a project row added meanwhile is
+// appended.
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,6 +61,15 @@ public:
     // Fills the working table with `count` rows from `value(item, field)` and
     // makes the first move (which appends the blank row to an empty list).
     void load(int count, const std::function<float(int item, int field)>& value);
+    // The project's rows now, `count` of them by `value(row, field)`: every
+    // value the user left as shown takes the project's value now, in the row
+    // loaded from that project row; project rows added since are appended.
+    // The cells are shown again; what is being typed in the edit box stays.
+    void follow(int count, const std::function<float(int item, int field)>& project);
+    // The window changed the project's rows as it changed the list's (the
+    // sections): row r of the list is the project's row r from now on, whose
+    // values are `value(r, field)`.
+    void rebase(int count, const std::function<float(int item, int field)>& project);
 
     CellTableEditor& editor() { return editor_; }
     const CellTableEditor& editor() const { return editor_; }
@@ -86,10 +103,19 @@ private:
     bool refuse_click(int cell);
     bool rows_may_change() const;
 
+    // Room for a blank row at p (the rows from p move down one): false when
+    // there is none.
+    bool make_room(int p);
+    float base(int row, int field) const;
+    void read_base(int count, const std::function<float(int item, int field)>& project);
+
     RowListSpec spec_;
     CellTableEditor editor_;
     std::vector<float> table_;
     int count_ = 0;
+    std::vector<int> origin_;  // per row 0..room: the project's row it was loaded from, 0 for one made here
+    std::vector<float> base_;  // the project's rows as last read, laid out as table_
+    int base_count_ = 0;
 };
 
 }  // namespace vek

@@ -77,6 +77,15 @@ void SectionPositionsTable::publish_structure() {
     st_.section_count = static_cast<std::int16_t>(count);
     for (int r = 1; r <= kSectionSlots; ++r)
         st_.section_x(r) = r <= count ? stored_x_[static_cast<std::size_t>(r)] : 0.0f;
+    // The list's rows are the project's sections, one for one, from now on.
+    list_.rebase(count, [this](int r, int) { return st_.section_x(r); });
+}
+
+void SectionPositionsTable::follow() {
+    if (closed_ || st_.data_set_generation != generation_) return;
+    const int count = std::clamp<int>(st_.section_count, 0, std::min(kSectionSlots - 1, kListRoom - 1));
+    for (int r = 1; r <= count; ++r) stored_x_[static_cast<std::size_t>(r)] = st_.section_x(r);
+    list_.follow(count, [this](int r, int) { return st_.section_x(r); });
 }
 
 // A blank section now stands at p: the lines of every surface move with their
@@ -122,6 +131,7 @@ void SectionPositionsTable::delete_section() {
 
 void SectionPositionsTable::continue_chain() {
     if (closed_ || !may_change(st_, kEditProject | kRebuildSurfaces)) return;
+    follow();
     list_.commit();
     const int n = list_.count();
     auto x = [&](int r) { return list_.value(r, 1); };

@@ -77,6 +77,9 @@ public:
     // back when the project is still this window's, nothing asked or refused.
     void discard();
     void help();
+    // Another window or a command stored positions: each the user left as
+    // shown takes the project's value now; what the user typed stays.
+    void follow();
 
     // The limit message.
     std::string limit_message() const;

@@ -74,6 +74,18 @@ void SurfaceTable::shown() {
     changed();
 }
 
+void SurfaceTable::follow() {
+    if (closed_ || project_replaced()) return;
+    const bool asking = asking_;
+    asking_ = true;  // the rows as they are, without the questions of a refresh
+    update_scroll_range();
+    editor_.follow();
+    // Rows another window took away: the cursor back onto one that is left.
+    if (editor_.current_item() > item_count() + 1) settle_on(item_count());
+    asking_ = asking;
+    changed();
+}
+
 void SurfaceTable::fill_rows() {
     update_scroll_range();
     const int first = editor_.first_item();

@@ -9,7 +9,9 @@
 //
 // Neither window keeps a working copy: names, input methods, file names and
 // depths reach the project the moment they are entered, and closing a window
-// rebuilds the surfaces. Every handler that changes the project asks may_change
+// rebuilds the surfaces. The one thing it keeps is the name in the edit box:
+// committed only when the user typed it, and shown as the project has it now
+// when another window renamed the layer meanwhile (follow()). Every handler that changes the project asks may_change
 // (model/project_holds.h) for what it changes first: while a run holds the
 // project they are refused, Cancel and the close box too (the window stays
 // open); a rename waits for the material editor's copy of the names.
@@ -42,6 +44,10 @@ public:
     virtual void load() = 0;
     // The window is on screen: the questions held back are asked now.
     void shown();
+    // Another window or a command stored into what the window shows: the rows
+    // are shown from the project as it is now, asking nothing; a name the user
+    // is typing stays in the edit box.
+    void follow();
 
     CellTableEditor& editor() { return editor_; }
     const CellTableEditor& editor() const { return editor_; }

@@ -46,8 +46,12 @@ constexpr HolderEntry kEntries[kHolderCount] = {
      "the cross-section positions (no other command moves them)", false},
     {Holder::RotationAngle, window_names::kRotationAngle, "The Rotation Angle window", 0,
      "the rotation angle (no other command changes it)", false},
-    {Holder::DiscontinuityField, window_names::kDiscontinuityField, "The Discontinuity Field window", kGeometry,
-     "the rectangle of the discontinuity field in plan", false},
+    // It marks its columns with discontinuity 1 and gives wedge plane 1 that
+    // code: a discontinuity renumbered, or the codes stored by the wedge
+    // planes window, would leave it naming another.
+    {Holder::DiscontinuityField, window_names::kDiscontinuityField, "The Discontinuity Field window",
+     kGeometry | kRenumberDiscontinuities | kPlaneCodes,
+     "the rectangle of the discontinuity field in plan, and discontinuity 1 as the field's and wedge plane 1's", false},
     // What is typed in a cell is stored when the cell is left or at Continue:
     // until then it is a copy of the old value, however short-lived.
     {Holder::LayerSurfaces, window_names::kLayerSurfaces, "The Stratigraphic Layer Surfaces window", 0,
@@ -114,6 +118,8 @@ bool declared(const State& st, Holder h) {
 const char* doing(Changes c) {
     if (c & kGeometry) return kBeforeMirroring;
     if (c & kEllipsoidSetup) return kBeforeEllipsoidSetup;
+    if (c & kRenumberDiscontinuities) return kBeforeRenumberingDiscontinuities;
+    if (c & kPlaneCodes) return kBeforeStoringPlaneCodes;
     if (c & kSlidingSurface) return kBeforeSlidingSurface;
     return kBeforeChanging;
 }
@@ -168,7 +174,9 @@ std::string refusal_message(Holder h, Changes c) {
         break;
     default: break;
     }
-    return std::string(holder_entry(h).caption) + " is open. Close it with Continue or Cancel before " + doing(c) + ".";
+    // Named by what of the change the holder refuses.
+    return std::string(holder_entry(h).caption) + " is open. Close it with Continue or Cancel before " +
+           doing(c & holder_entry(h).holds) + ".";
 }
 
 std::string replaced_hold_message(Holder h) {

@@ -38,6 +38,22 @@
 // elevation and aspect ratio, copied by the single ellipsoid and both search
 // set-ups) is held by one window at a time: the second is not opened, and the
 // refusal names the first (may_hold).
+//
+// What a window shows, as well as what it holds: each window class states the
+// parts of the project it shows and keeps (WindowShows, below: its cells, its
+// working copy, what its edit box lies on), and the inventory names them for
+// each holder (shown_by); the registry does not compile a window class without
+// the statement, nor one whose statement differs from the inventory. A window
+// stores at its Continue only what its user changed in it: every value it
+// shows that its user did not change is the project's as it is now. It follows
+// what other windows and commands store into the parts it shows (its follow():
+// each value its user left as it was shown takes the project's value now, what
+// its user typed stays), at its own Continue and whenever it is opened again
+// from its menu; the registry also has every open window whose parts a command
+// changed follow at the end of that command (model/project_parts.h tells which
+// parts changed). Where following could put a user's typing on the wrong
+// record (rows renumbered under the window) the window holds that part
+// instead, and the store is refused naming it.
 #include <cstdint>
 #include <string>
 
@@ -83,10 +99,87 @@ inline constexpr Changes kGeometry = 1u << 8;                 // every Y of the 
 inline constexpr Changes kSlidingSurface = 1u << 9;           // the sliding surface built, read or cleared
 inline constexpr Changes kEllipsoidSetup = 1u << 10;          // the ellipsoid's tangent elevation and aspect
                                                               // ratio, which three set-up windows copy
-inline constexpr Changes kAllChanges = (1u << 11) - 1u;
+inline constexpr Changes kPlaneCodes = 1u << 11;              // the wedge planes' discontinuity codes stored
+                                                              // by the wedge planes window
+inline constexpr Changes kAllChanges = (1u << 12) - 1u;
 // The parts more than one window copies: while one window holds such a part,
 // another window that would copy it is not opened (may_hold).
 inline constexpr Changes kSharedParts = kEllipsoidSetup;
+
+// ---- what a window shows ------------------------------------------------------------
+
+// The parts of the project a window shows (flags).
+using Parts = std::uint32_t;
+inline constexpr Parts kPartSettings = 1u << 0;         // the titles, the unit of water, the earthquake acceleration
+inline constexpr Parts kPartCounts = 1u << 1;           // the numbers of layers, piezometric surfaces, discontinuities
+inline constexpr Parts kPartGrid = 1u << 2;             // the grid's extent, rows and columns, the base of Z
+inline constexpr Parts kPartMaterials = 1u << 3;        // every material and discontinuity record, its name included
+inline constexpr Parts kPartSurfaceInputs = 1u << 4;    // each surface's input method, grid file and depth
+inline constexpr Parts kPartSections = 1u << 5;         // the cross-sections: their positions and lines
+inline constexpr Parts kPartInterpolation = 1u << 6;    // the interpolation method and its axis
+inline constexpr Parts kPartCrack = 1u << 7;            // the tension crack
+inline constexpr Parts kPartForces = 1u << 8;           // the external forces
+inline constexpr Parts kPartPlanes = 1u << 9;           // the wedge planes and their discontinuity codes
+inline constexpr Parts kPartField = 1u << 10;           // the discontinuity field: its rectangle, its columns
+inline constexpr Parts kPartEllipsoid = 1u << 11;       // the ellipsoid of the sliding surface
+inline constexpr Parts kPartSearches = 1u << 12;        // the grid and automatic search set-ups
+inline constexpr Parts kPartRotation = 1u << 13;        // the rotation angle
+inline constexpr Parts kPartSlidingSurface = 1u << 14;  // the kind of sliding surface and whether it is built
+inline constexpr int kPartCount = 15;
+inline constexpr Parts kAllParts = (1u << kPartCount) - 1u;
+// The parts a drawing of the slope is made from: a set-up window draws its
+// section and takes its defaults from them.
+inline constexpr Parts kPartsOfTheSlope =
+    kPartCounts | kPartGrid | kPartMaterials | kPartSurfaceInputs | kPartSections | kPartInterpolation | kPartCrack;
+
+// What a window shows of the project and keeps (its cells, its working copy),
+// stated by its class next to kHolds; the registry opens no window without it:
+//
+//     static constexpr WindowShows kShows = shows(kPartForces);
+//     static constexpr WindowShows kShows = shows_afresh(kDrawnAfresh);
+//
+// A window that keeps something of what it shows has a follow() (the registry
+// does not compile one without it): each value its user left as it was shown
+// takes the project's value now; what its user typed stays. A window that
+// keeps nothing draws or reads the project afresh whenever it shows it.
+struct WindowShows {
+    Parts parts;      // the parts it shows and keeps
+    const char* why;  // for a window that keeps nothing of what it shows
+    constexpr bool keeps_something() const { return parts != 0; }
+};
+constexpr WindowShows shows(Parts p) { return {p, ""}; }
+constexpr WindowShows shows_afresh(const char* why) { return {0, why}; }
+inline constexpr const char* kDrawnAfresh = "it draws or lists the project afresh each time: it keeps nothing of it";
+inline constexpr const char* kShowsNoPart = "it shows no part of the project";
+
+// The inventory's column of what each holder's window shows and keeps, as the
+// window's class states it (the registry checks the two agree). A run shows
+// nothing.
+constexpr Parts shown_by(Holder h) {
+    switch (h) {
+    case Holder::Search:
+    case Holder::Solution: return 0;
+    case Holder::MaterialEditor: return kPartMaterials | kPartCounts | kPartSettings | kPartSurfaceInputs;
+    case Holder::SectionEditor:
+    case Holder::SlidingSurfaceEditor:
+        return kPartSections | kPartMaterials | kPartCounts | kPartGrid | kPartSurfaceInputs | kPartInterpolation;
+    case Holder::WedgePlanes: return kPartPlanes | kPartCounts;
+    case Holder::ExternalForces: return kPartForces;
+    case Holder::TensionCrack: return kPartCrack;
+    case Holder::Interpolation: return kPartInterpolation;
+    case Holder::ControlParameters: return kPartSettings | kPartCounts | kPartGrid;
+    case Holder::SingleEllipsoid: return kPartEllipsoid | kPartsOfTheSlope;
+    case Holder::GridSearchSetup:
+    case Holder::AutoSearchSetup: return kPartSearches | kPartEllipsoid | kPartsOfTheSlope;
+    case Holder::SectionPositions: return kPartSections | kPartGrid;
+    case Holder::RotationAngle: return kPartRotation | kPartGrid;
+    case Holder::DiscontinuityField: return kPartField | kPartPlanes | kPartCounts;
+    case Holder::LayerSurfaces: return kPartMaterials | kPartSurfaceInputs | kPartCounts;
+    case Holder::PiezoSurfaces: return kPartSurfaceInputs | kPartCounts;
+    case Holder::GeneralSurface: return kPartSurfaceInputs | kPartSlidingSurface;
+    }
+    return kAllParts;
+}
 
 // The inventory: every window that copies something of the project at its load
 // and writes it back at its Continue (or Cancel), with what its copy holds. A
@@ -104,6 +197,8 @@ struct HolderEntry {
     // replaced since its load (and then stores nothing); for the others the
     // registry's gate does it before any of their commands.
     bool checks_replaced;
+    // What its window shows and keeps (shown_by).
+    constexpr Parts shows() const { return shown_by(holder); }
 };
 const HolderEntry& holder_entry(Holder h);
 // Every entry, in the order of Holder.
@@ -135,6 +230,7 @@ bool window_changes_project(const std::string& window);
 //     static constexpr WindowHolds kHolds = holds_copy(Holder::ExternalForces);
 //     static constexpr WindowHolds kHolds = holds_by_itself(Holder::MaterialEditor);
 //     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
+static constexpr WindowShows kShows = shows_afresh(kDrawnAfresh);
 //
 // A window that holds a copy has its hold declared by the registry at its load
 // and released at its close; one whose logic also runs without a window (the
@@ -214,6 +310,8 @@ inline constexpr const char* kSectionCopyHeldMessage =
 inline constexpr const char* kBeforeMirroring = "mirroring the model";
 inline constexpr const char* kBeforeSlidingSurface = "building, reading or clearing another sliding surface";
 inline constexpr const char* kBeforeChanging = "changing what it shows";
+inline constexpr const char* kBeforeRenumberingDiscontinuities = "deleting or inserting discontinuities between others";
+inline constexpr const char* kBeforeStoringPlaneCodes = "storing the wedge planes' discontinuity codes";
 inline constexpr const char* kBeforeEllipsoidSetup =
     "opening another window on the ellipsoid's tangent elevation and aspect ratio";
 

@@ -5,6 +5,7 @@
 #include "model/main_window_port.h"
 #include "model/project_holds.h"
 #include "model/rebuild.h"
+#include "model/shown_values.h"
 #include "model/state.h"
 #include "model/view_codes.h"
 #include "model/window_names.h"
@@ -84,11 +85,28 @@ void TwoCellWindow::load() {
     loaded_ = true;
     table_.init();
     read();
+    base_ = texts_;
     const int option = option_of_code();
     if (option != 0) selected_ = option;
     arrange();
     refresh();
     table_.start();
+    if (changed) changed();
+}
+
+void TwoCellWindow::follow() {
+    if (!loaded_ || project_replaced()) return;
+    // The project's values now (read() leaves a cell the code does not use as
+    // it is), each taken where the user left the cell as shown.
+    const std::array<std::string, 2> own = texts_;
+    texts_ = base_;
+    read();
+    const std::array<std::string, 2> now = texts_;
+    texts_ = own;
+    follow_values(texts_, base_, now);
+    // The option's code is stored the moment it is clicked, by this window
+    // alone: the arrangement stays as it is.
+    table_.follow();
     if (changed) changed();
 }
 
@@ -110,6 +128,7 @@ void TwoCellWindow::option_clicked(int option) {
         return;
     }
     read();
+    base_ = texts_;
     arrange();
     refresh();
     move();
@@ -134,6 +153,8 @@ bool TwoCellWindow::within(int cell, float v, const ValueBound& bound) {
 bool TwoCellWindow::continue_clicked() {
     if (refuse_while_running(st_)) return false;
     if (close_if_replaced()) return true;
+    // What the user left as shown is the project's now.
+    follow();
     table_.commit_current();
     if (!store()) return false;
     if (close_window) close_window();

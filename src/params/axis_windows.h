@@ -61,6 +61,10 @@ public:
     bool continue_clicked();
     void cancel_clicked();
     void help_clicked();
+    // Another window or a command stored into what the window shows: the
+    // option shows the stored code, and each cell the user left as shown takes
+    // the project's value now; what the user typed stays.
+    void follow();
 
     // Set by the window: unloads it. Empty in tests.
     std::function<void()> close_window;
@@ -99,6 +103,7 @@ protected:
     State& st_;
     CellTableEditor table_;
     std::array<std::string, 2> texts_;
+    std::array<std::string, 2> base_;  // the project's, as last read
     bool greyed_ = false;
     bool ed_visible_ = true;
     bool ed_enabled_ = true;

@@ -7,6 +7,7 @@
 #include "model/project_holds.h"
 #include "model/rebuild.h"
 #include "model/reset.h"
+#include "model/shown_values.h"
 #include "model/state.h"
 #include "model/view_codes.h"
 #include "model/window_names.h"
@@ -101,28 +102,48 @@ bool ControlParameters::close_if_replaced() {
     return true;
 }
 
+std::array<std::string, kControlCells> ControlParameters::read_texts() const {
+    std::array<std::string, kControlCells> t;
+    const auto at = [&t](int k) -> std::string& { return t[static_cast<std::size_t>(k - 1)]; };
+    at(kCellProject) = st_.project_title;
+    at(kCellDataSet) = st_.data_set_title;
+    at(kCellInputBy) = st_.input_by;
+    at(kCellDate) = short_date_text(clock_or_system(st_.services.clock).today());
+    at(kCellEarthquake) = plain_text(st_.earthquake_acceleration);
+    at(kCellLayers) = plain_text(st_.layer_count);
+    at(kCellPiezos) = plain_text(st_.piezo_surface_count);
+    at(kCellDiscontinuities) = plain_text(st_.discontinuity_count);
+    at(kCellXmin) = plain_text(st_.grid_xmin);
+    at(kCellXmax) = plain_text(st_.grid_xmax);
+    at(kCellRows) = plain_text(st_.grid_rows);
+    at(kCellYmin) = plain_text(st_.grid_ymin);
+    at(kCellYmax) = plain_text(st_.grid_ymax);
+    at(kCellColumns) = plain_text(st_.grid_cols);
+    at(kCellBaseZ) = plain_text(st_.base_z);
+    return t;
+}
+
+int ControlParameters::read_unit() const { return st_.water_unit_weight == 62.4f ? 1 : 0; }
+
 void ControlParameters::load() {
     generation_ = st_.data_set_generation;
     loaded_ = true;
-    cell(kCellProject) = st_.project_title;
-    cell(kCellDataSet) = st_.data_set_title;
-    cell(kCellInputBy) = st_.input_by;
-    cell(kCellDate) = short_date_text(clock_or_system(st_.services.clock).today());
+    texts_ = base_ = read_texts();
     switch_caption_ = st_.grid_rows != 1 ? kSwitchTo2d : kSwitchTo3d;
-    unit_ = st_.water_unit_weight == 62.4f ? 1 : 0;
-    cell(kCellEarthquake) = plain_text(st_.earthquake_acceleration);
-    cell(kCellLayers) = plain_text(st_.layer_count);
-    cell(kCellPiezos) = plain_text(st_.piezo_surface_count);
-    cell(kCellDiscontinuities) = plain_text(st_.discontinuity_count);
-    cell(kCellXmin) = plain_text(st_.grid_xmin);
-    cell(kCellXmax) = plain_text(st_.grid_xmax);
-    cell(kCellRows) = plain_text(st_.grid_rows);
-    cell(kCellYmin) = plain_text(st_.grid_ymin);
-    cell(kCellYmax) = plain_text(st_.grid_ymax);
-    cell(kCellColumns) = plain_text(st_.grid_cols);
-    cell(kCellBaseZ) = plain_text(st_.base_z);
+    unit_ = base_unit_ = read_unit();
     table_.init();
     table_.start();
+    if (changed) changed();
+}
+
+void ControlParameters::follow() {
+    if (!loaded_ || project_replaced()) return;
+    const std::string rows = text(kCellRows);
+    follow_values(texts_, base_, read_texts());
+    follow_value(unit_, base_unit_, read_unit());
+    // The switch offers the other kind of grid than the rows shown.
+    if (text(kCellRows) != rows) switch_caption_ = value_of(text(kCellRows)) != 1 ? kSwitchTo2d : kSwitchTo3d;
+    table_.follow();
     if (changed) changed();
 }
 
@@ -216,6 +237,9 @@ bool ControlParameters::check() {
 bool ControlParameters::continue_clicked() {
     if (refuse_while_running(st_)) return false;
     if (close_if_replaced()) return true;
+    // What the user left as shown is the project's now: only what was typed
+    // is stored over another window's change.
+    follow();
     table_.move();
     if (!check()) return false;
 

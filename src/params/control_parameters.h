@@ -93,6 +93,10 @@ public:
     bool close_if_replaced();
     // Whether the counts may be typed (a new project only).
     bool counts_unlocked() const;
+    // Another window or a command stored into what the window shows: every
+    // cell and the unit of water the user left as shown take the project's
+    // values now; what the user typed stays.
+    void follow();
 
     // ---- events ----
     void choose_unit(int index);
@@ -121,8 +125,14 @@ private:
 
     State& st_;
     CellTableEditor table_;
+    // The texts as the project had them when the window last read it.
+    std::array<std::string, kControlCells> read_texts() const;
+    int read_unit() const;
+
     std::array<std::string, kControlCells> texts_;
+    std::array<std::string, kControlCells> base_;  // the project's, as last read
     int unit_ = 0;
+    int base_unit_ = 0;
     std::string switch_caption_ = kSwitchTo2d;
     std::uint32_t generation_ = 0;  // the project's, at the load
     bool loaded_ = false;

@@ -4,6 +4,7 @@
 
 #include "model/interpolation.h"
 #include "model/project_holds.h"
+#include "model/shown_values.h"
 #include "model/state.h"
 #include "model/view_codes.h"
 #include "platform/dialogs.h"
@@ -39,15 +40,26 @@ DiscontinuityFieldTable::DiscontinuityFieldTable(State& st) : st_(st), editor_(C
     editor_.config() = std::move(c);
 }
 
+std::array<float, DiscontinuityFieldTable::kRows + 1> DiscontinuityFieldTable::read_values() const {
+    return {0.0f, st_.field_x_low, st_.field_x_high, st_.field_y_low, st_.field_y_high};
+}
+
 void DiscontinuityFieldTable::load() {
     closed_ = false;
-    values_ = {0.0f, st_.field_x_low, st_.field_x_high, st_.field_y_low, st_.field_y_high};
+    values_ = base_ = read_values();
     editor_.init();
     editor_.start();
 }
 
+void DiscontinuityFieldTable::follow() {
+    if (closed_) return;
+    follow_values(values_, base_, read_values());
+    editor_.follow();
+}
+
 void DiscontinuityFieldTable::continue_field() {
     if (closed_ || refuse_while_running(st_)) return;
+    follow();
     editor_.commit_current();
     auto& dialogs = dialogs_or_silent(st_.services.dialogs);
     if (st_.discontinuity_count < 1) {

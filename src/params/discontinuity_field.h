@@ -7,6 +7,12 @@
 // (on a grid of one row the X limits are ignored). Continue is refused, with a
 // message, while the project has no discontinuity: the columns would name a
 // material that does not exist.
+//
+// While it is open, discontinuity 1 is the field's and wedge plane 1's: the
+// window holds it (model/project_holds.h), so that a discontinuity inserted or
+// deleted before it in the material editor, or the codes stored by the wedge
+// planes window, are refused naming it instead of being undone by its
+// Continue.
 #include <array>
 #include <string>
 
@@ -43,11 +49,17 @@ public:
     void continue_field();
     void cancel();
     void close_box();
+    // Another window or a command stored into what the window shows: each
+    // limit the user left as shown takes the project's value now.
+    void follow();
 
 private:
     State& st_;
     CellTableEditor editor_;
+    std::array<float, kRows + 1> read_values() const;
+
     std::array<float, kRows + 1> values_{};
+    std::array<float, kRows + 1> base_{};  // the project's, as last read
     bool closed_ = false;
 };
 

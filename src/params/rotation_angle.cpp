@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/shown_values.h"
 #include "model/state.h"
 #include "platform/numtext.h"
 #include "render/view_port.h"
@@ -70,13 +71,24 @@ double RotationAngleWindow::angle_of(const std::string& text) {
 
 void RotationAngleWindow::load() {
     closed_ = false;
-    text_ = number_text(st_.rotation_angle);
+    text_ = base_text_ = number_text(st_.rotation_angle);
     spin_ = 0;
+    place_plan();
+    rotate();
+}
+
+void RotationAngleWindow::place_plan() {
     box_ = kRotationBox;
     geometry_ = arrow_geometry(box_, kRotationShaft, kRotationBarbEndX, kRotationBarbEndY);
     box_ = plan_box(kRotationBox, static_cast<double>(st_.grid_xmax) - st_.grid_xmin,
                     static_cast<double>(st_.grid_ymax) - st_.grid_ymin);
     triangle_ = y_triangle(box_, kRotationTriangleEdge);
+}
+
+void RotationAngleWindow::follow() {
+    if (closed_) return;
+    follow_value(text_, base_text_, number_text(st_.rotation_angle));
+    place_plan();
     rotate();
 }
 
@@ -107,6 +119,7 @@ void RotationAngleWindow::spin_changed(int value) {
 
 void RotationAngleWindow::ok() {
     if (closed_) return;
+    follow();
     limit_step();
     st_.rotation_angle = static_cast<float>(lenient_value(text_));
     closed_ = true;

@@ -87,6 +87,10 @@ public:
     void spin_down() { set_spin(spin_ - kSpinStep); }
     void ok();
     void cancel();
+    // Another window or a command stored into what the window shows (a
+    // solution sets the angle back to 0, the grid changes): the angle, unless
+    // the user typed one, and the plan are the project's now.
+    void follow();
 
     // The angle a text stands for: the whole text as a number, 0 when it is none.
     static double angle_of(const std::string& text);
@@ -95,8 +99,11 @@ private:
     void set_spin(int value);
     void rotate();
 
+    void place_plan();
+
     State& st_;
     std::string text_;
+    std::string base_text_;  // the project's angle as last read
     int spin_ = 0;
     double arrow_angle_ = 0;
     ArrowGeometry geometry_;

@@ -68,8 +68,14 @@ void ExternalForcesTable::load() {
     list_.load(n, [this](int item, int field) { return force_array(st_, field)(item); });
 }
 
+void ExternalForcesTable::follow() {
+    if (closed_) return;
+    list_.follow(st_.external_force_count, [this](int item, int field) { return force_array(st_, field)(item); });
+}
+
 void ExternalForcesTable::continue_store() {
     if (closed_ || refuse_while_running(st_)) return;
+    follow();
     list_.commit();
     const int n = std::min(list_.count(), kArraySlots);
     st_.external_force_count = static_cast<std::int16_t>(n);
@@ -147,8 +153,15 @@ int WedgePlanesTable::help_context() const {
 
 void WedgePlanesTable::help() { dialogs(st_).help(help_context()); }
 
+void WedgePlanesTable::follow() {
+    if (closed_) return;
+    list_.follow(std::clamp<int>(st_.plane_count, 0, 60),
+                 [this](int item, int field) { return plane_array(st_, field)(item); });
+}
+
 void WedgePlanesTable::continue_build() {
-    if (closed_ || !may_change(st_, kEditProject | kSlidingSurface, Holder::WedgePlanes)) return;
+    if (closed_ || !may_change(st_, kEditProject | kSlidingSurface | kPlaneCodes, Holder::WedgePlanes)) return;
+    follow();
     list_.commit();
     if (const std::string refusal = code_refusal(); !refusal.empty()) {
         dialogs(st_).message(refusal);

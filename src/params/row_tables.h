@@ -6,6 +6,10 @@
 // External forces: Continue stores the list (a single force whose two
 // components are both zero is no force: the blank row the window always shows)
 // and recomputes the scale of the force arrows.
+// Both follow the project (RowList::follow): their Continue stores what the
+// user changed, and the values left as shown are the project's now. The wedge
+// planes' Continue names the codes it stores (kPlaneCodes): the discontinuity
+// field window, which gives plane 1 discontinuity 1, refuses it while open.
 // Wedge planes: Continue checks the discontinuity codes, stores every row as a
 // plane, and builds the sliding surface: the planes alone (the plain wedge), or
 // over the surface the window before it built (the composite chains, by
@@ -44,6 +48,9 @@ public:
     void cancel();
     void close_box();
     void help();
+    // Another window or a command stored forces: each value the user left as
+    // shown takes the project's value now.
+    void follow();
 
 private:
     State& st_;
@@ -74,6 +81,10 @@ public:
     }
     void continue_build();
     void cancel();
+    // Another window stored into the planes (the discontinuity field gives
+    // plane 1 discontinuity 1): each value the user left as shown takes the
+    // project's value now.
+    void follow();
     // The close box: false when refused (a composite chain given up under a
     // run); the window stays open.
     bool close_box();

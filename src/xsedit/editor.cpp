@@ -348,6 +348,15 @@ void xsedit_form_load(State& st, GraphicPort& w) {
     xsedit_main_caption(st);
 }
 
+void xsedit_follow(State& st, GraphicPort& w) {
+    set_line_captions(st, w);
+    const int s = st.current_section;
+    const float x = s >= 0 && s <= kSectionSlots ? st.section_x(s) : 0.0f;
+    w.set_control_text(xs::kSectionButton, "Section " + number_text(s) + " at X = " + pattern_text(x, "#####0.00"));
+    lay_reference_profiles(st);
+    xsedit_redraw(st, w);
+}
+
 void xsedit_main_caption(State& st) {
     main_window_or_silent(st.services.main_window)
         .set_caption(view_caption_prefix(st) + xs::kEditingCaption + number_text(st.current_section));

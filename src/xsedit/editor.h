@@ -38,6 +38,13 @@ void xsedit_form_unload(State& st, GraphicPort& w);
 // The main window's caption names the section being edited (also when the
 // editor comes to the front again, after another window changed the caption).
 void xsedit_main_caption(State& st);
+// Another window or a command stored into what the editor shows around its
+// working copy (a layer renamed, a surface given by a grid file or a depth, a
+// section moved, the grid): the captions, the section button, the reference
+// profiles and the drawing are the project's now. The working copy stays: the
+// lines of the section on show are the editor's while it is open (commands
+// that would renumber them are refused, model/project_holds.h).
+void xsedit_follow(State& st, GraphicPort& w);
 
 // Section current_section of the project into the working copy (lines
 // 1..line_total), and the point table back to its first row.

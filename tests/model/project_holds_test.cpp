@@ -39,6 +39,10 @@ constexpr const char* M = kMaterialCopyHeldMessage;
 constexpr const char* N = kMaterialNamesHeldMessage;
 constexpr const char* X = kSectionCopyHeldMessage;
 constexpr const char* W = kWedgeCopyHeldMessage;
+// The field names discontinuity 1 as its own and wedge plane 1's.
+constexpr const char* F =
+    "The Discontinuity Field window is open. Close it with Continue or Cancel before deleting or inserting "
+    "discontinuities between others.";
 struct Row {
     Holder holder;
     const char* refusal[kChangeCount];
@@ -65,7 +69,7 @@ const Row kTable[] = {
     {Holder::AutoSearchSetup, {}},
     {Holder::SectionPositions, {}},
     {Holder::RotationAngle, {}},
-    {Holder::DiscontinuityField, {}},
+    {Holder::DiscontinuityField, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, F}},
     {Holder::LayerSurfaces, {}},
     {Holder::PiezoSurfaces, {}},
     {Holder::GeneralSurface, {}},

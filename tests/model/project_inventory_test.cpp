@@ -41,7 +41,9 @@ const Expected kExpected[] = {
     {Holder::AutoSearchSetup, window_names::kAutoSearchSetup, kGeometry | kEllipsoidSetup},
     {Holder::SectionPositions, window_names::kSectionPositions, 0},
     {Holder::RotationAngle, window_names::kRotationAngle, 0},
-    {Holder::DiscontinuityField, window_names::kDiscontinuityField, kGeometry},
+    // Discontinuity 1 is the field's and wedge plane 1's: not renumbered, nor
+    // its code stored by the wedge planes window, under it.
+    {Holder::DiscontinuityField, window_names::kDiscontinuityField, kGeometry | kRenumberDiscontinuities | kPlaneCodes},
     // What is typed in a cell is a copy until the cell is left.
     {Holder::LayerSurfaces, window_names::kLayerSurfaces, 0},
     {Holder::PiezoSurfaces, window_names::kPiezoSurfaces, 0},
@@ -51,7 +53,7 @@ const Expected kExpected[] = {
 
 constexpr Changes kEachChange[] = {kEditProject,       kRebuildSurfaces, kRenumberSurfaces, kRenumberSections,
                                    kRenumberMaterials, kChangeNames,     kReplaceProject,   kRenumberDiscontinuities,
-                                   kGeometry,          kSlidingSurface,  kEllipsoidSetup};
+                                   kGeometry,          kSlidingSurface,  kEllipsoidSetup,   kPlaneCodes};
 
 TEST(ProjectInventory, EveryHolderWithWhatItHoldsAndRefuses) {
     static_assert(std::size(kExpected) == kHolderCount);

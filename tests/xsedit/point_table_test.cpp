@@ -125,10 +125,17 @@ TEST_F(TableFixture, TypedValuesAreStoredAsTypedAndShownRounded) {
     key(TableKey::Right);
     EXPECT_FLOAT_EQ(st.line_point_y(1, 1), 12.3456f);
     EXPECT_EQ(t().cell_text(1), "12.35");
-    key(TableKey::Left);   // commits Z as shown
-    key(TableKey::Right);  // commits Y as shown: 12.35
-    EXPECT_FLOAT_EQ(st.line_point_y(1, 1), 12.35f);
+    // Passed over without typing, a cell commits nothing: the value stays as
+    // typed, not as the cell rounds it.
+    key(TableKey::Left);
+    key(TableKey::Right);
+    EXPECT_FLOAT_EQ(st.line_point_y(1, 1), 12.3456f);
     EXPECT_FLOAT_EQ(st.line_point_z(1, 1), 11.0f);
+    // Typed over, it stores what was typed.
+    key(TableKey::Left);
+    type("12.4");
+    key(TableKey::Right);
+    EXPECT_FLOAT_EQ(st.line_point_y(1, 1), 12.4f);
     // Lenient conversion: an empty cell, "-" and "." are 0; "-7.5" is -7.5.
     struct Case {
         const char* text;

@@ -329,6 +329,20 @@ void CellTable::edit_box_laid(int previous_cell) {
     }
 }
 
+void CellTable::table_followed() {
+    table_refreshed();
+    if (!editor_ || !built_ || editor_->current_cell() == 0) return;
+    // The edit box shows what the editor keeps there (the user's typing, or the
+    // cell's value now); the focus and the selection stay where they are.
+    const QString text = QString::fromStdString(editor_->edit_text());
+    if (ed_->text() != text) {
+        const QSignalBlocker quiet(ed_);
+        ed_->setText(text);
+        if (ed_->hasFocus()) ed_->selectAll();
+    }
+    accepted_text_ = ed_->text();
+}
+
 void CellTable::edited(const QString& text) {
     if (!editor_) return;
     // Text that came by another road than a typed character (pasted, dropped)

@@ -147,6 +147,7 @@ public:
     void table_refreshed() override;
     void edit_box_laid(int previous_cell) override;
     void editor_gone(const CellTableEditor* editor) override;
+    void table_followed() override;
 
     // The colours a cell shows (for tests and windows).
     QColor cell_back_colour(int k) const;

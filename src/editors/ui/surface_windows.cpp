@@ -236,6 +236,11 @@ void SurfaceWindow::load() {
     });
 }
 
+void SurfaceWindow::follow() {
+    controller_.follow();
+    sync_rows();
+}
+
 void SurfaceWindow::continue_clicked() {
     controller_.continue_chain();
     sync_rows();
@@ -454,6 +459,11 @@ QAction* vek_sections::item(const char* name) const { return menu_->findChild<QA
 void vek_sections::load() {
     client_->findChild<QLabel*>(kExtent)->setText(QString::fromStdString(controller_->extent_text()));
     controller_->load();
+}
+
+void vek_sections::follow() {
+    client_->findChild<QLabel*>(kExtent)->setText(QString::fromStdString(controller_->extent_text()));
+    controller_->follow();
 }
 
 void vek_sections::closeEvent(QCloseEvent* event) {

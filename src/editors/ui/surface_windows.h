@@ -54,6 +54,9 @@ public:
     // Form Load once the window is on screen: the table filled, the edit box on
     // row 1; the questions of the first refresh follow when the event loop runs.
     void load();
+    // Another window or a command stored into what the window shows: the rows
+    // as the project has them now, a name being typed kept.
+    void follow();
 
     CellTable& table() { return *table_; }
     QAction* item(const char* name) const;
@@ -103,6 +106,7 @@ class vek_inputm : public SurfaceWindow {
 public:
     static constexpr const char* kName = window_names::kLayerSurfaces;
     static constexpr WindowHolds kHolds = holds_copy(Holder::LayerSurfaces);
+    static constexpr WindowShows kShows = shows(kPartMaterials | kPartSurfaceInputs | kPartCounts);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     // At 500 twips from the top left of the client area.
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, twips_to_pixels(500),
@@ -125,6 +129,7 @@ class vek_piezom : public SurfaceWindow {
 public:
     static constexpr const char* kName = window_names::kPiezoSurfaces;
     static constexpr WindowHolds kHolds = holds_copy(Holder::PiezoSurfaces);
+    static constexpr WindowShows kShows = shows(kPartSurfaceInputs | kPartCounts);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     // At 500 twips from the top left of the client area.
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, twips_to_pixels(500),
@@ -147,6 +152,7 @@ class vek_general : public SurfaceWindow {
 public:
     static constexpr const char* kName = window_names::kGeneralSurface;
     static constexpr WindowHolds kHolds = holds_copy(Holder::GeneralSurface);
+    static constexpr WindowShows kShows = shows(kPartSurfaceInputs | kPartSlidingSurface);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     // Escape typed in it closes it as its close box does.
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, 0, 0, WindowPlacement::Show::BeforeLoad,
@@ -165,6 +171,7 @@ class vek_sections : public QWidget {
 public:
     static constexpr const char* kName = window_names::kSectionPositions;
     static constexpr WindowHolds kHolds = holds_copy(Holder::SectionPositions);
+    static constexpr WindowShows kShows = shows(kPartSections | kPartGrid);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     static constexpr const char* kContinue = "continue";
@@ -179,6 +186,9 @@ public:
     ~vek_sections() override;
 
     void load();
+    // Another window or a command stored positions or the grid: the positions
+    // the user left as shown, and the mesh's extent, are the project's now.
+    void follow();
     SectionPositionsTable& controller() { return *controller_; }
     CellTable& table() { return *table_; }
     QAction* item(const char* name) const;

@@ -155,6 +155,11 @@ VEK_MAT::~VEK_MAT() {
 
 void VEK_MAT::load() { editor_->load(); }
 
+void VEK_MAT::follow() {
+    editor_->follow();
+    refresh_columns();
+}
+
 void VEK_MAT::reopened() {
     if (editor_->project_replaced()) editor_->reload();
 }

@@ -30,6 +30,7 @@ class VEK_MAT : public QWidget {
 public:
     static constexpr const char* kName = window_names::kMaterialEditor;
     static constexpr WindowHolds kHolds = holds_by_itself(Holder::MaterialEditor);
+    static constexpr WindowShows kShows = shows(kPartMaterials | kPartCounts | kPartSettings | kPartSurfaceInputs);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
 
@@ -49,6 +50,9 @@ public:
     // Opened again from its menu while open: kept from a project since
     // replaced, it shows the project in memory afresh.
     void reopened();
+    // Another window or a command stored into what the editor shows: the cells
+    // and types the user left as shown are the project's now.
+    void follow();
 
     MaterialEditor& editor() { return *editor_; }
     CellTable& table() { return *table_; }

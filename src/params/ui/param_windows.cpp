@@ -373,6 +373,18 @@ void vek_tencrack::sync() {
     OptionWindow::sync();
 }
 
+void vek_control::follow() {
+    controller_->follow();
+    const QSignalBlocker quiet(unit_);
+    unit_->setCurrentIndex(controller_->unit_index());
+    sync();
+}
+
+void OptionWindow::follow() {
+    controller_->follow();
+    sync();
+}
+
 void vek_control::reopened() {
     if (controller().project_replaced()) load();
 }

@@ -69,6 +69,7 @@ class vek_control : public ParamWindow {
 public:
     static constexpr const char* kName = window_names::kControlParameters;
     static constexpr WindowHolds kHolds = holds_copy(Holder::ControlParameters);
+    static constexpr WindowShows kShows = shows(kPartSettings | kPartCounts | kPartGrid);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     static constexpr const char* kUnitList = "Combo1";
@@ -82,6 +83,9 @@ public:
     ControlParameters& controller() { return *controller_; }
     // Opened again while open: a project replaced meanwhile is loaded afresh.
     void reopened();
+    // Another window or a command stored into what the window shows: the cells
+    // and the unit the user left as shown are the project's now.
+    void follow();
     QComboBox* unit_list() const { return unit_; }
     QPushButton* switch_button() const { return switch_; }
     QLabel* two_dimensional() const { return note_; }
@@ -113,6 +117,9 @@ public:
     TwoCellWindow& two_cells() { return *controller_; }
     // Opened again while open: a project replaced meanwhile is loaded afresh.
     void reopened();
+    // Another window or a command stored into what the window shows: the cells
+    // the user left as shown are the project's now.
+    void follow();
 
 protected:
     OptionWindow(const char* name, const char* caption, const char* continue_name, const char* cancel_name,
@@ -132,6 +139,7 @@ class vek_interp : public OptionWindow {
 public:
     static constexpr const char* kName = window_names::kInterpolation;
     static constexpr WindowHolds kHolds = holds_copy(Holder::Interpolation);
+    static constexpr WindowShows kShows = shows(kPartInterpolation);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     explicit vek_interp(State& st);
@@ -143,6 +151,7 @@ class vek_tencrack : public OptionWindow {
 public:
     static constexpr const char* kName = window_names::kTensionCrack;
     static constexpr WindowHolds kHolds = holds_copy(Holder::TensionCrack);
+    static constexpr WindowShows kShows = shows(kPartCrack);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     static constexpr const char* kContinueItem = "continue";

@@ -155,6 +155,8 @@ vek_ext::~vek_ext() {
 
 void vek_ext::load() { controller_->load(); }
 
+void vek_ext::follow() { controller_->follow(); }
+
 void vek_ext::closeEvent(QCloseEvent* event) {
     if (!controller_->closed()) controller_->close_box();
     event->accept();
@@ -189,6 +191,8 @@ vek_wedg::~vek_wedg() {
 }
 
 void vek_wedg::load() { controller_->load(); }
+
+void vek_wedg::follow() { controller_->follow(); }
 
 void vek_wedg::opened() { controller_->opened(); }
 
@@ -247,6 +251,8 @@ vek_Field::~vek_Field() {
 QAction* vek_Field::item(const char* name) const { return menu_->findChild<QAction*>(name); }
 
 void vek_Field::load() { controller_->load(); }
+
+void vek_Field::follow() { controller_->follow(); }
 
 void vek_Field::closeEvent(QCloseEvent* event) {
     if (!controller_->closed()) controller_->close_box();
@@ -353,6 +359,11 @@ void vek_rotation::load() {
     controller_->load();
     show_state();
     centre_on_screen(*this);
+}
+
+void vek_rotation::follow() {
+    controller_->follow();
+    show_state();
 }
 
 void vek_rotation::show_state() {

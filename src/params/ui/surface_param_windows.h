@@ -72,11 +72,13 @@ class vek_ext : public RowListWindow {
 public:
     static constexpr const char* kName = window_names::kExternalForces;
     static constexpr WindowHolds kHolds = holds_copy(Holder::ExternalForces);
+    static constexpr WindowShows kShows = shows(kPartForces);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     explicit vek_ext(State& st);
     ~vek_ext() override;
     void load();
+    void follow();
     ExternalForcesTable& controller() { return *controller_; }
 
 protected:
@@ -91,6 +93,7 @@ class vek_wedg : public RowListWindow {
 public:
     static constexpr const char* kName = window_names::kWedgePlanes;
     static constexpr WindowHolds kHolds = holds_by_itself(Holder::WedgePlanes);
+    static constexpr WindowShows kShows = shows(kPartPlanes | kPartCounts);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     // Escape typed in it closes it as its close box does.
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, 0, 0, WindowPlacement::Show::BeforeLoad,
@@ -98,6 +101,7 @@ public:
     explicit vek_wedg(State& st);
     ~vek_wedg() override;
     void load();
+    void follow();
     void opened();
     WedgePlanesTable& controller() { return *controller_; }
 
@@ -113,6 +117,7 @@ class vek_Field : public QWidget {
 public:
     static constexpr const char* kName = window_names::kDiscontinuityField;
     static constexpr WindowHolds kHolds = holds_copy(Holder::DiscontinuityField);
+    static constexpr WindowShows kShows = shows(kPartField | kPartPlanes | kPartCounts);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed};
     static constexpr const char* kContinue = "continue";
@@ -120,6 +125,7 @@ public:
     explicit vek_Field(State& st);
     ~vek_Field() override;
     void load();
+    void follow();
     DiscontinuityFieldTable& controller() { return *controller_; }
     CellTable& table() { return *table_; }
     QAction* item(const char* name) const;
@@ -139,6 +145,7 @@ class vek_rotation : public QWidget {
 public:
     static constexpr const char* kName = window_names::kRotationAngle;
     static constexpr WindowHolds kHolds = holds_copy(Holder::RotationAngle);
+    static constexpr WindowShows kShows = shows(kPartRotation | kPartGrid);
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::OwnWindow, 0, 0,
                                                 WindowPlacement::Show::AfterLoad};
     static constexpr const char* kText = "Text1";
@@ -149,6 +156,7 @@ public:
     explicit vek_rotation(State& st);
     ~vek_rotation() override;
     void load();
+    void follow();
     RotationAngleWindow& controller() { return *controller_; }
     QLineEdit* text_box() const { return text_; }
     QScrollBar* spin() const { return spin_; }

@@ -99,8 +99,36 @@ void vek_ellipsoid::load() {
     show();
     redraw();
     editor_.start();  // the first move: lays the edit box on cell 1 and redraws
+    base_ = setup_record_shown(kCells, [this](int i) -> float& { return st_.ellipsoid_record(i); });
     zoom_.start(current_view_box(st_));
     set_zoom_items();
+    follow_when_active(this, [this] {
+        if (follow_pending_) follow_now();
+    });
+}
+
+void vek_ellipsoid::follow() {
+    if (setup_window_active(this)) follow_now();
+    else follow_pending_ = true;
+}
+
+void vek_ellipsoid::follow_now() {
+    follow_pending_ = false;
+    if (unloading_ || windows().loaded_on_replaced_project(this)) return;
+    const auto draw = [this] {
+        for (int i = 1; i <= kCells; ++i)
+            captions_[static_cast<std::size_t>(i)] = QString::fromStdString(setup_cell_text(st_.ellipsoid_record(i)));
+        redraw();
+    };
+    follow_setup_record(
+        base_, kCells, [this](int i) -> float& { return st_.ellipsoid_record(i); },
+        [this, draw] {
+            load_ellipsoid_record(st_);
+            draw();
+        },
+        draw);
+    mesh_->setText(QString::fromStdString(ellipsoid_mesh_text(st_)));
+    editor_.follow();
 }
 
 void vek_ellipsoid::redraw() {
@@ -111,6 +139,8 @@ void vek_ellipsoid::redraw() {
 }
 
 void vek_ellipsoid::table_refreshed() { table_->table_refreshed(); }
+
+void vek_ellipsoid::table_followed() { table_->table_followed(); }
 
 void vek_ellipsoid::edit_box_laid(int previous_cell) {
     table_->edit_box_laid(previous_cell);
@@ -144,6 +174,7 @@ void vek_ellipsoid::zoom_in() {
 }
 
 void vek_ellipsoid::continue_clicked() {
+    follow_now();                               // what the user left as shown is the project's now
     editor_.move();                             // commits the cell under the edit box and redraws
     if (editor_.last_commit_refused()) return;  // a number beyond range: the user was told
     // Its own chain for its Continue; another window's stays when this one

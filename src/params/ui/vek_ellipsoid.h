@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 #include "editors/cell_table_editor.h"
 #include "model/window_names.h"
@@ -34,6 +35,7 @@ public:
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = window_names::kSingleEllipsoid;
     static constexpr WindowHolds kHolds = holds_copy(Holder::SingleEllipsoid);
+    static constexpr WindowShows kShows = shows(kPartEllipsoid | kPartsOfTheSlope);
     // A set-up window places itself beside the search picture when it loads.
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::SetUp, 0, 0, WindowPlacement::Show::ByLoad,
                                                 true};
@@ -55,6 +57,11 @@ public:
     void load();
     // Every opening keeps the window clear of the program's windows over it.
     void opened();
+    // Another window or a command stored into what the window shows: each
+    // value of the record the user left as shown is the project's now, and the
+    // set-up is drawn again. A window that is not the active one does so when
+    // it is made active again (its drawing brings the search picture forward).
+    void follow();
 
     CellTable& table() { return *table_; }
     CellTableEditor& editor() { return editor_; }
@@ -82,10 +89,12 @@ private:
     // (every move) is followed by a redraw.
     void table_refreshed() override;
     void edit_box_laid(int previous_cell) override;
+    void table_followed() override;
 
     void redraw();
     void set_zoom_items();
     void unload();
+    void follow_now();
 
     State& st_;
     CellTableEditor editor_;
@@ -99,6 +108,8 @@ private:
     // item sets its own meanwhile, and this window's Continue goes on with
     // its own.
     std::int16_t chain_ = 0;
+    std::vector<float> base_;      // the record as the project had it, slots 1..5
+    bool follow_pending_ = false;  // the project changed while the window was not the active one
 };
 
 // Edit > Surface > Ellipsoid > Single Ellipsoidal Surface and Composite >

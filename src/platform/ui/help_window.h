@@ -20,6 +20,7 @@ class HelpWindow : public QWidget {
 public:
     static constexpr const char* kName = window_names::kHelp;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
+    static constexpr WindowShows kShows = shows_afresh(kDrawnAfresh);
     static constexpr const char* kTitle = "BREVA-W Help";
 
     explicit HelpWindow(QWidget* parent = nullptr);

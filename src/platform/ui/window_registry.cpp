@@ -96,7 +96,7 @@ QWidget* WindowRegistry::find(std::type_index type) const {
 }
 
 void WindowRegistry::add(std::type_index type, QWidget* window, WindowRole role, const QString& name,
-                         const WindowHolds& holds) {
+                         const WindowHolds& holds, const WindowShows& shows, std::function<void()> follow) {
     if (!name.isEmpty() && window->objectName().isEmpty()) window->setObjectName(name);
     QWidget* frame = window;
     if (main_ && role != WindowRole::TopLevel) {
@@ -113,7 +113,8 @@ void WindowRegistry::add(std::type_index type, QWidget* window, WindowRole role,
     entries_.erase(
         std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.type == type && !e.window; }),
         entries_.end());
-    entries_.push_back(Entry{type, window, frame, window->objectName(), holds, watcher_ ? watcher_->project() : 0});
+    entries_.push_back(Entry{type, window, frame, window->objectName(), holds, shows, std::move(follow),
+                             watcher_ ? watcher_->project() : 0});
     if (watcher_) watcher_->window_loaded(window->objectName(), holds);
     frame->installEventFilter(this);
     connect(window, &QObject::destroyed, this, &WindowRegistry::forget);
@@ -133,6 +134,42 @@ bool WindowRegistry::dispatch(const QWidget* window, const QString& command) {
     if (it == entries_.end()) return false;
     const Entry e = *it;
     return watcher_->command_allowed(e.name, command, e.holds, e.project);
+}
+
+void WindowRegistry::begin_command() {
+    if (commands_++ == 0 && watcher_) watcher_->command_begins();
+}
+
+void WindowRegistry::end_command() {
+    if (commands_ > 0 && --commands_ == 0 && watcher_) watcher_->command_ends();
+}
+
+void WindowRegistry::follow(Parts changed) {
+    // A window's follow() changes no project: nothing it does follows again.
+    if (following_ || changed == 0) return;
+    following_ = true;
+    // Each window found again by its entry: one may close while another follows.
+    std::vector<QPointer<QWidget>> open;
+    // A window kept from a project since replaced follows nothing of the new
+    // one: its first command closes it.
+    for (const Entry& e : entries_)
+        if (live(e) && e.follow && (e.shows.parts & changed) != 0 && !(watcher_ && e.project != watcher_->project()))
+            open.emplace_back(e.window);
+    for (const QPointer<QWidget>& w : open) {
+        if (!w) continue;
+        const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.window == w; });
+        if (it != entries_.end() && live(*it) && !it->closing) {
+            const std::function<void()> follow = it->follow;
+            follow();
+        }
+    }
+    following_ = false;
+}
+
+const WindowShows* WindowRegistry::shows_of(const QWidget* window) const {
+    for (const Entry& e : entries_)
+        if (window && e.window == window) return &e.shows;
+    return nullptr;
 }
 
 const WindowHolds* WindowRegistry::holds_of(const QWidget* window) const {

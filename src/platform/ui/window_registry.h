@@ -90,6 +90,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -104,6 +105,25 @@ namespace vek {
 template <class W>
 concept StatesWhatItHolds = requires {
     { W::kHolds } -> std::convertible_to<WindowHolds>;
+};
+// A window class states what it shows of the project and keeps
+// (model/project_holds.h).
+template <class W>
+concept StatesWhatItShows = requires {
+    { W::kShows } -> std::convertible_to<WindowShows>;
+};
+// What a window of the inventory states it shows is what the inventory says
+// its holder's window shows; a window that holds nothing keeps nothing of what
+// it shows.
+template <class W>
+constexpr bool shows_as_the_inventory_says() {
+    if constexpr (W::kHolds.holds_something()) return W::kShows.parts == shown_by(W::kHolds.holder);
+    else return !W::kShows.keeps_something();
+}
+// A window that keeps something of what it shows follows the project.
+template <class W>
+concept FollowsWhatItKeeps = !W::kShows.keeps_something() || requires(W & w) {
+    w.follow();
 };
 // A window class is named by one of the program's window names
 // (model/window_names.h).
@@ -155,6 +175,11 @@ public:
     // window that states what it holds, loaded on project `loaded_on`.
     virtual bool command_allowed(const QString& window, const QString& command, const WindowHolds& holds,
                                  std::uint32_t loaded_on) = 0;
+    // A command begins, and ends (the outermost of commands run one inside
+    // another): at its end the watcher has the registry's open windows follow
+    // the parts of the project the command changed (WindowRegistry::follow).
+    virtual void command_begins() {}
+    virtual void command_ends() {}
 };
 
 // The main window: the parent of the child windows, which live in its MDI area.
@@ -207,9 +232,16 @@ public:
         static_assert(NamedAsAWindowOfTheProgram<W>,
                       "a window is named by model/window_names.h: static constexpr const char* kName = "
                       "window_names::k...");
+        static_assert(StatesWhatItShows<W>,
+                      "a window states what it shows of the project: static constexpr WindowShows kShows");
+        static_assert(shows_as_the_inventory_says<W>(),
+                      "a window shows what the inventory says its holder's window shows (shown_by)");
+        static_assert(FollowsWhatItKeeps<W>, "a window that keeps what it shows follows the project: void follow()");
         if (W* w = find<W>()) return *w;
         W* w = new W(std::forward<Args>(args)...);
-        add(std::type_index(typeid(W)), w, role_of<W>(), name_of<W>(), W::kHolds);
+        std::function<void()> follow;
+        if constexpr (W::kShows.keeps_something()) follow = [w] { w->follow(); };
+        add(std::type_index(typeid(W)), w, role_of<W>(), name_of<W>(), W::kHolds, W::kShows, std::move(follow));
         return *w;
     }
     // The instance (loaded when it is not), shown without blocking and brought to
@@ -221,15 +253,18 @@ public:
         return w;
     }
     // Opens a window that loads itself (its load() fills it from the project) as
-    // a menu item does. Loaded already: shown and brought to the front, and its
-    // reopened() run when it has one (nothing is made or loaded again).
-    // Otherwise made with `args`, framed by W::kPlacement, shown and loaded in
-    // the order it says. Either way its opened() runs last when it has one.
+    // a menu item does. Loaded already: shown and brought to the front, its
+    // reopened() run when it has one (nothing is made or loaded again), and it
+    // follows the project (what it shows is the project as it is now, what its
+    // user typed kept). Otherwise made with `args`, framed by W::kPlacement,
+    // shown and loaded in the order it says. Either way its opened() runs last
+    // when it has one.
     template <class W, class... Args>
     W& open(Args&&... args) {
         if (W* w = find<W>()) {
             show(w);
             if constexpr (requires { w->reopened(); }) w->reopened();
+            if constexpr (W::kShows.keeps_something()) w->follow();
             if constexpr (requires { w->opened(); }) w->opened();
             return *w;
         }
@@ -275,9 +310,22 @@ public:
     // Closes every loaded window but `keep`; false when one refused.
     bool unload_all_except(QWidget* keep = nullptr);
 
+    // A command of the program runs (a menu command, a window's command
+    // through gated()): from its beginning to its end (the outermost one when
+    // one runs inside another), the watcher is told, and at the end every open
+    // window that shows a part the command changed follows the project.
+    void begin_command();
+    void end_command();
+    // Every open window that keeps a part of `changed` follows the project
+    // (the watcher tells, at the end of a command).
+    void follow(Parts changed);
+
     // What a loaded window states it holds, and the project it was loaded on;
     // null and 0 for a window the registry did not make.
     const WindowHolds* holds_of(const QWidget* window) const;
+    // What a loaded window states it shows; null for a window the registry
+    // did not make.
+    const WindowShows* shows_of(const QWidget* window) const;
     std::uint32_t loaded_on(const QWidget* window) const;
     // Whether the loaded window was loaded on a project since replaced.
     bool loaded_on_replaced_project(const QWidget* window) const;
@@ -302,12 +350,14 @@ private:
         QPointer<QWidget> window;
         QPointer<QWidget> frame;
         QString name;
-        WindowHolds holds;          // as its class states it
-        std::uint32_t project = 0;  // the project it was loaded on
-        bool closing = false;       // its close event is being handled
-        bool closed = false;        // closed, deleted at the next turn of the event loop
-        bool told_closed = false;   // the watcher was told it closed
-        bool active = false;        // the active child window when its close began
+        WindowHolds holds;             // as its class states it
+        WindowShows shows;             // as its class states it
+        std::function<void()> follow;  // its follow(), for a window that keeps what it shows
+        std::uint32_t project = 0;     // the project it was loaded on
+        bool closing = false;          // its close event is being handled
+        bool closed = false;           // closed, deleted at the next turn of the event loop
+        bool told_closed = false;      // the watcher was told it closed
+        bool active = false;           // the active child window when its close began
     };
 
     template <class W>
@@ -326,7 +376,8 @@ private:
     }
 
     QWidget* find(std::type_index type) const;
-    void add(std::type_index type, QWidget* window, WindowRole role, const QString& name, const WindowHolds& holds);
+    void add(std::type_index type, QWidget* window, WindowRole role, const QString& name, const WindowHolds& holds,
+             const WindowShows& shows, std::function<void()> follow);
     bool live(const Entry& e) const;
     void forget(QObject* gone);
     void tell_closed(Entry& e);
@@ -334,6 +385,8 @@ private:
     std::vector<Entry> entries_;
     QPointer<MdiMainWindow> main_;
     WindowWatcher* watcher_ = nullptr;
+    int commands_ = 0;        // commands running, one inside another
+    bool following_ = false;  // windows are following the project
 };
 
 // The program's registry: the one installed by the program, or one made on first
@@ -346,14 +399,30 @@ W& the(Args&&... args) {
     return windows().the<W>(std::forward<Args>(args)...);
 }
 
+// A command of the program from its beginning to its end
+// (WindowRegistry::begin_command, end_command).
+class RunningCommand {
+public:
+    explicit RunningCommand(WindowRegistry& registry) : registry_(registry) { registry_.begin_command(); }
+    ~RunningCommand() { registry_.end_command(); }
+    RunningCommand(const RunningCommand&) = delete;
+    RunningCommand& operator=(const RunningCommand&) = delete;
+
+private:
+    WindowRegistry& registry_;
+};
+
 // A window's command, for connect(): runs `f` when the registry's gate lets
-// the command of `window` through. Every handler of a window that keeps a copy
-// of the project is connected through it:
+// the command of `window` through, as a command of the program (the open
+// windows that show what it changed follow the project at its end). Every
+// handler of a window that keeps a copy of the project is connected through it:
 //     connect(item, &QAction::triggered, this, gated(this, "continue", [this] { ... }));
 template <class F>
 auto gated(QWidget* window, const char* command, F f) {
     return [window, command = QString::fromLatin1(command), f = std::move(f)]() mutable {
-        if (windows().dispatch(window, command)) f();
+        if (!windows().dispatch(window, command)) return;
+        const RunningCommand running(windows());
+        f();
     };
 }
 

@@ -75,6 +75,7 @@ class vek_cols : public QWidget {
 public:
     static constexpr const char* kName = window_names::kColumns;
     static constexpr WindowHolds kHolds = holds_nothing(kSetsTheLook);
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
 
     explicit vek_cols(State& st, QWidget* parent = nullptr);
 

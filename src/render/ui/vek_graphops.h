@@ -66,6 +66,7 @@ class vek_graphops : public QWidget {
 public:
     static constexpr const char* kName = window_names::kGraphOptions;
     static constexpr WindowHolds kHolds = holds_nothing(kSetsTheLook);
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
 
     // Load: the controls from the settings (the stored angle is rounded to whole
     // degrees), centred on the screen.

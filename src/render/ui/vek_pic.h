@@ -18,6 +18,7 @@ public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
     static constexpr const char* kName = window_names::kSectionView;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
+    static constexpr WindowShows kShows = shows_afresh(kDrawnAfresh);
     explicit vek_pic(State& st, QWidget* parent = nullptr);
 
     QLabel* label1() { return label1_; }

@@ -13,6 +13,7 @@ public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
     static constexpr const char* kName = window_names::kIsometry;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
+    static constexpr WindowShows kShows = shows_afresh(kDrawnAfresh);
     explicit vek_pic3(State& st, QWidget* parent = nullptr);
     void activated() override;
     void shown_under_active_window() override;

@@ -17,6 +17,7 @@ public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
     static constexpr const char* kName = window_names::kXray;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
+    static constexpr WindowShows kShows = shows_afresh(kDrawnAfresh);
     explicit vek_picxray(State& st, QWidget* parent = nullptr);
     ~vek_picxray() override;
 

@@ -15,6 +15,7 @@ public:
     static constexpr WindowRole kRole = WindowRole::TopLevel;
     static constexpr const char* kName = window_names::kPlot;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
+    static constexpr WindowShows kShows = shows_afresh(kDrawnAfresh);
     // Its inner area when first made: 5415 x 3675 twips.
     static constexpr int kClientWidth = 5415 / 15;
     static constexpr int kClientHeight = 3675 / 15;

@@ -138,16 +138,49 @@ void SearchSetupWindow::load() {
     mesh_->setText(QString::fromStdString(ellipsoid_mesh_text(st_)));
     editor_.init();
     kind_.load_record(st_);
-    for (int i = 1; i <= kind_.cells; ++i)
-        captions_[static_cast<std::size_t>(i)] = QString::fromStdString(setup_cell_text(kind_.record_value(st_, i)));
+    show_cells();
     QWidget* frame = windows().frame_of(this);
     (frame ? frame : this)->show();
     show();
     redraw();
     if (kind_.common_point(st_) == 1) show_common_point_upright(st_, true);
     editor_.start();
+    base_ = setup_record_shown(kind_.record_slots, [this](int i) -> float& { return kind_.record_slot(st_, i); });
     zoom_.start(current_view_box(st_));
     set_zoom_items();
+    follow_when_active(this, [this] {
+        if (follow_pending_) follow_now();
+    });
+}
+
+void SearchSetupWindow::show_cells() {
+    for (int i = 1; i <= kind_.cells; ++i)
+        captions_[static_cast<std::size_t>(i)] = QString::fromStdString(setup_cell_text(kind_.record_value(st_, i)));
+}
+
+void SearchSetupWindow::follow() {
+    if (setup_window_active(this)) follow_now();
+    else follow_pending_ = true;
+}
+
+void SearchSetupWindow::follow_now() {
+    follow_pending_ = false;
+    if (unloading_ || windows().loaded_on_replaced_project(this)) return;
+    const auto draw = [this] {
+        show_cells();
+        redraw();
+    };
+    follow_setup_record(
+        base_, kind_.record_slots, [this](int i) -> float& { return kind_.record_slot(st_, i); },
+        [this, draw] {
+            kind_.load_record(st_);
+            draw();
+        },
+        draw);
+    mesh_->setText(QString::fromStdString(ellipsoid_mesh_text(st_)));
+    relaying_ = true;
+    editor_.follow();
+    relaying_ = false;
 }
 
 void SearchSetupWindow::redraw() {
@@ -156,6 +189,8 @@ void SearchSetupWindow::redraw() {
 }
 
 void SearchSetupWindow::table_refreshed() { table_->table_refreshed(); }
+
+void SearchSetupWindow::table_followed() { table_->table_followed(); }
 
 void SearchSetupWindow::edit_box_laid(int previous_cell) {
     table_->edit_box_laid(previous_cell);
@@ -216,6 +251,7 @@ void SearchSetupWindow::zoom_in() {
 }
 
 void SearchSetupWindow::continue_clicked() {
+    follow_now();                               // what the user left as shown is the project's now
     editor_.move();                             // commits the cell under the edit box and redraws
     if (editor_.last_commit_refused()) return;  // a number beyond range: the user was told
     std::string why;
@@ -341,7 +377,9 @@ vek_gridsearch::vek_gridsearch(State& st, QWidget* parent)
               [](State& s) -> std::int16_t& { return s.grid_search_common_point; },
               [](const State& s) {
                   return s.pending_action == kPendingCompositeGridSearch ? kTopicCompositeSurfaces : kTopicGridSearch;
-              }},
+              },
+              12,
+              [](State& s, int i) -> float& { return s.grid_search_record(i); }},
           parent) {}
 
 vek_autosearch::vek_autosearch(State& st, QWidget* parent)
@@ -381,7 +419,9 @@ vek_autosearch::vek_autosearch(State& st, QWidget* parent)
                [](State& s) -> std::int16_t& { return s.auto_search_common_point; },
                [](const State& s) {
                    return s.pending_action == kPendingCompositeAutoSearch ? kTopicCompositeSurfaces : kTopicAutoSearch;
-               }},
+               },
+               9,
+               [](State& s, int i) -> float& { return s.auto_search_record(i); }},
           parent) {}
 
 void SearchSetupWindow::opened() {

@@ -66,6 +66,11 @@ public:
     void load();
     // Every opening keeps the window clear of the program's windows over it.
     void opened();
+    // Another window or a command stored into what the window shows: each
+    // value of the record the user left as shown is the project's now, and the
+    // set-up is drawn again. A window that is not the active one does so when
+    // it is made active again (its drawing brings the search picture forward).
+    void follow();
 
     CellTable& table() { return *table_; }
     CellTableEditor& editor() { return editor_; }
@@ -127,6 +132,8 @@ protected:
         std::function<void(State&)> cancel;
         std::function<std::int16_t&(State&)> common_point;
         std::function<int(const State&)> help_topic;
+        int record_slots;                                // the working record's slots 1..record_slots
+        std::function<float&(State&, int)> record_slot;  // slot i of the working record
     };
     SearchSetupWindow(State& st, Kind kind, QWidget* parent);
     void closeEvent(QCloseEvent* event) override;
@@ -134,6 +141,7 @@ protected:
 private:
     void table_refreshed() override;
     void edit_box_laid(int previous_cell) override;
+    void table_followed() override;
 
     void redraw();
     void set_option_texts(bool switched);
@@ -147,6 +155,8 @@ private:
     void discard_edits();
     void unload();
     void extremities();
+    void follow_now();
+    void show_cells();
 
     State& st_;
     Kind kind_;
@@ -163,7 +173,9 @@ private:
     // item sets its own meanwhile, and this window's Continue goes on with
     // its own.
     std::int16_t chain_ = 0;
-    bool relaying_ = false;  // the edit box laid again after a redraw: no second redraw
+    bool relaying_ = false;        // the edit box laid again after a redraw: no second redraw
+    std::vector<float> base_;      // the record as the project had it
+    bool follow_pending_ = false;  // the project changed while the window was not the active one
 };
 
 class vek_gridsearch : public SearchSetupWindow {
@@ -172,6 +184,7 @@ public:
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = window_names::kGridSearchSetup;
     static constexpr WindowHolds kHolds = holds_copy(Holder::GridSearchSetup);
+    static constexpr WindowShows kShows = shows(kPartSearches | kPartEllipsoid | kPartsOfTheSlope);
     static constexpr const char* kCaption = "Grid Search, Ellipsoidal Sliding Surface";
     // The headings over the value columns, and the strip with the mesh's extent.
     static constexpr const char* kUpperLeft = "Label2";
@@ -189,6 +202,7 @@ public:
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = window_names::kAutoSearchSetup;
     static constexpr WindowHolds kHolds = holds_copy(Holder::AutoSearchSetup);
+    static constexpr WindowShows kShows = shows(kPartSearches | kPartEllipsoid | kPartsOfTheSlope);
     static constexpr const char* kCaption = "Automatic Search";
     static constexpr const char* kMesh = "Label2";
     explicit vek_autosearch(State& st, QWidget* parent = nullptr);

@@ -143,4 +143,43 @@ void keep_setup_uncovered(QWidget* window) {
     }
 }
 
+bool setup_window_active(QWidget* window) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(windows().frame_of(window));
+    if (!sub || !sub->mdiArea()) return window->isActiveWindow();
+    return sub->mdiArea()->activeSubWindow() == sub;
+}
+
+void follow_when_active(QWidget* window, std::function<void()> follow) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(windows().frame_of(window));
+    if (!sub) return;
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, window,
+                     [follow = std::move(follow)](Qt::WindowStates before, Qt::WindowStates now) {
+                         if ((now & Qt::WindowActive) && !(before & Qt::WindowActive)) follow();
+                     });
+}
+
+std::vector<float> setup_record_shown(int n, const std::function<float&(int)>& slot) {
+    std::vector<float> shown(static_cast<std::size_t>(n) + 1, 0.0f);
+    for (int i = 1; i <= n; ++i) shown[static_cast<std::size_t>(i)] = slot(i);
+    return shown;
+}
+
+void follow_setup_record(std::vector<float>& base, int n, const std::function<float&(int)>& slot,
+                         const std::function<void()>& read_and_draw, const std::function<void()>& draw) {
+    const std::vector<float> own = setup_record_shown(n, slot);
+    base.resize(static_cast<std::size_t>(n) + 1, 0.0f);
+    // The project's values now, as a window loaded now would show them.
+    read_and_draw();
+    const std::vector<float> now = setup_record_shown(n, slot);
+    bool typed = false;
+    for (int i = 1; i <= n; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (own[at] == base[at]) continue;
+        slot(i) = own[at];
+        typed = true;
+    }
+    if (typed) draw();
+    base = now;
+}
+
 }  // namespace vek

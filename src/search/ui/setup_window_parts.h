@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "editors/cell_table_editor.h"
 #include "search/setup_view.h"
@@ -68,6 +69,28 @@ void set_setup_zoom_items(const EllipsoidZoom& zoom, QAction* zoom_in, QAction* 
 // Zoom Out and Zoom In on the search picture; `redraw` draws the set-up again.
 void setup_zoom_out(State& st, EllipsoidZoom& zoom, const std::function<void()>& redraw);
 void setup_zoom_in(State& st, EllipsoidZoom& zoom, const std::function<void()>& redraw);
+
+// A set-up window's record following the project (model/project_holds.h,
+// WindowShows). The record's slots 1..n are the window's working copy (what the
+// user typed or dragged, and what the set-up drawing filled in); `base` holds
+// what the window showed of each slot as the project had it. `read_and_draw`
+// puts the project's values now into the record and draws the set-up as the
+// window's load does (defaults for a record never set, the cells written).
+// Each slot whose value is still its base takes the project's value now; the
+// user's own values go back into the record and the set-up is drawn again
+// with them. `base` becomes what the project shows now.
+void follow_setup_record(std::vector<float>& base, int n, const std::function<float&(int)>& slot,
+                         const std::function<void()>& read_and_draw, const std::function<void()>& draw);
+// Whether the set-up window is the active window: its drawing brings the
+// search picture and the window itself to the front, so a window that is not
+// follows the project only once it is made active again (follow_when_active).
+bool setup_window_active(QWidget* window);
+// Runs `follow` each time the window's frame becomes the active window.
+void follow_when_active(QWidget* window, std::function<void()> follow);
+
+// What the window shows of the record when it has just been loaded and drawn:
+// slots 1..n (slot 0 unused).
+std::vector<float> setup_record_shown(int n, const std::function<float&(int)>& slot);
 
 // The program's windows of their own that lie over the set-up window (the
 // progress window of a search that has ended) are moved out of its way: beside

@@ -27,6 +27,7 @@ public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
     static constexpr const char* kName = window_names::kSearchPicture;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
+    static constexpr WindowShows kShows = shows_afresh(kDrawnAfresh);
     static constexpr const char* kLabel3 = "Label3";
     static constexpr const char* kLabel4 = "Label4";
     static constexpr const char* kMarks = "marks";

@@ -26,6 +26,7 @@ public:
     static constexpr WindowRole kRole = WindowRole::TopLevel;
     static constexpr const char* kName = window_names::kSearchInfo;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
+    static constexpr WindowShows kShows = shows_afresh(kDrawnAfresh);
     static constexpr const char* kCommand1 = "Command1";  // Pause / Tentative Critical Surface
     static constexpr const char* kContinue = "Command2";
     static constexpr const char* kExit = "Command3";

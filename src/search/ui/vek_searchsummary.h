@@ -42,6 +42,7 @@ public:
     static constexpr WindowRole kRole = WindowRole::TopLevel;
     static constexpr const char* kName = window_names::kSearchSummary;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
+    static constexpr WindowShows kShows = shows_afresh(kDrawnAfresh);
     static constexpr const char* kCaption = "Search Summary";
     static constexpr const char* kPrint = "Command1";
     static constexpr const char* kSaveAs = "Command2";

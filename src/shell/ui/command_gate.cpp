@@ -20,9 +20,16 @@ bool CommandGate::run(const QString& item) {
     const bool exit_stops_search = command->id == std::string(cmd::kFileExit) && st_.search_running != kFalse;
     if (command->changes != 0 && !exit_stops_search && !may_change(st_, command->changes)) return false;
     if (!exit_stops_search && menu_command_moves_revision(name)) project_changed(st_);
-    if (command->run) command->run(host_, *command, menu_command_element(name));
+    if (command->run) {
+        const RunningCommand running(windows());
+        command->run(host_, *command, menu_command_element(name));
+    }
     return true;
 }
+
+void CommandGate::command_begins() { before_ = digest_parts(st_); }
+
+void CommandGate::command_ends() { windows().follow(changed_parts(before_, digest_parts(st_))); }
 
 // The one path of a copy's hold: the window's load and close, as its class
 // states it. A window whose logic holds by itself declares and releases there.

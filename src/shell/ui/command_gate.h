@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "model/project_parts.h"
 #include "platform/ui/window_registry.h"
 
 class QWidget;
@@ -41,9 +42,16 @@ public:
     // goes and it is closed.
     void close_replaced(QWidget* window, const HolderEntry& held);
 
+    // A command (a menu command, a window's command) begins and ends: at its
+    // end every open window that shows a part of the project it changed
+    // follows the project (model/project_parts.h).
+    void command_begins();
+    void command_ends();
+
 private:
     State& st_;
     CommandHost& host_;
+    PartDigests before_;  // the parts as the command running found them
 };
 
 }  // namespace vek

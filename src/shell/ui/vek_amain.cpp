@@ -210,6 +210,10 @@ void vek_AMain::window_closed(const QString& name, const WindowHolds& holds) { g
 
 std::uint32_t vek_AMain::project() const { return gate_->project(); }
 
+void vek_AMain::command_begins() { gate_->command_begins(); }
+
+void vek_AMain::command_ends() { gate_->command_ends(); }
+
 bool vek_AMain::command_allowed(const QString& window, const QString& command, const WindowHolds& holds,
                                 std::uint32_t loaded_on) {
     return gate_->command_allowed(window, command, holds, loaded_on);

@@ -24,6 +24,7 @@ class vek_errors : public QDialog {
 public:
     static constexpr const char* kName = window_names::kErrors;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyTells);
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
 
     explicit vek_errors(State& st, QWidget* parent = nullptr);
 

@@ -28,6 +28,7 @@ class vek_prntpreview : public QWidget {
 public:
     static constexpr const char* kName = window_names::kPrintPreview;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
+    static constexpr WindowShows kShows = shows_afresh(kDrawnAfresh);
     // Load: page 1 drawn with the busy pointer showing.
     vek_prntpreview(State& st, ReportWindows& windows, QWidget* parent = nullptr);
 

@@ -23,6 +23,7 @@ class vek_reportmess : public QDialog {
 public:
     static constexpr const char* kName = window_names::kReportChooser;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyTells);
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     // Load: centred on the screen; on a one-row grid Option1 reads "2-d Sliding
     // Surface" and Option5 (the x-ray view) is hidden.
     vek_reportmess(State& st, ReportWindows& windows, QWidget* parent = nullptr);

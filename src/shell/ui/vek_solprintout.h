@@ -21,6 +21,7 @@ class vek_solprintout : public QWidget {
 public:
     static constexpr const char* kName = window_names::kSolutionPrintout;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyShows);
+    static constexpr WindowShows kShows = shows_afresh(kDrawnAfresh);
 
     explicit vek_solprintout(State& st, QWidget* parent = nullptr);
 

@@ -21,6 +21,7 @@ class vek_start : public QWidget {
 public:
     static constexpr const char* kName = window_names::kStart;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyTells);
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     // Load: centred on the screen.
     vek_start(State& st, StartActions& actions, QWidget* parent = nullptr);
 

@@ -35,6 +35,7 @@ class VEK_Title : public QWidget {
 public:
     static constexpr const char* kName = window_names::kTitle;
     static constexpr WindowHolds kHolds = holds_nothing(kOnlyTells);
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     // Load: sized and centred on `main_window` (the screen when there is none).
     explicit VEK_Title(QWidget* main_window = nullptr);
 

@@ -340,6 +340,11 @@ void vek_graphic::load() {
     loaded_ = true;
 }
 
+void vek_graphic::follow() {
+    if (!loaded_ || unloaded_ || windows().loaded_on_replaced_project(this)) return;
+    xsedit_follow(st_, *this);
+}
+
 void vek_graphic::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
         unloaded_ = true;

@@ -46,12 +46,17 @@ public:
     static constexpr WindowRole kRole = WindowRole::Drawing;
     static constexpr const char* kName = xs::kWindow;
     static constexpr WindowHolds kHolds = holds_by_itself(Holder::SectionEditor);
+    static constexpr WindowShows kShows =
+        shows(kPartSections | kPartMaterials | kPartCounts | kPartGrid | kPartSurfaceInputs | kPartInterpolation);
 
     explicit vek_graphic(State& st, QWidget* parent = nullptr);
     ~vek_graphic() override;
 
     // The window's Load: the editor's load on current_section.
     void load();
+    // Another window or a command stored into what the editor shows around its
+    // working copy: captions, profiles and drawing as the project has them now.
+    void follow();
 
     void activated() override;
     void shown_under_active_window() override;

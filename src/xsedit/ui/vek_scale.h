@@ -22,6 +22,7 @@ class vek_scale : public QWidget {
 public:
     static constexpr const char* kName = window_names::kScale;
     static constexpr WindowHolds kHolds = holds_nothing(kSetsTheLook);
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr const char* kCaption = "Image Scale Point Coordinates";
     static constexpr const char* kContinue = "Command1";
     static constexpr const char* kCancel = "Command2";

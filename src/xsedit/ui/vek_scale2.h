@@ -19,6 +19,7 @@ class vek_scale2 : public QWidget {
 public:
     static constexpr const char* kName = window_names::kScale2;
     static constexpr WindowHolds kHolds = holds_nothing(kSetsTheLook);
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr const char* kLabel = "Label1";
     static constexpr const char* kDesignText = "Locate Point 1 at Y =        and Z =          on image and click.";
 

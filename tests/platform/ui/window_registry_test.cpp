@@ -18,6 +18,7 @@ namespace {
 
 struct PlainWindow : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr const char* kName = window_names::kHelp;
     PlainWindow() { ++made; }
     static inline int made = 0;
@@ -25,24 +26,28 @@ struct PlainWindow : QWidget {
 
 struct vek_pic : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr WindowRole kRole = WindowRole::Drawing;
     static constexpr const char* kName = window_names::kSectionView;
 };
 
 struct VEK_MAT : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = window_names::kMaterialEditor;
 };
 
 struct vek_start : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr const char* kName = window_names::kStart;
 };
 
 // A window that refuses to close while it is told to.
 struct Stubborn : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr const char* kName = window_names::kErrors;
     bool refuse = true;
     void closeEvent(QCloseEvent* e) override {
@@ -53,6 +58,7 @@ struct Stubborn : QWidget {
 
 struct Third : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = window_names::kReportChooser;
 };
@@ -171,6 +177,7 @@ TEST(WindowRegistry, ChildrenOfTheMdiMainWindow) {
 // as it declares, shown, loaded once; opened again while open, only shown.
 struct Opened : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = window_names::kPrintPreview;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::Fixed, 30, 40};
@@ -189,6 +196,7 @@ struct Opened : QWidget {
 // A window of its own, shown only once it is loaded.
 struct OpenedAlone : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr const char* kName = window_names::kPlot;
     static constexpr WindowPlacement kPlacement{WindowPlacement::Frame::OwnWindow, 0, 0,
                                                 WindowPlacement::Show::AfterLoad};

@@ -452,16 +452,12 @@ TEST_F(SetupWindowsTest, TypedValueKeptByTogglesAndZoom) {
         EXPECT_EQ(w->caption_of(c.cell).toStdString(), shown);
         EXPECT_EQ(w->table().edit_box()->text().toStdString(), shown);
         EXPECT_EQ(w->editor().current_cell(), c.cell);
-        // Enter commits what the cell shows, not the text typed before: the
-        // other value of a toggled cell unchanged, a value with more than two
-        // decimals rounded as its cell shows it.
+        // Enter commits nothing the user did not type since: not the text
+        // typed before (the other value of a toggled cell unchanged), nor the
+        // value as its cell rounds it (more than two decimals kept).
         enter(w);
-        if (c.record_cell != c.other_cell) {
-            EXPECT_FLOAT_EQ(record(c.other_cell), other_before);
-            EXPECT_FLOAT_EQ(record(c.record_cell), c.value);
-        } else {
-            EXPECT_FLOAT_EQ(record(c.record_cell), std::stof(c.shown));
-        }
+        if (c.record_cell != c.other_cell) EXPECT_FLOAT_EQ(record(c.other_cell), other_before);
+        EXPECT_FLOAT_EQ(record(c.record_cell), c.value);
         menu(w, SearchSetupWindow::kCancel);
         ASSERT_FALSE(registry.find(c.grid ? vek_gridsearch::kName : vek_autosearch::kName));
         // The next case starts with the tangent planes and the upper extremity.

@@ -525,17 +525,20 @@ TEST_F(MainWindow, WindowMenuListsTheOpenChildWindows) {
 // name, are listed by what they show; a captioned window by its caption.
 struct UncaptionedEditor : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = window_names::kSectionEditor;
 };
 struct NamedPicture : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = window_names::kSearchPicture;
     NamedPicture() { setWindowTitle(kName); }
 };
 struct CaptionedWindow : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = window_names::kWedgePlanes;
     CaptionedWindow() { setWindowTitle("Multi-Planar Wedge Surface"); }
@@ -716,6 +719,7 @@ TEST_F(MainWindow, NewClearsTheReadOutsOfTheWindowKept) {
 
 struct DataWindow : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr WindowRole kRole = WindowRole::MdiChild;
     static constexpr const char* kName = window_names::kExternalForces;
     DataWindow() { setWindowTitle("External Forces"); }
@@ -837,6 +841,7 @@ constexpr const char* kNotingNames[] = {window_names::kHelp, window_names::kErro
 template <int N>
 struct NotingWindow : QWidget {
     static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr WindowShows kShows = shows_afresh(kShowsNoPart);
     static constexpr const char* kName = kNotingNames[N];
     void closeEvent(QCloseEvent* e) override {
         closed_order.push_back(kName);
