@@ -411,6 +411,73 @@ TEST(CellTableEditor, RefreshDropsUncommittedTextAndReadsTheWorkingCopy) {
     EXPECT_EQ(e.cell_text(1), "changed");
 }
 
+// The edit box commits only what the user typed into it: passing over cells,
+// or leaving one as it was laid, calls no commit at all, so that a value the
+// working copy got otherwise meanwhile is not written over with what the cell
+// showed; what was typed is committed by the next move.
+TEST(CellTableEditor, AnEditBoxLeftAsLaidCommitsNothing) {
+    Sheet sheet(3, 5);
+    CellTableConfig c = sheet.wire(rows_kind());
+    int commits = 0;
+    const auto counted = c.commit;
+    c.commit = [&](int item, int field, const std::string& text) {
+        ++commits;
+        return counted(item, field, text);
+    };
+    CellTableEditor e(c);
+    e.init();
+    e.start();
+    EXPECT_FALSE(e.edit_box_typed());
+    run(e, {key(Tab), key(Tab), key(Down), click(1), key(Right)});
+    EXPECT_EQ(commits, 0);
+    // The working copy changes under the edit box: leaving it stores nothing.
+    sheet.at(1, 2) = "stored elsewhere";
+    run(e, {key(Left)});
+    EXPECT_EQ(commits, 0);
+    EXPECT_EQ(sheet.at(1, 2), "stored elsewhere");
+    // Typed, then typed back to what it showed: nothing either.
+    run(e, {type("x"), type("1.1"), key(Right)});
+    EXPECT_EQ(commits, 0);
+    run(e, {type("typed"), key(Right)});
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(sheet.commits, (std::vector<std::string>{"1,2=typed"}));
+    run(e, {type("at Continue")});
+    EXPECT_TRUE(e.edit_box_typed());
+    e.commit_current();
+    EXPECT_EQ(sheet.at(1, 3), "at Continue");
+}
+
+// follow(): the working copy changed under the table (the window followed the
+// project). The cells show it; an untouched edit box shows its cell's new
+// value and commits nothing; a typed one keeps its text, which the next move
+// commits over the new value. Nothing takes the focus: the display is told
+// the table followed, and no edit box is laid.
+TEST(CellTableEditor, FollowShowsTheWorkingCopyAndKeepsWhatIsTyped) {
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "untouched");
+        Sheet sheet(3, 5);
+        CellTableEditor e(sheet.wire(rows_kind()));
+        CountingDisplay display;
+        e.set_display(&display);
+        e.init();
+        e.start();
+        run(e, {click(7)});  // item 2, field 2
+        if (typed) run(e, {type("mine")});
+        const std::size_t laid = display.laid_from.size();
+        sheet.at(2, 2) = "theirs";
+        sheet.at(3, 1) = "also theirs";
+        e.follow();
+        EXPECT_EQ(display.laid_from.size(), laid);
+        EXPECT_EQ(e.cell_text(11), "also theirs");
+        EXPECT_EQ(e.edit_text(), typed ? "mine" : "theirs");
+        EXPECT_EQ(e.cell_text(7), typed ? "mine" : "theirs");
+        EXPECT_EQ(e.edit_box_typed(), typed);
+        run(e, {key(Right)});
+        EXPECT_EQ(sheet.at(2, 2), typed ? "mine" : "theirs");
+        e.set_display(nullptr);
+    }
+}
+
 TEST(CellTableEditor, CellsAndHeadingsOfTheView) {
     Sheet sheet(5, 13);
     CellTableConfig c = sheet.wire(material_kind());

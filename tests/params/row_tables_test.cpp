@@ -329,6 +329,80 @@ TEST(WedgeTable, EveryRowIsAPlaneZerosIncluded) {
     EXPECT_EQ(p.st->plane_count, 3);
 }
 
+// The planes window follows what another window stores (the discontinuity
+// field gives plane 1 a code): each value the user left as shown takes the
+// project's now, in the row loaded from that plane wherever the user's own
+// rows moved it; a value the user typed stays; a plane the project got since
+// is shown after the window's rows. Its Continue then stores that.
+TEST(WedgeTable, FollowsTheProjectInTheRowsLoadedFromIt) {
+    ParamsProject p(test::GridSpec{3, 11, 0, 20, 0, 100}, 2);
+    p.st->plane_count = 2;
+    for (int k = 1; k <= 2; ++k) {
+        p.st->plane_x(k) = 10.0f * k;
+        p.st->plane_dip(k) = 20.0f * k;
+    }
+    WedgePlanesTable t(*p.st);
+    t.load();
+    // The user puts a plane of his own before plane 1 and types plane 1's dip
+    // (now row 2), leaving its code as shown.
+    t.add_plane();
+    t.editor().go_to(1, 1);
+    t.editor().edit_changed("5");
+    t.editor().go_to(2, 4);
+    t.editor().edit_changed("33");
+    t.editor().go_to(2, 1);
+    ASSERT_EQ(t.list().count(), 3);
+    // Meanwhile plane 1 gets discontinuity 1 and a dip, plane 2 an X, and a
+    // third plane comes.
+    p.st->plane_discontinuity(1) = 1;
+    p.st->plane_dip(1) = 99;
+    p.st->plane_x(2) = 25;
+    p.st->plane_count = 3;
+    p.st->plane_x(3) = 40;
+    p.st->plane_discontinuity(3) = 2;
+    t.follow();
+    ASSERT_EQ(t.list().count(), 4);
+    const std::vector<std::vector<float>> expected = {
+        {5, 0, 0, 0, 0, 0},    // the user's own plane
+        {10, 0, 0, 33, 0, 1},  // plane 1: the dip typed, the code the project's now
+        {25, 0, 0, 40, 0, 0},  // plane 2: as the project has it now
+        {40, 0, 0, 0, 0, 2},   // plane 3, new in the project
+    };
+    for (int r = 1; r <= 4; ++r)
+        for (int f = 1; f <= 6; ++f)
+            EXPECT_EQ(t.list().value(r, f), expected[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(f - 1)])
+                << "row " << r << " field " << f;
+    EXPECT_EQ(t.editor().cell_text(2 * 6 + 1), " 25");
+    t.continue_build();
+    ASSERT_TRUE(t.closed());
+    ASSERT_EQ(p.st->plane_count, 4);
+    EXPECT_EQ(p.st->plane_discontinuity(2), 1.0f);
+    EXPECT_EQ(p.st->plane_dip(2), 33.0f);
+    EXPECT_EQ(p.st->plane_x(3), 25.0f);
+}
+
+// The blank row a window without planes shows stands for plane 1: a plane 1
+// stored meanwhile (by the discontinuity field) shows there, and the
+// Continue, nothing typed, keeps it.
+TEST(WedgeTable, TheBlankRowOfAnEmptyListShowsAPlaneStoredMeanwhile) {
+    ParamsProject p(test::GridSpec{3, 11, 0, 20, 0, 100}, 1);
+    WedgePlanesTable t(*p.st);
+    t.load();
+    ASSERT_EQ(t.list().count(), 1);
+    p.st->plane_count = 1;
+    p.st->plane_y(1) = 60;
+    p.st->plane_dip(1) = 30;
+    p.st->plane_discontinuity(1) = 1;
+    t.follow();
+    EXPECT_EQ(t.list().count(), 1);
+    EXPECT_EQ(t.editor().edit_text(), " 0");
+    EXPECT_EQ(t.editor().cell_text(2), " 60");
+    t.continue_build();
+    EXPECT_EQ(p.st->plane_count, 1);
+    EXPECT_EQ(p.st->plane_y(1), 60.0f);
+    EXPECT_EQ(p.st->plane_discontinuity(1), 1.0f);
+}
+
 struct CodeCase {
     const char* name;
     float code;

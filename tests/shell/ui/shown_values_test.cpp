@@ -34,6 +34,8 @@
 #include "editors/ui/vek_mat.h"
 #include "model/data_file.h"
 #include "model/project_codes.h"
+#include "model/project_holds.h"
+#include "model/project_parts.h"
 #include "model/state.h"
 #include "model/window_names.h"
 #include "params/control_parameters.h"
@@ -163,6 +165,17 @@ public:
     // Whether some message since the texts were cleared names the window as
     // open (a refusal).
     bool named(const std::string& window) const { return refusal_named(window); }
+
+    // What the window states it shows (opened alone on the project, as the
+    // registry keeps its statement).
+    Parts shown_by_window(const Opening& o) {
+        fresh();
+        QWidget* w = open(o);
+        const WindowShows* shows = w ? registry.shows_of(w) : nullptr;
+        const Parts parts = shows ? shows->parts : 0;
+        close_every_window();
+        return parts;
+    }
 };
 
 // ---- what a user does in B --------------------------------------------------------
@@ -649,18 +662,29 @@ TEST_P(ShownPairs, AWindowStoresOnlyWhatItsUserChanged) {
     for (const Action& b : actions) {
         if (b.window == a.window) continue;
         SCOPED_TRACE("A " + a.window + ", B " + b.window + ": " + b.name);
-        // B's action alone, then A.
-        const Alone after = a_alone([&] { b.run(*this); }, false);
+        // B's action alone, then A; the parts of the project B's action changed.
+        Parts changed_by_b = 0;
+        const Alone after = a_alone(
+            [&] {
+                const PartDigests before_b = digest_parts(*st);
+                b.run(*this);
+                changed_by_b = changed_parts(before_b, digest_parts(*st));
+            },
+            false);
         // A's item is not offered on what B made (the rotation angle after a
         // search set-up): no order of the two to compare with.
         if (!after.opened) continue;
         if (after.shown == alone.shown) continue;  // B's action changes nothing A shows
+        // A shows what B changed: the inventory knows it for A.
+        EXPECT_NE(shown_by_window(a) & changed_by_b, 0u)
+            << "B's action changed what A shows, and A states it shows none of the parts B changed";
         const Alone after_typed = a_alone([&] { b.run(*this); }, true);
         ++pairs;
         for (const bool typed : {false, true}) {
             if (typed && !alone_typed.typed) continue;
             for (const bool reopen : {false, true}) {
-                SCOPED_TRACE(std::string(typed ? "A typed" : "A untouched") + (reopen ? ", opened again" : ""));
+                SCOPED_TRACE(std::string(typed ? "A typed" : "A untouched") +
+                             (reopen ? ", opened again from its menu" : ", made the active window"));
                 fresh();
                 QPointer<QWidget> w = open(a);
                 ASSERT_FALSE(w.isNull());
@@ -669,14 +693,19 @@ TEST_P(ShownPairs, AWindowStoresOnlyWhatItsUserChanged) {
                 going_on.texts.clear();
                 b.run(*this);
                 const bool refused = named(a.window) && now() == before;
-                if (reopen) {
-                    QWidget* again = open(a);
+                // The user comes back to A: by clicking into it, or by its menu
+                // item (which brings the open one to the front). It shows the
+                // project as it is now, with what was typed in it.
+                if (w && find(a.window) == w) {
+                    QWidget* again = reopen ? open(a) : w.data();
+                    if (!reopen) the_registry().bring_to_front(again);
+                    settle();
                     ASSERT_NE(again, nullptr);
-                    if (w && again == w) {
+                    if (again == w) {
                         const Alone& expected = refused ? (typed ? alone_typed : alone) : (typed ? after_typed : after);
                         const std::vector<std::string> got = shown(again);
                         EXPECT_TRUE(got == expected.shown)
-                            << "A opened again does not show the project now:" << difference(got, expected.shown);
+                            << "A does not show the project as it is now:" << difference(got, expected.shown);
                     }
                     w = again;
                 }
