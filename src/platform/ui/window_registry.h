@@ -80,6 +80,20 @@
 //      where a running solution or search refuses it and a window loaded on a
 //      project since replaced is closed. A window the registry did not make
 //      is refused there.
+//
+//   7. Every window also states what it shows of the project and keeps
+//      (model/project_holds.h, WindowShows), the same as the inventory says
+//      for its holder:
+//          static constexpr WindowShows kShows = shows(kPartForces);
+//      or that it keeps nothing of it (shows_afresh(kDrawnAfresh)). A window
+//      that keeps something has a follow(): each value its user left as shown
+//      takes the project's value now. the<W>() does not compile without the
+//      statement, with one the inventory does not agree with, or without
+//      follow(). The registry has a window follow when it is opened again
+//      from its menu (open<W>()), and every open window whose parts a command
+//      changed at the end of that command (gated() and the main window's menu
+//      commands run as commands: RunningCommand; the watcher tells which
+//      parts changed).
 #include <QList>
 #include <QMainWindow>
 #include <QMdiArea>
