@@ -355,6 +355,127 @@ TEST(WindowRegistry, AWindowClosedHandsTheFrontToTheOneActiveBefore) {
     }
 }
 
+// ---- what a window shows, and following the project -----------------------------------
+
+struct WithoutShows : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr const char* kName = window_names::kHelp;
+};
+// A window of the forces' holder that states it shows something else.
+struct ShowsOtherThanTheInventory : QWidget {
+    static constexpr WindowHolds kHolds = holds_copy(Holder::ExternalForces);
+    static constexpr WindowShows kShows = shows(kPartPlanes);
+    static constexpr const char* kName = window_names::kExternalForces;
+    void follow() {}
+};
+// One that keeps the forces it shows, without following the project.
+struct KeepsWithoutFollowing : QWidget {
+    static constexpr WindowHolds kHolds = holds_copy(Holder::ExternalForces);
+    static constexpr WindowShows kShows = shows(kPartForces);
+    static constexpr const char* kName = window_names::kExternalForces;
+};
+// A window that holds nothing and says it keeps what it shows.
+struct HoldsNothingKeepsSomething : QWidget {
+    static constexpr WindowHolds kHolds = holds_nothing("a window of the test");
+    static constexpr WindowShows kShows = shows(kPartForces);
+    static constexpr const char* kName = window_names::kHelp;
+    void follow() {}
+};
+
+// What the registry's the<W>() asks of a class before it compiles (its static
+// assertions): each of these would not be made.
+static_assert(!StatesWhatItShows<WithoutShows>);
+static_assert(StatesWhatItShows<PlainWindow>);
+static_assert(!shows_as_the_inventory_says<ShowsOtherThanTheInventory>());
+static_assert(!shows_as_the_inventory_says<HoldsNothingKeepsSomething>());
+static_assert(shows_as_the_inventory_says<PlainWindow>());
+static_assert(!FollowsWhatItKeeps<KeepsWithoutFollowing>);
+static_assert(FollowsWhatItKeeps<PlainWindow>);
+
+struct ForcesWindow : QWidget {
+    static constexpr WindowHolds kHolds = holds_copy(Holder::ExternalForces);
+    static constexpr WindowShows kShows = shows(kPartForces);
+    static constexpr const char* kName = window_names::kExternalForces;
+    void load() {}
+    void follow() { ++follows; }
+    int follows = 0;
+};
+struct CrackWindow : QWidget {
+    static constexpr WindowHolds kHolds = holds_copy(Holder::TensionCrack);
+    static constexpr WindowShows kShows = shows(kPartCrack);
+    static constexpr const char* kName = window_names::kTensionCrack;
+    void load() {}
+    void follow() { ++follows; }
+    int follows = 0;
+};
+
+// A watcher that counts the commands it is told of and names the parts a
+// command changed.
+struct CountingWatcher : MdiMainWindow, WindowWatcher {
+    void window_loaded(const QString&, const WindowHolds&) override {}
+    void window_closed(const QString&, const WindowHolds&) override {}
+    std::uint32_t project() const override { return generation; }
+    bool command_allowed(const QString&, const QString&, const WindowHolds&, std::uint32_t) override { return true; }
+    void command_begins() override { ++begun; }
+    void command_ends() override {
+        ++ended;
+        windows().follow(changed);
+    }
+    std::uint32_t generation = 1;
+    Parts changed = 0;
+    int begun = 0, ended = 0;
+};
+
+// At the end of a command (the outermost of those run one inside another) the
+// open windows that show a part it changed follow the project, and no other;
+// a window opened again from its menu follows; a window loaded on a project
+// since replaced follows nothing of the new one.
+TEST(WindowRegistry, TheWindowsThatShowWhatACommandChangedFollowTheProject) {
+    WindowRegistry reg;
+    install_window_registry(&reg);
+    CountingWatcher main;
+    reg.set_main_window(&main);  // as a watcher, now that it is one
+    main.resize(800, 600);
+    main.show();
+    QApplication::processEvents();
+    ForcesWindow& forces = reg.open<ForcesWindow>();
+    CrackWindow& crack = reg.open<CrackWindow>();
+    EXPECT_EQ(reg.shows_of(&forces)->parts, kPartForces);
+    EXPECT_EQ(forces.follows, 0);
+
+    main.changed = kPartForces | kPartGrid;
+    {
+        const RunningCommand outer(reg);
+        const RunningCommand inner(reg);
+    }
+    EXPECT_EQ(main.begun, 1);
+    EXPECT_EQ(main.ended, 1);
+    EXPECT_EQ(forces.follows, 1);
+    EXPECT_EQ(crack.follows, 0);
+
+    // A window's command through the gate is a command too.
+    main.changed = kPartCrack;
+    gated(&forces, "continue", [] {})();
+    EXPECT_EQ(main.ended, 2);
+    EXPECT_EQ(forces.follows, 1);
+    EXPECT_EQ(crack.follows, 1);
+
+    // Opened again from its menu: the open one follows.
+    EXPECT_EQ(&reg.open<ForcesWindow>(), &forces);
+    EXPECT_EQ(forces.follows, 2);
+
+    // The project replaced: the windows kept from the old one follow nothing.
+    main.generation = 2;
+    main.changed = kAllParts;
+    { const RunningCommand command(reg); }
+    EXPECT_EQ(forces.follows, 2);
+    EXPECT_EQ(crack.follows, 1);
+
+    reg.unload_all_except();
+    settle();
+    install_window_registry(nullptr);
+}
+
 TEST(WindowRegistry, TheProgramWideRegistry) {
     WindowRegistry mine;
     install_window_registry(&mine);
