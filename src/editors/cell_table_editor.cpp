@@ -468,7 +468,8 @@ void CellTableEditor::follow() {
     if (config_.before_refresh) config_.before_refresh();
     // What the user typed into the edit box stays there, to be committed by
     // the next move; an untouched edit box shows its cell's value now.
-    const bool typed = edit_box_typed() && is_existing_item(edited_item_);
+    const bool typed = edit_box_typed() && (is_existing_item(edited_item_) ||
+                                            (config_.commit_past_last && edited_item_ == item_count() + 1));
     if (edited_item_ != 0) {
         laid_text_ = model_text(edited_item_, edited_field_);
         if (!typed) edit_text_ = laid_text_;
