@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -630,7 +629,6 @@ TEST_P(ShownPairs, AWindowStoresOnlyWhatItsUserChanged) {
     if (index >= windows.size()) GTEST_SKIP() << "the menus open " << windows.size() << " windows";
     const Opening a = windows[index];
     RecordProperty("window", a.window);
-    std::cout << "A: " << a.window << " of " << windows.size() << "\n";
     const std::vector<Action> actions = actions_for(windows);
 
     // A alone, untouched and typed: what it shows and what its Continue makes.
