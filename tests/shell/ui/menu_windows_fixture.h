@@ -269,8 +269,9 @@ public:
                 const WindowHolds* holds = registry.holds_of(w);
                 EXPECT_NE(holds, nullptr) << w->objectName().toStdString();
                 // What the window states agrees with what the refusals name.
-                if (holds && holds->holds_something())
+                if (holds && holds->holds_something()) {
                     EXPECT_STREQ(holder_entry(holds->holder).window, w->objectName().toLatin1().constData());
+                }
                 found.emplace_back(item, w->objectName().toStdString());
             }
         }
