@@ -134,7 +134,8 @@ bool TwoCellWindow::within(int cell, float v, const ValueBound& bound) {
 bool TwoCellWindow::continue_clicked() {
     if (refuse_while_running(st_)) return false;
     if (close_if_replaced()) return true;
-    table_.commit_current();
+    // A cell refused as it was left (emptied): the window stays open on it.
+    if (!table_.commit_current()) return false;
     if (!store()) return false;
     if (close_window) close_window();
     after_store_closed();

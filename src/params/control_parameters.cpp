@@ -217,6 +217,8 @@ bool ControlParameters::continue_clicked() {
     if (refuse_while_running(st_)) return false;
     if (close_if_replaced()) return true;
     table_.move();
+    // A cell refused as it was left (emptied): the window stays open on it.
+    if (table_.last_commit_refused()) return false;
     if (!check()) return false;
 
     // Every number first, so that a value out of range stores nothing.

@@ -41,6 +41,8 @@ DiscontinuityFieldTable::DiscontinuityFieldTable(State& st) : st_(st), editor_(C
 
 void DiscontinuityFieldTable::load() {
     closed_ = false;
+    // The table's refusals (a number beyond range, a cell emptied) are told.
+    editor_.set_dialogs(st_.services.dialogs);
     values_ = {0.0f, st_.field_x_low, st_.field_x_high, st_.field_y_low, st_.field_y_high};
     editor_.init();
     editor_.start();
@@ -48,7 +50,8 @@ void DiscontinuityFieldTable::load() {
 
 void DiscontinuityFieldTable::continue_field() {
     if (closed_ || refuse_while_running(st_)) return;
-    editor_.commit_current();
+    // A cell refused as it was left (emptied): the window stays open on it.
+    if (!editor_.commit_current()) return;
     auto& dialogs = dialogs_or_silent(st_.services.dialogs);
     if (st_.discontinuity_count < 1) {
         dialogs.message(kNoDiscontinuityForField);
