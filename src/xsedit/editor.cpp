@@ -359,6 +359,12 @@ void xsedit_form_unload(State& st, GraphicPort& w) {
     if (st.services.section_editor == &open_editor) st.services.section_editor = nullptr;
     image_form_unload(st, w);
     w.set_pointer(0);
+    // The prompt bar that announces an armed insert, delete or zoom goes with
+    // the window, and so do the modes: opened again, the editor's first click
+    // or press would otherwise insert or delete a point without a word.
+    st.insert_mode = 0;
+    st.delete_mode = 0;
+    st.zoom_pending = 0;
     st.point_table.editor.reset();  // it works on this window
     if (st.caption_taken) {
         const bool replaced = st.caption_generation != st.data_set_generation;
