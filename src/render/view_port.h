@@ -175,4 +175,12 @@ void draw_surface_view(State& st, int k);
 // longitudinal section otherwise.
 void draw_whole_model(State& st);
 
+// The caption of the isometry of the sliding surface (vek_pic3).
+inline constexpr const char* kSlidingSurfaceIsometryCaption = "SLIDING SURFACE";
+
+// The sliding surface has been withdrawn (sliding_surface_defined False): no
+// drawing goes on showing it, nor offers it to the report. Its isometry
+// closes; a section on show is drawn again, in its window, without it.
+void forget_sliding_surface_drawings(State& st);
+
 }  // namespace vek

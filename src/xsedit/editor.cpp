@@ -19,6 +19,7 @@
 #include "render/axes.h"
 #include "render/colour_text.h"
 #include "render/fitting.h"
+#include "render/view_port.h"
 #include "xsedit/background_image.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit/point_table.h"
@@ -552,6 +553,7 @@ void leave_without_storing(State& st) {
         clear_sliding_surface(st);
         st.sliding_surface_defined = kFalse;
         withhold_solving(main_window_or_silent(st.services.main_window));
+        forget_sliding_surface_drawings(st);
     }
 }
 
