@@ -9,6 +9,7 @@ namespace vek {
 
 RowList::RowList(RowListSpec spec) : spec_(std::move(spec)), editor_(CellTableConfig{}) {
     table_.assign(static_cast<std::size_t>(spec_.room + 1) * static_cast<std::size_t>(spec_.fields + 1), 0.0f);
+    filled_.assign(static_cast<std::size_t>(spec_.room + 1), 0);
     CellTableConfig c;
     c.axis = ItemAxis::Rows;
     c.visible_items = spec_.visible_rows;
@@ -20,6 +21,10 @@ RowList::RowList(RowListSpec spec) : spec_(std::move(spec)), editor_(CellTableCo
     c.item_count = [this] { return count_; };
     c.text = [this](int item, int field) { return number_text(value(item, field)); };
     c.commit = [this](int item, int field, const std::string& text) {
+        // The cell's own text committed again by a move is no typing: a typed
+        // number never starts with the blank of the signed form.
+        if (text != number_text(value(item, field)) && item >= 0 && item <= spec_.room)
+            filled_[static_cast<std::size_t>(item)] = 1;
         set_value(item, field, static_cast<float>(lenient_value(text)));
         return CommitResult::Stored;
     };
@@ -56,8 +61,13 @@ void RowList::set_value(int item, int field, float v) {
 std::string RowList::limit_message() const { return vek::limit_message(limit(), spec_.limit_noun); }
 
 void RowList::load(int count, const std::function<float(int item, int field)>& value) {
+    // The table's refusals (a number beyond range, a cell emptied) are told
+    // through the window's dialogs.
+    editor_.set_dialogs(spec_.dialogs ? spec_.dialogs() : nullptr);
     std::fill(table_.begin(), table_.end(), 0.0f);
     count_ = std::clamp(count, 0, spec_.room - 1);
+    std::fill(filled_.begin(), filled_.end(), 0);
+    std::fill(filled_.begin(), filled_.begin() + count_ + 1, 1);
     for (int item = 1; item <= count_; ++item)
         for (int field = 1; field <= spec_.fields; ++field) set_value(item, field, value(item, field));
     fix_scroll_range();
@@ -100,10 +110,13 @@ bool RowList::rows_may_change() const { return !spec_.may_change_rows || spec_.m
 
 void RowList::insert_at(int p) {
     if (p < 1 || p > count_ + 1 || count_ + 1 > spec_.room - 1) return;
-    for (int item = count_ + 1; item >= p + 1; --item)
+    for (int item = count_ + 1; item >= p + 1; --item) {
         for (int field = 1; field <= spec_.fields; ++field) set_value(item, field, value(item - 1, field));
+        filled_[static_cast<std::size_t>(item)] = filled_[static_cast<std::size_t>(item - 1)];
+    }
     ++count_;
     for (int field = 1; field <= spec_.fields; ++field) set_value(p, field, 0.0f);
+    filled_[static_cast<std::size_t>(p)] = 0;
     if (spec_.on_insert) spec_.on_insert(p);
     fix_scroll_range();
 }
@@ -111,11 +124,28 @@ void RowList::insert_at(int p) {
 void RowList::remove_at(int p) {
     if (p < 1 || p > count_) return;
     // The old last row's values stay beyond the count.
-    for (int item = p; item <= count_ - 1; ++item)
+    for (int item = p; item <= count_ - 1; ++item) {
         for (int field = 1; field <= spec_.fields; ++field) set_value(item, field, value(item + 1, field));
+        filled_[static_cast<std::size_t>(item)] = filled_[static_cast<std::size_t>(item + 1)];
+    }
+    filled_[static_cast<std::size_t>(count_)] = 0;
     --count_;
     if (spec_.on_remove) spec_.on_remove(p);
     fix_scroll_range();
+}
+
+bool RowList::filled(int item) const {
+    return item >= 1 && item <= count_ && filled_[static_cast<std::size_t>(item)] != 0;
+}
+
+bool RowList::drop_unfilled_rows(const std::function<bool(int item)>& keep) {
+    bool dropped = false;
+    for (int item = count_; item >= 1; --item) {
+        if (filled(item) || (keep && keep(item))) continue;
+        remove_at(item);
+        dropped = true;
+    }
+    return dropped;
 }
 
 void RowList::settle_on(int item, int field) {

@@ -42,6 +42,7 @@
 #include "params/axis_windows.h"
 #include "params/discontinuity_field.h"
 #include "params/param_text.h"
+#include "params/row_tables.h"
 #include "params/ui/param_windows.h"
 #include "params/ui/surface_param_windows.h"
 #include "params/ui/vek_ellipsoid.h"
@@ -351,6 +352,7 @@ TEST_F(HoldsInTheProgram, EveryCommandThatChangesWhatAWindowHoldsWaitsForIt) {
             EXPECT_EQ(project(), before);
             // What the Continue of a window says on this project.
             if (e->holder == Holder::DiscontinuityField) dialogs.expect_message(kNoDiscontinuityForField);
+            if (e->holder == Holder::WedgePlanes) dialogs.expect_message(kNoWedgePlaneMessage);  // no plane typed
             EXPECT_TRUE(press_continue(e->window));
             registry.unload(e->window);
             // And a window its Continue opened (the general surface's editor).
