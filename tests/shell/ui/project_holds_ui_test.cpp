@@ -1488,7 +1488,9 @@ TEST_P(HoldsReopen, AWindowOpenedAgainFromItsMenuShowsTheProjectAsItIsNow) {
         EXPECT_EQ(shown(again), expected);
         ++reopened;
     }
-    EXPECT_GE(reopened, 8);
+    // File > New offers none of the items that need a data set until the new
+    // project's control parameters are continued: fewer windows open again.
+    EXPECT_GE(reopened, command == ProjectCommand::New ? 7 : 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, HoldsReopen,
