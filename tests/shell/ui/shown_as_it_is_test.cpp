@@ -171,8 +171,11 @@ TEST_F(ShownAsItIs, AWindowARefusalNamesComesToTheFront) {
 // ---- the main caption follows what is shown ---------------------------------------
 
 // The plan of active columns closed by a change of method, or by File > New:
-// the main caption no longer names it.
-TEST_F(ShownAsItIs, TheMainCaptionNoLongerNamesAPlanOfActiveColumnsThatClosed) {
+// the main caption no longer names it. A drawing File > New keeps shows
+// nothing, and names nothing: the caption used to name the cleared isometry
+// ("ISOMETRY, LAYER 2" over a new project). And a drawing closed while a data
+// window stays the active one: the caption names the drawing now on show.
+TEST_F(ShownAsItIs, TheMainCaptionNamesTheDrawingOnShowOrNothing) {
     for (const bool by_new : {false, true}) {
         SCOPED_TRACE(by_new ? "File > New" : "the method");
         if (by_new) dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
@@ -189,15 +192,36 @@ TEST_F(ShownAsItIs, TheMainCaptionNoLongerNamesAPlanOfActiveColumnsThatClosed) {
             choose_method(kMethodJanbu);
         }
         settle();
-        EXPECT_EQ(registry.find(window_names::kSolution) != nullptr &&
-                      views->window_caption(ViewWindow::PicSol) == "PLAN OF ACTIVE COLUMNS",
-                  false)
-            << "the plan of active columns is still on show";
         EXPECT_EQ(main->caption().find("PLAN OF ACTIVE COLUMNS"), std::string::npos) << main->caption();
         registry.unload_all_except();
         settle();
         if (by_new) choose_method(kMethodBishop);
     }
+
+    // A project opened (its isometry drawn), then File > New: the isometry
+    // kept is cleared, and the caption names the new project alone. (After
+    // File > New there is no data set to ask about.)
+    open_layers();
+    ASSERT_NE(main->caption().find("ISOMETRY"), std::string::npos) << main->caption();
+    dialogs.expect_message("Do you want to save changes", MessageAnswer::No);
+    ASSERT_TRUE(main->click(cmd::kFileNew));
+    settle();
+    ASSERT_NE(views->existing(ViewWindow::Pic3), nullptr) << "the drawing is kept";
+    EXPECT_EQ(main->caption(), data_file_caption(*st)) << "a cleared drawing is named";
+    registry.unload_all_except();
+    settle();
+
+    // A drawing closed by the program while a data window is the active one.
+    open_layers();
+    ASSERT_TRUE(main->click(cmd::kLongitudinalSection));
+    settle();
+    ASSERT_NE(main->caption().find("LONGITUDINAL"), std::string::npos) << main->caption();
+    ASSERT_TRUE(main->click(cmd::kTensionCrack));
+    settle();
+    ASSERT_EQ(area()->activeSubWindow(), frame(registry.find(window_names::kTensionCrack)));
+    views->unload_window(window_names::kSectionView);
+    settle();
+    EXPECT_NE(main->caption().find("ISOMETRY"), std::string::npos) << main->caption();
 }
 
 // ---- a failed solution's panel ------------------------------------------------------
