@@ -447,12 +447,14 @@ bool CellTableEditor::apply_commit(bool checked) {
     // it, shows something else. The cell keeps its value.
     if (const std::string before = model_text(item, field); text != before && number_left_unfinished(rule, text)) {
         refused_ = true;
+        // The cell shows its value again behind the message that says so.
+        refresh();
+        if (in_move_ && display_ && current_cell_ != 0) display_->edit_box_laid(0);
         const std::string_view kept = without_blanks(before);
         dialogs_or_silent(dialogs_).message(without_blanks(text).empty()
                                                 ? kEmptyNumberRefused + std::string(kept)
                                                 : text_refused_message(rule, std::string(without_blanks(text))),
                                             MessageButtons::Ok, MessageIcon::Exclamation);
-        refresh();
         return false;
     }
     if (!checked) {
