@@ -34,9 +34,11 @@ ProgramViews::ProgramViews(State& st, QMdiArea* area) : st_(st), area_(area) {
 }
 
 bool ProgramViews::eventFilter(QObject* watched, QEvent* event) {
-    // A drawing closed: once the command that closed it is done, the main
-    // caption names the drawing now on show, or nothing.
-    if (event->type() == QEvent::Hide && qobject_cast<QMdiSubWindow*>(watched) && !caption_pending_) {
+    // A drawing closed (its own frame hidden, not the main window minimised):
+    // once the command that closed it is done, the main caption names the
+    // drawing now on show, or nothing.
+    auto* frame = qobject_cast<QMdiSubWindow*>(watched);
+    if (event->type() == QEvent::Hide && frame && frame->isHidden() && !caption_pending_) {
         caption_pending_ = true;
         QTimer::singleShot(0, this, [this] {
             caption_pending_ = false;
