@@ -153,6 +153,10 @@ void draw_whole_model(State& st) {
     draw_surface_view(st, st.layer_count);
 }
 
+void bring_to_front_if_open(ViewPort& views, ViewWindow w) {
+    if (views.window_loaded(w)) views.bring_to_front(w);
+}
+
 void forget_sliding_surface_drawings(State& st) {
     ViewPort& views = views_or_silent(st.services.views);
     if (views.window_loaded(ViewWindow::Pic3) &&

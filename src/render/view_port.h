@@ -170,6 +170,11 @@ struct State;
 // longitudinal section, captioned "LONGITUDINAL SECTION".
 void draw_surface_view(State& st, int k);
 
+// Brings a drawing window to the front when it is open; one that is not stays
+// unmade (made only to be raised, it would show a blank picture under a
+// caption it does not draw).
+void bring_to_front_if_open(ViewPort& views, ViewWindow w);
+
 // The whole model drawn afresh after it was read or changed (view_code 5): the
 // isometry of the top layer surface for a grid of several rows, the
 // longitudinal section otherwise.

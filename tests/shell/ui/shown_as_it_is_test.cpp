@@ -123,11 +123,13 @@ TEST_F(ShownAsItIs, AWindowLeftOpenByACommandStaysInFrontOfTheDrawings) {
         QWidget* w = registry.find(c.window);
         ASSERT_NE(w, nullptr);
         type_into_first_cell(w, "7");
-        const float y_before = st->grid_ymin + st->grid_ymax;
+        const std::string before = saved_project_text();
         ASSERT_TRUE(main->click(c.command));
         settle();
         ASSERT_EQ(registry.find(c.window), w) << "the command closed the window";
-        if (std::string(c.command) == cmd::kMirror) EXPECT_EQ(st->grid_ymin + st->grid_ymax, y_before);
+        if (std::string(c.command) == cmd::kMirror) {
+            EXPECT_NE(saved_project_text(), before) << "Mirror did not go ahead";
+        }
         EXPECT_TRUE(over_every_drawing(w)) << "hidden behind a drawing";
         EXPECT_EQ(area()->activeSubWindow(), frame(w)) << "the keyboard went to the drawing";
         save_shot(QString("left_open_%1_%2.png").arg(c.window, c.command));
@@ -361,6 +363,33 @@ TEST_F(ShownAsItIs, ASolutionAfterItsResultsWereWithdrawnMakesNoHiddenPrintout) 
     solve_from_menu();
     settle();
     EXPECT_EQ(registry.find<vek_solprintout>(), nullptr) << "a hidden printout was made";
+}
+
+// A set-up cancelled goes back to the isometry when there is one: after the
+// sliding surface's isometry closed (Surface > General opened and cancelled),
+// the single ellipsoid's Cancel and the grid search set-up's close box make no
+// blank isometry window (it used to be made, captioned with its own name, to
+// be brought to the front).
+TEST_F(ShownAsItIs, ASetUpLeftMakesNoBlankIsometry) {
+    open_layers();
+    continue_stored_ellipsoid();
+    ASSERT_TRUE(main->click(cmd::kGeneral));
+    settle();
+    click_menu(registry.find(window_names::kGeneralSurface), SurfaceWindow::kCancel);
+    settle();
+    ASSERT_EQ(views->existing(ViewWindow::Pic3), nullptr);
+    for (const char* item : {cmd::kSingleEllipsoid, cmd::kEllipsoidGridSearch}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(main->click(item));
+        settle();
+        QWidget* w = registry.loaded_windows().back();
+        ASSERT_TRUE(w->objectName() == window_names::kSingleEllipsoid ||
+                    w->objectName() == window_names::kGridSearchSetup);
+        if (w->objectName() == window_names::kSingleEllipsoid) click_menu(w, vek_ellipsoid::kCancel);
+        else registry.unload(w);
+        settle();
+        EXPECT_EQ(views->existing(ViewWindow::Pic3), nullptr) << "a blank isometry was made";
+    }
 }
 
 // Every question the core asks about a window, through each port the windows
