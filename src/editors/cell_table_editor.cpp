@@ -411,6 +411,23 @@ bool number_beyond_range(CharRule rule, const std::string& text) {
     return !std::isfinite(static_cast<float>(lenient_value(t.substr(0, n))));
 }
 
+namespace {
+
+std::string_view without_blanks(std::string_view t) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+    return t;
+}
+
+}  // namespace
+
+bool number_left_unfinished(CharRule rule, const std::string& text) {
+    if (rule != CharRule::Numeric && rule != CharRule::Digits) return false;
+    const std::string_view t = without_blanks(text);
+    return t.empty() || number_prefix_length(t) != t.size();
+}
+
 bool CellTableEditor::apply_commit(bool checked) {
     refused_ = false;
     if (edited_item_ == 0) return true;
@@ -426,6 +443,21 @@ bool CellTableEditor::apply_commit(bool checked) {
         refused_ = true;
         dialogs_or_silent(dialogs_).message(kValueBeyondRange + text, MessageButtons::Ok, MessageIcon::Exclamation);
         refresh();
+        return false;
+    }
+    // A number deleted, or begun and not finished: stored, the text would
+    // become its leading number (0) while this cell, and any cell that follows
+    // it, shows something else. The cell keeps its value.
+    if (const std::string before = model_text(item, field); text != before && number_left_unfinished(rule, text)) {
+        refused_ = true;
+        // The cell shows its value again behind the message that says so.
+        refresh();
+        if (in_move_ && display_ && current_cell_ != 0) display_->edit_box_laid(0);
+        const std::string_view kept = without_blanks(before);
+        dialogs_or_silent(dialogs_).message(without_blanks(text).empty()
+                                                ? kEmptyNumberRefused + std::string(kept)
+                                                : text_refused_message(rule, std::string(without_blanks(text))),
+                                            MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }
     if (!checked) {

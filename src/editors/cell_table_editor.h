@@ -247,6 +247,18 @@ inline constexpr const char* kValueBeyondRange =
     "This number is too large to be kept (numbers lie between -3.402823E+38 and 3.402823E+38); "
     "the cell keeps its earlier value: ";
 
+// The message of a number cell whose text was deleted: an empty cell is no
+// number, and stored it would be 0 while the cell shows nothing. The cell keeps
+// its value; its earlier text follows. A number begun and left unfinished ("-",
+// ".", "2.5E-") is refused with text_refused_message.
+inline constexpr const char* kEmptyNumberRefused =
+    "A number cell cannot be left empty: type a number (0 for none). The cell keeps its value: ";
+
+// Whether `text`, left in a cell of filter `rule`, is no whole number where a
+// number belongs: a numeric or digits cell holding nothing but blanks, or a
+// number begun and not finished.
+bool number_left_unfinished(CharRule rule, const std::string& text);
+
 // Whether `text`, typed into a cell of filter `rule`, is a number that a
 // 4-byte float cannot hold: for a numeric or digits cell its leading number,
 // for a free cell only a text that is one number as a whole.
@@ -330,9 +342,15 @@ public:
     // forty digits) typed into a numeric cell, or making up the whole text of
     // a free cell, is refused with kValueBeyondRange and never reaches the
     // working copy: false then (the cell shows its earlier value again).
+    // So is a numeric or digits cell whose text the user changed into no whole
+    // number: deleted (kEmptyNumberRefused) or left unfinished ("-", ".",
+    // "1E-": text_refused_message), in every window, since stored it would
+    // become the leading number (0) while the cell shows something else: what
+    // a cell shows is what is stored. A text left as the working copy holds it
+    // (a cell that showed nothing and still shows nothing) goes through.
     bool commit_current(bool checked = true);
     // Whether the last commit (of a move or of commit_current) refused the
-    // typed text as a number beyond range.
+    // typed text (a number beyond range, or an emptied number cell).
     bool last_commit_refused() const { return refused_; }
     // Refills the cells from the working copy; the edit box's cell shows the
     // working copy again (a text typed but not committed is dropped).

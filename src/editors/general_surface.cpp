@@ -51,6 +51,7 @@ void GeneralSurfaceTable::load() {
         clear_sliding_surface(st_);
         st_.sliding_surface_defined = kFalse;
         withhold_solving(main_window_or_silent(st_.services.main_window));
+        forget_sliding_surface_drawings(st_);
     }
     editor_.init();
     update_scroll_range();

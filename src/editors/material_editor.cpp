@@ -314,8 +314,10 @@ CommitResult MaterialEditor::commit(int item, int row, const std::string& t) {
         put(cell(item, kRowPiezoSurface), "0");
         return CommitResult::StoredRefresh;
     }
-    // A Coulomb material's greyed vertical cells follow (apply_refresh_rules).
-    if (type(item) == kCoulomb && row == kRowCohesion) return CommitResult::StoredRefresh;
+    // A Coulomb material's greyed vertical cells follow its cohesion and
+    // friction angle, and a friction angle of 90 is a Hard Layer's
+    // (apply_refresh_rules): the refresh shows at once what Continue stores.
+    if (row == kRowCohesion || row == kRowFriction || row == kRowFrictionVertical) return CommitResult::StoredRefresh;
     return CommitResult::Stored;
 }
 
@@ -485,7 +487,8 @@ bool MaterialEditor::continue_clicked() {
     // What the user left as shown is the project's now: only what was typed
     // is stored over another window's change.
     follow();
-    table_.commit_current(false);
+    // A cell refused as it was left (emptied): the window stays open on it.
+    if (!table_.commit_current(false)) return false;
     if (!check_all()) return false;
     // Discontinuities deleted or inserted between others renumber the codes
     // that name them: not under a window that holds a copy of those codes.

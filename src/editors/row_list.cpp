@@ -11,6 +11,7 @@ RowList::RowList(RowListSpec spec) : spec_(std::move(spec)), editor_(CellTableCo
     table_.assign(static_cast<std::size_t>(spec_.room + 1) * static_cast<std::size_t>(spec_.fields + 1), 0.0f);
     base_ = table_;
     origin_.assign(static_cast<std::size_t>(spec_.room + 1), 0);
+    filled_.assign(static_cast<std::size_t>(spec_.room + 1), 0);
     CellTableConfig c;
     c.axis = ItemAxis::Rows;
     c.visible_items = spec_.visible_rows;
@@ -22,6 +23,10 @@ RowList::RowList(RowListSpec spec) : spec_(std::move(spec)), editor_(CellTableCo
     c.item_count = [this] { return count_; };
     c.text = [this](int item, int field) { return number_text(value(item, field)); };
     c.commit = [this](int item, int field, const std::string& text) {
+        // The cell's own text committed again is no typing: a typed number
+        // never starts with the blank of the signed form.
+        if (text != number_text(value(item, field)) && item >= 0 && item <= spec_.room)
+            filled_[static_cast<std::size_t>(item)] = 1;
         set_value(item, field, static_cast<float>(lenient_value(text)));
         return CommitResult::Stored;
     };
@@ -58,8 +63,13 @@ void RowList::set_value(int item, int field, float v) {
 std::string RowList::limit_message() const { return vek::limit_message(limit(), spec_.limit_noun); }
 
 void RowList::load(int count, const std::function<float(int item, int field)>& value) {
+    // The table's refusals (a number beyond range, a cell emptied) are told
+    // through the window's dialogs.
+    editor_.set_dialogs(spec_.dialogs ? spec_.dialogs() : nullptr);
     std::fill(table_.begin(), table_.end(), 0.0f);
     count_ = std::clamp(count, 0, spec_.room - 1);
+    std::fill(filled_.begin(), filled_.end(), 0);
+    std::fill(filled_.begin(), filled_.begin() + count_ + 1, 1);
     for (int item = 1; item <= count_; ++item)
         for (int field = 1; field <= spec_.fields; ++field) set_value(item, field, value(item, field));
     read_base(count_, value);
@@ -91,7 +101,10 @@ void RowList::follow(int count, const std::function<float(int item, int field)>&
     for (int item = 1; item <= count_; ++item) {
         const int o = origin_[static_cast<std::size_t>(item)];
         if (o < 1) continue;
-        if (o <= now_count) shown[static_cast<std::size_t>(o)] = true;
+        if (o <= now_count) {
+            shown[static_cast<std::size_t>(o)] = true;
+            filled_[static_cast<std::size_t>(item)] = 1;  // it holds a row of the project
+        }
         for (int field = 1; field <= spec_.fields; ++field)
             if (value(item, field) == base(o, field)) set_value(item, field, now(o, field));
     }
@@ -99,6 +112,7 @@ void RowList::follow(int count, const std::function<float(int item, int field)>&
     for (int o = base_count_ + 1; o <= now_count; ++o) {
         if (shown[static_cast<std::size_t>(o)] || count_ >= limit() || !make_room(count_ + 1)) continue;
         origin_[static_cast<std::size_t>(count_)] = o;
+        filled_[static_cast<std::size_t>(count_)] = 1;
         for (int field = 1; field <= spec_.fields; ++field) set_value(count_, field, project(o, field));
     }
     read_base(now_count, project);
@@ -109,7 +123,10 @@ void RowList::follow(int count, const std::function<float(int item, int field)>&
 void RowList::rebase(int count, const std::function<float(int item, int field)>& project) {
     read_base(count, project);
     std::fill(origin_.begin(), origin_.end(), 0);
-    for (int item = 1; item <= std::min(count_, base_count_); ++item) origin_[static_cast<std::size_t>(item)] = item;
+    for (int item = 1; item <= std::min(count_, base_count_); ++item) {
+        origin_[static_cast<std::size_t>(item)] = item;
+        filled_[static_cast<std::size_t>(item)] = 1;
+    }
 }
 
 void RowList::fix_scroll_range() { editor_.config().max_items = std::max(count_, spec_.visible_rows); }
@@ -150,10 +167,12 @@ bool RowList::make_room(int p) {
     for (int item = count_ + 1; item >= p + 1; --item) {
         for (int field = 1; field <= spec_.fields; ++field) set_value(item, field, value(item - 1, field));
         origin_[static_cast<std::size_t>(item)] = origin_[static_cast<std::size_t>(item - 1)];
+        filled_[static_cast<std::size_t>(item)] = filled_[static_cast<std::size_t>(item - 1)];
     }
     ++count_;
     for (int field = 1; field <= spec_.fields; ++field) set_value(p, field, 0.0f);
     origin_[static_cast<std::size_t>(p)] = 0;
+    filled_[static_cast<std::size_t>(p)] = 0;
     return true;
 }
 
@@ -169,11 +188,27 @@ void RowList::remove_at(int p) {
     for (int item = p; item <= count_ - 1; ++item) {
         for (int field = 1; field <= spec_.fields; ++field) set_value(item, field, value(item + 1, field));
         origin_[static_cast<std::size_t>(item)] = origin_[static_cast<std::size_t>(item + 1)];
+        filled_[static_cast<std::size_t>(item)] = filled_[static_cast<std::size_t>(item + 1)];
     }
     origin_[static_cast<std::size_t>(count_)] = 0;
+    filled_[static_cast<std::size_t>(count_)] = 0;
     --count_;
     if (spec_.on_remove) spec_.on_remove(p);
     fix_scroll_range();
+}
+
+bool RowList::filled(int item) const {
+    return item >= 1 && item <= count_ && filled_[static_cast<std::size_t>(item)] != 0;
+}
+
+bool RowList::drop_unfilled_rows(const std::function<bool(int item)>& keep) {
+    bool dropped = false;
+    for (int item = count_; item >= 1; --item) {
+        if (filled(item) || (keep && keep(item))) continue;
+        remove_at(item);
+        dropped = true;
+    }
+    return dropped;
 }
 
 void RowList::settle_on(int item, int field) {

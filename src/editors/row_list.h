@@ -26,6 +26,13 @@
 // shown takes the project's value now, in the row that was loaded from it
 // wherever the user's own rows moved it; a project row added meanwhile is
 // appended.
+//
+// A row the list put in itself (the blank row appended when the cursor steps
+// onto it, or one inserted by Add) is filled once the user types into one of
+// its cells; the rows loaded from the project count as filled. A row never
+// filled is no item of the project: Continue takes such rows out first
+// (drop_unfilled_rows), so that a Tab out of the last cell stores no row of
+// zeros the user never typed.
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,8 +95,14 @@ public:
     void append_and_go();
     // Deletes the cursor's row; deleting the only row appends a blank one again.
     void delete_at_cursor();
-    // Continue: the typed text into the working table.
-    void commit() { editor_.commit_current(); }
+    // Continue: the typed text into the working table; false when it was
+    // refused (a number cell emptied: the user was told, the window stays).
+    bool commit() { return editor_.commit_current(); }
+    // Whether the user typed into a cell of row `item`, or it was loaded.
+    bool filled(int item) const;
+    // Takes out every row the user never filled (from the last up), except
+    // those `keep` answers true for; true when one was taken out.
+    bool drop_unfilled_rows(const std::function<bool(int item)>& keep = {});
 
     // For windows that change the list themselves.
     void insert_at(int p);
@@ -112,6 +125,7 @@ private:
     RowListSpec spec_;
     CellTableEditor editor_;
     std::vector<float> table_;
+    std::vector<char> filled_;  // items 0..room: typed into, or loaded
     int count_ = 0;
     std::vector<int> origin_;  // per row 0..room: the project's row it was loaded from, 0 for one made here
     std::vector<float> base_;  // the project's rows as last read, laid out as table_

@@ -132,7 +132,18 @@ void SectionPositionsTable::delete_section() {
 void SectionPositionsTable::continue_chain() {
     if (closed_ || !may_change(st_, kEditProject | kRebuildSurfaces)) return;
     follow();
-    list_.commit();
+    if (!list_.commit()) return;
+    // A section this window added whose position the user never typed, and
+    // which has no lines, is no section (the blank row a Tab or Down appends):
+    // it is taken back, as Cancel takes it back.
+    const auto kept = [this](int r) { return !fresh_[static_cast<std::size_t>(r)] || section_has_lines(st_, r); };
+    bool unfilled = false;
+    for (int r = 1; r <= list_.count(); ++r) unfilled = unfilled || (!list_.filled(r) && !kept(r));
+    if (unfilled) {
+        if (!may_change(st_, kRenumberSections)) return;
+        list_.drop_unfilled_rows(kept);
+        list_.settle_on(std::min(editor().current_item(), std::max(list_.count(), 1)), 1);
+    }
     const int n = list_.count();
     auto x = [&](int r) { return list_.value(r, 1); };
     std::string refusal;

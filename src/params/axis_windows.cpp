@@ -155,7 +155,8 @@ bool TwoCellWindow::continue_clicked() {
     if (close_if_replaced()) return true;
     // What the user left as shown is the project's now.
     follow();
-    table_.commit_current();
+    // A cell refused as it was left (emptied): the window stays open on it.
+    if (!table_.commit_current()) return false;
     if (!store()) return false;
     if (close_window) close_window();
     after_store_closed();

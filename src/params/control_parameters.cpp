@@ -241,6 +241,8 @@ bool ControlParameters::continue_clicked() {
     // is stored over another window's change.
     follow();
     table_.move();
+    // A cell refused as it was left (emptied): the window stays open on it.
+    if (table_.last_commit_refused()) return false;
     if (!check()) return false;
 
     // Every number first, so that a value out of range stores nothing.

@@ -46,6 +46,8 @@ std::array<float, DiscontinuityFieldTable::kRows + 1> DiscontinuityFieldTable::r
 
 void DiscontinuityFieldTable::load() {
     closed_ = false;
+    // The table's refusals (a number beyond range, a cell emptied) are told.
+    editor_.set_dialogs(st_.services.dialogs);
     values_ = base_ = read_values();
     editor_.init();
     editor_.start();
@@ -60,7 +62,8 @@ void DiscontinuityFieldTable::follow() {
 void DiscontinuityFieldTable::continue_field() {
     if (closed_ || refuse_while_running(st_)) return;
     follow();
-    editor_.commit_current();
+    // A cell refused as it was left (emptied): the window stays open on it.
+    if (!editor_.commit_current()) return;
     auto& dialogs = dialogs_or_silent(st_.services.dialogs);
     if (st_.discontinuity_count < 1) {
         dialogs.message(kNoDiscontinuityForField);

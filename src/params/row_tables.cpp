@@ -76,7 +76,10 @@ void ExternalForcesTable::follow() {
 void ExternalForcesTable::continue_store() {
     if (closed_ || refuse_while_running(st_)) return;
     follow();
-    list_.commit();
+    if (!list_.commit()) return;
+    // A row the user never typed into (the blank row a Tab out of the last
+    // cell appends) is no force.
+    list_.drop_unfilled_rows();
     const int n = std::min(list_.count(), kArraySlots);
     st_.external_force_count = static_cast<std::int16_t>(n);
     for (int k = 1; k <= n; ++k)
@@ -162,11 +165,21 @@ void WedgePlanesTable::follow() {
 void WedgePlanesTable::continue_build() {
     if (closed_ || !may_change(st_, kEditProject | kSlidingSurface | kPlaneCodes, Holder::WedgePlanes)) return;
     follow();
-    list_.commit();
+    if (!list_.commit()) return;
     if (const std::string refusal = code_refusal(); !refusal.empty()) {
         dialogs(st_).message(refusal);
         return;
     }
+    // A row the user never typed into (the blank row the window shows, or one
+    // a Tab out of the last cell appends) is no plane; a plain wedge needs one.
+    const bool composite_chain = is_composite_chain(chain_);
+    bool any_filled = false;
+    for (int n = 1; n <= list_.count(); ++n) any_filled = any_filled || list_.filled(n);
+    if (!any_filled && !composite_chain) {
+        dialogs(st_).message(kNoWedgePlaneMessage);
+        return;
+    }
+    list_.drop_unfilled_rows();
     st_.sliding_surface_defined = kTrue;
     const int n = std::min(list_.count(), kArraySlots);
     st_.plane_count = static_cast<std::int16_t>(n);
@@ -222,6 +235,7 @@ bool WedgePlanesTable::close_box() {
         // not offered for solving until a sliding surface is built again.
         st_.sliding_surface_defined = kFalse;
         withhold_solving(main_window_or_silent(st_.services.main_window));
+        forget_sliding_surface_drawings(st_);
     }
     st_.pending_action = kPendingNone;
     closed_ = true;

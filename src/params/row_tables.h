@@ -3,19 +3,21 @@
 // without their widgets: two row lists (editors/row_list.h) over the project's
 // force and plane arrays, with their Continue, Cancel and Help.
 //
-// External forces: Continue stores the list (a single force whose two
-// components are both zero is no force: the blank row the window always shows)
-// and recomputes the scale of the force arrows.
-// Both follow the project (RowList::follow): their Continue stores what the
-// user changed, and the values left as shown are the project's now. The wedge
-// planes' Continue names the codes it stores (kPlaneCodes): the discontinuity
-// field window, which gives plane 1 discontinuity 1, refuses it while open.
-// Wedge planes: Continue checks the discontinuity codes, stores every row as a
-// plane, and builds the sliding surface: the planes alone (the plain wedge), or
+// External forces: Continue stores the list (a row the user never typed into
+// is no force, nor is a single force whose two components are both zero: the
+// blank row the window always shows) and recomputes the scale of the force
+// arrows.
+// Wedge planes: Continue checks the discontinuity codes, stores every row the
+// user typed into or that was loaded as a plane (a plain wedge without one is
+// refused), and builds the sliding surface: the planes alone (the plain wedge), or
 // over the surface the window before it built (the composite chains, by
 // pending_action), then sets the surface type and the Solve menu and draws.
 // Cancel in a composite chain leaves the surface built before it undefined and
 // the Solve menu disabled: it was never made ready as a surface of its own.
+// Both follow the project (RowList::follow): their Continue stores what the
+// user changed, and the values left as shown are the project's now. The wedge
+// planes' Continue names the codes it stores (kPlaneCodes): the discontinuity
+// field window, which gives plane 1 discontinuity 1, refuses it while open.
 #include <string>
 
 #include "editors/row_list.h"
@@ -57,6 +59,11 @@ private:
     RowList list_;
     bool closed_ = false;
 };
+
+// Continue of a plain wedge without a plane typed in.
+inline constexpr const char* kNoWedgePlaneMessage =
+    "No wedge plane was given: type the reference point, dip, dip direction and discontinuity code of at least one "
+    "plane, or choose Cancel.";
 
 class WedgePlanesTable {
 public:

@@ -1,5 +1,6 @@
 #include "platform/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -237,6 +238,45 @@ void Canvas::print_line(const std::string& text) {
     if (!text.empty()) backend_->text(cur_px_, cur_py_, text, font_, fore_);
     cur_px_ = 0.0;
     cur_py_ += backend_->text_extent(text, font_).height;
+}
+
+void Canvas::print_wrapped(const std::string& text) {
+    const auto fits = [this](const std::string& t) {
+        return cur_px_ + backend_->text_extent(t, font_).width <= static_cast<double>(pixel_width());
+    };
+    const std::size_t indent = std::min(text.find_first_not_of(' '), text.size());
+    const std::string lead = text.substr(0, indent);
+    std::string rest = text;
+    // Each pass prints one line; every line takes at least one character.
+    while (!fits(rest)) {
+        std::size_t cut = std::string::npos;
+        for (std::size_t b = rest.find(' ', lead.size()); b != std::string::npos; b = rest.find(' ', b + 1)) {
+            if (b > lead.size() && rest.find_first_not_of(' ', lead.size()) < b && fits(rest.substr(0, b))) cut = b;
+            else if (cut != std::string::npos) break;
+        }
+        std::size_t next = cut;
+        if (cut == std::string::npos) {
+            // No blank fits: the longest run of whole characters that does.
+            std::size_t n = rest.find_first_not_of(' ', lead.size());
+            if (n == std::string::npos) break;
+            std::size_t end = n;
+            for (std::size_t i = n + 1; i <= rest.size(); ++i) {
+                if (i < rest.size() && (static_cast<unsigned char>(rest[i]) & 0xC0) == 0x80) continue;
+                if (!fits(rest.substr(0, i))) break;
+                end = i;
+            }
+            if (end == n) {  // not even one character fits: it stands alone
+                end = n + 1;
+                while (end < rest.size() && (static_cast<unsigned char>(rest[end]) & 0xC0) == 0x80) ++end;
+            }
+            cut = next = end;
+        }
+        print_line(rest.substr(0, cut));
+        const std::size_t from = std::min(rest.find_first_not_of(' ', next), rest.size());
+        if (from >= rest.size()) return;
+        rest = lead + rest.substr(from);
+    }
+    print_line(rest);
 }
 
 double Canvas::text_width(const std::string& text) const {

@@ -241,6 +241,12 @@ public:
     // Text in the fore colour at the current position.
     void print_text(const std::string& text);
     void print_line(const std::string& text = "");
+    // The text as print_line prints it, broken into as many lines as it needs
+    // to lie within the device's width from the current position: at the last
+    // blank that fits (within a word that alone is too wide, at the last
+    // character that fits), each further line indented as the text is (its
+    // leading blanks). A text that fits is one print_line.
+    void print_wrapped(const std::string& text);
     // Size of a text in world units; the height is negative when y grows upward.
     double text_width(const std::string& text) const;
     double text_height(const std::string& text = "") const;

@@ -1,9 +1,12 @@
 #include "render/view_port.h"
 
+#include "model/main_window_port.h"
 #include "model/state.h"
 #include "model/view_codes.h"
 #include "model/window_names.h"
 #include "platform/recording_canvas.h"
+#include "platform/scoped_value.h"
+#include "render/section_window.h"
 #include "render/setup_marks.h"
 
 namespace vek {
@@ -148,6 +151,32 @@ void draw_surface_view(State& st, int k) {
 void draw_whole_model(State& st) {
     st.view_code = kViewIsometry;
     draw_surface_view(st, st.layer_count);
+}
+
+void bring_to_front_if_open(ViewPort& views, ViewWindow w) {
+    if (views.window_loaded(w)) views.bring_to_front(w);
+}
+
+void forget_sliding_surface_drawings(State& st) {
+    ViewPort& views = views_or_silent(st.services.views);
+    if (views.window_loaded(ViewWindow::Pic3) &&
+        views.window_caption(ViewWindow::Pic3) == kSlidingSurfaceIsometryCaption)
+        views.unload_window(view_window_name(ViewWindow::Pic3));
+    if (!views.window_loaded(ViewWindow::Pic)) return;
+    const std::string caption = views.window_caption(ViewWindow::Pic);
+    const bool longitudinal = caption == kPicLongitudinal, lateral = caption == kPicLateral;
+    if (!longitudinal && !lateral) return;
+    // Drawn where it is, at the scale it has, without coming to the front or
+    // naming itself in the main caption.
+    MainWindowPort& main = main_window_or_silent(st.services.main_window);
+    const std::string main_caption = main.caption();
+    {
+        const ScopedValue<Flag> unseen(st.redraw_without_show, kTrue);
+        const ScopedValue<Flag> scale(st.keep_scale, kTrue);
+        if (longitudinal) views.draw_longitudinal_section();
+        else views.draw_lateral_section();
+    }
+    main.set_caption(main_caption);
 }
 
 }  // namespace vek

@@ -170,9 +170,22 @@ struct State;
 // longitudinal section, captioned "LONGITUDINAL SECTION".
 void draw_surface_view(State& st, int k);
 
+// Brings a drawing window to the front when it is open; one that is not stays
+// unmade (made only to be raised, it would show a blank picture under a
+// caption it does not draw).
+void bring_to_front_if_open(ViewPort& views, ViewWindow w);
+
 // The whole model drawn afresh after it was read or changed (view_code 5): the
 // isometry of the top layer surface for a grid of several rows, the
 // longitudinal section otherwise.
 void draw_whole_model(State& st);
+
+// The caption of the isometry of the sliding surface (vek_pic3).
+inline constexpr const char* kSlidingSurfaceIsometryCaption = "SLIDING SURFACE";
+
+// The sliding surface has been withdrawn (sliding_surface_defined False): no
+// drawing goes on showing it, nor offers it to the report. Its isometry
+// closes; a section on show is drawn again, in its window, without it.
+void forget_sliding_surface_drawings(State& st);
 
 }  // namespace vek

@@ -236,10 +236,19 @@ bool save_data_file_or_ask(State& st) { return st.data_file_path.empty() ? save_
 
 bool ask_to_save_changes(State& st) { return act_on_save_answer(st, ask_save_question(st)); }
 
+std::string save_question(const State& st) {
+    // A project never saved has no file to name: the question names it by
+    // its title, as the new project it is.
+    if (st.data_file_path.empty()) {
+        const std::string title = st.project_title.empty() ? std::string() : " \"" + st.project_title + "\"";
+        return "Do you want to save changes to the new project" + title + ", not saved to a file yet?";
+    }
+    return "Do you want to save changes to: " + st.data_file_path + "?";
+}
+
 MessageAnswer ask_save_question(State& st) {
     if (st.data_set_loaded == kFalse) return MessageAnswer::No;
-    return dialogs_or_silent(st.services.dialogs)
-        .message("Do you want to save changes to: " + st.data_file_path + "?", MessageButtons::YesNoCancel);
+    return dialogs_or_silent(st.services.dialogs).message(save_question(st), MessageButtons::YesNoCancel);
 }
 
 bool act_on_save_answer(State& st, MessageAnswer answer) {

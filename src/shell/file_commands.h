@@ -62,6 +62,10 @@ bool ask_to_save_changes(State& st);
 // and what the answer does (Yes saves; True when the command may go on).
 MessageAnswer ask_save_question(State& st);
 bool act_on_save_answer(State& st, MessageAnswer answer);
+// The text of the save question: "Do you want to save changes to: " with the
+// project's file; a project not saved yet is named as the new project, with
+// its title.
+std::string save_question(const State& st);
 
 // File > Open: the save question, the open dialog (filter kDataFileFilter, the
 // file must exist), then the file. True when a project was opened.

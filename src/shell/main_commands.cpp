@@ -47,6 +47,11 @@ bool new_data_set(State& st) {
     st.data_file_path.clear();
     clear_data_set(st);
     auto& window = main_window_or_silent(st.services.main_window);
+    // Until the new project's control parameters are continued there is no
+    // data set: nothing that needs one is offered (a surface set up over the
+    // placeholder grid), and nothing of it is asked to be saved.
+    st.data_set_loaded = kFalse;
+    window.set_data_menus_enabled(false);
     window.unload_other_windows(true);
     // The drawing window kept shows nothing of the project that is gone.
     ViewPort& views = views_or_silent(st.services.views);

@@ -26,9 +26,11 @@ std::optional<ViewWindow> find_report_graphic(State& st, ReportGraphic graphic) 
     const char* caption = "";
     switch (graphic) {
     case ReportGraphic::SlidingSurface:
+        // A surface withdrawn is no longer the project's, whatever is drawn.
+        if (st.sliding_surface_defined == kFalse) return std::nullopt;
         if (st.grid_rows == 1 && shows(views, ViewWindow::Pic, kPicLongitudinal)) return ViewWindow::Pic;
         w = ViewWindow::Pic3;
-        caption = "SLIDING SURFACE";
+        caption = kSlidingSurfaceIsometryCaption;
         break;
     case ReportGraphic::ActiveColumns:
         if (!solution_current(st)) return std::nullopt;

@@ -36,8 +36,9 @@ inline constexpr const char* kGraphicMissingMessage = "This graphic has not been
 // The drawing window that holds the chosen graphic: the window must be open and
 // carry its caption exactly (a window not opened in this run fails). The
 // sliding surface is the longitudinal section of vek_pic on a one-row grid while
-// vek_pic shows one, otherwise the isometry of the sliding surface in vek_pic3.
-// No window is made by asking.
+// vek_pic shows one, otherwise the isometry of the sliding surface in vek_pic3;
+// none while no sliding surface is defined (withdrawn, or never built). No
+// window is made by asking.
 std::optional<ViewWindow> find_report_graphic(State& st, ReportGraphic graphic);
 
 // Prints the whole report on a printer target from page 1, with the picture of

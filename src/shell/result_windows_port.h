@@ -39,8 +39,9 @@ public:
     // Shows vek_solprintout without blocking; its text is written from the
     // results of the last solution.
     virtual void show_solution_printout() = 0;
-    // Brings vek_solprintout to the front when it is on display; when it is not
-    // loaded it is loaded hidden.
+    // Brings vek_solprintout to the front when it is on display (its text
+    // written afresh); when it is not loaded nothing is made: asking about a
+    // window never makes one.
     virtual void bring_solution_printout_to_front() = 0;
     // Lets the window system process its pending events once.
     virtual void process_events() = 0;

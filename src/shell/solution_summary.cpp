@@ -106,9 +106,11 @@ void print_solution_summary(State& st) {
     if (Canvas* c = results_or_silent(st.services.results).summary_panel()) {
         c->clear();
         c->set_current(c->scale_left(), c->scale_top());
+        // A line wider than the panel goes on below, whole ("No Factor of
+        // Safety: the solution failed" in its large type, a long name).
         for (const PanelLine& l : solution_summary_lines(st)) {
             c->set_font_size(l.font_size);
-            c->print_line(l.text);
+            c->print_wrapped(l.text);
         }
     }
 
@@ -181,7 +183,7 @@ void print_single_column_output(State& st, float p, float q) {
     if (Canvas* c = results_or_silent(st.services.results).column_panel()) {
         c->clear();
         c->set_current(c->scale_left(), c->scale_top());
-        for (const std::string& l : lines) c->print_line(l);
+        for (const std::string& l : lines) c->print_wrapped(l);
     }
     // The full output ends with the default pointer; a click outside the grid or
     // the sliding mass stops before.

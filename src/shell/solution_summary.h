@@ -23,7 +23,8 @@ struct PanelLine {
 // thrusts, external forces and earthquake acceleration where they are not 0.
 // Reads negative_normal_percent as it stands. A failed solution (its factor
 // of safety left at 0) shows kNoFactorOfSafetyLine in place of the factor and
-// no lambda.
+// no lambda. Printed, a line wider than its panel is broken at a blank and
+// goes on below (Canvas::print_wrapped), in both panels.
 inline constexpr const char* kNoFactorOfSafetyLine = "  No Factor of Safety: the solution failed";
 std::vector<PanelLine> solution_summary_lines(const State& st);
 

@@ -39,7 +39,7 @@ void SolutionWindow::print_iteration(const std::vector<std::string>& lines) {
     c->clear();
     c->set_font_size(10);
     c->set_current(c->scale_left(), c->scale_top());
-    for (const std::string& line : lines) c->print_line(line);
+    for (const std::string& line : lines) c->print_wrapped(line);
 }
 
 bool SolutionWindow::ask_balance_lateral_forces(const std::string& text) {

@@ -19,6 +19,7 @@
 #include "render/axes.h"
 #include "render/colour_text.h"
 #include "render/fitting.h"
+#include "render/view_port.h"
 #include "xsedit/background_image.h"
 #include "xsedit/graphic_port.h"
 #include "xsedit/point_table.h"
@@ -368,6 +369,12 @@ void xsedit_form_unload(State& st, GraphicPort& w) {
     if (st.services.section_editor == &open_editor) st.services.section_editor = nullptr;
     image_form_unload(st, w);
     w.set_pointer(0);
+    // The prompt bar that announces an armed insert, delete or zoom goes with
+    // the window, and so do the modes: opened again, the editor's first click
+    // or press would otherwise insert or delete a point without a word.
+    st.insert_mode = 0;
+    st.delete_mode = 0;
+    st.zoom_pending = 0;
     st.point_table.editor.reset();  // it works on this window
     if (st.caption_taken) {
         const bool replaced = st.caption_generation != st.data_set_generation;
@@ -555,6 +562,7 @@ void leave_without_storing(State& st) {
         clear_sliding_surface(st);
         st.sliding_surface_defined = kFalse;
         withhold_solving(main_window_or_silent(st.services.main_window));
+        forget_sliding_surface_drawings(st);
     }
 }
 

@@ -234,13 +234,13 @@ TEST(CellTableEditor, MaterialKindMoves) {
         {"a drag onto the empty column asks", 4, {drag(5)}, 1, 1, 5, 5, 1, {}, 1},
         {"a drag to a far view stops at the empty column",
          4,
-         {click(3), type("3x"), drag(40)},
+         {click(3), type("37"), drag(40)},
          1,
          1,
          5,
          5,
          1,
-         {"3,1=3x"},
+         {"3,1=37"},
          1},
         {"a click on a far view lands on the last place", 4, {change(5), click(4)}, 1, 1, 5, 5, 1, {}, 0},
         {"the view never goes past 47", 50, {change(60)}, 1, 1, 47, 47, 1, {}, 0},
@@ -257,13 +257,13 @@ TEST(CellTableEditor, FixedListMoves) {
         {"left and right are the edit box's", 15, {key(Left), key(Right)}, 1, 1, 1, 1, 1, {}, 0},
         {"typed text committed at the step",
          15,
-         {type("abc"), key(Down), type("5"), key(Up)},
+         {type("42"), key(Down), type("5"), key(Up)},
          1,
          1,
          1,
          1,
          1,
-         {"1,1=abc", "2,1=5"},
+         {"1,1=42", "2,1=5"},
          0},
         {"a click on cell 9", 15, {click(9)}, 9, 1, 1, 9, 9, {}, 0},
     };
@@ -359,7 +359,7 @@ TEST(CellTableEditor, RefusedCommitShowsThePreviousValueAndTheMoveGoesOn) {
     CellTableConfig c = sheet.wire(material_kind());
     int refused = 0;
     c.commit = [&](int item, int field, const std::string& text) {
-        if (text == "bad") {
+        if (text == "666") {  // the window's own refusal
             ++refused;
             return CommitResult::Refused;
         }
@@ -372,12 +372,12 @@ TEST(CellTableEditor, RefusedCommitShowsThePreviousValueAndTheMoveGoesOn) {
     e.init();
     e.start();
     const int before = display.refreshes;
-    run(e, {type("bad"), key(Tab)});
+    run(e, {type("666"), key(Tab)});
     EXPECT_EQ(refused, 1);
     EXPECT_EQ(sheet.at(1, 1), "1.1");
     EXPECT_EQ(e.edit_text(), "1.1");
     EXPECT_EQ(display.refreshes, before + 1);
-    run(e, {type("bad"), key(Down)});
+    run(e, {type("666"), key(Down)});
     EXPECT_EQ(e.cursor_row(), 2);
     EXPECT_EQ(e.edit_text(), "1.2");
 }
@@ -764,6 +764,70 @@ TEST(CellTableEditor, ANumberBeyondRangeIsRefusedWhereItIsTyped) {
     EXPECT_FALSE(e.last_commit_refused());
     EXPECT_EQ(sheet.at(1, 2), "2.5");
     EXPECT_EQ(dialogs.verify(), "");
+}
+
+}  // namespace
+}  // namespace vek
+
+namespace vek {
+namespace {
+
+// A number cell whose text was deleted (nothing or blanks left), or whose
+// number was begun and left unfinished ("-", ".", "2.5E-"), is refused where
+// it is typed, in a numeric and in a digits cell, on a move and at Continue
+// (unchecked): the user is told, the working copy keeps its value and the cell
+// shows it again. It used to reach the working copy as it was, which the
+// windows store as its leading number (0) while the cell shows something else.
+// A free cell may be emptied, and a text left as the working copy holds it
+// (a cell that showed nothing and still shows nothing) is no change.
+TEST(CellTableEditor, AnEmptiedOrUnfinishedNumberIsRefusedWhereItIsTyped) {
+    struct Case {
+        const char* name;
+        CharRule rule;
+        const char* before;  // the working copy's text of cell 1
+        const char* typed;
+        std::string message;  // "" for none: stored
+    };
+    const std::string empty = kEmptyNumberRefused;
+    const std::vector<Case> cases = {
+        {"numeric emptied", CharRule::Numeric, " 30", "", empty + "30"},
+        {"numeric left blank", CharRule::Numeric, "2", "   ", empty + "2"},
+        {"digits emptied", CharRule::Digits, "3", "", empty + "3"},
+        {"numeric zero emptied", CharRule::Numeric, " 0", "", empty + "0"},
+        {"a minus sign alone", CharRule::Numeric, " 30", "-", text_refused_message(CharRule::Numeric, "-")},
+        {"a point alone", CharRule::Numeric, " 30", ".", text_refused_message(CharRule::Numeric, ".")},
+        {"an exponent unfinished", CharRule::Numeric, " 30", "2.5E-", text_refused_message(CharRule::Numeric, "2.5E-")},
+        {"numeric retyped", CharRule::Numeric, " 30", "25", ""},
+        {"a number with a point last", CharRule::Numeric, " 30", "25.", ""},
+        {"free emptied", CharRule::Free, "Clay", "", ""},
+        {"numeric blank kept blank", CharRule::Numeric, "", "", ""},
+        {"numeric untouched", CharRule::Numeric, " 30", " 30", ""},
+    };
+    for (const bool at_continue : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (at_continue ? " at Continue" : " on a move"));
+            const bool refused = !c.message.empty();
+            Sheet sheet(2, 3);
+            sheet.at(1, 1) = c.before;
+            ScriptedDialogs dialogs;
+            if (refused) dialogs.expect_message(c.message, MessageButtons::Ok, MessageAnswer::Ok);
+            CellTableConfig config = sheet.wire(fixed_kind());
+            const CharRule rule = c.rule;
+            config.char_rule = [rule](int, int) { return rule; };
+            CountingDisplay display;
+            CellTableEditor e(config, &dialogs);
+            e.set_display(&display);
+            e.init();
+            e.start();
+            run(e, {type(c.typed)});
+            if (at_continue) EXPECT_EQ(e.commit_current(false), !refused);
+            else run(e, {key(Down)});
+            EXPECT_EQ(e.last_commit_refused(), refused);
+            EXPECT_EQ(sheet.at(1, 1), refused ? std::string(c.before) : std::string(c.typed));
+            EXPECT_EQ(e.cell_text(1), sheet.at(1, 1));
+            EXPECT_EQ(dialogs.verify(), "");
+        }
+    }
 }
 
 }  // namespace

@@ -135,12 +135,31 @@ TEST_F(MaterialEditorTest, GreyingFollowsTheType) {
     EXPECT_EQ(ed->column(3).types, std::vector<std::string>{"Coulomb"});
 }
 
-TEST_F(MaterialEditorTest, FrictionAngleOfNinetyIsResetAtTheNextRefresh) {
+// A friction angle of 90 is a Hard Layer's: typed for another type it is reset
+// by the refresh its commit brings, so that the cell shows at once what
+// Continue stores (it used to show 90 until some later refresh).
+TEST_F(MaterialEditorTest, FrictionAngleOfNinetyIsResetAsItIsCommitted) {
     open();
     type_into(1, kRowFriction, "90");
-    EXPECT_EQ(ed->text(1, kRowFriction), "90");
+    EXPECT_EQ(ed->text(1, kRowFriction), " 0");
+    EXPECT_EQ(shown(1, kRowFriction), " 0");
     table().refresh();
     EXPECT_EQ(ed->text(1, kRowFriction), " 0");
+}
+
+// A Coulomb material's greyed vertical cells show its cohesion and friction
+// angle as soon as they are typed: what Continue stores for them. The
+// vertical friction angle used to show the old value until a refresh.
+TEST_F(MaterialEditorTest, ACoulombMaterialsVerticalCellsFollowAsTheyAreTyped) {
+    open();
+    EXPECT_EQ(shown(1, kRowFrictionVertical), shown(1, kRowFriction));
+    type_into(1, kRowFriction, "25");
+    EXPECT_EQ(shown(1, kRowFrictionVertical), "25");
+    type_into(1, kRowCohesion, "12");
+    EXPECT_EQ(shown(1, kRowCohesionVertical), "12");
+    ASSERT_TRUE(ed->continue_clicked());
+    EXPECT_EQ(st->material_friction_angle_vertical(1), 25.0f);
+    EXPECT_EQ(st->material_cohesion_vertical(1), 12.0f);
 }
 
 TEST_F(MaterialEditorTest, PiezoSurfaceNumberAndPoreRatio) {

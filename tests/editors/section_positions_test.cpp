@@ -91,6 +91,32 @@ TEST(SectionTable, DeleteMovesTheLinesDownAndCountsAtOnce) {
     EXPECT_EQ(t.current_item(), 2);
 }
 
+// A section added (by Add, or by Tab or Down from the last) whose position was
+// never typed and that has no lines is no section: Continue takes it back, as
+// Cancel does, and stores the others (it used to refuse them for it, "Sections
+// must increase in order.", or store a section at X 0). One given lines in the
+// meantime stays, and is checked.
+TEST(SectionTable, ASectionNeverGivenAPositionIsTakenBackAtContinue) {
+    for (const bool lines : {false, true}) {
+        SCOPED_TRACE(lines ? "with lines" : "blank");
+        Fixture f({0, 50, 100});
+        SectionPositionsTable t(*f.st);
+        t.load();
+        t.key_down();
+        t.key_down();
+        t.key_down();  // appends section 4
+        ASSERT_EQ(positions(t), (std::vector<float>{0, 50, 100, 0}));
+        if (lines) {
+            f.st->section_point_count(4, 1) = 1;
+            f.dialogs.expect_message("Sections must increase in order.");
+        }
+        t.continue_chain();
+        EXPECT_EQ(f.dialogs.verify(), "");
+        EXPECT_EQ(t.closed(), !lines);
+        EXPECT_EQ(f.st->section_count, lines ? 4 : 3);
+    }
+}
+
 TEST(SectionTable, DeletingTheOnlySectionAppendsABlankOne) {
     Fixture f({30}, 1);
     SectionPositionsTable t(*f.st);
@@ -109,8 +135,6 @@ TEST(SectionTable, AddAppendsAndContinueChecksTheOrder) {
     EXPECT_EQ(t.current_item(), 4);
     EXPECT_EQ(t.cursor_row(), 4);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(f.line(4, k), -1.0f);
-    f.dialogs.expect_message("Sections must increase in order.");
-    t.continue_chain();
     t.edit_changed("90");
     f.dialogs.expect_message("Sections must increase in order.");
     t.continue_chain();

@@ -131,7 +131,15 @@ TEST(InterpolationMethod, CancelKeepsTheMethodAndInTheChainContinueOpensTheMater
     InterpolationMethod w(*f.st);
     f.attach(w);
     w.load();
-    type(w, 1, "-");  // no number yet: 0
+    // No number yet: refused where it is left, the window stays (a "-" used
+    // to be stored as 0).
+    type(w, 1, "-");
+    f.dialogs.expect_message(text_refused_message(CharRule::Numeric, "-"));
+    EXPECT_FALSE(w.continue_clicked());
+    EXPECT_EQ(f.dialogs.verify(), "");
+    EXPECT_EQ(f.st->axisymmetric_axis_y, 25.5f);
+    EXPECT_TRUE(f.main.opened_windows.empty());
+    type(w, 1, "0");
     ASSERT_TRUE(w.continue_clicked());
     EXPECT_EQ(f.st->axisymmetric_axis_y, 0.0f);
     EXPECT_EQ(f.main.opened_windows, (std::vector<std::string>{window_names::kMaterialEditor}));
@@ -188,7 +196,7 @@ TEST(TensionCrack, ModesStoreWhatTheyOwn) {
     const Case cases[] = {
         {"none", 1, nullptr, nullptr, 0, 0, 0},
         {"by Y", 2, "42.5", "50", 42.5f, 3, 50},
-        {"by depth", 3, "4", "", 12, 4, 0},
+        {"by depth", 3, "4", "0", 12, 4, 0},  // (an emptied cell is refused: cell_table_editor_test)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

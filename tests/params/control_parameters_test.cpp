@@ -81,12 +81,19 @@ TEST(ControlParameters, ContinueChecksInOrder) {
         std::vector<std::pair<int, const char*>> cells;
         const char* message;  // nullptr: stored
     };
+    // A number cell emptied, or its number left unfinished, is refused where
+    // it is left (here at Continue), and nothing is stored: the cell keeps its
+    // value (it used to be read as 0).
+    static const std::string emptied_rows = std::string(kEmptyNumberRefused) + "50";
+    static const std::string emptied_acceleration = std::string(kEmptyNumberRefused) + "0";
+    static const std::string minus_alone = text_refused_message(CharRule::Numeric, "-");
+    static const std::string point_alone = text_refused_message(CharRule::Numeric, ".");
     const std::vector<Case> cases = {
         {"rows > 1, xmax = xmin", {{kCellXmax, "0"}}, "Min. X must be smaller than Max. X."},
         {"one row, xmax = xmin", {{kCellRows, "1"}, {kCellXmax, "0"}}, nullptr},
         {"ymax < ymin", {{kCellYmax, "-5"}}, "Min. Y must be smaller than Max. Y."},
         {"0 rows", {{kCellRows, "0"}}, "Can't have less than 1 row."},
-        {"empty rows", {{kCellRows, ""}}, "Can't have less than 1 row."},
+        {"empty rows", {{kCellRows, ""}}, emptied_rows.c_str()},
         {"rows rounding to 0", {{kCellRows, "0.4"}}, "Can't have less than 1 row."},
         // (a grid of 3000 x 3000 is accepted too, but would take a gigabyte here)
         {"3000 rows", {{kCellRows, "3000"}, {kCellColumns, "1"}}, nullptr},
@@ -116,9 +123,9 @@ TEST(ControlParameters, ContinueChecksInOrder) {
         {"base beyond a float",
          {{kCellBaseZ, "-9999999999999999999999999999999999999999"}},
          "Base of Z-coordinates (optional): the number is too large."},
-        {"texts that are no number yet read as 0",
-         {{kCellEarthquake, ""}, {kCellXmin, "-"}, {kCellBaseZ, "."}, {kCellYmin, "-."}},
-         nullptr},
+        {"an emptied acceleration", {{kCellEarthquake, ""}}, emptied_acceleration.c_str()},
+        {"a minus sign alone", {{kCellXmin, "-"}}, minus_alone.c_str()},
+        {"a point alone", {{kCellBaseZ, "."}}, point_alone.c_str()},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -290,13 +290,25 @@ void type_plane(WedgePlanesTable& t, std::initializer_list<float> values) {
     }
 }
 
-TEST(WedgeTable, AProjectWithoutPlanesStoresOneHorizontalPlaneAtZero) {
+// The blank row the window shows on a project without planes is no plane: a
+// plain wedge continued without a plane typed is refused with a message and
+// builds nothing (it used to store a horizontal plane at elevation 0 that the
+// user never typed); a plane of zeros typed in is a plane.
+TEST(WedgeTable, AProjectWithoutPlanesBuildsNoPlaneTheUserDidNotType) {
     ParamsProject p;
     WedgePlanesTable t(*p.st);
     t.load();
     EXPECT_EQ(t.editor().item_heading_text(1), "Plane  1");
     EXPECT_EQ(t.list().count(), 1);
+    p.dialogs.expect_message(kNoWedgePlaneMessage);
     t.continue_build();
+    EXPECT_EQ(p.dialogs.verify(), "");
+    EXPECT_FALSE(t.closed());
+    EXPECT_EQ(p.st->plane_count, 0);
+    EXPECT_EQ(p.st->sliding_surface_defined, kFalse);
+    type_plane(t, {0, 0, 0, 0, 0, 0});
+    t.continue_build();
+    EXPECT_TRUE(t.closed());
     EXPECT_EQ(p.st->plane_count, 1);
     EXPECT_EQ(p.st->surface_type, kSurfaceWedge);
     const int ns = p.st->surface_count;
@@ -319,14 +331,69 @@ TEST(WedgeTable, TenPlanesAreTheLimit) {
     EXPECT_EQ(t.list().count(), 10);
 }
 
-TEST(WedgeTable, EveryRowIsAPlaneZerosIncluded) {
+// Every row typed into is a plane, zeros included; the rows appended by Down
+// or Tab and inserted by Add that nobody typed into are none, wherever they lie.
+TEST(WedgeTable, EveryRowTypedIntoIsAPlaneZerosIncluded) {
     ParamsProject p;
     WedgePlanesTable t(*p.st);
     t.load();
-    t.editor().key_down(TableKey::Down);  // appends plane 2
-    t.editor().key_down(TableKey::Down);  // appends plane 3
+    type_plane(t, {0, 0, 0, 0, 0, 0});    // plane 1, then Tab appends plane 2
+    type_plane(t, {1, 2, 3, 4, 5, 0});    // plane 2, then Tab appends plane 3
+    t.editor().key_down(TableKey::Down);  // appends plane 4
+    t.editor().go_to(2, 1);
+    t.add_plane();  // a blank plane 2, the typed one now 3
+    ASSERT_EQ(t.list().count(), 5);
     t.continue_build();
-    EXPECT_EQ(p.st->plane_count, 3);
+    EXPECT_EQ(p.st->plane_count, 2);
+    EXPECT_EQ(p.st->plane_x(1), 0.0f);
+    EXPECT_EQ(p.st->plane_x(2), 1.0f);
+    EXPECT_EQ(p.st->plane_dip_direction(2), 5.0f);
+}
+
+// The forces typed and the row a Tab out of the last cell appended: the
+// project counts the forces typed, not the blank row (it used to count it, and
+// the report listed "Force 2" of zeros); a blank force added in the middle
+// and never typed into is none either. Forces loaded from the project stay,
+// zeros and all.
+TEST(ForcesTable, ARowTheUserNeverFilledIsNoForce) {
+    ParamsProject p;
+    put_forces(*p.st, 2);
+    p.st->external_force_horizontal_component(2) = 0;
+    p.st->external_force_vertical_component(2) = 0;
+    ExternalForcesTable t(*p.st);
+    t.load();
+    t.editor().go_to(2, 5);
+    t.editor().key_down(TableKey::Tab);  // appends force 3
+    for (float v : {7.0f, 8.0f, 1.0f, 2.0f, 3.0f}) {
+        t.editor().edit_changed(plain_text(v));
+        t.editor().key_down(TableKey::Tab);  // the last Tab appends force 4
+    }
+    t.editor().go_to(1, 1);
+    t.add_force();  // a blank force 1
+    ASSERT_EQ(t.list().count(), 5);
+    t.continue_store();
+    EXPECT_EQ(p.st->external_force_count, 3);
+    EXPECT_EQ(p.st->external_force_horizontal_component(1), 1.0f);
+    EXPECT_EQ(p.st->external_force_point_z(2), 6.0f);
+    EXPECT_EQ(p.st->external_force_horizontal_component(3), 7.0f);
+    EXPECT_EQ(p.st->external_force_point_z(3), 3.0f);
+}
+
+// A composite chain needs no plane of its own: continued without one, the
+// surface built before is the surface.
+TEST(WedgeTable, ACompositeChainContinuedWithoutAPlaneKeepsTheSurfaceBefore) {
+    ParamsProject p;
+    const int ns = p.st->surface_count;
+    for (int i = 1; i <= p.st->grid_rows; ++i)
+        for (int j = 1; j <= p.st->grid_cols; ++j) p.st->surface_elevation(i, j, ns) = 7;
+    p.st->pending_action = kPendingCompositeEllipsoid;
+    WedgePlanesTable t(*p.st);
+    t.load();
+    t.continue_build();
+    EXPECT_TRUE(t.closed());
+    EXPECT_EQ(p.st->plane_count, 0);
+    EXPECT_EQ(p.st->surface_type, kSurfaceCompositeEllipsoid);
+    EXPECT_EQ(p.st->surface_elevation(2, 5, ns), 7.0f);
 }
 
 // The planes window follows what another window stores (the discontinuity

@@ -418,3 +418,53 @@ TEST(CanvasColours, RedIsTheLowByte) {
 
 }  // namespace
 }  // namespace vek
+
+namespace vek {
+namespace {
+
+// A text wider than the device is printed whole over as many lines as it
+// needs, each within the width: broken at the last blank that fits, each
+// further line indented as the text is; a word alone too wide for a line is
+// broken within it. A text that fits is one line, as print_line prints it.
+// (The recording device gives every character half the font's height in
+// pixels: 12 points at 96 pixels an inch, 8 pixels a character.)
+TEST(Canvas, AWrappedTextIsPrintedWholeWithinTheWidth) {
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"  No Factor of Safety: the solution failed", 225, {"  No Factor of Safety: the", "  solution failed"}},
+        {"  Factor of Safety: 1.63", 225, {"  Factor of Safety: 1.63"}},
+        {"  one two three four five six seven eight nine",
+         120,
+         {"  one two three", "  four five six", "  seven eight", "  nine"}},
+        {"   Discontinuity: Averyveryverylongjointname",
+         160,
+         {"   Discontinuity:", "   Averyveryverylong", "   jointname"}},
+        {"", 100, {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordingCanvas canvas(c.width, 400);
+        canvas.set_font_size(12);
+        canvas.set_current(0, 0);
+        canvas.print_wrapped(c.text);
+        std::vector<std::string> printed;
+        double y = -1;
+        for (const CanvasRecord& r : canvas.records_of(CanvasOp::Text)) {
+            printed.push_back(r.text);
+            EXPECT_LE(r.px2, static_cast<double>(c.width)) << r.text;
+            EXPECT_GT(r.py1, y) << "each line below the one before";
+            y = r.py1;
+        }
+        if (std::string(c.text).empty()) printed.push_back("");
+        EXPECT_EQ(printed, c.lines);
+        // The next print starts below the last line, at the left.
+        EXPECT_EQ(canvas.current_x(), 0.0);
+    }
+}
+
+}  // namespace
+}  // namespace vek

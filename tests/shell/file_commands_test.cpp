@@ -382,7 +382,12 @@ TEST_F(FileCommands, SaveQuestionBeforeOpen) {
             loaded_as(std::string(c.label) + ".VEK");
         }
         const std::string own = st->data_file_path;
-        dialogs.expect_message("Do you want to save changes to: " + own + "?", MessageButtons::YesNoCancel, c.answer);
+        // The project by its file, or, not saved yet, as the new project.
+        dialogs.expect_message(c.untitled
+                                   ? "Do you want to save changes to the new project \"Project Current\", not saved "
+                                     "to a file yet?"
+                                   : "Do you want to save changes to: " + own + "?",
+                               MessageButtons::YesNoCancel, c.answer);
         if (c.untitled && c.answer == MessageAnswer::Yes)
             dialogs.expect_save_file(c.save_as_reply ? std::optional<std::string>((dir / *c.save_as_reply).string())
                                                      : std::nullopt);

@@ -32,6 +32,10 @@ namespace fs = std::filesystem;
 using test::TempDir;
 
 constexpr const char* kSaveQuestion = "Do you want to save changes to: ";
+// The question about a project not saved to a file yet names it by its title
+// (it used to end "to: ?", naming nothing).
+constexpr const char* kNewProjectQuestion =
+    "Do you want to save changes to the new project \"Project Current\", not saved to a file yet?";
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
@@ -179,7 +183,8 @@ TEST_F(MainCommands, NewWithEveryAnswerToTheSaveQuestion) {
         st->config_text = "C:";
         window = RecordedMainWindow{};
         const std::string own = st->data_file_path;
-        dialogs.expect_message(kSaveQuestion + own + "?", MessageButtons::YesNoCancel, c.answer);
+        dialogs.expect_message(own.empty() ? std::string(kNewProjectQuestion) : kSaveQuestion + own + "?",
+                               MessageButtons::YesNoCancel, c.answer);
         if (c.answer == MessageAnswer::Yes && own.empty())
             dialogs.expect_save_file(c.save_as ? std::optional<std::string>((dir / *c.save_as).string())
                                                : std::nullopt);
@@ -281,7 +286,8 @@ TEST_F(MainCommands, ExitWithADataSetAndEveryAnswer) {
         use(test::small_project("Current"));
         loaded_as(c.file);
         const std::string own = st->data_file_path;
-        dialogs.expect_message(kSaveQuestion + own + "?", MessageButtons::YesNoCancel, c.answer);
+        dialogs.expect_message(own.empty() ? std::string(kNewProjectQuestion) : kSaveQuestion + own + "?",
+                               MessageButtons::YesNoCancel, c.answer);
         if (c.answer == MessageAnswer::Yes && own.empty())
             dialogs.expect_save_file(c.save_as ? std::optional<std::string>((dir / *c.save_as).string())
                                                : std::nullopt);

@@ -42,9 +42,10 @@ TEST_P(ReportGraphicChoice, FindsTheWindowByItsExactCaption) {
     st->grid_rows = static_cast<std::int16_t>(c.rows);
     ReportServices s;
     s.attach(*st);
-    // The results on show are of the project as it stands.
+    // The results on show are of the project as it stands, on its sliding surface.
     stamp_solution(*st);
     stamp_search(*st);
+    st->sliding_surface_defined = kTrue;
     const std::pair<ViewWindow, const char*> captions[] = {{ViewWindow::Pic, c.pic},
                                                            {ViewWindow::Pic3, c.pic3},
                                                            {ViewWindow::PicSol, c.picsol},
@@ -82,6 +83,25 @@ INSTANTIATE_TEST_SUITE_P(
         GraphicCase{"xray", 5, "", "", "", "", "X-RAY", RG::XrayView, VW::PicXray},
         GraphicCase{"caption_exactly", 5, "", "", "", "", "X-RAY VIEW", RG::XrayView, std::nullopt}),
     [](const ::testing::TestParamInfo<GraphicCase>& info) { return std::string(info.param.name); });
+
+// A sliding surface withdrawn (Surface > General opened, a composite chain
+// given up) is no graphic of the report, whatever drawing still carries its
+// caption: it used to be offered as "3-d Sliding Surface".
+TEST(ReportGraphicChoice, AWithdrawnSlidingSurfaceIsNone) {
+    for (const int rows : {5, 1}) {
+        SCOPED_TRACE(rows);
+        auto st = test::listed_project(1, 0);
+        st->grid_rows = static_cast<std::int16_t>(rows);
+        ReportServices s;
+        s.attach(*st);
+        s.views.set_window_caption(ViewWindow::Pic3, "SLIDING SURFACE");
+        s.views.set_window_caption(ViewWindow::Pic, "LONGITUDINAL SECTION");
+        st->sliding_surface_defined = kTrue;
+        ASSERT_NE(find_report_graphic(*st, ReportGraphic::SlidingSurface), std::nullopt);
+        st->sliding_surface_defined = kFalse;
+        EXPECT_EQ(find_report_graphic(*st, ReportGraphic::SlidingSurface), std::nullopt);
+    }
+}
 
 TEST(ReportGraphicChoice, ClosedWindowFailsItsTest) {
     auto st = test::listed_project(1, 0);

@@ -297,8 +297,12 @@ TEST(SingleTrial, EscDuringSpencerAbortsWithFactorZero) {
     const std::vector<std::string> summary = p.summary();
     ASSERT_GE(summary.size(), 3u);
     EXPECT_EQ(summary[0], "  Spencer's Method");
-    // Aborted, it has no factor of safety: none is shown, nor a lambda.
-    EXPECT_EQ(summary[1], kNoFactorOfSafetyLine);
+    // Aborted, it has no factor of safety: none is shown, nor a lambda. The
+    // line, in large type, is wider than the panel: it goes on below, whole
+    // (it used to end at the panel's edge, "... the sol").
+    EXPECT_EQ(summary[1] + " " + summary[2].substr(2), kNoFactorOfSafetyLine);
+    for (const CanvasRecord& r : p.results.summary().records_of(CanvasOp::Text))
+        EXPECT_LE(r.px2, static_cast<double>(p.results.summary().pixel_width())) << r.text;
     for (const std::string& line : summary) EXPECT_EQ(line.find("Lambda"), std::string::npos) << line;
     EXPECT_EQ(st->factor_of_safety, 0.0f);
     EXPECT_EQ(st->solution_abort_requested, kFalse);

@@ -136,15 +136,21 @@ TEST_F(TableFixture, TypedValuesAreStoredAsTypedAndShownRounded) {
     type("12.4");
     key(TableKey::Right);
     EXPECT_FLOAT_EQ(st.line_point_y(1, 1), 12.4f);
-    // Lenient conversion: an empty cell, "-" and "." are 0; "-7.5" is -7.5.
+    // A number is read whole ("-7.5", "3."); an emptied cell, "-" and "." are
+    // no number: refused with a message, the point keeps its value (they used
+    // to be stored as 0 while the cell showed them).
     struct Case {
         const char* text;
         float value;
+        bool refused;
     };
-    for (const Case& c : {Case{"", 0}, Case{"-", 0}, Case{".", 0}, Case{"-7.5", -7.5f}, Case{"3.", 3}}) {
+    for (const Case& c : {Case{"", 11, true}, Case{"-", 11, true}, Case{".", 11, true}, Case{"-7.5", -7.5f, false},
+                          Case{"3.", 3, false}}) {
+        const std::size_t told = messages.texts.size();
         type(c.text);
         key(TableKey::Enter);
         EXPECT_EQ(st.line_point_z(1, 1), c.value) << c.text;
+        EXPECT_EQ(messages.texts.size(), told + (c.refused ? 1 : 0)) << c.text;
     }
 }
 
@@ -306,6 +312,30 @@ TEST_F(TableFixture, PlaceEditBoxShowsThePointChosenElsewhere) {
         EXPECT_EQ(t().item_heading_text(1), "  Point " + number_text(c.first)) << c.point;
     }
     EXPECT_EQ(line(), many);
+}
+
+}  // namespace
+}  // namespace vek
+
+namespace vek {
+namespace {
+
+// Insert Point and Delete Point armed and the editor closed: opened again, the
+// editor shows no prompt and its first click on the table inserts or deletes
+// nothing (the armed mode used to outlive the window and its prompt bar).
+TEST_F(TableFixture, AModeArmedInAClosedEditorIsGoneWhenItOpensAgain) {
+    for (const bool insert : {true, false}) {
+        SCOPED_TRACE(insert ? "insert" : "delete");
+        if (insert) xsedit_arm_insert(st, w);
+        else xsedit_arm_delete(st, w);
+        xsedit_form_unload(st, w);
+        xsedit_form_load(st, w);
+        const Points before = line();
+        t().click_cell(3);  // point 2, Y
+        EXPECT_EQ(line(), before);
+        EXPECT_EQ(st.insert_mode, 0);
+        EXPECT_EQ(st.delete_mode, 0);
+    }
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ void vek_ellipsoid::continue_clicked() {
 
 void vek_ellipsoid::cancel() {
     unload();
-    views_or_silent(st_.services.views).bring_to_front(ViewWindow::Pic3);
+    bring_to_front_if_open(views_or_silent(st_.services.views), ViewWindow::Pic3);
     hide_search_annotations(st_);
     st_.keep_scale = kFalse;
 }
@@ -210,7 +210,7 @@ void vek_ellipsoid::closeEvent(QCloseEvent* event) {
     // Ctrl+F4): as Cancel.
     WindowOpeners* main = window_openers_of(windows().main_window());
     if (!unloading_ && !(main && main->unloading_windows())) {
-        views_or_silent(st_.services.views).bring_to_front(ViewWindow::Pic3);
+        bring_to_front_if_open(views_or_silent(st_.services.views), ViewWindow::Pic3);
         hide_search_annotations(st_);
         st_.keep_scale = kFalse;
     }

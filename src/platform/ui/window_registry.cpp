@@ -20,6 +20,9 @@ MdiMainWindow::MdiMainWindow(QWidget* parent) : QMainWindow(parent), area_(new Q
     // of use is the one to come back to.
     connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (left_ && sub) active_when_left_ = sub;
+        // A drawing made active (a click on it, the program) has come in front
+        // of the windows left open over it: they go back over it.
+        if (sub && (sub->windowFlags() & Qt::FramelessWindowHint)) keep_framed_windows_in_front();
     });
     windows().set_main_window(this);
 }
@@ -68,6 +71,15 @@ bool MdiMainWindow::front_to_last_active_window() {
         return true;
     }
     return false;
+}
+
+void MdiMainWindow::keep_framed_windows_in_front() {
+    if (keeping_in_front_) return;
+    keeping_in_front_ = true;
+    // From the bottom up, so that each keeps its place among the others.
+    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && !(sub->windowFlags() & Qt::FramelessWindowHint)) sub->raise();
+    keeping_in_front_ = false;
 }
 
 MdiMainWindow::~MdiMainWindow() {
@@ -207,6 +219,14 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
     // refused close leaves it as it was. A closed window counts as unloaded at
     // once, although it is deleted only at the next turn of the event loop.
     const QEvent::Type t = event->type();
+    // A drawing raised by any way (a click on the one already active) comes
+    // in front of the other drawings only.
+    if (t == QEvent::ZOrderChange && main_) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        if (sub && sub->mdiArea() == main_->mdi_area() && (sub->windowFlags() & Qt::FramelessWindowHint) &&
+            sub->isVisible())
+            main_->keep_framed_windows_in_front();
+    }
     if (t == QEvent::Close || t == QEvent::Hide || t == QEvent::Show) {
         for (Entry& e : entries_) {
             if (e.frame.data() != watched) continue;
@@ -332,6 +352,8 @@ void WindowRegistry::bring_to_front(QWidget* window) {
         if (!sub->isVisible()) sub->show();
         sub->raise();
         if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+        if (main_ && sub->mdiArea() == main_->mdi_area() && (sub->windowFlags() & Qt::FramelessWindowHint))
+            main_->keep_framed_windows_in_front();
     } else {
         frame->raise();
         frame->activateWindow();

@@ -208,6 +208,13 @@ public:
     // a drawing (the drawings fill the client area and would hide the others);
     // false, changing nothing, when only drawings are open.
     bool front_to_last_active_window();
+    // The framed child windows on display (the data and set-up windows) over
+    // every drawing, in the order they stand among themselves: a drawing that
+    // comes to the front (drawn, raised by the program, activated by a click)
+    // comes in front of the other drawings only, and never hides a window left
+    // open. The registry and the client area call it; the active window stays
+    // what it is.
+    void keep_framed_windows_in_front();
 
 protected:
     // The child window active when the main window went out of use (a dialog,
@@ -221,6 +228,7 @@ private:
     QPointer<QMdiSubWindow> left_from_;  // the active child when it went out of use
     bool left_from_set_ = false;         // there was one
     bool left_ = false;
+    bool keeping_in_front_ = false;
 };
 
 class WindowRegistry : public QObject {
@@ -319,7 +327,9 @@ public:
     QWidget* find(const QString& name) const;
     // Shows a loaded window (its frame too) and brings it to the front.
     void show(QWidget* window);
-    // Raises a loaded window and makes it the active one.
+    // Raises a loaded window and makes it the active one. A drawing (a
+    // frameless child filling the client area) comes in front of the other
+    // drawings; the framed child windows open stay over it.
     void bring_to_front(QWidget* window);
     // Closes every loaded window but `keep`; false when one refused.
     bool unload_all_except(QWidget* keep = nullptr);

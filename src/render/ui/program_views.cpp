@@ -12,6 +12,7 @@
 #include "model/state.h"
 #include "platform/ui/control_text_sink.h"
 #include "platform/ui/window_registry.h"
+#include "render/fitting.h"
 #include "render/isometry.h"
 #include "render/plan_view.h"
 #include "render/section_window.h"
@@ -33,6 +34,17 @@ ProgramViews::ProgramViews(State& st, QMdiArea* area) : st_(st), area_(area) {
 }
 
 bool ProgramViews::eventFilter(QObject* watched, QEvent* event) {
+    // A drawing closed (its own frame hidden, not the main window minimised):
+    // once the command that closed it is done, the main caption names the
+    // drawing now on show, or nothing.
+    auto* frame = qobject_cast<QMdiSubWindow*>(watched);
+    if (event->type() == QEvent::Hide && frame && frame->isHidden() && !caption_pending_) {
+        caption_pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            caption_pending_ = false;
+            caption_follows_drawing_on_show();
+        });
+    }
     if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize && !fit_pending_) {
         // Once the resizing of this turn of the event loop is over.
         fit_pending_ = true;
@@ -94,7 +106,10 @@ DrawingWindow* ProgramViews::window(ViewWindow w) {
     // Load: a child fills the main window's inner area and is on display as soon
     // as it exists; a window of its own (vek_plot) waits to be shown.
     DrawingWindow* d = it->second.make();
-    if (QMdiSubWindow* sub = frame_of(d)) sub->show();
+    if (QMdiSubWindow* sub = frame_of(d)) {
+        sub->show();
+        sub->installEventFilter(this);
+    }
     d->sync_picture_size();
     return d;
 }
@@ -103,6 +118,21 @@ vek_pic* ProgramViews::pic() { return static_cast<vek_pic*>(window(ViewWindow::P
 
 QMdiSubWindow* ProgramViews::frame_of(DrawingWindow* window) const {
     return window ? qobject_cast<QMdiSubWindow*>(windows().frame_of(window)) : nullptr;
+}
+
+void ProgramViews::caption_follows_drawing_on_show() {
+    if (!area_) return;
+    const auto stack = area_->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+        auto* shown = qobject_cast<DrawingWindow*>((*it)->widget());
+        if (!shown || !(*it)->isVisible()) continue;
+        // The project alone, unless the drawing names what it shows.
+        set_view_main_caption(st_, "");
+        shown->shown_under_active_window();
+        return;
+    }
+    // No drawing left: the caption names the project alone.
+    set_view_main_caption(st_, "");
 }
 
 void ProgramViews::on_activated(QMdiSubWindow* sub) {

@@ -100,11 +100,15 @@ private:
     // A control of the window; `load` makes the window when it is not open.
     QWidget* control(ViewWindow w, const std::string& name, bool load = true);
     void on_activated(QMdiSubWindow* sub);
+    // The main caption names what the drawing in front of the others shows
+    // (its shown_under_active_window), or only the project when none is left.
+    void caption_follows_drawing_on_show();
 
     State& st_;
     QPointer<QMdiArea> area_;
     std::map<ViewWindow, Kind> kinds_;
     bool fit_pending_ = false;
+    bool caption_pending_ = false;
 };
 
 }  // namespace vek

@@ -13,7 +13,9 @@ namespace vek {
 vek_pic3::vek_pic3(State& st, QWidget* parent) : DrawingWindow(st, kName, parent) { set_caption(kName); }
 
 void vek_pic3::activated() {
-    set_view_main_caption(st_, std::string(kSuffixIsometry) + number_text(st_.isometry_surface));
+    // Cleared (File > New), the window shows no isometry to name.
+    if (caption().isEmpty()) set_view_main_caption(st_, "");
+    else set_view_main_caption(st_, std::string(kSuffixIsometry) + number_text(st_.isometry_surface));
 }
 
 void vek_pic3::shown_under_active_window() { activated(); }

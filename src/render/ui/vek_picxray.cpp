@@ -30,7 +30,7 @@ vek_picxray::vek_picxray(State& st, QWidget* parent) : DrawingWindow(st, kName, 
 
 vek_picxray::~vek_picxray() { timer2_->stop(); }
 
-void vek_picxray::activated() { set_view_main_caption(st_, kSuffixXray); }
+void vek_picxray::activated() { set_view_main_caption(st_, caption().isEmpty() ? "" : kSuffixXray); }
 
 void vek_picxray::shown_under_active_window() { activated(); }
 

@@ -279,7 +279,7 @@ void SearchSetupWindow::discard_edits() {
 void SearchSetupWindow::cancel() {
     discard_edits();
     unload();
-    views_or_silent(st_.services.views).bring_to_front(ViewWindow::Pic3);
+    bring_to_front_if_open(views_or_silent(st_.services.views), ViewWindow::Pic3);
     hide_search_annotations(st_);
 }
 

@@ -18,7 +18,12 @@ bool CommandGate::run(const QString& item) {
     // File > Exit during a search closes the window as its close box does: the
     // search stops first.
     const bool exit_stops_search = command->id == std::string(cmd::kFileExit) && st_.search_running != kFalse;
-    if (command->changes != 0 && !exit_stops_search && !may_change(st_, command->changes)) return false;
+    if (command->changes != 0 && !exit_stops_search && !may_change(st_, command->changes)) {
+        // The window the refusal named comes to the front, where the user
+        // finds it to release what it holds.
+        bring_refusing_window_forward(command->changes);
+        return false;
+    }
     if (!exit_stops_search && menu_command_moves_revision(name)) project_changed(st_);
     if (command->run) {
         const RunningCommand running(windows());
@@ -68,6 +73,18 @@ bool CommandGate::command_allowed(const QString& window, const QString& command,
     }
     if (window_command_moves_revision(name, command.toStdString())) project_changed(st_);
     return true;
+}
+
+void CommandGate::bring_refusing_window_forward(Changes changes) {
+    // The holder may_change named: the first of the inventory that refuses.
+    const HolderEntry* entries = holder_entries();
+    for (int i = 0; i < kHolderCount; ++i) {
+        const HolderEntry& e = entries[i];
+        if (!holds(st_, e.holder) || hold_answer(e.holder, changes) != HoldAnswer::Refused) continue;
+        if (e.window != nullptr && *e.window != '\0')
+            if (QWidget* w = windows().find(QString::fromLatin1(e.window))) windows().bring_to_front(w);
+        return;
+    }
 }
 
 void CommandGate::close_replaced(QWidget* window, const HolderEntry& held) {

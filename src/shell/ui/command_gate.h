@@ -41,6 +41,9 @@ public:
     // A window kept from a project since replaced: the user is told, its hold
     // goes and it is closed.
     void close_replaced(QWidget* window, const HolderEntry& held);
+    // A change refused (may_change told the user, naming the holder): the
+    // holder's window, when it is one and open, comes to the front.
+    void bring_refusing_window_forward(Changes changes);
 
     // A command (a menu command, a window's command) begins and ends: at its
     // end every open window that shows a part of the project it changed

@@ -59,8 +59,6 @@ void ResultWindows::show_message_list(bool modal) {
 
 void ResultWindows::close_message_list() { windows().unload<vek_errors>(); }
 
-vek_solprintout& ResultWindows::make_printout() { return windows().the<vek_solprintout>(st_, owner_.data()); }
-
 void ResultWindows::show_solution_printout() {
     // A solution without a printout of its own (Bishop's or Janbu's without
     // the lateral balancing) closes the one of the solution before.
@@ -73,14 +71,16 @@ void ResultWindows::show_solution_printout() {
 }
 
 void ResultWindows::bring_solution_printout_to_front() {
-    vek_solprintout& w = make_printout();  // a window just made stays hidden
-    if (!w.isVisible()) return;
+    // Asking about the window never makes it: one that is not open (never
+    // shown by this solution, or closed with the results before) stays closed.
+    vek_solprintout* w = printout();
+    if (!w || !w->isVisible()) return;
     if (solution_printout_text(st_).lines.empty()) {
-        windows().unload(&w);
+        windows().unload(w);
         return;
     }
-    windows().bring_to_front(&w);
-    w.write_text();
+    windows().bring_to_front(w);
+    w->write_text();
 }
 
 void ResultWindows::process_events() { QCoreApplication::processEvents(); }

@@ -51,8 +51,6 @@ public:
     vek_solprintout* printout() const;
 
 private:
-    vek_solprintout& make_printout();
-
     State& st_;
     ProgramViews& views_;
     QPointer<QWidget> owner_;

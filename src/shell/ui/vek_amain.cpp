@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <utility>
 
@@ -51,7 +52,7 @@ vek_AMain::vek_AMain(State& st, QWidget* parent) : MdiMainWindow(parent), st_(st
     end_program_ = [] { QCoreApplication::exit(0); };
     gate_ = std::make_unique<CommandGate>(st_, static_cast<CommandHost&>(*this));
     menu_bar_ = new MainMenuBar(
-        menuBar(), [this](const QString& item) { gate_->run(item); }, this);
+        menuBar(), [this](const QString& item) { run_menu_command(item); }, this);
     connect(menu(cmd::kGraphicsMenu), &QMenu::aboutToShow, this, &vek_AMain::rebuild_surface_menus);
     window_menu_ = new WindowMenu(this, mdi_area(), menu(cmd::kWindowMenu));
     if (windows().main_window() == this) windows().set_watcher(this);
@@ -73,6 +74,22 @@ vek_AMain::~vek_AMain() {
 QAction* vek_AMain::item(const QString& name) const { return menu_bar_->item(name); }
 
 QMenu* vek_AMain::menu(const QString& name) const { return menu_bar_->menu(name); }
+
+void vek_AMain::run_menu_command(const QString& item) {
+    // The window the user was working in when the command was chosen.
+    QPointer<QMdiSubWindow> working = mdi_area()->activeSubWindow();
+    if (working && (working->windowFlags() & Qt::FramelessWindowHint)) working = nullptr;
+    gate_->run(item);
+    // A command that only drew or raised a view (Mirror, a drawing, a
+    // solution) leaves that window in front, with the keyboard: the views
+    // stay behind it. A window the command opened keeps the front it took.
+    if (!working || !working->isVisible() || working->isHidden()) return;
+    QMdiSubWindow* now = mdi_area()->activeSubWindow();
+    if (now == working || !now || !(now->windowFlags() & Qt::FramelessWindowHint)) return;
+    const WindowHolds* holds = windows().holds_of(now->widget());
+    if (holds && holds->holds_something()) return;  // an editor opened over the area
+    mdi_area()->setActiveSubWindow(working);
+}
 
 bool vek_AMain::click(const QString& name) {
     QAction* a = item(name);
@@ -117,7 +134,17 @@ bool vek_AMain::may_open(const char* window) {
     const QString name = QString::fromLatin1(window);
     if (QWidget* open_now = windows().find(name); open_now && !windows().loaded_on_replaced_project(open_now))
         return true;
-    return may_hold(st_, held->holder);
+    if (may_hold(st_, held->holder)) return true;
+    // Refused, naming the window that holds the part: it comes to the front.
+    const Changes shared = held->holds & kSharedParts;
+    const HolderEntry* entries = holder_entries();
+    for (int i = 0; i < kHolderCount; ++i) {
+        const HolderEntry& e = entries[i];
+        if (e.holder == held->holder || !holds(st_, e.holder) || (e.holds & shared) == 0) continue;
+        if (QWidget* w = windows().find(QString::fromLatin1(e.window))) windows().bring_to_front(w);
+        break;
+    }
+    return false;
 }
 
 bool vek_AMain::raise_open_window(const char* window) {

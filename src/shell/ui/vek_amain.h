@@ -147,6 +147,9 @@ private:
     void select_method(const char* item) override;
 
     void open_window(const QString& window);
+    // A menu item's command through the gate; the window the user was working
+    // in keeps the keyboard when the command only drew or raised a view.
+    void run_menu_command(const QString& item);
     QImage active_window_image();
     // F1 typed in `from` (null: the active window): the Help item of the window
     // it belongs to, or the program's help when that window has none.

@@ -64,10 +64,14 @@ vek_picsol::vek_picsol(State& st, QWidget* parent) : DrawingWindow(st, kName, pa
     label2_ = readout_label(this, kReadoutY, twips_rect(9840, 0, 1695, 255));
 }
 
-void vek_picsol::shown_under_active_window() { set_view_main_caption(st_, kSuffixActiveColumns); }
+// The main caption names the plan of active columns while the window shows
+// one; cleared (File > New), it names nothing.
+void vek_picsol::shown_under_active_window() {
+    set_view_main_caption(st_, caption().isEmpty() ? "" : kSuffixActiveColumns);
+}
 
 void vek_picsol::activated() {
-    set_view_main_caption(st_, kSuffixActiveColumns);
+    shown_under_active_window();
     // The keys (Esc) go to the column panel, or to the window when it is hidden.
     if (picture1_->isVisible()) picture1_->setFocus();
     else setFocus();

@@ -298,9 +298,11 @@ TEST_F(SurfaceWindows, SectionWindowAppendsInsertsAndChecksOnContinue) {
     EXPECT_EQ(st->section_point_count(2, 2), 0);
     EXPECT_EQ(st->section_point_z(3, 1, 2), 6.0f);
     save_shot("sections.png");
+    type(ed, "60");
     dialogs.expect_message("Sections must increase in order.");
     w->item(vek_sections::kContinue)->trigger();
     settle();
+    ed->selectAll();
     type(ed, "25");
     w->item(vek_sections::kContinue)->trigger();
     settle();

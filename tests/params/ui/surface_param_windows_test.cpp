@@ -94,10 +94,12 @@ TEST_F(SurfaceParamWindows, ExternalForcesAreTypedAddedAndStored) {
     w->item(vek_ext::kContinue)->trigger();
     settle();
     EXPECT_FALSE(registry.loaded<vek_ext>());
-    EXPECT_EQ(st->external_force_count, 4);
+    // The blank force Add put in and the one the last Tab appended were never
+    // typed into: no forces.
+    EXPECT_EQ(st->external_force_count, 2);
     EXPECT_EQ(st->external_force_horizontal_component(1), 100.0f);
-    EXPECT_EQ(st->external_force_horizontal_component(2), 0.0f);
-    EXPECT_EQ(st->external_force_horizontal_component(3), 9.0f);
+    EXPECT_EQ(st->external_force_horizontal_component(2), 9.0f);
+    EXPECT_EQ(st->external_force_vertical_component(2), 8.0f);
     EXPECT_EQ(st->external_force_point_z(1), 32.0f);
     EXPECT_EQ(st->largest_force, 100.0f);
 }

@@ -150,6 +150,8 @@ TEST_F(VekPicTest, OneInstanceMadeOnFirstUseAndAgainAfterClosing) {
 
 TEST_F(VekPicTest, ActivationPutsTheViewBackIntoTheMainCaption) {
     draw_plan_view(*st);
+    // The plan of active columns captioned as a solution captions it.
+    views->set_window_caption(ViewWindow::PicSol, "PLAN OF ACTIVE COLUMNS");
     draw_active_columns_frame(*st);
     views->show_window(ViewWindow::PicSol);
     settle();

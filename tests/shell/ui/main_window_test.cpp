@@ -645,7 +645,8 @@ TEST_F(MainWindow, ExitAnsweringYesForAnUntitledProjectAndCancellingStaysOpen) {
     start();
     open_through_menu(project("Untitled"));
     st->data_file_path.clear();
-    dialogs.expect_message("Do you want to save changes to: ?", MessageAnswer::Yes).expect_save_file(std::nullopt);
+    dialogs.expect_message("Do you want to save changes to the new project", MessageAnswer::Yes)
+        .expect_save_file(std::nullopt);
     main->close();
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(st->save_cancelled, kFalse);

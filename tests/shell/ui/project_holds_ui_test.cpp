@@ -42,6 +42,7 @@
 #include "params/axis_windows.h"
 #include "params/discontinuity_field.h"
 #include "params/param_text.h"
+#include "params/row_tables.h"
 #include "params/ui/param_windows.h"
 #include "params/ui/surface_param_windows.h"
 #include "params/ui/vek_ellipsoid.h"
@@ -227,6 +228,7 @@ TEST_F(HoldsInTheProgram, EveryCommandThatChangesWhatAWindowHoldsWaitsForIt) {
             EXPECT_EQ(project(), before);
             // What the Continue of a window says on this project.
             if (e->holder == Holder::DiscontinuityField) dialogs.expect_message(kNoDiscontinuityForField);
+            if (e->holder == Holder::WedgePlanes) dialogs.expect_message(kNoWedgePlaneMessage);  // no plane typed
             EXPECT_TRUE(press_continue(e->window));
             registry.unload(e->window);
             // And a window its Continue opened (the general surface's editor).
@@ -1153,7 +1155,9 @@ TEST_P(HoldsReopen, AWindowOpenedAgainFromItsMenuShowsTheProjectAsItIsNow) {
         EXPECT_EQ(shown(again), expected);
         ++reopened;
     }
-    EXPECT_GE(reopened, 8);
+    // File > New offers none of the items that need a data set until the new
+    // project's control parameters are continued: fewer windows open again.
+    EXPECT_GE(reopened, command == ProjectCommand::New ? 7 : 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, HoldsReopen,

@@ -183,9 +183,9 @@ TEST_F(SolutionWindowsTest, SingleTrialOnTheWindows) {
     // A column of the slide in its layer's colour at its node (Y 0, X 0).
     const QPoint centre = pixel_of(w, 0, 0);
     EXPECT_EQ(w->picture()->picture().pixel(centre), QColor(0, 128, 0).rgb());
-    // Bishop without balancing: the printout is loaded but not on display.
-    ASSERT_NE(results->printout(), nullptr);
-    EXPECT_FALSE(results->printout()->isVisible());
+    // Bishop without balancing: no printout, and none made hidden by asking
+    // whether it is on display.
+    EXPECT_EQ(results->printout(), nullptr);
     EXPECT_EQ(st->solution_running, kFalse);
     test::keep_screenshot(main->grab(), "vek_picsol_summary");
 
@@ -473,13 +473,14 @@ TEST_F(SolutionWindowsTest, PrintoutLinesEndInsideTheWindow) {
     EXPECT_EQ(p->picture()->canvas().font().size, FontSpec{}.size);
 }
 
-TEST_F(SolutionWindowsTest, PrintoutBroughtToFrontIsMadeHiddenWhenNotLoaded) {
+// Bringing the printout to the front asks whether it is on display: a printout
+// that is not open stays unmade (it used to be made, hidden and empty).
+TEST_F(SolutionWindowsTest, PrintoutBroughtToFrontIsNotMadeWhenNotLoaded) {
     attach(std::make_unique<State>());
 
     results->bring_solution_printout_to_front();
-    ASSERT_NE(results->printout(), nullptr);
-    EXPECT_FALSE(results->printout()->isVisible());
-    EXPECT_TRUE(registry.loaded_names().contains(window_names::kSolutionPrintout));
+    EXPECT_EQ(results->printout(), nullptr);
+    EXPECT_FALSE(registry.loaded_names().contains(window_names::kSolutionPrintout));
 }
 
 // ---- the cell table's clones -----------------------------------------------------

@@ -1,0 +1,538 @@
+// What a cell shows is what is stored, in every window made of cells: the
+// windows found as a user finds them (every item of the menus, then every item
+// of the menus of the windows those open), each number cell emptied as a user
+// empties it (its text deleted, Tab) and the window continued. And a row of a
+// row table that the user never filled is no item of the project.
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editors/material_editor.h"
+#include "editors/ui/cell_table.h"
+#include "editors/ui/surface_windows.h"
+#include "editors/ui/vek_mat.h"
+#include "model/project_holds.h"
+#include "model/state.h"
+#include "model/window_names.h"
+#include "params/row_tables.h"
+#include "params/ui/surface_param_windows.h"
+#include "shell/menu_commands.h"
+#include "support/solving_program_fixture.h"
+#include "support/ui_events.h"
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+using test::key_click;
+using test::mouse_click;
+using test::settle;
+
+const fs::path kExamples = VEK_EXAMPLES;
+
+// Dialogs answered as a user going on would: No to saving, Yes to every other
+// question, the file named for any file asked for; every message remembered.
+class GoingOnDialogs final : public DialogService {
+public:
+    MessageAnswer message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&,
+                          std::optional<MessageAnswer>) override {
+        texts.push_back(text);
+        if (text.find("Do you want to save changes") != std::string::npos) return MessageAnswer::No;
+        if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) return MessageAnswer::Yes;
+        return MessageAnswer::Ok;
+    }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> open_file(const FileDialogRequest&) override { return file; }
+    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
+    bool choose_printer() override { return false; }
+    void help(int) override {}
+    void beep() override {}
+    int told(const std::string& part) const {
+        int n = 0;
+        for (const std::string& t : texts) n += t.find(part) != std::string::npos;
+        return n;
+    }
+    std::optional<std::string> file;
+    std::vector<std::string> texts;
+};
+
+// How a window is reached: a menu item of the main window, then, for a window
+// opened from another window, an item of that window's menu.
+struct Route {
+    std::string item;
+    std::string from;    // the window whose menu holds `action` ("" for none)
+    std::string action;  // its item
+    std::string window;  // the window reached
+    std::string name() const { return item + (action.empty() ? "" : " > " + from + " " + action) + " -> " + window; }
+};
+
+class CellWindows : public test::SolvingProgramFixture {
+public:
+    void SetUp() override {
+        start_program();
+        install_solving_windows(true);
+        show_program(1100, 800);
+        slope = dir / "slope.VEK";
+        fs::copy_file(kExamples / "slope-3d-layers.VEK", slope, fs::copy_options::overwrite_existing);
+        // A picture for a window that asks for one (the section editor's image).
+        picture = dir / "scan.bmp";
+        QImage img(64, 48, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        img.save(QString::fromStdString(picture.string()));
+        st->services.dialogs = &going_on;
+    }
+    void TearDown() override {
+        st->services.dialogs = &dialogs;
+        SolvingProgramFixture::TearDown();
+    }
+
+    // Every window closed and the layered slope opened again as it is on
+    // disk, its ellipsoid continued; any file asked for from then on is the
+    // picture.
+    void fresh() {
+        registry.unload_all_except();
+        settle();
+        going_on.file = slope.string();
+        ASSERT_TRUE(main->click(cmd::kFileOpen));
+        settle();
+        ASSERT_TRUE(main->click(cmd::kSingleEllipsoid));
+        settle();
+        ASSERT_TRUE(press_continue(window_names::kSingleEllipsoid));
+        going_on.texts.clear();
+        going_on.file = picture.string();
+    }
+
+    // The window's Continue (its item, or its OK button), as a click.
+    bool press_continue(const std::string& window) {
+        QWidget* w = registry.find(QString::fromStdString(window));
+        if (!w) return false;
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->objectName().compare("continue", Qt::CaseInsensitive) == 0 && a->isEnabled()) {
+                a->trigger();
+                settle();
+                return true;
+            }
+        if (auto* ok = w->findChild<QPushButton*>(vek_rotation::kOk)) {
+            ok->click();
+            settle();
+            return true;
+        }
+        return false;
+    }
+
+    // The items of the main window's menus that open something on the
+    // project (not those that replace, mirror, save, solve or end it).
+    std::vector<std::string> opening_items() {
+        std::vector<std::string> items;
+        for (QAction* a : main->menuBar()->findChildren<QAction*>()) {
+            const std::string name = a->objectName().toStdString();
+            if (name.empty() || a->menu() || a->isSeparator() || name == "a") continue;
+            const MenuCommand* c = find_menu_command(name);
+            if (!c || !(c->changes & kEditProject) || (c->changes & (kReplaceProject | kGeometry))) continue;
+            const std::string id = c->id;
+            if (id == cmd::kFileSave || id == cmd::kFileSaveAs || id == cmd::kBrvSaveAs || id == cmd::kFileExit ||
+                id == cmd::kSolveSingleTrial || id == cmd::kSolveGridSearch || id == cmd::kSolveAutoSearch ||
+                id.rfind("meth", 0) == 0)
+                continue;
+            items.push_back(name);
+        }
+        return items;
+    }
+
+    // The items of a window's own menu bar.
+    static std::vector<std::string> window_items(QWidget* w) {
+        std::vector<std::string> out;
+        for (QMenuBar* bar : w->findChildren<QMenuBar*>())
+            for (QAction* a : bar->findChildren<QAction*>()) {
+                const std::string name = a->objectName().toStdString();
+                if (!name.empty() && !a->menu() && !a->isSeparator() && a->isEnabled()) out.push_back(name);
+            }
+        return out;
+    }
+
+    // The route followed on the slope opened afresh: the window it reaches.
+    QWidget* follow(const Route& r) {
+        fresh();
+        if (!main->click(QString::fromStdString(r.item))) return nullptr;
+        settle();
+        if (!r.action.empty()) {
+            QWidget* from = registry.find(QString::fromStdString(r.from));
+            if (!from) return nullptr;
+            QAction* a = nullptr;
+            for (QAction* x : from->findChildren<QAction*>())
+                if (x->objectName().toStdString() == r.action) a = x;
+            if (!a || !a->isEnabled()) return nullptr;
+            a->trigger();
+            settle();
+        }
+        return registry.find(QString::fromStdString(r.window));
+    }
+
+    // Every window the menus open, and every window the menus of those open:
+    // the first route to each.
+    std::vector<Route> windows_found() {
+        std::vector<Route> found;
+        std::set<std::string> seen;
+        const auto opened = [&](const QStringList& before, const Route& how) {
+            for (QWidget* w : registry.loaded_windows()) {
+                const std::string name = w->objectName().toStdString();
+                if (before.contains(w->objectName()) || !seen.insert(name).second) continue;
+                Route r = how;
+                r.window = name;
+                found.push_back(r);
+            }
+        };
+        for (const std::string& item : opening_items()) {
+            fresh();
+            const QStringList before = registry.loaded_names();
+            if (!main->click(QString::fromStdString(item))) continue;
+            settle();
+            opened(before, Route{item, "", "", ""});
+        }
+        const std::vector<Route> first = found;
+        for (const Route& r : first) {
+            if (!follow(r)) continue;
+            const std::vector<std::string> actions = window_items(registry.find(QString::fromStdString(r.window)));
+            for (const std::string& action : actions) {
+                const Route step{r.item, r.window, action, ""};
+                fresh();
+                if (!main->click(QString::fromStdString(r.item))) continue;
+                settle();
+                QWidget* from = registry.find(QString::fromStdString(r.window));
+                if (!from) continue;
+                const QStringList before = registry.loaded_names();
+                for (QAction* x : from->findChildren<QAction*>())
+                    if (x->objectName().toStdString() == action && x->isEnabled()) {
+                        x->trigger();
+                        break;
+                    }
+                settle();
+                opened(before, step);
+            }
+        }
+        return found;
+    }
+
+    // The tables of a window that the user types into (their edit box shown).
+    static std::vector<CellTable*> typed_tables(QWidget* w) {
+        std::vector<CellTable*> out;
+        for (CellTable* t : w->findChildren<CellTable*>())
+            if (t->editor() && t->edit_box() && t->edit_box()->isVisible()) out.push_back(t);
+        return out;
+    }
+
+    // The number cells on show that hold a number (of an item, not greyed).
+    static std::vector<int> number_cells(CellTable& t) {
+        std::vector<int> out;
+        CellTableEditor& e = *t.editor();
+        for (int k = 1; k <= e.cell_count(); ++k) {
+            const int item = e.item_of_cell(k), field = e.field_of_cell(k);
+            if (!e.is_existing_item(item) || e.cell_greyed(k) || !t.cell(k) || !t.cell(k)->isVisible()) continue;
+            const CharRule rule = e.config().char_rule ? e.config().char_rule(item, field) : CharRule::Numeric;
+            if (rule != CharRule::Numeric && rule != CharRule::Digits) continue;
+            if (t.cell(k)->text().trimmed().isEmpty()) continue;
+            out.push_back(k);
+        }
+        return out;
+    }
+
+    static std::vector<std::string> shown(CellTable& t) {
+        std::vector<std::string> out;
+        for (int k = 1; k <= t.editor()->cell_count(); ++k)
+            if (QLabel* c = t.cell(k)) out.push_back(c->text().toStdString());
+        return out;
+    }
+
+    // Whether Tab on the cell under the edit box would add a row (the last
+    // field of the last item of a table that appends or asks).
+    static bool tab_adds(CellTableEditor& e) {
+        const KeyAction tab = e.config().keys.action(TableKey::Tab);
+        const bool to_next =
+            tab == KeyAction::NextItem || (tab == KeyAction::NextFieldWrap && e.edited_field() == e.config().fields);
+        return to_next && e.edited_item() == e.item_count() && e.config().past_last != PastLast::Stop &&
+               e.config().past_last != PastLast::Show;
+    }
+
+    // What a user's round through a window's number cells leaves: each cell
+    // clicked, its text deleted (when `empty`), then Tab (a click on the same
+    // cell where Tab would add a row); then Continue as far as it goes. The
+    // cells as they show after each step, and the project as saved.
+    struct Round {
+        std::vector<std::vector<std::string>> cells;  // every cell of the table after each step
+        std::vector<std::string> emptied_shows;       // each emptied cell, right after its step
+        std::vector<std::string> before;              // each cell's text before its step
+        int refusals = 0;
+        std::string project;
+    };
+    Round round(const Route& r, bool empty) {
+        Round out;
+        QWidget* w = follow(r);
+        EXPECT_NE(w, nullptr) << r.name();
+        if (!w) return out;
+        const QPointer<QWidget> guard(w);
+        for (CellTable* t : typed_tables(w)) {
+            for (const int k : number_cells(*t)) {
+                if (!guard) break;
+                QLineEdit* ed = t->edit_box();
+                out.before.push_back(t->cell(k)->text().toStdString());
+                mouse_click(t->cell(k), QPoint(3, 3));
+                settle();
+                if (!guard) break;
+                const std::size_t told = going_on.texts.size();
+                if (empty) {
+                    ed->setFocus();
+                    ed->selectAll();
+                    key_click(ed, Qt::Key_Backspace);
+                }
+                if (tab_adds(*t->editor())) mouse_click(t->cell(k), QPoint(3, 3));
+                else key_click(ed, Qt::Key_Tab);
+                settle();
+                if (!guard) break;
+                for (std::size_t i = told; i < going_on.texts.size(); ++i)
+                    out.refusals += going_on.texts[i].find(kEmptyNumberRefused) == 0;
+                out.emptied_shows.push_back(t->cell(k)->text().toStdString());
+                out.cells.push_back(shown(*t));
+            }
+        }
+        if (guard) press_continue(r.window);
+        // The windows its Continue went on to, continued as they come.
+        for (int step = 0; step < 6; ++step) {
+            const QList<QWidget*> open = registry.loaded_windows();
+            if (open.isEmpty() || !press_continue(open.back()->objectName().toStdString())) break;
+        }
+        registry.unload_all_except();
+        settle();
+        out.project = saved_project_text();
+        return out;
+    }
+
+    fs::path slope, picture;
+    GoingOnDialogs going_on;
+};
+
+// The cell rule, as a table over every window made of cells that the menus
+// lead to: every number cell emptied (its text deleted, Tab) is refused where
+// it is typed, with the message, and keeps what it showed; every other cell of
+// its table shows what it showed without the emptying; the window's Continue
+// then stores what it stores without the emptying. The empty cell used to
+// become 0 in the project (a friction angle of 0, solved to 0.0004) while the
+// cell, and the linked vertical friction angle, showed something else.
+TEST_F(CellWindows, AnEmptiedNumberCellIsRefusedWhereItIsTypedInEveryCellWindow) {
+    const std::vector<Route> found = windows_found();
+    int windows_with_cells = 0, cells = 0;
+    std::set<std::string> names;
+    for (const Route& r : found) {
+        SCOPED_TRACE(r.name());
+        QWidget* w = follow(r);
+        if (!w || typed_tables(w).empty()) continue;
+        int here = 0;
+        for (CellTable* t : typed_tables(w)) here += static_cast<int>(number_cells(*t).size());
+        if (here == 0) continue;
+        ++windows_with_cells;
+        names.insert(r.window);
+        const Round kept = round(r, false);
+        const Round emptied = round(r, true);
+        ASSERT_EQ(emptied.before.size(), kept.before.size());
+        cells += static_cast<int>(emptied.before.size());
+        EXPECT_EQ(emptied.refusals, static_cast<int>(emptied.before.size())) << "an emptied cell was not refused";
+        for (std::size_t i = 0; i < emptied.before.size(); ++i)
+            EXPECT_EQ(emptied.emptied_shows[i], emptied.before[i]) << "cell " << i << " does not keep its value";
+        EXPECT_EQ(emptied.cells, kept.cells) << "the cells show otherwise than without the emptying";
+        EXPECT_EQ(emptied.project, kept.project) << "the emptied cells stored something";
+    }
+    std::string all;
+    for (const std::string& n : names) all += n + " ";
+    RecordProperty("windows", all);
+    // The material editor, the control parameters, the row tables, the
+    // set-ups, the field and the point table at least.
+    EXPECT_GE(windows_with_cells, 10) << all;
+    EXPECT_GE(cells, 60);
+    for (const char* must : {window_names::kMaterialEditor, window_names::kExternalForces,
+                             window_names::kDiscontinuityField, window_names::kSectionEditor})
+        EXPECT_TRUE(names.count(must)) << must << " not found: " << all;
+}
+
+// ---- the cases through the windows ------------------------------------------
+
+// The friction angle of material 1 deleted, Tab, Continue: refused where it is
+// typed, the cell and its linked vertical cell keep the value, and the project
+// keeps it. A friction angle typed instead shows at once in the vertical cell
+// of a Coulomb material, as Continue stores it.
+TEST_F(CellWindows, AnEmptiedFrictionAngleIsRefusedAndATypedOneShowsInItsLinkedCell) {
+    fresh();
+    ASSERT_TRUE(main->click(cmd::kMaterials));
+    settle();
+    auto* w = registry.find<VEK_MAT>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(st->material_type(1), kCoulomb);
+    const float friction = st->material_friction_angle(1);
+    ASSERT_GT(friction, 0.0f);
+    CellTable* t = w->findChild<CellTable*>();
+    ASSERT_NE(t, nullptr);
+    CellTableEditor& e = *t->editor();
+    const int cell = e.cell_of(1, kRowFriction), vertical = e.cell_of(1, kRowFrictionVertical);
+    const std::string shown = t->cell(cell)->text().toStdString();
+    QLineEdit* ed = t->edit_box();
+    mouse_click(t->cell(cell), QPoint(3, 3));
+    ed->selectAll();
+    key_click(ed, Qt::Key_Backspace);
+    key_click(ed, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(going_on.told(kEmptyNumberRefused), 1);
+    EXPECT_EQ(t->cell(cell)->text().toStdString(), shown);
+    EXPECT_EQ(t->cell(vertical)->text().toStdString(), shown);
+    save_shot(main.get(), "emptied_friction_refused.png");
+    ASSERT_TRUE(press_continue(window_names::kMaterialEditor));
+    EXPECT_EQ(st->material_friction_angle(1), friction);
+    EXPECT_EQ(st->material_friction_angle_vertical(1), friction);
+
+    ASSERT_TRUE(main->click(cmd::kMaterials));
+    settle();
+    w = registry.find<VEK_MAT>();
+    ASSERT_NE(w, nullptr);
+    t = w->findChild<CellTable*>();
+    ed = t->edit_box();
+    mouse_click(t->cell(cell), QPoint(3, 3));
+    ed->selectAll();
+    for (QChar c : QString("25")) key_click(ed, 0, QString(c));
+    key_click(ed, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(t->cell(cell)->text().toStdString(), "25");
+    EXPECT_EQ(t->cell(vertical)->text().toStdString(), "25") << "the linked cell shows the old value";
+    ASSERT_TRUE(press_continue(window_names::kMaterialEditor));
+    EXPECT_EQ(st->material_friction_angle(1), 25.0f);
+    EXPECT_EQ(st->material_friction_angle_vertical(1), 25.0f);
+}
+
+// A row table: one row typed, Tab out of its last cell (which appends a blank
+// row), Continue: the project has the rows typed and no row of zeros. The
+// forces, the wedge planes and the cross-section positions, each opened from
+// its menu on the slope.
+struct RowCase {
+    const char* item;
+    const char* window;
+    std::vector<const char*> row;                   // typed into the first free row
+    std::function<int(const State&)> count;         // what the project counts
+    std::function<float(const State&, int)> first;  // the first value of a row
+};
+
+class RowTables : public CellWindows, public ::testing::WithParamInterface<int> {};
+
+const std::vector<RowCase>& row_cases() {
+    static const std::vector<RowCase> kCases = {
+        {cmd::kExternalForces,
+         window_names::kExternalForces,
+         {"100", "-50", "30", "40", "20"},
+         [](const State& s) { return static_cast<int>(s.external_force_count); },
+         [](const State& s, int k) { return s.external_force_horizontal_component(k); }},
+        {cmd::kWedge,
+         window_names::kWedgePlanes,
+         {"30", "40", "15", "20", "0", "0"},
+         [](const State& s) { return static_cast<int>(s.plane_count); },
+         [](const State& s, int k) { return s.plane_x(k); }},
+    };
+    return kCases;
+}
+
+TEST_P(RowTables, ATabOutOfTheLastCellStoresNoRowTheUserNeverFilled) {
+    const RowCase& c = row_cases()[static_cast<std::size_t>(GetParam())];
+    SCOPED_TRACE(c.window);
+    fresh();
+    const int before = c.count(*st);
+    ASSERT_TRUE(main->click(c.item));
+    settle();
+    QWidget* w = registry.find(c.window);
+    ASSERT_NE(w, nullptr);
+    CellTable* t = w->findChild<CellTable*>();
+    ASSERT_NE(t, nullptr);
+    CellTableEditor& e = *t->editor();
+    // The first row of a list without one, else the row after the last.
+    const int row = before == 0 ? 1 : before + 1;
+    if (before > 0) {
+        e.go_to(before, 1);
+        key_click(t->edit_box(), Qt::Key_Down);
+        settle();
+    }
+    ASSERT_EQ(e.current_item(), row);
+    for (const char* v : c.row) {
+        t->edit_box()->selectAll();
+        for (QChar ch : QString(v)) key_click(t->edit_box(), 0, QString(ch));
+        key_click(t->edit_box(), Qt::Key_Tab);
+    }
+    settle();
+    EXPECT_EQ(e.item_count(), row + 1) << "the Tab appended a blank row";
+    ASSERT_TRUE(press_continue(c.window));
+    registry.unload_all_except();
+    settle();
+    EXPECT_EQ(c.count(*st), row) << "a row the user never filled was stored";
+    EXPECT_EQ(c.first(*st, row), std::stof(c.row.front()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, RowTables, ::testing::Range(0, static_cast<int>(row_cases().size())),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(row_cases()[static_cast<std::size_t>(i.param)].window);
+                         });
+
+// The cross-section positions: a Tab from the last section appends a blank
+// section at X 0; Continue takes it back (it has no lines and no position was
+// typed) instead of refusing the positions for it, and the project keeps its
+// sections.
+TEST_F(CellWindows, ABlankSectionAppendedByTabIsTakenBackAtContinue) {
+    fresh();
+    const int sections = st->section_count;
+    ASSERT_GE(sections, 2);
+    const std::string before = saved_project_text();
+    ASSERT_TRUE(main->click(cmd::kSectionPositions));
+    settle();
+    QWidget* w = registry.find(window_names::kSectionPositions);
+    ASSERT_NE(w, nullptr);
+    CellTable* t = w->findChild<CellTable*>();
+    ASSERT_NE(t, nullptr);
+    t->editor()->go_to(sections, 1);
+    key_click(t->edit_box(), Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(t->editor()->item_count(), sections + 1);
+    ASSERT_TRUE(press_continue(window_names::kSectionPositions));
+    EXPECT_EQ(registry.find(window_names::kSectionPositions), nullptr)
+        << "Continue refused: " << (going_on.texts.empty() ? std::string() : going_on.texts.back());
+    registry.unload_all_except();
+    settle();
+    EXPECT_EQ(st->section_count, sections);
+    EXPECT_EQ(saved_project_text(), before);
+}
+
+// A plain wedge continued with no plane typed is refused (the blank row the
+// window shows is no plane); nothing is built.
+TEST_F(CellWindows, APlainWedgeWithoutAPlaneTypedIsRefused) {
+    fresh();
+    ASSERT_EQ(st->plane_count, 0);
+    const std::string before = saved_project_text();
+    ASSERT_TRUE(main->click(cmd::kWedge));
+    settle();
+    ASSERT_TRUE(press_continue(window_names::kWedgePlanes));
+    EXPECT_EQ(going_on.told(kNoWedgePlaneMessage), 1);
+    EXPECT_NE(registry.find(window_names::kWedgePlanes), nullptr);
+    registry.unload_all_except();
+    settle();
+    EXPECT_EQ(saved_project_text(), before);
+}
+
+}  // namespace
+}  // namespace vek
