@@ -135,6 +135,12 @@ bool WindowRegistry::dispatch(const QWidget* window, const QString& command) {
     return watcher_->command_allowed(e.name, command, e.holds, e.project);
 }
 
+QString WindowRegistry::loaded_name(const QWidget* window) const {
+    for (const Entry& e : entries_)
+        if (window && e.window == window) return e.name;
+    return {};
+}
+
 const WindowHolds* WindowRegistry::holds_of(const QWidget* window) const {
     for (const Entry& e : entries_)
         if (window && e.window == window) return &e.holds;

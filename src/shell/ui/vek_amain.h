@@ -130,6 +130,8 @@ private:
     std::uint32_t project() const override;
     bool command_allowed(const QString& window, const QString& command, const WindowHolds& holds,
                          std::uint32_t loaded_on) override;
+    void command_begun(const QString& window, const QString& command) override;
+    void command_done(const QString& window, const QString& command) override;
 
     // CommandHost: what the menu commands do through the main window.
     State& state() override { return st_; }
