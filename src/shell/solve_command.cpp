@@ -33,7 +33,10 @@ void solve_on_picture(State& st, std::int16_t origin, bool modal_messages) {
     ViewPort& views = views_or_silent(st.services.views);
 
     st.solved_surface_origin = origin;
-    stamp_solution(st);  // what is shown below is of the project as it is now
+    // The solution before is replaced; this one is stamped once it is over,
+    // with what it read (the rotation angle it turned is set back to 0 then).
+    st.solution_stamped = false;
+    record_solved_conditions(st);
     st.show_solution = kTrue;
     views.show_window(ViewWindow::PicSol);
     views.bring_to_front(ViewWindow::PicSol);
@@ -42,9 +45,12 @@ void solve_on_picture(State& st, std::int16_t origin, bool modal_messages) {
     st.keep_scale = kFalse;
 
     check_sliding_surface(st);
+    st.lateral_balance_answer = 0;  // asked by this solution, or not at all
     run_solver(st);
     st.show_solution = kFalse;  // so that no later silent solution draws or asks
+    st.solved_conditions.lateral_balance_answer = st.lateral_balance_answer;
     print_solution_summary(st);
+    stamp_solution(st);  // what is shown is of the project as it is now
 
     if (st.solution_message_count > 0) {
         st.errors_show_input = kFalse;
@@ -61,6 +67,13 @@ void solve_shown(State& st) {
         st.errors_show_input = kTrue;
         results_or_silent(st.services.results).show_message_list(true);
         if (st.input_error_fatal != kFalse) return;
+    }
+    // The surface solved is the one its set-up builds on the project as it is
+    // now: a tension crack, a hard layer, a layer top or the unit weight of
+    // water changed since it was built reach the solution.
+    if (const std::string why = build_sliding_surface_again(st); !why.empty()) {
+        dialogs_or_silent(st.services.dialogs).message(why, MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
     }
     solve_on_picture(st, kOriginSingleTrial, true);
 }
@@ -89,6 +102,20 @@ void run_guarded(State& st, F solve) {
 }
 
 }  // namespace
+
+void record_solved_conditions(State& st) {
+    SolvedConditions& c = st.solved_conditions;
+    c.method = st.analysis_method;
+    c.surface_type = st.surface_type;
+    c.rotation_angle = st.rotation_angle;
+    c.crack_mode = st.tension_crack_mode;
+    c.crack_y = st.tension_crack_y;
+    c.crack_depth = st.tension_crack_depth;
+    c.crack_water_percent = st.tension_crack_water_percent;
+    c.lateral_balance_answer = 0;
+    c.water_unit_weight = st.water_unit_weight;
+    c.earthquake_acceleration = st.earthquake_acceleration;
+}
 
 void run_solver(State& st) {
     if (uses_interslice_forces(st.analysis_method)) solve_spencer_morgenstern_price(st);
