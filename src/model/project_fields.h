@@ -14,20 +14,33 @@
 //             prepared (a search builds each trial anew and writes these)
 //   Search    a search's set-up, as the set-up windows' Continue stored it
 //   Special   read in part, or only in some conditions: taken by the digest
-//             itself (surface_elevation: the layer tops and piezometric
+//             itself. surface_elevation: the layer tops and piezometric
 //             surfaces for both, the sliding surface for a solution, the
-//             interslice function a solution writes for neither;
+//             interslice function a solution writes for neither.
 //             tension_crack_y: what the crack by depth works out for itself,
-//             an input otherwise)
+//             an input otherwise. The surfaces' counts and records (input
+//             method, depth, grid file and its state, the lines of every
+//             cross-section up to their counts): those of surfaces 1 to
+//             surface_count, for both. A piezometric surface that the
+//             piezometric surfaces window added to a project without any only
+//             to show a row to fill (piezo_surface_unused, no material taking
+//             water from it) is no part of the project: the counts, records
+//             and elevations are taken as if it were not there, as a save
+//             writes the project then.
 // and what no solution or search reads, in no digest:
 //   Result    written by a solution or a search: its results
 //   View      how the project is shown
 //   Text      the titles and names a report prints as they are now
 //   File      the file commands' and the configuration's own state
-//   Working   a window's working copy, a run's own control, or values a
+//   Working   a window's working copy, a run's own control, values a
 //             set-up's Continue derives from the fields named Search (and a
-//             search then overwrites), or the project's own bookkeeping
-//             (its generation, its revision, the results' digests)
+//             search then overwrites), the tension crack's water thrusts
+//             (every preparation works them out from the sliding surface, the
+//             ground, the crack and the unit weight of water, all read; the
+//             sliding-surface items of the menus clear them for the
+//             drawings, and Solve prepares the surface again), or the
+//             project's own bookkeeping (its generation, its revision, the
+//             results' digests)
 //
 // Field F(name, Role) per field, in the order they are declared.
 
@@ -62,11 +75,11 @@
 
 #define VEK_MODEL_FIELDS(F)                      \
     F(layer_count, Both)                         \
-    F(piezo_surface_count, Both)                 \
+    F(piezo_surface_count, Special)              \
     F(discontinuity_count, Both)                 \
     F(material_count, Both)                      \
-    F(layer_piezo_count, Both)                   \
-    F(surface_count, Both)                       \
+    F(layer_piezo_count, Special)                \
+    F(surface_count, Special)                    \
     F(max_materials, Both)                       \
     F(max_sections, Both)                        \
     F(max_line_points, Both)                     \
@@ -102,7 +115,7 @@
     F(solution_stamped, Working)                 \
     F(search_digest, Working)                    \
     F(search_stamped, Working)                   \
-    F(piezo_surface_unused, Both)                \
+    F(piezo_surface_unused, Special)             \
     F(config_text, File)                         \
     F(layer_colours, View)                       \
     F(piezo_colours, View)                       \
@@ -112,15 +125,15 @@
     F(recent_file_count, File)                   \
     F(open_recent_file, File)                    \
     F(save_cancelled, File)                      \
-    F(surface_input_method, Both)                \
-    F(surface_depth, Both)                       \
-    F(surface_grd_file, Both)                    \
-    F(surface_grd_unread, Both)                  \
+    F(surface_input_method, Special)             \
+    F(surface_depth, Special)                    \
+    F(surface_grd_file, Special)                 \
+    F(surface_grd_unread, Special)               \
     F(section_count, Both)                       \
     F(section_x, Both)                           \
-    F(section_point_count, Both)                 \
-    F(section_point_y, Both)                     \
-    F(section_point_z, Both)                     \
+    F(section_point_count, Special)              \
+    F(section_point_y, Special)                  \
+    F(section_point_z, Special)                  \
     F(material_names, Text)                      \
     F(material_type, Both)                       \
     F(material_unit_weight, Both)                \

@@ -1,11 +1,13 @@
 #include "model/project_revision.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 #include <xxhash.h>
 
 #include "model/project_codes.h"
@@ -127,19 +129,66 @@ void take(Streams& s, const T& v) {
     // Special: taken below; the other roles: read by neither.
 }
 
-// The surfaces' elevations: the layer tops and piezometric surfaces (1 .. NS - 1)
-// for both, the sliding surface (NS) for a solution; neither slot 0 nor the
-// interslice function a Spencer or Morgenstern-Price solution writes in NS + 1.
+// The surfaces as a solution and a search read them: the slots of surfaces 1
+// .. surface_count, the last being the sliding surface. A piezometric surface
+// the piezometric surfaces window added to a project without any only to show
+// a row to fill is left out, as a save leaves it out.
+std::vector<int> surfaces_read(const ModelState& m) {
+    bool unused = m.piezo_surface_unused != kFalse && m.piezo_surface_count == 1;
+    for (int k = 1; unused && k <= m.material_count && k <= decltype(m.material_pore_pressure)::upper(); ++k) {
+        const float u = m.material_pore_pressure(k);
+        if (u < 0 && std::nearbyint(-static_cast<double>(u)) == 1.0) unused = false;  // it gives water
+    }
+    const int skipped = unused ? m.layer_count + 1 : -1;
+    std::vector<int> list;
+    for (int k = 1; k <= m.surface_count; ++k)
+        if (k != skipped) list.push_back(k);
+    return list;
+}
+
+// The counts, the records and the lines of the surfaces read, and their
+// elevations: the layer tops and piezometric surfaces for both, the sliding
+// surface for a solution; neither slot 0 nor the interslice function a
+// Spencer or Morgenstern-Price solution writes after the sliding surface.
 void take_surfaces(const ModelState& m, Streams& s) {
+    const std::vector<int> list = surfaces_read(m);
+    const auto count = static_cast<std::int16_t>(list.size());
+    const auto left_out = static_cast<std::int16_t>(m.surface_count - count);
+    add(s.both, static_cast<std::int16_t>(m.piezo_surface_count - left_out));
+    add(s.both, static_cast<std::int16_t>(m.layer_piezo_count - left_out));
+    add(s.both, count);
+    add(s.both, static_cast<std::int16_t>(left_out != 0 ? kFalse : m.piezo_surface_unused));
+
+    constexpr int kRecords = decltype(m.surface_input_method)::upper();
+    constexpr int kSections = 26, kLines = 51, kPoints = 301;
+    std::vector<float> points;
+    for (const int k : list) {
+        if (k > kRecords) break;
+        add(s.both, m.surface_input_method(k));
+        add(s.both, m.surface_depth(k));
+        add(s.both, m.surface_grd_file(k));
+        add(s.both, m.surface_grd_unread(k));
+        if (k > kLines) continue;
+        for (int sec = 0; sec <= kSections; ++sec) {
+            const std::int16_t n = m.section_point_count(sec, k);
+            add(s.both, n);
+            points.clear();
+            for (int p = 1; p <= n && p <= kPoints; ++p) {
+                points.push_back(m.section_point_y(sec, p, k));
+                points.push_back(m.section_point_z(sec, p, k));
+            }
+            s.both.bytes(points.data(), points.size() * sizeof(float));
+        }
+    }
+
     const SurfaceGrid& z = m.surface_elevation;
     add(s.both, z.rows());
     add(s.both, z.cols());
-    add(s.both, z.surfaces());
-    if (z.empty()) return;
+    if (z.empty() || list.empty()) return;
     const std::size_t bytes = z.surface_stride() * sizeof(float);
-    const int ns = m.surface_count;
-    for (int k = 1; k < ns && k <= z.surfaces(); ++k) s.both.bytes(z.surface(k), bytes);
-    if (s.want_solution && ns >= 1 && ns <= z.surfaces()) s.solution.bytes(z.surface(ns), bytes);
+    for (std::size_t i = 0; i + 1 < list.size(); ++i)
+        if (list[i] <= z.surfaces()) s.both.bytes(z.surface(list[i]), bytes);
+    if (s.want_solution && list.back() <= z.surfaces()) s.solution.bytes(z.surface(list.back()), bytes);
 }
 
 struct Digests {

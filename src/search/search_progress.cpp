@@ -216,6 +216,14 @@ std::uint64_t sliding_surface_mark(const State& st) {
     if (st.grid_cols < 1) return h;
     for (int i = 1; i <= st.grid_rows; ++i)
         mix(e.row(ns, i) + 1, static_cast<std::size_t>(st.grid_cols) * sizeof(float));
+    // And the tension crack's water thrusts its preparation worked out (the
+    // sliding-surface items of the menus clear them).
+    const auto rows = static_cast<std::size_t>(st.grid_rows);
+    if (st.row_crack_thrust.size() > rows && st.row_crack_thrust_z.size() > rows)
+        for (int i = 1; i <= st.grid_rows; ++i) {
+            const float thrust[2] = {st.row_crack_thrust(i), st.row_crack_thrust_z(i)};
+            mix(thrust, sizeof thrust);
+        }
     return h;
 }
 

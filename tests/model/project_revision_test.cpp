@@ -3,6 +3,7 @@
 // digests it is named for and no other.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "model/project_revision.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "model/surface_records.h"
 
 namespace vek {
 namespace {
@@ -162,6 +164,80 @@ TEST(ProjectDigests, TheSurfacesAndTheCracksYAsTheyAreRead) {
         EXPECT_EQ(after.solution != moded.solution, mode != kCrackByDepth);
         EXPECT_EQ(after.search != moded.search, mode != kCrackByDepth);
     }
+}
+
+// The surfaces' records and lines are read for the surfaces the project has
+// (1 .. surface_count), each line up to its count of points: what lies beyond
+// is read by nothing.
+TEST(ProjectDigests, TheRecordsAndLinesOfTheSurfacesTheProjectHas) {
+    auto st = small_project();
+    st->section_count = 2;
+    st->section_point_count(1, 2) = 2;
+    st->section_point_y(1, 2, 2) = 30;
+    const Digests before = digests_of(*st);
+    const struct {
+        const char* name;
+        std::function<void(State&)> change;
+        bool read;
+    } cases[] = {
+        {"the ground's input method", [](State& s) { s.surface_input_method(2) = kInputGridFile; }, true},
+        {"the sliding surface's grid file", [](State& s) { s.surface_grd_file(4) = "slip.grd"; }, true},
+        {"a depth past the surfaces", [](State& s) { s.surface_depth(5) = 3; }, false},
+        {"a point of a line", [](State& s) { s.section_point_z(1, 2, 2) = 8; }, true},
+        {"a point past the line's count", [](State& s) { s.section_point_z(1, 3, 2) = 8; }, false},
+        {"a line's count", [](State& s) { s.section_point_count(2, 1) = 1; }, true},
+        {"a line past the surfaces", [](State& s) { s.section_point_count(1, 5) = 2; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        State copy(*st);
+        c.change(copy);
+        const Digests after = digests_of(copy);
+        EXPECT_EQ(after.solution != before.solution, c.read);
+        EXPECT_EQ(after.search != before.search, c.read);
+    }
+}
+
+// The piezometric surface the piezometric surfaces window adds to a project
+// without any, only to show a row to fill, is no part of the project: the
+// digests are those of the project without it, while it is there and once it
+// is taken out again. Used (or giving a material its water), it is.
+TEST(ProjectDigests, APiezometricSurfaceAddedOnlyToShowARowIsNoPartOfTheProject) {
+    auto st = std::make_unique<State>();
+    st->grid_rows = 3;
+    st->grid_cols = 4;
+    st->layer_count = 2;
+    st->material_count = 2;
+    st->layer_piezo_count = 2;
+    st->surface_count = 3;
+    st->max_materials = 50;
+    allocate_grid_arrays(*st);
+    for (int k = 1; k <= 3; ++k)
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 4; ++j) st->surface_elevation(i, j, k) = static_cast<float>(10 * k + i + j);
+    st->surface_grd_file(3) = "slip.grd";
+    st->section_count = 1;
+    st->section_point_count(1, 3) = 1;
+    st->section_point_z(1, 1, 3) = 5;
+    const Digests before = digests_of(*st);
+
+    ASSERT_TRUE(add_piezo_surface(*st));
+    st->piezo_surface_unused = kTrue;
+    ASSERT_EQ(st->surface_count, 4);
+    Digests now = digests_of(*st);
+    EXPECT_EQ(now.solution, before.solution) << "shown to fill, unused";
+    EXPECT_EQ(now.search, before.search);
+    st->material_pore_pressure(2) = -1;
+    EXPECT_NE(digests_of(*st).solution, before.solution) << "a material takes its water";
+    st->material_pore_pressure(2) = 0;
+    st->piezo_surface_unused = kFalse;
+    EXPECT_NE(digests_of(*st).solution, before.solution) << "used";
+    EXPECT_NE(digests_of(*st).search, before.search);
+
+    ASSERT_TRUE(delete_piezo_surface(*st, 1));
+    now = digests_of(*st);
+    EXPECT_EQ(now.solution, before.solution) << "taken out again";
+    EXPECT_EQ(now.search, before.search);
 }
 
 // A comparison drops the stamp of a result whose data changed, and only of
