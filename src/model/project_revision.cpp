@@ -1,5 +1,6 @@
 #include "model/project_revision.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "model/project_codes.h"
 #include "model/project_fields.h"
 #include "model/state.h"
+#include "platform/work_threads.h"
 
 namespace vek {
 
@@ -51,10 +53,23 @@ static_assert(field_count<ModelState>() == 1 + kModelFieldsNamed,
 
 enum class Role { Both, Solution, Search, Special, Result, View, Text, File, Working };
 
-// One XXH3 stream.
+class Stream;
+
+// A large block of the grid arrays (a surface's elevations, a grid of the
+// sliding surface's columns): hashed apart, side by side with the others, and
+// its hash taken into its stream after the fields (so the digest is the same
+// on any number of threads).
+struct Block {
+    const void* data;
+    std::size_t bytes;
+    Stream* stream;
+    std::uint64_t hash = 0;
+};
+
+// One XXH3 stream; its blocks go to `blocks`.
 class Stream {
 public:
-    Stream() : state_(XXH3_createState()) {
+    explicit Stream(std::vector<Block>& blocks) : state_(XXH3_createState()), blocks_(blocks) {
         if (state_ == nullptr) throw std::bad_alloc();
         XXH3_64bits_reset(state_);
     }
@@ -64,11 +79,32 @@ public:
     void bytes(const void* p, std::size_t n) {
         if (n != 0) XXH3_64bits_update(state_, p, n);
     }
+    void block(const void* p, std::size_t n) { blocks_.push_back(Block{p, n, this}); }
     std::uint64_t value() const { return XXH3_64bits_digest(state_); }
 
 private:
     XXH3_state_t* state_;
+    std::vector<Block>& blocks_;
 };
+
+// The blocks hashed, side by side when they are large enough to pay for
+// threads, then taken into their streams in the order they were met.
+void take_blocks(const Services& services, std::vector<Block>& blocks) {
+    double floats = 0;
+    for (const Block& b : blocks) floats += static_cast<double>(b.bytes) / sizeof(float);
+    const int threads = std::min<int>(threads_for_work(services, floats), static_cast<int>(blocks.size()));
+    const auto hash = [&blocks](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) blocks[k].hash = XXH3_64bits(blocks[k].data, blocks[k].bytes);
+    };
+    if (threads <= 1) {
+        hash(0, blocks.size());
+    } else {
+        run_side_by_side(threads, [&](int t) {
+            hash(share_begin(blocks.size(), t, threads), share_begin(blocks.size(), t + 1, threads));
+        });
+    }
+    for (const Block& b : blocks) b.stream->bytes(&b.hash, sizeof b.hash);
+}
 
 template <class T>
 requires std::is_arithmetic_v<T>
@@ -102,7 +138,7 @@ template <class T>
 void add(Stream& s, const ColumnGrid<T>& g) {
     add(s, g.rows());
     add(s, g.cols());
-    s.bytes(g.raw().data(), g.raw().size() * sizeof(T));
+    s.block(g.raw().data(), g.raw().size() * sizeof(T));
 }
 template <class T>
 void add(Stream& s, const RowGrid<T>& g) {
@@ -113,7 +149,8 @@ void add(Stream& s, const RowGrid<T>& g) {
 // The streams of one pass: what both read, and what only a solution or only a
 // search reads (fed only when asked for).
 struct Streams {
-    Stream both, solution, search;
+    std::vector<Block> blocks;
+    Stream both{blocks}, solution{blocks}, search{blocks};
     bool want_solution = false, want_search = false;
 };
 
@@ -187,15 +224,16 @@ void take_surfaces(const ModelState& m, Streams& s) {
     if (z.empty() || list.empty()) return;
     const std::size_t bytes = z.surface_stride() * sizeof(float);
     for (std::size_t i = 0; i + 1 < list.size(); ++i)
-        if (list[i] <= z.surfaces()) s.both.bytes(z.surface(list[i]), bytes);
-    if (s.want_solution && list.back() <= z.surfaces()) s.solution.bytes(z.surface(list.back()), bytes);
+        if (list[i] <= z.surfaces()) s.both.block(z.surface(list[i]), bytes);
+    if (s.want_solution && list.back() <= z.surfaces()) s.solution.block(z.surface(list.back()), bytes);
 }
 
 struct Digests {
     std::uint64_t solution = 0, search = 0;
 };
 
-Digests digests(const ModelState& m, bool solution, bool search) {
+Digests digests(const State& st, bool solution, bool search) {
+    const ModelState& m = st;
     Streams s;
     s.want_solution = solution;
     s.want_search = search;
@@ -207,6 +245,7 @@ Digests digests(const ModelState& m, bool solution, bool search) {
     // The crack's Y is an input unless the crack is placed by its depth: the
     // preparation then works it out, from the sliding surface it cuts.
     if (m.tension_crack_mode != kCrackByDepth) add(s.both, m.tension_crack_y);
+    take_blocks(st.services, s.blocks);
 
     Digests d;
     const std::uint64_t both = s.both.value();

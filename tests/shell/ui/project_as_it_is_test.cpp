@@ -24,6 +24,7 @@
 #include "params/ui/param_windows.h"
 #include "params/ui/surface_param_windows.h"
 #include "platform/numtext.h"
+#include "search/search_command.h"
 #include "search/ui/search_setup_windows.h"
 #include "search/ui/search_windows_fixture.h"
 #include "shell/main_commands.h"
@@ -197,6 +198,35 @@ TEST_F(ProjectAsItIs, ACrackChangedUnderAnEarthquakeAndAForceIsSolved) {
     tension_crack(3, "3", "100");
     solve_from_menu();
     expect_own_solution("morgenstern-price");
+}
+
+// A search builds each of its trials anew from the project as it is: a
+// tension crack set after the grid search was set up (its first surface built
+// without the crack) reaches every trial, as vek-search finds on a copy saved
+// then.
+TEST_F(ProjectAsItIs, ASearchRunAfterACrackWasSetSearchesWithIt) {
+    open_project("search-3d.VEK");
+    ASSERT_TRUE(main->click("Solve_grid_search"));
+    settle();
+    auto* setup = registry.find<vek_gridsearch>();
+    ASSERT_TRUE(setup);
+    setup->action(SearchSetupWindow::kContinue)->trigger();
+    settle();
+    tension_crack(2, "30", "100");
+    ASSERT_TRUE(main->item("gridsearchsolv")->isEnabled());
+    ASSERT_TRUE(main->click("gridsearchsolv"));
+    settle();
+    ASSERT_EQ(st->search_end_reason, SearchEnd::Normal);
+    const fs::path copy = dir / "searched.VEK";
+    user.save_path = copy.string();
+    ASSERT_TRUE(main->click("File_save_as"));
+    settle();
+    const test::ToolRun own = test::run_tool(run_search_command, "vek-search", {copy.string(), "--grid"});
+    ASSERT_TRUE(own.values.count("best_factor_of_safety"));
+    EXPECT_EQ(plain_text(st->best_trial_fs), own.values.at("best_factor_of_safety"));
+    const test::ToolRun without =
+        test::run_tool(run_search_command, "vek-search", {(kExamples / "search-3d.VEK").string(), "--grid"});
+    EXPECT_NE(own.values.at("best_factor_of_safety"), without.values.at("best_factor_of_safety")) << "the crack counts";
 }
 
 // ---- the rotation angle the report prints ----------------------------------------
