@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -271,14 +272,22 @@ std::uint64_t solution_data_digest(const State& st) { return digests(st, true, f
 
 std::uint64_t search_data_digest(const State& st) { return digests(st, false, true).search; }
 
+// A result whose digest cannot be taken (no memory for the pass) is stamped
+// with none: it is not current.
 void stamp_solution(State& st) {
-    st.solution_digest = solution_data_digest(st);
-    st.solution_stamped = true;
+    st.solution_stamped = false;
+    try {
+        st.solution_digest = solution_data_digest(st);
+        st.solution_stamped = true;
+    } catch (const std::exception&) {}
 }
 
 void stamp_search(State& st) {
-    st.search_digest = search_data_digest(st);
-    st.search_stamped = true;
+    st.search_stamped = false;
+    try {
+        st.search_digest = search_data_digest(st);
+        st.search_stamped = true;
+    } catch (const std::exception&) {}
 }
 
 void withdraw_solution(State& st) {
@@ -296,7 +305,14 @@ bool compare_results_with_project(State& st) {
     const bool solution = st.solution_stamped;
     const bool search = st.search_stamped;
     if (!solution && !search) return false;
-    const Digests now = digests(st, solution, search);
+    Digests now;
+    try {
+        now = digests(st, solution, search);
+    } catch (const std::exception&) {
+        // Not known to be unchanged: withdrawn.
+        now.solution = ~st.solution_digest;
+        now.search = ~st.search_digest;
+    }
     bool withdrawn = false;
     if (solution && now.solution != st.solution_digest) {
         st.solution_stamped = false;

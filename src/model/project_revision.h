@@ -48,7 +48,8 @@ bool solution_current(const State& st);
 bool search_current(const State& st);
 
 // The digests of the stamped results taken again: the stamp of each whose
-// data differ is dropped. True when one was.
+// data differ (or whose digest cannot be taken, for want of memory) is
+// dropped. True when one was.
 bool compare_results_with_project(State& st);
 
 }  // namespace vek

@@ -175,14 +175,17 @@ protected:
 
     // The project's own factor of safety now: File > Save As a copy, and
     // vek-solve on that copy by `method` ("bishop", ...); its values by name.
-    std::map<std::string, std::string> vek_solve_on_a_copy(const char* method) {
+    // `surface` is vek-solve's --surface ("" its default, the stored ellipsoid).
+    std::map<std::string, std::string> vek_solve_on_a_copy(const char* method, const char* surface = "") {
         const std::filesystem::path copy = dir / ("copy" + std::to_string(++files_) + ".VEK");
         user.save_path = copy.string();
         EXPECT_TRUE(main->click("File_save_as"));
         settle();
         user.save_path.reset();
         EXPECT_TRUE(std::filesystem::exists(copy));
-        const ToolRun r = run_tool(run_solve_command, "vek-solve", {copy.string(), "--method", method});
+        std::vector<std::string> args{copy.string(), "--method", method};
+        if (*surface) args.insert(args.end(), {"--surface", surface});
+        const ToolRun r = run_tool(run_solve_command, "vek-solve", args);
         return r.values;
     }
 

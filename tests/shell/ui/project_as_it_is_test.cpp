@@ -82,8 +82,8 @@ protected:
     std::string shown_factor() const { return plain_text(st->factor_of_safety); }
     // The solution shown is the project's own: the factor and the columns of
     // vek-solve on a copy saved now.
-    void expect_own_solution(const char* method) {
-        const auto own = vek_solve_on_a_copy(method);
+    void expect_own_solution(const char* method, const char* surface = "") {
+        const auto own = vek_solve_on_a_copy(method, surface);
         ASSERT_TRUE(own.count("factor_of_safety"));
         EXPECT_EQ(shown_factor(), own.at("factor_of_safety"));
         EXPECT_EQ(plain_text(st->active_column_count), own.at("active_column_count"));
@@ -198,6 +198,31 @@ TEST_F(ProjectAsItIs, ACrackChangedUnderAnEarthquakeAndAForceIsSolved) {
     tension_crack(3, "3", "100");
     solve_from_menu();
     expect_own_solution("morgenstern-price");
+}
+
+// The general surface read from its grid file as the project opens, a
+// tension crack placed by its depth set afterwards: Solve makes the surface
+// ready again from what the file gave, with the crack, once (a second
+// preparation would find the crack further down the slope); vek-solve on a
+// copy gives the same. Taken away again, the same.
+TEST_F(ProjectAsItIs, AGeneralSurfaceFromItsGridFileIsSolvedWithTheCrackAsItIs) {
+    open_project("general-surface.VEK");
+    ASSERT_EQ(st->surface_type, kSurfaceGeneral);
+    solve_from_menu();
+    expect_own_solution("bishop", "file");
+    const std::string without = shown_factor();
+    for (const char* depth : {"1", "2"}) {
+        SCOPED_TRACE(depth);
+        tension_crack(3, depth, "100");
+        expect_withdrawn("a crack by its depth");
+        solve_from_menu();
+        EXPECT_NE(shown_factor(), without);
+        expect_own_solution("bishop", "file");
+    }
+    tension_crack(1);
+    solve_from_menu();
+    EXPECT_EQ(shown_factor(), without);
+    expect_own_solution("bishop", "file");
 }
 
 // A search builds each of its trials anew from the project as it is: a
