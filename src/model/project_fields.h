@@ -54,8 +54,8 @@
     F(row_toe_thrust, Result)              \
     F(row_toe_thrust_z, Result)            \
     F(row_toe_thrust_y, Result)            \
-    F(row_crack_thrust, Solution)          \
-    F(row_crack_thrust_z, Solution)        \
+    F(row_crack_thrust, Working)           \
+    F(row_crack_thrust_z, Working)         \
     F(col_base_inclination_x, Solution)    \
     F(col_base_inclination_y, Solution)    \
     F(col_base_slope_x, Solution)          \

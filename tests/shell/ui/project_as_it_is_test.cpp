@@ -119,6 +119,21 @@ TEST_F(ProjectAsItIs, ACrackSetAfterTheSurfaceWasBuiltIsSolved) {
     EXPECT_EQ(report_value(report, "Total water thrust (tension crack):"), kCrackAtY40Thrust);
     EXPECT_EQ(report_value(report, "Y-coordinate:"), "40.00");
     EXPECT_EQ(report_value(report, "% Filled by Water:"), "50.00");
+
+    // A look into the ellipsoid's set-up (its menu item clears the crack's
+    // water thrusts for the drawings), left by Cancel, keeps the solution, and
+    // Solve gives it again, thrust and all.
+    ASSERT_TRUE(main->click("Edit_Sliding_surface_ellipsoid"));
+    settle();
+    auto* e = registry.find<vek_ellipsoid>();
+    ASSERT_TRUE(e);
+    click_menu(e, vek_ellipsoid::kCancel);
+    EXPECT_TRUE(solution_current(*st));
+    EXPECT_TRUE(views->window_loaded(ViewWindow::PicSol));
+    EXPECT_EQ(report_value(saved_report(), "Factor of Safety:"), "1.79");
+    solve_from_menu();
+    EXPECT_EQ(shown_factor(), kCrackAtY40Bishop);
+    EXPECT_EQ(pattern_text(st->crack_water_thrust, "####0.00"), kCrackAtY40Thrust);
 }
 
 // The reverse: the crack set first, the ellipsoid built and solved with its

@@ -36,6 +36,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
 #include "editors/ui/vek_mat.h"
+#include "model/data_file.h"
 #include "model/project_codes.h"
 #include "model/project_revision.h"
 #include "model/window_names.h"
@@ -66,8 +68,9 @@ using test::settle;
 // What the result is made by before each action.
 struct Start {
     const char* name;
-    bool search;         // a grid search; otherwise a single trial
-    const char* method;  // the method menu's caption
+    bool search;                      // a grid search; otherwise a single trial
+    const char* method;               // the method menu's caption
+    std::int16_t crack = kCrackNone;  // the project's tension crack (at Y 40 half full, or 3 deep and full)
 };
 
 // The method as vek-solve and vek-search name it, and as the report prints it.
@@ -89,6 +92,26 @@ const char* report_method(std::int16_t m) {
     }
 }
 
+// A value as the report's text file writes a result: rounded as the pattern
+// says, then as a number (no trailing zeros).
+std::string reported(float v, const char* pattern) {
+    std::string t = number_text(pattern_value(v, pattern));
+    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+}
+
+// vek-solve's --surface for the sliding surface built ("" the stored ellipsoid).
+const char* tool_surface(std::int16_t type) {
+    switch (type) {
+    case kSurfaceWedge: return "wedge";
+    case kSurfaceCompositeEllipsoid: return "ellipsoid-wedge";
+    case kSurfaceGeneral: return "file";
+    case kSurfaceCompositeGeneral: return "file-wedge";
+    default: return "";
+    }
+}
+
 // One thing a user does to the result.
 struct Action {
     std::string name;
@@ -102,7 +125,17 @@ protected:
         test::ResultsProgramFixture::SetUp();
         const char* example = GetParam().search ? "search-3d.VEK" : "slope-3d-layers.VEK";
         project_file = dir / example;
-        fs::copy_file(kExamples / example, project_file, fs::copy_options::overwrite_existing);
+        State project;
+        ASSERT_TRUE(read_data_file(project, (kExamples / example).string()).ok());
+        project.tension_crack_mode = GetParam().crack;
+        if (GetParam().crack == kCrackAtY) {
+            project.tension_crack_y = 40;
+            project.tension_crack_water_percent = 50;
+        } else if (GetParam().crack == kCrackByDepth) {
+            project.tension_crack_depth = 3;
+            project.tension_crack_water_percent = 100;
+        }
+        ASSERT_TRUE(write_data_file(project, project_file.string()).ok());
     }
 
     // ---- the result, made afresh ----
@@ -172,12 +205,17 @@ protected:
 
     // What a solution or a search is made from, looked at apart from the
     // program's own digests: the project as File > Save writes it, the
-    // sliding surface on the grid, the method and the rotation angle.
+    // elevations of the sliding surface on the grid, the method and the
+    // rotation angle.
     std::string solved_data() {
         std::ostringstream text;
         text << saved_project_text() << "\nsurface " << st->sliding_surface_defined << " type " << st->surface_type
-             << " mark " << sliding_surface_mark(*st) << " method " << st->analysis_method << " rotation "
-             << st->rotation_angle;
+             << " method " << st->analysis_method << " rotation " << st->rotation_angle << "\n";
+        const SurfaceGrid& z = st->surface_elevation;
+        const int ns = st->surface_count;
+        if (!z.empty() && ns >= 1 && ns <= z.surfaces())
+            text << std::hash<std::string_view>()(
+                std::string_view(reinterpret_cast<const char*>(z.surface(ns)), z.surface_stride() * sizeof(float)));
         return text.str();
     }
 
@@ -334,8 +372,8 @@ protected:
         // not give: the tension crack in each mode, the rotation angle, a
         // friction that makes a hard layer, the unit weight of water, a
         // cohesion.
-        run({"Tension Crack by its Y", [this] { tension_crack(2, "40", "50"); }, true});
-        run({"Tension Crack by its depth", [this] { tension_crack(3, "3", "100"); }, true});
+        run({"Tension Crack by its Y", [this] { tension_crack(2, "35", "100"); }, true});
+        run({"Tension Crack by its depth", [this] { tension_crack(3, "2", "50"); }, true});
         if (!GetParam().search) run({"Rotation angle", [this] { rotation_angle("10"); }, true});
         run({"a friction making layer 1 hard", [this] { material(kRowFriction, 1, "85"); }, true});
         run({"a cohesion", [this] { material(kRowCohesion, st->layer_count, "7.5"); }, true});
@@ -417,7 +455,7 @@ protected:
         EXPECT_EQ(report_value(report, "% Filled by Water:"),
                   crack != kCrackNone ? pattern_text(st->tension_crack_water_percent, "####0.00") : "");
         EXPECT_EQ(report_value(report, "Hor. Earthquake Accel.:"),
-                  st->earthquake_acceleration != 0 ? pattern_text(st->earthquake_acceleration, "####0.00") : "");
+                  st->earthquake_acceleration != 0 ? reported(st->earthquake_acceleration, "####0.00") : "");
     }
 
     void check(const Action& a) {
@@ -443,8 +481,8 @@ protected:
                 EXPECT_FALSE(a.changes) << "the solution read what was changed";
                 EXPECT_EQ(plain_text(st->factor_of_safety), shown_factor);
                 expect_report_conditions(report, 0.0f);
-                const auto own = own_solution(tool_method(st->analysis_method));
-                EXPECT_EQ(own.count("factor_of_safety") ? own.at("factor_of_safety") : "", shown_factor)
+                const test::ToolRun own = own_solution(tool_method(st->analysis_method));
+                EXPECT_EQ(own.values.count("factor_of_safety") ? own.values.at("factor_of_safety") : "", shown_factor)
                     << "a solution kept is the project's own";
             }
             if (unchanged) EXPECT_TRUE(on_show) << "nothing solved changed, yet the solution was withdrawn";
@@ -456,14 +494,18 @@ protected:
             const std::string solved = plain_text(st->factor_of_safety);
             const std::string report = saved_report();
             if (st->factor_of_safety > 0) {
-                EXPECT_EQ(report_value(report, "Factor of Safety:"), pattern_text(st->factor_of_safety, "####0.00"));
+                EXPECT_EQ(report_value(report, "Factor of Safety:"), reported(st->factor_of_safety, "####0.00"));
                 expect_report_conditions(report, rotation);
             }
-            // (vek-solve turns no direction of sliding.)
+            // (vek-solve turns no direction of sliding. Where it finds no
+            // factor of safety, there is none to compare: a surface whose
+            // axis of rotation its own shape does not fix, such as a wedge of
+            // one level plane, keeps the axis of the surface before it, which
+            // a project just read does not have.)
             if (rotation == 0) {
-                const auto own = own_solution(tool_method(st->analysis_method));
-                if (st->factor_of_safety > 0)
-                    EXPECT_EQ(own.count("factor_of_safety") ? own.at("factor_of_safety") : "", solved)
+                const test::ToolRun own = own_solution(tool_method(st->analysis_method));
+                if (own.status == 0)
+                    EXPECT_EQ(own.values.count("factor_of_safety") ? own.values.at("factor_of_safety") : "", solved)
                         << "Solve gives the project's own factor";
             }
         }
@@ -471,17 +513,21 @@ protected:
 
     // vek-solve on a copy saved with File > Save As now (its values by name);
     // a copy that says what one said before is not solved again.
-    std::map<std::string, std::string> own_solution(const char* method) {
+    // The sliding surface is the one built now: the stored ellipsoid, the
+    // wedge planes, the general surface, their composites.
+    test::ToolRun own_solution(const char* method) {
         const fs::path copy = dir / ("copy" + std::to_string(++files_) + ".VEK");
         user.save_path = copy.string();
         EXPECT_TRUE(main->click(cmd::kFileSaveAs));
         settle();
         user.save_path.reset();
-        const std::string key = std::string(method) + "\n" + test::read_file(copy);
+        std::vector<std::string> args{copy.string(), "--method", method};
+        if (const char* surface = tool_surface(st->surface_type); *surface)
+            args.insert(args.end(), {"--surface", surface});
+        const std::string key = args.back() + method + "\n" + test::read_file(copy);
         const auto known = solved_copies.find(key);
         if (known != solved_copies.end()) return known->second;
-        return solved_copies[key] =
-                   test::run_tool(run_solve_command, "vek-solve", {copy.string(), "--method", method}).values;
+        return solved_copies[key] = test::run_tool(run_solve_command, "vek-solve", args);
     }
 
     // Solve > Single Trial Surface as the menus offer it.
@@ -504,16 +550,18 @@ protected:
     fs::path project_file;
     std::string before, shown_factor, shown_best;
     bool made = false;
-    std::map<std::string, std::map<std::string, std::string>> solved_copies;
+    std::map<std::string, test::ToolRun> solved_copies;
 };
 
 TEST_P(ResultsFollowTheData, EveryActionOfTheMenusKeepsAResultOnlyWhileItsDataStand) { EXPECT_GT(try_the_menus(), 60); }
 
 INSTANTIATE_TEST_SUITE_P(Results, ResultsFollowTheData,
-                         ::testing::Values(Start{"Bishop", false, kMethodBishop}, Start{"Janbu", false, kMethodJanbu},
+                         ::testing::Values(Start{"Bishop", false, kMethodBishop},
+                                           Start{"JanbuWithACrackByItsDepth", false, kMethodJanbu, kCrackByDepth},
                                            Start{"Spencer", false, kMethodSpencer},
-                                           Start{"MorgensternPrice", false, kMethodMorgensternPrice},
-                                           Start{"GridSearch", true, kMethodBishop}),
+                                           Start{"MorgensternPriceWithACrackAtY", false, kMethodMorgensternPrice,
+                                                 kCrackAtY},
+                                           Start{"GridSearchWithACrackAtY", true, kMethodBishop, kCrackAtY}),
                          [](const ::testing::TestParamInfo<Start>& i) { return std::string(i.param.name); });
 
 }  // namespace
