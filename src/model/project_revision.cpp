@@ -272,6 +272,13 @@ std::uint64_t solution_data_digest(const State& st) { return digests(st, true, f
 
 std::uint64_t search_data_digest(const State& st) { return digests(st, false, true).search; }
 
+std::uint64_t sliding_surface_digest(const State& st) {
+    const SurfaceGrid& z = st.surface_elevation;
+    const int ns = st.surface_count;
+    if (z.empty() || ns < 1 || ns > z.surfaces()) return 0;
+    return XXH3_64bits(z.surface(ns), z.surface_stride() * sizeof(float));
+}
+
 // A result whose digest cannot be taken (no memory for the pass) is stamped
 // with none: it is not current.
 void stamp_solution(State& st) {

@@ -35,6 +35,10 @@ void move_project_revision(State& st);
 std::uint64_t solution_data_digest(const State& st);
 std::uint64_t search_data_digest(const State& st);
 
+// A digest of the sliding surface's elevations alone (to tell whether a
+// drawing of it is still the surface on the grid).
+std::uint64_t sliding_surface_digest(const State& st);
+
 // The shown solution and the last search are computed for the project now.
 void stamp_solution(State& st);
 void stamp_search(State& st);

@@ -8,6 +8,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/spencer.h"
 #include "model/data_check.h"
+#include "model/main_window_port.h"
 #include "model/project_codes.h"
 #include "model/project_revision.h"
 #include "model/state.h"
@@ -16,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
 #include "platform/scoped_value.h"
+#include "render/section_window.h"
 #include "render/view_port.h"
 #include "shell/result_windows_port.h"
 #include "shell/solution_summary.h"
@@ -71,12 +73,39 @@ void solve_shown(State& st) {
     // The surface solved is the one its set-up builds on the project as it is
     // now: a tension crack, a hard layer, a layer top or the unit weight of
     // water changed since it was built reach the solution.
+    const std::uint64_t drawn = sliding_surface_digest(st);
     if (const std::string why = build_sliding_surface_again(st); !why.empty()) {
         dialogs_or_silent(st.services.dialogs).message(why, MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
+    if (sliding_surface_digest(st) != drawn) redraw_sliding_surface_view(st);
     solve_on_picture(st, kOriginSingleTrial, true);
 }
+
+}  // namespace
+
+// The drawing of the sliding surface that lies open (the isometry of the
+// sliding surface, or the longitudinal section of a one-row model) drawn again
+// where it stands, for a surface built again other than it was drawn: the
+// report takes its picture from it. Nothing is brought to the front, and the
+// main window keeps its caption.
+void redraw_sliding_surface_view(State& st) {
+    ViewPort& views = views_or_silent(st.services.views);
+    MainWindowPort& main = main_window_or_silent(st.services.main_window);
+    const std::string caption = main.caption();
+    {
+        const ScopedValue<Flag> quiet(st.redraw_without_show, kTrue);
+        if (st.grid_rows > 1) {
+            if (views.window_loaded(ViewWindow::Pic3) && st.isometry_surface == st.surface_count)
+                views.draw_isometry(st.surface_count);
+        } else if (views.window_loaded(ViewWindow::Pic) && views.window_caption(ViewWindow::Pic) == kPicLongitudinal) {
+            views.draw_longitudinal_section();
+        }
+    }
+    main.set_caption(caption);
+}
+
+namespace {
 
 // Runs `solve` with solution_running set; a failure that escapes the solver is
 // reported and leaves a factor of safety of 0.

@@ -34,6 +34,12 @@ void solve_single_trial(State& st);
 // are listed).
 void solve_tentative_critical_surface(State& st);
 
+// The drawing of the sliding surface that lies open (its isometry, or the
+// longitudinal section of a one-row model) drawn again where it stands,
+// without bringing it to the front: Solve does it when the surface it built
+// again differs from the one drawn.
+void redraw_sliding_surface_view(State& st);
+
 // The solver of analysis_method, with show_solution as the caller set it.
 void run_solver(State& st);
 

@@ -24,6 +24,8 @@
 #include "params/ui/param_windows.h"
 #include "params/ui/surface_param_windows.h"
 #include "platform/numtext.h"
+#include "platform/ui/picture_widget.h"
+#include "render/ui/drawing_window.h"
 #include "search/search_command.h"
 #include "search/ui/search_setup_windows.h"
 #include "search/ui/search_windows_fixture.h"
@@ -77,6 +79,13 @@ protected:
         test::mouse_click(w->findChild<QWidget*>(vek_rotation::kOk), QPoint(5, 5));
         settle();
         ASSERT_FALSE(registry.find<vek_rotation>());
+    }
+    // The picture of the isometry window.
+    QImage isometry() {
+        settle();
+        DrawingWindow* w = views->existing(ViewWindow::Pic3);
+        EXPECT_TRUE(w);
+        return w ? w->picture()->picture() : QImage();
     }
     // The factor shown, as vek-solve prints a factor.
     std::string shown_factor() const { return plain_text(st->factor_of_safety); }
@@ -148,6 +157,8 @@ TEST_F(ProjectAsItIs, ACrackTakenAwayOrChangedAfterTheSurfaceWasBuiltIsSolved) {
     EXPECT_EQ(shown_factor(), kCrackAtY40Bishop);
     EXPECT_EQ(pattern_text(st->crack_water_thrust, "####0.00"), kCrackAtY40Thrust);
 
+    const QImage cut = isometry();
+
     tension_crack(1);
     expect_withdrawn("no tension crack");
     solve_from_menu();
@@ -155,6 +166,12 @@ TEST_F(ProjectAsItIs, ACrackTakenAwayOrChangedAfterTheSurfaceWasBuiltIsSolved) {
     EXPECT_EQ(st->crack_water_thrust, 0.0f);
     expect_own_solution("bishop");
     EXPECT_EQ(report_value(saved_report(), "Tension Crack:"), "") << "no crack listed";
+    // The isometry of the sliding surface (the report's picture) shows the
+    // surface solved: the one the ellipsoid's Continue draws now.
+    const QImage solved = isometry();
+    EXPECT_NE(solved, cut);
+    continue_single_ellipsoid();
+    EXPECT_EQ(isometry(), solved);
 
     // By its depth, Janbu's method: set after the surface solved without it,
     // then taken away again.
