@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>

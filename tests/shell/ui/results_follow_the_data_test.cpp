@@ -52,7 +52,6 @@
 #include "params/ui/surface_param_windows.h"
 #include "platform/numtext.h"
 #include "search/search_command.h"
-#include "search/search_progress.h"
 #include "search/ui/search_setup_windows.h"
 #include "shell/main_commands.h"
 #include "shell/menu_commands.h"
