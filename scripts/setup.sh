@@ -8,6 +8,7 @@ VEK_PACKAGES=(
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins libgl-dev
   qt6-image-formats-plugins
   libtiff-dev libjpeg-dev libpng-dev
+  libxxhash-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-liberation
   gdal-bin

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/arrays.h"
 
@@ -34,8 +35,46 @@ private:
     std::unique_ptr<SolverWorkspace, void (*)(SolverWorkspace*)> workspace_{nullptr, nullptr};
 };
 
+// The sliding surface as it was read from its grid file, before it was made
+// ready (rows 0..grid_rows, columns 0..grid_cols), so that a solution can make
+// it ready again from what the file gave when what the preparation reads has
+// changed since. It stays with the project it was read into: a copy of the
+// state (a search's trial context) starts without it and an assignment from a
+// copy keeps nothing, while a move (a project opened on a copy put in place)
+// takes it along.
+class KeptSurface {
+public:
+    KeptSurface() = default;
+    KeptSurface(const KeptSurface&) {}
+    KeptSurface& operator=(const KeptSurface& other) {
+        if (this != &other) clear();
+        return *this;
+    }
+    KeptSurface(KeptSurface&&) noexcept = default;
+    KeptSurface& operator=(KeptSurface&&) noexcept = default;
+
+    void keep(const float* values, int rows, int cols) {
+        const auto n = static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(cols + 1);
+        values_.assign(values, values + n);
+        rows_ = rows;
+        cols_ = cols;
+    }
+    void clear() {
+        std::vector<float>().swap(values_);
+        rows_ = cols_ = -1;
+    }
+    // Whether it holds a surface of a grid of these counts.
+    bool holds(int rows, int cols) const { return !values_.empty() && rows == rows_ && cols == cols_; }
+    const std::vector<float>& values() const { return values_; }
+
+private:
+    std::vector<float> values_;
+    int rows_ = -1, cols_ = -1;
+};
+
 struct AnalysisState {
     SolverWorkspaceSlot solver_workspace;
+    KeptSurface sliding_surface_as_read;
 
     // Sliding-surface check: True when the surface cannot be solved.
     Flag trial_failed = kFalse;

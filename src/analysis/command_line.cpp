@@ -261,8 +261,11 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
                 build_wedge_surface(*st);
                 prepare_sliding_surface(*st);
                 compute_rotation_axis(*st);
-            } else {
-                // As the general sliding surface is made ready when it is accepted.
+            } else if (st->sliding_surface_from_grid_file == kFalse) {
+                // As the general sliding surface is made ready when it is
+                // accepted. One read from its grid file was made ready as the
+                // project was read, as File > Open makes it, and once only: a
+                // crack placed by its depth would be cut again further down.
                 st->surface_type = kSurfaceGeneral;
                 prepare_sliding_surface(*st);
                 compute_base_inclinations(*st);

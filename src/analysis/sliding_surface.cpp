@@ -66,6 +66,12 @@ void restore_if_view(State& st) {
 namespace {
 
 constexpr const char* kCrackTooDeep = "TENSION CRACK SPECIFIED TOO DEEP";
+constexpr const char* kSurfaceNotBuiltAgain =
+    "The sliding surface cannot be built again from what it was built from. Set it up again (Surface menu) before "
+    "solving.";
+constexpr const char* kGridFileSurfaceNotAtHand =
+    "The sliding surface read from its grid file is not at hand to be made ready again. Read its file again "
+    "(Surface > General) before solving.";
 
 }  // namespace
 
@@ -629,6 +635,64 @@ void reset_force_results(State& st) {
     for (int i = 1; i <= st.grid_rows; ++i) {
         st.row_toe_thrust(i) = 0.0f;
         st.row_crack_thrust(i) = 0.0f;
+    }
+}
+
+std::string build_sliding_surface_again(State& st) {
+    if (!grid_ready(st)) return kSurfaceNotBuiltAgain;
+    const int ns = st.surface_count;
+    switch (st.surface_type) {
+    case kSurfaceEllipsoid:
+        clear_sliding_surface(st);
+        build_ellipsoid_surface(st);
+        prepare_sliding_surface(st);
+        return {};
+    case kSurfaceWedge:
+    case kSurfaceCompositeEllipsoid:
+        clear_sliding_surface(st);
+        if (st.surface_type == kSurfaceCompositeEllipsoid) build_ellipsoid_surface(st);
+        build_wedge_surface(st);
+        prepare_sliding_surface(st);
+        compute_rotation_axis(st);
+        return {};
+    case kSurfaceGeneral:
+    case kSurfaceCompositeGeneral: {
+        const std::int16_t type = st.surface_type;
+        // Read from the grid file: a general surface says so itself; the
+        // wedge planes laid over one clear that mark, and its input method
+        // tells.
+        const bool from_file = type == kSurfaceGeneral ? st.sliding_surface_from_grid_file != kFalse
+                                                       : st.surface_input_method(ns) == kInputGridFile;
+        if (from_file) {
+            // As the read of the file made it ready, then (for a composite)
+            // the wedge planes' Continue over it.
+            const KeptSurface& read = st.sliding_surface_as_read;
+            if (!read.holds(st.surface_elevation.rows(), st.surface_elevation.cols())) return kGridFileSurfaceNotAtHand;
+            std::copy(read.values().begin(), read.values().end(), st.surface_elevation.surface(ns));
+            ready_general_surface(st);
+            if (type == kSurfaceCompositeGeneral) {
+                st.surface_type = kSurfaceCompositeGeneral;
+                build_wedge_surface(st);
+                prepare_sliding_surface(st);
+                compute_rotation_axis(st);
+            }
+            return {};
+        }
+        if (st.surface_input_method(ns) != kInputCrossSections || section_without_sliding_line(st) != 0)
+            return kSurfaceNotBuiltAgain;
+        // As the cross-section editor's Continue builds it from the sections.
+        interpolate_surface_from_sections(st, ns);
+        if (type == kSurfaceGeneral) {
+            ready_general_surface(st);
+        } else {
+            compute_base_inclinations(st);
+            build_wedge_surface(st);
+            prepare_sliding_surface(st);
+            compute_rotation_axis(st);
+        }
+        return {};
+    }
+    default: return kSurfaceNotBuiltAgain;
     }
 }
 

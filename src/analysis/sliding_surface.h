@@ -90,6 +90,21 @@ void ready_sliding_surface_from_grid_file(State& st);
 // marked undefined, with Solve and the searches disabled.
 void rebuild_surfaces_keeping_sliding_surface(State& st);
 
+// The sliding surface on show built again from what it was built from, and
+// made ready, as the set-up's Continue (or the read of its grid file) built
+// it: a single ellipsoid from the trial parameters, wedge planes (over the
+// ellipsoid for a composite) from the planes, a general surface from its
+// cross-sections or from what its grid file gave when it was read (then the
+// planes for a composite). So a solution works from the project as it is now:
+// the hard layers, the tension crack and its water thrust, the layer tops,
+// the unit weight of water and the grid as they are, whatever changed since
+// the surface was built. Every value is the one that Continue gives on the
+// project as it is. "" when it was built; otherwise why it cannot be (a
+// general surface whose sections no longer hold a line on every section, one
+// read from a grid file whose values are not at hand for this grid, a kind
+// not known here), and nothing is changed.
+std::string build_sliding_surface_again(State& st);
+
 // --- Check and results --------------------------------------------------------
 
 // Restarts the solution message list, then tests that the surface cuts into the

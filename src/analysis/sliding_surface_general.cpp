@@ -17,6 +17,11 @@ void ready_general_surface(State& st) {
 
 void ready_sliding_surface_from_grid_file(State& st) {
     rebuild_surfaces_below_sliding_surface(st);
+    // What the file gave, before the preparation cuts and lifts it.
+    const int ns = st.surface_count;
+    if (ns >= 1 && !st.surface_elevation.empty() && ns <= st.surface_elevation.surfaces())
+        st.sliding_surface_as_read.keep(st.surface_elevation.surface(ns), st.surface_elevation.rows(),
+                                        st.surface_elevation.cols());
     ready_general_surface(st);
     st.sliding_surface_defined = kTrue;
     st.sliding_surface_from_grid_file = kTrue;

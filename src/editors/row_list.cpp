@@ -101,10 +101,7 @@ void RowList::follow(int count, const std::function<float(int item, int field)>&
     for (int item = 1; item <= count_; ++item) {
         const int o = origin_[static_cast<std::size_t>(item)];
         if (o < 1) continue;
-        if (o <= now_count) {
-            shown[static_cast<std::size_t>(o)] = true;
-            filled_[static_cast<std::size_t>(item)] = 1;  // it holds a row of the project
-        }
+        if (o <= now_count) shown[static_cast<std::size_t>(o)] = true;
         for (int field = 1; field <= spec_.fields; ++field)
             if (value(item, field) == base(o, field)) set_value(item, field, now(o, field));
     }
@@ -123,10 +120,9 @@ void RowList::follow(int count, const std::function<float(int item, int field)>&
 void RowList::rebase(int count, const std::function<float(int item, int field)>& project) {
     read_base(count, project);
     std::fill(origin_.begin(), origin_.end(), 0);
-    for (int item = 1; item <= std::min(count_, base_count_); ++item) {
-        origin_[static_cast<std::size_t>(item)] = item;
-        filled_[static_cast<std::size_t>(item)] = 1;
-    }
+    // A row keeps whether its user filled it: a blank row just added is the
+    // project's now, but still no row of the user's.
+    for (int item = 1; item <= std::min(count_, base_count_); ++item) origin_[static_cast<std::size_t>(item)] = item;
 }
 
 void RowList::fix_scroll_range() { editor_.config().max_items = std::max(count_, spec_.visible_rows); }

@@ -81,12 +81,16 @@ struct ModelState : GridArrays {
     // Counts the projects this state has held: clear_data_set makes it one more,
     // so a window's working copy can tell that its project was replaced.
     std::uint32_t data_set_generation = 0;
-    // The revision of the project, moved on by every change to what a solution
-    // or a search reads, and the revisions the shown solution and the last
-    // search were computed for (0: none). See model/project_revision.h.
+    // The revision of the project, moved on whenever the results computed
+    // before were found to belong to another project (see
+    // model/project_revision.h), and the digests of what the shown solution and
+    // the last search read, taken when they were computed: each result is
+    // current while it is stamped (its digest is dropped once the data differ).
     std::uint64_t project_revision = 1;
-    std::uint64_t solution_revision = 0;
-    std::uint64_t search_revision = 0;
+    std::uint64_t solution_digest = 0;
+    bool solution_stamped = false;
+    std::uint64_t search_digest = 0;
+    bool search_stamped = false;
     // The piezometric surface the piezometric surfaces window added to a project
     // without any, only so as to show a row to fill: kTrue while nobody has used
     // it. Such a surface is no part of the project a save writes.

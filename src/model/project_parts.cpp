@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <string>
+#include <xxhash.h>
 
 #include "model/state.h"
 
@@ -11,24 +13,19 @@ namespace vek {
 
 namespace {
 
-// A 64-bit hash fed a value at a time: eight bytes at a time, then the bytes
-// left, each taken in as FNV-1a does; then a final mix.
+// XXH3 (64 bits) fed a value at a time, as the results' digest is
+// (model/project_revision.cpp).
 class Digest {
 public:
+    Digest() : state_(XXH3_createState()) {
+        if (state_ == nullptr) throw std::bad_alloc();
+        XXH3_64bits_reset(state_);
+    }
+    ~Digest() { XXH3_freeState(state_); }
+    Digest(const Digest&) = delete;
+    Digest& operator=(const Digest&) = delete;
     void bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, b + i, 8);
-            h_ ^= w;
-            h_ *= 0x100000001b3ull;
-            h_ ^= h_ >> 29;
-        }
-        for (; i < n; ++i) {
-            h_ ^= b[i];
-            h_ *= 0x100000001b3ull;
-        }
+        if (n != 0) XXH3_64bits_update(state_, p, n);
     }
     void add(float v) { add_bits(std::bit_cast<std::uint32_t>(v)); }
     void add(std::int16_t v) { add_bits(static_cast<std::uint16_t>(v)); }
@@ -39,20 +36,14 @@ public:
     }
     // A row of 2-byte integers (the columns of a grid row).
     void add_row(const std::int16_t* row, int n) { bytes(row, static_cast<std::size_t>(std::max(n, 0)) * 2u); }
-    std::uint64_t value() const {
-        std::uint64_t x = h_;
-        x ^= x >> 33;
-        x *= 0xff51afd7ed558ccdull;
-        x ^= x >> 33;
-        return x;
-    }
+    std::uint64_t value() const { return XXH3_64bits_digest(state_); }
 
 private:
     template <class U>
     void add_bits(U bits) {
         bytes(&bits, sizeof bits);
     }
-    std::uint64_t h_ = 0xcbf29ce484222325ull;
+    XXH3_state_t* state_;
 };
 
 int within(int n, int most) { return std::clamp(n, 0, most); }

@@ -26,6 +26,7 @@
 #include "search/search_evaluator.h"
 #include "search/search_picture.h"
 #include "search/setup_drawings.h"
+#include "shell/result_revision.h"
 #include "shell/result_windows_port.h"
 #include "shell/solve_command.h"
 
@@ -215,6 +216,14 @@ std::uint64_t sliding_surface_mark(const State& st) {
     if (st.grid_cols < 1) return h;
     for (int i = 1; i <= st.grid_rows; ++i)
         mix(e.row(ns, i) + 1, static_cast<std::size_t>(st.grid_cols) * sizeof(float));
+    // And the tension crack's water thrusts its preparation worked out (the
+    // sliding-surface items of the menus clear them).
+    const auto rows = static_cast<std::size_t>(st.grid_rows);
+    if (st.row_crack_thrust.size() > rows && st.row_crack_thrust_z.size() > rows)
+        for (int i = 1; i <= st.grid_rows; ++i) {
+            const float thrust[2] = {st.row_crack_thrust(i), st.row_crack_thrust_z(i)};
+            mix(thrust, sizeof thrust);
+        }
     return h;
 }
 
@@ -260,6 +269,14 @@ void search_info_command1(State& st) {
     if (c.command1_caption == kTentativeCaption) {
         if (st.search_running != kFalse || st.solution_running != kFalse) return;
         if (!c.command1_visible) return;
+        // The data may have changed since the search: its result is then
+        // withdrawn, and this window with it.
+        withdraw_results_whose_data_changed(st);
+        if (!info.loaded()) {
+            dialogs_or_silent(st.services.dialogs)
+                .message(kSearchResultWithdrawn, MessageButtons::Ok, MessageIcon::Exclamation);
+            return;
+        }
         const bool changed = !search_current(st);
         if (changed || sliding_surface_mark(st) != c.tentative_surface_mark) {
             // Solving what lies on the grid now would show another surface (or
@@ -322,6 +339,10 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
     // The results of the search or solution before are replaced: their lists go.
     info.search_started();
     stamp_search(st);  // the trials, the best and the history are of the project as it is now
+    // The trials are built where the sliding surface of the solution on show
+    // lies: that solution is no longer the project's.
+    withdraw_solution(st);
+    withdraw_stale_results(st);
     results_or_silent(st.services.results).close_message_list();
 
     // The search's settings put in the project: the band range, keep_scale,
@@ -376,6 +397,8 @@ void run_search_from_menu(State& st, SearchKind kind, TrialEvaluator* evaluator)
         st.search_stop_requested = kFalse;
         dialogs.message(std::string("The search stopped: ") + e.what(), MessageButtons::Ok, MessageIcon::Critical);
     }
+    // Stamped again as it ends, with all it read and left.
+    stamp_search(st);
     const bool best_shown = st.search_end_reason == SearchEnd::Normal || st.search_end_reason == SearchEnd::TrialLimit;
     // The axes drawn on the search picture, in front.
     st.keep_scale = kFalse;

@@ -62,8 +62,9 @@ struct SearchInfoControls {
     std::uint64_t tentative_surface_mark = 0;
 };
 
-// A mark of the sliding surface on the grid: the grid's counts and the
-// elevation of every node. Two equal marks stand for the same surface.
+// A mark of the sliding surface on the grid: the grid's counts, the elevation
+// of every node and the water thrusts of the tension crack cut in it. Two
+// equal marks stand for the same surface.
 std::uint64_t sliding_surface_mark(const State& st);
 
 // The values of a trial: caption "   Ellipsoid #" and the number text of the

@@ -12,6 +12,7 @@
 #include "platform/textfile.h"
 #include "search/search_engine.h"
 #include "search/search_progress.h"
+#include "shell/result_revision.h"
 
 namespace vek {
 
@@ -94,6 +95,7 @@ void write_search_summary(const State& st, const std::filesystem::path& path) {
 }
 
 bool save_search_summary(State& st) {
+    withdraw_results_whose_data_changed(st);  // the data may have changed since the search
     if (!search_current(st)) {
         dialogs_or_silent(st.services.dialogs)
             .message(kSearchResultWithdrawn, MessageButtons::Ok, MessageIcon::Exclamation);

@@ -20,6 +20,7 @@
 #include "shell/main_commands.h"
 #include "shell/mirror.h"
 #include "shell/report_commands.h"
+#include "shell/result_revision.h"
 #include "shell/solve_command.h"
 
 namespace vek {
@@ -114,8 +115,15 @@ void mirror(CommandHost& h, const MenuCommand&, int) { mirror_model_command(h.st
 
 void single_trial(CommandHost& h, const MenuCommand&, int) { solve_single_trial(h.state()); }
 void save_report_file(CommandHost& h, const MenuCommand& c, int) {
+    withdraw_results_whose_data_changed(h.state());  // a result whose data changed is not reported
     if (h.has_opener(c.id)) h.open(c.id);
     else save_report(h.state());
+}
+// Results > Preview Report and Print Report: the chooser of what the report
+// shows, for the results of the project as it is now.
+void report_chooser(CommandHost& h, const MenuCommand& c, int element) {
+    withdraw_results_whose_data_changed(h.state());
+    open_its_window(h, c, element);
 }
 
 void isometry(CommandHost& h, const MenuCommand&, int element) {
@@ -295,8 +303,8 @@ const MenuCommand kMenuBar[] = {
          {.needs = kNeedsDataSet, .window = window_names::kRotationAngle}),
 
     menu(kResultsMenu, nullptr, "&Results"),
-    item(kPreviewReport, kResultsMenu, "Pre&view Report", 0, open_its_window, {.window = "preview_report"}),
-    item(kPrintReport, kResultsMenu, "&Print Report", 0, open_its_window, {.window = "print_report"}),
+    item(kPreviewReport, kResultsMenu, "Pre&view Report", 0, report_chooser, {.window = "preview_report"}),
+    item(kPrintReport, kResultsMenu, "&Print Report", 0, report_chooser, {.window = "print_report"}),
     item(kSaveReport, kResultsMenu, "&Save Report in .txt File...", 0, save_report_file),
 
     menu(kGraphicsMenu, nullptr, "&Graphics"),

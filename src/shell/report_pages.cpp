@@ -121,7 +121,7 @@ std::vector<std::string> printed_fields(const State& st, ReportList list, int n)
 // Drawing of one page: the target, the font scale and the state.
 class PageWriter {
 public:
-    PageWriter(State& st, Canvas& c, double s) : st_(st), c_(c), s_(s) {}
+    PageWriter(State& st, Canvas& c, double s, bool shown) : st_(st), c_(c), s_(s), shown_(shown) {}
 
     void font_size(double multiple) { c_.set_font_size(multiple * s_); }
     void plain() {
@@ -158,6 +158,7 @@ private:
     State& st_;
     Canvas& c_;
     double s_;
+    bool shown_;  // the result of the shown solution is printed
 };
 
 void PageWriter::first_page_head(const RasterImage& picture, bool shown, const std::string& date) {
@@ -181,6 +182,7 @@ void PageWriter::first_page_head(const RasterImage& picture, bool shown, const s
 }
 
 void PageWriter::result_block() {
+    const SolvedConditions& solved = st_.solved_conditions;
     c_.set_font_italic(true);
     line_at_label("Sliding Surface:");
     c_.set_font_italic(false);
@@ -193,14 +195,14 @@ void PageWriter::result_block() {
     c_.set_font_bold(true);
     pair("Factor of Safety:", kResultValueX, pattern_text(st_.factor_of_safety, "####0.00"));
     c_.set_font_bold(false);
-    if (uses_interslice_forces(st_.analysis_method))
+    if (uses_interslice_forces(solved.method))
         pair("Coefficient Lambda:", kResultValueX, pattern_text(st_.lambda_coefficient, "#0.00"));
     pair("Slide Volume:", kResultValueX, pattern_text(st_.slide_volume, "####0.00"));
     pair("Slide Weight:", kResultValueX, pattern_text(st_.slide_weight, "####0.00"));
     pair("Unbalanced Force:", kResultValueX, pattern_text(st_.unbalanced_lateral_force, "####0.0000"));
     pair("Sliding Surface Area:", kResultValueX, pattern_text(st_.sliding_surface_area, "####0.00"));
     pair("No. of Active Columns:", kResultValueX, pattern_text(st_.active_column_count, "####0"));
-    pair("Rotation angle:", kResultValueX, pattern_text(st_.rotation_angle, "####0.00"));
+    pair("Rotation angle:", kResultValueX, pattern_text(solved.rotation_angle, "####0.00"));
     pair("Centre Y:", kResultValueX, pattern_text(st_.moment_centre_y, "####0.00"));
     pair("Centre Z:", kResultValueX, pattern_text(st_.moment_centre_z, "####0.00"));
     line_at_label("Negative normal stresses in " + pattern_text(st_.negative_normal_percent, "##0") + "% of weight");
@@ -214,12 +216,12 @@ void PageWriter::result_block() {
     }
     empty_line();
     std::string unit;
-    if (st_.water_unit_weight == 9.81f) unit = "9.81 (kN/cu.m)";
-    else if (st_.water_unit_weight == 62.4f) unit = "62.4  (pcf)";
-    else unit = plain_text(st_.water_unit_weight);  // a value the control parameters do not offer
+    if (solved.water_unit_weight == 9.81f) unit = "9.81 (kN/cu.m)";
+    else if (solved.water_unit_weight == 62.4f) unit = "62.4  (pcf)";
+    else unit = plain_text(solved.water_unit_weight);  // a value the control parameters do not offer
     pair("Unit Weight of Water:", kResultValueX, unit);
-    if (st_.earthquake_acceleration != 0)
-        pair("Hor. Earthquake Accel.:", kResultValueX, pattern_text(st_.earthquake_acceleration, "####0.00"));
+    if (solved.earthquake_acceleration != 0)
+        pair("Hor. Earthquake Accel.:", kResultValueX, pattern_text(solved.earthquake_acceleration, "####0.00"));
     empty_line();
     empty_line();
 }
@@ -280,11 +282,12 @@ void PageWriter::table(ReportList list, const std::vector<int>& rows, int first,
 }
 
 void PageWriter::tension_crack() {
-    const int mode = st_.tension_crack_mode;
-    if (mode == kCrackAtY) pair("Y-coordinate:", kCrackValueX, pattern_text(st_.tension_crack_y, "####0.00"));
-    if (mode == kCrackByDepth) pair("Depth:", kCrackValueX, pattern_text(st_.tension_crack_depth, "####0.00"));
+    const ReportCrack crack = report_crack(st_, shown_);
+    const int mode = crack.mode;
+    if (mode == kCrackAtY) pair("Y-coordinate:", kCrackValueX, pattern_text(crack.y, "####0.00"));
+    if (mode == kCrackByDepth) pair("Depth:", kCrackValueX, pattern_text(crack.depth, "####0.00"));
     if (mode == kCrackAtY || mode == kCrackByDepth)
-        pair("% Filled by Water:", kCrackValueX, pattern_text(st_.tension_crack_water_percent, "####0.00"));
+        pair("% Filled by Water:", kCrackValueX, pattern_text(crack.water_percent, "####0.00"));
 }
 
 int list_lines(ReportList list, int rows) { return list == ReportList::TensionCrack ? 4 : 3 + rows; }
@@ -293,7 +296,7 @@ int list_lines(ReportList list, int rows) { return list == ReportList::TensionCr
 
 int report_first_page_lines(const State& st, bool solution_shown) {
     if (!solution_shown) return kReportFirstPageLines;
-    int lines = uses_interslice_forces(st.analysis_method) ? 7 : 8;
+    int lines = uses_interslice_forces(st.solved_conditions.method) ? 7 : 8;
     if (st.toe_water_thrust != 0) --lines;
     if (st.crack_water_thrust != 0) --lines;
     return lines;
@@ -306,7 +309,9 @@ ReportPlan plan_report(State& st, bool solution_shown) {
     const int first_capacity = report_first_page_lines(st, solution_shown);
     for (int code = 1; code <= kReportListCount; ++code) {
         const auto list = static_cast<ReportList>(code);
-        if (!report_list_present(st, list)) continue;
+        const bool present = list == ReportList::TensionCrack ? report_crack(st, solution_shown).mode != kCrackNone
+                                                              : report_list_present(st, list);
+        if (!present) continue;
         const int rows = list == ReportList::TensionCrack ? 0 : static_cast<int>(report_list_rows(st, list).size());
         int next = 0;
         for (;;) {
@@ -374,7 +379,7 @@ void draw_report_page(State& st, Canvas& target, std::int16_t flag, const Report
     target.set_font(font);
     if (page < 1 || page > plan.page_count()) return;
 
-    PageWriter w(st, target, s);
+    PageWriter w(st, target, s, solution_shown);
     if (page == 1) w.first_page_head(picture, solution_shown, report_date_text(st));
     else target.set_current(kLabelX, kTopMargin);
     std::vector<int> rows;

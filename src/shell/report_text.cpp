@@ -132,7 +132,7 @@ std::vector<int> report_list_rows(const State& st, ReportList list) {
 std::string report_surface_kind_text(const State& st) {
     switch (st.solved_surface_origin) {
     case kOriginSingleTrial:
-        switch (st.surface_type) {
+        switch (st.solved_conditions.surface_type) {
         case kSurfaceEllipsoid: return "Single ellipsoidal sliding surface";
         case kSurfaceWedge: return "Multi-planar wedge surface";
         case kSurfaceGeneral: return "General sliding surface";
@@ -145,7 +145,7 @@ std::string report_surface_kind_text(const State& st) {
 }
 
 std::string report_method_text(const State& st) {
-    switch (st.analysis_method) {
+    switch (st.solved_conditions.method) {
     case kAnalysisBishop: return "Bishop's Method";
     case kAnalysisJanbu: return "Janbu Method";
     case kAnalysisSpencer: return "Spencer's Method";
@@ -217,6 +217,23 @@ bool report_field_two_decimals(ReportField field) {
     }
 }
 
+ReportCrack report_crack(const State& st, bool solution_shown) {
+    ReportCrack c;
+    if (solution_shown) {
+        const SolvedConditions& solved = st.solved_conditions;
+        c.mode = solved.crack_mode;
+        c.y = solved.crack_y;
+        c.depth = solved.crack_depth;
+        c.water_percent = solved.crack_water_percent;
+    } else {
+        c.mode = st.tension_crack_mode;
+        c.y = st.tension_crack_y;
+        c.depth = st.tension_crack_depth;
+        c.water_percent = st.tension_crack_water_percent;
+    }
+    return c;
+}
+
 float report_piezo_number(const State& st, int m) {
     const float p = st.material_pore_pressure(m);
     return p < 0 ? -p : 0.0f;
@@ -237,8 +254,10 @@ std::string report_text(State& st, bool solution_shown) {
     w.text("Date: ").comma().text(report_date_text(st)).end_line();
     w.end_line();
 
-    // Block B: the result of the solution on display.
+    // Block B: the result of the solution on display, under the conditions
+    // it was solved with.
     if (solution_shown) {
+        const SolvedConditions& solved = st.solved_conditions;
         w.line("Sliding Surface:");
         w.line(report_surface_kind_text(st));
         w.line(report_method_text(st));
@@ -248,10 +267,9 @@ std::string report_text(State& st, bool solution_shown) {
         value_line(w, "Slide Weight:", st.slide_weight, "####0.00");
         value_line(w, "Unbalanced Force:", st.unbalanced_lateral_force, "####0.00");
         value_line(w, "Sliding Surface Area:", st.sliding_surface_area, "####0.00");
-        if (st.analysis_method == kAnalysisSpencer)
-            value_line(w, "Coefficient Lambda:", st.lambda_coefficient, "####0.000");
+        if (solved.method == kAnalysisSpencer) value_line(w, "Coefficient Lambda:", st.lambda_coefficient, "####0.000");
         w.text("No. of Active Columns:").comma().num(st.active_column_count).end_line();
-        w.text("Rotation angle:").comma().num(st.rotation_angle).end_line();
+        w.text("Rotation angle:").comma().num(solved.rotation_angle).end_line();
         value_line(w, "Centre Y:", st.moment_centre_y, "####0.00");
         value_line(w, "Centre Z:", st.moment_centre_z, "####0.00");
         w.line("Negative normal stresses in " + pattern_text(st.negative_normal_percent, "##0") + "% of weight");
@@ -260,10 +278,10 @@ std::string report_text(State& st, bool solution_shown) {
         if (st.crack_water_thrust != 0)
             value_line(w, "Total water thrust (tension crack):", st.crack_water_thrust, "####0.00");
         w.end_line();
-        if (st.water_unit_weight == 9.81f) w.line("Unit Weight of Water: 9.81 (kN/cu.m)");
-        else if (st.water_unit_weight == 62.4f) w.line("Unit Weight of Water: 62.4  (pcf)");
-        if (st.earthquake_acceleration != 0)
-            value_line(w, "Hor. Earthquake Accel.:", st.earthquake_acceleration, "####0.00");
+        if (solved.water_unit_weight == 9.81f) w.line("Unit Weight of Water: 9.81 (kN/cu.m)");
+        else if (solved.water_unit_weight == 62.4f) w.line("Unit Weight of Water: 62.4  (pcf)");
+        if (solved.earthquake_acceleration != 0)
+            value_line(w, "Hor. Earthquake Accel.:", solved.earthquake_acceleration, "####0.00");
     }
 
     // Block C: the lists.
@@ -277,14 +295,13 @@ std::string report_text(State& st, bool solution_shown) {
     }
 
     // Block D: the tension crack.
-    if (st.tension_crack_mode != kCrackNone) {
+    if (const ReportCrack crack = report_crack(st, solution_shown); crack.mode != kCrackNone) {
         w.end_line().end_line();
         w.line(report_list_title(ReportList::TensionCrack));
-        if (st.tension_crack_mode == kCrackAtY) w.line("Y-coordinate: " + pattern_text(st.tension_crack_y, "####0.00"));
-        if (st.tension_crack_mode == kCrackByDepth)
-            w.line("Depth: " + pattern_text(st.tension_crack_depth, "####0.00"));
-        if (st.tension_crack_mode == kCrackAtY || st.tension_crack_mode == kCrackByDepth)
-            w.line("% Filled by Water: " + pattern_text(st.tension_crack_water_percent, "####0.00"));
+        if (crack.mode == kCrackAtY) w.line("Y-coordinate: " + pattern_text(crack.y, "####0.00"));
+        if (crack.mode == kCrackByDepth) w.line("Depth: " + pattern_text(crack.depth, "####0.00"));
+        if (crack.mode == kCrackAtY || crack.mode == kCrackByDepth)
+            w.line("% Filled by Water: " + pattern_text(crack.water_percent, "####0.00"));
     }
     return w.take();
 }

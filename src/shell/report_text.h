@@ -3,7 +3,9 @@
 //
 // The report sums up the project (title, author, date, the material,
 // discontinuity, external-force and tension-crack lists) and, while the solution
-// picture window is on display, the result of that solution. The same content is
+// picture window is on display, the result of that solution, with the
+// conditions it was solved under (method, surface, rotation angle, tension
+// crack, unit weight of water, earthquake: solved_conditions). The same content is
 // laid out on pages by report_pages.h; this file fixes which blocks appear, their
 // words and the exact layout of the text file.
 //
@@ -89,10 +91,19 @@ float report_field_value(const State& st, ReportField field, int n);
 bool report_field_two_decimals(ReportField field);
 
 // Line 6 and line 7 of the result block: the kind of sliding surface (by
-// solved_surface_origin and surface_type) and the method; "" where the report
-// leaves an empty line.
+// solved_surface_origin and the surface type solved) and the method solved
+// (solved_conditions); "" where the report leaves an empty line.
 std::string report_surface_kind_text(const State& st);
 std::string report_method_text(const State& st);
+
+// The tension crack the report lists: the one the shown solution was solved
+// with while its result is printed (solved_conditions), the project's
+// otherwise.
+struct ReportCrack {
+    std::int16_t mode = 0;
+    float y = 0, depth = 0, water_percent = 0;
+};
+ReportCrack report_crack(const State& st, bool solution_shown);
 
 // Piezo # and Press. Ratio of material m.
 float report_piezo_number(const State& st, int m);

@@ -44,38 +44,22 @@ bool keeps_results(const std::string& id) {
     return std::any_of(std::begin(kKeepResults), std::end(kKeepResults), [&](const char* k) { return id == k; });
 }
 
-// A window that stores what is typed into the project as it is typed (the
-// layer and piezometric surfaces' names and input methods, the general
-// surface's input method and grid file), whether or not it also holds a copy
-// of something until its Continue.
-bool is_write_through(const std::string& window) {
-    if (!window_changes_project(window)) return false;
-    const HolderEntry* held = holder_of_window(window);
-    if (held == nullptr) return true;
-    switch (held->holder) {
-    case Holder::LayerSurfaces:
-    case Holder::PiezoSurfaces:
-    case Holder::GeneralSurface: return true;
-    default: return false;
-    }
-}
-
 }  // namespace
 
-bool menu_command_moves_revision(const std::string& item) {
+bool menu_command_may_change_results(const std::string& item) {
     const MenuCommand* c = find_menu_command(item);
     if (!c) return true;  // not known: it may change anything
     if (c->changes == 0) return false;
     return !keeps_results(c->id);
 }
 
-bool window_command_moves_revision(const std::string& window, const std::string& command) {
+bool window_command_may_change_results(const std::string& window, const std::string& command) {
     // A window the inventory does not know counts as one that changes the
     // project (window_changes_project fails closed).
     return !window_command_only_shows(command) && window_changes_project(window);
 }
 
-bool window_load_moves_revision(const std::string& window) { return is_write_through(window); }
+bool window_close_may_change_results(const std::string& window) { return window_changes_project(window); }
 
 const ResultWindow* result_windows() { return kResultWindows; }
 
@@ -83,8 +67,8 @@ int result_window_count() { return static_cast<int>(std::size(kResultWindows)); 
 
 void withdraw_stale_results(State& st) {
     ViewPort& views = views_or_silent(st.services.views);
-    const bool solution = solution_current(st);
-    // A running search holds the project: nothing changes under it.
+    // A running solution or search makes its own result: its windows stay.
+    const bool solution = solution_current(st) || st.solution_running != kFalse;
     const bool search = search_current(st) || st.search_running != kFalse;
     for (const ResultWindow& r : kResultWindows) {
         if ((r.of == ResultOf::Solution ? solution : search)) continue;
@@ -98,9 +82,23 @@ void withdraw_stale_results(State& st) {
     }
 }
 
-void project_changed(State& st) {
-    move_project_revision(st);
+namespace {
+
+bool compare_unless_running(State& st) {
+    return st.solution_running == kFalse && st.search_running == kFalse && compare_results_with_project(st);
+}
+
+}  // namespace
+
+void results_follow_project(State& st) {
+    compare_unless_running(st);
     withdraw_stale_results(st);
+}
+
+bool withdraw_results_whose_data_changed(State& st) {
+    if (!compare_unless_running(st)) return false;
+    withdraw_stale_results(st);
+    return true;
 }
 
 }  // namespace vek

@@ -12,6 +12,21 @@ namespace vek {
 
 enum class ViewWindow;  // render/view_port.h
 
+// What the shown solution was solved under, kept with it when it is solved:
+// its report, preview, printout and panel print these, not the project's
+// fields, which may move on meanwhile (the rotation angle is set back to 0
+// after the solution it turned).
+struct SolvedConditions {
+    std::int16_t method = 0;        // analysis_method
+    std::int16_t surface_type = 0;  // of a single trial (solved_surface_origin)
+    float rotation_angle = 0;
+    std::int16_t crack_mode = kCrackNone;
+    float crack_y = 0, crack_depth = 0, crack_water_percent = 0;
+    std::int16_t lateral_balance_answer = 0;  // 6 Yes, 7 No, 0 not asked
+    float water_unit_weight = 0;
+    float earthquake_acceleration = 0;
+};
+
 struct ShellState {
     // 0 until the main window's first activation (which shows the title window), then 1.
     std::int16_t title_shown = 0;
@@ -26,6 +41,7 @@ struct ShellState {
     // Where the last shown solution came from (model/project_codes.h): a single
     // trial, the critical surface of a grid search or of an automatic search.
     std::int16_t solved_surface_origin = kOriginNone;
+    SolvedConditions solved_conditions;
     // The negative base normal forces of the last summary, in per cent of the
     // slide weight.
     float negative_normal_percent = 0;

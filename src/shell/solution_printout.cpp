@@ -39,13 +39,15 @@ PrintoutText solution_printout_text(const State& st) {
     if (st.lateral_balancing != 0.0f) return out;
     // The indices are Spencer's and Morgenstern-Price's: after Bishop's or
     // Janbu's method they would be those of a solution before.
-    if (!uses_interslice_forces(st.analysis_method)) return out;
+    // (The method the solution was solved by, whatever the menu shows now.)
+    const std::int16_t method = st.solved_conditions.method;
+    if (!uses_interslice_forces(method)) return out;
 
     out.caption = kAcceptabilityCaption;
     line("");
     line("");
-    if (st.analysis_method == kAnalysisSpencer) line("SPENCER'S METHOD");
-    if (st.analysis_method == kAnalysisMorgensternPrice) line("MORGENSTERN - PRICE METHOD");
+    if (method == kAnalysisSpencer) line("SPENCER'S METHOD");
+    if (method == kAnalysisMorgensternPrice) line("MORGENSTERN - PRICE METHOD");
     line("");
     line("Solution Acceptability Indices:", true);
     line("");

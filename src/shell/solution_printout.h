@@ -27,7 +27,8 @@ inline constexpr const char* kAcceptabilityCaption = "SOLUTION ACCEPTABILITY IND
 // lateral_balancing 1.0: the lateral equilibrium table; 0: after Spencer's or
 // the Morgenstern-Price method the acceptability table (its thrust-line lines
 // only for a one-row grid), after Bishop's or Janbu's nothing (they compute no
-// indices); any other value: nothing.
+// indices); any other value: nothing. The method is the one the solution was
+// solved by (solved_conditions), whatever the method menu shows since.
 PrintoutText solution_printout_text(const State& st);
 
 }  // namespace vek

@@ -41,6 +41,7 @@ inline void build_fk_circle(State& st) {
     st.trial_centre_z = 90;
     st.trial_radius = 80;
     st.trial_aspect_ratio = 1;
+    st.surface_type = kSurfaceEllipsoid;
     clear_sliding_surface(st);
     build_ellipsoid_surface(st);
 }
@@ -80,6 +81,7 @@ inline std::unique_ptr<State> half_slope_circle(const Grid& g, float cohesion = 
     st->trial_centre_z = 45;
     st->trial_radius = 30;
     st->trial_aspect_ratio = 1;
+    st->surface_type = kSurfaceEllipsoid;
     clear_sliding_surface(*st);
     build_ellipsoid_surface(*st);
     return st;
@@ -115,6 +117,7 @@ inline std::unique_ptr<State> sphere_in(const std::function<double(double x, dou
     st->trial_centre_z = 30;
     st->trial_radius = 30;
     st->trial_aspect_ratio = 1;
+    st->surface_type = kSurfaceEllipsoid;
     clear_sliding_surface(*st);
     build_ellipsoid_surface(*st);
     return st;

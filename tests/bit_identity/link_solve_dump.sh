@@ -20,5 +20,12 @@ if [ -f "$build/libvek_model.a" ]; then
 else
   core=("$build/libvek_core.a")
 fi
+# The libraries the build links its core with, as its cache names them (newer
+# trees take the digests of the data a result read from xxHash).
+libs=()
+if [ -f "$build/CMakeCache.txt" ]; then
+  xxhash="$(sed -n 's/^XXHASH_LIBRARY:FILEPATH=//p' "$build/CMakeCache.txt")"
+  if [ -n "$xxhash" ]; then libs+=("$xxhash"); fi
+fi
 g++ -std=c++20 "-$level" -ffp-contract=off -fno-fast-math -I"$tree/src" -I"$here/../../bench" \
-  "$here/solve_dump.cpp" -Wl,--start-group "${core[@]}" -Wl,--end-group -o "$out"
+  "$here/solve_dump.cpp" -Wl,--start-group "${core[@]}" -Wl,--end-group "${libs[@]}" -o "$out"

@@ -431,20 +431,20 @@ TEST(CellTableEditor, AnEditBoxLeftAsLaidCommitsNothing) {
     run(e, {key(Tab), key(Tab), key(Down), click(1), key(Right)});
     EXPECT_EQ(commits, 0);
     // The working copy changes under the edit box: leaving it stores nothing.
-    sheet.at(1, 2) = "stored elsewhere";
+    sheet.at(1, 2) = "4.25";
     run(e, {key(Left)});
     EXPECT_EQ(commits, 0);
-    EXPECT_EQ(sheet.at(1, 2), "stored elsewhere");
+    EXPECT_EQ(sheet.at(1, 2), "4.25");
     // Typed, then typed back to what it showed: nothing either.
     run(e, {type("x"), type("1.1"), key(Right)});
     EXPECT_EQ(commits, 0);
-    run(e, {type("typed"), key(Right)});
+    run(e, {type("2.5"), key(Right)});
     EXPECT_EQ(commits, 1);
-    EXPECT_EQ(sheet.commits, (std::vector<std::string>{"1,2=typed"}));
-    run(e, {type("at Continue")});
+    EXPECT_EQ(sheet.commits, (std::vector<std::string>{"1,2=2.5"}));
+    run(e, {type("3.75")});
     EXPECT_TRUE(e.edit_box_typed());
     e.commit_current();
-    EXPECT_EQ(sheet.at(1, 3), "at Continue");
+    EXPECT_EQ(sheet.at(1, 3), "3.75");
 }
 
 // follow(): the working copy changed under the table (the window followed the
@@ -462,18 +462,18 @@ TEST(CellTableEditor, FollowShowsTheWorkingCopyAndKeepsWhatIsTyped) {
         e.init();
         e.start();
         run(e, {click(7)});  // item 2, field 2
-        if (typed) run(e, {type("mine")});
+        if (typed) run(e, {type("6.5")});
         const std::size_t laid = display.laid_from.size();
-        sheet.at(2, 2) = "theirs";
-        sheet.at(3, 1) = "also theirs";
+        sheet.at(2, 2) = "9.5";
+        sheet.at(3, 1) = "8.125";
         e.follow();
         EXPECT_EQ(display.laid_from.size(), laid);
-        EXPECT_EQ(e.cell_text(11), "also theirs");
-        EXPECT_EQ(e.edit_text(), typed ? "mine" : "theirs");
-        EXPECT_EQ(e.cell_text(7), typed ? "mine" : "theirs");
+        EXPECT_EQ(e.cell_text(11), "8.125");
+        EXPECT_EQ(e.edit_text(), typed ? "6.5" : "9.5");
+        EXPECT_EQ(e.cell_text(7), typed ? "6.5" : "9.5");
         EXPECT_EQ(e.edit_box_typed(), typed);
         run(e, {key(Right)});
-        EXPECT_EQ(sheet.at(2, 2), typed ? "mine" : "theirs");
+        EXPECT_EQ(sheet.at(2, 2), typed ? "6.5" : "9.5");
         e.set_display(nullptr);
     }
 }

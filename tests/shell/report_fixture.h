@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/pointer.h"
 #include "render/view_port.h"
+#include "shell/solve_command.h"
 
 namespace vek::test {
 
@@ -31,7 +32,10 @@ struct ReportServices {
     // a solution of the project as it stands.
     void show_solution() {
         views.set_window_caption(ViewWindow::PicSol, "PLAN OF ACTIVE COLUMNS");
-        if (state) stamp_solution(*state);
+        if (state) {
+            record_solved_conditions(*state);
+            stamp_solution(*state);
+        }
     }
     State* state = nullptr;
 };
@@ -104,7 +108,8 @@ inline std::unique_ptr<State> small_report_project() {
     st->negative_normal_percent = 12.5f;
     st->toe_water_thrust = 150.255f;
     st->crack_water_thrust = 0;
-    stamp_solution(*st);  // the solution of this project as it stands
+    record_solved_conditions(*st);  // what it was solved under
+    stamp_solution(*st);            // the solution of this project as it stands
     return st;
 }
 
@@ -122,6 +127,7 @@ inline std::unique_ptr<State> listed_project(int coulomb, int forces) {
     st->analysis_method = kAnalysisBishop;
     st->solved_surface_origin = kOriginSingleTrial;
     st->surface_type = kSurfaceEllipsoid;
+    record_solved_conditions(*st);
     return st;
 }
 

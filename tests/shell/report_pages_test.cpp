@@ -74,6 +74,7 @@ TEST_P(ReportPageBreaks, FallWhereTheLinesCountedByHandSay) {
         st->crack_water_thrust = 5;
     }
     st->tension_crack_mode = c.crack;
+    record_solved_conditions(*st);
     const ReportPlan plan = plan_report(*st, c.shown);
     ASSERT_EQ(plan.page_count(), static_cast<int>(c.pages.size()));
     for (std::size_t p = 0; p < c.pages.size(); ++p) {
@@ -350,8 +351,8 @@ TEST(ReportDocument, EveryPagePrintedAndEveryRowOnItsPage) {
         auto st = test::listed_project(c.coulomb, c.forces);
         ReportServices s;
         s.attach(*st);
-        if (c.shown) s.show_solution();
         st->tension_crack_mode = c.crack;
+        if (c.shown) s.show_solution();
         RecordingCanvas printer = printer_page();
         st->report_page = 1;
         EXPECT_EQ(printrep(*st, printer, kReportOnPrinter), c.pages);

@@ -123,6 +123,7 @@ TEST(ReportText, ProjectWithoutListsGivesTheHeadingAndTheResultOnly) {
     st->discontinuity_count = 0;
     st->external_force_count = 0;
     st->tension_crack_mode = kCrackNone;
+    record_solved_conditions(*st);  // solved so
     EXPECT_EQ(
         lines_of(report_text(*st, false)),
         (std::vector<std::string>{at_column("PROJECT:", 15, "Quarry North Slope"),
@@ -164,6 +165,7 @@ TEST(ReportText, LambdaLineForSpencerOnlyAndMethodNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method);
         st->analysis_method = c.method;
+        record_solved_conditions(*st);
         const auto lines = lines_of(report_text(*st, true));
         EXPECT_EQ(lines[6], c.name);
         const std::string lambda = at_column("Coefficient Lambda:", 29, " .346 ");
@@ -195,6 +197,7 @@ TEST(ReportText, KindOfSurfaceByOriginAndSurfaceType) {
         SCOPED_TRACE(std::to_string(c.origin) + "/" + std::to_string(c.type));
         st->solved_surface_origin = c.origin;
         st->surface_type = c.type;
+        record_solved_conditions(*st);
         EXPECT_EQ(lines_of(report_text(*st, true))[5], c.text);
     }
 }
@@ -212,6 +215,7 @@ TEST(ReportText, UnitWeightOfWaterLineKeepsItsEmptyLineBefore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gamma);
         st->water_unit_weight = c.gamma;
+        record_solved_conditions(*st);
         const auto lines = lines_of(report_text(*st, true));
         // "Negative normal stresses ..." is line 19 (index 18 with the lambda line).
         EXPECT_EQ(lines[18], "Negative normal stresses in 13% of weight");

@@ -22,6 +22,7 @@
 #include "model/project_codes.h"
 #include "model/state.h"
 #include "shell/solution_printout.h"
+#include "shell/solve_command.h"
 
 namespace vek {
 namespace {
@@ -65,6 +66,7 @@ std::unique_ptr<State> indices_project(int rows) {
 TEST(SolutionPrintout, SpencerOnOneRowShowsTheThrustLine) {
     auto st = indices_project(1);
     st->analysis_method = kAnalysisSpencer;
+    record_solved_conditions(*st);
     const PrintoutText p = solution_printout_text(*st);
     EXPECT_EQ(p.caption, "SOLUTION ACCEPTABILITY INDICES");
     const std::vector<std::string> expected = {
@@ -104,6 +106,7 @@ TEST_P(PrintoutIndices, MethodAndThrustLinesComeAndGo) {
     const IndicesCase& k = GetParam();
     auto st = indices_project(k.rows);
     st->analysis_method = k.method;
+    record_solved_conditions(*st);
     const std::vector<std::string> lines = texts(solution_printout_text(*st));
     std::size_t n = 2;
     if (k.method_line) {
@@ -133,6 +136,7 @@ TEST(SolutionPrintout, NothingAfterBishopOrJanbuWithoutBalancing) {
             SCOPED_TRACE(testing::Message() << "method " << method << ", rows " << rows);
             auto st = indices_project(rows);
             st->analysis_method = method;
+            record_solved_conditions(*st);
             const PrintoutText p = solution_printout_text(*st);
             EXPECT_TRUE(p.lines.empty());
             EXPECT_TRUE(p.caption.empty());

@@ -130,10 +130,7 @@ void SurfaceWindow::build_table() {
         list->setFont(sans_font(8.25));
         connect(list, &QComboBox::activated, this, [this, i](int index) {
             // Refused, the list shows the method in force again.
-            if (windows().dispatch(this, QString::fromLatin1(kMethodList))) {
-                const RunningCommand running(windows());
-                controller_.method_chosen(i, index);
-            }
+            windows().run_command(this, QString::fromLatin1(kMethodList), [&] { controller_.method_chosen(i, index); });
             if (!controller_.closed()) table_->edit_box()->setFocus();
             sync_rows();
         });
@@ -158,10 +155,7 @@ void SurfaceWindow::build_table() {
         change->setFont(sans_font(8.25));
         change->setFocusPolicy(Qt::NoFocus);
         connect(change, &QPushButton::clicked, this, [this, i] {
-            if (windows().dispatch(this, QString::fromLatin1(kChangeButton))) {
-                const RunningCommand running(windows());
-                controller_.change_clicked(i);
-            }
+            windows().run_command(this, QString::fromLatin1(kChangeButton), [&] { controller_.change_clicked(i); });
             if (!controller_.closed()) table_->edit_box()->setFocus();
             sync_rows();
         });

@@ -294,10 +294,7 @@ vek_interp::vek_interp(State& st)
         options_.push_back(o);
         connect(o, &QRadioButton::clicked, this, [this, n] {
             // Refused, the buttons show the stored option again.
-            if (windows().dispatch(this, QStringLiteral("option"))) {
-                const RunningCommand running(windows());
-                controller_->option_clicked(n);
-            }
+            windows().run_command(this, QStringLiteral("option"), [&] { controller_->option_clicked(n); });
             sync();
         });
         auto* l = new QLabel(texts[n - 1], frame);
@@ -344,10 +341,7 @@ vek_tencrack::vek_tencrack(State& st)
         options_.push_back(o);
         connect(o, &QRadioButton::clicked, this, [this, n] {
             // Refused, the buttons show the stored option again.
-            if (windows().dispatch(this, QStringLiteral("option"))) {
-                const RunningCommand running(windows());
-                controller_->option_clicked(n);
-            }
+            windows().run_command(this, QStringLiteral("option"), [&] { controller_->option_clicked(n); });
             sync();
         });
     }

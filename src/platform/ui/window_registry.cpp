@@ -184,6 +184,12 @@ const WindowShows* WindowRegistry::shows_of(const QWidget* window) const {
     return nullptr;
 }
 
+QString WindowRegistry::loaded_name(const QWidget* window) const {
+    for (const Entry& e : entries_)
+        if (window && e.window == window) return e.name;
+    return {};
+}
+
 const WindowHolds* WindowRegistry::holds_of(const QWidget* window) const {
     for (const Entry& e : entries_)
         if (window && e.window == window) return &e.holds;

@@ -194,6 +194,9 @@ public:
     // the parts of the project the command changed (WindowRegistry::follow).
     virtual void command_begins() {}
     virtual void command_ends() {}
+    // A command of `window` let through runs now, and is over (run_command).
+    virtual void command_begun(const QString& window, const QString& command) = 0;
+    virtual void command_done(const QString& window, const QString& command) = 0;
 };
 
 // The main window: the parent of the child windows, which live in its MDI area.
@@ -244,6 +247,24 @@ public:
     // The gate every window command passes: true when the command of `window`
     // may run now (the watcher asked; always without one).
     bool dispatch(const QWidget* window, const QString& command);
+    // Runs `f` as the command of `window` when the gate lets it through, and
+    // tells the watcher when it begins and when it is over (whatever `f` did
+    // to the window meanwhile). False when it was refused.
+    template <class F>
+    bool run_command(const QWidget* window, const QString& command, F&& f) {
+        if (!dispatch(window, command)) return false;
+        // A command of the program (begin_command, end_command) that the
+        // watcher is told of as the window's.
+        struct Ends {
+            WindowRegistry* registry;
+            ~Ends() { registry->end_command(); }
+        };
+        begin_command();
+        const Ends ends{this};
+        const CommandUnderWay under_way(watcher_, loaded_name(window), command);
+        f();
+        return true;
+    }
     MdiMainWindow* main_window() const { return main_; }
 
     // The instance, loaded (made with `args`, not shown) when it is not.
@@ -399,6 +420,26 @@ private:
         return QString::fromLatin1(W::kName);
     }
 
+    // Tells the watcher of a command from its start to its end.
+    class CommandUnderWay {
+    public:
+        CommandUnderWay(WindowWatcher* watcher, QString window, QString command)
+            : watcher_(watcher), window_(std::move(window)), command_(std::move(command)) {
+            if (watcher_) watcher_->command_begun(window_, command_);
+        }
+        ~CommandUnderWay() {
+            if (watcher_) watcher_->command_done(window_, command_);
+        }
+        CommandUnderWay(const CommandUnderWay&) = delete;
+        CommandUnderWay& operator=(const CommandUnderWay&) = delete;
+
+    private:
+        WindowWatcher* watcher_;
+        QString window_, command_;
+    };
+    // The name a loaded window was made under ("" for one the registry did not make).
+    QString loaded_name(const QWidget* window) const;
+
     QWidget* find(std::type_index type) const;
     void add(std::type_index type, QWidget* window, WindowRole role, const QString& name, const WindowHolds& holds,
              const WindowShows& shows, std::function<void()> follow);
@@ -444,9 +485,7 @@ private:
 template <class F>
 auto gated(QWidget* window, const char* command, F f) {
     return [window, command = QString::fromLatin1(command), f = std::move(f)]() mutable {
-        if (!windows().dispatch(window, command)) return;
-        const RunningCommand running(windows());
-        f();
+        windows().run_command(window, command, f);
     };
 }
 

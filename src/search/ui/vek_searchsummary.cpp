@@ -15,6 +15,7 @@
 #include "search/search_progress.h"
 #include "search/search_summary.h"
 #include "search/ui/search_windows.h"
+#include "shell/result_revision.h"
 
 namespace vek {
 
@@ -95,6 +96,7 @@ bool vek_searchsummary::save_as() { return save_search_summary(st_); }
 
 bool vek_searchsummary::print() {
     DialogService& dialogs = dialogs_or_silent(st_.services.dialogs);
+    withdraw_results_whose_data_changed(st_);  // the data may have changed since the search
     if (!search_current(st_)) {
         dialogs.message(kSearchResultWithdrawn, MessageButtons::Ok, MessageIcon::Exclamation);
         return false;

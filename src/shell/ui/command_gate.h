@@ -5,9 +5,12 @@
 // which the window registry asks it about.
 //
 // A menu command runs when the table knows it and what it changes may be
-// changed now (may_change); a name the table does not know is not run. A
-// command that runs and changes what a solution reads moves the project's
-// revision first (shell/result_revision.h).
+// changed now (may_change); a name the table does not know is not run. Once a
+// command that may have changed what a solution or a search reads is over (a
+// command run within another one: once the outer one is), and once a window
+// that may change the project has closed, the results are compared with the
+// project and those whose data changed are withdrawn (shell/result_revision.h).
+#include <QObject>
 #include <QString>
 #include <cstdint>
 
@@ -37,6 +40,9 @@ public:
     std::uint32_t project() const;
     bool command_allowed(const QString& window, const QString& command, const WindowHolds& holds,
                          std::uint32_t loaded_on);
+    // A window's command let through, from its start to its end.
+    void command_begun(const QString& window, const QString& command);
+    void command_done(const QString& window, const QString& command);
 
     // A window kept from a project since replaced: the user is told, its hold
     // goes and it is closed.
@@ -52,9 +58,21 @@ public:
     void command_ends();
 
 private:
+    // The commands under way (menu and window commands, one within another);
+    // when the last is over and one of them (or a window's close) may have
+    // changed the project, the results are compared with it.
+    void begin_command() { ++under_way_; }
+    void end_command(bool may_change);
+    void compare_when_idle();
+
     State& st_;
     CommandHost& host_;
     PartDigests before_;  // the parts as the command running found them
+    bool before_known_ = false;
+    int under_way_ = 0;
+    bool compare_due_ = false;
+    bool compare_posted_ = false;
+    QObject posts_;  // the context of the comparison posted after a close
 };
 
 }  // namespace vek

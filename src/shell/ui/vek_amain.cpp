@@ -246,6 +246,10 @@ bool vek_AMain::command_allowed(const QString& window, const QString& command, c
     return gate_->command_allowed(window, command, holds, loaded_on);
 }
 
+void vek_AMain::command_begun(const QString& window, const QString& command) { gate_->command_begun(window, command); }
+
+void vek_AMain::command_done(const QString& window, const QString& command) { gate_->command_done(window, command); }
+
 // The clicked method and the title of the method menu change places; the title
 // is the method used.
 void vek_AMain::select_method(const char* name) {

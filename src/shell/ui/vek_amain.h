@@ -132,6 +132,8 @@ private:
                          std::uint32_t loaded_on) override;
     void command_begins() override;
     void command_ends() override;
+    void command_begun(const QString& window, const QString& command) override;
+    void command_done(const QString& window, const QString& command) override;
 
     // CommandHost: what the menu commands do through the main window.
     State& state() override { return st_; }

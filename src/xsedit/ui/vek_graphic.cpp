@@ -130,9 +130,7 @@ QAction* vek_graphic::add_item(QMenu* parent, const QString& name, const QString
     if (command) commands_.insert(name, std::move(command));
     connect(a, &QAction::triggered, this, [this, name] {
         auto it = commands_.constFind(name);
-        if (it == commands_.cend() || !windows().dispatch(this, name)) return;
-        const RunningCommand running(windows());
-        (*it)();
+        if (it != commands_.cend()) windows().run_command(this, name, [&] { (*it)(); });
     });
     apply_enabled(name);
     return a;

@@ -416,6 +416,8 @@ struct CountingWatcher : MdiMainWindow, WindowWatcher {
     void window_closed(const QString&, const WindowHolds&) override {}
     std::uint32_t project() const override { return generation; }
     bool command_allowed(const QString&, const QString&, const WindowHolds&, std::uint32_t) override { return true; }
+    void command_begun(const QString&, const QString&) override {}
+    void command_done(const QString&, const QString&) override {}
     void command_begins() override { ++begun; }
     void command_ends() override {
         ++ended;

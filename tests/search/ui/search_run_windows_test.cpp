@@ -30,6 +30,7 @@
 #include "editors/ui/cell_table.h"
 #include "model/help_topics.h"
 #include "model/project_codes.h"
+#include "model/project_revision.h"
 #include "model/view_codes.h"
 #include "model/window_names.h"
 #include "platform/clock.h"
@@ -217,9 +218,10 @@ TEST_F(SearchRunTest, GridSearchFromTheMenuToTheTentativeCriticalSurface) {
 
 // Tentative Critical Surface solves the surface the search left on the grid.
 // Once another sliding surface has been built there (here the grid search set
-// up again, whose Continue builds its first surface), the project has changed
-// in what the search read: the progress window is closed with the search's
-// results, and nothing solves the surface of the search before.
+// up again as it was, whose Continue builds its first surface), what the
+// search read is as it was: its result stays, with the progress window and
+// its summary, but the button says the critical surface is no longer on the
+// grid, and nothing solves the surface of the search before.
 TEST_F(SearchRunTest, TentativeCriticalSurfaceSolvesOnlyTheSurfaceTheSearchLeft) {
     set_up_grid_search();
     ASSERT_TRUE(main->click("gridsearchsolv"));
@@ -230,10 +232,12 @@ TEST_F(SearchRunTest, TentativeCriticalSurfaceSolvesOnlyTheSurfaceTheSearchLeft)
 
     set_up_grid_search();
     ASSERT_NE(sliding_surface_mark(*st), left) << "another surface lies on the grid";
-    EXPECT_FALSE(info()) << "the progress window is closed with the search's results";
-    EXPECT_FALSE(registry.find<vek_searchsummary>());
-    search_info_command1(*st);
+    EXPECT_TRUE(search_current(*st)) << "the same set-up: the search read what it read";
+    ASSERT_TRUE(info()) << "the progress window stays with the search's results";
+    dialogs.expect_message(kTentativeSurfaceGone);
+    press(vek_searchinfo::kCommand1);
     settle();
+    EXPECT_EQ(dialogs.verify(), "");
     EXPECT_FALSE(views->window_loaded(ViewWindow::PicSol)) << "nothing solved as the critical surface";
     EXPECT_EQ(st->solved_surface_origin, 0);
     test::keep_screenshot(main->grab(), "vek_search_tentative_gone");

@@ -230,6 +230,18 @@ protected:
         click_menu(w, SurfaceWindow::kContinue);
         ASSERT_FALSE(registry.find<vek_inputm>());
     }
+    // The piezometric surfaces window: surface 1 at a constant depth below
+    // the ground, Continue.
+    void piezo_one_at_depth(const char* depth) {
+        ASSERT_TRUE(main->click("piezometric_surfaces"));
+        settle();
+        auto* w = registry.find<vek_piezom>();
+        ASSERT_TRUE(w);
+        dialogs.expect_input("Enter value of constant depth beneath the ground surface", depth);
+        choose(w->method_list(1), 2);
+        click_menu(w, SurfaceWindow::kContinue);
+        ASSERT_FALSE(registry.find(window_names::kPiezoSurfaces));
+    }
     // A window opened from the Edit menu, then its Continue.
     void continue_window(const char* item, const char* window, const char* continue_item) {
         ASSERT_TRUE(main->click(item));
@@ -338,14 +350,8 @@ protected:
         return {
             {"Mirror", [](EachChange& t) { t.mirror(); }},
             {"materials Continue", [](EachChange& t) { t.material_cell(2, 3, "12"); }},
-            {"layer surfaces Continue",
-             [](EachChange& t) {
-                 t.continue_window("layersurfaces", window_names::kLayerSurfaces, SurfaceWindow::kContinue);
-             }},
-            {"piezometric surfaces Continue",
-             [](EachChange& t) {
-                 t.continue_window("piezometric_surfaces", window_names::kPiezoSurfaces, SurfaceWindow::kContinue);
-             }},
+            {"layer surfaces Continue, layer 1 at a depth", [](EachChange& t) { t.layer_one_at_depth("3"); }},
+            {"piezometric surfaces Continue, surface 1 at a depth", [](EachChange& t) { t.piezo_one_at_depth("2"); }},
             {"sliding surface withdrawn",
              [](EachChange& t) {
                  t.continue_window("Edit_Sliding_surface_general", window_names::kGeneralSurface,

@@ -394,6 +394,7 @@ TEST_F(SolutionWindowsTest, PrintoutInItsTwoForms) {
     st->iteration_count = 23;
     st->factor_of_safety = 1.234f;
     st->lambda_coefficient = 0.21f;
+    record_solved_conditions(*st);  // solved so
     results->show_solution_printout();
     vek_solprintout* p = results->printout();
     ASSERT_NE(p, nullptr);
@@ -439,6 +440,7 @@ TEST_F(SolutionWindowsTest, PrintoutLinesEndInsideTheWindow) {
     st->thrust_ratio_max = 0.5667025f;
     st->factor_of_safety = 2.05f;
     st->lambda_coefficient = 0.27f;
+    record_solved_conditions(*st);  // solved so
     results->show_solution_printout();
     vek_solprintout* p = results->printout();
     ASSERT_NE(p, nullptr);
