@@ -7,7 +7,7 @@ VEK_PACKAGES=(
   g++ make cmake
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins libgl-dev
   qt6-image-formats-plugins
-  libtiff-dev libjpeg-dev libpng-dev
+  libtiff-dev libjpeg-dev libpng-dev libgif-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-liberation
   gdal-bin
