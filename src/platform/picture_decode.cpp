@@ -1,7 +1,6 @@
 #include "platform/picture_decode.h"
 
 #include <algorithm>
-#include <array>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
