@@ -52,7 +52,7 @@ struct PngSource {
 
 // libpng's reading of a file as the program has it, on `png` before
 // png_read_info. Every setting here is one the reference reader of the tests
-// (tests/platform/png_reference.h) makes too:
+// (tests/support/png_reference.h) makes too:
 // - the Adler-32 of the inflated data is not checked (it covers only what the
 //   checked bytes inflate to, and costs a pass over every byte); every chunk's
 //   CRC-32 is, as libpng does by default (a changed byte of a critical chunk is
