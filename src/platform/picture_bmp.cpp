@@ -8,7 +8,8 @@
 //   such, any other size as the 12 bytes of the oldest header (16-bit signed
 //   width and height); one plane; 1, 4, 8, 16, 24 or 32 bits; no coding, runs
 //   of 4 or 8 bits for 4 or 8 bits, masks for 16 or 32 bits; at most
-//   16384 x 16384 pixels; something after the header;
+//   16384 x 16384 pixels (a larger picture is refused as too large);
+//   something after the header;
 // - the masks after a header of 40 or 64 bytes, in a larger one; the colour
 //   table (1 to 256 colours, whatever the bits) right after the header as its
 //   size says, with something after it; the pixels from where the file says
@@ -209,9 +210,10 @@ RasterImage decode_bmp_picture(const std::string& path, std::uint64_t budget, in
     if (compression != kBmpRgb && !rle && !fields) invalid_picture();
     const bool top_down = height < 0;
     if (top_down) height = -height;
-    if (width <= 0 || height == 0 || height > 0x7FFFFFFF ||
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kBmpMostPixels)
-        invalid_picture();
+    if (width <= 0 || height == 0) invalid_picture();
+    // More pixels than a picture may hold: refused as too large (as a larger
+    // one is by the window system's reader).
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kBmpMostPixels) picture_too_large();
     // Nothing after the header: refused.
     if (file_size <= 14 + header_read) invalid_picture();
     // The masks or the colour table lie after the header as its size says

@@ -45,8 +45,13 @@ TEST(BmpCorpus, EveryCorpusBmpReadOrRefusedAsTheWindowSystemReadsOrRefusesIt) {
         try {
             mine = decode_bmp_picture(f.string());
         } catch (const RunTimeError& e) {
-            EXPECT_EQ(e.number(), kInvalidPictureNumber) << e.what();
-            EXPECT_STREQ(e.what(), kInvalidPicture);
+            // An invalid picture, or one of more pixels than a picture may hold.
+            if (e.number() == kPictureTooLargeNumber) {
+                EXPECT_STREQ(e.what(), kPictureTooLarge);
+            } else {
+                EXPECT_EQ(e.number(), kInvalidPictureNumber) << e.what();
+                EXPECT_STREQ(e.what(), kInvalidPicture);
+            }
             ours = false;
         }
         EXPECT_EQ(ours, qt.read) << (qt.read ? "Qt reads it" : "Qt refuses it");

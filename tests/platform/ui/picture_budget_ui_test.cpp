@@ -323,11 +323,11 @@ TEST_F(PictureBudget, BmpAndGifHeadersThatClaimTooMuch) {
         Outcome outcome;
     };
     const std::vector<Case> cases = {
-        // The window system's reader refuses a BMP of more than 16384 x 16384
-        // pixels from its header.
-        {"BMP of 30000 x 30000", bmp(30000, 30000, 24, 0), Outcome::Invalid},
-        {"BMP of 2147483647 x 1", bmp(2147483647, 1, 24, 0), Outcome::Invalid},
-        {"BMP of 30000 x 30000, top down", bmp(30000, -30000, 24, 0), Outcome::Invalid},
+        // A BMP of more than 16384 x 16384 pixels is refused from its header
+        // as too large (the window system's reader refuses it there too).
+        {"BMP of 30000 x 30000", bmp(30000, 30000, 24, 0), Outcome::TooLarge},
+        {"BMP of 2147483647 x 1", bmp(2147483647, 1, 24, 0), Outcome::TooLarge},
+        {"BMP of 30000 x 30000, top down", bmp(30000, -30000, 24, 0), Outcome::TooLarge},
         {"BMP of 4294967295 colours", bmp(8, 8, 8, 4294967295u), Outcome::Invalid},
         {"GIF of 60000 x 60000", gif(60000, 60000, 60000, 60000), Outcome::TooLarge},
         {"GIF of a 1 x 1 screen, a 60000 x 60000 image", gif(1, 1, 60000, 60000), Outcome::Read},
