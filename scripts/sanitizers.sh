@@ -5,7 +5,8 @@
 #                     shared between threads run
 #   build-asan-core/  AddressSanitizer and UndefinedBehaviorSanitizer: the core
 #                     tests of the model, analysis, search and platform (the file
-#                     and picture readers among them)
+#                     and picture readers among them), and the picture readers'
+#                     fuzz targets run over their seed corpora (fuzz_corpus_*)
 # Any finding ends its test with a failure, and this script then fails. Each
 # stage prints how long it took. The stages share a budget of time,
 # VEK_SANITIZER_BUDGET seconds (default 3000), so that CI's Release build and

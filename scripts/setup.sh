@@ -7,7 +7,7 @@ VEK_PACKAGES=(
   g++ make cmake
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins libgl-dev
   qt6-image-formats-plugins
-  libtiff-dev libjpeg-dev libpng-dev
+  libtiff-dev libjpeg-dev libpng-dev libgif-dev
   libxxhash-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-liberation
@@ -47,8 +47,10 @@ vek_build_sanitized() {
 # Configures a sanitizer build folder for CI and builds the core test programs
 # of the areas named in it:
 #   vek_build_core_tests FOLDER OPTION AREA...   (OPTION: VEK_TSAN or VEK_ASAN)
-# Only those test programs are made (VEK_TEST_ONLY); ccache is used when it is
-# installed. VEK_JOBS sets how many compilers run at once.
+# Only those test programs are made (VEK_TEST_ONLY), and with the platform's
+# the picture readers' fuzz targets run over their corpora (fuzz_corpora);
+# ccache is used when it is installed. VEK_JOBS sets how many compilers run at
+# once.
 vek_build_core_tests() {
   local root dir option areas targets launcher=()
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -58,7 +60,10 @@ vek_build_core_tests() {
   areas="$(IFS=';'; echo "$*")"
   targets=()
   local a
-  for a in "$@"; do targets+=("test_$a"); done
+  for a in "$@"; do
+    targets+=("test_$a")
+    if [ "$a" = platform ]; then targets+=(fuzz_corpora); fi
+  done
   if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
   cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=Release "-D$option=ON" "-DVEK_TEST_ONLY=$areas" \
     "${launcher[@]}" >/dev/null

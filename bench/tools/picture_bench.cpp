@@ -2,6 +2,10 @@
 // Image > Load Image reads it, with its time and the peak resident memory of
 // the whole program.
 //   vek-picture-bench make FOLDER    writes the hostile and valid files
+//   vek-picture-bench scans FOLDER SIDE
+//                                    writes SIDE x SIDE scans of a drawing on
+//                                    paper (grain, lines, shading) in each
+//                                    format and layout a user loads
 //   vek-picture-bench read FILE      reads FILE once: "seconds peak_MB outcome"
 //   vek-picture-bench inflate FILE   only inflates a PNG's image data (zlib, as
 //                                    libpng does, into a row-sized buffer), with
@@ -11,11 +15,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gif_lib.h>
 #include <iterator>
+#include <jpeglib.h>
+#include <memory>
 #include <png.h>
 #include <string>
 #include <sys/resource.h>
@@ -191,6 +199,184 @@ void make_formats(const std::string& dir) {
     }
 }
 
+// ---- Scans: a drawing on paper, as a scanner gives it ----------------------------------------
+
+// A hash of a pixel: the paper's grain.
+std::uint32_t grain(std::uint32_t x, std::uint32_t y) {
+    std::uint32_t h = x * 0x9E3779B1u ^ (y + 0x7F4A7C15u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h;
+}
+
+// The grey of a scan of side `side` at (x, y): paper shaded across the sheet
+// with grain, dark lines of a grid, a diagonal and circles.
+int scan_grey(std::uint32_t x, std::uint32_t y, std::uint32_t side) {
+    const int noise = static_cast<int>(grain(x, y) % 13) - 6;
+    const int paper = 232 + static_cast<int>(16 * static_cast<std::uint64_t>(y) / side) -
+                      static_cast<int>(10 * static_cast<std::uint64_t>(x) / side);
+    const auto dx = static_cast<std::int64_t>(x % 1500) - 750, dy = static_cast<std::int64_t>(y % 1500) - 750;
+    const std::int64_t r2 = dx * dx + dy * dy;
+    const bool line = x % 400 < 3 || y % 400 < 3 || (x + 3 * y) % 1597 < 4 || (r2 > 500 * 500 && r2 < 503 * 503);
+    return std::clamp(line ? 40 + noise * 2 : paper + noise, 0, 255);
+}
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+void scan_png(const std::string& path, std::uint32_t side, int colour_type, int depth, bool interlaced) {
+    std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
+    png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop i = png_create_info_struct(p);
+    png_init_io(p, f.get());
+    png_set_IHDR(p, i, side, side, depth, colour_type, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(p, i);
+    const int channels = colour_type == PNG_COLOR_TYPE_RGB ? 3 : 1;
+    const int passes = png_set_interlace_handling(p);
+    std::vector<unsigned char> row(static_cast<std::size_t>(side) * channels * (depth / 8));
+    for (int pass = 0; pass < passes; ++pass)
+        for (std::uint32_t y = 0; y < side; ++y) {
+            std::size_t at = 0;
+            for (std::uint32_t x = 0; x < side; ++x) {
+                const int v = scan_grey(x, y, side);
+                for (int c = 0; c < channels; ++c) {
+                    const int s = std::max(0, v - 4 * c);
+                    if (depth == 16) {
+                        const int wide = s * 257 + static_cast<int>(grain(y, x) % 200);
+                        row[at++] = static_cast<unsigned char>(std::min(wide, 65535) >> 8);
+                        row[at++] = static_cast<unsigned char>(std::min(wide, 65535) & 0xFF);
+                    } else {
+                        row[at++] = static_cast<unsigned char>(s);
+                    }
+                }
+            }
+            png_write_row(p, row.data());
+        }
+    png_write_end(p, i);
+    png_destroy_write_struct(&p, &i);
+}
+
+void scan_jpeg(const std::string& path, std::uint32_t side, bool progressive) {
+    std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, f.get());
+    c.image_width = side;
+    c.image_height = side;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 90, TRUE);
+    if (progressive) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(side) * 3);
+    for (std::uint32_t y = 0; y < side; ++y) {
+        for (std::uint32_t x = 0; x < side; ++x) {
+            const int v = scan_grey(x, y, side);
+            for (int k = 0; k < 3; ++k) row[x * 3 + k] = static_cast<unsigned char>(std::max(0, v - 4 * k));
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+}
+
+void scan_gif(const std::string& path, std::uint32_t side, bool interlaced) {
+    int error = 0;
+    GifFileType* g = EGifOpenFileName(path.c_str(), false, &error);
+    GifColorType colours[256];
+    for (int k = 0; k < 256; ++k)
+        colours[k] =
+            GifColorType{static_cast<GifByteType>(k), static_cast<GifByteType>(k), static_cast<GifByteType>(k)};
+    ColorMapObject* map = GifMakeMapObject(256, colours);
+    EGifSetGifVersion(g, true);
+    EGifPutScreenDesc(g, static_cast<int>(side), static_cast<int>(side), 8, 0, map);
+    EGifPutImageDesc(g, 0, 0, static_cast<int>(side), static_cast<int>(side), interlaced, nullptr);
+    std::vector<GifPixelType> row(side);
+    const auto put = [&](std::uint32_t y) {
+        for (std::uint32_t x = 0; x < side; ++x) row[x] = static_cast<GifPixelType>(scan_grey(x, y, side));
+        EGifPutLine(g, row.data(), static_cast<int>(side));
+    };
+    if (interlaced) {
+        const std::uint32_t starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass)
+            for (std::uint32_t y = starts[pass]; y < side; y += steps[pass]) put(y);
+    } else {
+        for (std::uint32_t y = 0; y < side; ++y) put(y);
+    }
+    EGifCloseFile(g, &error);
+    GifFreeMapObject(map);
+}
+
+void scan_bmp(const std::string& path, std::uint32_t side, int bits) {
+    std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
+    const std::uint64_t row_bytes = (static_cast<std::uint64_t>(side) * bits + 31) / 32 * 4;
+    const std::uint64_t palette = bits == 8 ? 1024 : 0;
+    const std::uint64_t offset = 14 + 40 + palette;
+    std::string h = "BM" + le(offset + row_bytes * side, 4) + le(0, 4) + le(offset, 4);
+    h += le(40, 4) + le(side, 4) + le(side, 4) + le(1, 2) + le(static_cast<std::uint64_t>(bits), 2) + le(0, 4) +
+         le(row_bytes * side, 4) + le(11811, 4) + le(11811, 4) + le(bits == 8 ? 256 : 0, 4) + le(0, 4);
+    for (std::uint64_t k = 0; k < palette / 4; ++k) h += le(k * 0x010101, 4);
+    std::fwrite(h.data(), 1, h.size(), f.get());
+    std::vector<unsigned char> row(row_bytes, 0);
+    for (std::uint32_t y = side; y-- > 0;) {
+        for (std::uint32_t x = 0; x < side; ++x) {
+            const int v = scan_grey(x, y, side);
+            if (bits == 8) {
+                row[x] = static_cast<unsigned char>(v);
+            } else {
+                row[x * 3] = static_cast<unsigned char>(std::max(0, v - 8));
+                row[x * 3 + 1] = static_cast<unsigned char>(std::max(0, v - 4));
+                row[x * 3 + 2] = static_cast<unsigned char>(v);
+            }
+        }
+        std::fwrite(row.data(), 1, row.size(), f.get());
+    }
+}
+
+void scan_tiff(const std::string& path, std::uint32_t side) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, side);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, side);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 64);
+    std::vector<unsigned char> row(static_cast<std::size_t>(side) * 3);
+    for (std::uint32_t y = 0; y < side; ++y) {
+        for (std::uint32_t x = 0; x < side; ++x) {
+            const int v = scan_grey(x, y, side);
+            for (int k = 0; k < 3; ++k) row[x * 3 + k] = static_cast<unsigned char>(std::max(0, v - 4 * k));
+        }
+        TIFFWriteScanline(t, row.data(), y, 0);
+    }
+    TIFFClose(t);
+}
+
+// Every format and layout of a scan of side x side, named scan-KIND-SIDE.EXT.
+void make_scans(const std::string& dir, std::uint32_t side) {
+    const std::string n = std::to_string(side);
+    scan_png(dir + "/scan-png-grey8-" + n + ".png", side, PNG_COLOR_TYPE_GRAY, 8, false);
+    scan_png(dir + "/scan-png-rgb8-" + n + ".png", side, PNG_COLOR_TYPE_RGB, 8, false);
+    scan_png(dir + "/scan-png-rgb16-" + n + ".png", side, PNG_COLOR_TYPE_RGB, 16, false);
+    scan_png(dir + "/scan-png-rgb8-interlaced-" + n + ".png", side, PNG_COLOR_TYPE_RGB, 8, true);
+    scan_jpeg(dir + "/scan-jpeg-baseline-" + n + ".jpg", side, false);
+    scan_jpeg(dir + "/scan-jpeg-progressive-" + n + ".jpg", side, true);
+    scan_gif(dir + "/scan-gif-" + n + ".gif", side, false);
+    scan_gif(dir + "/scan-gif-interlaced-" + n + ".gif", side, true);
+    scan_bmp(dir + "/scan-bmp-8-" + n + ".bmp", side, 8);
+    scan_bmp(dir + "/scan-bmp-24-" + n + ".bmp", side, 24);
+    scan_tiff(dir + "/scan-tiff-rgb-" + n + ".tif", side);
+}
+
 void make(const std::string& dir) {
     if (std::getenv("VEK_PICTURES_ONLY_FORMATS") != nullptr) {
         make_formats(dir);
@@ -309,8 +495,12 @@ int inflate_png(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "scans") {
+        make_scans(argv[2], static_cast<std::uint32_t>(std::stoul(argv[3])));
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: vek-picture-bench make FOLDER | read FILE | inflate FILE\n");
+        std::fprintf(stderr, "usage: vek-picture-bench make FOLDER | scans FOLDER SIDE | read FILE | inflate FILE\n");
         return 2;
     }
     const std::string what = argv[1], arg = argv[2];

@@ -21,6 +21,7 @@
 // Eliminating N gives dE = -W e0 - k W e1 - (U tan phi - cA) e2 / F.
 
 #include <cmath>
+#include <cstddef>
 
 namespace vek {
 
@@ -33,6 +34,21 @@ struct ColumnTerms {
     double cos_delta = 1;       // cosine of the true dip of the base
     double sin_ay = 0, cos_ay = 1, tan_ay = 0;
 };
+
+// The forces of column k of columns kept field by field (SpencerColumns).
+template <typename Columns>
+inline ColumnTerms terms_at(const Columns& c, std::size_t k) {
+    ColumnTerms t;
+    t.weight = c.weight[k];
+    t.pore_force = c.pore_force[k];
+    t.cohesion_force = c.cohesion_force[k];
+    t.tan_phi = c.tan_phi[k];
+    t.cos_delta = c.cos_delta[k];
+    t.sin_ay = c.sin_ay[k];
+    t.cos_ay = c.cos_ay[k];
+    t.tan_ay = c.tan_ay[k];
+    return t;
+}
 
 // The equilibrium factors at the trial factor of safety `fs` and the column's
 // interslice coefficient `lambda_f` (lambda times its function value).

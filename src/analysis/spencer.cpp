@@ -29,20 +29,6 @@ namespace vek {
 
 namespace {
 
-// The forces of kept column k.
-inline ColumnTerms terms_at(const SpencerColumns& c, std::size_t k) {
-    ColumnTerms t;
-    t.weight = c.weight[k];
-    t.pore_force = c.pore_force[k];
-    t.cohesion_force = c.cohesion_force[k];
-    t.tan_phi = c.tan_phi[k];
-    t.cos_delta = c.cos_delta[k];
-    t.sin_ay = c.sin_ay[k];
-    t.cos_ay = c.cos_ay[k];
-    t.tan_ay = c.tan_ay[k];
-    return t;
-}
-
 // What one column adds to its row's sums at F and lambda f: W e0 (taken from
 // A), (U tan phi - cA) e2 / F (taken from B) and W e1 (added to C), with its
 // moment factor.

@@ -1,7 +1,6 @@
 #include "platform/picture_decode.h"
 
 #include <algorithm>
-#include <array>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
@@ -170,115 +169,6 @@ void jpeg_scan_bound(j_common_ptr c) {
     }
 }
 
-// The coefficients of a whole picture, which libjpeg holds while it reads a
-// progressive picture (or one whose colours come in separate scans), made
-// here rather than by libjpeg's memory manager: each array in one buffer on
-// the system's huge pages where it offers them. libjpeg's own arrays are
-// made of ordinary pages, whose first touch costs this machine more than
-// decoding the picture. The same coefficients, the same budget: an array
-// that does not fit within what libjpeg may use is refused as libjpeg
-// refuses one it has no room for.
-struct JpegWholeArrays {
-    struct Array {
-        JDIMENSION blocks_per_row = 0, rows = 0, most_access = 0;
-        picture_reading::LargeBuffer blocks;
-        std::vector<JBLOCKROW> row_at;  // empty until made
-    };
-    std::array<Array, MAX_COMPONENTS> arrays;
-    int count = 0;
-    jvirt_barray_ptr (*request)(j_common_ptr, int, boolean, JDIMENSION, JDIMENSION, JDIMENSION) = nullptr;
-    void (*realize)(j_common_ptr) = nullptr;
-    JBLOCKARRAY (*access)(j_common_ptr, jvirt_barray_ptr, JDIMENSION, JDIMENSION, boolean) = nullptr;
-    void (*free_pool)(j_common_ptr, int) = nullptr;
-
-    JpegWholeArrays() = default;
-    JpegWholeArrays(const JpegWholeArrays&) = delete;
-    JpegWholeArrays& operator=(const JpegWholeArrays&) = delete;
-
-    static JpegWholeArrays& of(j_common_ptr c) { return *static_cast<JpegWholeArrays*>(c->client_data); }
-    Array* ours(jvirt_barray_ptr p) {
-        for (int i = 0; i < count; ++i)
-            if (reinterpret_cast<jvirt_barray_ptr>(&arrays[static_cast<std::size_t>(i)]) == p)
-                return &arrays[static_cast<std::size_t>(i)];
-        return nullptr;
-    }
-    void release() {
-        for (int i = 0; i < count; ++i) arrays[static_cast<std::size_t>(i)] = Array{};
-        count = 0;
-    }
-};
-
-// libjpeg ends a read by a jump from these: nothing with a destructor may
-// live in their frames when they call its error routine.
-jvirt_barray_ptr jpeg_request_whole(j_common_ptr c, int pool, boolean pre_zero, JDIMENSION blocks_per_row,
-                                    JDIMENSION rows, JDIMENSION most_access) {
-    JpegWholeArrays& w = JpegWholeArrays::of(c);
-    if (pool != JPOOL_IMAGE || w.count == MAX_COMPONENTS)
-        return w.request(c, pool, pre_zero, blocks_per_row, rows, most_access);
-    JpegWholeArrays::Array& a = w.arrays[static_cast<std::size_t>(w.count++)];
-    a.blocks_per_row = blocks_per_row;
-    a.rows = rows;
-    a.most_access = most_access;
-    return reinterpret_cast<jvirt_barray_ptr>(&a);
-}
-
-// Every array made whole and cleared (whether libjpeg asks it cleared or
-// not), once libjpeg has asked for them all.
-void jpeg_realize_whole(j_common_ptr c) {
-    JpegWholeArrays& w = JpegWholeArrays::of(c);
-    std::uint64_t total = 0;
-    for (int i = 0; i < w.count; ++i) {
-        const JpegWholeArrays::Array& a = w.arrays[static_cast<std::size_t>(i)];
-        if (a.row_at.empty()) total += std::uint64_t{a.blocks_per_row} * sizeof(JBLOCK) * a.rows;
-    }
-    if (total > static_cast<std::uint64_t>(std::max(0L, c->mem->max_memory_to_use))) ERREXIT(c, JERR_NO_BACKING_STORE);
-    bool made = true;
-    for (int i = 0; i < w.count && made; ++i) {
-        JpegWholeArrays::Array& a = w.arrays[static_cast<std::size_t>(i)];
-        if (!a.row_at.empty()) continue;
-        const std::size_t row_bytes = std::size_t{a.blocks_per_row} * sizeof(JBLOCK);
-        try {
-            a.blocks = picture_reading::LargeBuffer(row_bytes * a.rows);
-            std::fill_n(a.blocks.get(), row_bytes * a.rows, static_cast<unsigned char>(0));
-            a.row_at.resize(std::max<std::size_t>(a.rows, 1));
-            for (JDIMENSION r = 0; r < a.rows; ++r)
-                a.row_at[r] = reinterpret_cast<JBLOCKROW>(a.blocks.get() + row_bytes * r);
-        } catch (const std::bad_alloc&) {
-            made = false;
-        }
-    }
-    if (!made) ERREXIT(c, JERR_OUT_OF_MEMORY);
-    w.realize(c);
-}
-
-JBLOCKARRAY jpeg_access_whole(j_common_ptr c, jvirt_barray_ptr p, JDIMENSION first, JDIMENSION rows, boolean writable) {
-    JpegWholeArrays& w = JpegWholeArrays::of(c);
-    JpegWholeArrays::Array* a = w.ours(p);
-    if (!a) return w.access(c, p, first, rows, writable);
-    if (a->row_at.empty() || rows > a->most_access || first > a->rows || rows > a->rows - first)
-        ERREXIT(c, JERR_BAD_VIRTUAL_ACCESS);
-    return a->row_at.data() + first;
-}
-
-void jpeg_free_whole(j_common_ptr c, int pool) {
-    JpegWholeArrays& w = JpegWholeArrays::of(c);
-    if (pool == JPOOL_IMAGE) w.release();
-    w.free_pool(c, pool);
-}
-
-// libjpeg's manager made to hand its whole-picture arrays to `w`.
-void use_whole_arrays(j_common_ptr c, JpegWholeArrays& w) {
-    c->client_data = &w;
-    w.request = c->mem->request_virt_barray;
-    w.realize = c->mem->realize_virt_arrays;
-    w.access = c->mem->access_virt_barray;
-    w.free_pool = c->mem->free_pool;
-    c->mem->request_virt_barray = jpeg_request_whole;
-    c->mem->realize_virt_arrays = jpeg_realize_whole;
-    c->mem->access_virt_barray = jpeg_access_whole;
-    c->mem->free_pool = jpeg_free_whole;
-}
-
 // The orientation an Exif block (the data of an APP1 marker) gives the
 // picture: 1 to 8 (1 when it gives none); 0 when the block is no Exif block.
 int exif_orientation(const unsigned char* d, std::size_t length) {
@@ -347,7 +237,6 @@ struct JpegRead {
     std::vector<Colour> row;
     std::unique_ptr<KeptPicture> kept;
     JpegScans scans;
-    JpegWholeArrays whole;  // after cinfo: libjpeg is done with them first
     int orientation = 1;
     ~JpegRead() {
         if (created) jpeg_destroy_decompress(&cinfo);
@@ -368,7 +257,6 @@ JpegOutcome run_jpeg(JpegRead& r, std::FILE* file, std::uint64_t budget, int lar
     }
     jpeg_create_decompress(&cinfo);
     r.created = true;
-    use_whole_arrays(reinterpret_cast<j_common_ptr>(&cinfo), r.whole);
     // Nothing but the bounded pools until the budget is known.
     cinfo.mem->max_memory_to_use = static_cast<long>(std::min<std::uint64_t>(budget, 64 * kMegabyte));
     jpeg_stdio_src(&cinfo, file);

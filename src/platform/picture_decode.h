@@ -47,11 +47,13 @@ RasterImage decode_jpeg_picture(const std::string& path, std::uint64_t budget = 
 // up to budget / 4 pixels, as for TIFF and JPEG. An interlaced PNG or GIF,
 // whose rows come in several passes, holds a band of rows as large as the
 // budget allows and is read again for each band. The header is judged before
-// anything is allocated, and a file whose data cannot hold the picture it
-// claims (a BMP not as long as its rows, a PNG whose compressed data could
-// not hold them at zlib's best) is an invalid picture. The picture of a GIF is
-// its screen, with the image where it lies on it and white where no image or
-// data reach; a BMP coded in runs is white where no run reaches.
+// anything is allocated, and a PNG whose compressed data could not hold the
+// picture it claims at zlib's best is an invalid picture. A BMP is read and
+// refused as the window system's reader reads and refuses it
+// (platform/picture_bmp.cpp): one not as long as its rows is read as far as
+// it goes, white beyond; one coded in runs is white where no run reaches. The
+// picture of a GIF is its screen, with the image where it lies on it and
+// white where no image or data reach.
 RasterImage decode_png_picture(const std::string& path, std::uint64_t budget = kLargestPictureBytes,
                                int largest_side = kLargestPictureSide);
 RasterImage decode_bmp_picture(const std::string& path, std::uint64_t budget = kLargestPictureBytes,

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <jpeglib.h>
 #include <string>
 #include <tiffio.h>
@@ -19,6 +22,7 @@
 #include "platform/picture_decode.h"
 #include "support/allocation_cap.h"
 #include "support/picture_fixtures.h"
+#include "support/png_kinds.h"
 #include "support/test_support.h"
 
 namespace vek {
@@ -740,6 +744,82 @@ TEST(PictureDecode, WhatIsNoTiffOrJpeg) {
         });
         EXPECT_EQ(e.number(), 481);
         EXPECT_STREQ(e.what(), "Invalid picture");
+    }
+}
+
+// The budget of every reader over every file of the fuzz corpora (small
+// files of every layout, and hostile ones claiming 16384 x 16384 pictures,
+// chunks past their file, scans repeated): each is read or refused under a
+// cap of the picture limit and a little for the program's own state, nothing
+// asked beyond it.
+TEST(PictureBudget, EveryCorpusFileOfEveryKindWithinTheBudget) {
+    constexpr std::uint64_t kCap = kLargestPictureBytes + 32 * 1024 * 1024;
+    const std::filesystem::path corpus(VEK_FUZZ_CORPUS);
+    struct Kind {
+        const char* folder;
+        RasterImage (*read)(const std::string&, std::uint64_t, int);
+    };
+    int files = 0;
+    for (const Kind k :
+         {Kind{"png", decode_png_picture}, Kind{"bmp", decode_bmp_picture}, Kind{"gif", decode_gif_picture},
+          Kind{"tiff", decode_tiff_picture}, Kind{"jpeg", decode_jpeg_picture}})
+        for (const auto& e : std::filesystem::directory_iterator(corpus / k.folder)) {
+            SCOPED_TRACE(e.path().string());
+            std::uint64_t refused = 0, peak = 0;
+            {
+                test::AllocationCap cap(kCap);
+                const RunTimeError err = error_of([&] { k.read(e.path().string(), kLargestPictureBytes, 4096); });
+                refused = cap.largest_refused();
+                peak = cap.peak();
+                EXPECT_TRUE(err.number() == 0 || err.number() == kInvalidPictureNumber ||
+                            err.number() == kPictureTooLargeNumber)
+                    << err.number() << " " << err.what();
+            }
+            EXPECT_EQ(refused, 0u) << "asked for " << refused << " bytes at once";
+            if (test::AllocationCap::available()) {
+                EXPECT_LE(peak, kCap);
+            }
+            ++files;
+        }
+    EXPECT_GT(files, 150);
+}
+
+// A chunk of a PNG is never held: one of every kind libpng knows (and one it
+// does not) declaring 2 GB in a file of a few bytes is refused, and one of 9
+// MB within its file is passed over and the picture read, each within a few
+// hundred kilobytes, as a picture of 4 x 2 pixels needs.
+TEST(PictureBudget, NoPngChunkIsHeldWhateverLengthItDeclares) {
+    const std::string head = test::png_head(4, 2, 0, 8, false);
+    const std::string data = test::zlib_rows_then(test::grey_rows(4, 2), test::AfterRows::End);
+    const test::TempDir dir;
+    const auto path = (dir / "p.png").string();
+    constexpr std::uint64_t kSmallCap = 512 * 1024;
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "iCCP", "sPLT", "pCAL", "sCAL", "eXIf", "gAMA", "cHRM", "sRGB",
+                             "bKGD", "hIST", "pHYs", "sBIT", "oFFs", "tIME", "vpAg"}) {
+        struct Case {
+            std::string bytes;
+            bool read;
+        };
+        std::string within = test::png_chunk_declaring(type, 9000000, std::string(9000000, 'a'));
+        within += test::png_be32(0);  // a wrong CRC-32: an optional chunk, dropped
+        for (const Case& c : {Case{head + test::png_chunk_declaring(type, 0x7FFFFFFF, "Title"), false},
+                              Case{test::png_of_data(head + within, data), true}}) {
+            SCOPED_TRACE(std::string(type) + (c.read ? ", 9 MB within the file" : ", 2 GB declared"));
+            test::write_file(path, c.bytes);
+            std::uint64_t refused = 0, peak = 0;
+            RunTimeError err(0, "");
+            {
+                test::AllocationCap cap(kSmallCap);
+                err = error_of([&] { decode_png_picture(path); });
+                refused = cap.largest_refused();
+                peak = cap.peak();
+            }
+            EXPECT_EQ(err.number(), c.read ? 0 : kInvalidPictureNumber) << err.what();
+            EXPECT_EQ(refused, 0u) << "asked for " << refused << " bytes at once";
+            if (test::AllocationCap::available()) {
+                EXPECT_LE(peak, kSmallCap);
+            }
+        }
     }
 }
 

@@ -323,11 +323,11 @@ TEST_F(PictureBudget, BmpAndGifHeadersThatClaimTooMuch) {
         Outcome outcome;
     };
     const std::vector<Case> cases = {
-        // The window system's reader refuses a BMP of more than 16384 x 16384
-        // pixels from its header.
-        {"BMP of 30000 x 30000", bmp(30000, 30000, 24, 0), Outcome::Invalid},
-        {"BMP of 2147483647 x 1", bmp(2147483647, 1, 24, 0), Outcome::Invalid},
-        {"BMP of 30000 x 30000, top down", bmp(30000, -30000, 24, 0), Outcome::Invalid},
+        // A BMP of more than 16384 x 16384 pixels is refused from its header
+        // as too large (the window system's reader refuses it there too).
+        {"BMP of 30000 x 30000", bmp(30000, 30000, 24, 0), Outcome::TooLarge},
+        {"BMP of 2147483647 x 1", bmp(2147483647, 1, 24, 0), Outcome::TooLarge},
+        {"BMP of 30000 x 30000, top down", bmp(30000, -30000, 24, 0), Outcome::TooLarge},
         {"BMP of 4294967295 colours", bmp(8, 8, 8, 4294967295u), Outcome::Invalid},
         {"GIF of 60000 x 60000", gif(60000, 60000, 60000, 60000), Outcome::TooLarge},
         {"GIF of a 1 x 1 screen, a 60000 x 60000 image", gif(1, 1, 60000, 60000), Outcome::Read},
@@ -377,7 +377,8 @@ std::string png_header(std::uint32_t width, std::uint32_t height, int depth, int
 
 // PNG, BMP and GIF files whose headers lie about their data, are cut short,
 // or hold what no such picture holds: each refused with the program's message
-// before anything of the size claimed is allocated; and small files that
+// before anything of the size claimed is allocated (or, a BMP, read as the
+// window system's reader reads it: the rows it holds); and small files that
 // claim 16384 x 4100 pixels (more than the most the window system's readers
 // were let decode) and do hold them, in runs or in zlib's data, read a row at
 // a time: never more held than the kept picture (4096 x 1025) and a few rows.
@@ -444,15 +445,17 @@ TEST_F(PictureBudget, PngBmpAndGifThatLieOrClaimMuchFromLittle) {
         {"PNG of 16384 x 4100 in few bytes", png_large, Outcome::Read, kKeptLarge + 12 * kMB},
         {"BMP of 16384 x 4100 in runs that end at once", test::bmp_file(rle), Outcome::Read, kKeptLarge + 1 * kMB},
         {"GIF of 16384 x 4100 whose data end at once", gif_tiny, Outcome::Read, kKeptLarge + 1 * kMB},
-        {"BMP whose data start past its end", bmp_with(10, 100000, 4), Outcome::Invalid, 1 * kMB},
-        {"BMP of 8 x 9 in 8 x 8's data", bmp_with(22, 9, 4), Outcome::Invalid, 1 * kMB},
-        {"BMP of 16384 x 8 in 8 x 8's data", bmp_with(18, 16384, 4), Outcome::Invalid, 1 * kMB},
+        // A BMP whose data do not hold its rows is read as the window system's
+        // reader reads it: the rows it holds, white for the rest.
+        {"BMP whose data start past its end", bmp_with(10, 100000, 4), Outcome::Read, 1 * kMB},
+        {"BMP of 8 x 9 in 8 x 8's data", bmp_with(22, 9, 4), Outcome::Read, 1 * kMB},
+        {"BMP of 16384 x 8 in 8 x 8's data", bmp_with(18, 16384, 4), Outcome::Read, 1 * kMB},
         {"BMP of 7 bits", bmp_with(28, 7, 2), Outcome::Invalid, 1 * kMB},
         {"BMP of header 41", bmp_with(14, 41, 4), Outcome::Invalid, 1 * kMB},
         {"BMP of width 0", bmp_with(18, 0, 4), Outcome::Invalid, 1 * kMB},
         {"BMP of JPEG data", bmp_with(30, 4, 4), Outcome::Invalid, 1 * kMB},
         {"BMP of runs of 24 bits", bmp_with(30, 1, 4), Outcome::Invalid, 1 * kMB},
-        {"BMP cut short", bmp_ok.substr(0, bmp_ok.size() - 30), Outcome::Invalid, 1 * kMB},
+        {"BMP cut short", bmp_ok.substr(0, bmp_ok.size() - 30), Outcome::Read, 1 * kMB},
         {"BMP cut inside its header", bmp_ok.substr(0, 30), Outcome::Invalid, 1 * kMB},
         {"BMP of 8 bits, 300 colours",
          test::bmp_file({40, 8, 8, 8, 0, test_palette_of(256), {}, std::string(64, '\1'), 300}), Outcome::Invalid,
@@ -461,10 +464,9 @@ TEST_F(PictureBudget, PngBmpAndGifThatLieOrClaimMuchFromLittle) {
          test::bmp_file({40, 8, 8, 8, 0, test_palette_of(16), {}, std::string(64, '\1'), 256}), Outcome::Invalid,
          1 * kMB},
         {"BMP of runs, top row first",
-         test::bmp_file({40, 8, -8, 8, 1, test_palette_of(256), {}, std::string("\0\1", 2)}), Outcome::Invalid,
-         1 * kMB},
+         test::bmp_file({40, 8, -8, 8, 1, test_palette_of(256), {}, std::string("\0\1", 2)}), Outcome::Read, 1 * kMB},
         {"BMP of fields not one run of bits",
-         test::bmp_file({40, 8, 8, 32, 3, {}, {0xFF00FF, 0xFF00, 0xFF}, std::string(256, '\1')}), Outcome::Invalid,
+         test::bmp_file({40, 8, 8, 32, 3, {}, {0xFF00FF, 0xFF00, 0xFF}, std::string(256, '\1')}), Outcome::Read,
          1 * kMB},
         {"GIF of a 1 x 1 screen, an interlaced image of 60000 x 60000", gif_interlaced_on_tiny_screen,
          Outcome::TooLarge, 1 * kMB},

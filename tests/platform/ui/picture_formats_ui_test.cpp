@@ -178,8 +178,8 @@ TEST(PictureFormats, InterlacedPngAndGifReadInBandsWhenTheBudgetHoldsFewRows) {
     const auto rgba = [](int x, int y, int c) { return sample(x, y, c, 255); };
     const auto index = [](int x, int y) { return sample(x, y, 0, 255); };
     const std::uint64_t kept = 300u * 201u * 4u + 300u * 32u;
-    const std::uint64_t png_budget = kept + 9 * 1024 * 1024 + 256 * 1024 + 40 * 1024;
-    const std::uint64_t gif_budget = kept + 256 * 1024 + sizeof(std::uint64_t) * 1024 + 20 * 1024 + 3 * 1024;
+    const std::uint64_t png_budget = kept + 1024 * 1024 + 256 * 1024 + 40 * 1024;
+    const std::uint64_t gif_budget = kept + 256 * 1024 + 32 * 1024 + 12 * 1024;
     for (int height : {200, 201}) {
         SCOPED_TRACE(height);
         const std::string png = test::png_file(300, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, true, rgba);
