@@ -102,8 +102,13 @@ void RowList::follow(int count, const std::function<float(int item, int field)>&
         const int o = origin_[static_cast<std::size_t>(item)];
         if (o < 1) continue;
         if (o <= now_count) shown[static_cast<std::size_t>(o)] = true;
-        for (int field = 1; field <= spec_.fields; ++field)
-            if (value(item, field) == base(o, field)) set_value(item, field, now(o, field));
+        for (int field = 1; field <= spec_.fields; ++field) {
+            if (value(item, field) != base(o, field)) continue;
+            // A value another window stored here makes the row one of the
+            // project's (the blank row of an empty list given a plane).
+            if (now(o, field) != base(o, field)) filled_[static_cast<std::size_t>(item)] = 1;
+            set_value(item, field, now(o, field));
+        }
     }
     // The rows the project got since the list read it, after the list's own.
     for (int o = base_count_ + 1; o <= now_count; ++o) {
