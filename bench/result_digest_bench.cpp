@@ -5,6 +5,10 @@
 // with 51 surfaces (49 layers, a water table and the sliding surface), as the
 // largest project the program takes has (3000 x 3000).
 //
+// Also the digests of the project's parts that every command takes before and
+// after it runs, for the open windows that show what it changed
+// (model/project_parts.h), with every cross-section line at its most points.
+//
 //   build/vek_bench --benchmark_filter='Digest|Compare|BuiltAgain'
 #include <memory>
 
@@ -12,6 +16,7 @@
 
 #include "analysis/sliding_surface.h"
 #include "bench_projects.h"
+#include "model/project_parts.h"
 #include "model/project_revision.h"
 
 namespace {
@@ -72,5 +77,25 @@ void BM_SlidingSurfaceBuiltAgain(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(vek::build_sliding_surface_again(*st));
 }
 BENCHMARK(BM_SlidingSurfaceBuiltAgain)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// The parts' digests, as a command takes them at its start and at its end: 26
+// cross-sections, each of the 51 surfaces drawn across them by 301 points, and
+// the discontinuity field over every column.
+void BM_PartDigests(benchmark::State& state) {
+    auto st = digest_project(static_cast<int>(state.range(0)));
+    st->section_count = 26;
+    for (int s = 1; s <= 26; ++s) {
+        st->section_x(s) = static_cast<float>(s);
+        for (int k = 1; k <= 51; ++k) {
+            st->section_point_count(s, k) = 301;
+            for (int m = 1; m <= 301; ++m) {
+                st->section_point_y(s, m, k) = static_cast<float>(m);
+                st->section_point_z(s, m, k) = static_cast<float>(k);
+            }
+        }
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(vek::digest_parts(*st));
+}
+BENCHMARK(BM_PartDigests)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
