@@ -638,15 +638,17 @@ void reset_force_results(State& st) {
     }
 }
 
-std::string build_sliding_surface_again(State& st) {
-    if (!grid_ready(st)) return kSurfaceNotBuiltAgain;
-    const int ns = st.surface_count;
+namespace {
+
+// The ellipsoid, the wedge planes or their composite built again from their
+// set-up and prepared; false for any other kind of surface.
+bool build_ellipsoid_or_wedge_again(State& st) {
     switch (st.surface_type) {
     case kSurfaceEllipsoid:
         clear_sliding_surface(st);
         build_ellipsoid_surface(st);
         prepare_sliding_surface(st);
-        return {};
+        return true;
     case kSurfaceWedge:
     case kSurfaceCompositeEllipsoid:
         clear_sliding_surface(st);
@@ -654,7 +656,18 @@ std::string build_sliding_surface_again(State& st) {
         build_wedge_surface(st);
         prepare_sliding_surface(st);
         compute_rotation_axis(st);
-        return {};
+        return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+std::string build_sliding_surface_again(State& st) {
+    if (!grid_ready(st)) return kSurfaceNotBuiltAgain;
+    const int ns = st.surface_count;
+    if (build_ellipsoid_or_wedge_again(st)) return {};
+    switch (st.surface_type) {
     case kSurfaceGeneral:
     case kSurfaceCompositeGeneral: {
         const std::int16_t type = st.surface_type;
@@ -703,20 +716,8 @@ void rebuild_surfaces_keeping_sliding_surface(State& st) {
     const bool general = is_general_surface(st.surface_type);
     // The rebuild leaves a surface read from its grid file as it was.
     if (general && (!from_sections || st.sliding_surface_from_grid_file != kFalse)) return;
+    if (build_ellipsoid_or_wedge_again(st)) return;
     switch (st.surface_type) {
-    case kSurfaceEllipsoid:
-        clear_sliding_surface(st);
-        build_ellipsoid_surface(st);
-        prepare_sliding_surface(st);
-        return;
-    case kSurfaceWedge:
-    case kSurfaceCompositeEllipsoid:
-        clear_sliding_surface(st);
-        if (st.surface_type == kSurfaceCompositeEllipsoid) build_ellipsoid_surface(st);
-        build_wedge_surface(st);
-        prepare_sliding_surface(st);
-        compute_rotation_axis(st);
-        return;
     case kSurfaceGeneral:
     case kSurfaceCompositeGeneral:
         if (section_without_sliding_line(st) != 0) break;

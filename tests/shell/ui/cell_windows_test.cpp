@@ -32,6 +32,7 @@
 #include "params/row_tables.h"
 #include "params/ui/surface_param_windows.h"
 #include "shell/menu_commands.h"
+#include "shell/ui/menu_windows_fixture.h"
 #include "support/solving_program_fixture.h"
 #include "support/ui_events.h"
 
@@ -45,33 +46,7 @@ using test::settle;
 
 const fs::path kExamples = VEK_EXAMPLES;
 
-// Dialogs answered as a user going on would: No to saving, Yes to every other
-// question, the file named for any file asked for; every message remembered.
-class GoingOnDialogs final : public DialogService {
-public:
-    MessageAnswer message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&,
-                          std::optional<MessageAnswer>) override {
-        texts.push_back(text);
-        if (text.find("Do you want to save changes") != std::string::npos) return MessageAnswer::No;
-        if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) return MessageAnswer::Yes;
-        return MessageAnswer::Ok;
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> open_file(const FileDialogRequest&) override { return file; }
-    std::optional<std::string> save_file(const FileDialogRequest&) override { return std::nullopt; }
-    bool choose_printer() override { return false; }
-    void help(int) override {}
-    void beep() override {}
-    int told(const std::string& part) const {
-        int n = 0;
-        for (const std::string& t : texts) n += t.find(part) != std::string::npos;
-        return n;
-    }
-    std::optional<std::string> file;
-    std::vector<std::string> texts;
-};
+using test::GoingOnDialogs;
 
 // How a window is reached: a menu item of the main window, then, for a window
 // opened from another window, an item of that window's menu.

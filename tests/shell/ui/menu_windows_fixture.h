@@ -175,7 +175,7 @@ public:
 };
 
 // Dialogs answered as a user going on would: No to saving, Yes to every other
-// question, the file named for File > Open; every message remembered.
+// question, the file named for any file asked for; every message remembered.
 class GoingOnDialogs final : public DialogService {
 public:
     MessageAnswer message(const std::string& text, MessageButtons buttons, MessageIcon, const std::string&,
@@ -193,6 +193,12 @@ public:
     bool choose_printer() override { return false; }
     void help(int) override {}
     void beep() override {}
+    // How many of the messages told hold `part`.
+    int told(const std::string& part) const {
+        int n = 0;
+        for (const std::string& t : texts) n += t.find(part) != std::string::npos;
+        return n;
+    }
     std::optional<std::string> file;
     std::vector<std::string> texts;
 };
