@@ -21,6 +21,7 @@
 #include "params/ui/vek_ellipsoid.h"
 #include "platform/dialogs.h"
 #include "platform/recording_canvas.h"
+#include "search/search_progress.h"
 #include "search/ui/vek_searchinfo.h"
 #include "search/ui/vek_searchsummary.h"
 #include "shell/report_pages.h"
@@ -80,6 +81,26 @@ public:
     std::function<void(const std::string&)> on_message;
 };
 
+// Every place the shown solution's factor of safety stands: the solution
+// picture with its result panel, the acceptability indices, the warning list,
+// the report preview.
+inline bool solution_on_show(WindowRegistry& registry, ProgramViews& views) {
+    auto* indices = registry.find<vek_solprintout>();
+    return views.window_visible(ViewWindow::PicSol) || (indices && indices->isVisible()) ||
+           registry.find<vek_errors>() || registry.find<vek_prntpreview>();
+}
+
+// Every place the last search's factors of safety stand: the progress window
+// with Tentative Critical Surface, the summary, the isometry of the critical
+// surface, the search picture of the result.
+inline bool search_on_show(WindowRegistry& registry, ProgramViews& views) {
+    const std::string picture = views.window_caption(ViewWindow::PicSer);
+    return registry.find<vek_searchinfo>() || registry.find<vek_searchsummary>() ||
+           views.window_loaded(ViewWindow::Plot) ||
+           (views.window_loaded(ViewWindow::PicSer) &&
+            (picture == kGridSearchResultCaption || picture == kAutoSearchResultCaption));
+}
+
 class ResultsProgramFixture : public ExamplesProgramFixture {
 protected:
     void SetUp() override {
@@ -109,24 +130,8 @@ protected:
         ASSERT_FALSE(registry.find<vek_ellipsoid>());
     }
 
-    // Every place the shown solution's factor of safety stands: the solution
-    // picture with its result panel, the acceptability indices, the warning
-    // list, the report preview.
-    bool solution_on_show() {
-        auto* indices = registry.find<vek_solprintout>();
-        return views->window_visible(ViewWindow::PicSol) || (indices && indices->isVisible()) ||
-               registry.find<vek_errors>() || registry.find<vek_prntpreview>();
-    }
-    // Every place the last search's factors of safety stand: the progress
-    // window with Tentative Critical Surface, the summary, the isometry of the
-    // critical surface, the search picture of the result.
-    bool search_on_show() {
-        const std::string picture = views->window_caption(ViewWindow::PicSer);
-        return registry.find<vek_searchinfo>() || registry.find<vek_searchsummary>() ||
-               views->window_loaded(ViewWindow::Plot) ||
-               (views->window_loaded(ViewWindow::PicSer) &&
-                (picture == "GRID SEARCH RESULT" || picture == "AUTO SEARCH RESULT"));
-    }
+    bool solution_on_show() { return test::solution_on_show(registry, *views); }
+    bool search_on_show() { return test::search_on_show(registry, *views); }
 
     // Results > Save Report in .txt File...: the text written.
     std::string saved_report() {

@@ -44,6 +44,7 @@
 #include "shell/ui/vek_reportmess.h"
 #include "shell/ui/vek_solprintout.h"
 #include "support/command_project.h"
+#include "support/results_program_fixture.h"
 #include "support/solving_program_fixture.h"
 
 namespace vek {
@@ -131,24 +132,8 @@ protected:
         ASSERT_TRUE(search_on_show());
     }
 
-    // Every place the shown solution's factor of safety stands: the solution
-    // picture with its result panel, the acceptability indices, the warning
-    // list, the report preview.
-    bool solution_on_show() {
-        auto* indices = registry.find<vek_solprintout>();
-        return views->window_visible(ViewWindow::PicSol) || (indices && indices->isVisible()) ||
-               registry.find<vek_errors>() || registry.find<vek_prntpreview>();
-    }
-    // Every place the last search's factors of safety stand: the progress
-    // window with Tentative Critical Surface, the summary, the isometry of the
-    // critical surface, the search picture of the result.
-    bool search_on_show() {
-        const std::string picture = views->window_caption(ViewWindow::PicSer);
-        return registry.find<vek_searchinfo>() || registry.find<vek_searchsummary>() ||
-               views->window_loaded(ViewWindow::Plot) ||
-               (views->window_loaded(ViewWindow::PicSer) &&
-                (picture == kGridSearchResultCaption || picture == kAutoSearchResultCaption));
-    }
+    bool solution_on_show() { return test::solution_on_show(registry, *views); }
+    bool search_on_show() { return test::search_on_show(registry, *views); }
     // What nothing shows nor writes once a result is withdrawn.
     void expect_nothing_on_show(const char* why) {
         SCOPED_TRACE(why);
