@@ -661,6 +661,20 @@ bool build_ellipsoid_or_wedge_again(State& st) {
     }
 }
 
+// A general surface whose elevations were just interpolated from the
+// cross-sections made ready, or its composite with the wedge planes built
+// over it, as the cross-section editor's Continue does.
+void ready_general_from_sections(State& st) {
+    if (st.surface_type == kSurfaceGeneral) {
+        ready_general_surface(st);
+        return;
+    }
+    compute_base_inclinations(st);
+    build_wedge_surface(st);
+    prepare_sliding_surface(st);
+    compute_rotation_axis(st);
+}
+
 }  // namespace
 
 std::string build_sliding_surface_again(State& st) {
@@ -695,14 +709,7 @@ std::string build_sliding_surface_again(State& st) {
             return kSurfaceNotBuiltAgain;
         // As the cross-section editor's Continue builds it from the sections.
         interpolate_surface_from_sections(st, ns);
-        if (type == kSurfaceGeneral) {
-            ready_general_surface(st);
-        } else {
-            compute_base_inclinations(st);
-            build_wedge_surface(st);
-            prepare_sliding_surface(st);
-            compute_rotation_axis(st);
-        }
+        ready_general_from_sections(st);
         return {};
     }
     default: return kSurfaceNotBuiltAgain;
@@ -721,14 +728,7 @@ void rebuild_surfaces_keeping_sliding_surface(State& st) {
     case kSurfaceGeneral:
     case kSurfaceCompositeGeneral:
         if (section_without_sliding_line(st) != 0) break;
-        if (st.surface_type == kSurfaceGeneral) {
-            ready_general_surface(st);
-        } else {
-            compute_base_inclinations(st);
-            build_wedge_surface(st);
-            prepare_sliding_surface(st);
-            compute_rotation_axis(st);
-        }
+        ready_general_from_sections(st);
         return;
     default: break;
     }

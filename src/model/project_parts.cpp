@@ -3,30 +3,20 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <new>
 #include <string>
-#include <xxhash.h>
 
 #include "model/state.h"
+#include "model/xxh3_stream.h"
 
 namespace vek {
 
 namespace {
 
-// XXH3 (64 bits) fed a value at a time, as the results' digest is
+// XXH3 fed a value at a time, as the results' digest is
 // (model/project_revision.cpp).
 class Digest {
 public:
-    Digest() : state_(XXH3_createState()) {
-        if (state_ == nullptr) throw std::bad_alloc();
-        XXH3_64bits_reset(state_);
-    }
-    ~Digest() { XXH3_freeState(state_); }
-    Digest(const Digest&) = delete;
-    Digest& operator=(const Digest&) = delete;
-    void bytes(const void* p, std::size_t n) {
-        if (n != 0) XXH3_64bits_update(state_, p, n);
-    }
+    void bytes(const void* p, std::size_t n) { hash_.bytes(p, n); }
     void add(float v) { add_bits(std::bit_cast<std::uint32_t>(v)); }
     void add(std::int16_t v) { add_bits(static_cast<std::uint16_t>(v)); }
     void add(int v) { add_bits(static_cast<std::uint32_t>(v)); }
@@ -36,14 +26,14 @@ public:
     }
     // A row of 2-byte integers (the columns of a grid row).
     void add_row(const std::int16_t* row, int n) { bytes(row, static_cast<std::size_t>(std::max(n, 0)) * 2u); }
-    std::uint64_t value() const { return XXH3_64bits_digest(state_); }
+    std::uint64_t value() const { return hash_.value(); }
 
 private:
     template <class U>
     void add_bits(U bits) {
         bytes(&bits, sizeof bits);
     }
-    XXH3_state_t* state_;
+    Xxh3Stream hash_;
 };
 
 int within(int n, int most) { return std::clamp(n, 0, most); }

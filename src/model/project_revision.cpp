@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "model/project_codes.h"
 #include "model/project_fields.h"
 #include "model/state.h"
+#include "model/xxh3_stream.h"
 #include "platform/work_threads.h"
 
 namespace vek {
@@ -70,21 +70,13 @@ struct Block {
 // One XXH3 stream; its blocks go to `blocks`.
 class Stream {
 public:
-    explicit Stream(std::vector<Block>& blocks) : state_(XXH3_createState()), blocks_(blocks) {
-        if (state_ == nullptr) throw std::bad_alloc();
-        XXH3_64bits_reset(state_);
-    }
-    ~Stream() { XXH3_freeState(state_); }
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
-    void bytes(const void* p, std::size_t n) {
-        if (n != 0) XXH3_64bits_update(state_, p, n);
-    }
+    explicit Stream(std::vector<Block>& blocks) : blocks_(blocks) {}
+    void bytes(const void* p, std::size_t n) { hash_.bytes(p, n); }
     void block(const void* p, std::size_t n) { blocks_.push_back(Block{p, n, this}); }
-    std::uint64_t value() const { return XXH3_64bits_digest(state_); }
+    std::uint64_t value() const { return hash_.value(); }
 
 private:
-    XXH3_state_t* state_;
+    Xxh3Stream hash_;
     std::vector<Block>& blocks_;
 };
 
