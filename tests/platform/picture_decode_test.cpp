@@ -21,13 +21,18 @@
 #include "platform/numtext.h"
 #include "platform/picture_decode.h"
 #include "support/allocation_cap.h"
+#include "support/jpeg_kinds.h"
 #include "support/picture_fixtures.h"
+#include "support/picture_reads.h"
 #include "support/png_kinds.h"
 #include "support/test_support.h"
 
 namespace vek {
 namespace {
 
+using test::error_of;
+using test::least_budget;
+using test::libjpeg_pixels;
 using test::TiffTag;
 
 // What the test itself takes while a picture is read under the cap.
@@ -213,15 +218,6 @@ TEST(PictureDecode, TransparentPartsShowWhite) {
     EXPECT_EQ(got.at(0, 0), rgb_colour(255, 0, 0));
     EXPECT_EQ(got.at(1, 0), rgb_colour(255, 127, 127));
     EXPECT_EQ(got.at(2, 0), kWhite);
-}
-
-RunTimeError error_of(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const RunTimeError& e) {
-        return e;
-    }
-    return RunTimeError(0, "read");
 }
 
 // A 600 x 600 scan in one LZW strip (1,080,000 bytes decoded), kept within
@@ -428,17 +424,6 @@ TEST(PictureDecode, SamplesBeyondTheBudgetAreReadABandAtATime) {
     EXPECT_EQ(pixels_of(got), pixels_of(whole));
 }
 
-// The least budget (to within 64 bytes) a read succeeds with, below `most`.
-std::uint64_t least_budget(const std::function<void(std::uint64_t)>& read, std::uint64_t most) {
-    std::uint64_t low = 0, high = most;  // low fails, high reads
-    while (high - low > 64) {
-        const std::uint64_t mid = low + (high - low) / 2;
-        if (error_of([&] { read(mid); }).number() == 0) high = mid;
-        else low = mid;
-    }
-    return high;
-}
-
 // A tiled picture of several rows of tiles, whose tiles at the right and
 // bottom edges reach past it, read with the least budget it can be read
 // with (so a row of tiles at a time as decoded samples, turned into pixels
@@ -642,35 +627,6 @@ TEST(PictureDecode, RepeatedScansOfAProgressiveJpegAreBounded) {
     EXPECT_EQ(pixels_of(a), pixels_of(b));
     test::write_file(once, simple);
     EXPECT_EQ(decode_jpeg_picture(once.string()).width, 64);
-}
-
-// A picture libjpeg decodes alone, into its own memory: the colours of
-// each pixel as it gives them.
-std::vector<Colour> libjpeg_pixels(const std::string& bytes, int& width, int& height) {
-    jpeg_decompress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&c);
-    jpeg_mem_src(&c, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&c, TRUE);
-    c.out_color_space = c.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_start_decompress(&c);
-    width = static_cast<int>(c.output_width);
-    height = static_cast<int>(c.output_height);
-    const int n = c.output_components;
-    std::vector<unsigned char> row(static_cast<std::size_t>(width * n));
-    std::vector<Colour> out;
-    while (c.output_scanline < c.output_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_read_scanlines(&c, rows, 1);
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* s = row.data() + x * n;
-            out.push_back(n == 1 ? rgb_colour(s[0], s[0], s[0]) : rgb_colour(s[0], s[1], s[2]));
-        }
-    }
-    jpeg_finish_decompress(&c);
-    jpeg_destroy_decompress(&c);
-    return out;
 }
 
 // The coefficients a picture of several scans holds whole until its last

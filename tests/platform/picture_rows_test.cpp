@@ -13,11 +13,14 @@
 #include "platform/numtext.h"
 #include "platform/picture_decode.h"
 #include "support/picture_fixtures.h"
+#include "support/picture_reads.h"
 #include "support/png_reference.h"
 #include "support/test_support.h"
 
 namespace vek {
 namespace {
+
+using test::least_budget;
 
 int sample(int x, int y, int c, int most) {
     const int v = (x * 7 + y * 13 + c * 29 + x * y) % (most + 1);
@@ -54,25 +57,6 @@ void expect_pixels(const RasterImage& got, const RasterImage& want) {
                 ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << got.at(x, y) << " where "
                               << want.at(x, y);
     EXPECT_EQ(wrong, 0);
-}
-
-bool reads(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const RunTimeError&) {
-        return false;
-    }
-    return true;
-}
-
-// The least budget (to within 64 bytes, below `most`) a read succeeds with.
-std::uint64_t least_budget(const std::function<void(std::uint64_t)>& read, std::uint64_t most) {
-    std::uint64_t low = 0, high = most;
-    while (high - low > 64) {
-        const std::uint64_t mid = low + (high - low) / 2;
-        (reads([&] { read(mid); }) ? high : low) = mid;
-    }
-    return high;
 }
 
 std::vector<std::uint32_t> palette_of(int n) {

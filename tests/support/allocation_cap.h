@@ -2,7 +2,9 @@
 // A cap on the memory a test program allocates, for readers that must stay
 // within a budget however a file is made. It replaces malloc and its kin for
 // the whole test program (everything allocates through them: new, Qt, the
-// picture libraries), so include it in exactly one source file of a program.
+// picture libraries), so include it in exactly one source file of a program;
+// the program's other sources that make caps define VEK_ALLOCATION_CAP_ELSEWHERE
+// before they include it.
 //
 // While an AllocationCap is alive, a request that is larger than the cap, or
 // that would take what is held beyond what was held when it was made past the
@@ -82,7 +84,7 @@ public:
 
 }  // namespace vek::test
 
-#if VEK_ALLOCATION_CAP
+#if VEK_ALLOCATION_CAP && !defined(VEK_ALLOCATION_CAP_ELSEWHERE)
 extern "C" {
 void* __libc_malloc(std::size_t) noexcept;
 void __libc_free(void*) noexcept;

@@ -100,10 +100,10 @@ inline std::string deflate_stored(const std::string& bytes) {
 }
 
 // A JPEG of `width` x `height` pixels of `components` samples each (1 grey,
-// 3 RGB kept as RGB, no colour transform, every component at full resolution),
-// from `samples` row by row.
-inline std::string jpeg_of(const std::string& samples, int width, int height, int components, bool progressive = false,
-                           int quality = 95, const std::vector<jpeg_scan_info>* script = nullptr) {
+// 3 RGB, 4 CMYK), from `samples` row by row, written by libjpeg with its
+// defaults for them and then what `set_up` makes of its settings.
+inline std::string jpeg_written(const std::string& samples, int width, int height, int components,
+                                const std::function<void(jpeg_compress_struct&)>& set_up) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -114,16 +114,9 @@ inline std::string jpeg_of(const std::string& samples, int width, int height, in
     c.image_width = static_cast<JDIMENSION>(width);
     c.image_height = static_cast<JDIMENSION>(height);
     c.input_components = components;
-    c.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    c.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&c);
-    if (components == 3) jpeg_set_colorspace(&c, JCS_RGB);
-    for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-    jpeg_set_quality(&c, quality, TRUE);
-    if (progressive) jpeg_simple_progression(&c);
-    if (script != nullptr) {
-        c.scan_info = script->data();
-        c.num_scans = static_cast<int>(script->size());
-    }
+    set_up(c);
     jpeg_start_compress(&c, TRUE);
     for (int y = 0; y < height; ++y) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(
@@ -135,6 +128,23 @@ inline std::string jpeg_of(const std::string& samples, int width, int height, in
     jpeg_destroy_compress(&c);
     std::free(buffer);
     return out;
+}
+
+// A JPEG of `width` x `height` pixels of `components` samples each (1 grey,
+// 3 RGB kept as RGB, no colour transform, every component at full resolution),
+// from `samples` row by row.
+inline std::string jpeg_of(const std::string& samples, int width, int height, int components, bool progressive = false,
+                           int quality = 95, const std::vector<jpeg_scan_info>* script = nullptr) {
+    return jpeg_written(samples, width, height, components, [&](jpeg_compress_struct& c) {
+        if (components == 3) jpeg_set_colorspace(&c, JCS_RGB);
+        for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+        jpeg_set_quality(&c, quality, TRUE);
+        if (progressive) jpeg_simple_progression(&c);
+        if (script != nullptr) {
+            c.scan_info = script->data();
+            c.num_scans = static_cast<int>(script->size());
+        }
+    });
 }
 
 inline std::string compress(TiffCompression c, const std::string& bytes, int width, int height, int components) {
@@ -333,18 +343,20 @@ inline std::string jpeg_scan_repeated(const std::string& jpeg, std::size_t scan,
     return out + jpeg.substr(to);
 }
 
-// A JPEG whose frame header (SOF0 or SOF2) is made to claim width x height
-// pixels; its data stay those of the picture it was.
+// A JPEG whose frame header (baseline, extended or progressive: SOF0 to
+// SOF2) is made to claim width x height pixels; its data stay those of the
+// picture it was.
 inline std::string jpeg_claiming(std::string jpeg, std::uint32_t width, std::uint32_t height) {
-    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i)
-        if (static_cast<unsigned char>(jpeg[i]) == 0xFF &&
-            (static_cast<unsigned char>(jpeg[i + 1]) == 0xC0 || static_cast<unsigned char>(jpeg[i + 1]) == 0xC2)) {
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF && marker >= 0xC0 && marker <= 0xC2) {
             jpeg[i + 5] = static_cast<char>(height >> 8);
             jpeg[i + 6] = static_cast<char>(height & 0xFF);
             jpeg[i + 7] = static_cast<char>(width >> 8);
             jpeg[i + 8] = static_cast<char>(width & 0xFF);
             break;
         }
+    }
     return jpeg;
 }
 

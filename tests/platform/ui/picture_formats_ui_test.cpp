@@ -19,10 +19,13 @@
 #include "platform/picture_decode.h"
 #include "platform/ui/picture_file.h"
 #include "support/picture_fixtures.h"
+#include "support/picture_reads.h"
 #include "support/test_support.h"
 
 namespace vek {
 namespace {
+
+using test::least_budget;
 
 // The picture the window system's reader decodes, kept at most `largest_side`
 // on a side: each pixel laid on white as its multiplied colour and the white
@@ -325,25 +328,6 @@ TEST(PictureFormats, GifAsTheWindowSystemReadsIt) {
         {"table filled, interlaced", PictureKind::Gif, test::gif_file({300, 200, 0, 0, 300, 200, 8, true}, large)},
     };
     expect_as_qt(cases);
-}
-
-// Whether a read succeeds, and the least budget (to within 64 bytes, below
-// `most`) it succeeds with.
-bool reads(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const RunTimeError&) {
-        return false;
-    }
-    return true;
-}
-std::uint64_t least_budget(const std::function<void(std::uint64_t)>& read, std::uint64_t most) {
-    std::uint64_t low = 0, high = most;  // low fails, high reads
-    while (high - low > 64) {
-        const std::uint64_t mid = low + (high - low) / 2;
-        (reads([&] { read(mid); }) ? high : low) = mid;
-    }
-    return high;
 }
 
 // A GIF's image placed inside its screen (off its top left corner, smaller
