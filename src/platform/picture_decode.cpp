@@ -283,14 +283,19 @@ JpegOutcome run_jpeg(JpegRead& r, std::FILE* file, std::uint64_t budget, int lar
     else if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) cinfo.out_color_space = JCS_CMYK;
     else cinfo.out_color_space = JCS_RGB;
     // A picture much larger than it is kept is decoded at a half, a quarter or
-    // an eighth of its size, never smaller than it is kept.
+    // an eighth of its size, never smaller than it is kept. One no larger than
+    // it is kept is decoded whole: its pixels are its own, not the means of
+    // the blocks they lie in (a picture smaller than a block gives the mean
+    // of the whole block at an eighth, the parts of it outside the picture
+    // included).
     cinfo.scale_num = 1;
     cinfo.scale_denom = 1;
-    for (unsigned d = 8; d > 1; d /= 2)
-        if ((width + d - 1) / d >= need_across && (height + d - 1) / d >= need_down) {
-            cinfo.scale_denom = d;
-            break;
-        }
+    if (width > need_across || height > need_down)
+        for (unsigned d = 8; d > 1; d /= 2)
+            if ((width + d - 1) / d >= need_across && (height + d - 1) / d >= need_down) {
+                cinfo.scale_denom = d;
+                break;
+            }
     jpeg_calc_output_dimensions(&cinfo);
     const std::uint32_t out_width = cinfo.output_width, out_height = cinfo.output_height;
     const auto components = static_cast<std::uint64_t>(cinfo.output_components);
