@@ -4,10 +4,14 @@
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <jerror.h>
 #include <jpeglib.h>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
+#include <string>
 #include <tiffio.h>
 #include <vector>
 
@@ -34,8 +38,78 @@ constexpr std::uint64_t kLibraryState = 256 * 1024;
 
 // ---- TIFF -----------------------------------------------------------------------------------
 
-// libtiff's messages are not shown: a file it cannot read is an invalid picture.
+// libtiff's messages are not shown: a file it cannot read is an invalid
+// picture, or one too large when what refused it was libjpeg's memory bound
+// (below). The warnings are passed over.
+struct TiffRefusals {
+    bool memory = false;  // libjpeg, or libtiff on its behalf, refused for memory
+};
+
 int tiff_quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+// Whether an error libtiff reports says that libjpeg could not have the
+// memory a strip or tile needs: libtiff's own refusal of a JPEG whose
+// coefficients would pass libjpeg's bound, or libjpeg's (no room for its
+// whole-picture buffers, or an allocation that failed) as libjpeg words it.
+bool is_libjpeg_memory_refusal(const char* text) {
+    static const std::string libtiff_refusal = "Reading this image would require libjpeg to allocate";
+    jpeg_error_mgr words{};
+    jpeg_std_error(&words);
+    const std::string no_room = words.jpeg_message_table[JERR_NO_BACKING_STORE];
+    std::string no_memory = words.jpeg_message_table[JERR_OUT_OF_MEMORY];
+    no_memory = no_memory.substr(0, no_memory.find('%'));
+    const std::string t = text;
+    return t.rfind(libtiff_refusal, 0) == 0 || t == no_room || (!no_memory.empty() && t.rfind(no_memory, 0) == 0);
+}
+
+int tiff_error(TIFF*, void* user, const char*, const char* format, va_list args) {
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, args);
+    if (is_libjpeg_memory_refusal(text)) static_cast<TiffRefusals*>(user)->memory = true;
+    return 1;
+}
+
+// libtiff decodes JPEG-compressed strips and tiles (compressions 6 and 7)
+// with decompressors of libjpeg's that it makes itself, when it decodes the
+// first of them (the old JPEG's again whenever it starts over), and sets them no
+// bound on memory: a progressive JPEG, or one coded in several scans, holds
+// the coefficients of its whole strip or tile, some gigabytes for a few bytes
+// of file. libjpeg takes the bound a decompressor starts with from the
+// environment variable JPEGMEM (in thousands of bytes), libtiff's only way to
+// it; libtiff then refuses a strip whose coefficients pass it before anything
+// is allocated, and libjpeg any whole-picture buffer beyond it. The variable
+// belongs to the whole program, so the TIFF reads that set it take turns,
+// and it is given back as it was once the read is over.
+class LibjpegMemoryBound {
+public:
+    LibjpegMemoryBound() : lock_(turns()) {
+        if (const char* was = std::getenv(kName)) was_ = was;
+        set(0);  // nothing whole-picture until the read says what it leaves
+    }
+    ~LibjpegMemoryBound() {
+        if (was_) setenv(kName, was_->c_str(), 1);
+        else unsetenv(kName);
+    }
+    LibjpegMemoryBound(const LibjpegMemoryBound&) = delete;
+    LibjpegMemoryBound& operator=(const LibjpegMemoryBound&) = delete;
+
+    // The decompressors made from now on keep to `bytes` (to the thousand
+    // below it; under a thousand bytes, to a thousand, which no whole-picture
+    // buffer fits in: 0 would be no bound at all).
+    void set(std::uint64_t bytes) {
+        const std::string thousands = std::to_string(std::max<std::uint64_t>(1, bytes / 1000));
+        setenv(kName, thousands.c_str(), 1);
+    }
+
+private:
+    static constexpr const char* kName = "JPEGMEM";
+    static std::mutex& turns() {
+        static std::mutex m;
+        return m;
+    }
+    std::lock_guard<std::mutex> lock_;
+    std::optional<std::string> was_;
+};
 
 struct TiffCloser {
     void operator()(TIFF* t) const { TIFFClose(t); }
@@ -381,12 +455,21 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
     if (verdict == PictureVerdict::Invalid) invalid_picture();
     if (verdict == PictureVerdict::TooLarge) picture_too_large();
 
+    // Held until the file is closed: libjpeg's decompressors made by libtiff
+    // keep to the bound set below.
+    LibjpegMemoryBound libjpeg_bound;
+    TiffRefusals refusals;
+    // A read that libtiff gave up: too large when libjpeg's bound refused it.
+    const auto failed = [&refusals]() {
+        if (refusals.memory) picture_too_large();
+        invalid_picture();
+    };
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options) picture_too_large();
     // No one allocation of libtiff's beyond the budget; "O": the places and
     // sizes of the strips read when they are needed, never held all at once.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(budget));
-    TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_quiet, nullptr);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_error, &refusals);
     TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_quiet, nullptr);
     const std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpenExt(path.c_str(), "rO", options));
     TIFFOpenOptionsFree(options);
@@ -465,11 +548,13 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
             std::min(std::max(unit_rows, wanted_rows / unit_rows * unit_rows), most_rows / unit_rows * unit_rows),
             height);
         std::vector<std::uint32_t> band(static_cast<std::size_t>(band_rows * width));
+        // libjpeg has the rest (band_rows is within most_rows).
+        libjpeg_bound.set(budget - held - band_rows * row_bytes);
         for (std::uint64_t first = 0; first < height; first += band_rows) {
             const std::uint64_t rows = std::min<std::uint64_t>(band_rows, height - first);
             img.row_offset = static_cast<int>(first);
             img.col_offset = 0;
-            if (!TIFFRGBAImageGet(&img, band.data(), width, static_cast<std::uint32_t>(rows))) invalid_picture();
+            if (!TIFFRGBAImageGet(&img, band.data(), width, static_cast<std::uint32_t>(rows))) failed();
             for (std::uint64_t r = 0; r < rows; ++r) {
                 // Laid on white where they lie (a Colour is a libtiff pixel without alpha).
                 std::uint32_t* p = band.data() + r * width;
@@ -497,10 +582,11 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
         if (base + across * unit + row_bytes >= budget) picture_too_large();
         std::vector<unsigned char> tiles(static_cast<std::size_t>(across * unit));
         std::vector<std::uint32_t> row(width);
+        libjpeg_bound.set(budget - (base + across * unit + row_bytes));
         for (std::uint32_t top = 0; top < height; top += tile_height) {
             for (std::uint64_t k = 0; k < across; ++k)
                 if (TIFFReadTile(t, tiles.data() + k * unit, static_cast<std::uint32_t>(k * tile_width), top, 0, 0) < 0)
-                    invalid_picture();
+                    failed();
             const std::uint32_t rows = std::min(tile_height, height - top);
             for (std::uint32_t r = 0; r < rows; ++r) {
                 for (std::uint64_t k = 0; k < across; ++k) {
@@ -520,8 +606,9 @@ RasterImage decode_tiff_picture(const std::string& path, std::uint64_t budget, i
     if (base + scanline + row_bytes >= budget) picture_too_large();
     std::vector<unsigned char> samples_row(static_cast<std::size_t>(scanline));
     std::vector<std::uint32_t> row(width);
+    libjpeg_bound.set(budget - (base + scanline + row_bytes));
     for (std::uint32_t y = 0; y < height; ++y) {
-        if (TIFFReadScanline(t, samples_row.data(), y, 0) != 1) invalid_picture();
+        if (TIFFReadScanline(t, samples_row.data(), y, 0) != 1) failed();
         (*img.put.contig)(&img, row.data(), 0, y, width, 1, 0, 0, samples_row.data());
         for (std::uint32_t x = 0; x < width; ++x) row[x] = on_white(row[x]);
         kept.add_row(y, row.data());

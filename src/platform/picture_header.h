@@ -21,10 +21,12 @@ inline constexpr int kMostSampleBits = 32;
 // stretched to a rectangle anyway.
 inline constexpr int kLargestPictureSide = 4096;
 
-// A picture that would take more than kLargestPictureBytes decoded.
+// A picture that would take more than kLargestPictureBytes decoded, or that
+// its reader (the libraries' buffers beside the picture as kept) cannot read
+// within them.
 inline constexpr int kPictureTooLargeNumber = 7;
 inline constexpr const char* kPictureTooLarge =
-    "Picture too large: a picture may hold at most 268,435,456 pixels (16384 x 16384)";
+    "Picture too large: a picture may hold at most 268,435,456 pixels (16384 x 16384), read within 1024 MB";
 // A picture of a kind only the window system's readers know (not TIFF, JPEG,
 // PNG, BMP or GIF), which they decode whole, beyond what they decode within
 // the limit and a moment.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/jpeg_kinds.h"
 #include "support/picture_fixtures.h"
 #include "support/png_kinds.h"
 
@@ -191,6 +192,49 @@ void gif_seeds() {
     put("gif", "claims-16384.gif", claims);
 }
 
+// A name of a file from words: blanks and colons made dashes.
+std::string file_name(std::string words) {
+    for (char& c : words)
+        if (c == ' ' || c == ':' || c == ',') c = '-';
+    return words;
+}
+
+// JPEGs of every kind of colours and scans as a TIFF's one strip or tile: a
+// picture of 64 x 48, and the scans of one of 16 x 16 claiming a larger
+// picture: 16384 x 16384 where libjpeg would hold more than the budget for
+// its coefficients (several scans of RGB, 4:4:4 and CMYK: 1.5 and 2 GB),
+// refused; 2048 x 2048 where it is read (one scan, which libjpeg decodes a
+// row of blocks at a time; several of grey and 4:2:0), which keeps the
+// corpus quick; and one 4:2:0 progressive strip of 16384 x 16384 (768 MB of
+// coefficients, read beside the kept picture). The old JPEG (compression 6)
+// in a strip, baseline only, as libtiff reads it.
+void jpeg_in_tiff_seeds() {
+    for (const JpegColours c :
+         {JpegColours::Grey, JpegColours::Rgb, JpegColours::YCbCr444, JpegColours::YCbCr420, JpegColours::Cmyk})
+        for (const JpegScans s :
+             {JpegScans::Baseline, JpegScans::ScanPerColour, JpegScans::Progressive, JpegScans::ManyScans})
+            for (const bool tiled : {false, true}) {
+                const std::string name = file_name(std::string("jpeg ") + jpeg_colours_name(c) + " " +
+                                                   jpeg_scans_name(s) + (tiled ? " tile" : " strip"));
+                put("tiff", name + ".tif", tiff_of_jpeg(jpeg_made({c, s}, 64, 48), c, 64, 48, tiled));
+                const bool refused = s != JpegScans::Baseline &&
+                                     (c == JpegColours::Rgb || c == JpegColours::YCbCr444 || c == JpegColours::Cmyk);
+                const std::uint32_t claim = refused ? 16384 : 2048;
+                put("tiff", name + "-claims-" + std::to_string(claim) + ".tif",
+                    tiff_of_jpeg(jpeg_claiming(jpeg_made({c, s}, 16, 16), claim, claim), c, claim, claim, tiled));
+            }
+    const JpegKind near{JpegColours::YCbCr420, JpegScans::Progressive};
+    put("tiff", "jpeg-4-2-0-progressive-strip-claims-16384.tif",
+        tiff_of_jpeg(jpeg_claiming(jpeg_made(near, 16, 16), 16384, 16384), near.colours, 16384, 16384, false));
+    for (const JpegColours c : {JpegColours::Grey, JpegColours::YCbCr444, JpegColours::YCbCr420}) {
+        const std::string name = file_name(std::string("old-jpeg ") + jpeg_colours_name(c));
+        put("tiff", name + ".tif", tiff_of_jpeg(jpeg_made({c, JpegScans::Baseline}, 64, 48), c, 64, 48, false, true));
+        put("tiff", name + "-claims-16384.tif",
+            tiff_of_jpeg(jpeg_claiming(jpeg_made({c, JpegScans::Baseline}, 16, 16), 16384, 16384), c, 16384, 16384,
+                         false, true));
+    }
+}
+
 void tiff_seeds() {
     for (const TiffCompression c : {TiffCompression::None, TiffCompression::Lzw, TiffCompression::PackBits,
                                     TiffCompression::Deflate, TiffCompression::Jpeg}) {
@@ -213,6 +257,7 @@ void tiff_seeds() {
                    {278, kTiffLong, {16384}},
                    {279, kTiffLong, {100}}},
                   std::string(100, '\0')));
+    jpeg_in_tiff_seeds();
 }
 
 void jpeg_seeds() {
@@ -228,6 +273,13 @@ void jpeg_seeds() {
     put("jpeg", "ac-repeated-claims-16384.jpg",
         jpeg_scan_repeated(jpeg_claiming(grey_jpeg_whole_scans(8, 8), 16384, 16384), 1, 200));
     put("jpeg", "refinement-repeated.jpg", jpeg_scan_repeated(jpeg_of(grey, 24, 16, 1, true), 5, 200));
+    // One pixel, its block (two each way at 4:2:0) holding other colours.
+    for (const JpegColours c : {JpegColours::Grey, JpegColours::YCbCr444, JpegColours::YCbCr420})
+        for (const JpegScans s : {JpegScans::Baseline, JpegScans::Progressive}) {
+            const int block = c == JpegColours::YCbCr420 ? 16 : 8;
+            put("jpeg", file_name(std::string("one-pixel ") + jpeg_colours_name(c) + " " + jpeg_scans_name(s)) + ".jpg",
+                jpeg_claiming(jpeg_made({c, s}, block, block), 1, 1));
+        }
 }
 
 }  // namespace
