@@ -199,26 +199,24 @@ std::string file_name(std::string words) {
     return words;
 }
 
-// JPEGs of every kind of colours and scans as a TIFF's one strip or tile: a
-// picture of 64 x 48, and the scans of one of 16 x 16 claiming a larger
-// picture: 16384 x 16384 where libjpeg would hold more than the budget for
-// its coefficients (several scans of RGB, 4:4:4 and CMYK: 1.5 and 2 GB),
-// refused; 2048 x 2048 where it is read (one scan, which libjpeg decodes a
-// row of blocks at a time; several of grey and 4:2:0), which keeps the
-// corpus quick; and one 4:2:0 progressive strip of 16384 x 16384 (768 MB of
-// coefficients, read beside the kept picture). The old JPEG (compression 6)
-// in a strip, baseline only, as libtiff reads it.
+// JPEGs of every kind of colours (every photometric interpretation and
+// subsampling) and scans as a TIFF's one strip or tile: a picture of 64 x 48,
+// and the scans of one of 16 x 16 claiming a larger picture: 16384 x 16384
+// where libjpeg would hold the whole budget or more for its coefficients
+// (several scans of three colours but at 4:2:0 and 4:1:1, and of CMYK: 1 to
+// 2 GB), refused; 2048 x 2048 where it is read (one scan, which libjpeg
+// decodes a row of blocks at a time; several of one colour, 4:2:0 and
+// 4:1:1), which keeps the corpus quick; and one 4:2:0 progressive strip of
+// 16384 x 16384 (768 MB of coefficients, read beside the kept picture). The
+// old JPEG (compression 6) in a strip, baseline only, as libtiff reads it.
 void jpeg_in_tiff_seeds() {
-    for (const JpegColours c :
-         {JpegColours::Grey, JpegColours::Rgb, JpegColours::YCbCr444, JpegColours::YCbCr420, JpegColours::Cmyk})
-        for (const JpegScans s :
-             {JpegScans::Baseline, JpegScans::ScanPerColour, JpegScans::Progressive, JpegScans::ManyScans})
+    for (const JpegColours c : kEveryJpegColours)
+        for (const JpegScans s : kEveryJpegScans)
             for (const bool tiled : {false, true}) {
                 const std::string name = file_name(std::string("jpeg ") + jpeg_colours_name(c) + " " +
                                                    jpeg_scans_name(s) + (tiled ? " tile" : " strip"));
                 put("tiff", name + ".tif", tiff_of_jpeg(jpeg_made({c, s}, 64, 48), c, 64, 48, tiled));
-                const bool refused = s != JpegScans::Baseline &&
-                                     (c == JpegColours::Rgb || c == JpegColours::YCbCr444 || c == JpegColours::Cmyk);
+                const bool refused = s != JpegScans::Baseline && jpeg_coefficient_bytes(c, 16384) >= (1u << 30);
                 const std::uint32_t claim = refused ? 16384 : 2048;
                 put("tiff", name + "-claims-" + std::to_string(claim) + ".tif",
                     tiff_of_jpeg(jpeg_claiming(jpeg_made({c, s}, 16, 16), claim, claim), c, claim, claim, tiled));

@@ -29,28 +29,9 @@ using test::JpegScans;
 constexpr std::uint64_t kTestState = 16 * 1024;
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
-const JpegColours kColours[] = {JpegColours::Grey, JpegColours::Rgb, JpegColours::YCbCr444, JpegColours::YCbCr420,
-                                JpegColours::Cmyk};
-const JpegScans kScans[] = {JpegScans::Baseline, JpegScans::ScanPerColour, JpegScans::Progressive,
-                            JpegScans::ManyScans};
-
 std::string kind_name(const JpegKind& k, bool tiled, bool old = false) {
     return std::string(test::jpeg_colours_name(k.colours)) + ", " + test::jpeg_scans_name(k.scans) +
            (tiled ? ", a tile" : ", a strip") + (old ? ", old JPEG" : "");
-}
-
-// The bytes libjpeg holds for the coefficients of a whole picture of
-// `side` x `side` (a multiple of 16) coded in several scans: 64 coefficients
-// of 2 bytes for each 8 x 8 block of each colour, the colours of 4:2:0
-// subsampled by two each way.
-std::uint64_t coefficient_bytes(JpegColours c, std::uint64_t side) {
-    const std::uint64_t blocks = (side / 8) * (side / 8);
-    switch (c) {
-    case JpegColours::Grey: return blocks * 128;
-    case JpegColours::YCbCr420: return (blocks + 2 * blocks / 4) * 128;
-    case JpegColours::Cmyk: return 4 * blocks * 128;
-    default: return 3 * blocks * 128;
-    }
 }
 
 // How a read under a cap ended.
@@ -76,13 +57,14 @@ void expect_within(const CappedRead& r, std::uint64_t budget) {
     }
 }
 
-// Every kind of JPEG in a TIFF claiming 4096 x 4096 pixels with the scans of
-// a picture of 16 x 16, read with a budget of 64 MB: refused as too large or
-// read, never beyond the budget. Whatever needs more for its coefficients
-// than the whole budget is refused (4:4:4, RGB and CMYK in several scans:
-// 96 and 128 MB); a baseline strip, which libjpeg decodes a row of blocks
-// at a time, is read; the old JPEG is read or, its scans ending early, given
-// up by libtiff.
+// Every kind of JPEG in a TIFF (every photometric interpretation and
+// subsampling a JPEG in a TIFF has) claiming 4096 x 4096 pixels with the
+// scans of a picture of 32 x 32, read with a budget of 64 MB: refused as too
+// large or read, never beyond the budget. Whatever needs more for its
+// coefficients than the whole budget is refused (three colours at 4:4:4 in
+// several scans: 96 MB; CMYK 128 MB); a baseline strip, which libjpeg
+// decodes a row of blocks at a time, is read; the old JPEG is read or, its
+// scans ending early, given up by libtiff.
 TEST(PictureBudget, EveryJpegATiffHoldsIsRefusedOrReadWithinTheBudget) {
     const test::TempDir dir;
     const auto path = (dir / "jpeg.tif").string();
@@ -93,15 +75,15 @@ TEST(PictureBudget, EveryJpegATiffHoldsIsRefusedOrReadWithinTheBudget) {
         bool tiled, old;
     };
     std::vector<Case> cases;
-    for (const JpegColours c : kColours)
-        for (const JpegScans s : kScans)
+    for (const JpegColours c : test::kEveryJpegColours)
+        for (const JpegScans s : test::kEveryJpegScans)
             for (const bool tiled : {false, true}) cases.push_back({{c, s}, tiled, false});
     for (const JpegColours c : {JpegColours::Grey, JpegColours::YCbCr444, JpegColours::YCbCr420})
         cases.push_back({{c, JpegScans::Baseline}, false, true});
     int read = 0, too_large = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(kind_name(c.kind, c.tiled, c.old));
-        const std::string jpeg = test::jpeg_claiming(test::jpeg_made(c.kind, 16, 16), kSide, kSide);
+        const std::string jpeg = test::jpeg_claiming(test::jpeg_made(c.kind, 32, 32), kSide, kSide);
         test::write_file(path, test::tiff_of_jpeg(jpeg, c.kind.colours, kSide, kSide, c.tiled, c.old));
         const CappedRead r = tiff_read_capped(path, kBudget, 1024);
         expect_within(r, kBudget);
@@ -116,7 +98,7 @@ TEST(PictureBudget, EveryJpegATiffHoldsIsRefusedOrReadWithinTheBudget) {
             EXPECT_STREQ(r.error.what(), kPictureTooLarge);
         }
         const bool several_scans = c.kind.scans != JpegScans::Baseline;
-        if (several_scans && coefficient_bytes(c.kind.colours, kSide) > kBudget) {
+        if (several_scans && test::jpeg_coefficient_bytes(c.kind.colours, kSide) > kBudget) {
             EXPECT_EQ(n, kPictureTooLargeNumber);
         }
         if (!several_scans && !c.tiled && !c.old) {
@@ -128,9 +110,10 @@ TEST(PictureBudget, EveryJpegATiffHoldsIsRefusedOrReadWithinTheBudget) {
         }
         if (n == kPictureTooLargeNumber) ++too_large;
     }
-    // Both outcomes met: grey and 4:2:0 in several scans need 32 and 48 MB.
-    EXPECT_GT(read, 10);
-    EXPECT_GT(too_large, 10);
+    // Both outcomes met: grey, 4:2:0 and 4:1:1 in several scans need 32, 48
+    // and 48 MB.
+    EXPECT_GT(read, 20);
+    EXPECT_GT(too_large, 20);
 }
 
 // At the full budget: the TIFF of 713 bytes whose one strip is a progressive
@@ -153,7 +136,7 @@ TEST(PictureBudget, AJpegOf16384PixelsASideInATiffAtTheFullBudget) {
     const test::TempDir dir;
     const auto path = (dir / "jpeg.tif").string();
     const JpegKind kind{JpegColours::YCbCr420, JpegScans::Progressive};
-    ASSERT_EQ(coefficient_bytes(kind.colours, 16384), 768 * kMiB);
+    ASSERT_EQ(test::jpeg_coefficient_bytes(kind.colours, 16384), 768 * kMiB);
     test::write_file(path, test::tiff_of_jpeg(test::jpeg_claiming(test::jpeg_made(kind, 16, 16), 16384, 16384),
                                               kind.colours, 16384, 16384, false));
     const CappedRead r = tiff_read_capped(path, kLargestPictureBytes, kLargestPictureSide);
@@ -165,25 +148,25 @@ TEST(PictureBudget, AJpegOf16384PixelsASideInATiffAtTheFullBudget) {
     }
 }
 
-// Every kind of JPEG in a TIFF (a picture of 64 x 48), and the old JPEG:
+// Every kind of JPEG in a TIFF (a picture of 64 x 32), and the old JPEG:
 // each pixel as libtiff gives it, left to itself.
 TEST(PictureDecode, AJpegATiffHoldsReadsAsLibtiffReadsIt) {
     const test::TempDir dir;
     const auto path = (dir / "jpeg.tif").string();
     const auto check = [&](const JpegKind& k, bool tiled, bool old) {
         SCOPED_TRACE(kind_name(k, tiled, old));
-        test::write_file(path, test::tiff_of_jpeg(test::jpeg_made(k, 64, 48), k.colours, 64, 48, tiled, old));
+        test::write_file(path, test::tiff_of_jpeg(test::jpeg_made(k, 64, 32), k.colours, 64, 32, tiled, old));
         int width = 0, height = 0;
         const std::vector<Colour> want = test::libtiff_pixels(path, width, height);
         ASSERT_EQ(width, 64);
-        ASSERT_EQ(height, 48);
+        ASSERT_EQ(height, 32);
         const RasterImage got = decode_tiff_picture(path);
         ASSERT_EQ(got.width, 64);
-        ASSERT_EQ(got.height, 48);
+        ASSERT_EQ(got.height, 32);
         EXPECT_EQ(got.pixels, want);
     };
-    for (const JpegColours c : kColours)
-        for (const JpegScans s : kScans)
+    for (const JpegColours c : test::kEveryJpegColours)
+        for (const JpegScans s : test::kEveryJpegScans)
             for (const bool tiled : {false, true}) check({c, s}, tiled, false);
     for (const JpegColours c : {JpegColours::Grey, JpegColours::YCbCr444, JpegColours::YCbCr420})
         check({c, JpegScans::Baseline}, false, true);
@@ -198,7 +181,7 @@ TEST(PictureDecode, AJpegATiffHoldsReadsAsLibtiffReadsIt) {
 TEST(PictureBudget, LibjpegHasWhatTheReadLeavesOfTheBudget) {
     const test::TempDir dir;
     constexpr int kSide = 512;
-    const std::uint64_t coefficients = coefficient_bytes(JpegColours::YCbCr444, kSide);
+    const std::uint64_t coefficients = test::jpeg_coefficient_bytes(JpegColours::YCbCr444, kSide);
     const std::uint64_t kept = std::uint64_t{kSide} * kSide * 4;
     ASSERT_EQ(coefficients, 1536u * 1024u);
     std::uint64_t least[2] = {};

@@ -15,8 +15,17 @@
 
 namespace vek::test {
 
-enum class JpegColours { Grey, Rgb, YCbCr444, YCbCr420, Cmyk };
+// The colours of a JPEG and the photometric interpretation a TIFF gives
+// them: grey (black is zero, or white), RGB and CIE L*a*b* coded as they
+// are, YCbCr subsampled or not (4:4:4, 4:2:2, 4:2:0, 4:1:1), CMYK.
+enum class JpegColours { Grey, WhiteIsZero, Rgb, Lab, YCbCr444, YCbCr422, YCbCr420, YCbCr411, Cmyk };
 enum class JpegScans { Baseline, ScanPerColour, Progressive, ManyScans };
+
+inline constexpr JpegColours kEveryJpegColours[] = {
+    JpegColours::Grey,     JpegColours::WhiteIsZero, JpegColours::Rgb,      JpegColours::Lab, JpegColours::YCbCr444,
+    JpegColours::YCbCr422, JpegColours::YCbCr420,    JpegColours::YCbCr411, JpegColours::Cmyk};
+inline constexpr JpegScans kEveryJpegScans[] = {JpegScans::Baseline, JpegScans::ScanPerColour, JpegScans::Progressive,
+                                                JpegScans::ManyScans};
 
 struct JpegKind {
     JpegColours colours = JpegColours::YCbCr444;
@@ -25,18 +34,34 @@ struct JpegKind {
 
 inline int jpeg_components(JpegColours c) {
     switch (c) {
-    case JpegColours::Grey: return 1;
+    case JpegColours::Grey:
+    case JpegColours::WhiteIsZero: return 1;
     case JpegColours::Cmyk: return 4;
     default: return 3;
     }
 }
 
+// The sampling of the first colour across and down (the others' is 1).
+inline int jpeg_sampling_across(JpegColours c) {
+    switch (c) {
+    case JpegColours::YCbCr422:
+    case JpegColours::YCbCr420: return 2;
+    case JpegColours::YCbCr411: return 4;
+    default: return 1;
+    }
+}
+inline int jpeg_sampling_down(JpegColours c) { return c == JpegColours::YCbCr420 ? 2 : 1; }
+
 inline const char* jpeg_colours_name(JpegColours c) {
     switch (c) {
     case JpegColours::Grey: return "grey";
+    case JpegColours::WhiteIsZero: return "white is zero";
     case JpegColours::Rgb: return "RGB";
+    case JpegColours::Lab: return "Lab";
     case JpegColours::YCbCr444: return "4:4:4";
+    case JpegColours::YCbCr422: return "4:2:2";
     case JpegColours::YCbCr420: return "4:2:0";
+    case JpegColours::YCbCr411: return "4:1:1";
     case JpegColours::Cmyk: return "CMYK";
     }
     return "?";
@@ -50,6 +75,17 @@ inline const char* jpeg_scans_name(JpegScans s) {
     case JpegScans::ManyScans: return "many scans";
     }
     return "?";
+}
+
+// The bytes a decoder holds for the coefficients of a whole picture of
+// `side` x `side` (a multiple of 32) coded in several scans: 64 coefficients
+// of 2 bytes for each 8 x 8 block of each colour, the colours after the
+// first subsampled as the kind says.
+inline std::uint64_t jpeg_coefficient_bytes(JpegColours c, std::uint64_t side) {
+    const std::uint64_t blocks = (side / 8) * (side / 8);
+    const auto others = static_cast<std::uint64_t>(jpeg_components(c) - 1);
+    const auto subsampled = static_cast<std::uint64_t>(jpeg_sampling_across(c) * jpeg_sampling_down(c));
+    return (blocks + others * blocks / subsampled) * 128;
 }
 
 // A sample of the pictures made here: every one of an 8 x 8 block differs.
@@ -96,9 +132,10 @@ inline std::string jpeg_made(const JpegKind& k, int width, int height, int quali
             script.push_back(s);
         }
     return jpeg_written(samples, width, height, n, [&](jpeg_compress_struct& c) {
-        if (k.colours == JpegColours::Rgb) jpeg_set_colorspace(&c, JCS_RGB);
+        if (k.colours == JpegColours::Rgb || k.colours == JpegColours::Lab) jpeg_set_colorspace(&c, JCS_RGB);
         for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-        if (k.colours == JpegColours::YCbCr420) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 2;
+        c.comp_info[0].h_samp_factor = jpeg_sampling_across(k.colours);
+        c.comp_info[0].v_samp_factor = jpeg_sampling_down(k.colours);
         jpeg_set_quality(&c, quality, TRUE);
         if (k.scans == JpegScans::Progressive) jpeg_simple_progression(&c);
         if (!script.empty()) {
@@ -114,10 +151,15 @@ inline std::string jpeg_made(const JpegKind& k, int width, int height, int quali
 inline std::string tiff_of_jpeg(const std::string& jpeg, JpegColours colours, std::uint32_t width, std::uint32_t height,
                                 bool tiled, bool old = false) {
     const auto n = static_cast<std::uint64_t>(jpeg_components(colours));
-    std::uint64_t photometric = 2;
-    if (colours == JpegColours::Grey) photometric = 1;
-    if (colours == JpegColours::YCbCr444 || colours == JpegColours::YCbCr420) photometric = 6;
-    if (colours == JpegColours::Cmyk) photometric = 5;
+    std::uint64_t photometric = 6;  // YCbCr
+    switch (colours) {
+    case JpegColours::Grey: photometric = 1; break;
+    case JpegColours::WhiteIsZero: photometric = 0; break;
+    case JpegColours::Rgb: photometric = 2; break;
+    case JpegColours::Lab: photometric = 8; break;
+    case JpegColours::Cmyk: photometric = 5; break;
+    default: break;
+    }
     std::vector<TiffTag> tags = {{256, kTiffLong, {width}},
                                  {257, kTiffLong, {height}},
                                  {258, kTiffShort, std::vector<std::uint64_t>(n, 8)},
@@ -125,10 +167,11 @@ inline std::string tiff_of_jpeg(const std::string& jpeg, JpegColours colours, st
                                  {262, kTiffShort, {photometric}},
                                  {277, kTiffShort, {n}},
                                  {284, kTiffShort, {1}}};
-    if (photometric == 6) {
-        const std::uint64_t s = colours == JpegColours::YCbCr420 ? 2 : 1;
-        tags.push_back({530, kTiffShort, {s, s}});
-    }
+    if (photometric == 6)
+        tags.push_back({530,
+                        kTiffShort,
+                        {static_cast<std::uint64_t>(jpeg_sampling_across(colours)),
+                         static_cast<std::uint64_t>(jpeg_sampling_down(colours))}});
     if (tiled) {
         tags.push_back({322, kTiffLong, {width}});
         tags.push_back({323, kTiffLong, {height}});
