@@ -57,8 +57,8 @@ void expect_within(const CappedRead& r, std::uint64_t budget) {
     }
 }
 
-// Every kind of JPEG in a TIFF (every photometric interpretation and
-// subsampling a JPEG in a TIFF has) claiming 4096 x 4096 pixels with the
+// Every kind of JPEG in a TIFF (grey either way, RGB, CIE L*a*b*, YCbCr at
+// 4:4:4, 4:2:2, 4:2:0 and 4:1:1, CMYK) claiming 4096 x 4096 pixels with the
 // scans of a picture of 32 x 32, read with a budget of 64 MB: refused as too
 // large or read, never beyond the budget. Whatever needs more for its
 // coefficients than the whole budget is refused (three colours at 4:4:4 in
