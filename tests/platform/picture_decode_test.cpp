@@ -20,23 +20,23 @@
 #include "platform/kept_picture.h"
 #include "platform/numtext.h"
 #include "platform/picture_decode.h"
-#include "support/allocation_cap.h"
+#include "support/allocation_cap_hooks.h"
 #include "support/jpeg_kinds.h"
 #include "support/picture_fixtures.h"
 #include "support/picture_reads.h"
 #include "support/png_kinds.h"
 #include "support/test_support.h"
+#include "support/tiff_reference.h"
 
 namespace vek {
 namespace {
 
 using test::error_of;
+using test::kept_by_libtiff;
+using test::kTestState;
 using test::least_budget;
 using test::libjpeg_pixels;
 using test::TiffTag;
-
-// What the test itself takes while a picture is read under the cap.
-constexpr std::uint64_t kTestState = 16 * 1024;
 
 std::string rgb(const std::vector<Colour>& pixels) {
     std::string out;
@@ -302,21 +302,11 @@ TEST(PictureDecode, TheBudgetHoldsWhileDecoding) {
 // where given, takes the peak.
 RasterImage tiff_read_within(const std::string& path, std::uint64_t budget, int largest_side,
                              std::uint64_t* peak_out = nullptr) {
-    RasterImage got;
-    std::uint64_t refused = 0, peak = 0;
-    {
-        test::AllocationCap cap(budget + kTestState);
-        const RunTimeError e = error_of([&] { got = decode_tiff_picture(path, budget, largest_side); });
-        EXPECT_EQ(e.number(), 0) << e.what();
-        refused = cap.largest_refused();
-        peak = cap.peak();
-    }
-    EXPECT_EQ(refused, 0u);
-    if (test::AllocationCap::available()) {
-        EXPECT_LE(peak, budget + kTestState);
-    }
-    if (peak_out != nullptr) *peak_out = peak;
-    return got;
+    const test::CappedRead r = test::tiff_read_capped(path, budget, largest_side);
+    EXPECT_EQ(r.error.number(), 0) << r.error.what();
+    test::expect_within(r, budget);
+    if (peak_out != nullptr) *peak_out = r.peak;
+    return r.picture;
 }
 
 // A tiled picture whose row of tiles does not fit beside the kept picture as
@@ -357,35 +347,6 @@ TEST(PictureDecode, ARowOfTilesTooLargeForABandIsReadTileByTile) {
         EXPECT_EQ(got.at(57, 31), expected(57, 31));
         EXPECT_EQ(got.at(99, 49), expected(99, 49));
     }
-}
-
-// The picture libtiff decodes whole (its RGBA reader, top row first), kept at
-// most `largest_side` on a side by the same averaging.
-RasterImage kept_by_libtiff(const std::string& path, int largest_side) {
-    TIFF* t = TIFFOpen(path.c_str(), "r");
-    EXPECT_NE(t, nullptr);
-    if (!t) return {};
-    std::uint32_t width = 0, height = 0;
-    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
-    std::vector<std::uint32_t> rgba(static_cast<std::size_t>(width) * height);
-    const int ok = TIFFReadRGBAImageOriented(t, width, height, rgba.data(), ORIENTATION_TOPLEFT, 0);
-    TIFFClose(t);
-    EXPECT_EQ(ok, 1);
-    int kept_width = 0, kept_height = 0;
-    kept_picture_size(width, height, largest_side, kept_width, kept_height);
-    KeptPicture kept(width, height, 1, kept_width, kept_height);
-    kept.start();
-    std::vector<Colour> row(width);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint32_t p = rgba[static_cast<std::size_t>(y) * width + x];
-            row[x] =
-                rgb_colour(static_cast<int>(TIFFGetR(p)), static_cast<int>(TIFFGetG(p)), static_cast<int>(TIFFGetB(p)));
-        }
-        kept.add_row(y, row.data());
-    }
-    return kept.finish();
 }
 
 // A picture of 16 bits a sample whose samples alone are more than the

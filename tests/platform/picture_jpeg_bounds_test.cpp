@@ -11,50 +11,29 @@
 
 #include "platform/numtext.h"
 #include "platform/picture_decode.h"
-#define VEK_ALLOCATION_CAP_ELSEWHERE
 #include "support/allocation_cap.h"
 #include "support/jpeg_kinds.h"
 #include "support/picture_reads.h"
 #include "support/test_support.h"
+#include "support/tiff_reference.h"
 
 namespace vek {
 namespace {
 
+using test::CappedRead;
 using test::error_of;
+using test::expect_within;
 using test::JpegColours;
 using test::JpegKind;
 using test::JpegScans;
+using test::kept_by_libtiff;
+using test::tiff_read_capped;
 
-// What the test itself takes while a picture is read under the cap.
-constexpr std::uint64_t kTestState = 16 * 1024;
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
 std::string kind_name(const JpegKind& k, bool tiled, bool old = false) {
     return std::string(test::jpeg_colours_name(k.colours)) + ", " + test::jpeg_scans_name(k.scans) +
            (tiled ? ", a tile" : ", a strip") + (old ? ", old JPEG" : "");
-}
-
-// How a read under a cap ended.
-struct CappedRead {
-    RunTimeError error{0, ""};
-    RasterImage picture;
-    std::uint64_t refused = 0, peak = 0;
-};
-
-CappedRead tiff_read_capped(const std::string& path, std::uint64_t budget, int side) {
-    CappedRead r;
-    test::AllocationCap cap(budget + kTestState);
-    r.error = error_of([&] { r.picture = decode_tiff_picture(path, budget, side); });
-    r.refused = cap.largest_refused();
-    r.peak = cap.peak();
-    return r;
-}
-
-void expect_within(const CappedRead& r, std::uint64_t budget) {
-    EXPECT_EQ(r.refused, 0u) << "asked for " << r.refused << " bytes at once";
-    if (test::AllocationCap::available()) {
-        EXPECT_LE(r.peak, budget + kTestState);
-    }
 }
 
 // Every kind of JPEG in a TIFF (grey either way, RGB, CIE L*a*b*, YCbCr at
@@ -156,14 +135,13 @@ TEST(PictureDecode, AJpegATiffHoldsReadsAsLibtiffReadsIt) {
     const auto check = [&](const JpegKind& k, bool tiled, bool old) {
         SCOPED_TRACE(kind_name(k, tiled, old));
         test::write_file(path, test::tiff_of_jpeg(test::jpeg_made(k, 64, 32), k.colours, 64, 32, tiled, old));
-        int width = 0, height = 0;
-        const std::vector<Colour> want = test::libtiff_pixels(path, width, height);
-        ASSERT_EQ(width, 64);
-        ASSERT_EQ(height, 32);
+        const RasterImage want = kept_by_libtiff(path, kLargestPictureSide);
+        ASSERT_EQ(want.width, 64);
+        ASSERT_EQ(want.height, 32);
         const RasterImage got = decode_tiff_picture(path);
         ASSERT_EQ(got.width, 64);
         ASSERT_EQ(got.height, 32);
-        EXPECT_EQ(got.pixels, want);
+        EXPECT_EQ(got.pixels, want.pixels);
     };
     for (const JpegColours c : test::kEveryJpegColours)
         for (const JpegScans s : test::kEveryJpegScans)
@@ -199,8 +177,7 @@ TEST(PictureBudget, LibjpegHasWhatTheReadLeavesOfTheBudget) {
         const CappedRead r = tiff_read_capped(path, budget, kSide);
         expect_within(r, budget);
         ASSERT_EQ(r.error.number(), 0) << r.error.what();
-        int width = 0, height = 0;
-        EXPECT_EQ(r.picture.pixels, test::libtiff_pixels(path, width, height));
+        EXPECT_EQ(r.picture.pixels, kept_by_libtiff(path, kSide).pixels);
     }
     EXPECT_GT(least[0], coefficients + kept);
     EXPECT_LT(least[1], coefficients + kept);

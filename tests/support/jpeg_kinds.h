@@ -1,13 +1,12 @@
 #pragma once
 // JPEGs of every kind a picture reader meets, written with libjpeg (grey,
-// RGB, YCbCr at 4:4:4 and 4:2:0, CMYK; baseline, a scan for each colour,
-// progressive, progressive in many scans), the same laid as the one strip or
+// RGB, CIE L*a*b*, YCbCr at 4:4:4, 4:2:2, 4:2:0 and 4:1:1, CMYK; baseline, a
+// scan for each colour, progressive, progressive in many scans), the same laid as the one strip or
 // tile of a TIFF (JPEG-compressed, or the old JPEG of compression 6), and
-// the pixels libjpeg and libtiff give for them when left to themselves.
+// the pixels libjpeg gives for a JPEG when left to itself.
 #include <cstdint>
 #include <jpeglib.h>
 #include <string>
-#include <tiffio.h>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -221,30 +220,6 @@ inline std::vector<Colour> libjpeg_pixels(const std::string& bytes, int& width, 
     }
     jpeg_finish_decompress(&c);
     jpeg_destroy_decompress(&c);
-    return out;
-}
-
-// The pixels libtiff gives for the first image of an opaque TIFF file, left
-// to itself (TIFFReadRGBAImageOriented, top row first); empty when libtiff
-// cannot read it.
-inline std::vector<Colour> libtiff_pixels(const std::string& path, int& width, int& height) {
-    TIFFSetErrorHandler(nullptr);
-    TIFFSetWarningHandler(nullptr);
-    TIFF* t = TIFFOpen(path.c_str(), "r");
-    std::vector<Colour> out;
-    if (!t) return out;
-    std::uint32_t w = 0, h = 0;
-    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
-    std::vector<std::uint32_t> raster(static_cast<std::size_t>(w) * h);
-    if (TIFFReadRGBAImageOriented(t, w, h, raster.data(), ORIENTATION_TOPLEFT, 0)) {
-        width = static_cast<int>(w);
-        height = static_cast<int>(h);
-        for (const std::uint32_t p : raster)
-            out.push_back(rgb_colour(static_cast<int>(TIFFGetR(p)), static_cast<int>(TIFFGetG(p)),
-                                     static_cast<int>(TIFFGetB(p))));
-    }
-    TIFFClose(t);
     return out;
 }
 

@@ -24,7 +24,7 @@
 #include "platform/numtext.h"
 #include "platform/picture_header.h"
 #include "platform/ui/picture_file.h"
-#include "support/allocation_cap.h"
+#include "support/allocation_cap_hooks.h"
 #include "support/picture_fixtures.h"
 #include "support/test_support.h"
 

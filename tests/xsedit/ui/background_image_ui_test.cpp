@@ -34,7 +34,7 @@
 #include "platform/numtext.h"
 #include "platform/ui/picture_file.h"
 #include "render/view_port.h"
-#include "support/allocation_cap.h"
+#include "support/allocation_cap_hooks.h"
 #include "support/picture_fixtures.h"
 #include "support/program_fixture.h"
 #include "support/ui_events.h"
