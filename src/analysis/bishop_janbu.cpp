@@ -345,7 +345,7 @@ void BishopJanbuSolver::start_pass() {
     n_ = 0;
     term_blocks_listed_ = false;
     begin_pass(st_, pass_, pass_reach());
-    apply_external_forces(st_, ctx_, variant_, pass_, pass_reach());
+    apply_external_forces(st_, ctx_, variant_, pass_, pass_reach(), pass_reach());
     forget_piezo_warnings();
 }
 

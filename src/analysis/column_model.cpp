@@ -190,7 +190,7 @@ void begin_pass(State& st, PassSums& sums, const ColumnReach* reach) {
 }
 
 void apply_external_forces(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, PassSums& sums,
-                           const ColumnReach* reach) {
+                           const ColumnReach* reach, const ColumnReach* within) {
     const int count = std::clamp<int>(st.external_force_count, 0, 100);
     if (count == 0) return;
     for (int n = 1; n <= count; ++n) {
@@ -211,7 +211,10 @@ void apply_external_forces(State& st, const ColumnContext& ctx, const ColumnMode
         const int j = static_cast<int>(rj);
         const float* zs = st.surface_elevation.row(ctx.ns, i);
         const float* zg = st.surface_elevation.row(ctx.nl, i);
-        if (zg[j] <= zs[j] || zn < zs[j]) {
+        // Outside `within` the sliding surface is the ground, and is not read
+        // there: a force there acts on no sliding mass.
+        const bool row_within = within == nullptr || within->holds_row(i);
+        if ((within != nullptr && !within->holds(i, j)) || zg[j] <= zs[j] || zn < zs[j]) {
             st.external_force_vertical_skipped(n) = 1;
         } else {
             if (reach == nullptr || reach->holds(i, j)) {
@@ -220,11 +223,17 @@ void apply_external_forces(State& st, const ColumnContext& ctx, const ColumnMode
             }
             sums.external_vertical += vn;
         }
+        // The horizontal part acts where the point lies within the sliding
+        // mass of its row.
         bool held = false;
-        for (int jj = 1; jj <= ctx.cols; ++jj) {
-            if (zs[jj] < zn && zn <= zg[jj]) {
-                held = true;
-                break;
+        if (row_within) {
+            const int first_col = within == nullptr ? 1 : std::max(within->first_col, 1);
+            const int last_col = within == nullptr ? ctx.cols : std::min(within->last_col, ctx.cols);
+            for (int jj = first_col; jj <= last_col; ++jj) {
+                if (zs[jj] < zn && zn <= zg[jj]) {
+                    held = true;
+                    break;
+                }
             }
         }
         if (held) {

@@ -185,10 +185,13 @@ void begin_pass(State& st, PassSums& sums, const ColumnReach* reach = nullptr);
 // Assigns the external forces: vertical components to col_weight of their node,
 // horizontal ones to the horizontal force and moment sums; components that do
 // not act on the sliding mass are flagged as not applied. With a reach box, a
-// vertical component at a node outside it (which is never active) is flagged
-// as before but not written to col_weight.
+// vertical component at a node outside it is flagged as before but not
+// written to col_weight. With `within` (a solution's reach), the sliding
+// surface is read only there and taken as the ground elsewhere, as a
+// solution over a reach finds it: a search's trial holds its own surface
+// within its box only.
 void apply_external_forces(State& st, const ColumnContext& ctx, const ColumnModelVariant& v, PassSums& sums,
-                           const ColumnReach* reach = nullptr);
+                           const ColumnReach* reach = nullptr, const ColumnReach* within = nullptr);
 
 // Writes the pass totals into the program-wide results.
 void store_pass_totals(State& st, const PassSums& sums, const ColumnModelVariant& v);

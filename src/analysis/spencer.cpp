@@ -350,7 +350,7 @@ void SpencerSolver::start_trial() {
     const ColumnReach nowhere;
     const ColumnReach* loads_reach = trials_ > 1 ? &nowhere : pass_reach();
     begin_pass(st_, pass_, loads_reach);
-    apply_external_forces(st_, ctx_, variant_, pass_, loads_reach);
+    apply_external_forces(st_, ctx_, variant_, pass_, loads_reach, pass_reach());
     applied_horizontal_ = -pass_.external_horizontal;
     final_ = false;
     resisting_ = driving_ = 0.0;

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <sys/mman.h>
+#include <type_traits>
 #include <unistd.h>
 #include <utility>
 
@@ -357,6 +360,36 @@ void offer_grid_arrays_huge_pages(GridArrays& g, int first_row, int last_row, in
                                   int first_surface, int last_surface, bool interslice) {
     grid_nodes_ready(g, first_row, last_row, first_col, last_col, first_surface, last_surface, interslice, false,
                      NodesReady::kOfferHugePages);
+}
+
+void hold_grid_nodes(GridArrays& g, int surface, int ground, const std::function<HeldNode(int, int)>& held,
+                     const std::function<bool(int)>& row_held, float unheld) {
+    auto& z = g.surface_elevation;
+    const bool surfaces = !z.empty() && surface >= 0 && ground >= 0 && surface + 1 <= z.surfaces() && ground < surface;
+    for_each_column_or_row_array(g, [&](auto& a) {
+        if constexpr (requires { a.raw(); }) {
+            using T = std::remove_reference_t<decltype(a.raw()[0])>;
+            const T none = std::is_floating_point_v<T> ? static_cast<T>(unheld) : std::numeric_limits<T>::max();
+            for (int i = 0; i <= a.rows(); ++i) {
+                T* row = a.row(i);
+                for (int j = 0; j <= a.cols(); ++j) row[j] = held(i, j) == HeldNode::kFresh ? T{} : none;
+            }
+        } else {
+            for (std::size_t i = 0; i < a.size(); ++i)
+                a(static_cast<int>(i)) = row_held(static_cast<int>(i)) ? 0.0f : unheld;
+        }
+    });
+    if (!surfaces) return;
+    for (int i = 0; i <= z.rows(); ++i) {
+        const float* zg = z.row(ground, i);
+        float* zs = z.row(surface, i);
+        float* spare = z.row(surface + 1, i);
+        for (int j = 0; j <= z.cols(); ++j) {
+            const HeldNode h = held(i, j);
+            zs[j] = h == HeldNode::kNone ? unheld : zg[j];
+            spare[j] = h == HeldNode::kFresh ? 0.0f : unheld;
+        }
+    }
 }
 
 std::unique_ptr<State> copy_without_grid_arrays(State& st) {

@@ -132,6 +132,19 @@ int search_trial_workers(State& project, int threads);
 // fit in three quarters of `room` (at least one).
 int search_threads_that_fit(State& project, int threads, const MemoryRoom& room);
 
+// A check that a trial reads nothing of its context that it does not hold,
+// for the tests: an evaluator made while it is on has each context hold, for
+// each trial, only what the trial is given (see TrialContext::holds: its box,
+// the grid's edges its check reads, the column before a tension crack at its
+// Y), and kUnheldValue at every other node of the context's own arrays, an
+// elevation below any slope (every per-column and per-row value there the
+// same, the discontinuity codes the largest there is). A trial that read a
+// node it does not hold would then give a result that a search on one thread
+// does not give. Every node is written for each trial: for tests only.
+inline constexpr float kUnheldValue = -1e30f;
+void check_trial_contexts(bool on);
+bool trial_contexts_checked();
+
 class ParallelTrialEvaluator final : public TrialEvaluator, private RowBands, private RowHelp {
 public:
     // `project` is where the search records and draws; `threads` (at least 2)
@@ -204,6 +217,7 @@ private:
 
     State& project_;
     StateTrialEvaluator main_;
+    const bool checked_;      // the contexts hold only what each trial is given (check_trial_contexts)
     GroundLift ground_lift_;  // the ground nodes a hard layer lifts, read by every context
     std::chrono::milliseconds yield_interval_;
     // The project's nodes the end solves in still to be made ready (rows

@@ -552,9 +552,11 @@ public:
     // `count` contexts, none made yet, all free, for trials in `project`:
     // each reads `lift` and the node-major `layers` (null: the surfaces
     // themselves) and offers the rows of its trials to `help`; their values
-    // copied from `values` when made.
+    // copied from `values` when made; `checked`: each holds only what each
+    // trial is given (check_trial_contexts).
     void make_contexts(int count, const State& project, const GroundLift& lift,
-                       const std::shared_ptr<const NodeLayers>& layers, RowHelp& help, std::unique_ptr<State> values);
+                       const std::shared_ptr<const NodeLayers>& layers, RowHelp& help, std::unique_ptr<State> values,
+                       bool checked);
     const State& values() const { return *values_; }
     int trial_workers() const { return static_cast<int>(contexts_.size()); }
 

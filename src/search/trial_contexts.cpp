@@ -14,6 +14,7 @@
 // and job_done, in parallel_trials_pool.cpp), and the result is handed to the
 // search by the calling thread (parallel_trials.cpp).
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -124,6 +125,13 @@ void leave_out_what_trials_never_read(State& values) {
 }
 
 }  // namespace
+
+namespace {
+std::atomic<bool> g_check_contexts{false};
+}  // namespace
+
+void check_trial_contexts(bool on) { g_check_contexts.store(on, std::memory_order_relaxed); }
+bool trial_contexts_checked() { return g_check_contexts.load(std::memory_order_relaxed); }
 
 bool trials_run_side_by_side(const State& st) {
     return trial_box_applies(st) && st.tension_crack_mode != kCrackByDepth && st.grid_rows >= 1 && st.grid_cols >= 1 &&
@@ -274,8 +282,9 @@ std::unique_ptr<TrialEvaluator> make_search_evaluator(State& project, int thread
 
 class parallel_trials_parts::TrialContext {
 public:
-    TrialContext(const State& project, const GroundLift& lift, std::shared_ptr<const NodeLayers> layers, RowHelp& help)
-        : project_(project), lift_(lift), layers_(std::move(layers)), help_(help) {}
+    TrialContext(const State& project, const GroundLift& lift, std::shared_ptr<const NodeLayers> layers, RowHelp& help,
+                 bool checked)
+        : project_(project), lift_(lift), layers_(std::move(layers)), help_(help), checked_(checked) {}
 
     // The context: its copy of `values` (the project's values without its
     // grid arrays), its grid arrays, empty at the project's size, and what
@@ -314,9 +323,13 @@ public:
         if (layers_ != nullptr) evaluator_->read_node_layers_from(layers_);
         // A crack placed at its Y reads the surface in the column before it
         // on every row.
+        crack_col_ = -1;
         if (st_->tension_crack_mode == kCrackAtY) {
             const int jc = crack_column(*st_);
-            if (jc >= 1) copy_nodes(1, st_->grid_rows, jc - 1, jc - 1);
+            if (jc >= 1) {
+                crack_col_ = jc - 1;
+                copy_nodes(1, st_->grid_rows, crack_col_, crack_col_);
+            }
         }
         st_->solver_workspace.get().make_row_room(st_->grid_rows, st_->grid_cols);
     }
@@ -337,6 +350,38 @@ public:
     State& state() { return *st_; }
     bool busy = false;  // its worker is evaluating a trial (guarded by the evaluator's mutex)
     StateTrialEvaluator& evaluator() { return *evaluator_; }
+
+    // What a trial in `box` is given of the context's own arrays: the nodes
+    // of the box, as its own, and the ground as the sliding surface where its
+    // check and its crack read it (cover fills them). It reads nothing else of
+    // them: the surfaces below the sliding surface are the project's.
+    HeldNode holds(const ColumnReach& box, int i, int j) const {
+        if (box.holds(i, j)) return HeldNode::kFresh;
+        const int rows = st_->grid_rows, cols = st_->grid_cols;
+        const Edges e = edges(box);
+        const bool ground = ((j == 1 || j == cols) && i >= e.first_row && i <= e.last_row) ||
+                            ((i == 1 || i == rows) && j >= e.first_col && j <= e.last_col) ||
+                            (j == crack_col_ && i >= 1 && i <= rows);
+        return ground ? HeldNode::kGround : HeldNode::kNone;
+    }
+
+    // For a checked search (check_trial_contexts): the context holds for the
+    // trial in `box` what holds says and nothing else, as though it had been
+    // made for this trial alone: its values as `values` has them (whatever
+    // the trials before wrote), its grid arrays as holds says.
+    void hold_only(const ColumnReach& box, const State& values) {
+        GridArrays grid;
+        std::swap(static_cast<GridArrays&>(*st_), grid);
+        const Services services = st_->services;
+        *st_ = values;
+        std::swap(static_cast<GridArrays&>(*st_), grid);
+        st_->services = services;
+        evaluator_->assume_ground_outside();
+        hold_grid_nodes(
+            *st_, st_->surface_count, st_->layer_count, [&](int i, int j) { return holds(box, i, j); },
+            [&](int i) { return box.holds_row(i); }, kUnheldValue);
+    }
+    bool checked() const { return checked_; }
 
     // Fills the nodes of `box` that no trial has reached yet from the project,
     // and the nodes on the grid's edges that the check of a trial in `box`
@@ -472,19 +517,38 @@ private:
     // sliding surface with the ground along that edge, in the rows (or
     // columns) of the box, also outside the box: those nodes hold the ground
     // too, as in the project.
+    // The edge nodes a trial in `box` reads: rows first_row..last_row of the
+    // first and last columns, columns first_col..last_col of the first and
+    // last rows (each empty while first > last).
+    struct Edges {
+        int first_row = 1, last_row = 0, first_col = 1, last_col = 0;
+    };
+    Edges edges(const ColumnReach& box) const {
+        const int rows = st_->grid_rows;
+        const int cols = st_->grid_cols;
+        Edges e;
+        if (box.first_col <= 1 || box.last_col >= cols) {
+            e.first_row = std::max(box.first_row, 1);
+            e.last_row = std::min(box.last_row, rows);
+        }
+        if (box.first_row <= 1 || box.last_row >= rows) {
+            e.first_col = std::max(box.first_col, 1);
+            e.last_col = std::min(box.last_col, cols);
+        }
+        return e;
+    }
     void cover_edges(const ColumnReach& box) {
         const int rows = st_->grid_rows;
         const int cols = st_->grid_cols;
-        if (box.first_col <= 1 || box.last_col >= cols)
-            extend(edge_rows_, std::max(box.first_row, 1), std::min(box.last_row, rows), [&](int i) {
-                copy_nodes(i, i, 1, 1);
-                copy_nodes(i, i, cols, cols);
-            });
-        if (box.first_row <= 1 || box.last_row >= rows)
-            extend(edge_cols_, std::max(box.first_col, 1), std::min(box.last_col, cols), [&](int j) {
-                copy_nodes(1, 1, j, j);
-                copy_nodes(rows, rows, j, j);
-            });
+        const Edges e = edges(box);
+        extend(edge_rows_, e.first_row, e.last_row, [&](int i) {
+            copy_nodes(i, i, 1, 1);
+            copy_nodes(i, i, cols, cols);
+        });
+        extend(edge_cols_, e.first_col, e.last_col, [&](int j) {
+            copy_nodes(1, 1, j, j);
+            copy_nodes(rows, rows, j, j);
+        });
     }
 
     // Grows the range `have` (empty while have.first > have.second) to take in
@@ -523,6 +587,8 @@ private:
     const GroundLift& lift_;                    // the evaluator's (see its constructor)
     std::shared_ptr<const NodeLayers> layers_;  // those of the evaluator's own trials in the project
     RowHelp& help_;                             // the evaluator
+    const bool checked_;                        // holds only what each trial is given (hold_only)
+    int crack_col_ = -1;                        // the column a crack at its Y reads on every row (-1: none)
     std::unique_ptr<State> st_;
     RecordedPointer pointer_;
     ManualTicker ticker_{0, kYieldIntervalMs};  // every reading a yield interval on
@@ -538,7 +604,10 @@ private:
 // The evaluator's workers and their contexts
 
 ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std::chrono::milliseconds yield_interval)
-    : project_(project), main_(project, yield_interval), yield_interval_(yield_interval) {
+    : project_(project),
+      main_(project, yield_interval),
+      checked_(trial_contexts_checked()),
+      yield_interval_(yield_interval) {
     main_.share_rows_with(this);
     threads = std::clamp(threads, 1, kMaxSearchThreads);
     handed_.set_section(project);
@@ -561,7 +630,7 @@ ParallelTrialEvaluator::ParallelTrialEvaluator(State& project, int threads, std:
     // and read by every context.
     if (!trial_reach_applies(project) && trial_box_applies(project)) find_ground_lift(project, ground_lift_);
     workers_.make_contexts(search_trial_workers(project, threads), project, ground_lift_, main_.node_layers_to_share(),
-                           *this, std::move(values));
+                           *this, std::move(values), checked_);
     helps_.reserve(static_cast<std::size_t>(threads));
     start_workers(threads, reach.box);
 }
@@ -720,6 +789,7 @@ void ParallelTrialEvaluator::evaluate_job(Context& ctx, Job& job) {
         st.trial_radius = job.r;
         box = ellipsoid_reach(st);
         ctx.cover(box);
+        if (ctx.checked()) ctx.hold_only(box, workers_.values());
         status = ctx.evaluator().evaluate(job.y, job.z, job.r, solution);
         // No room in this context: the search evaluates the trial again
         // in the project itself.
@@ -759,10 +829,10 @@ Workers::~Workers() = default;
 
 void Workers::make_contexts(int count, const State& project, const GroundLift& lift,
                             const std::shared_ptr<const NodeLayers>& layers, RowHelp& help,
-                            std::unique_ptr<State> values) {
+                            std::unique_ptr<State> values, bool checked) {
     values_ = std::move(values);
     for (int k = 0; k < count; ++k) {
-        contexts_.push_back(std::make_unique<TrialContext>(project, lift, layers, help));
+        contexts_.push_back(std::make_unique<TrialContext>(project, lift, layers, help, checked));
         free_.push_back(contexts_.back().get());
     }
     left_ = count;

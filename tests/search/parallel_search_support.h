@@ -13,9 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/bishop_janbu.h"
 #include "analysis/column_fixture.h"
+#include "analysis/sliding_surface.h"
+#include "analysis/spencer.h"
 #include "model/project_codes.h"
 #include "model/state.h"
+#include "render/force_arrows.h"
 #include "search/parallel_trials.h"
 #include "search/search_engine.h"
 #include "search/search_records.h"
@@ -172,6 +176,11 @@ inline std::vector<std::string> describe(const State& st) {
                         " " + bits(st.lambda_coefficient) + " " + std::to_string(st.trial_failed) + " " +
                         std::to_string(st.tension_crack_too_deep));
     add("trial", bits(st.trial_centre_y) + " " + bits(st.trial_centre_z) + " " + bits(st.trial_radius));
+    add("loads", bits(st.external_force_vertical) + " " + bits(st.external_force_horizontal) + " " +
+                     bits(st.toe_water_thrust) + " " + bits(st.crack_water_thrust) + " " + bits(st.largest_force));
+    for (int n = 1; n <= st.external_force_count; ++n)
+        add("force " + std::to_string(n), std::to_string(st.external_force_vertical_skipped(n)) + " " +
+                                              std::to_string(st.external_force_horizontal_skipped(n)));
     for (int m = 1; m <= st.solution_message_count; ++m) add("message", st.solution_messages(m));
     add("surfaces", std::to_string(checksum(st.surface_elevation.surface(0),
                                             st.surface_elevation.surface_stride() *
@@ -249,8 +258,24 @@ struct PassCounter final : TrialEvaluator {
     int passes_made = 0;
 };
 
-// The case's search of `st` (set up for it) on `threads` threads.
+// The trial contexts of the evaluators made while it lives hold only what
+// each trial is given (check_trial_contexts): a trial that read past it
+// would give what one thread does not.
+class CheckedContexts {
+public:
+    CheckedContexts() : kept_(trial_contexts_checked()) { check_trial_contexts(true); }
+    ~CheckedContexts() { check_trial_contexts(kept_); }
+    CheckedContexts(const CheckedContexts&) = delete;
+    CheckedContexts& operator=(const CheckedContexts&) = delete;
+
+private:
+    bool kept_;
+};
+
+// The case's search of `st` (set up for it) on `threads` threads, their
+// contexts checked.
 inline Outcome run_on(std::unique_ptr<State> st, const Case& c, int threads) {
+    const CheckedContexts checked;
     Recorder rec(*st);
     rec.pause_at = c.pause_at;
     rec.exit = c.exit;
@@ -359,6 +384,89 @@ inline std::unique_ptr<State> layered_slope(std::int16_t type, bool hard, int ro
     st->ellipsoid_centre_x = 20;
     st->ellipsoid_aspect_ratio = 0.6f;
     return st;
+}
+
+// The trials of a composite surface or a hard layer as the search evaluated
+// them before their box versions, kept as the reference: every trial cleared,
+// built, prepared, checked and solved over the whole grid, in the project;
+// the end of the search clears the per-column results and solves the last
+// trial solved again, then builds the last trial built.
+class WholeGridTrials final : public TrialEvaluator {
+public:
+    explicit WholeGridTrials(State& st) : st_(st), silent_(st) {}
+    TrialStatus evaluate(float y, float z, float r, TrialSolution& out) override {
+        unsettled_ = true;
+        build_whole(y, z, r);
+        check_sliding_surface(st_);
+        if (st_.trial_failed) return TrialStatus::CheckFailed;
+        solve_whole();
+        solved_ = {y, z, r};
+        any_solved_ = true;
+        out = trial_solution_of(st_);
+        if (st_.solution_out_of_memory != kFalse) return TrialStatus::OutOfMemory;
+        return usable_factor_of_safety(out.factor_of_safety) ? TrialStatus::Solved : TrialStatus::SolutionFailed;
+    }
+    void build(float y, float z, float r) override {
+        build_whole(y, z, r);
+        compute_max_force(st_);
+    }
+    const State& context() const override { return st_; }
+    void finish_trials() override {
+        if (!unsettled_) return;
+        unsettled_ = false;
+        const Point built = built_;
+        if (any_solved_) {
+            any_solved_ = false;
+            clear_column_results(st_, whole_grid(st_.grid_rows, st_.grid_cols));
+            build_whole(solved_.y, solved_.z, solved_.r);
+            check_sliding_surface(st_);
+            solve_whole();
+            if (solved_.y == built.y && solved_.z == built.z && solved_.r == built.r) return;
+        }
+        build_whole(built.y, built.z, built.r);
+        check_sliding_surface(st_);
+    }
+
+private:
+    struct Point {
+        float y = 0, z = 0, r = 0;
+    };
+    void build_whole(float y, float z, float r) {
+        st_.trial_centre_y = y;
+        st_.trial_centre_z = z;
+        st_.trial_radius = r;
+        built_ = {y, z, r};
+        clear_sliding_surface(st_);
+        build_ellipsoid_surface(st_);
+        if (st_.surface_type == kSurfaceCompositeEllipsoid) build_wedge_surface(st_);
+        prepare_sliding_surface(st_);
+    }
+    void solve_whole() {
+        st_.show_solution = kFalse;
+        if (uses_interslice_forces(st_.analysis_method)) solve_spencer_morgenstern_price(st_);
+        else solve_bishop_janbu(st_);
+    }
+    State& st_;
+    StateTrialEvaluator silent_;  // only for its silent solution window and dialogs
+    bool unsettled_ = false, any_solved_ = false;
+    Point solved_, built_;
+};
+
+// The case's search of `st` with the reference above.
+inline Outcome run_whole_grid(std::unique_ptr<State> st, const Case& c) {
+    Recorder rec(*st);
+    rec.pause_at = c.pause_at;
+    rec.exit = c.exit;
+    Outcome out;
+    {
+        WholeGridTrials ev(*st);
+        SearchEngine engine(*st, ev, rec);
+        if (c.kind == SearchKind::Grid) engine.run_grid_search();
+        else engine.run_auto_search();
+    }
+    out.log = std::move(rec.log);
+    out.state = describe(*st);
+    return out;
 }
 
 }  // namespace vek::test::parallel
