@@ -114,8 +114,9 @@ std::unique_ptr<State> make(const Project& p, const Case& c) {
 // The case's search of `st` on the evaluator the program makes for
 // `threads` threads (one by one in the project where the trials cannot run
 // side by side), its contexts checked; the summary file it writes as well.
-Outcome run_as_the_program(std::unique_ptr<State> st, const Case& c, int threads, std::string& summary) {
+Outcome run_as_the_program(State& project, const Case& c, int threads, std::string& summary) {
     const CheckedContexts checked;
+    State* st = &project;
     Recorder rec(*st);
     rec.pause_at = c.pause_at;
     rec.exit = c.exit;
@@ -162,7 +163,7 @@ TEST(ParallelSearchForces, EveryThreadCountGivesWhatEveryTrialOverTheWholeGridGi
             for (const int threads : {1, 2, 3, 4, 8}) {
                 SCOPED_TRACE(std::to_string(threads) + " threads");
                 std::string summary;
-                const Outcome got = run_as_the_program(make(p, c), c, threads, summary);
+                const Outcome got = run_as_the_program(*make(p, c), c, threads, summary);
                 EXPECT_EQ(first_difference(got.log, whole.log), "");
                 EXPECT_EQ(first_difference(got.state, whole.state), "");
                 if (threads == 1) first_summary = summary;
@@ -173,6 +174,47 @@ TEST(ParallelSearchForces, EveryThreadCountGivesWhatEveryTrialOverTheWholeGridGi
     // A search now and then records no trial (a crack before the toe cuts
     // off every surface through the common point), but hardly any.
     EXPECT_GE(with_records, searches - 3);
+}
+
+// Every trial of the searches on four threads, solved alone: its surface
+// built, prepared and solved over the whole grid of a project made afresh
+// for it, gives the factor of safety its summary row holds, to the bit.
+TEST(ParallelSearchForces, EachTrialIsItsSurfaceSolvedAlone) {
+    Case auto_mp = kCases[5];
+    auto_mp.method = kAnalysisMorgensternPrice;
+    Case grid_janbu = kCases[0];
+    grid_janbu.method = kAnalysisJanbu;
+    const struct {
+        const Project& project;
+        Case c;
+    } searches[] = {{kProjects[1], kCases[0]},
+                    {kProjects[4], grid_janbu},
+                    {kProjects[6], kCases[1]},
+                    {kProjects[9], auto_mp},
+                    {kProjects[10], kCases[5]}};
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.project.name);
+        SCOPED_TRACE(s.c.name);
+        const auto st = make(s.project, s.c);
+        std::string summary;
+        (void)run_as_the_program(*st, s.c, 4, summary);
+        ASSERT_GT(st->search_history_count, 3);
+        for (int n = 1; n <= st->search_history_count; ++n) {
+            SCOPED_TRACE("trial " + std::to_string(n));
+            const auto alone = make(s.project, s.c);
+            WholeGridTrials ev(*alone);
+            TrialSolution solution;
+            const TrialStatus status =
+                ev.evaluate(st->trial_history_y(n), st->trial_history_z(n), st->trial_history_radius(n), solution);
+            if (st->trial_history_failed(n) != 0) {
+                EXPECT_NE(status, TrialStatus::Solved);
+            } else {
+                EXPECT_EQ(status, TrialStatus::Solved);
+                EXPECT_EQ(bits(solution.factor_of_safety), bits(st->trial_history_fs(n)));
+                EXPECT_EQ(bits(solution.slide_volume), bits(st->trial_history_volume(n)));
+            }
+        }
+    }
 }
 
 // The forces reach the trials: each moves the best factor of safety of some
@@ -217,8 +259,8 @@ TEST(ParallelSearchForces, RandomProjectsGiveOnThreeThreadsWhatOneGives) {
         c.method = static_cast<std::int16_t>(1 + pick(4));
         c.common_point = c.kind == SearchKind::Automatic && pick(2) == 0;
         std::string one_summary, three_summary;
-        const Outcome one = run_as_the_program(make(p, c), c, 1, one_summary);
-        const Outcome three = run_as_the_program(make(p, c), c, 3, three_summary);
+        const Outcome one = run_as_the_program(*make(p, c), c, 1, one_summary);
+        const Outcome three = run_as_the_program(*make(p, c), c, 3, three_summary);
         EXPECT_EQ(first_difference(three.log, one.log), "");
         EXPECT_EQ(first_difference(three.state, one.state), "");
         EXPECT_EQ(three_summary, one_summary);
