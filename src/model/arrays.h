@@ -142,7 +142,8 @@ public:
     FixedStorage(const FixedStorage& o)
         : v_(o.written_ ? ZeroedBuffer<T>(o.v_) : ZeroedBuffer<T>(N)), written_(o.written_) {}
     FixedStorage& operator=(const FixedStorage& o) {
-        if (this != &o) {
+        // Neither handed out for writing: both all zero already.
+        if (this != &o && (written_ || o.written_)) {
             FixedStorage copy(o);
             swap(copy);
         }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -362,34 +361,43 @@ void offer_grid_arrays_huge_pages(GridArrays& g, int first_row, int last_row, in
                      NodesReady::kOfferHugePages);
 }
 
-void hold_grid_nodes(GridArrays& g, int surface, int ground, const std::function<HeldNode(int, int)>& held,
-                     const std::function<bool(int)>& row_held, float unheld) {
-    auto& z = g.surface_elevation;
-    const bool surfaces = !z.empty() && surface >= 0 && ground >= 0 && surface + 1 <= z.surfaces() && ground < surface;
+void hold_grid_nodes(GridArrays& g, int surface, int ground, const HeldBox& box,
+                     const std::vector<std::pair<int, int>>& ground_nodes, float unheld) {
+    // The box clipped to an array of rows 0..rows, columns 0..cols.
+    const auto clipped = [&](int rows, int cols) {
+        HeldBox b = box;
+        b.first_row = std::max(b.first_row, 0);
+        b.last_row = std::min(b.last_row, rows);
+        b.first_col = std::max(b.first_col, 0);
+        b.last_col = std::min(b.last_col, cols);
+        return b;
+    };
     for_each_column_or_row_array(g, [&](auto& a) {
         if constexpr (requires { a.raw(); }) {
             using T = std::remove_reference_t<decltype(a.raw()[0])>;
             const T none = std::is_floating_point_v<T> ? static_cast<T>(unheld) : std::numeric_limits<T>::max();
-            for (int i = 0; i <= a.rows(); ++i) {
-                T* row = a.row(i);
-                for (int j = 0; j <= a.cols(); ++j) row[j] = held(i, j) == HeldNode::kFresh ? T{} : none;
-            }
+            std::fill(a.raw().begin(), a.raw().end(), none);
+            const HeldBox b = clipped(a.rows(), a.cols());
+            for (int i = b.first_row; b.first_col <= b.last_col && i <= b.last_row; ++i)
+                std::fill(a.row(i) + b.first_col, a.row(i) + b.last_col + 1, T{});
         } else {
-            for (std::size_t i = 0; i < a.size(); ++i)
-                a(static_cast<int>(i)) = row_held(static_cast<int>(i)) ? 0.0f : unheld;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                const int row = static_cast<int>(i);
+                a(row) = row >= box.first_row && row <= box.last_row ? 0.0f : unheld;
+            }
         }
     });
-    if (!surfaces) return;
-    for (int i = 0; i <= z.rows(); ++i) {
-        const float* zg = z.row(ground, i);
-        float* zs = z.row(surface, i);
-        float* spare = z.row(surface + 1, i);
-        for (int j = 0; j <= z.cols(); ++j) {
-            const HeldNode h = held(i, j);
-            zs[j] = h == HeldNode::kNone ? unheld : zg[j];
-            spare[j] = h == HeldNode::kFresh ? 0.0f : unheld;
-        }
+    auto& z = g.surface_elevation;
+    if (z.empty() || surface < 1 || ground < 0 || ground >= surface || surface + 1 > z.surfaces()) return;
+    std::fill(z.surface(surface), z.surface(surface) + z.surface_stride(), unheld);
+    std::fill(z.surface(surface + 1), z.surface(surface + 1) + z.surface_stride(), unheld);
+    const HeldBox b = clipped(z.rows(), z.cols());
+    for (int i = b.first_row; b.first_col <= b.last_col && i <= b.last_row; ++i) {
+        std::copy(z.row(ground, i) + b.first_col, z.row(ground, i) + b.last_col + 1, z.row(surface, i) + b.first_col);
+        std::fill(z.row(surface + 1, i) + b.first_col, z.row(surface + 1, i) + b.last_col + 1, 0.0f);
     }
+    for (const auto& [i, j] : ground_nodes)
+        if (i >= 0 && i <= z.rows() && j >= 0 && j <= z.cols()) z(i, j, surface) = z(i, j, ground);
 }
 
 std::unique_ptr<State> copy_without_grid_arrays(State& st) {

@@ -2,7 +2,6 @@
 // Reset, defaults and the sizing of the grid arrays.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -62,19 +61,21 @@ void make_grid_arrays_ready(GridArrays& g, int first_row, int last_row, int firs
 void offer_grid_arrays_huge_pages(GridArrays& g, int first_row, int last_row, int first_col, int last_col,
                                   int first_surface, int last_surface, bool interslice);
 
-// What a node of a copy of the project that holds only part of the grid
-// (a search's trial context) holds, for a check that nothing reads past it:
-// its own values as made (every per-column value zero, the ground as the
-// sliding surface), the ground as the sliding surface only, or nothing.
-enum class HeldNode : std::uint8_t { kNone, kGround, kFresh };
-// Every node of the per-column arrays, and of surfaces `surface` (the
-// sliding surface) and `surface` + 1 of the elevations, set as `held(i, j)`
-// says: what it holds as above (the ground read from surface `ground`), and
-// `unheld` wherever it holds nothing (a discontinuity code the largest there
-// is); every per-row array zero in the rows where `row_held(i)`, `unheld`
-// elsewhere. Writes every node: for a check, never for a search's own work.
-void hold_grid_nodes(GridArrays& g, int surface, int ground, const std::function<HeldNode(int, int)>& held,
-                     const std::function<bool(int)>& row_held, float unheld);
+// For a check that a copy of the project that holds only part of the grid (a
+// search's trial context) is read nowhere else: rows first_row..last_row,
+// columns first_col..last_col hold what the copy holds there when made (every
+// per-column value zero, the ground as the sliding surface), the nodes of
+// `ground_nodes` (row, column) the ground as the sliding surface only, and
+// every other node of the per-column arrays and of surfaces `surface` (the
+// sliding surface) and `surface` + 1 of the elevations holds `unheld` (a
+// discontinuity code the largest there is), read from surface `ground`; every
+// per-row array zero in rows first_row..last_row and `unheld` elsewhere.
+// Writes every node: for a check, never for a search's own work.
+struct HeldBox {
+    int first_row = 1, last_row = 0, first_col = 1, last_col = 0;
+};
+void hold_grid_nodes(GridArrays& g, int surface, int ground, const HeldBox& box,
+                     const std::vector<std::pair<int, int>>& ground_nodes, float unheld);
 
 // Reset of the project before a file is read or a new project is started: clears
 // the project values within the current counts (every strength value of every

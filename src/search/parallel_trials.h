@@ -134,7 +134,7 @@ int search_threads_that_fit(State& project, int threads, const MemoryRoom& room)
 
 // A check that a trial reads nothing of its context that it does not hold,
 // for the tests: an evaluator made while it is on has each context hold, for
-// each trial, only what the trial is given (see TrialContext::holds: its box,
+// each trial, only what the trial is given (see TrialContext::hold_only: its box,
 // the grid's edges its check reads, the column before a tension crack at its
 // Y), and kUnheldValue at every other node of the context's own arrays, an
 // elevation below any slope (every per-column and per-row value there the

@@ -352,23 +352,23 @@ public:
     StateTrialEvaluator& evaluator() { return *evaluator_; }
 
     // What a trial in `box` is given of the context's own arrays: the nodes
-    // of the box, as its own, and the ground as the sliding surface where its
-    // check and its crack read it (cover fills them). It reads nothing else of
-    // them: the surfaces below the sliding surface are the project's.
-    HeldNode holds(const ColumnReach& box, int i, int j) const {
-        if (box.holds(i, j)) return HeldNode::kFresh;
+    // of the box, as its own, and the ground as the sliding surface at the
+    // nodes its check and its crack read (cover fills them). It reads nothing
+    // else of them: the surfaces below the sliding surface are the project's.
+    void ground_nodes_read(const ColumnReach& box, std::vector<std::pair<int, int>>& nodes) const {
         const int rows = st_->grid_rows, cols = st_->grid_cols;
         const Edges e = edges(box);
-        const bool ground = ((j == 1 || j == cols) && i >= e.first_row && i <= e.last_row) ||
-                            ((i == 1 || i == rows) && j >= e.first_col && j <= e.last_col) ||
-                            (j == crack_col_ && i >= 1 && i <= rows);
-        return ground ? HeldNode::kGround : HeldNode::kNone;
+        nodes.clear();
+        for (int i = e.first_row; i <= e.last_row; ++i) nodes.insert(nodes.end(), {{i, 1}, {i, cols}});
+        for (int j = e.first_col; j <= e.last_col; ++j) nodes.insert(nodes.end(), {{1, j}, {rows, j}});
+        if (crack_col_ >= 0)
+            for (int i = 1; i <= rows; ++i) nodes.push_back({i, crack_col_});
     }
 
     // For a checked search (check_trial_contexts): the context holds for the
-    // trial in `box` what holds says and nothing else, as though it had been
+    // trial in `box` what it is given and nothing else, as though it had been
     // made for this trial alone: its values as `values` has them (whatever
-    // the trials before wrote), its grid arrays as holds says.
+    // the trials before wrote), its grid arrays as ground_nodes_read says.
     void hold_only(const ColumnReach& box, const State& values) {
         GridArrays grid;
         std::swap(static_cast<GridArrays&>(*st_), grid);
@@ -377,9 +377,10 @@ public:
         std::swap(static_cast<GridArrays&>(*st_), grid);
         st_->services = services;
         evaluator_->assume_ground_outside();
-        hold_grid_nodes(
-            *st_, st_->surface_count, st_->layer_count, [&](int i, int j) { return holds(box, i, j); },
-            [&](int i) { return box.holds_row(i); }, kUnheldValue);
+        std::vector<std::pair<int, int>> nodes;
+        ground_nodes_read(box, nodes);
+        hold_grid_nodes(*st_, st_->surface_count, st_->layer_count,
+                        HeldBox{box.first_row, box.last_row, box.first_col, box.last_col}, nodes, kUnheldValue);
     }
     bool checked() const { return checked_; }
 

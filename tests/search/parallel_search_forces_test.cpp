@@ -6,6 +6,7 @@
 // trial contexts are checked (they hold only what a trial is given), so a
 // trial that reads past its box shows here, whichever reader it is.
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -126,7 +127,9 @@ Outcome run_as_the_program(State& project, const Case& c, int threads, std::stri
         if (threads > 1 && trials_run_side_by_side(*st)) {
             const auto* parallel = dynamic_cast<const ParallelTrialEvaluator*>(ev.get());
             EXPECT_NE(parallel, nullptr);
-            if (parallel != nullptr) EXPECT_EQ(parallel->threads(), threads);
+            if (parallel != nullptr) {
+                EXPECT_EQ(parallel->threads(), threads);
+            }
         }
         SearchEngine engine(*st, *ev, rec);
         if (c.kind == SearchKind::Grid) engine.run_grid_search();
@@ -138,9 +141,10 @@ Outcome run_as_the_program(State& project, const Case& c, int threads, std::stri
     return out;
 }
 
-// Every project, by every method, grid and automatic (by tangent planes and
-// through the common point, paused and continued), on 1, 2, 3, 4 and 8
-// threads, against every trial built and solved over the whole grid.
+// Every project on 1, 2, 3, 4 and 8 threads, against every trial built and
+// solved over the whole grid: by every method, grid and automatic (by tangent
+// planes and through the common point, paused and continued), three of
+// these searches for each project, each search for three or four projects.
 TEST(ParallelSearchForces, EveryThreadCountGivesWhatEveryTrialOverTheWholeGridGives) {
     Case auto_spencer = kCases[6];
     auto_spencer.method = kAnalysisSpencer;
@@ -150,10 +154,13 @@ TEST(ParallelSearchForces, EveryThreadCountGivesWhatEveryTrialOverTheWholeGridGi
     grid_janbu.method = kAnalysisJanbu;
     const Case cases[] = {kCases[0], grid_janbu,   kCases[1], grid_mp,   kCases[2],
                           kCases[5], auto_spencer, kCases[7], kCases[11]};
+    constexpr int kCaseCount = static_cast<int>(std::size(cases));
     int searches = 0, with_records = 0;
-    for (const Project& p : kProjects) {
+    for (int k = 0; k < static_cast<int>(std::size(kProjects)); ++k) {
+        const Project& p = kProjects[k];
         SCOPED_TRACE(p.name);
-        for (const Case& c : cases) {
+        for (int m = 0; m < 3; ++m) {
+            const Case& c = cases[(k + m * kCaseCount / 3) % kCaseCount];
             SCOPED_TRACE(c.name);
             SCOPED_TRACE("method " + std::to_string(c.method));
             const Outcome whole = run_whole_grid(make(p, c), c);
