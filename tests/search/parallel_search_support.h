@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -264,7 +263,7 @@ struct PassCounter final : TrialEvaluator {
 // would give what one thread does not.
 class CheckedContexts {
 public:
-    CheckedContexts() : kept_(trial_contexts_checked()) { check_trial_contexts(std::getenv("NOCHECK") == nullptr); }
+    CheckedContexts() : kept_(trial_contexts_checked()) { check_trial_contexts(true); }
     ~CheckedContexts() { check_trial_contexts(kept_); }
     CheckedContexts(const CheckedContexts&) = delete;
     CheckedContexts& operator=(const CheckedContexts&) = delete;
