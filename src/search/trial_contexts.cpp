@@ -124,10 +124,9 @@ void leave_out_what_trials_never_read(State& values) {
     fresh(values.trial_history_volume);
 }
 
-}  // namespace
-
-namespace {
+// Whether the evaluators made from now on check their contexts.
 std::atomic<bool> g_check_contexts{false};
+
 }  // namespace
 
 void check_trial_contexts(bool on) { g_check_contexts.store(on, std::memory_order_relaxed); }
@@ -516,11 +515,9 @@ private:
 
     // The check of a trial whose box meets an edge of the grid compares the
     // sliding surface with the ground along that edge, in the rows (or
-    // columns) of the box, also outside the box: those nodes hold the ground
-    // too, as in the project.
-    // The edge nodes a trial in `box` reads: rows first_row..last_row of the
-    // first and last columns, columns first_col..last_col of the first and
-    // last rows (each empty while first > last).
+    // columns) of the box, also outside the box: rows first_row..last_row of
+    // the first and last columns, columns first_col..last_col of the first
+    // and last rows (each empty while first > last).
     struct Edges {
         int first_row = 1, last_row = 0, first_col = 1, last_col = 0;
     };
@@ -538,6 +535,7 @@ private:
         }
         return e;
     }
+    // Those nodes hold the ground too, as in the project.
     void cover_edges(const ColumnReach& box) {
         const int rows = st_->grid_rows;
         const int cols = st_->grid_cols;
