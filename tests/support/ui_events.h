@@ -11,9 +11,11 @@
 #include <QString>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimer>
 #include <QWidget>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 namespace vek::test {
@@ -25,6 +27,21 @@ inline void settle() {
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Runs `act` at the first turn of the event loop at which `ready` holds (a
+// turn inside a search or a modal window included); a timer of `parent`
+// looks at every turn until then.
+inline void when(QObject* parent, std::function<bool()> ready, std::function<void()> act) {
+    auto* timer = new QTimer(parent);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, ready, act] {
+        if (!ready()) return;
+        timer->stop();
+        timer->deleteLater();
+        act();
+    });
+    timer->start();
 }
 
 // Distinct colours in an image (every second pixel each way): a blank picture

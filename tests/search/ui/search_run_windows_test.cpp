@@ -132,17 +132,7 @@ protected:
     }
     // Runs `act` at the first turn of the event loop (inside the search) at
     // which `ready` holds; the test then goes on.
-    void when(std::function<bool()> ready, std::function<void()> act) {
-        auto* timer = new QTimer(main.get());
-        timer->setInterval(0);
-        QObject::connect(timer, &QTimer::timeout, [timer, ready, act] {
-            if (!ready()) return;
-            timer->stop();
-            timer->deleteLater();
-            act();
-        });
-        timer->start();
-    }
+    void when(std::function<bool()> ready, std::function<void()> act) { test::when(main.get(), ready, act); }
     bool searching() const { return st->search_running != kFalse && st->search_history_count >= 1; }
     bool at_pause() {
         vek_searchinfo* w = info();

@@ -152,17 +152,7 @@ protected:
         test::mouse_click(b, b->rect().center());
     }
     // Runs `act` at the first turn of the event loop at which `ready` holds.
-    void when(std::function<bool()> ready, std::function<void()> act) {
-        auto* timer = new QTimer(main.get());
-        timer->setInterval(0);
-        QObject::connect(timer, &QTimer::timeout, [timer, ready, act] {
-            if (!ready()) return;
-            timer->stop();
-            timer->deleteLater();
-            act();
-        });
-        timer->start();
-    }
+    void when(std::function<bool()> ready, std::function<void()> act) { test::when(main.get(), ready, act); }
 
     std::optional<std::string> kept_threads_;
     bool kept_check_ = false;
