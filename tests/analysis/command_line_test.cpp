@@ -402,5 +402,40 @@ TEST(SolveCommand, OlderProjectFileIsReadAsOne) {
     EXPECT_EQ(r.status, 2);
 }
 
+// The slopes of the examples moved to map coordinates (X from 5123400.5, Y
+// from 345600.25, Z from 1200.5), opened and saved as File > Open and File >
+// Save do: the saved project solves as the one opened, by every method, and
+// the one whose sliding surface comes from its grid file still reads it (its
+// grid is the file's, to the bit: no question of a different grid).
+TEST(SolveCommand, MapCoordinateProjectsSolveAsTheyDidAfterASave) {
+    const std::filesystem::path data = VEK_TEST_DATA;
+    struct Case {
+        const char* file;
+        const char* surface;
+    };
+    for (const Case c :
+         {Case{"map-coordinates-layers.VEK", "ellipsoid"}, Case{"map-coordinates-general.VEK", "file"}}) {
+        SCOPED_TRACE(c.file);
+        test::TempDir dir;
+        std::filesystem::copy_file(data / c.file, dir / "opened.VEK");
+        std::filesystem::copy_file(data / "map-coordinates-surface.GRD", dir / "map-coordinates-surface.GRD");
+        auto st = std::make_unique<State>();
+        set_default_data(*st);
+        clear_data_set(*st);
+        ASSERT_TRUE(read_data_file(*st, dir / "opened.VEK").ok());
+        ASSERT_TRUE(write_data_file(*st, dir / "saved.VEK").ok());
+        for (const std::string method : {"bishop", "janbu", "spencer", "morgenstern-price"}) {
+            SCOPED_TRACE(method);
+            const Outcome opened = run({(dir / "opened.VEK").string(), "--method", method, "--surface", c.surface});
+            const Outcome saved = run({(dir / "saved.VEK").string(), "--method", method, "--surface", c.surface});
+            ASSERT_EQ(opened.status, 0) << opened.err;
+            EXPECT_EQ(saved.status, 0) << saved.err;
+            for (const char* value : {"factor_of_safety", "active_column_count", "slide_volume", "slide_weight"})
+                EXPECT_EQ(saved.values.count(value) ? saved.values.at(value) : "", opened.values.at(value)) << value;
+        }
+    }
+}
+
+
 }  // namespace
 }  // namespace vek
