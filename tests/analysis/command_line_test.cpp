@@ -436,6 +436,43 @@ TEST(SolveCommand, MapCoordinateProjectsSolveAsTheyDidAfterASave) {
     }
 }
 
+// An older file whose grid spacing along X (or Y) is not above 0 is refused as
+// a file (exit 2, the spacing named), not solved to a negative volume or
+// ended as a failed solution; with the spacing 1 the same slope solves.
+TEST(SolveCommand, OlderFileWithASpacingNotAboveZeroIsRefused) {
+    const std::string fixture = test::read_file(std::filesystem::path(VEK_TEST_DATA) / "older_negative_spacing.BRV");
+    const std::string spacings = " 0  0  1  0  -1";  // first Y, -, along Y, -, along X
+    ASSERT_NE(fixture.find(spacings), std::string::npos);
+    struct Case {
+        const char* name;
+        const char* spacings;
+        const char* message;  // "" for a file that solves
+    };
+    const Case cases[] = {
+        {"-1 along X", " 0  0  1  0  -1", "the grid spacing along X on line 7 of old.BRV is -1"},
+        {"0 along X", " 0  0  1  0  0", "the grid spacing along X on line 7 of old.BRV is 0"},
+        {"-1 along Y", " 0  0  -1  0  1", "the grid spacing along Y on line 7 of old.BRV is -1"},
+        {"0 along Y", " 0  0  0  0  1", "the grid spacing along Y on line 7 of old.BRV is 0"},
+        {"1 along both", " 0  0  1  0  1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::string text = fixture;
+        text.replace(text.find(spacings), spacings.size(), c.spacings);
+        test::write_file(dir / "old.BRV", text);
+        const Outcome r = run({(dir / "old.BRV").string()});
+        if (*c.message == '\0') {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_GT(std::stod(r.values.at("slide_volume")), 0.0);
+            EXPECT_GT(std::stod(r.values.at("slide_weight")), 0.0);
+            continue;
+        }
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_TRUE(r.lines.empty()) << r.out;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
 
 }  // namespace
 }  // namespace vek
