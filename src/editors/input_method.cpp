@@ -11,7 +11,7 @@ namespace vek {
 using namespace input_method;
 
 std::string depth_cell_text(float depth) {
-    const std::string text = number_text(depth);
+    const std::string text = exact_number_text(depth);
     return lenient_value(text) == 0 ? std::string() : text;
 }
 

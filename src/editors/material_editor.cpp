@@ -42,19 +42,19 @@ namespace {
 std::array<std::string, kMaterialRows> load_item(const State& st, int m) {
     std::array<std::string, kMaterialRows> t;
     t[kRowName - 1] = st.material_names(m);
-    t[kRowUnitWeight - 1] = number_text(st.material_unit_weight(m));
-    t[kRowCohesion - 1] = number_text(st.material_cohesion(m));
-    t[kRowCohesionVertical - 1] = number_text(st.material_cohesion_vertical(m));
-    t[kRowFriction - 1] = number_text(st.material_friction_angle(m));
-    t[kRowFrictionVertical - 1] = number_text(st.material_friction_angle_vertical(m));
+    t[kRowUnitWeight - 1] = exact_number_text(st.material_unit_weight(m));
+    t[kRowCohesion - 1] = exact_number_text(st.material_cohesion(m));
+    t[kRowCohesionVertical - 1] = exact_number_text(st.material_cohesion_vertical(m));
+    t[kRowFriction - 1] = exact_number_text(st.material_friction_angle(m));
+    t[kRowFrictionVertical - 1] = exact_number_text(st.material_friction_angle_vertical(m));
     const float pp = st.material_pore_pressure(m);
-    t[kRowPiezoSurface - 1] = pp < 0 ? number_text(-pp) : std::string("0");
-    t[kRowPoreRatio - 1] = pp <= 0 ? std::string("0") : number_text(pp);
-    t[kRowBbar - 1] = number_text(st.material_bbar(m));
-    t[kRowCoefficientA - 1] = number_text(st.material_coefficient_a(m));
-    t[kRowCoefficientB - 1] = number_text(st.material_coefficient_b(m));
-    t[kRowUniaxial - 1] = number_text(st.material_uniaxial_strength(m));
-    t[kRowCoefficientD - 1] = number_text(st.material_coefficient_d(m));
+    t[kRowPiezoSurface - 1] = pp < 0 ? exact_number_text(-pp) : std::string("0");
+    t[kRowPoreRatio - 1] = pp <= 0 ? std::string("0") : exact_number_text(pp);
+    t[kRowBbar - 1] = exact_number_text(st.material_bbar(m));
+    t[kRowCoefficientA - 1] = exact_number_text(st.material_coefficient_a(m));
+    t[kRowCoefficientB - 1] = exact_number_text(st.material_coefficient_b(m));
+    t[kRowUniaxial - 1] = exact_number_text(st.material_uniaxial_strength(m));
+    t[kRowCoefficientD - 1] = exact_number_text(st.material_coefficient_d(m));
     return t;
 }
 
@@ -81,7 +81,7 @@ std::string shown_as_stored(int row, const std::string& t) {
     // A number beyond a 4-byte float keeps its text, so that Continue refuses
     // it naming the cell instead of storing what no float can hold.
     if (!(std::fabs(lenient_value(t)) <= std::numeric_limits<float>::max())) return t;
-    return number_text(as_float(t));
+    return exact_number_text(as_float(t));
 }
 
 std::string row_name(int row) {
@@ -273,7 +273,7 @@ void MaterialEditor::apply_refresh_rules() {
         }
         if (t == kWater) {
             put(cell(k, kRowName), "Water");
-            cell(k, kRowUnitWeight) = plain_text(st_.water_unit_weight);
+            cell(k, kRowUnitWeight) = exact_plain_text(st_.water_unit_weight);
             for (int r = kRowCohesion; r <= kMaterialRows; ++r) put(cell(k, r), "0");
         }
         for (int r : {kRowFriction, kRowFrictionVertical})

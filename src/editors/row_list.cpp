@@ -21,11 +21,11 @@ RowList::RowList(RowListSpec spec) : spec_(std::move(spec)), editor_(CellTableCo
     c.past_last = PastLast::Append;
     c.keys = spec_.keys;
     c.item_count = [this] { return count_; };
-    c.text = [this](int item, int field) { return number_text(value(item, field)); };
+    c.text = [this](int item, int field) { return exact_number_text(value(item, field)); };
     c.commit = [this](int item, int field, const std::string& text) {
         // The cell's own text committed again is no typing: a typed number
         // never starts with the blank of the signed form.
-        if (text != number_text(value(item, field)) && item >= 0 && item <= spec_.room)
+        if (text != exact_number_text(value(item, field)) && item >= 0 && item <= spec_.room)
             filled_[static_cast<std::size_t>(item)] = 1;
         set_value(item, field, static_cast<float>(lenient_value(text)));
         return CommitResult::Stored;

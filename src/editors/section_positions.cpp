@@ -58,7 +58,7 @@ SectionPositionsTable::SectionPositionsTable(State& st)
       }()) {}
 
 std::string SectionPositionsTable::extent_text() const {
-    return "Mesh extent, X: " + number_text(st_.grid_xmin) + "  to " + number_text(st_.grid_xmax);
+    return "Mesh extent, X: " + exact_number_text(st_.grid_xmin) + "  to " + exact_number_text(st_.grid_xmax);
 }
 
 std::string SectionPositionsTable::limit_message() const { return list_.limit_message(); }

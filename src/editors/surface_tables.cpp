@@ -266,7 +266,7 @@ void LayerSurfacesTable::change_clicked(int i) {
     } else if (st_.surface_input_method(k) == kConstantDepth) {
         std::string cell = r.depth;
         (void)ask_depth(st_, k, kLayerDepthPrompt, "", cell);
-        r.depth = number_text(st_.surface_depth(k));
+        r.depth = exact_number_text(st_.surface_depth(k));
         if (k < st_.layer_count) (void)derive_below(st_, k, k + 1, DepthSource::ChangeButton);
     }
     changed();

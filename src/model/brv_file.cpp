@@ -10,6 +10,7 @@
 #include "model/project_codes.h"
 #include "model/project_file_parts.h"
 #include "model/state.h"
+#include "platform/numtext.h"
 #include "platform/pointer.h"
 #include "platform/textfile.h"
 
@@ -21,6 +22,19 @@ using namespace project_file;
 
 // The most entries of the dropped table and lists.
 constexpr int kMaxDroppedEntries = 10;
+
+// Refuses the spacing of a grid of more than one line along an axis unless it
+// is above 0, naming the value and its line.
+void check_spacing(float spacing, int lines, const char* axis, const char* line_name, int line,
+                   const std::string& source) {
+    if (lines <= 1 || spacing > 0.0f) return;
+    std::string text = "Invalid procedure call or argument: the grid spacing along " + std::string(axis) + " on line " +
+                       std::to_string(line);
+    if (!source.empty()) text += " of " + source;
+    text += " is " + exact_plain_text(spacing) + ", where a grid of " + std::to_string(lines) + " " + line_name +
+            " needs a spacing above 0";
+    throw FileFormatError(file_error_number::kInvalidArgument, text, line);
+}
 
 // Reads the whole older file into the stage and converts it there.
 void parse_brv_file(TextReader& r, ModelState& f, const std::string& source) {
@@ -38,11 +52,17 @@ void parse_brv_file(TextReader& r, ModelState& f, const std::string& source) {
 
     f.grid_ymin = r.read_float("the first Y of the grid");
     skip_item(r);
+    const int dy_line = r.line_number();
     f.grid_dy = r.read_float("the grid spacing along Y");
     skip_item(r);
+    const int dx_line = r.line_number();
     f.grid_dx = r.read_float("the grid spacing along X");
 
     read_grid_counts(r, f, source);
+    // A grid of several lines along a direction steps forward along it: the
+    // extents, areas, weights and volumes all follow from the spacing.
+    check_spacing(f.grid_dx, f.grid_rows, "X", "rows", dx_line, source);
+    check_spacing(f.grid_dy, f.grid_cols, "Y", "columns", dy_line, source);
 
     skip_item(r);
     skip_item(r);

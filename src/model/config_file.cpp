@@ -188,7 +188,7 @@ ConfigReadResult read_config_file(State& st, const std::filesystem::path& path) 
 }
 
 std::string write_config_file(State& st, const std::filesystem::path& path) {
-    TextWriter w;
+    TextWriter w(NumberForm::ReadBack);
     for (int k = 1; k <= kColourSlots; ++k) {
         w.line(st.layer_colours(k));
         repeat_layer_colour(st, k);

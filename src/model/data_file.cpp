@@ -497,7 +497,7 @@ FileStatus write_data_file(State& st, const std::filesystem::path& path) {
     auto& pointer = pointer_or_silent(st.services.pointer);
     pointer.show_busy();
     const FileStatus status = file_status_of([&] {
-        TextWriter w;
+        TextWriter w(NumberForm::ReadBack);
         write_project_text(st, w);
         save_text_file(path, w.str());
     });

@@ -17,7 +17,7 @@ FileStatus write_section_file(State& st, double x, const std::filesystem::path& 
     if (file_name) *file_name = name;
     return project_file::file_status_of([&] {
         const int row = section_row_for_x(x, st.grid_xmin, st.grid_dx, st.grid_rows);
-        TextWriter w;
+        TextWriter w(NumberForm::ReadBack);
         write_project_text(st, w, row, " SECTION " + x_text);
         save_text_file(folder / name, w.str());
     });

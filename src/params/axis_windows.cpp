@@ -178,8 +178,8 @@ void InterpolationMethod::set_code(int option) { st_.interpolation_method = stat
 int InterpolationMethod::option_of_code() const { return code() >= 1 && code() <= 3 ? code() : 0; }
 
 void InterpolationMethod::read() {
-    texts_[0] = plain_text(st_.axisymmetric_axis_y);
-    texts_[1] = plain_text(st_.axisymmetric_axis_x);
+    texts_[0] = exact_plain_text(st_.axisymmetric_axis_y);
+    texts_[1] = exact_plain_text(st_.axisymmetric_axis_x);
 }
 
 void InterpolationMethod::arrange() {
@@ -224,9 +224,9 @@ void TensionCrack::set_code(int option) { st_.tension_crack_mode = static_cast<s
 int TensionCrack::option_of_code() const { return code() >= 0 && code() <= 2 ? code() + 1 : 0; }
 
 void TensionCrack::read() {
-    if (code() == 1) texts_[0] = plain_text(st_.tension_crack_y);
-    if (code() == 2) texts_[0] = plain_text(st_.tension_crack_depth);
-    texts_[1] = plain_text(st_.tension_crack_water_percent);
+    if (code() == 1) texts_[0] = exact_plain_text(st_.tension_crack_y);
+    if (code() == 2) texts_[0] = exact_plain_text(st_.tension_crack_depth);
+    texts_[1] = exact_plain_text(st_.tension_crack_water_percent);
 }
 
 void TensionCrack::arrange() {

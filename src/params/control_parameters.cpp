@@ -109,17 +109,17 @@ std::array<std::string, kControlCells> ControlParameters::read_texts() const {
     at(kCellDataSet) = st_.data_set_title;
     at(kCellInputBy) = st_.input_by;
     at(kCellDate) = short_date_text(clock_or_system(st_.services.clock).today());
-    at(kCellEarthquake) = plain_text(st_.earthquake_acceleration);
+    at(kCellEarthquake) = exact_plain_text(st_.earthquake_acceleration);
     at(kCellLayers) = plain_text(st_.layer_count);
     at(kCellPiezos) = plain_text(st_.piezo_surface_count);
     at(kCellDiscontinuities) = plain_text(st_.discontinuity_count);
-    at(kCellXmin) = plain_text(st_.grid_xmin);
-    at(kCellXmax) = plain_text(st_.grid_xmax);
+    at(kCellXmin) = exact_plain_text(st_.grid_xmin);
+    at(kCellXmax) = exact_plain_text(st_.grid_xmax);
     at(kCellRows) = plain_text(st_.grid_rows);
-    at(kCellYmin) = plain_text(st_.grid_ymin);
-    at(kCellYmax) = plain_text(st_.grid_ymax);
+    at(kCellYmin) = exact_plain_text(st_.grid_ymin);
+    at(kCellYmax) = exact_plain_text(st_.grid_ymax);
     at(kCellColumns) = plain_text(st_.grid_cols);
-    at(kCellBaseZ) = plain_text(st_.base_z);
+    at(kCellBaseZ) = exact_plain_text(st_.base_z);
     return t;
 }
 

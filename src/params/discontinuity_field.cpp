@@ -31,7 +31,7 @@ DiscontinuityFieldTable::DiscontinuityFieldTable(State& st) : st_(st), editor_(C
     c.keys = KeyMap{KeyAction::PreviousItem, KeyAction::NextItem, KeyAction::Stay,
                     KeyAction::Stay,         KeyAction::NextItem, KeyAction::Ignore};
     c.item_count = [] { return kRows; };
-    c.text = [this](int item, int) { return number_text(values_[static_cast<std::size_t>(item)]); };
+    c.text = [this](int item, int) { return exact_number_text(values_[static_cast<std::size_t>(item)]); };
     c.commit = [this](int item, int, const std::string& text) {
         if (item >= 1 && item <= kRows)
             values_[static_cast<std::size_t>(item)] = static_cast<float>(lenient_value(text));

@@ -71,7 +71,7 @@ double RotationAngleWindow::angle_of(const std::string& text) {
 
 void RotationAngleWindow::load() {
     closed_ = false;
-    text_ = base_text_ = number_text(st_.rotation_angle);
+    text_ = base_text_ = exact_number_text(st_.rotation_angle);
     spin_ = 0;
     place_plan();
     rotate();
@@ -87,7 +87,7 @@ void RotationAngleWindow::place_plan() {
 
 void RotationAngleWindow::follow() {
     if (closed_) return;
-    follow_value(text_, base_text_, number_text(st_.rotation_angle));
+    follow_value(text_, base_text_, exact_number_text(st_.rotation_angle));
     place_plan();
     rotate();
 }
@@ -113,7 +113,7 @@ void RotationAngleWindow::set_spin(int value) {
 
 void RotationAngleWindow::spin_changed(int value) {
     spin_ = std::clamp(value, kSpinBottom, kSpinTop);
-    text_ = plain_text(static_cast<float>(spin_) / 10.0f);
+    text_ = exact_plain_text(static_cast<float>(spin_) / 10.0f);
     rotate();
 }
 

@@ -372,6 +372,57 @@ std::string integer_text(long long value, bool sign_blank) {
 std::string plain_text(float value) { return float_text(value, false, true); }
 std::string plain_text(double value) { return double_text(value, false, true); }
 
+// ---- exact number text ---------------------------------------------------------
+
+namespace {
+
+constexpr int kFloatExactDigits = 9;
+constexpr int kDoubleExactDigits = 17;
+
+// Whether a text reads back as the float: converted directly (the file reader)
+// and through a double (the windows' cells), whose second rounding could
+// differ from the first near a midpoint between two floats.
+bool reads_back(const std::string& text, float value) {
+    const std::optional<float> direct = strict_float(text);
+    const std::optional<double> wide = strict_value(text);
+    return direct && wide && *direct == value && static_cast<float>(*wide) == value;
+}
+
+bool reads_back(const std::string& text, double value) {
+    const std::optional<double> v = strict_value(text);
+    return v && *v == value;
+}
+
+// The decimal of the fewest digits from `least` up to `most` that reads back
+// as the value; `most` digits always do.
+template <class T>
+Decimal exact_decimal(T value, int least, int most) {
+    for (int digits = least; digits < most; ++digits) {
+        Decimal d = to_decimal(value, digits);
+        if (reads_back(format_decimal(d, most, false, true), value)) return d;
+    }
+    return to_decimal(value, most);
+}
+
+std::string exact_float_text(float value, bool sign_blank, bool leading_zero) {
+    if (!std::isfinite(value)) return non_finite_text(value, sign_blank);
+    return format_decimal(exact_decimal(value, kFloatDigits, kFloatExactDigits), kFloatDigits, sign_blank,
+                          leading_zero);
+}
+
+std::string exact_double_text(double value, bool sign_blank, bool leading_zero) {
+    if (!std::isfinite(value)) return non_finite_text(value, sign_blank);
+    return format_decimal(exact_decimal(value, kDoubleDigits, kDoubleExactDigits), kDoubleDigits, sign_blank,
+                          leading_zero);
+}
+
+}  // namespace
+
+std::string exact_number_text(float value) { return exact_float_text(value, true, false); }
+std::string exact_number_text(double value) { return exact_double_text(value, true, false); }
+std::string exact_plain_text(float value) { return exact_float_text(value, false, true); }
+std::string exact_plain_text(double value) { return exact_double_text(value, false, true); }
+
 // ---- pattern text ------------------------------------------------------------
 
 namespace {
@@ -390,6 +441,12 @@ std::string pattern_text_impl(double value, int significant, std::string_view pa
 
 std::string pattern_text(float value, std::string_view pattern) {
     return pattern_text_impl(value, kFloatDigits, pattern);
+}
+
+std::string exact_pattern_text(float value, std::string_view pattern) {
+    const Pattern pat = parse_pattern(pattern);
+    if (!std::isfinite(value)) return non_finite_text(value, false);
+    return layout_pattern(round_decimal(exact_decimal(value, kFloatDigits, kFloatExactDigits), pat.decimals), pat);
 }
 
 std::string pattern_text(double value, std::string_view pattern) {

@@ -97,6 +97,32 @@ std::string plain_text(T value) {
     return integer_text(static_cast<long long>(value), false);
 }
 
+// ---- exact number text -------------------------------------------------------
+// The number text of a value that is to be read again (a project file, a
+// section file, a grid file, a section table, a data window's cell whose
+// Continue stores what it shows): written with as many significant digits as
+// it takes to read back as the same value, so that a save, an export or a
+// Continue never moves a value. A 4-byte float is written with 7 digits when
+// they read back to it, the text being then number_text's, else with 8, else
+// with 9, which always do: 345678.25f -> " 345678.25", 5123456.5f ->
+// " 5123456.5" (number_text gives " 345678.2" and " 5123456"), 0.1f -> " .1".
+// A double takes 15, 16 or 17 digits. "Reads back" holds for every reader of
+// the program: the file reader's direct conversion to a float
+// (strict_float) and the windows' conversion through a double
+// (lenient_value, strict_value). The exponent form begins where number text's
+// does (1E7 for a 4-byte float). Results shown to be read by people keep
+// number_text.
+std::string exact_number_text(float value);
+std::string exact_number_text(double value);
+// The plain form with the same digits ("345678.25", "0.1").
+std::string exact_plain_text(float value);
+std::string exact_plain_text(double value);
+// A value in a digit pattern (see pattern_text) rounded from its exact digits
+// instead of from its nearest 7: 345678.25f with "####0.00" gives
+// "345678.25" (pattern_text gives "345678.20"). For the cells of the data
+// windows that show a coordinate in a pattern.
+std::string exact_pattern_text(float value, std::string_view pattern);
+
 // ---- pattern text ----------------------------------------------------------
 // Pattern characters: "0" a digit always written, "#" a digit written only when
 // significant, "," anywhere in the integer part groups the integer digits by

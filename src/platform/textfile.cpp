@@ -389,8 +389,12 @@ int text_columns(std::string_view s) {
 }
 }  // namespace
 
-TextWriter& TextWriter::num(float value) { return text(number_text(value)).text(" "); }
-TextWriter& TextWriter::num(double value) { return text(number_text(value)).text(" "); }
+TextWriter& TextWriter::num(float value) {
+    return text(form_ == NumberForm::ReadBack ? exact_number_text(value) : number_text(value)).text(" ");
+}
+TextWriter& TextWriter::num(double value) {
+    return text(form_ == NumberForm::ReadBack ? exact_number_text(value) : number_text(value)).text(" ");
+}
 TextWriter& TextWriter::quoted(std::string_view s) { return text("\"").text(s).text("\""); }
 
 TextWriter& TextWriter::text(std::string_view s) {

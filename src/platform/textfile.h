@@ -3,7 +3,10 @@
 // configuration file, report, summary and export of the program.
 //
 // Writing: a line is built item by item. A number item is its number text
-// (numtext.h: a blank or "-" for the sign) followed by one blank; a text item is
+// (numtext.h: a blank or "-" for the sign) followed by one blank: in a file
+// that is to be read again (NumberForm::ReadBack) its exact number text, which
+// reads back as the same value, in a file for people (NumberForm::ForPeople:
+// a report, a summary) its number text. A text item is
 // written unchanged, without quotes. comma() moves to the next 14-column print
 // zone (zones start at columns 1, 15, 29, 43, ...): the next item starts at the
 // first zone start after the column the cursor is in, so there is always at
@@ -11,7 +14,7 @@
 // to column 15. semi() joins the next item directly. end_line() ends the line
 // with CR LF.
 //
-//     TextWriter w;
+//     TextWriter w(NumberForm::ReadBack);
 //     w.num(9.81f).comma().num(2).comma().num(0).end_line();   // " 9.81 " to col 15 ...
 //     w.text("PROJECT:").comma().text(title).end_line();
 //     save_text_file(path, w.str());                           // safe save
@@ -118,12 +121,21 @@ private:
 // stand for the whole name.
 std::string safe_save_temp_prefix(const std::string& file_name, std::size_t name_max = 255);
 // ---- print-zone writer ----------------------------------------------------------
+// How a writer writes its numbers; every writer says which, so that no file
+// meant to be read again is written with the rounded texts of a report.
+enum class NumberForm {
+    ReadBack,   // exact_number_text: project, section and grid files, section tables
+    ForPeople,  // number_text: reports and summaries
+};
+
 class TextWriter {
 public:
     static constexpr int kZoneWidth = 14;
 
-    TextWriter& num(float value);   // number text + one blank
-    TextWriter& num(double value);  // 15 significant digits
+    explicit TextWriter(NumberForm form) : form_(form) {}
+
+    TextWriter& num(float value);   // number text (of the writer's form) + one blank
+    TextWriter& num(double value);  // 15 significant digits for people, up to 17 to read back
     template <IntegerValue T>       // 2-byte integers and every other integer
     TextWriter& num(T value) {
         return text(number_text(value)).text(" ");
@@ -144,10 +156,12 @@ public:
         column_ = 1;
         return std::move(out_);
     }
+    NumberForm form() const { return form_; }
     // Safe save of everything written so far (see save_text_file).
     void save(const std::filesystem::path& path) const { save_text_file(path, out_); }
 
 private:
+    NumberForm form_;
     std::string out_;
     int column_ = 1;
 };

@@ -88,7 +88,7 @@ int section_row_at_x(const State& st, double x) { return section_row_for_x(x, st
 void export_lateral_section_dat(State& st, const std::string& path) {
     check_grid(st);
     const int j = section_column_for_y(st, st.export_section_y);
-    TextWriter w;
+    TextWriter w(NumberForm::ReadBack);
     for (int i = 1; i <= st.grid_rows; ++i) {
         const float distance = static_cast<float>(i - 1) * st.grid_dx;
         table_line(w, st, distance, i, j);
@@ -99,7 +99,7 @@ void export_lateral_section_dat(State& st, const std::string& path) {
 void export_longitudinal_section_dat(State& st, const std::string& path) {
     check_grid(st);
     const int i = section_row_at_x(st, st.export_section_x);
-    TextWriter w;
+    TextWriter w(NumberForm::ReadBack);
     for (int j = 1; j <= st.grid_cols; ++j) {
         const float y = st.grid_ymin + static_cast<float>(j - 1) * st.grid_dy;
         table_line(w, st, y, i, j);
@@ -115,8 +115,13 @@ void export_surface_grd(State& st, int k, const std::string& path) {
 
     const int rows = st.grid_rows;
     const int cols = st.grid_cols;
-    const float ymax = st.grid_ymin + static_cast<float>(cols - 1) * st.grid_dy;
-    const float xmax = st.grid_xmin + static_cast<float>(rows - 1) * st.grid_dx;
+    // The last node along each axis is the grid's own greatest coordinate, from
+    // which its spacing was worked out: read back, the file gives the project
+    // the same extents and spacings (the least coordinate plus the spacings,
+    // summed in 4-byte floats, may miss it by a unit in the last place). A
+    // grid of one line lies at its least coordinate.
+    const float ymax = cols > 1 ? st.grid_ymax : st.grid_ymin;
+    const float xmax = rows > 1 ? st.grid_xmax : st.grid_xmin;
 
     // The range of the values written; blank nodes are no values to a reader of
     // the format and stay out of it.
@@ -139,7 +144,7 @@ void export_surface_grd(State& st, int k, const std::string& path) {
     }
     if (!any) zmin = zmax = kGrdBlankValue;
 
-    TextWriter w;
+    TextWriter w(NumberForm::ReadBack);
     w.line("DSAA");
     w.num(st.grid_cols).comma().num(st.grid_rows).end_line();
     w.num(st.grid_ymin).comma().num(ymax).end_line();

@@ -4,15 +4,16 @@
 // ask for the section coordinate and the file name.
 //
 // Every file is written item by item through the print-zone writer (numbers as
-// number text with a blank for the sign and one blank after), lines ended by
+// their exact number text, which reads back as the same 4-byte value, with a
+// blank for the sign and one blank after), lines ended by
 // CR LF, and saved safely: a file that cannot be written leaves an earlier file
 // of that name as it was.
 //
 // Grid file, lines in order:
 //   "DSAA"
 //   nY = grid_cols, nX = grid_rows                 (comma: next 14-column zone)
-//   grid_ymin, grid_ymin + (grid_cols - 1) grid_dy
-//   grid_xmin, grid_xmin + (grid_rows - 1) grid_dx
+//   grid_ymin, grid_ymax (grid_ymin for a single column)
+//   grid_xmin, grid_xmax (grid_xmin for a single row)
 //   zmin, zmax of the values written (grid-file blank nodes left out)
 //   for each grid row i = 1..nX: Z(i, 1..nY, k) joined, then an empty line.
 // The file's x axis (columns, varying fastest) is the project's Y, its y axis

@@ -66,7 +66,7 @@ std::string summary_cell_text(const State& st, int n, int column) {
 }
 
 std::string summary_file_text(const State& st, const std::string& date) {
-    TextWriter w;
+    TextWriter w(NumberForm::ForPeople);
     const std::string title = summary_title(st);
     if (!title.empty()) w.line(title);
     w.end_line();

@@ -151,7 +151,7 @@ void draw_auto_search(State& st, bool common) {
 
 PictureScale search_picture_scale(State& st) { return picture_scale(views_or_silent(st.services.views)); }
 
-std::string setup_cell_text(float value) { return pattern_text(value, "####0.00"); }
+std::string setup_cell_text(float value) { return exact_pattern_text(value, "####0.00"); }
 
 void draw_ellipsoid_setup(State& st) {
     ViewPort& views = views_or_silent(st.services.views);

@@ -31,7 +31,8 @@ struct PictureScale {
 };
 PictureScale search_picture_scale(State& st);
 
-// A record value as its cell shows it: "####0.00".
+// A record value as its cell shows it: "####0.00", rounded from its exact
+// digits (a centre at 345622.25 shows 345622.25).
 std::string setup_cell_text(float value);
 
 // The single ellipsoid of ellipsoid_record: trial ellipse Shape1, tangent-plane

@@ -10,7 +10,8 @@ namespace vek {
 float setup_exaggeration(const State& st) { return st.vertical_exaggeration > 0.0f ? st.vertical_exaggeration : 1.0f; }
 
 std::string ellipsoid_mesh_text(const State& st) {
-    return "Mesh X = " + pattern_text(st.grid_xmin, "####0.#") + " to " + pattern_text(st.grid_xmax, "####0.#");
+    return "Mesh X = " + exact_pattern_text(st.grid_xmin, "####0.#") + " to " +
+           exact_pattern_text(st.grid_xmax, "####0.#");
 }
 
 void EllipsoidZoom::start(const ViewBox& fitted) {

@@ -246,7 +246,7 @@ float report_pressure_ratio(const State& st, int m) {
 
 std::string report_text(State& st, bool solution_shown) {
     mattypes(st);
-    TextWriter w;
+    TextWriter w(NumberForm::ForPeople);
 
     // Block A: the heading.
     w.text("PROJECT:").comma().text(st.project_title).end_line();

@@ -116,8 +116,8 @@ DrawingRect register_image(const DrawingRect& image, double x1, double y1, doubl
 }
 
 std::string image_locate_prompt(int point, float y, float z) {
-    return "Locate Point " + std::to_string(point) + " at Y = " + number_text(y) + " and Z = " + number_text(z) +
-           " on image and click.";
+    return "Locate Point " + std::to_string(point) + " at Y = " + exact_number_text(y) +
+           " and Z = " + exact_number_text(z) + " on image and click.";
 }
 
 // ---- the Image menu ------------------------------------------------------------
@@ -275,10 +275,10 @@ CellTableConfig scale_table_config(ScaleTexts& texts) {
 }
 
 void scale_form_load(State& st, ScaleTexts& texts) {
-    texts[0] = plain_text(st.image_point1_y);
-    texts[1] = plain_text(st.image_point1_z);
-    texts[2] = plain_text(st.image_point2_y);
-    texts[3] = plain_text(st.image_point2_z);
+    texts[0] = exact_plain_text(st.image_point1_y);
+    texts[1] = exact_plain_text(st.image_point1_z);
+    texts[2] = exact_plain_text(st.image_point2_y);
+    texts[3] = exact_plain_text(st.image_point2_z);
     st.image_locate_step = -1;
 }
 

@@ -164,6 +164,14 @@ void set_line_captions(State& st, GraphicPort& w) {
     w.set_control_text(xs::kLineLabel, xsedit_line_label_caption(st, st.current_line));
 }
 
+// The section button: the section's number and its X, whole to two decimals.
+void set_section_button(State& st, GraphicPort& w) {
+    const int s = st.current_section;
+    const float x = s >= 0 && s <= kSectionSlots ? st.section_x(s) : 0.0f;
+    w.set_control_text(xs::kSectionButton,
+                       "Section " + number_text(s) + " at X = " + exact_pattern_text(x, "#####0.00"));
+}
+
 Colour line_colour(const State& st, int k) {
     const int nl = st.layer_count;
     Colour c = k <= kColourSlots ? colour_from_text(st.layer_colours(k)) : kBlack;
@@ -313,8 +321,7 @@ void xsedit_form_load(State& st, GraphicPort& w) {
     // The captions: the lines', and the section button's (its number and X).
     set_line_captions(st, w);
     const int s = st.current_section;
-    const float x = s >= 0 && s <= kSectionSlots ? st.section_x(s) : 0.0f;
-    w.set_control_text(xs::kSectionButton, "Section " + number_text(s) + " at X = " + pattern_text(x, "#####0.00"));
+    set_section_button(st, w);
     // The window shown, and the markers sized from its scale.
     w.show();
     const Canvas* c = w.canvas();
@@ -351,9 +358,7 @@ void xsedit_form_load(State& st, GraphicPort& w) {
 
 void xsedit_follow(State& st, GraphicPort& w) {
     set_line_captions(st, w);
-    const int s = st.current_section;
-    const float x = s >= 0 && s <= kSectionSlots ? st.section_x(s) : 0.0f;
-    w.set_control_text(xs::kSectionButton, "Section " + number_text(s) + " at X = " + pattern_text(x, "#####0.00"));
+    set_section_button(st, w);
     lay_reference_profiles(st);
     xsedit_redraw(st, w);
 }

@@ -111,7 +111,7 @@ CellTableConfig point_table_config(State& st, GraphicPort& w) {
     c.text = [s](int item, int field) {
         const int k = s->current_line;
         if (item < 1 || item > kPointSlots) return std::string();
-        return pattern_text(field == 1 ? s->line_point_y(k, item) : s->line_point_z(k, item), kPointCellPattern);
+        return exact_pattern_text(field == 1 ? s->line_point_y(k, item) : s->line_point_z(k, item), kPointCellPattern);
     };
     c.commit = [s](int item, int field, const std::string& text) {
         if (xsedit_line_editable(*s) && item >= 1 && item <= kPointSlots) {

@@ -402,5 +402,77 @@ TEST(SolveCommand, OlderProjectFileIsReadAsOne) {
     EXPECT_EQ(r.status, 2);
 }
 
+// The slopes of the examples moved to map coordinates (X from 5123400.5, Y
+// from 345600.25, Z from 1200.5), opened and saved as File > Open and File >
+// Save do: the saved project solves as the one opened, by every method, and
+// the one whose sliding surface comes from its grid file still reads it (its
+// grid is the file's, to the bit: no question of a different grid).
+TEST(SolveCommand, MapCoordinateProjectsSolveAsTheyDidAfterASave) {
+    const std::filesystem::path data = VEK_TEST_DATA;
+    struct Case {
+        const char* file;
+        const char* surface;
+    };
+    for (const Case c :
+         {Case{"map-coordinates-layers.VEK", "ellipsoid"}, Case{"map-coordinates-general.VEK", "file"}}) {
+        SCOPED_TRACE(c.file);
+        test::TempDir dir;
+        std::filesystem::copy_file(data / c.file, dir / "opened.VEK");
+        std::filesystem::copy_file(data / "map-coordinates-surface.GRD", dir / "map-coordinates-surface.GRD");
+        auto st = std::make_unique<State>();
+        set_default_data(*st);
+        clear_data_set(*st);
+        ASSERT_TRUE(read_data_file(*st, dir / "opened.VEK").ok());
+        ASSERT_TRUE(write_data_file(*st, dir / "saved.VEK").ok());
+        for (const std::string method : {"bishop", "janbu", "spencer", "morgenstern-price"}) {
+            SCOPED_TRACE(method);
+            const Outcome opened = run({(dir / "opened.VEK").string(), "--method", method, "--surface", c.surface});
+            const Outcome saved = run({(dir / "saved.VEK").string(), "--method", method, "--surface", c.surface});
+            ASSERT_EQ(opened.status, 0) << opened.err;
+            EXPECT_EQ(saved.status, 0) << saved.err;
+            for (const char* value : {"factor_of_safety", "active_column_count", "slide_volume", "slide_weight"})
+                EXPECT_EQ(saved.values.count(value) ? saved.values.at(value) : "", opened.values.at(value)) << value;
+        }
+    }
+}
+
+// An older file whose grid spacing along X (or Y) is not above 0 is refused as
+// a file (exit 2, the spacing named), not solved to a negative volume or
+// ended as a failed solution; with the spacing 1 the same slope solves.
+TEST(SolveCommand, OlderFileWithASpacingNotAboveZeroIsRefused) {
+    const std::string fixture = test::read_file(std::filesystem::path(VEK_TEST_DATA) / "older_negative_spacing.BRV");
+    const std::string spacings = " 0  0  1  0  -1";  // first Y, -, along Y, -, along X
+    ASSERT_NE(fixture.find(spacings), std::string::npos);
+    struct Case {
+        const char* name;
+        const char* spacings;
+        const char* message;  // "" for a file that solves
+    };
+    const Case cases[] = {
+        {"-1 along X", " 0  0  1  0  -1", "the grid spacing along X on line 7 of old.BRV is -1"},
+        {"0 along X", " 0  0  1  0  0", "the grid spacing along X on line 7 of old.BRV is 0"},
+        {"-1 along Y", " 0  0  -1  0  1", "the grid spacing along Y on line 7 of old.BRV is -1"},
+        {"0 along Y", " 0  0  0  0  1", "the grid spacing along Y on line 7 of old.BRV is 0"},
+        {"1 along both", " 0  0  1  0  1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::string text = fixture;
+        text.replace(text.find(spacings), spacings.size(), c.spacings);
+        test::write_file(dir / "old.BRV", text);
+        const Outcome r = run({(dir / "old.BRV").string()});
+        if (*c.message == '\0') {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_GT(std::stod(r.values.at("slide_volume")), 0.0);
+            EXPECT_GT(std::stod(r.values.at("slide_weight")), 0.0);
+            continue;
+        }
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_TRUE(r.lines.empty()) << r.out;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace vek

@@ -194,6 +194,23 @@ TEST_F(MaterialEditorTest, ContinueStoresTheRatioAndCoulombVerticals) {
     EXPECT_FALSE(ed->continues_chain());
 }
 
+// Values that need eight digits (12.345678, a pore pressure ratio of
+// 0.123456791) show whole, and a Continue with another cell typed keeps them:
+// the cells are what Continue stores.
+TEST_F(MaterialEditorTest, ValuesOfEightDigitsShowWholeAndContinueKeepsThem) {
+    st->material_cohesion(1) = 12.345678f;
+    st->material_pore_pressure(1) = 0.123456789f;
+    st->material_unit_weight(3) = 19.87654321f;
+    open();
+    EXPECT_EQ(shown(1, kRowCohesion), " 12.345678");
+    type_into(2, kRowCohesion, "12.5");
+    ASSERT_TRUE(ed->continue_clicked());
+    EXPECT_EQ(st->material_cohesion(2), 12.5f);
+    EXPECT_EQ(st->material_cohesion(1), 12.345678f);
+    EXPECT_EQ(st->material_pore_pressure(1), 0.123456789f);
+    EXPECT_EQ(st->material_unit_weight(3), 19.87654321f);
+}
+
 TEST_F(MaterialEditorTest, ContinueChecksEverySurfaceNumberAndRefusesNegativeRatios) {
     st->piezo_surface_count = 1;
     st->material_pore_pressure(4) = -2;  // a surface that no longer exists

@@ -329,6 +329,65 @@ TEST(BrvFileReader, BadFilesAreRefusedAndTheProjectStaysAsItWas) {
     }
 }
 
+// The spacings stand on the line before the counts: first Y 10, spacing 2 along
+// Y, 5 along X, for 21 columns and 11 rows. A spacing that is not above 0
+// along an axis of more than one grid line is refused, naming it and its line;
+// along an axis of one line it is not used (the spacing there is 1).
+TEST(BrvFileReader, SpacingNotAboveZeroIsRefusedNamingItAndItsLine) {
+    constexpr std::size_t kSpacingLine = kGridLine - 1;
+    struct Case {
+        const char* name;
+        const char* spacings;
+        const char* counts;
+        const char* message;  // "" for a file read
+    };
+    const Case cases[] = {
+        {"-1 along X", " 10  0  2  0 -1", " 21  11  2",
+         "the grid spacing along X on line 7 of t.BRV is -1, where a grid of 11 rows needs a spacing above 0"},
+        {"0 along X", " 10  0  2  0  0", " 21  11  2", "the grid spacing along X on line 7 of t.BRV is 0, where"},
+        {"-2.5 along Y", " 10  0 -2.5  0  5", " 21  11  2",
+         "the grid spacing along Y on line 7 of t.BRV is -2.5, where a grid of 21 columns needs a spacing above 0"},
+        {"0 along Y", " 10  0  0  0  5", " 21  11  2", "the grid spacing along Y on line 7 of t.BRV is 0, where"},
+        {"spacings on lines of their own", " 10\r\n 0\r\n 2\r\n 0\r\n-1", " 21  11  2",
+         "the grid spacing along X on line 11 of t.BRV is -1"},
+        {"-1 along X, one row", " 10  0  2  0 -1", " 21  1  2", ""},
+        {"0 along Y, one column", " 10  0  0  0  5", " 1  11  2", ""},
+        {"the fixture's own", " 10  0  2  0  5", " 21  11  2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto st = reset_project();
+        RecordedMainWindow window;
+        st->services.main_window = &window;
+        const FileStatus r = read_text_as_brv(*st, edited({set(kGridLine, c.counts), set(kSpacingLine, c.spacings)}));
+        if (*c.message == '\0') {
+            ASSERT_TRUE(r.ok()) << r.message();
+            EXPECT_GT(st->grid_dx, 0.0f);
+            EXPECT_GT(st->grid_dy, 0.0f);
+            continue;
+        }
+        EXPECT_EQ(r.error_number, 5) << r.description;
+        EXPECT_NE(r.description.find(c.message), std::string::npos) << r.description;
+        // The project in memory is the reset one still.
+        EXPECT_EQ(st->project_title, "Project Title");
+        EXPECT_EQ(st->grid_rows, 50);
+        EXPECT_EQ(st->grid_dx, 100.0f / 49.0f);
+        EXPECT_FALSE(window.data_menus_enabled);
+    }
+}
+
+// The older file of a slope whose spacing along X is -1 (kept as it came):
+// refused, and the project as it was.
+TEST(BrvFileReader, OlderFileWithANegativeSpacingIsRefused) {
+    auto st = reset_project();
+    const FileStatus r = read_brv_file(*st, kData / "older_negative_spacing.BRV");
+    EXPECT_EQ(r.error_number, 5);
+    EXPECT_NE(r.description.find("the grid spacing along X on line 7 of older_negative_spacing.BRV is -1"),
+              std::string::npos)
+        << r.description;
+    EXPECT_EQ(st->project_title, "Project Title");
+}
+
 TEST(BrvFileReader, ConvertedProjectSavesInTheCurrentLayout) {
     auto st = reset_project();
     ASSERT_TRUE(read_brv_file(*st, kData / "old_dam.BRV").ok());

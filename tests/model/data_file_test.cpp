@@ -1,6 +1,9 @@
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,8 +16,10 @@
 #include "model/project_file_fixtures.h"
 #include "model/reset.h"
 #include "model/state.h"
+#include "platform/numtext.h"
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
+#include "support/project_floats.h"
 #include "support/test_support.h"
 
 namespace vek {
@@ -364,6 +369,136 @@ TEST(DataFileRoundTrip, EveryFieldComesBack) {
     const auto again = dir / "again.VEK";
     ASSERT_TRUE(write_data_file(*opened, again).ok());
     EXPECT_EQ(test::read_file(again), test::read_file(path));
+}
+
+// ---- every 4-byte value at real-world coordinates ------------------------------------
+
+struct FloatAt {
+    std::string field;
+    std::size_t element;
+    float value;
+};
+
+std::vector<FloatAt> floats_of(State& st) {
+    std::vector<FloatAt> all;
+    test::for_each_float(st, [&](const char* field, std::size_t element, float& v) {
+        all.push_back({field, element, v});
+    });
+    return all;
+}
+
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// Every 4-byte value of the project, found through its field table, set to a
+// value seven digits do not carry, on a grid at map coordinates: saved and read
+// back, every value the file holds comes back bit for bit, and every other is
+// the reset project's. A value written with fewer digits than it needs comes
+// back as neither, whatever field it is in.
+TEST(DataFileRoundTrip, EveryFourByteValueComesBackBitForBitAtMapCoordinates) {
+    auto saved = default_project();
+    fill_every_field(*saved);
+    std::size_t n = 0;
+    test::for_each_float(*saved, [&](const char*, std::size_t, float& v) { v = test::value_seven_digits_miss(n++); });
+    // A grid the reader takes: extents in order, the spacings it works out.
+    saved->grid_xmin = 5123400.5f;
+    saved->grid_xmax = 5123460.5f;
+    saved->grid_ymin = 345600.25f;
+    saved->grid_ymax = 345680.25f;
+    saved->grid_dx = (saved->grid_xmax - saved->grid_xmin) / static_cast<float>(saved->grid_rows - 1);
+    saved->grid_dy = (saved->grid_ymax - saved->grid_ymin) / static_cast<float>(saved->grid_cols - 1);
+    ASSERT_FALSE(test::seven_digits_carry(saved->grid_xmin));
+    ASSERT_FALSE(test::seven_digits_carry(saved->grid_ymin));
+
+    test::TempDir dir;
+    const FileStatus w = write_data_file(*saved, dir / "map.VEK");
+    ASSERT_TRUE(w.ok()) << w.message();
+    auto opened = reset_project();
+    const FileStatus r = read_data_file(*opened, dir / "map.VEK");
+    ASSERT_TRUE(r.ok()) << r.message();
+    auto reset = reset_project();
+
+    const std::vector<FloatAt> a = floats_of(*saved), b = floats_of(*opened), z = floats_of(*reset);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_EQ(a.size(), z.size());
+    std::set<std::string> carried;
+    int values_carried = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool back = same_bits(b[i].value, a[i].value);
+        const bool not_held = same_bits(b[i].value, z[i].value);
+        ASSERT_TRUE(back || not_held) << a[i].field << "[" << a[i].element << "] saved " << exact_plain_text(a[i].value)
+                                      << ", read back " << exact_plain_text(b[i].value);
+        if (back && !not_held) {
+            carried.insert(a[i].field);
+            ++values_carried;
+        }
+    }
+    // The coordinates and the rest of what the file holds came back, not just
+    // the values it leaves to the reset.
+    for (const char* field : {"grid_xmin",
+                              "grid_xmax",
+                              "grid_ymin",
+                              "grid_ymax",
+                              "axisymmetric_axis_x",
+                              "axisymmetric_axis_y",
+                              "section_x",
+                              "section_point_y",
+                              "section_point_z",
+                              "surface_depth",
+                              "base_z",
+                              "ellipsoid_centre_x",
+                              "ellipsoid_centre_y",
+                              "ellipsoid_centre_z",
+                              "tangent_plane_elevation",
+                              "grid_search_upper_left_y",
+                              "common_point_z",
+                              "auto_search_start_y",
+                              "plane_x",
+                              "plane_y",
+                              "plane_z",
+                              "plane_dip_direction",
+                              "external_force_point_x",
+                              "external_force_point_y",
+                              "external_force_point_z",
+                              "tension_crack_y",
+                              "material_cohesion",
+                              "material_bbar",
+                              "earthquake_acceleration",
+                              "water_unit_weight"})
+        EXPECT_EQ(carried.count(field), 1u) << field;
+    EXPECT_GT(values_carried, 150);
+
+    // Written again, the file is the same byte for byte.
+    ASSERT_TRUE(write_data_file(*opened, dir / "again.VEK").ok());
+    EXPECT_EQ(test::read_file(dir / "again.VEK"), test::read_file(dir / "map.VEK"));
+}
+
+// The slope of three layers moved to map coordinates (X 5123400.5..5123460.5,
+// Y 345600.25..345680.25, elevations near 1200.5) opened, saved and opened
+// again: every 4-byte value as it was, the extents as the file gives them.
+TEST(DataFileRoundTrip, MapCoordinateProjectSavedAndOpenedAgainIsTheSame) {
+    auto first = reset_project();
+    ASSERT_TRUE(read_data_file(*first, kData / "map-coordinates-layers.VEK").ok());
+    EXPECT_EQ(first->grid_xmin, 5123400.5f);
+    EXPECT_EQ(first->grid_xmax, 5123460.5f);
+    EXPECT_EQ(first->grid_ymin, 345600.25f);
+    EXPECT_EQ(first->grid_ymax, 345680.25f);
+    EXPECT_EQ(first->section_x(1), 5123400.5f);
+    EXPECT_EQ(first->section_point_y(1, 2, 1), 345630.25f);
+    EXPECT_EQ(first->ellipsoid_centre_y, 345622.25f);
+    test::TempDir dir;
+    ASSERT_TRUE(write_data_file(*first, dir / "saved.VEK").ok());
+    auto second = reset_project();
+    ASSERT_TRUE(read_data_file(*second, dir / "saved.VEK").ok());
+    const std::vector<FloatAt> a = floats_of(*first), b = floats_of(*second);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_TRUE(same_bits(a[i].value, b[i].value))
+            << a[i].field << "[" << a[i].element << "] " << exact_plain_text(a[i].value) << " became "
+            << exact_plain_text(b[i].value);
+    // Its grid line holds the extents whole.
+    std::string grid_line = zone_line({" 345600.25 ", " 345680.25 ", " 5123400.5 ", " 5123460.5 "});
+    grid_line.resize(grid_line.size() - 2);
+    EXPECT_EQ(test::file_lines(dir / "saved.VEK").at(4), grid_line);
 }
 
 TEST(DataFileRoundTrip, OneRowAndOneColumnGrids) {

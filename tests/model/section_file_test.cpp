@@ -189,6 +189,36 @@ TEST(SectionFile, ReopensAsTheSameModel) {
     EXPECT_EQ(back->external_force_vertical_component(2), 300.0f);
 }
 
+// The slope of three layers at map coordinates (X 5123400.5..5123460.5 in 61
+// rows, Y 345600.25..345680.25 in 81 columns, elevations near 1200.5): its
+// section at X 5123430.5 reopens with the grid's Y, the ellipsoid's Y and Z and
+// every elevation along the row as they were, to the bit.
+TEST(SectionFile, MapCoordinateSectionReopensWhole) {
+    auto st = default_project();
+    clear_data_set(*st);
+    ASSERT_TRUE(read_data_file(*st, fs::path(VEK_TEST_DATA) / "map-coordinates-layers.VEK").ok());
+    rebuild_all_surfaces(*st);
+    ASSERT_EQ(section_row_for_x(5123430.5, st->grid_xmin, st->grid_dx, st->grid_rows), 31);
+    test::TempDir dir;
+    std::string name;
+    ASSERT_TRUE(write_section_file(*st, 5123430.5, dir.path(), &name).ok());
+    auto back = default_project();
+    clear_data_set(*back);
+    const FileStatus r = read_data_file(*back, dir / name);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(back->grid_ymin, 345600.25f);
+    EXPECT_EQ(back->grid_ymax, 345680.25f);
+    EXPECT_EQ(back->ellipsoid_centre_y, 345622.25f);
+    EXPECT_EQ(back->ellipsoid_centre_z, 1224.5f);
+    EXPECT_EQ(back->base_z, 1200.5f);
+    rebuild_all_surfaces(*back);
+    for (int k = 1; k <= st->surface_count; ++k)
+        for (int j = 1; j <= st->grid_cols; ++j) {
+            ASSERT_EQ(back->section_point_y(1, j, k), st->grid_ymin + static_cast<float>(j - 1) * st->grid_dy) << j;
+            ASSERT_EQ(back->surface_elevation(1, j, k), st->surface_elevation(31, j, k)) << k << " " << j;
+        }
+}
+
 TEST(SectionFile, NegativeXKeepsItsSignInTheNameAndTakesRowOne) {
     auto st = small_project();
     test::TempDir dir;
@@ -202,7 +232,10 @@ TEST(SectionFile, NegativeXKeepsItsSignInTheNameAndTakesRowOne) {
 
 // The Y of the points is a running sum of the spacing in 4-byte floats: adding
 // 0.1f eight times gives 0.800000072 (written .8000001), where 8 * 0.1f would give
-// 0.800000012 (written .8).
+// 0.800000012 (written .8). Each is written with the digits it needs to read
+// back: seven times 0.1f gives 0.700000048, written .70000005 (seven digits,
+// .7, would read back as 0.699999988), and ten times 1.00000012, written
+// 1.0000001.
 TEST(SectionFile, PointYIsARunningSum) {
     auto st = default_project();
     st->grid_rows = 1;
@@ -215,8 +248,8 @@ TEST(SectionFile, PointYIsARunningSum) {
     std::string name;
     ASSERT_TRUE(write_section_file(*st, 0, dir.path(), &name).ok());
     const std::string text = test::read_file(dir / name);
-    EXPECT_NE(text.find(zone_line({" .7 ", " 0 "}) + zone_line({" .8000001 ", " 0 "}) +
-                        zone_line({" .9000001 ", " 0 "}) + zone_line({" 1 ", " 0 "})),
+    EXPECT_NE(text.find(zone_line({" .70000005 ", " 0 "}) + zone_line({" .8000001 ", " 0 "}) +
+                        zone_line({" .9000001 ", " 0 "}) + zone_line({" 1.0000001 ", " 0 "})),
               std::string::npos);
 }
 

@@ -71,6 +71,29 @@ TEST(FieldTable, OnAThreeByThreeGridTwoNodesLieInTheField) {
     EXPECT_TRUE(t.closed());
 }
 
+// Limits at map coordinates show whole in their cells (seven digits would
+// show 5123400 and 345600.2) and a Continue with nothing typed keeps them.
+TEST(FieldTable, MapCoordinateLimitsShowWholeAndStayAsTheyWere) {
+    ParamsProject p(GridSpec{3, 3, 5123400.5f, 5123420.5f, 345600.25f, 345620.25f}, 1);
+    p.st->field_x_low = 5123400.5f;
+    p.st->field_x_high = 5123410.5f;
+    p.st->field_y_low = 345600.25f;
+    p.st->field_y_high = 345610.75f;
+    DiscontinuityFieldTable t(*p.st);
+    t.load();
+    EXPECT_EQ(t.editor().cell_text(1), " 5123400.5");
+    EXPECT_EQ(t.editor().cell_text(2), " 5123410.5");
+    EXPECT_EQ(t.editor().cell_text(3), " 345600.25");
+    EXPECT_EQ(t.editor().cell_text(4), " 345610.75");
+    p.dialogs.expect_message(kFieldDefinedMessage);
+    t.continue_field();
+    EXPECT_EQ(p.dialogs.verify(), "");
+    EXPECT_EQ(p.st->field_x_low, 5123400.5f);
+    EXPECT_EQ(p.st->field_x_high, 5123410.5f);
+    EXPECT_EQ(p.st->field_y_low, 345600.25f);
+    EXPECT_EQ(p.st->field_y_high, 345610.75f);
+}
+
 TEST(FieldTable, OnOneRowTheXLimitsAreIgnored) {
     ParamsProject p(GridSpec{1, 5, 0, 0, 0, 40}, 1);
     DiscontinuityFieldTable t(*p.st);

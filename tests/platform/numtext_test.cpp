@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,107 @@ TEST(NumberText, FourByteFloats) {
         EXPECT_EQ(number_text(c.value), c.signed_text);
         EXPECT_EQ(plain_text(c.value), c.plain);
     }
+}
+
+// Texts to be read again: the 7 digits of number text when they read back as
+// the float, else 8, else 9. Each expected text was worked out apart from the
+// program, by Python's struct (the decimal of 7, 8 or 9 digits that first
+// comes back as the same 4-byte float).
+TEST(ExactNumberText, FourByteFloatsReadBackAsThemselves) {
+    const FloatCase cases[] = {
+        // seven digits read back: number text's own
+        {0.5f, " .5", "0.5"},
+        {0.0f, " 0", "0"},
+        {-0.0f, " 0", "0"},
+        {0.1f, " .1", "0.1"},
+        {9.81f, " 9.81", "9.81"},
+        {1200.5f, " 1200.5", "1200.5"},
+        {-345600.1875f, "-345600.2", "-345600.2"},  // 345600.2 reads back as .1875
+        {0.0001f, " .0001", "0.0001"},
+        {0.0000123f, " 1.23E-05", "1.23E-05"},
+        {98765432.0f, " 9.876543E+07", "9.876543E+07"},
+        {from_bits(0x7EFFFFEEu), " 1.70141E+38", "1.70141E+38"},
+        {std::numeric_limits<float>::denorm_min(), " 1.401298E-45", "1.401298E-45"},
+        // eight: map coordinates on quarter and half metres
+        {345678.25f, " 345678.25", "345678.25"},
+        {5123456.5f, " 5123456.5", "5123456.5"},
+        {5123400.5f, " 5123400.5", "5123400.5"},
+        {345678.28125f, " 345678.28", "345678.28"},
+        {2.0408163f, " 2.0408163", "2.0408163"},
+        {1.0f / 3.0f, " .33333334", "0.33333334"},
+        {-1234.5678f, "-1234.5677", "-1234.5677"},
+        {1.9999999f, " 1.9999999", "1.9999999"},
+        {0.99999997f, " .99999994", "0.99999994"},
+        {from_bits(0x3DCCCCCEu), " .10000001", "0.10000001"},  // the float after 0.1
+        {1.23456789e-5f, " 1.2345679E-05", "1.2345679E-05"},
+        {-0.000123456789f, "-.00012345679", "-0.00012345679"},
+        // the exponent form from 1E7 on, as number text's
+        {12345678.0f, " 1.2345678E+07", "1.2345678E+07"},
+        {16777217.0f, " 1.6777216E+07", "1.6777216E+07"},  // the float is 16777216
+        {std::numeric_limits<float>::max(), " 3.4028235E+38", "3.4028235E+38"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signed_text);
+        EXPECT_EQ(exact_number_text(c.value), c.signed_text);
+        EXPECT_EQ(exact_plain_text(c.value), c.plain);
+    }
+    EXPECT_EQ(exact_number_text(std::numeric_limits<float>::infinity()), " INF");
+    EXPECT_EQ(exact_number_text(-std::numeric_limits<float>::infinity()), "-INF");
+}
+
+// Floats across the whole range, a million of them: each exact text reads
+// back as the float by the file reader's conversion and by the windows'
+// (through a double), has at most 9 significant digits, and is number text
+// itself whenever number text reads back.
+TEST(ExactNumberText, EveryFloatSampledReadsBackAndKeepsNumberTextWhereThatDoes) {
+    int kept = 0, longer = 0;
+    for (std::uint64_t b = 1; b < 0x7F800000u; b += 4099) {
+        for (const float v : {from_bits(static_cast<std::uint32_t>(b)), -from_bits(static_cast<std::uint32_t>(b))}) {
+            const std::string text = exact_number_text(v);
+            const std::optional<float> direct = strict_float(text);
+            const std::optional<double> wide = strict_value(text);
+            ASSERT_TRUE(direct && wide) << text;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(*direct), std::bit_cast<std::uint32_t>(v)) << text;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(*wide)), std::bit_cast<std::uint32_t>(v)) << text;
+            const std::string::size_type e = text.find('E');
+            const std::string mantissa = text.substr(0, e);
+            std::string digits;
+            for (const char c : mantissa)
+                if (c >= '0' && c <= '9') digits += c;
+            digits.erase(0, digits.find_first_not_of('0'));
+            ASSERT_LE(digits.size(), 9u) << text;
+            const std::string seven = number_text(v);
+            const std::optional<float> seven_back = strict_float(seven);
+            if (seven_back && *seven_back == v) {
+                ASSERT_EQ(text, seven);
+                ++kept;
+            } else {
+                ASSERT_NE(text, seven);
+                ++longer;
+            }
+        }
+    }
+    // Both kinds are there in numbers.
+    EXPECT_GT(kept, 100000);
+    EXPECT_GT(longer, 100000);
+}
+
+TEST(ExactNumberText, DoublesReadBackAsThemselves) {
+    EXPECT_EQ(exact_number_text(0.1), " .1");
+    EXPECT_EQ(exact_number_text(-2.5), "-2.5");
+    EXPECT_EQ(exact_number_text(1.0 / 3.0), " .3333333333333333");  // 16 digits
+    EXPECT_EQ(exact_plain_text(0.1 + 0.2), "0.30000000000000004");  // 17 digits
+    EXPECT_EQ(exact_number_text(5123456.5), " 5123456.5");
+}
+
+// A coordinate in a cell's pattern, rounded from its exact digits.
+TEST(ExactPatternText, RoundsTheExactDigits) {
+    EXPECT_EQ(pattern_text(345678.25f, "####0.00"), "345678.20");  // its 7 digits, 345678.2
+    EXPECT_EQ(exact_pattern_text(345678.25f, "####0.00"), "345678.25");
+    EXPECT_EQ(exact_pattern_text(5123400.5f, "########0.00"), "5123400.50");
+    EXPECT_EQ(exact_pattern_text(-1234.5678f, "####0.00"), "-1234.57");
+    EXPECT_EQ(exact_pattern_text(0.5f, "####0.00"), "0.50");
+    EXPECT_EQ(exact_pattern_text(0.0f, "####0.00"), "0.00");
 }
 
 TEST(NumberText, DoublesUseFifteenDigits) {

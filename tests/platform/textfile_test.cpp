@@ -39,26 +39,32 @@ TEST(TextWriter, PrintZonesAndItems) {
         std::string expected;
     } cases[] = {
         // numbers: number text and one blank, zones at columns 1, 15, 29, 43
-        {"row 4 of a project", TextWriter().num(9.81f).comma().num(2).comma().num(0).comma().num(0).end_line().str(),
+        {"row 4 of a project",
+         TextWriter(NumberForm::ForPeople).num(9.81f).comma().num(2).comma().num(0).comma().num(0).end_line().str(),
          " 9.81         "
          " 2            "
          " 0            "
          " 0 \r\n"},
-        {"semicolon joins", TextWriter().num(1).semi().num(-2).semi().num(0.5f).end_line().str(), " 1 -2  .5 \r\n"},
-        {"text unchanged", TextWriter().text("PROJECT:").comma().text("Dam, left bank").end_line().str(),
+        {"semicolon joins", TextWriter(NumberForm::ForPeople).num(1).semi().num(-2).semi().num(0.5f).end_line().str(),
+         " 1 -2  .5 \r\n"},
+        {"text unchanged",
+         TextWriter(NumberForm::ForPeople).text("PROJECT:").comma().text("Dam, left bank").end_line().str(),
          "PROJECT:      Dam, left bank\r\n"},
         {"a full zone moves to the zone after it",
-         TextWriter().text("ABCDEFGHIJKLMN").comma().text("x").end_line().str(), "ABCDEFGHIJKLMN              x\r\n"},
-        {"13 characters leave one blank", TextWriter().text("ABCDEFGHIJKLM").comma().text("x").str(),
-         "ABCDEFGHIJKLM x"},
-        {"comma at the start of a line", TextWriter().comma().text("x").str(), "              x"},
-        {"two commas skip a zone", TextWriter().text("a").comma().comma().text("b").str(),
+         TextWriter(NumberForm::ForPeople).text("ABCDEFGHIJKLMN").comma().text("x").end_line().str(),
+         "ABCDEFGHIJKLMN              x\r\n"},
+        {"13 characters leave one blank",
+         TextWriter(NumberForm::ForPeople).text("ABCDEFGHIJKLM").comma().text("x").str(), "ABCDEFGHIJKLM x"},
+        {"comma at the start of a line", TextWriter(NumberForm::ForPeople).comma().text("x").str(), "              x"},
+        {"two commas skip a zone", TextWriter(NumberForm::ForPeople).text("a").comma().comma().text("b").str(),
          "a                           b"},
-        {"negative numbers have no blank before", TextWriter().num(-0.25f).comma().num(-3).str(), "-.25          -3 "},
-        {"exponent form", TextWriter().num(std::bit_cast<float>(0x7EFFFFEEu)).end_line().str(), " 1.70141E+38 \r\n"},
-        {"a double item", TextWriter().num(1.0 / 3.0).str(), " .333333333333333 "},
-        {"empty line", TextWriter().end_line().str(), "\r\n"},
-        {"line()", TextWriter().line("Sand").line("").str(), "Sand\r\n\r\n"},
+        {"negative numbers have no blank before", TextWriter(NumberForm::ForPeople).num(-0.25f).comma().num(-3).str(),
+         "-.25          -3 "},
+        {"exponent form", TextWriter(NumberForm::ForPeople).num(std::bit_cast<float>(0x7EFFFFEEu)).end_line().str(),
+         " 1.70141E+38 \r\n"},
+        {"a double item", TextWriter(NumberForm::ForPeople).num(1.0 / 3.0).str(), " .333333333333333 "},
+        {"empty line", TextWriter(NumberForm::ForPeople).end_line().str(), "\r\n"},
+        {"line()", TextWriter(NumberForm::ForPeople).line("Sand").line("").str(), "Sand\r\n\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +73,7 @@ TEST(TextWriter, PrintZonesAndItems) {
 }
 
 TEST(TextWriter, ColumnFollowsTheLine) {
-    TextWriter w;
+    TextWriter w(NumberForm::ForPeople);
     EXPECT_EQ(w.column(), 1);
     w.text("Total water thrust (toe submergence):");  // 37 characters
     EXPECT_EQ(w.column(), 38);
@@ -79,7 +85,7 @@ TEST(TextWriter, ColumnFollowsTheLine) {
     w.text("Hor. Earthquake Accel.:").comma();  // 23 characters: value at column 29
     EXPECT_EQ(w.column(), 29);
     // A character outside ASCII takes one column, whatever its bytes.
-    TextWriter u;
+    TextWriter u(NumberForm::ForPeople);
     u.text("Temp\xC3\xA9rature").comma().text("x");  // 11 characters, 12 bytes
     EXPECT_EQ(u.str(), "Temp\xC3\xA9rature   x");
     EXPECT_EQ(u.column(), 16);
@@ -87,8 +93,20 @@ TEST(TextWriter, ColumnFollowsTheLine) {
 
 // ---- reader -------------------------------------------------------------------
 
+void reads_what_the_writer_writes(NumberForm form, float big_read);
+
+// Written for people, 12345678 has seven digits and reads back as 12345680;
+// written to be read again, it has the eight it needs.
 TEST(TextReader, ReadsWhatTheWriterWritesWithEveryLineEnd) {
-    TextWriter w;
+    for (const auto& [form, big_read] :
+         {std::pair{NumberForm::ForPeople, 12345680.0f}, std::pair{NumberForm::ReadBack, 12345678.0f}}) {
+        SCOPED_TRACE(form == NumberForm::ReadBack ? "read back" : "for people");
+        reads_what_the_writer_writes(form, big_read);
+    }
+}
+
+void reads_what_the_writer_writes(NumberForm form, float big_read) {
+    TextWriter w(form);
     w.line("My project, west slope  ");
     w.num(9.81f).comma().num(2).comma().num(0).comma().num(1).end_line();
     w.num(-0.25f).comma().num(std::bit_cast<float>(0x7EFFFFEEu)).comma().num(12345678.0f).end_line();
@@ -120,7 +138,7 @@ TEST(TextReader, ReadsWhatTheWriterWritesWithEveryLineEnd) {
         EXPECT_EQ(r.line_number(), 3);
         EXPECT_EQ(r.read_float(), -0.25f);
         EXPECT_EQ(std::bit_cast<std::uint32_t>(r.read_float()), 0x7EFFFFEEu);
-        EXPECT_EQ(r.read_float(), 12345680.0f);  // written with 7 digits
+        EXPECT_EQ(r.read_float(), big_read);
         EXPECT_EQ(r.read_int16(), 1);
         EXPECT_EQ(r.read_float(), 0.5f);
         EXPECT_EQ(r.read_text(), "C:\\data\\ground level.grd");
@@ -152,7 +170,7 @@ TEST(TextReader, ItemRules) {
         EXPECT_TRUE(r.at_end());
     }
     {  // a quoted item written by the writer keeps its commas
-        TextWriter w;
+        TextWriter w(NumberForm::ForPeople);
         w.num(1).comma().num(0.5f).comma().quoted("C:\\a, b\\c.grd").end_line().text("next").end_line();
         TextReader r(w.str());
         EXPECT_EQ(r.read_int16(), 1);
@@ -190,7 +208,7 @@ TEST(TextReader, ItemRules) {
 // A grid file: rows of semicolon-joined values, each followed by an empty line
 // that the reader takes as one further (empty) item.
 TEST(TextReader, ItemOfAnyKindTakesTheEmptyLineAfterAGridRow) {
-    TextWriter w;
+    TextWriter w(NumberForm::ForPeople);
     w.line("DSAA");
     w.num(3).comma().num(2).end_line();
     w.num(0.0f).comma().num(10.0f).end_line();
@@ -226,7 +244,7 @@ TEST(TextReader, SevenDigitNumbersReadBackToTheSameText) {
                             1.0e-45f, 9.81f,      123456.7f,   -0.000123f};
     for (float v : values) {
         SCOPED_TRACE(number_text(v));
-        TextWriter w;
+        TextWriter w(NumberForm::ForPeople);
         w.num(v).end_line();
         TextReader r(w.str());
         const float back = r.read_float();
@@ -320,7 +338,7 @@ TEST(SafeSave, WritesAndReplacesWholeFiles) {
     const fs::path target = dir / "p.vek";
     save_text_file(target, "first\r\n");
     EXPECT_EQ(read_file(target), "first\r\n");
-    TextWriter w;
+    TextWriter w(NumberForm::ForPeople);
     w.num(1.5f).end_line();
     w.save(target);
     EXPECT_EQ(read_file(target), " 1.5 \r\n");

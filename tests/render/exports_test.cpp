@@ -226,6 +226,115 @@ TEST_F(ExportsTest, SmallProjectGridReadsBackThroughTheProjectReader) {
         for (int j = 1; j <= 4; ++j) EXPECT_EQ(back->surface_elevation(i, j, 1), kSurface2[i - 1][j - 1]);
 }
 
+// A ground model from a DEM in map coordinates: X 5123400.5..5123440.5 over 41
+// rows, Y 345600.25..345660.25 over 61 columns (spacings 1), elevations near
+// 1200.5 that need eight or nine digits. Seven digits would write 345600.2 and
+// 5123400 (read back as 345600.1875 and 5123400).
+std::unique_ptr<State> map_project() {
+    auto map = test::make_plan_project(41, 61, 5123400.5f, 5123440.5f, 345600.25f, 345660.25f);
+    for (int i = 1; i <= 41; ++i)
+        for (int j = 1; j <= 61; ++j)
+            map->surface_elevation(i, j, 1) =
+                1200.5f + 0.0123456789f * static_cast<float>(i) - 0.00987654321f * static_cast<float>(j * i);
+    return map;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+TEST_F(ExportsTest, MapCoordinateGridIsReadBackWithoutAQuestionAsTheSameSurface) {
+    auto map = map_project();
+    map->services.dialogs = &dialogs;
+    const std::string path = (dir / "G1.GRD").string();
+    dialogs.expect_message("FILE " + path + " WAS CREATED");
+    export_surface_grd(*map, 1, path);
+    const std::vector<std::string> lines = lines_of(test::read_file(path));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[2], zone(" 345600.25 ") + " 345660.25 \r");
+    EXPECT_EQ(lines[3], zone(" 5123400.5 ") + " 5123440.5 \r");
+
+    // Given back as the grid file of a surface of the same project: no question
+    // of a different grid, and every node as it was, bit for bit.
+    auto back = map_project();
+    back->services.dialogs = &dialogs;
+    for (int i = 1; i <= 41; ++i)
+        for (int j = 1; j <= 61; ++j) back->surface_elevation(i, j, 2) = 0;
+    ASSERT_TRUE(read_grd_values(*back, path, 2, ""));
+    EXPECT_EQ(back->grid_xmin, 5123400.5f);
+    EXPECT_EQ(back->grid_xmax, 5123440.5f);
+    EXPECT_EQ(back->grid_ymin, 345600.25f);
+    EXPECT_EQ(back->grid_ymax, 345660.25f);
+    EXPECT_EQ(back->grid_dx, 1.0f);
+    EXPECT_EQ(back->grid_dy, 1.0f);
+    int longer = 0;
+    for (int i = 1; i <= 41; ++i)
+        for (int j = 1; j <= 61; ++j) {
+            const float z = map->surface_elevation(i, j, 1);
+            ASSERT_EQ(back->surface_elevation(i, j, 2), z) << i << "," << j;
+            if (strict_float(number_text(z)) != z) ++longer;
+        }
+    EXPECT_GT(longer, 100);  // values seven digits would have moved
+}
+
+// The least coordinate plus the spacings, in 4-byte floats, may miss the
+// greatest: X 0..0.7 over 10 rows sums to 0.69999993 and Y 0..30 over 20
+// columns to 30.000002. The header gives the grid's own extents, which read
+// back as the project's: no question.
+TEST_F(ExportsTest, HeaderGivesTheGridsOwnExtentsWhereTheSpacingsSumShortOrLong) {
+    auto grid = test::make_plan_project(10, 20, 0, 0.7f, 0, 30);
+    grid->services.dialogs = &dialogs;
+    ASSERT_NE(0.0f + 9.0f * grid->grid_dx, 0.7f);
+    ASSERT_NE(0.0f + 19.0f * grid->grid_dy, 30.0f);
+    const std::string path = (dir / "G1.GRD").string();
+    dialogs.expect_message("WAS CREATED");
+    export_surface_grd(*grid, 1, path);
+    const std::vector<std::string> lines = lines_of(test::read_file(path));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[2], zone(" 0 ") + " 30 \r");
+    EXPECT_EQ(lines[3], zone(" 0 ") + " .7 \r");
+    auto back = test::make_plan_project(10, 20, 0, 0.7f, 0, 30);
+    back->services.dialogs = &dialogs;
+    ASSERT_TRUE(read_grd_values(*back, path, 1, ""));
+    EXPECT_EQ(back->grid_dx, grid->grid_dx);
+    EXPECT_EQ(back->grid_dy, grid->grid_dy);
+}
+
+// The section tables of the map project carry its coordinates and elevations
+// whole: each item reads back as the value it stands for.
+TEST_F(ExportsTest, MapCoordinateSectionTablesCarryTheValuesWhole) {
+    auto map = map_project();
+    map->export_section_x = 5123420.5f;  // row 21
+    map->export_section_y = 345630.25f;  // column 31
+    const std::string along_y = (dir / "CY.DAT").string();
+    const std::string along_x = (dir / "CX.DAT").string();
+    export_longitudinal_section_dat(*map, along_y);
+    export_lateral_section_dat(*map, along_x);
+    const auto check = [&](const std::string& path, int count, auto abscissa, auto node) {
+        std::istringstream in(test::read_file(path));
+        int n = 0;
+        for (std::string line; std::getline(in, line); ++n) {
+            std::istringstream items(line);
+            std::vector<float> v;
+            for (std::string item; items >> item;) v.push_back(*strict_float(item));
+            ASSERT_EQ(v.size(), 1u + static_cast<std::size_t>(map->surface_count)) << line;
+            EXPECT_EQ(v[0], abscissa(n + 1)) << line;
+            EXPECT_EQ(v[1], node(n + 1)) << line;
+        }
+        EXPECT_EQ(n, count);
+    };
+    check(
+        along_y, 61, [&](int j) { return 345600.25f + static_cast<float>(j - 1); },
+        [&](int j) { return map->surface_elevation(21, j, 1); });
+    check(
+        along_x, 41, [&](int i) { return static_cast<float>(i - 1); },
+        [&](int i) { return map->surface_elevation(i, 31, 1); });
+    EXPECT_EQ(test::read_file(along_y).substr(0, 11), " 345600.25 ");
+}
+
 TEST_F(ExportsTest, OneRowGridWritesOneRowWhichTheReaderRefuses) {
     auto flat = test::make_plan_project(1, 4, 0, 0, 0, 30);
     flat->services.dialogs = &dialogs;
@@ -412,6 +521,26 @@ TEST_F(ExportsTest, GdalReadsTheGridWithItsSizeExtentsAndValues) {
             ASSERT_EQ(cells.count(std::make_pair(y, x)), 1u) << i << "," << j;
             EXPECT_DOUBLE_EQ(cells[std::make_pair(y, x)], kSurface2[i - 1][j - 1]) << i << "," << j;
         }
+}
+
+// GDAL places the map project's grid where it lies: the outer edges half a
+// cell beyond the first and last nodes, Y 345599.75 to 345660.75, X 5123400 to
+// 5123441.
+TEST_F(ExportsTest, GdalPlacesTheMapCoordinateGridWhereItLies) {
+    if (!have_gdal()) GTEST_SKIP() << "gdalinfo is not installed";
+    auto map = map_project();
+    map->services.dialogs = &dialogs;
+    const std::string path = (dir / "G1.GRD").string();
+    dialogs.expect_message("WAS CREATED");
+    export_surface_grd(*map, 1, path);
+    const std::optional<std::string> info = run("gdalinfo -json '" + path + "' 2>/dev/null");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(json_number_after(*info, "\"size\""), 61);
+    EXPECT_EQ(json_number_after(*info, "\"size\"", 1), 41);
+    EXPECT_DOUBLE_EQ(json_number_after(*info, "\"geoTransform\""), 345599.75);
+    EXPECT_DOUBLE_EQ(json_number_after(*info, "\"geoTransform\"", 1), 1.0);
+    EXPECT_DOUBLE_EQ(json_number_after(*info, "\"geoTransform\"", 3), 5123441.0);
+    EXPECT_DOUBLE_EQ(json_number_after(*info, "\"geoTransform\"", 5), -1.0);
 }
 
 }  // namespace

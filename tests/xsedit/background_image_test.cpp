@@ -180,6 +180,27 @@ TEST_F(BackgroundImage, LoadLaysThePictureOverTheViewInFrontAndOpensTheReference
     EXPECT_NEAR(images.back().y2, -20, 1e-6);
 }
 
+// Reference points at map coordinates: the window shows them whole, and its
+// Continue with nothing typed keeps them (seven digits would have stored
+// 345600.2 for 345600.25 and 1198.062 for 1198.0625).
+TEST_F(BackgroundImage, MapCoordinateReferencePointsStayAsTheyWere) {
+    load("/scans/dam.bmp");
+    st.image_point1_y = 345600.25f;
+    st.image_point1_z = 1198.0625f;
+    st.image_point2_y = 345680.75f;
+    st.image_point2_z = 1212.5f;
+    ScaleTexts texts;
+    scale_form_load(st, texts);
+    EXPECT_EQ(texts[0], "345600.25");
+    EXPECT_EQ(texts[1], "1198.0625");
+    ASSERT_TRUE(scale_continue(st, texts, &w));
+    EXPECT_EQ(st.image_point1_y, 345600.25f);
+    EXPECT_EQ(st.image_point1_z, 1198.0625f);
+    EXPECT_EQ(st.image_point2_y, 345680.75f);
+    EXPECT_EQ(st.image_point2_z, 1212.5f);
+    EXPECT_EQ(w.prompt, "Locate Point 1 at Y =  345600.25 and Z =  1198.0625 on image and click.");
+}
+
 TEST_F(BackgroundImage, RegistrationByTwoClicksWithTheVerticalExaggeration) {
     struct Case {
         float vex;

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -26,11 +27,16 @@
 #include "editors/ui/cell_table.h"
 #include "editors/ui/surface_windows.h"
 #include "editors/ui/vek_mat.h"
+#include "model/data_file.h"
+#include "model/project_codes.h"
 #include "model/project_holds.h"
 #include "model/state.h"
 #include "model/window_names.h"
+#include "params/control_parameters.h"
 #include "params/row_tables.h"
+#include "params/ui/param_windows.h"
 #include "params/ui/surface_param_windows.h"
+#include "platform/numtext.h"
 #include "shell/menu_commands.h"
 #include "shell/ui/menu_windows_fixture.h"
 #include "support/solving_program_fixture.h"
@@ -248,15 +254,23 @@ public:
     // What a user's round through a window's number cells leaves: each cell
     // clicked, its text deleted (when `empty`), then Tab (a click on the same
     // cell where Tab would add a row); then Continue as far as it goes. The
-    // cells as they show after each step, and the project as saved.
+    // cells as they show after each step, and the project as saved. With
+    // `retype`, the number each cell shows is typed in again over its text,
+    // a zero before its first digit (the edit box takes its own text typed
+    // again as nothing typed).
+    static QString with_a_leading_zero(QString number) {
+        number.insert(number.startsWith('-') ? 1 : 0, '0');
+        return number;
+    }
     struct Round {
         std::vector<std::vector<std::string>> cells;  // every cell of the table after each step
         std::vector<std::string> emptied_shows;       // each emptied cell, right after its step
         std::vector<std::string> before;              // each cell's text before its step
         int refusals = 0;
+        bool continued = false;  // the window's Continue closed it
         std::string project;
     };
-    Round round(const Route& r, bool empty) {
+    Round round(const Route& r, bool empty, bool retype = false) {
         Round out;
         QWidget* w = follow(r);
         EXPECT_NE(w, nullptr) << r.name();
@@ -271,11 +285,14 @@ public:
                 settle();
                 if (!guard) break;
                 const std::size_t told = going_on.texts.size();
-                if (empty) {
+                if (empty || retype) {
                     ed->setFocus();
                     ed->selectAll();
                     key_click(ed, Qt::Key_Backspace);
                 }
+                if (retype)
+                    for (QChar c : with_a_leading_zero(QString::fromStdString(out.before.back()).trimmed()))
+                        key_click(ed, 0, QString(c));
                 if (tab_adds(*t->editor())) mouse_click(t->cell(k), QPoint(3, 3));
                 else key_click(ed, Qt::Key_Tab);
                 settle();
@@ -286,7 +303,7 @@ public:
                 out.cells.push_back(shown(*t));
             }
         }
-        if (guard) press_continue(r.window);
+        if (guard) out.continued = press_continue(r.window) && !registry.find(QString::fromStdString(r.window));
         // The windows its Continue went on to, continued as they come.
         for (int step = 0; step < 6; ++step) {
             const QList<QWidget*> open = registry.loaded_windows();
@@ -508,6 +525,211 @@ TEST_F(CellWindows, APlainWedgeWithoutAPlaneTypedIsRefused) {
     settle();
     EXPECT_EQ(saved_project_text(), before);
 }
+
+// ---- a project in map coordinates --------------------------------------------------
+
+// The layered slope moved to map coordinates (X 5123400.5 to 5123460.5, Y
+// 345600.25 to 345680.25, elevations near 1200.5), with a force, a wedge plane,
+// a tension crack by its Y, an axisymmetric axis and both search set-ups there
+// too: seven digits carry none of them (345600.25 as 345600.2, 5123400.5 as
+// 5123400).
+class MapCoordinateWindows : public CellWindows {
+public:
+    void SetUp() override {
+        CellWindows::SetUp();
+        State map;
+        ASSERT_TRUE(read_data_file(map, kTestData / "map-coordinates-layers.VEK").ok());
+        map.external_force_count = 1;
+        map.external_force_horizontal_component(1) = 500;
+        map.external_force_vertical_component(1) = -120.5f;
+        map.external_force_point_x(1) = 5123430.5f;
+        map.external_force_point_y(1) = 345640.25f;
+        map.external_force_point_z(1) = 1207.75f;
+        map.plane_count = 1;
+        map.plane_x(1) = 5123430.5f;
+        map.plane_y(1) = 345650.75f;
+        map.plane_z(1) = 1195.25f;
+        map.plane_dip(1) = 30;
+        map.plane_dip_direction(1) = 180;
+        map.tension_crack_mode = kCrackAtY;
+        map.tension_crack_y = 345660.25f;
+        map.tension_crack_water_percent = 25;
+        map.axisymmetric_axis_x = 5123500.5f;
+        map.axisymmetric_axis_y = 345700.75f;
+        // The searches start from the stored ellipsoid's centre elevation:
+        // their Continue keeps its radius.
+        map.grid_search_upper_left_y = 345610.25f;
+        map.grid_search_upper_left_z = 1224.5f;
+        map.grid_search_lower_right_y = 345640.25f;
+        map.grid_search_lower_right_z = 1212.75f;
+        map.grid_search_tangent_spacing = 1;
+        map.grid_search_points_y = 6;
+        map.grid_search_points_z = 5;
+        map.common_point_y = 345700.25f;
+        map.common_point_z = 1190.5f;
+        map.auto_search_start_y = 345625.75f;
+        map.auto_search_start_z = 1224.5f;
+        map.auto_search_centre_spacing = 2;
+        map.auto_search_tangent_spacing = 1;
+        slope = dir / "map.VEK";
+        ASSERT_TRUE(write_data_file(map, slope).ok());
+    }
+
+    // The first line where two project texts differ, both shown ("" when none).
+    static std::string first_difference(const std::string& a, const std::string& b) {
+        std::istringstream in_a(a), in_b(b);
+        std::string la, lb;
+        for (int line = 1;; ++line) {
+            const bool more_a = static_cast<bool>(std::getline(in_a, la));
+            const bool more_b = static_cast<bool>(std::getline(in_b, lb));
+            if (!more_a && !more_b) return {};
+            if (la != lb || more_a != more_b) return "line " + std::to_string(line) + ": " + la + " | was " + lb;
+        }
+    }
+
+    // The windows Continue went on to continued as they come, then every
+    // window closed.
+    void continue_the_rest() {
+        for (int step = 0; step < 6; ++step) {
+            const QList<QWidget*> open = registry.loaded_windows();
+            if (open.isEmpty() || !press_continue(open.back()->objectName().toStdString())) break;
+        }
+        registry.unload_all_except();
+        settle();
+    }
+
+    // Every window made of cells that the menus lead to, with number cells
+    // on show: each cell passed over (clicked, Tab), or typed again as it
+    // shows (`retype`), then Continue. The project as File > Save writes it
+    // is what it was; the data windows of the project file are among them and
+    // their Continue closed them (the image scale and the discontinuity field
+    // hold nothing of the file).
+    void expect_every_window_keeps_the_project(bool retype) {
+        fresh();
+        const std::string before = saved_project_text();
+        ASSERT_NE(before.find(" 345600.25 "), std::string::npos);
+        ASSERT_NE(before.find(" 5123400.5 "), std::string::npos);
+        std::set<std::string> continued;
+        for (const Route& r : windows_found()) {
+            SCOPED_TRACE(r.name());
+            QWidget* w = follow(r);
+            if (!w) continue;
+            std::size_t cells = 0;
+            for (CellTable* t : typed_tables(w)) cells += number_cells(*t).size();
+            if (cells == 0) continue;
+            const Round round_made = round(r, false, retype);
+            if (round_made.continued) continued.insert(r.window);
+            EXPECT_EQ(first_difference(round_made.project, before), "");
+        }
+        std::string all;
+        for (const std::string& n : continued) all += n + " ";
+        RecordProperty("windows", all);
+        for (const char* must :
+             {window_names::kControlParameters, window_names::kMaterialEditor, window_names::kSingleEllipsoid,
+              window_names::kGridSearchSetup, window_names::kAutoSearchSetup, window_names::kSectionPositions,
+              window_names::kSectionEditor, window_names::kExternalForces, window_names::kWedgePlanes,
+              window_names::kTensionCrack})
+            EXPECT_TRUE(continued.count(must)) << must << " was not continued: " << all;
+    }
+
+    static inline const fs::path kTestData = VEK_TEST_DATA;
+};
+
+// Every window made of cells that the menus lead to, on the map project: each
+// number cell passed over (clicked, Tab) with nothing typed, then Continue:
+// the project, as File > Save writes it, is what it was. Cells of seven digits
+// moved it: Control Parameters stored the grid half a metre off, the tension
+// crack window the crack's Y.
+TEST_F(MapCoordinateWindows, EveryCellWindowContinuedWithNothingTypedKeepsEveryValue) {
+    expect_every_window_keeps_the_project(false);
+}
+
+// The same windows, each number cell's number typed in again as it shows (as
+// a user confirming a value does, "0345640.25" over " 345640.25"), then
+// Continue: the project is what it was. A cell that shows fewer digits than
+// its value needs (345640.2 for 345640.25, a set-up's centre at 5123430.00 for
+// 5123430.5, a point at 345600.20 for 345600.25) would store them.
+TEST_F(MapCoordinateWindows, EveryNumberCellTypedAgainAsItShowsKeepsEveryValue) {
+    expect_every_window_keeps_the_project(true);
+}
+
+// One field typed in each data window of the map project, the others left as
+// shown, Continue: the field typed holds what was typed, and with it put back
+// the project is what it was, every coordinate to the bit.
+struct OneFieldTyped {
+    const char* item;
+    const char* window;
+    int option;  // an option button chosen first (0: none)
+    int cell;    // the cell typed into, on the window's table
+    const char* text;
+    // The field typed, in the project now; `kept` is the project as the
+    // window showed it (the cross-section editor's section and line).
+    std::function<float&(State& now, const State& kept)> field;
+};
+
+class OneFieldOfAMapProject : public MapCoordinateWindows, public ::testing::WithParamInterface<int> {};
+
+const std::vector<OneFieldTyped>& one_field_cases() {
+    const auto scalar = [](float ModelState::*f) { return [f](State& s, const State&) -> float& { return s.*f; }; };
+    static const std::vector<OneFieldTyped> kCases = {
+        {cmd::kControlParameters, window_names::kControlParameters, 0, kCellEarthquake, "0.125",
+         scalar(&ModelState::earthquake_acceleration)},
+        {cmd::kSingleEllipsoid, window_names::kSingleEllipsoid, 0, 5, "1.25",
+         scalar(&ModelState::ellipsoid_aspect_ratio)},
+        {cmd::kEllipsoidGridSearch, window_names::kGridSearchSetup, 0, 9, "7",
+         scalar(&ModelState::grid_search_points_y)},
+        {cmd::kEllipsoidAutoSearch, window_names::kAutoSearchSetup, 0, 4, "2.5",
+         scalar(&ModelState::auto_search_centre_spacing)},
+        {cmd::kSectionPositions, window_names::kSectionPositions, 0, 2, "5123431",
+         [](State& s, const State&) -> float& { return s.section_x(2); }},
+        {cmd::kCrossSections, window_names::kSectionEditor, 0, 2, "1199.75",
+         [](State& s, const State& k) -> float& { return s.section_point_z(k.current_section, 1, k.current_line); }},
+        {cmd::kExternalForces, window_names::kExternalForces, 0, 1, "600",
+         [](State& s, const State&) -> float& { return s.external_force_horizontal_component(1); }},
+        {cmd::kWedge, window_names::kWedgePlanes, 0, 4, "35",
+         [](State& s, const State&) -> float& { return s.plane_dip(1); }},
+        {cmd::kTensionCrack, window_names::kTensionCrack, 0, 2, "50", scalar(&ModelState::tension_crack_water_percent)},
+        {cmd::kInterpolation, window_names::kInterpolation, 3, 1, "345710.5", scalar(&ModelState::axisymmetric_axis_y)},
+    };
+    return kCases;
+}
+
+TEST_P(OneFieldOfAMapProject, LeavesEveryOtherValueAsItWas) {
+    const OneFieldTyped& c = one_field_cases()[static_cast<std::size_t>(GetParam())];
+    fresh();
+    const std::string before = saved_project_text();
+    const std::int16_t method = st->interpolation_method;
+    ASSERT_TRUE(main->click(c.item));
+    settle();
+    QWidget* w = registry.find(c.window);
+    ASSERT_NE(w, nullptr);
+    if (c.option != 0) {
+        auto* options = qobject_cast<OptionWindow*>(w);
+        ASSERT_NE(options, nullptr);
+        mouse_click(options->option(c.option), QPoint(5, 5));
+        settle();
+    }
+    const std::vector<CellTable*> tables = typed_tables(w);
+    ASSERT_FALSE(tables.empty());
+    test::fill_cell(*tables.front(), c.cell, c.text);
+    key_click(tables.front()->edit_box(), Qt::Key_Tab);
+    settle();
+    const State kept(*st);
+    const float was = c.field(*st, kept);
+    ASSERT_TRUE(press_continue(c.window));
+    continue_the_rest();
+    EXPECT_EQ(c.field(*st, kept), std::stof(c.text));
+    // The field (and the method chosen) put back: the project as it was.
+    c.field(*st, kept) = was;
+    st->interpolation_method = method;
+    EXPECT_EQ(first_difference(saved_project_text(), before), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, OneFieldOfAMapProject,
+                         ::testing::Range(0, static_cast<int>(one_field_cases().size())),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(one_field_cases()[static_cast<std::size_t>(i.param)].window);
+                         });
 
 }  // namespace
 }  // namespace vek
