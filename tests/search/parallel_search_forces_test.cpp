@@ -21,15 +21,14 @@
 #include "search/search_engine.h"
 #include "search/search_evaluator.h"
 #include "search/search_summary.h"
+#include "support/project_loads.h"
 
 namespace vek {
 namespace {
 
 using namespace test::parallel;
 
-struct Force {
-    float h, v, x, y, z;
-};
+using test::Force;
 
 // A project on the layered slope of the other parallel search tests (X 0..40
 // in 11 rows, Y 0..80 in 41 columns; the toe at 20, the face rising to the
@@ -94,21 +93,10 @@ std::unique_ptr<State> make(const Project& p, const Case& c) {
     auto st = layered_slope(p.type, p.hard);
     if (p.dry)
         for (int m = 1; m <= 3; ++m) st->material_pore_pressure(m) = 0;
-    st->external_force_count = static_cast<std::int16_t>(p.forces.size());
-    for (std::size_t k = 0; k < p.forces.size(); ++k) {
-        const int n = static_cast<int>(k) + 1;
-        st->external_force_horizontal_component(n) = p.forces[k].h;
-        st->external_force_vertical_component(n) = p.forces[k].v;
-        st->external_force_point_x(n) = p.forces[k].x;
-        st->external_force_point_y(n) = p.forces[k].y;
-        st->external_force_point_z(n) = p.forces[k].z;
-    }
+    test::set_external_forces(*st, p.forces);
     st->earthquake_acceleration = p.earthquake;
     set_up_case(*st, c);
-    st->tension_crack_mode = p.crack;
-    st->tension_crack_y = p.crack == kCrackAtY ? p.crack_at : 0;
-    st->tension_crack_depth = p.crack == kCrackByDepth ? p.crack_at : 0;
-    st->tension_crack_water_percent = p.crack_water;
+    test::set_tension_crack(*st, p.crack, p.crack_at, p.crack_water);
     return st;
 }
 

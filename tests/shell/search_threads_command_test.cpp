@@ -14,6 +14,7 @@
 #include "model/state.h"
 #include "search/search_command.h"
 #include "support/command_project.h"
+#include "support/project_loads.h"
 #include "support/test_support.h"
 
 namespace vek {
@@ -21,9 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Force {
-    float h, v, x, y, z;
-};
+using test::Force;
 
 struct Variant {
     const char* name;
@@ -40,19 +39,8 @@ fs::path write_variant(const Variant& v, const fs::path& dir) {
     auto st = std::make_unique<State>();
     set_default_data(*st);
     EXPECT_TRUE(read_data_file(*st, fs::path(VEK_EXAMPLES) / "search-3d.VEK").ok());
-    st->external_force_count = static_cast<std::int16_t>(v.forces.size());
-    for (std::size_t k = 0; k < v.forces.size(); ++k) {
-        const int n = static_cast<int>(k) + 1;
-        st->external_force_horizontal_component(n) = v.forces[k].h;
-        st->external_force_vertical_component(n) = v.forces[k].v;
-        st->external_force_point_x(n) = v.forces[k].x;
-        st->external_force_point_y(n) = v.forces[k].y;
-        st->external_force_point_z(n) = v.forces[k].z;
-    }
-    st->tension_crack_mode = v.crack;
-    st->tension_crack_y = v.crack == kCrackAtY ? v.crack_at : 0;
-    st->tension_crack_depth = v.crack == kCrackByDepth ? v.crack_at : 0;
-    st->tension_crack_water_percent = v.water;
+    test::set_external_forces(*st, v.forces);
+    test::set_tension_crack(*st, v.crack, v.crack_at, v.water);
     const fs::path file = dir / "variant.VEK";
     EXPECT_TRUE(write_data_file(*st, file).ok());
     return file;
@@ -110,7 +98,7 @@ TEST(VekSearchThreads, ForcesAndCracksPrintAndSummariseAlikeOnEveryNumberOfThrea
             ASSERT_EQ(r.status, 0) << r.out << r.err;
             if (v.crack != kCrackByDepth)
                 EXPECT_EQ(r.values.at("threads"), threads);  // one by one: see trials_run_side_by_side
-            const std::string text = test::read_file(summary);
+            const std::string text = test::summary_without_date(test::read_file(summary));
             if (first_printed.empty()) {
                 first_printed = printed(r);
                 first_summary = text;

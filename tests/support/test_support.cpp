@@ -27,6 +27,14 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
     out << bytes;
 }
 
+std::string summary_without_date(const std::string& text) {
+    std::string out;
+    int line = 0;
+    for (std::size_t from = 0, at; (at = text.find('\n', from)) != std::string::npos; from = at + 1, ++line)
+        if (line != 4) out += text.substr(from, at + 1 - from);
+    return out;
+}
+
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vek-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

@@ -7,6 +7,9 @@ namespace vek::test {
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& bytes);
+// A search summary file's text without its line of the date (the fifth), to
+// compare files written on different days.
+std::string summary_without_date(const std::string& text);
 
 // A fresh folder under the system's temporary folder, removed with its contents.
 class TempDir {

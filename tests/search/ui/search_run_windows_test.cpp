@@ -894,15 +894,7 @@ TEST_F(SearchRunTest, VekSearchAndTheProgramSearchAFileAlike) {
     EXPECT_EQ(tool.values.at("best_trial_number"), std::to_string(st->best_trial_number));
     EXPECT_EQ(tool.values.at("failed_trial_count"), "1");
     const std::string program = test::read_file(dir / "program.txt"), by_tool = test::read_file(dir / "tool.txt");
-    // The same lines but the date's (the fourth).
-    const auto without_date = [](const std::string& t) {
-        std::string out;
-        int line = 0;
-        for (std::size_t from = 0, at; (at = t.find('\n', from)) != std::string::npos; from = at + 1, ++line)
-            if (line != 4) out += t.substr(from, at + 1 - from);
-        return out;
-    };
-    EXPECT_EQ(without_date(by_tool), without_date(program));
+    EXPECT_EQ(test::summary_without_date(by_tool), test::summary_without_date(program));
     EXPECT_GT(st->search_history_count, 2);
 }
 

@@ -7,7 +7,6 @@
 // Screenshots (VEK_SCREENSHOT_DIR): vek_search_threads_force_*.
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -121,7 +120,7 @@ protected:
         EXPECT_GT(st->search_history_count, 3);
         const fs::path file = dir / ("program" + std::to_string(++summaries_) + ".txt");
         write_search_summary(*st, file);
-        return without_date(test::read_file(file));
+        return test::summary_without_date(test::read_file(file));
     }
     // vek-search on one thread for a copy of the project saved now.
     std::string vek_search_on_a_copy(std::vector<std::string> args) {
@@ -135,14 +134,7 @@ protected:
         args.insert(args.end(), {"--threads", "1", "--summary", summary.string()});
         const test::ToolRun r = test::run_tool(run_search_command, "vek-search", args);
         EXPECT_EQ(r.status, 0) << r.out << r.err;
-        return without_date(test::read_file(summary));
-    }
-    static std::string without_date(const std::string& t) {
-        std::string out;
-        int line = 0;
-        for (std::size_t from = 0, at; (at = t.find('\n', from)) != std::string::npos; from = at + 1, ++line)
-            if (line != 4) out += t.substr(from, at + 1 - from);
-        return out;
+        return test::summary_without_date(test::read_file(summary));
     }
     vek_searchinfo* info() { return registry.find<vek_searchinfo>(); }
     void press(const char* name) {
