@@ -6,7 +6,8 @@
 #                          search, analysis and model tests; AddressSanitizer and
 #                          UndefinedBehaviorSanitizer over the model, analysis, search
 #                          and platform tests), then everything ./test.sh does; a
-#                          sanitizer finding fails the run
+#                          sanitizer finding fails the run; the run's last lines say
+#                          again how each sanitizer stage went and what failed
 #   ./test.sh --sanitize   a build with AddressSanitizer and UndefinedBehaviorSanitizer
 #                          in build-asan/, then every test program, window tests
 #                          included; any finding fails its test (leaks are not
@@ -26,11 +27,30 @@ if [ "${1:-}" = "--sanitize" ]; then
   exit 0
 fi
 status=0
+failed=()
+sanitizer_log=""
 if [ "${1:-}" = "--ci" ]; then
-  scripts/sanitizers.sh || status=1
+  sanitizer_log="$(mktemp)"
+  trap 'rm -f "$sanitizer_log"' EXIT
+  scripts/sanitizers.sh 2>&1 | tee "$sanitizer_log" || { status=1; failed+=("the sanitizer builds"); }
 fi
 vek_build
 # The sources as .clang-format writes them.
-scripts/check_format.sh || status=1
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=1
+scripts/check_format.sh || { status=1; failed+=("the format check"); }
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600) ||
+  { status=1; failed+=("the Release tests"); }
+# The end of a long run is what is read first: it says again how the sanitizer
+# stages went, and what failed in them, and which parts of the run failed.
+if [ -n "$sanitizer_log" ]; then
+  echo
+  echo "test.sh: the sanitizer stages:"
+  grep -E '^sanitizers: ' "$sanitizer_log" || true
+  if [ "$status" -ne 0 ]; then
+    grep -E -e '\*\*\*(Failed|Exception|Timeout|Not Run)' -e '(ERROR|WARNING): (Address|Thread|Undefined|Leak)Sanitizer' \
+      -e 'runtime error:' -e 'error:' -e '^CMake Error' -e 'tests failed out of' "$sanitizer_log" | head -60 || true
+  fi
+fi
+if [ "$status" -ne 0 ]; then
+  echo "test.sh: failed: $(IFS=,; echo "${failed[*]}" | sed 's/,/, /g')"
+fi
 exit "$status"

@@ -48,6 +48,7 @@ stage() {
     echo "sanitizers: $* stopped and left out at the budget of $budget s"
   elif [ "$rc" -ne 0 ]; then
     status=1
+    echo "sanitizers: $* failed (exit $rc)"
   fi
   echo "sanitizers: $* took $((SECONDS - start)) s"
 }
