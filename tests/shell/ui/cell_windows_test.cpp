@@ -39,6 +39,7 @@
 #include "platform/numtext.h"
 #include "shell/menu_commands.h"
 #include "shell/ui/menu_windows_fixture.h"
+#include "support/project_loads.h"
 #include "support/solving_program_fixture.h"
 #include "support/ui_events.h"
 
@@ -539,21 +540,14 @@ public:
         CellWindows::SetUp();
         State map;
         ASSERT_TRUE(read_data_file(map, kTestData / "map-coordinates-layers.VEK").ok());
-        map.external_force_count = 1;
-        map.external_force_horizontal_component(1) = 500;
-        map.external_force_vertical_component(1) = -120.5f;
-        map.external_force_point_x(1) = 5123430.5f;
-        map.external_force_point_y(1) = 345640.25f;
-        map.external_force_point_z(1) = 1207.75f;
+        test::set_external_forces(map, {{500, -120.5f, 5123430.5f, 345640.25f, 1207.75f}});
         map.plane_count = 1;
         map.plane_x(1) = 5123430.5f;
         map.plane_y(1) = 345650.75f;
         map.plane_z(1) = 1195.25f;
         map.plane_dip(1) = 30;
         map.plane_dip_direction(1) = 180;
-        map.tension_crack_mode = kCrackAtY;
-        map.tension_crack_y = 345660.25f;
-        map.tension_crack_water_percent = 25;
+        test::set_tension_crack(map, kCrackAtY, 345660.25f, 25);
         map.axisymmetric_axis_x = 5123500.5f;
         map.axisymmetric_axis_y = 345700.75f;
         // The searches start from the stored ellipsoid's centre elevation:
