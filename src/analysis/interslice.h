@@ -110,6 +110,16 @@ inline double base_normal_force(const ColumnTerms& c, const ColumnFactors& e, do
     return std::isgreater(std::fabs(e.n_alpha), kSmallNAlpha) ? from_y : from_z;
 }
 
+// What the column's base normal force is divided by at F and lambda f,
+// m_alpha + lambda f n_alpha (in two dimensions cos a + sin a tan phi / F -
+// lambda f (cos a tan phi / F - sin a)), in the form base_normal_force takes
+// it: n_alpha (lambda f + m_alpha / n_alpha) from the Y equation, m_alpha
+// where n_alpha is too small to divide by.
+inline double normal_force_divisor(const ColumnFactors& e, double lambda_f) {
+    if (!std::isgreater(std::fabs(e.n_alpha), kSmallNAlpha)) return e.m_alpha;
+    return e.n_alpha * (lambda_f + e.m_alpha / e.n_alpha);
+}
+
 // Moment about the centre of the column's base of the forces that set the
 // height of the line of thrust on its head-side face: y_R E_R equals it.
 // e_left acts at y_left above the base; the body forces (kh + k) W act at half

@@ -20,11 +20,14 @@
 
 // Attributes of a solver's block of column terms, after gnu::noinline: also
 // made for processors with AVX2, chosen at start-up. Not under ThreadSanitizer,
-// whose instrumented chooser would run before it starts.
+// whose instrumented chooser would run before it starts. VEK_NOINLINE_AVX2_CLONES
+// is the whole list, gnu::noinline with them.
 #if defined(__SANITIZE_THREAD__)
 #define VEK_AVX2_CLONES
+#define VEK_NOINLINE_AVX2_CLONES [[gnu::noinline]]
 #else
 #define VEK_AVX2_CLONES , gnu::target_clones("avx2", "default")
+#define VEK_NOINLINE_AVX2_CLONES [[gnu::noinline, gnu::target_clones("avx2", "default")]]
 #endif
 
 namespace vek {
@@ -400,6 +403,9 @@ protected:
     // A small moment factor m_alpha at column j of row i, material m (nothing is
     // built when the message list is full).
     void add_m_alpha_message(double m_alpha, int i, int j, int m);
+    // The normal-force divisor, not above zero, of column j of row i,
+    // material m, that leaves a rigorous solution without an admissible pair.
+    void add_divisor_message(double divisor, int i, int j, int m);
 
     // The interim factor of safety f of iteration n, on the solution window.
     void print_iteration(int n, float f);

@@ -1,9 +1,12 @@
-#include "analysis/spencer.h"
-
+// The work of the Spencer/Morgenstern-Price solution on the kept columns: the
+// walk of the grid, the row sums of each iteration, the final iteration's
+// forces, faces and moments, and the help of the threads that have nothing
+// else to do (spencer_solver.h).
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <optional>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "analysis/solver_common.h"
+#include "analysis/spencer_solver.h"
 #include "analysis/terms_ahead.h"
 #include "model/project_codes.h"
 #include "model/state.h"
@@ -26,6 +30,8 @@
 #include "platform/pointer.h"
 
 namespace vek {
+
+namespace spencer_parts {
 
 namespace {
 
@@ -40,309 +46,13 @@ inline RowTerms row_terms(const ColumnTerms& t, const ColumnFactors& e, double f
     return {t.weight * e.e0, (t.pore_force * t.tan_phi - t.cohesion_force) * e.e2 / fs, t.weight * e.e1, e.m_alpha};
 }
 
-// Columns whose row terms are worked out in one go, before they are added to
-// the row sums one by one in the order of the columns.
-constexpr std::size_t kTermBlock = kSpencerTermBlock;
-// A later iteration of at least this many kept columns offers its blocks'
-// terms to the threads that have nothing else to do (RowHelp), at most
-// kBlocksAhead blocks ahead of the sums.
-constexpr std::size_t kColumnsWorthOffering = 16384;
-constexpr int kBlocksAhead = 32;
-// The rows of the final iteration whose faces may be worked out ahead.
-constexpr int kFaceRowsAhead = 16;
-
-using TermBlock = SpencerTermBlock;
-
-struct RowSums {
-    double a = 0;  // -sum W e0
-    double b = 0;  // -sum (U tan phi - cA) e2 / F
-    double c = 0;  // sum W e1
-};
-
-// The force chain of a row in the final iteration.
-struct Chain {
-    double k = 0;        // the row's coefficient from the iteration before
-    double e = 0;        // running interslice force
-    double y = 0;        // height of the line of thrust on the toe-side face
-    double y_right = 0;  // the same on the head-side face of the last column
-};
-
-using Ending = SolutionEnding;
-
-// The share of the moments' sizes up to which a moment residual counts as
-// balanced.
-constexpr double kMomentTolerance = 0.01;
-
-class SpencerSolver : private SolverBase {
-public:
-    explicit SpencerSolver(State& st) : SolverBase(st) {}
-
-    void run(const ColumnReach* reach);
-
-private:
-    void start();
-    Ending prepare(const ColumnReach* reach);
-    void start_trial();
-    void first_iteration();
-    void walk_row(int i, RowSurfaces& rs, ColumnBase& room, RowSums& row, double& row_weight);
-    void keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength, std::int32_t index, float f,
-              float stress);
-    void repeat_first_iteration();
-    void later_iteration();
-    // A later iteration before the final one with its blocks' terms worked out
-    // ahead of the sums by helpers (added in the order of the columns, as
-    // later_iteration does); false when it is not offered (the final
-    // iteration, no helpers, few columns, no room), and later_iteration works
-    // them out itself. The final iteration's own work on each column outweighs
-    // its terms: helpers would mostly wait for room ahead, spinning.
-    bool later_iteration_helped();
-    class TermsAhead;
-    // The final iteration with the vertical strengths of the rows' faces
-    // worked out ahead by helpers (each from its row's own chain of forces,
-    // the same operations on the same values), on a grid of more than one row
-    // (one row's faces also need its line of thrust); false when it is not
-    // offered, and later_iteration works the final iteration out alone.
-    bool final_iteration_helped();
-    // The vertical strengths of the faces of row i's kept columns in the final
-    // iteration, into out[k] for kept column k (a face only).
-    // With `terms`, the row's block terms are kept there, block by block.
-    void faces_of_row(int i, double* out, TermBlock* terms) const;
-    double face_strength_at(int i, int j, const float* layers_row, int base_layer, float zs,
-                            const FaceStress& stress) const;
-    const float* layers_row_for(int i) const;
-    // Also made for processors with AVX2, which run four columns at a time
-    // (the same operations on the same values: the same results). Not under
-    // ThreadSanitizer, whose instrumented chooser would run before it starts.
-    template <bool kFinal>
-    [[gnu::noinline VEK_AVX2_CLONES]] void block_terms(std::size_t first, std::size_t n, double k_row,
-                                                       TermBlock& out) const;
-    void add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i, bool warn = true);
-    // Adds the terms of the block of kept columns first..first + n - 1 of row
-    // i to the row sums, in their order.
-    void add_row_sums(std::size_t first, std::size_t n, const TermBlock& t, RowSums& row, int i, bool warn);
-    void final_columns(std::size_t first, std::size_t end, RowSums& row, int i);
-    // The final iteration's work of the block of kept columns first..first +
-    // n - 1 of row i from its terms, in their order.
-    void final_sums(std::size_t first, std::size_t n, const TermBlock& t, RowSums& row, int i);
-    // The final iteration's chain of row i, at its start.
-    void start_chain(int i);
-    int strength_material_at(int i, int j) const;
-    [[gnu::noinline, gnu::cold]] void warn_m_alpha(double m_alpha, int i, int j);
-    void close_row(int i, const RowSums& row, double row_weight, bool first_of_trial);
-    bool update_lambda(double m, Ending& ending);
-    bool moment_balanced(double m) const;
-    void finish(Ending ending);
-
-    VerticalStrengths vertical_;
-
-    // The solution.
-    double fmax_ = 1;
-    float f_ = 1.0f;       // factor of safety of the iteration
-    float lambda_ = 1.0f;  // lambda of the trial
-    int iterations_ = 0;   // all iterations of the solution
-    int trials_ = 0;
-    LambdaSecant secant_;
-
-    // The lambda trial.
-    PassSums pass_;
-    double applied_horizontal_ = 0;  // sum of the horizontal external forces applied (+Y)
-    int trial_iterations_ = 0;
-    bool final_ = false;
-    AcceptabilityIndices indices_;
-
-    // The iteration.
-    double active_count_ = 0;
-    double total_a_ = 0;          // sum of the row sums A
-    double total_row_force_ = 0;  // sum of k_i times the row's weight
-    double lateral_ = 0, negative_normal_ = 0;
-    double resisting_ = 0, driving_ = 0;
-    double moment_size_ = 0;                             // sum of the sizes of the moments' terms (final iteration)
-    double driving_force_ = 0, driving_force_size_ = 0;  // first iteration of the trial
-    Chain chain_;
-    const float* zs_row_ = nullptr;
-    const float* layers_row_ = nullptr;    // row i of the node-major layer tops, or nullptr
-    const double* faces_ahead_ = nullptr;  // the faces' strengths of row i worked out ahead, or nullptr
-    const float* zg_row_ = nullptr;
-
-    SpencerColumns* columns_ = nullptr;  // in the workspace
-    // The bases of the rows worked out ahead by threads with nothing else to
-    // do, while the first iteration walks (none: the walk works them out).
-    BasesAhead* ahead_ = nullptr;
-    const float* base_area_ = nullptr;  // col_base_area
-    // The terms of a block of columns (see block_terms).
-    TermBlock block_;
-    // The workspace's spencer_block_start and spencer_block_row list this
-    // solution's blocks.
-    bool blocks_listed_ = false;
-    PassSums column_sums_;  // the pass sums of the columns, from the first trial
-    double first_driving_force_ = 0, first_driving_force_size_ = 0;  // the same of the driving force
-};
-
-void SpencerSolver::run(const ColumnReach* reach) {
-    start();
-    const Ending ready = prepare(reach);
-    if (ready != Ending::Normal) {
-        finish(ready);
-        return;
-    }
-    fmax_ = write_interslice_function(st_, reach_);
-    if (!(fmax_ > 0.0) || !std::isfinite(fmax_)) fmax_ = 1.0;
-    f_ = 1.0f;
-    st_.factor_of_safety = f_;
-    iterations_ = 0;
-    st_.iteration_count = 0;
-    lambda_ = static_cast<float>(0.6 / fmax_);
-    st_.lambda_coefficient = lambda_;
-
-    Ending ending = Ending::Normal;
-    for (;;) {
-        ++trials_;
-        start_trial();
-        float f_prev = f_;
-        double r_prev = 0.0;
-        for (;;) {
-            ++trial_iterations_;
-            ++iterations_;
-            st_.iteration_count = static_cast<std::int16_t>(std::min(iterations_, 32767));
-            active_count_ = 0;
-            total_a_ = 0;
-            total_row_force_ = 0;
-            lateral_ = 0;
-            negative_normal_ = 0;
-            if (trial_iterations_ == 1) first_iteration();
-            else later_iteration();
-
-            st_.active_column_count = static_cast<float>(active_count_);
-            st_.unbalanced_lateral_force = static_cast<float>(lateral_);
-            st_.negative_normal_force = static_cast<float>(negative_normal_);
-            st_.resisting_moment = static_cast<float>(total_a_);
-            if (final_) {
-                st_.moment_of_resisting_forces = static_cast<float>(resisting_);
-                st_.moment_of_driving_forces = static_cast<float>(driving_);
-                break;
-            }
-            if (trial_iterations_ == 1) {
-                // The force that drives the mass along the direction of sliding
-                // (the weights on their bases' slope, the earthquake load and the
-                // horizontal loads), 0 up to the rounding of its terms: nothing
-                // to balance, whatever the row sums came to.
-                const double driving = driving_force_ + pass_.horizontal_force;
-                const double size = driving_force_size_ + std::fabs(pass_.horizontal_force);
-                if (total_a_ == 0.0 || zero_up_to_rounding(driving, size)) {
-                    ending = active_count_ == 0 ? Ending::NoActiveColumns : Ending::ZeroDriving;
-                    break;
-                }
-                if (iterations_ == 1) warn_few_active_columns(active_count_);
-            }
-
-            const double r = total_row_force_ + applied_horizontal_;
-            if (!std::isfinite(r)) {
-                ending = Ending::NonFinite;
-                break;
-            }
-            if (st_.solution_abort_requested != kFalse) {
-                ending = Ending::Aborted;
-                break;
-            }
-            if (shown_) print_iteration(iterations_, f_);
-
-            if (trial_iterations_ == 1) {
-                r_prev = r;
-                f_prev = f_;
-                f_ = 1.5f;
-                st_.factor_of_safety = f_;
-                continue;
-            }
-            const double r_cur = r;
-            const float f_cur = f_;
-            if (trial_iterations_ > kMaxTrialIterations || trials_ > kMaxLambdaTrials || r_prev == r_cur) {
-                ending = Ending::NotConverging;
-                break;
-            }
-            bool held = false;
-            const float f = next_factor_of_safety(f_prev, r_prev, f_cur, r_cur, &held);
-            if (!std::isfinite(f)) {
-                ending = Ending::NonFinite;
-                break;
-            }
-            if (held && f == f_cur) {
-                // Held at the floor twice: the next iteration would meet the
-                // same residual, which is far from 0. Not a solution.
-                ending = Ending::NotConverging;
-                break;
-            }
-            f_ = f;
-            st_.factor_of_safety = f_;
-            if (std::fabs(static_cast<double>(f_) - static_cast<double>(f_cur)) > 0.002) {
-                f_prev = f_cur;
-                r_prev = r_cur;
-            } else {
-                final_ = true;  // one more iteration at this F gives the moments
-            }
-        }
-        if (ending != Ending::Normal) break;
-        // The moment residual from the sums as they were added up (the two
-        // results are their 4-byte roundings).
-        const double m = resisting_ + driving_ - pass_.horizontal_moment;
-        if (!update_lambda(m, ending)) {
-            // A trial ends the secant only with its moments balanced too: a
-            // residual that is still large is no solution, however lambda
-            // stopped moving.
-            if (ending == Ending::Normal && !moment_balanced(m)) ending = Ending::NotConverging;
-            break;
-        }
-    }
-    if (ending == Ending::Normal) ending = checked_ending(st_, f_, true);
-    finish(ending);
-}
-
-void SpencerSolver::start() {
-    st_.rotation_angle = 0.0f;  // this solver never turns the direction of sliding
-    st_.lateral_balancing = 0.0f;
-    begin_solution();
-    AcceptabilityIndices::store_reset_values(st_);
-}
-
-// The context of the column model, every array this solver writes beyond it,
-// and room for the active columns; Normal when the solution can go on.
-Ending SpencerSolver::prepare(const ColumnReach* reach) {
-    if (!make_column_context(st_, ctx_)) return Ending::NoActiveColumns;
-    set_reach(reach);
-    const int rows = ctx_.rows, cols = ctx_.cols;
-    const auto fits = [rows, cols](const auto& g) { return !g.empty() && g.rows() == rows && g.cols() == cols; };
-    const auto need = static_cast<std::size_t>(rows) + 1;
-    if (st_.surface_elevation.surfaces() < ctx_.ns + 1 || !fits(st_.col_interslice_force) ||
-        !fits(st_.col_internal_strength_ratio) || st_.row_toe_thrust_height.size() < need ||
-        st_.row_balance_coefficient.size() < need)
-        return Ending::NoActiveColumns;
-
-    variant_.cos_theta = 1.0;
-    variant_.lateral_quantities = false;
-    clear_solution_loads(st_);
-    st_.row_toe_thrust_height.fill(0.0f);
-    st_.row_balance_coefficient.fill(0.0f);
-
-    prepare_drawing();
-    load_vertical_strengths(st_, vertical_);
-
-    // Room for every active column, so that no iteration allocates per column.
-    if (!reserve_columns(&SolverWorkspace::spencer_columns)) return Ending::OutOfMemory;
-    columns_ = &ws_->spencer_columns;
-    base_area_ = st_.col_base_area.raw().data();
-    try {
-        // Only the walked rows' weights are read, each written first.
-        if (ws_->row_weight.size() < need) ws_->row_weight.assign(need, 0.0);
-    } catch (const std::bad_alloc&) {
-        return Ending::OutOfMemory;
-    }
-    return Ending::Normal;
-}
+}  // namespace
 
 // Start of a lambda trial: F from 1.0, the index sums, the totals and the loads.
 void SpencerSolver::start_trial() {
     indices_.reset();
     AcceptabilityIndices::store_reset_values(st_);
-    f_ = 1.0f;
+    f_ = first_f_;
     st_.factor_of_safety = f_;
     trial_iterations_ = 0;
     // After the first trial col_weight holds what the first iteration of every
@@ -926,62 +636,6 @@ void SpencerSolver::close_row(int i, const RowSums& row, double row_weight, bool
     if (first_of_trial) add_row_water_thrusts(st_, ctx_, variant_, i, pass_);
 }
 
-// The secant on the moment residual; false when the solution ends (`ending`
-// says how).
-bool SpencerSolver::update_lambda(double m, Ending& ending) {
-    if (!std::isfinite(m)) {
-        ending = Ending::NonFinite;
-        return false;
-    }
-    const LambdaSecant::Next next = secant_.update(trials_, m, static_cast<float>(0.3 / fmax_), lambda_);
-    st_.lambda_coefficient = lambda_;
-    if (!std::isfinite(lambda_)) {
-        ending = Ending::NonFinite;
-        return false;
-    }
-    return next == LambdaSecant::Next::Trial;
-}
-
-// The moment residual m of a finished trial is small against the moments it
-// balances.
-bool SpencerSolver::moment_balanced(double m) const {
-    return std::fabs(m) <= kMomentTolerance * (moment_size_ + std::fabs(pass_.horizontal_moment));
-}
-
-void SpencerSolver::finish(Ending ending) {
-    end_solution(ending);
-    if (ending == Ending::Normal) {
-        st_.resisting_moment = static_cast<float>(total_a_);
-        indices_.store(st_, st_.slide_volume, ctx_.rows == 1);
-        st_.moment_of_driving_forces =
-            static_cast<float>(static_cast<double>(st_.moment_of_driving_forces) - pass_.horizontal_moment);
-        if (shown_) port_.show_solution_printout();
-    } else if (ending == Ending::Aborted) {
-        pointer_.restore();
-        dialogs_.message(kSolutionAborted, MessageButtons::Ok, MessageIcon::Exclamation, "VEK");
-    } else if (ending == Ending::NotConverging) {
-        pointer_.restore();
-    }
-    if (ending != Ending::Normal) {
-        st_.factor_of_safety = 0.0f;
-        // Sums of an unfinished iteration are no indices.
-        AcceptabilityIndices::store_reset_values(st_);
-    }
-    st_.show_solution = kFalse;
-    const bool restored = ending == Ending::Aborted || ending == Ending::NotConverging;
-    if (!restored && (ending != Ending::Normal || st_.view_code != kViewNone)) pointer_.restore();
-}
-
-}  // namespace
-
-void solve_spencer_morgenstern_price(State& st) {
-    SpencerSolver solver(st);
-    solver.run(nullptr);
-}
-
-void solve_spencer_morgenstern_price(State& st, const ColumnReach& reach) {
-    SpencerSolver solver(st);
-    solver.run(&reach);
-}
+}  // namespace spencer_parts
 
 }  // namespace vek

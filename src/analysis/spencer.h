@@ -9,10 +9,14 @@
 // iteration on the moment residual. The columns follow the column model shared
 // with the Bishop/Janbu solver (column_model.h), without rotation of the
 // direction of sliding and without lateral balancing.
+#include <cstddef>
+#include <functional>
+
 namespace vek {
 
 struct State;
 struct ColumnReach;
+struct SpencerColumns;
 
 // Solves the sliding surface now built, prepared and checked on the grid.
 // Results: factor_of_safety (0 after a failure, an abort or no convergence),
@@ -65,6 +69,53 @@ private:
     float prev_ = 0, cur_ = 0, best_ = 0;
     double m_prev_ = 0, m_cur_ = 0, m_best_ = 0;
 };
+
+// The tolerance of the iterations on the factor of safety and on lambda.
+inline constexpr double kIterationTolerance = 0.002;
+
+// A pair (F, lambda) is admissible when every active column's base normal
+// force has a divisor above zero there (normal_force_divisor in
+// interslice.h): the column's equilibrium then presses its base onto the
+// ground as F and lambda grow from a slope at rest. Past a column's zero the
+// iteration can still close both residuals, at a pair no slope can have.
+//
+// The first of kept columns 0..count - 1 whose normal-force divisor is not
+// above zero at F = fs with lambda = lambda_a or lambda_b (the divisor is
+// linear in lambda: admissible at both, admissible between); count when none.
+std::size_t first_inadmissible_column(const SpencerColumns& c, double fs, float lambda_a, float lambda_b, double kh);
+
+// The factors of safety at which every one of kept columns 0..count - 1 has
+// its normal-force divisor above zero with `lambda`: with A = cos d (1 +
+// lambda f tan ay) and B = tan phi (sin ay - lambda f cos ay) the divisor is A +
+// B / F, so those above `lower` and below `upper` (infinite when nothing bounds
+// them above). False when there are none.
+bool admissible_factor_range(const SpencerColumns& c, float lambda, double& lower, double& upper);
+
+// What a lambda trial run by the search for the admissible root gives: whether
+// F was found and the moments summed at lambda, whether that pair is
+// admissible, the moment residual and whether it is small against the
+// moments it balances.
+struct LambdaTrialResult {
+    bool solved = false;
+    bool admissible = false;
+    double m = 0;
+    bool balanced = false;
+};
+
+// Looks for the admissible root among lambda >= 0 when the lambda iteration
+// ended on a pair that is not admissible: lambda goes up from 0 in steps of
+// 0.05 / fmax (up to 3 / fmax) while the pairs stay admissible (a step that
+// meets a pair that is not is halved down to the tolerance), and the first
+// change of sign of the moment residual is closed in on by regula falsi (the
+// Illinois form) until lambda moves by no more than kIterationTolerance with the
+// moments balanced. `trial` runs a lambda trial at the lambda given. True
+// when the last trial run is that root; false when there is none (a failed
+// trial ends the search too).
+bool find_admissible_lambda(double fmax, const std::function<LambdaTrialResult(float)>& trial);
+
+// Lambda trials the search for the admissible root may run beyond those of
+// the iteration.
+inline constexpr int kMaxRootTrials = 100;
 
 inline constexpr const char* kSolutionAborted = "This solution has been aborted!";
 

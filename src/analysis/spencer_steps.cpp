@@ -1,10 +1,14 @@
 // The steps of Spencer's and Morgenstern-Price's iterations that stand apart
 // from the column sums: the interslice function written over the grid, the
-// secant step of the factor of safety and the secant on lambda.
+// secant step of the factor of safety, the secant on lambda, and the check and
+// search of an admissible pair.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "analysis/column_model.h"
+#include "analysis/interslice.h"
+#include "analysis/solver_common.h"
 #include "analysis/spencer.h"
 #include "model/project_codes.h"
 #include "model/state.h"
@@ -111,12 +115,124 @@ LambdaSecant::Next LambdaSecant::update(int trial, double m, float second, float
     if (next == 0.0f) next = 0.01f;
     if (next < 0.0f) next = -next;
     lambda = next;
-    if (std::fabs(static_cast<double>(cur_) - static_cast<double>(lambda)) > 0.002) {
+    if (std::fabs(static_cast<double>(cur_) - static_cast<double>(lambda)) > kIterationTolerance) {
         prev_ = cur_;
         m_prev_ = m_cur_;
         return Next::Trial;
     }
     return Next::Finished;
+}
+
+std::size_t first_inadmissible_column(const SpencerColumns& c, double fs, float lambda_a, float lambda_b, double kh) {
+    const double la = lambda_a, lb = lambda_b;
+    for (std::size_t k = 0; k < c.count; ++k) {
+        const ColumnTerms t = terms_at(c, k);
+        const double f = c.f[k];
+        // The factors other than m_alpha and n_alpha do not enter the divisor.
+        const ColumnFactors e = column_factors(t, fs, la * f, kh);
+        if (!(normal_force_divisor(e, la * f) > 0.0) || !(normal_force_divisor(e, lb * f) > 0.0)) return k;
+    }
+    return c.count;
+}
+
+bool admissible_factor_range(const SpencerColumns& c, float lambda, double& lower, double& upper) {
+    lower = 0.0;
+    upper = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < c.count; ++k) {
+        const double lambda_f = static_cast<double>(lambda) * static_cast<double>(c.f[k]);
+        const double cos_d = c.cos_delta[k];
+        const double a = cos_d + lambda_f * cos_d * static_cast<double>(c.tan_ay[k]);
+        const double b = static_cast<double>(c.tan_phi[k]) *
+                         (static_cast<double>(c.sin_ay[k]) - lambda_f * static_cast<double>(c.cos_ay[k]));
+        if (a > 0.0) {
+            if (b < 0.0) lower = std::max(lower, -b / a);
+        } else if (b > 0.0) {
+            upper = std::min(upper, b / -a);
+        } else {
+            return false;  // not above zero at any F
+        }
+    }
+    return lower < upper;
+}
+
+namespace {
+
+bool signs_differ(double a, double b) { return (a < 0.0) != (b < 0.0); }
+
+// Regula falsi in its Illinois form between lambdas lo and hi, whose moment
+// residuals m_lo and m_hi differ in sign and whose pairs are admissible; `last`
+// is the lambda of the last trial run. True when the last trial run is the
+// root (see find_admissible_lambda).
+bool close_in(float lo, double m_lo, float hi, double m_hi, float last,
+              const std::function<LambdaTrialResult(float)>& trial, int& trials_left) {
+    int kept_side = 0;  // -1: lo was kept by the last step, +1: hi was
+    while (trials_left-- > 0) {
+        const double a = lo, b = hi;
+        double x = b - m_hi * (b - a) / (m_hi - m_lo);
+        if (!(x >= a && x <= b)) x = (a + b) / 2.0;
+        const auto lambda = static_cast<float>(x);
+        const LambdaTrialResult r = trial(lambda);
+        if (!r.solved || !r.admissible) return false;
+        if (r.m == 0.0) return r.balanced;
+        const bool moved_little =
+            std::fabs(static_cast<double>(lambda) - static_cast<double>(last)) <= kIterationTolerance;
+        if (signs_differ(r.m, m_lo)) {
+            hi = lambda;
+            m_hi = r.m;
+            if (kept_side == -1) m_lo /= 2.0;  // lo kept twice: its residual halved
+            kept_side = -1;
+        } else {
+            lo = lambda;
+            m_lo = r.m;
+            if (kept_side == 1) m_hi /= 2.0;
+            kept_side = 1;
+        }
+        const bool narrow = static_cast<double>(hi) - static_cast<double>(lo) <= kIterationTolerance;
+        if (moved_little || narrow) {
+            if (r.balanced) return true;
+            // The same lambda again, its moments still large: a pole between
+            // the two, no root.
+            if (lambda == last) return false;
+        }
+        last = lambda;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool find_admissible_lambda(double fmax, const std::function<LambdaTrialResult(float)>& trial) {
+    if (!(fmax > 0.0) || !std::isfinite(fmax)) fmax = 1.0;
+    const double top = 3.0 / fmax;
+    double width = 0.05 / fmax;
+    int trials_left = kMaxRootTrials - 1;
+    float lo = 0.0f;
+    LambdaTrialResult at_lo = trial(lo);
+    if (!at_lo.solved || !at_lo.admissible) return false;
+    if (at_lo.m == 0.0) return at_lo.balanced;
+    // The least lambda met whose pair is not admissible.
+    float past = std::numeric_limits<float>::infinity();
+    while (trials_left-- > 0) {
+        auto hi = static_cast<float>(static_cast<double>(lo) + width);
+        while (!(hi < past)) {
+            // Closer to lo, short of the pairs that are not admissible.
+            width /= 2.0;
+            if (width <= kIterationTolerance) return false;
+            hi = static_cast<float>(static_cast<double>(lo) + width);
+        }
+        if (!(hi > lo) || static_cast<double>(hi) > top) return false;
+        const LambdaTrialResult at_hi = trial(hi);
+        if (!at_hi.solved) return false;
+        if (!at_hi.admissible) {
+            past = hi;
+            continue;
+        }
+        if (at_hi.m == 0.0) return at_hi.balanced;
+        if (signs_differ(at_lo.m, at_hi.m)) return close_in(lo, at_lo.m, hi, at_hi.m, hi, trial, trials_left);
+        lo = hi;
+        at_lo = at_hi;
+    }
+    return false;
 }
 
 }  // namespace vek

@@ -5,7 +5,6 @@
 // invariances that catch scaling and sign faults.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
 #include "slope_fixtures.h"
+#include "textbook_spencer.h"
 
 namespace vek {
 namespace {
@@ -35,106 +35,12 @@ using test::set_material;
 
 constexpr double kDegToRad = 3.14 / 180.0;  // the program's conversion, as a double
 
-// ---- An independent two-dimensional solution ----------------------------------
+// ---- An independent two-dimensional solution (textbook_spencer.h) -----------
 
-// One slice of unit width across the slope; the base rises toward +Y at the
-// angle alpha, and the mass slides toward -Y.
-struct RefSlice {
-    double y, zs, zg, alpha;
-    double weight, area, pore_force, cohesion_force, tan_phi;
-    double f;  // interslice function, the same on both faces of the slice
-};
-
-struct RefProblem {
-    std::vector<RefSlice> slices;  // from the toe (low Y) to the head
-    double yc = 0, zc = 0;         // axis of the moment equation
-    double kh = 0;
-};
-
-// N and E_R of a slice from its equilibrium along Y and Z, with E_L pushing
-// toward +Y on the toe-side face and E_R toward -Y on the head-side face, the
-// shear lambda f E_L upward on the toe side and lambda f E_R downward on the
-// head side, the base shear S = (cA + (N - U) tan phi) / F up the base and kh W
-// toward -Y. Two linear equations in (N, E_R), solved by Cramer's rule.
-void slice_forces(const RefSlice& s, double e_left, double fs, double lambda, double kh, double& n, double& e_right) {
-    const double sa = std::sin(s.alpha), ca = std::cos(s.alpha);
-    const double s0 = (s.cohesion_force - s.pore_force * s.tan_phi) / fs;  // shear not carried by N
-    const double sn = s.tan_phi / fs;                                      // shear per unit N
-    const double lf = lambda * s.f;
-    // Y: E_L - E_R - N sa + (s0 + sn N) ca - kh W = 0
-    const double a11 = -sa + sn * ca, a12 = -1.0, b1 = -e_left + kh * s.weight - s0 * ca;
-    // Z: N ca + (s0 + sn N) sa - W + lf (E_L - E_R) = 0
-    const double a21 = ca + sn * sa, a22 = -lf, b2 = s.weight - lf * e_left - s0 * sa;
-    const double det = a11 * a22 - a12 * a21;
-    n = (b1 * a22 - a12 * b2) / det;
-    e_right = (a11 * b2 - a21 * b1) / det;
-}
-
-// The force left over at the head of the chain.
-double end_force(const RefProblem& p, double fs, double lambda) {
-    double e = 0, n = 0;
-    for (const auto& s : p.slices) slice_forces(s, e, fs, lambda, p.kh, n, e);
-    return e;
-}
-
-// Sum of the moments about the axis (counter-clockwise from +Y toward +Z) of
-// the forces on every slice; the interslice forces cancel between slices.
-double moment_sum(const RefProblem& p, double fs, double lambda) {
-    double e = 0, n = 0, m = 0;
-    for (const auto& s : p.slices) {
-        slice_forces(s, e, fs, lambda, p.kh, n, e);
-        const double sa = std::sin(s.alpha), ca = std::cos(s.alpha);
-        const double shear = (s.cohesion_force + (n - s.pore_force) * s.tan_phi) / fs;
-        const double ry = s.y - p.yc, rz = s.zs - p.zc;
-        const auto moment = [](double r_y, double r_z, double f_y, double f_z) { return r_y * f_z - r_z * f_y; };
-        m += moment(ry, rz, -n * sa, n * ca);                                     // base normal
-        m += moment(ry, rz, shear * ca, shear * sa);                              // base shear
-        m += moment(ry, rz, 0.0, -s.weight);                                      // weight
-        m += moment(ry, s.zs + (s.zg - s.zs) / 2 - p.zc, -p.kh * s.weight, 0.0);  // earthquake
-    }
-    return m;
-}
-
-// Bisection on a bracket found by scanning; a change of sign across a pole
-// (where some slice's equations become singular) is passed over.
-double root_of(const std::function<double(double)>& g, double lo, double hi, double step) {
-    double a = lo, ga = g(a);
-    for (double b = lo + step; b <= hi + 1e-12; b += step) {
-        const double gb = g(b);
-        if ((ga <= 0) != (gb <= 0)) {
-            const double size = std::fabs(ga) + std::fabs(gb);
-            double x = a, gx = ga, y = b;
-            for (int it = 0; it < 200; ++it) {
-                const double mid = (x + y) / 2, gm = g(mid);
-                if ((gx <= 0) == (gm <= 0)) {
-                    x = mid;
-                    gx = gm;
-                } else {
-                    y = mid;
-                }
-            }
-            const double root = (x + y) / 2;
-            if (std::fabs(g(root)) < 1e-6 * size) return root;
-        }
-        a = b;
-        ga = gb;
-    }
-    return std::nan("");
-}
-
-struct RefSolution {
-    double fs, lambda;
-};
-
-// F at which the chain closes for a lambda, then the lambda at which the moments
-// balance too.
-RefSolution solve_reference(const RefProblem& p) {
-    const auto fs_of = [&p](double lambda) {
-        return root_of([&](double fs) { return end_force(p, fs, lambda); }, 0.5, 6.0, 0.01);
-    };
-    const double lambda = root_of([&](double l) { return moment_sum(p, fs_of(l), l); }, 0.0, 3.0, 0.02);
-    return {fs_of(lambda), lambda};
-}
+using test::textbook::RefProblem;
+using test::textbook::RefSlice;
+using test::textbook::RefSolution;
+using test::textbook::solve_reference;
 
 // The slices of the active columns of row `i` of a solved-to-be project, as the
 // column model defines them: weight from the layer walk, true base area, pore
