@@ -14,18 +14,21 @@ namespace vek {
 
 namespace column_base_steps {
 
-inline constexpr float kLowestBottom = -10000.0f;  // bottom of layer 1
+inline constexpr float kLowestBottom = -10000.0f;  // bottom of layer 1 passed over
 
 // The layer holding a base at zs, walking down from the ground with top(k) the
 // top of layer k (top(nl) is the ground), and the vertical stress at the base
-// added to sigma. The bottom of a layer is the top of the next one down.
+// added to sigma. The bottom of a layer is the top of the next one down; the
+// lowest layer goes on downward, so that a base at any depth below its top
+// lies in it (with a bottom of its own there, a base below it would count the
+// layer twice).
 template <typename Top>
 inline int walk_layers(const ColumnContext& ctx, float zs, double& sigma, Top top_of) {
     int k = 0;
     float top = top_of(ctx.nl);
     for (int layer = ctx.nl; layer >= 1; --layer) {
         const float bottom = layer > 1 ? top_of(layer - 1) : kLowestBottom;
-        if (zs == top || (bottom < zs && zs < top)) {
+        if (zs == top || ((layer == 1 || bottom < zs) && zs < top)) {
             k = layer;
             break;
         }

@@ -98,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(HandWorked, ColumnQuantities,
                              ColumnCase{"ru_in_lower_layer", 3, 0.3f, 0.5f, 0, 0, 0, 0, 130, 1, 65, 10, 30},
                              // A base exactly on the boundary lies in the layer below it.
                              ColumnCase{"base_on_boundary", 5, 0, 0.5f, 0, 0, 0, 0, 90, 1, 45, 10, 30},
+                             // The lowest layer goes on downward, counted once however deep
+                             // the base: 18 x 5, then 20 x 10010 (or 20 x 10005).
+                             ColumnCase{"base_far_below", -10005, 0.3f, 0.5f, 0, 0, 0, 0, 200290, 1, 100145, 10, 30},
+                             ColumnCase{"base_at_minus_10000", -10000, 0.3f, 0.5f, 0, 0, 0, 0, 200190, 1, 100095, 10,
+                                        30},
                              ColumnCase{"base_in_top_layer", 7, -0.2f, 0, 0, 0.5f, 0, 0, 54, 2, 27, 5, 25},
                              // Piezometric surface 1 at 8: 5 m of water over the base.
                              ColumnCase{"piezometric", 3, 0.3f, -1, 0, 0, 0, 0, 130, 1, 5 * 9.81, 10, 30},
