@@ -14,7 +14,8 @@ namespace vek {
 
 namespace column_base_steps {
 
-inline constexpr float kLowestBottom = -10000.0f;  // bottom of layer 1 passed over
+// The bottom of layer 1 for a base above it that passes over it.
+inline constexpr float kLowestBottom = -10000.0f;
 
 // The layer holding a base at zs, walking down from the ground with top(k) the
 // top of layer k (top(nl) is the ground), and the vertical stress at the base
@@ -26,16 +27,21 @@ template <typename Top>
 inline int walk_layers(const ColumnContext& ctx, float zs, double& sigma, Top top_of) {
     int k = 0;
     float top = top_of(ctx.nl);
-    for (int layer = ctx.nl; layer >= 1; --layer) {
-        const float bottom = layer > 1 ? top_of(layer - 1) : kLowestBottom;
-        if (zs == top || ((layer == 1 || bottom < zs) && zs < top)) {
+    for (int layer = ctx.nl; layer >= 2; --layer) {
+        const float bottom = top_of(layer - 1);
+        if (zs == top || (bottom < zs && zs < top)) {
             k = layer;
             break;
         }
         sigma += ctx.unit_weight[static_cast<std::size_t>(layer)] * static_cast<double>(top - bottom);
         top = bottom;
     }
-    if (k == 0) k = 1;
+    if (k == 0) {
+        // Not in a layer above: the lowest one, unless the base lies above its
+        // top (above the ground, or no number), which passes over it too.
+        if (!(zs <= top)) sigma += ctx.unit_weight[1] * static_cast<double>(top - kLowestBottom);
+        k = 1;
+    }
     sigma += ctx.unit_weight[static_cast<std::size_t>(k)] * static_cast<double>(top_of(k) - zs);
     return k;
 }

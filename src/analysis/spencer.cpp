@@ -114,7 +114,7 @@ void SpencerSolver::first_iteration() {
     first_driving_force_size_ = driving_force_size_;
 }
 
-void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& room, RowSums& row, double& row_weight) {
+inline void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& room, RowSums& row, double& row_weight) {
     float* const stress_base = st_.col_normal_stress.raw().data();
     load_row_surfaces(st_, ctx_, i, rs);
     const float* zs_row = rs.z[static_cast<std::size_t>(ctx_.ns)];
@@ -189,8 +189,8 @@ void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& room, RowSums& 
 
 // Keeps active column b, of strength `strength`, as the next column of the
 // workspace; `stress` is the normal stress its strength was taken at.
-void SpencerSolver::keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength, std::int32_t index,
-                         float f, float stress) {
+inline void SpencerSolver::keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength,
+                                std::int32_t index, float f, float stress) {
     SpencerColumns& c = *columns_;
     const std::size_t k = c.count++;
     const int m = b.material;

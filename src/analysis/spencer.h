@@ -82,7 +82,7 @@ inline constexpr double kIterationTolerance = 0.002;
 // The first of kept columns 0..count - 1 whose normal-force divisor is not
 // above zero at F = fs with lambda = lambda_a or lambda_b (the divisor is
 // linear in lambda: admissible at both, admissible between); count when none.
-std::size_t first_inadmissible_column(const SpencerColumns& c, double fs, float lambda_a, float lambda_b, double kh);
+std::size_t first_inadmissible_column(const SpencerColumns& c, double fs, float lambda_a, float lambda_b);
 
 // The factors of safety at which every one of kept columns 0..count - 1 has
 // its normal-force divisor above zero with `lambda`: with A = cos d (1 +

@@ -181,7 +181,7 @@ Ending SpencerSolver::lambda_trial() {
 }
 
 Ending SpencerSolver::admissible_ending(float trial_lambda) {
-    const std::size_t blocking = first_inadmissible_column(*columns_, f_, trial_lambda, lambda_, ctx_.kh);
+    const std::size_t blocking = first_inadmissible_column(*columns_, f_, trial_lambda, lambda_);
     if (blocking == columns_->count) return Ending::Normal;
     return admissible_root(blocking, f_, trial_lambda);
 }
@@ -204,7 +204,7 @@ Ending SpencerSolver::admissible_root(std::size_t blocking, float blocking_f, fl
         if (!admissible_factor_range(*columns_, lambda_, f_floor_, f_ceiling_)) {
             // No F is admissible with this lambda.
             r.solved = true;
-            note_blocking(first_inadmissible_column(*columns_, first_f_, lambda_, lambda_, ctx_.kh), first_f_);
+            note_blocking(first_inadmissible_column(*columns_, first_f_, lambda_, lambda_), first_f_);
             return r;
         }
         confine_start();
@@ -223,7 +223,7 @@ Ending SpencerSolver::admissible_root(std::size_t blocking, float blocking_f, fl
         }
         r.solved = true;
         first_f_ = f_;  // the next trial, at a lambda near this one, starts from it
-        const std::size_t k = first_inadmissible_column(*columns_, f_, lambda_, lambda_, ctx_.kh);
+        const std::size_t k = first_inadmissible_column(*columns_, f_, lambda_, lambda_);
         r.admissible = k == columns_->count;
         if (!r.admissible) note_blocking(k, f_);
         r.balanced = moment_balanced(r.m);

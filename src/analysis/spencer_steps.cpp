@@ -123,15 +123,25 @@ LambdaSecant::Next LambdaSecant::update(int trial, double m, float second, float
     return Next::Finished;
 }
 
-std::size_t first_inadmissible_column(const SpencerColumns& c, double fs, float lambda_a, float lambda_b, double kh) {
-    const double la = lambda_a, lb = lambda_b;
-    for (std::size_t k = 0; k < c.count; ++k) {
-        const ColumnTerms t = terms_at(c, k);
+std::size_t first_inadmissible_column(const SpencerColumns& c, double fs, float lambda_a, float lambda_b) {
+    const double la = lambda_a, lb = lambda_b, inverse = 1.0 / fs;
+    // m_alpha + lambda f n_alpha of column k at lambda `l` (the column step's
+    // n_alpha (lambda f + m_alpha / n_alpha) up to rounding).
+    const auto divisors_above_zero = [&](std::size_t k) {
+        const double tan_phi = static_cast<double>(c.tan_phi[k]) * inverse, cos_delta = c.cos_delta[k];
+        const double m_alpha = cos_delta + static_cast<double>(c.sin_ay[k]) * tan_phi;
+        const double n_alpha =
+            cos_delta * static_cast<double>(c.tan_ay[k]) - static_cast<double>(c.cos_ay[k]) * tan_phi;
         const double f = c.f[k];
-        // The factors other than m_alpha and n_alpha do not enter the divisor.
-        const ColumnFactors e = column_factors(t, fs, la * f, kh);
-        if (!(normal_force_divisor(e, la * f) > 0.0) || !(normal_force_divisor(e, lb * f) > 0.0)) return k;
-    }
+        return (m_alpha + la * f * n_alpha > 0.0) & (m_alpha + lb * f * n_alpha > 0.0);
+    };
+    // Every column at once first (the loop may run several at a time), then
+    // the first that is not, only where there is one.
+    bool every = true;
+    for (std::size_t k = 0; k < c.count; ++k) every &= divisors_above_zero(k);
+    if (every) return c.count;
+    for (std::size_t k = 0; k < c.count; ++k)
+        if (!divisors_above_zero(k)) return k;
     return c.count;
 }
 

@@ -148,11 +148,11 @@ TEST(SpencerAdmissible, TheFirstColumnNotAdmissibleAndTheAdmissibleFactors) {
     ASSERT_TRUE(admissible_factor_range(c, 0.3f, lower, upper));
     EXPECT_NEAR(lower, 0.743023, 2e-6);
     EXPECT_EQ(upper, std::numeric_limits<double>::infinity());
-    EXPECT_EQ(first_inadmissible_column(c, lower * 1.001, 0.3f, 0.3f, 0.0), c.count);
-    EXPECT_EQ(first_inadmissible_column(c, lower * 0.999, 0.3f, 0.3f, 0.0), 1u);
+    EXPECT_EQ(first_inadmissible_column(c, lower * 1.001, 0.3f, 0.3f), c.count);
+    EXPECT_EQ(first_inadmissible_column(c, lower * 0.999, 0.3f, 0.3f), 1u);
     // The pair is checked at both lambdas given.
-    EXPECT_EQ(first_inadmissible_column(c, lower * 1.001, 0.0f, 0.3f, 0.0), c.count);
-    EXPECT_EQ(first_inadmissible_column(c, lower * 1.001, 0.3f, 0.6f, 0.0), 1u);
+    EXPECT_EQ(first_inadmissible_column(c, lower * 1.001, 0.0f, 0.3f), c.count);
+    EXPECT_EQ(first_inadmissible_column(c, lower * 1.001, 0.3f, 0.6f), 1u);
     // Each column of the check agrees with the textbook determinant.
     for (const double fs : {0.5, 0.74, 0.75, 2.0})
         for (const float lambda : {0.0f, 0.3f, 1.0f}) {
@@ -164,7 +164,7 @@ TEST(SpencerAdmissible, TheFirstColumnNotAdmissibleAndTheAdmissibleFactors) {
                 s.f = 1;
                 if (!(slice_divisor(s, fs, lambda) > 0)) first = k;
             }
-            EXPECT_EQ(first_inadmissible_column(c, fs, lambda, lambda, 0.0), first) << fs << " " << lambda;
+            EXPECT_EQ(first_inadmissible_column(c, fs, lambda, lambda), first) << fs << " " << lambda;
         }
 
     // A base falling steeply toward the toe with a large lambda has A below

@@ -16,15 +16,19 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/command_line.h"
+#include "analysis/random_slopes.h"
 #include "editors/ui/cell_table.h"
 #include "model/project_codes.h"
 #include "params/ui/param_windows.h"
 #include "params/ui/surface_param_windows.h"
+#include "platform/numtext.h"
 #include "search/parallel_trials.h"
 #include "search/search_command.h"
 #include "search/search_summary.h"
 #include "search/ui/search_setup_windows.h"
 #include "search/ui/vek_searchinfo.h"
+#include "shell/main_commands.h"
 #include "support/results_program_fixture.h"
 #include "support/table_input.h"
 
@@ -199,6 +203,55 @@ TEST_F(SearchThreadsUi, ASearchWithAForceAndACrackFindsOnFourThreadsWhatItFindsO
     set_up("Solve_grid_search");
     const std::string moved = search("gridsearchsolv", "4");
     EXPECT_EQ(vek_search_on_a_copy({"--grid"}), moved);
+}
+
+// The stiff cap over soft soil, whose lambda iterations by Spencer's method
+// ended at pairs where columns divided their normal force by a value below
+// zero: solved from the menus by Spencer's and the Morgenstern-Price method,
+// and searched by Spencer's on one thread and on four, each solution and the
+// tentative critical surface at an admissible pair, each as vek-search and
+// vek-solve give it for the file.
+TEST_F(SearchThreadsUi, TheStiffCapSolvesAndSearchesAtAdmissiblePairs) {
+    const std::string file = std::string(VEK_TEST_DATA) + "/spencer-stiff-cap.VEK";
+    user.open_path = file;
+    ASSERT_TRUE(main->click("File_open"));
+    settle();
+    ASSERT_EQ(st->data_set_loaded, kTrue);
+    continue_single_ellipsoid();
+    const auto vek_solve = [&](const char* method) {
+        return test::run_tool(run_solve_command, "vek-solve", {file, "--method", method}).values["factor_of_safety"];
+    };
+    const auto admissible_now = [this] {
+        return test::first_column_not_admissible(*st, st->factor_of_safety, st->lambda_coefficient) == -1;
+    };
+
+    choose_method(kMethodSpencer);
+    const float spencer = solve_from_menu();
+    EXPECT_EQ(plain_text(spencer), vek_solve("spencer"));
+    EXPECT_NEAR(spencer, 1.9915, 0.005 * 1.9915);  // the textbook's admissible root
+    EXPECT_TRUE(admissible_now());
+    test::keep_screenshot(main->grab(), "vek_stiff_cap_spencer");
+    choose_method(kMethodMorgensternPrice);
+    EXPECT_EQ(plain_text(solve_from_menu()), vek_solve("morgenstern-price"));
+    EXPECT_TRUE(admissible_now());
+
+    choose_method(kMethodSpencer);
+    set_up("Solve_grid_search");
+    const std::string one = search("gridsearchsolv", "1");
+    set_up("Solve_grid_search");
+    const std::string four = search("gridsearchsolv", "4");
+    EXPECT_EQ(four, one);
+    EXPECT_EQ(vek_search_on_a_copy({"--grid", "--method", "spencer"}), one);
+    test::keep_screenshot(main->grab(), "vek_stiff_cap_grid_search");
+    // Tentative Critical Surface: the best trial solved again, as shown.
+    const float best = st->best_trial_fs;
+    ASSERT_TRUE(info());
+    press(vek_searchinfo::kCommand1);
+    settle();
+    EXPECT_EQ(st->solved_surface_origin, 2);
+    EXPECT_EQ(st->factor_of_safety, best);
+    EXPECT_TRUE(admissible_now());
+    test::keep_screenshot(main->grab(), "vek_stiff_cap_tentative");
 }
 
 }  // namespace
