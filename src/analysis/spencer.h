@@ -73,15 +73,15 @@ private:
 // The tolerance of the iterations on the factor of safety and on lambda.
 inline constexpr double kIterationTolerance = 0.002;
 
-// A pair (F, lambda) is admissible when every active column's base normal
-// force has a divisor above zero there (normal_force_divisor in
-// interslice.h): the column's equilibrium then presses its base onto the
-// ground as F and lambda grow from a slope at rest. Past a column's zero the
-// iteration can still close both residuals, at a pair no slope can have.
+// A pair (F, lambda) is admissible when every active column divides its base
+// normal force by a value above zero there, m_alpha + lambda f n_alpha
+// (normal_force_divisor in interslice.h). Past a column's zero its equilibrium
+// holds only with the sign of the normal force turned over, yet the iteration
+// can still close both residuals there, at a pair no slope can have.
 //
-// The first of kept columns 0..count - 1 whose normal-force divisor is not
-// above zero at F = fs with lambda = lambda_a or lambda_b (the divisor is
-// linear in lambda: admissible at both, admissible between); count when none.
+// The first of kept columns 0..count - 1 whose m_alpha + lambda f n_alpha is
+// not above zero at F = fs with lambda = lambda_a or lambda_b (it is linear in
+// lambda: admissible at both, admissible between); count when none.
 std::size_t first_inadmissible_column(const SpencerColumns& c, double fs, float lambda_a, float lambda_b);
 
 // The factors of safety at which every one of kept columns 0..count - 1 has
@@ -103,7 +103,7 @@ struct LambdaTrialResult {
 };
 
 // Looks for the admissible root among lambda >= 0 when the lambda iteration
-// ended on a pair that is not admissible: lambda goes up from 0 in steps of
+// ended on a pair that is not admissible, or on none: lambda goes up from 0 in steps of
 // 0.05 / fmax (up to 3 / fmax) while the pairs stay admissible (a step that
 // meets a pair that is not is halved down to the tolerance), and the first
 // change of sign of the moment residual is closed in on by regula falsi (the
