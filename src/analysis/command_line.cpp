@@ -217,6 +217,14 @@ bool check_input_for_command(State& st, const std::string& file, const char* too
     return true;
 }
 
+void take_stored_ellipsoid(State& st) {
+    st.trial_centre_x = st.ellipsoid_centre_x;
+    st.trial_centre_y = st.ellipsoid_centre_y;
+    st.trial_centre_z = st.ellipsoid_centre_z;
+    st.trial_radius = st.ellipsoid_centre_z - st.tangent_plane_elevation;
+    st.trial_aspect_ratio = st.ellipsoid_aspect_ratio;
+}
+
 int run_solve_command(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     Arguments args;
     const std::string why = parse(argc, argv, args);
@@ -274,11 +282,7 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
         } else if (args.with_planes) {
             // As the single composite surface chain: the ellipsoid window's
             // Continue, then the wedge planes window's.
-            st->trial_centre_x = st->ellipsoid_centre_x;
-            st->trial_centre_y = st->ellipsoid_centre_y;
-            st->trial_centre_z = st->ellipsoid_centre_z;
-            st->trial_radius = st->ellipsoid_centre_z - st->tangent_plane_elevation;
-            st->trial_aspect_ratio = st->ellipsoid_aspect_ratio;
+            take_stored_ellipsoid(*st);
             clear_sliding_surface(*st);
             build_ellipsoid_surface(*st);
             st->surface_type = kSurfaceCompositeEllipsoid;
@@ -287,11 +291,7 @@ int run_solve_command(int argc, const char* const* argv, std::ostream& out, std:
             compute_rotation_axis(*st);
         } else {
             // As the single-ellipsoid window's Continue.
-            st->trial_centre_x = st->ellipsoid_centre_x;
-            st->trial_centre_y = st->ellipsoid_centre_y;
-            st->trial_centre_z = st->ellipsoid_centre_z;
-            st->trial_radius = st->ellipsoid_centre_z - st->tangent_plane_elevation;
-            st->trial_aspect_ratio = st->ellipsoid_aspect_ratio;
+            take_stored_ellipsoid(*st);
             st->surface_type = kSurfaceEllipsoid;
             clear_sliding_surface(*st);
             build_ellipsoid_surface(*st);

@@ -78,6 +78,11 @@ std::optional<int> answer_arguments(const std::string& why, bool help, const cha
 // fatal one ("<tool>: FILE: ...") makes the result false.
 bool check_input_for_command(State& st, const std::string& file, const char* tool, std::ostream& err);
 
+// The stored ellipsoid as the trial ellipsoid, as the single-ellipsoid
+// window's Continue takes it: its centre, its radius down to the tangent
+// plane and its aspect ratio.
+void take_stored_ellipsoid(State& st);
+
 // An option of a command given as "NAME=VALUE" or as "NAME VALUE" at argv[k]
 // (k advanced past a separate value). nullopt when argv[k] does not start with
 // `name`; otherwise its value, or in `why` the reason it has none ("NAME needs

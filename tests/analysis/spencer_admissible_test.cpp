@@ -36,11 +36,15 @@
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
 #include "random_slopes.h"
+#include "solution_services.h"
 #include "support/command_project.h"
 #include "textbook_spencer.h"
 
 namespace vek {
 namespace {
+
+using test::exact_message;
+using test::Services;
 
 using test::first_column_not_admissible;
 using test::textbook::admissible;
@@ -251,11 +255,7 @@ std::unique_ptr<State> stored_ellipsoid_project(const std::string& file, std::in
     std::ostringstream err;
     EXPECT_TRUE(open_project_for_command(*st, file, method, "test", err)) << err.str();
     EXPECT_TRUE(check_input_for_command(*st, file, "test", err)) << err.str();
-    st->trial_centre_x = st->ellipsoid_centre_x;
-    st->trial_centre_y = st->ellipsoid_centre_y;
-    st->trial_centre_z = st->ellipsoid_centre_z;
-    st->trial_radius = st->ellipsoid_centre_z - st->tangent_plane_elevation;
-    st->trial_aspect_ratio = st->ellipsoid_aspect_ratio;
+    take_stored_ellipsoid(*st);
     st->surface_type = kSurfaceEllipsoid;
     clear_sliding_surface(*st);
     build_ellipsoid_surface(*st);
@@ -308,29 +308,6 @@ TEST(SpencerAdmissible, StiffCapOverSoftSoilGivesTheAdmissibleRoot) {
     EXPECT_EQ(bishop.values.at("factor_of_safety"), "1.966825");
 }
 
-// The services a shown solution uses.
-struct Services {
-    RecordedSolution window;
-    ScriptedDialogs dialogs;
-    RecordedPointer pointer;
-    void attach(State& st) {
-        st.services.solution = &window;
-        st.services.dialogs = &dialogs;
-        st.services.pointer = &pointer;
-    }
-};
-
-DialogExpectation message_box(const std::string& text, MessageIcon icon, const std::string& title) {
-    DialogExpectation e;
-    e.kind = DialogKind::Message;
-    e.text = text;
-    e.exact = true;
-    e.buttons = MessageButtons::Ok;
-    e.icon = icon;
-    e.title = title;
-    return e;
-}
-
 TEST(SpencerAdmissible, AShownSolutionDrawsItsColumnsOnceAndEscStopsTheSearchForTheRoot) {
     {
         auto st = stored_ellipsoid_project(kStiffCap, kAnalysisSpencer);
@@ -349,7 +326,7 @@ TEST(SpencerAdmissible, AShownSolutionDrawsItsColumnsOnceAndEscStopsTheSearchFor
     auto st = stored_ellipsoid_project(kStiffCap, kAnalysisSpencer);
     Services s;
     s.attach(*st);
-    s.dialogs.expect(message_box(kSolutionAborted, MessageIcon::Exclamation, "VEK"));
+    s.dialogs.expect(exact_message(kSolutionAborted, MessageIcon::Exclamation, "VEK"));
     s.window.on_yield = [&](int yields) {
         if (yields == 70) st->solution_abort_requested = kTrue;
     };
@@ -376,7 +353,7 @@ TEST(SpencerAdmissible, NoAdmissiblePairEndsAsNotConvergingAndNamesTheColumn) {
 
     Services s;
     s.attach(*st);
-    s.dialogs.expect(message_box(kNotConverging, MessageIcon::None, ""));
+    s.dialogs.expect(exact_message(kNotConverging, MessageIcon::None, ""));
     solve_spencer_morgenstern_price(*st);
     EXPECT_EQ(s.dialogs.verify(), "");
     EXPECT_EQ(st->factor_of_safety, 0.0f);

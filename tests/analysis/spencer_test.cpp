@@ -21,10 +21,14 @@
 #include "platform/pointer.h"
 #include "platform/scripted_dialogs.h"
 #include "slope_fixtures.h"
+#include "solution_services.h"
 #include "textbook_spencer.h"
 
 namespace vek {
 namespace {
+
+using test::exact_message;
+using test::Services;
 
 using test::count_of;
 using test::fk_ground;
@@ -608,29 +612,6 @@ TEST(SpencerIteration, LambdaSecant) {
 }
 
 // ---- Ways out -----------------------------------------------------------------------
-
-DialogExpectation exact_message(const std::string& text, MessageIcon icon, const std::string& title) {
-    DialogExpectation e;
-    e.kind = DialogKind::Message;
-    e.text = text;
-    e.exact = true;
-    e.buttons = MessageButtons::Ok;
-    e.icon = icon;
-    e.title = title;
-    return e;
-}
-
-// The services a shown solution uses.
-struct Services {
-    RecordedSolution window;
-    ScriptedDialogs dialogs;
-    RecordedPointer pointer;
-    void attach(State& st) {
-        st.services.solution = &window;
-        st.services.dialogs = &dialogs;
-        st.services.pointer = &pointer;
-    }
-};
 
 TEST(SpencerWaysOut, NoActiveColumnIsAFailureWithAMessage) {
     for (bool shown : {false, true}) {

@@ -109,17 +109,8 @@ TEST(AdmissibleSearch, EveryTrialIsAnAdmissibleRootOrFailsOnEveryNumberOfThreads
         for (int n = 1; n <= st->search_history_count; ++n) {
             SCOPED_TRACE("trial " + std::to_string(n));
             const auto alone = s.project(s.kind, s.method);
-            WholeGridTrials ev(*alone);
-            TrialSolution solution;
-            const TrialStatus status =
-                ev.evaluate(st->trial_history_y(n), st->trial_history_z(n), st->trial_history_radius(n), solution);
-            if (st->trial_history_failed(n) != 0) {
-                EXPECT_NE(status, TrialStatus::Solved);
-                continue;
-            }
+            if (!expect_solved_alone(*st, n, *alone)) continue;
             ++solved;
-            ASSERT_EQ(status, TrialStatus::Solved);
-            EXPECT_EQ(bits(solution.factor_of_safety), bits(st->trial_history_fs(n)));
             EXPECT_EQ(test::first_column_not_admissible(*alone, alone->factor_of_safety, alone->lambda_coefficient),
                       -1);
             // As the textbooks solve the slices of the surface.

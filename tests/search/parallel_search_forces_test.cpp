@@ -196,18 +196,7 @@ TEST(ParallelSearchForces, EachTrialIsItsSurfaceSolvedAlone) {
         ASSERT_GT(st->search_history_count, 3);
         for (int n = 1; n <= st->search_history_count; ++n) {
             SCOPED_TRACE("trial " + std::to_string(n));
-            const auto alone = make(s.project, s.c);
-            WholeGridTrials ev(*alone);
-            TrialSolution solution;
-            const TrialStatus status =
-                ev.evaluate(st->trial_history_y(n), st->trial_history_z(n), st->trial_history_radius(n), solution);
-            if (st->trial_history_failed(n) != 0) {
-                EXPECT_NE(status, TrialStatus::Solved);
-            } else {
-                EXPECT_EQ(status, TrialStatus::Solved);
-                EXPECT_EQ(bits(solution.factor_of_safety), bits(st->trial_history_fs(n)));
-                EXPECT_EQ(bits(solution.slide_volume), bits(st->trial_history_volume(n)));
-            }
+            (void)expect_solved_alone(*st, n, *make(s.project, s.c));
         }
     }
 }

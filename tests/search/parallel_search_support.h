@@ -452,6 +452,25 @@ private:
     Point solved_, built_;
 };
 
+// Trial n of the search `searched` holds, built and solved alone over the
+// whole grid in `alone` (a project as the search's was before it): it fails
+// where the search's trial failed, and otherwise gives the same factor of
+// safety and volume to the bit. True when it was solved.
+inline bool expect_solved_alone(const State& searched, int n, State& alone) {
+    WholeGridTrials ev(alone);
+    TrialSolution solution;
+    const TrialStatus status = ev.evaluate(searched.trial_history_y(n), searched.trial_history_z(n),
+                                           searched.trial_history_radius(n), solution);
+    if (searched.trial_history_failed(n) != 0) {
+        EXPECT_NE(status, TrialStatus::Solved);
+        return false;
+    }
+    EXPECT_EQ(status, TrialStatus::Solved);
+    EXPECT_EQ(bits(solution.factor_of_safety), bits(searched.trial_history_fs(n)));
+    EXPECT_EQ(bits(solution.slide_volume), bits(searched.trial_history_volume(n)));
+    return status == TrialStatus::Solved;
+}
+
 // The case's search of `st` with the reference above.
 inline Outcome run_whole_grid(std::unique_ptr<State> st, const Case& c) {
     Recorder rec(*st);
