@@ -103,14 +103,15 @@ struct LambdaTrialResult {
 };
 
 // Looks for the admissible root among lambda >= 0 when the lambda iteration
-// ended on a pair that is not admissible, or on none: lambda goes up from 0 in steps of
-// 0.05 / fmax (up to 3 / fmax) while the pairs stay admissible (a step that
-// meets a pair that is not is halved down to the tolerance), and the first
-// change of sign of the moment residual is closed in on by regula falsi (the
-// Illinois form) until lambda moves by no more than kIterationTolerance with the
-// moments balanced. `trial` runs a lambda trial at the lambda given. True
-// when the last trial run is that root; false when there is none (a failed
-// trial ends the search too).
+// ended on a pair that is not admissible, or on none: lambda goes up from 0
+// while the pairs stay admissible, in steps of 0.05 up to 0.5, 0.1 up to 1
+// and 0.25 up to 3 (each divided by fmax); a step that meets a pair that is
+// not admissible is halved, down to the tolerance. The first change of sign of
+// the moment residual is closed in on by regula falsi (the Illinois form)
+// until lambda moves by no more than kIterationTolerance with the moments
+// balanced. `trial` runs a lambda trial at the lambda given. True when the
+// last trial run is that root; false when there is none (a failed trial ends
+// the search too).
 bool find_admissible_lambda(double fmax, const std::function<LambdaTrialResult(float)>& trial);
 
 // Lambda trials the search for the admissible root may run beyond those of

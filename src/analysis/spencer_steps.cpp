@@ -214,19 +214,25 @@ bool close_in(float lo, double m_lo, float hi, double m_hi, float last,
 bool find_admissible_lambda(double fmax, const std::function<LambdaTrialResult(float)>& trial) {
     if (!(fmax > 0.0) || !std::isfinite(fmax)) fmax = 1.0;
     const double top = 3.0 / fmax;
-    double width = 0.05 / fmax;
     int trials_left = kMaxRootTrials - 1;
     float lo = 0.0f;
     LambdaTrialResult at_lo = trial(lo);
     if (!at_lo.solved || !at_lo.admissible) return false;
     if (at_lo.m == 0.0) return at_lo.balanced;
-    // The least lambda met whose pair is not admissible.
+    // The least lambda met whose pair is not admissible, and the step that
+    // closing in on it has left.
     float past = std::numeric_limits<float>::infinity();
+    double halved = std::numeric_limits<double>::infinity();
     while (trials_left-- > 0) {
+        // Steps of 0.05 up to 0.5, then of 0.1 up to 1 and of 0.25 beyond
+        // (times 1 / fmax).
+        const double scaled = static_cast<double>(lo) * fmax;
+        double width = std::min((scaled < 0.5 ? 0.05 : scaled < 1.0 ? 0.1 : 0.25) / fmax, halved);
         auto hi = static_cast<float>(static_cast<double>(lo) + width);
         while (!(hi < past)) {
             // Closer to lo, short of the pairs that are not admissible.
             width /= 2.0;
+            halved = width;
             if (width <= kIterationTolerance) return false;
             hi = static_cast<float>(static_cast<double>(lo) + width);
         }
