@@ -125,8 +125,9 @@ LambdaSecant::Next LambdaSecant::update(int trial, double m, float second, float
 
 std::size_t first_inadmissible_column(const SpencerColumns& c, double fs, float lambda_a, float lambda_b) {
     const double la = lambda_a, lb = lambda_b, inverse = 1.0 / fs;
-    // m_alpha + lambda f n_alpha of column k at lambda `l` (the column step's
-    // n_alpha (lambda f + m_alpha / n_alpha) up to rounding).
+    // Whether m_alpha + lambda f n_alpha of column k is above zero at both
+    // lambdas (the column step's n_alpha (lambda f + m_alpha / n_alpha), up to
+    // rounding).
     const auto divisors_above_zero = [&](std::size_t k) {
         const double tan_phi = static_cast<double>(c.tan_phi[k]) * inverse, cos_delta = c.cos_delta[k];
         const double m_alpha = cos_delta + static_cast<double>(c.sin_ay[k]) * tan_phi;
