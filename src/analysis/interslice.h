@@ -115,12 +115,9 @@ inline double base_normal_force(const ColumnTerms& c, const ColumnFactors& e, do
 // lambda f (cos a tan phi / F - sin a)), in the form base_normal_force takes
 // it: n_alpha (lambda f + m_alpha / n_alpha) from the Y equation, m_alpha
 // where n_alpha is too small to divide by.
-inline double normal_force_divisor(double m_alpha, double n_alpha, double lambda_f) {
-    if (!std::isgreater(std::fabs(n_alpha), kSmallNAlpha)) return m_alpha;
-    return n_alpha * (lambda_f + m_alpha / n_alpha);
-}
 inline double normal_force_divisor(const ColumnFactors& e, double lambda_f) {
-    return normal_force_divisor(e.m_alpha, e.n_alpha, lambda_f);
+    if (!std::isgreater(std::fabs(e.n_alpha), kSmallNAlpha)) return e.m_alpha;
+    return e.n_alpha * (lambda_f + e.m_alpha / e.n_alpha);
 }
 
 // Moment about the centre of the column's base of the forces that set the

@@ -6,14 +6,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <new>
 #include <optional>
 #include <vector>
 
 #include "analysis/acceptability.h"
 #include "analysis/bases_ahead.h"
-#include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
 #include "analysis/interslice.h"
 #include "analysis/node_layers.h"
@@ -25,9 +23,6 @@
 #include "analysis/terms_ahead.h"
 #include "model/project_codes.h"
 #include "model/state.h"
-#include "model/view_codes.h"
-#include "platform/dialogs.h"
-#include "platform/pointer.h"
 
 namespace vek {
 

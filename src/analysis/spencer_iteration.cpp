@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "analysis/acceptability.h"
-#include "analysis/bishop_janbu.h"
 #include "analysis/column_model.h"
 #include "analysis/interslice.h"
-#include "analysis/sliding_surface.h"
 #include "analysis/solution_port.h"
 #include "analysis/solver_common.h"
 #include "analysis/spencer.h"

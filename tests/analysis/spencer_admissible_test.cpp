@@ -256,12 +256,7 @@ std::unique_ptr<State> stored_ellipsoid_project(const std::string& file, std::in
     EXPECT_TRUE(open_project_for_command(*st, file, method, "test", err)) << err.str();
     EXPECT_TRUE(check_input_for_command(*st, file, "test", err)) << err.str();
     take_stored_ellipsoid(*st);
-    st->surface_type = kSurfaceEllipsoid;
-    clear_sliding_surface(*st);
-    build_ellipsoid_surface(*st);
-    prepare_sliding_surface(*st);
-    st->sliding_surface_defined = kTrue;
-    check_sliding_surface(*st);
+    test::build_checked_ellipsoid(*st);
     return st;
 }
 
@@ -298,12 +293,16 @@ TEST(SpencerAdmissible, StiffCapOverSoftSoilGivesTheAdmissibleRoot) {
     EXPECT_TRUE(admissible(p, fs, lambda));
 
     // Morgenstern-Price and Bishop's method, whose solutions were admissible,
-    // give what they gave.
+    // give what they gave before (the figures), Morgenstern-Price at
+    // the textbook's root of the half sine.
     const test::ToolRun mp = solve_file(kStiffCap, "morgenstern-price");
     EXPECT_EQ(mp.status, 0);
     EXPECT_EQ(mp.values.at("factor_of_safety"), "1.971907");
     EXPECT_EQ(mp.values.at("lambda_coefficient"), "0.136198");
     EXPECT_EQ(mp.values.at("iteration_count"), "30");
+    const auto mp_roots = admissible_roots(problem_of(*stored_ellipsoid_project(kStiffCap, kAnalysisMorgensternPrice)));
+    ASSERT_TRUE(mp_roots.first_found);
+    EXPECT_NEAR(std::stod(mp.values.at("factor_of_safety")), mp_roots.first.fs, 0.005 * mp_roots.first.fs);
     const test::ToolRun bishop = solve_file(kStiffCap, "bishop");
     EXPECT_EQ(bishop.values.at("factor_of_safety"), "1.966825");
 }
