@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/admissible_factor.h"
 #include "analysis/bases_ahead.h"
 #include "analysis/column_model.h"
 #include "analysis/lateral_balancing.h"
@@ -86,6 +87,17 @@ public:
 private:
     void start();
     void start_pass();
+    // The iteration's results the state shows as it goes.
+    void store_iteration_results();
+    // How a pass that converged (Normal) or did not (NotConverging) ends: as
+    // it is when its factor is admissible, else at the admissible root.
+    Ending admissible_end(Ending ended);
+    // One iteration of the search for the admissible root, at the factor of
+    // safety fs (Bishop's F, or Janbu's Fj): Normal, or how the solution ends.
+    Ending factor_trial(float fs, FactorTrialResult& r);
+    // Kept column k, whose moment factor (Janbu's under Janbu's method) is not
+    // above zero at fs, named as the reason why there is no admissible factor.
+    void warn_not_admissible(std::size_t k, double fs);
     void first_iteration();
     void walk_row(int i, RowSurfaces& rs, ColumnBase& room);
     void settle_columns();
@@ -166,6 +178,11 @@ private:
     PassSums pass_;
     IterationSums sums_;
     float f_ = 1.0f, fj_ = 1.0f;
+    // The factor of safety the latest iteration worked with (Janbu's under
+    // Janbu's method), and the ratio of the method it gave, with its sign.
+    double used_f_ = 1.0, last_ratio_ = 0.0;
+    // The search for the admissible root met a ratio above zero.
+    bool positive_ratio_ = false;
     // The factors of safety the latest later iteration worked with.
     double iteration_f_ = 1.0, iteration_fj_ = 1.0;
     int n_ = 0, n_total_ = 0;
@@ -256,11 +273,7 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
                 later_iteration();
             }
 
-            st_.active_column_count = static_cast<float>(active_count_);
-            st_.unbalanced_lateral_force = static_cast<float>(sums_.lateral);
-            st_.deepest_section_thrust = static_cast<float>(sums_.deepest_thrust);
-            st_.negative_normal_force = static_cast<float>(sums_.negative_normal);
-            st_.resisting_moment = static_cast<float>(sums_.resisting);
+            store_iteration_results();
 
             if (sums_.resisting == 0.0) {
                 ending = active_count_ == 0 ? Ending::NoActiveColumns : Ending::ZeroResisting;
@@ -282,10 +295,18 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
                 ending = Ending::ZeroDriving;
                 break;
             }
-            f_ = static_cast<float>(sums_.resisting / driving);
-            if (janbu_)
-                fj_ = static_cast<float>((static_cast<double>(fj_) + std::fabs(sums_.janbu_resisting / janbu_driving)) /
-                                         2.0);
+            const double ratio = sums_.resisting / driving;
+            f_ = static_cast<float>(ratio);
+            if (janbu_) {
+                // The size of the ratio leads the iteration on; its sign is judged at the end.
+                const double janbu_ratio = sums_.janbu_resisting / janbu_driving;
+                fj_ = static_cast<float>((static_cast<double>(fj_) + std::fabs(janbu_ratio)) / 2.0);
+                last_ratio_ = janbu_ratio;
+                used_f_ = fj_old;
+            } else {
+                last_ratio_ = ratio;
+                used_f_ = f_old;
+            }
             st_.factor_of_safety = f_;
             st_.janbu_factor_of_safety = fj_;
             if (!std::isfinite(f_) || !std::isfinite(fj_)) {
@@ -305,6 +326,7 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
             }
             converged = outcome == IterationOutcome::Converged;
         }
+        if (ending == Ending::Normal || ending == Ending::NotConverging) ending = admissible_end(ending);
         if (n_ > 1 && !janbu_) {
             store_normal_stresses_and_lateral_sums();
             st_.unbalanced_lateral_force = static_cast<float>(sums_.lateral);
@@ -347,6 +369,85 @@ void BishopJanbuSolver::start_pass() {
     begin_pass(st_, pass_, pass_reach());
     apply_external_forces(st_, ctx_, variant_, pass_, pass_reach(), pass_reach());
     forget_piezo_warnings();
+}
+
+void BishopJanbuSolver::store_iteration_results() {
+    st_.active_column_count = static_cast<float>(active_count_);
+    st_.unbalanced_lateral_force = static_cast<float>(sums_.lateral);
+    st_.deepest_section_thrust = static_cast<float>(sums_.deepest_thrust);
+    st_.negative_normal_force = static_cast<float>(sums_.negative_normal);
+    st_.resisting_moment = static_cast<float>(sums_.resisting);
+}
+
+Ending BishopJanbuSolver::admissible_end(Ending ended) {
+    const BishopColumns& c = *columns_;
+    const float reported = janbu_ ? fj_ : f_;
+    if (ended == Ending::Normal && last_ratio_ > 0.0 && reported > 0.0f &&
+        first_m_alpha_not_above_zero(c, used_f_, reported) == c.count)
+        return Ending::Normal;
+    // The column whose moment factor was not above zero where the pass ended,
+    // at a factor above zero: the reason, if no root is found.
+    const double blocking_f = used_f_;
+    const std::size_t blocking = blocking_f > 0.0 ? first_m_alpha_not_above_zero(c, blocking_f, blocking_f) : c.count;
+    positive_ratio_ = last_ratio_ > 0.0;
+    Ending failed = Ending::Normal;
+    const auto trial = [this, &failed](float fs) {
+        FactorTrialResult r;
+        failed = factor_trial(fs, r);
+        r.solved = failed == Ending::Normal;
+        return r;
+    };
+    if (find_admissible_factor(largest_zero_of_m_alpha(c), trial)) return Ending::Normal;
+    if (failed != Ending::Normal) return failed;
+    if (blocking < c.count) warn_not_admissible(blocking, blocking_f);
+    // A ratio that stayed below zero: the loads drive the mass the other way.
+    return positive_ratio_ ? Ending::NotConverging : Ending::NonPositive;
+}
+
+Ending BishopJanbuSolver::factor_trial(float fs, FactorTrialResult& r) {
+    ++n_;
+    ++n_total_;
+    const double weighted_positive = sums_.weighted_positive;
+    sums_ = IterationSums{};
+    sums_.weighted_positive = weighted_positive;
+    (janbu_ ? fj_ : f_) = fs;
+    later_iteration();
+    store_iteration_results();
+    if (sums_.resisting == 0.0) return Ending::ZeroResisting;
+    const double driving = sums_.driving + pass_.horizontal_moment;
+    if (janbu_) {
+        // Bishop's factor goes along as in the pass's iterations (the small
+        // moment factors are reported at it).
+        const double bishop = sums_.resisting / driving;
+        if (std::isfinite(bishop)) f_ = static_cast<float>(bishop);
+        r.resisting = sums_.janbu_resisting;
+        r.driving = sums_.janbu_driving + pass_.horizontal_force;
+    } else {
+        r.resisting = sums_.resisting;
+        r.driving = driving;
+    }
+    if (!std::isfinite(r.resisting) || !std::isfinite(r.driving)) return Ending::NonFinite;
+    const double ratio = r.resisting / r.driving;
+    if (std::isfinite(ratio)) {
+        positive_ratio_ = positive_ratio_ || ratio > 0.0;
+        // The factor the iteration gives back: Janbu's averaged, as in the pass.
+        const auto next = static_cast<float>(janbu_ ? (static_cast<double>(fs) + ratio) / 2.0 : ratio);
+        r.accepted = ratio > 0.0 && next > 0.0f && iteration_outcome(1, fs, next) == IterationOutcome::Converged &&
+                     first_m_alpha_not_above_zero(*columns_, fs, next) == columns_->count;
+        (janbu_ ? fj_ : f_) = next;
+    }
+    st_.factor_of_safety = f_;
+    st_.janbu_factor_of_safety = fj_;
+    if (st_.solution_abort_requested != kFalse) return Ending::Aborted;
+    if (shown_) print_iteration(n_total_, janbu_ ? fj_ : f_);
+    return Ending::Normal;
+}
+
+void BishopJanbuSolver::warn_not_admissible(std::size_t k, double fs) {
+    const BishopColumns& c = *columns_;
+    const double m_alpha = static_cast<double>(c.cos_delta[k]) * (1.0 + c.friction_share[k] / fs);
+    const int cols1 = ctx_.cols + 1;
+    add_inadmissible_m_alpha_message(m_alpha, c.index[k] / cols1, c.index[k] % cols1, c.material[k]);
 }
 
 // The first iteration of a pass walks the rows of the reach: it computes and

@@ -234,6 +234,12 @@ void SolverBase::add_divisor_message(double divisor, int i, int j, int m) {
                  " IN COLUMN " + number_text(j) + " ROW " + number_text(i) + " MAT'L " + number_text(m));
 }
 
+void SolverBase::add_inadmissible_m_alpha_message(double m_alpha, int i, int j, int m) {
+    add_solution_message(st_,
+                         "NO ADMISSIBLE SOLUTION: M ALPHA = " + pattern_text(static_cast<float>(m_alpha), "#0.0000") +
+                             " IN COLUMN " + number_text(j) + " ROW " + number_text(i) + " MAT'L " + number_text(m));
+}
+
 void SolverBase::print_iteration(int n, float f) {
     port_.print_iteration(
         {"", "    Iteration " + number_text(n), "    Interim F. of S. = " + pattern_text(f, "####0.00")});

@@ -406,6 +406,10 @@ protected:
     // The normal-force divisor, not above zero, of column j of row i,
     // material m, that leaves a rigorous solution without an admissible pair.
     void add_divisor_message(double divisor, int i, int j, int m);
+    // The moment factor m_alpha, not above zero, of column j of row i,
+    // material m, that leaves a Bishop or Janbu solution without an admissible
+    // factor of safety.
+    void add_inadmissible_m_alpha_message(double m_alpha, int i, int j, int m);
 
     // The interim factor of safety f of iteration n, on the solution window.
     void print_iteration(int n, float f);

@@ -410,6 +410,7 @@ struct Recurrence {
     int converged_at = 0;         // first n with |F_n - F_n-1| <= 0.002
     std::vector<double> changes;  // |F_n - F_n-1|, n = 1..
     double last = 0;
+    double fixed_point = 0;  // (t S1 - b) / a, where F' = F
 };
 
 Recurrence bishop_recurrence(const PlanarSlope& p) {
@@ -423,6 +424,7 @@ Recurrence bishop_recurrence(const PlanarSlope& p) {
     }
     const double s1 = say * sa + sdz * ca, a = sa * sdz, b = t * sa * say;
     Recurrence r;
+    r.fixed_point = (t * s1 - b) / a;
     float f = 1.0f;
     for (int n = 1; n <= 200; ++n) {
         const float next = static_cast<float>(t * s1 * f / (a * f + b));
@@ -465,7 +467,10 @@ TEST(BishopIterationLimit, OutcomeTable) {
     for (const Row& r : rows) EXPECT_EQ(iteration_outcome(r.n, r.before, r.after), r.expected) << r.n;
 }
 
-TEST(BishopIterationLimit, FiftyIterationsConvergeFiftyOneFail) {
+// A pass still changing by more than 0.002 at its 51st iteration ends there,
+// and the admissible root is looked for instead: on this slope (every moment
+// factor above zero at any F) it is the recurrence's fixed point.
+TEST(BishopIterationLimit, FiftyIterationsConvergeFiftyOneGoOnToTheAdmissibleRoot) {
     PlanarSlope p;
     p.phi_deg = 29.2f;  // F near 1.6
     ASSERT_TRUE(find_axis_for(50, p));
@@ -485,11 +490,9 @@ TEST(BishopIterationLimit, FiftyIterationsConvergeFiftyOneFail) {
         rec.attach(*st);
         st->show_solution = kTrue;
         solve_bishop_janbu(*st);
-        EXPECT_EQ(st->solution_iteration_total, 51);
-        EXPECT_EQ(st->factor_of_safety, 0.0f);
-        EXPECT_EQ(st->janbu_factor_of_safety, 0.0f);
-        ASSERT_EQ(rec.dialogs.texts.size(), 1u);
-        EXPECT_EQ(rec.dialogs.texts[0], "THIS SOLUTION IS NOT CONVERGING, TRY A DIFFERENT METHOD");
+        EXPECT_GT(st->solution_iteration_total, 51);
+        EXPECT_NEAR(st->factor_of_safety, bishop_recurrence(p).fixed_point, 0.002);
+        EXPECT_TRUE(rec.dialogs.texts.empty());
         EXPECT_EQ(st->show_solution, kFalse);
         EXPECT_FALSE(rec.pointer.is_busy());
     }

@@ -189,7 +189,11 @@ TEST(ParallelSearch, ResultsLeftByAnEarlierSearchEndAlike) {
                 st->grid_search_record(8) = 1;
                 begin_search(*st, SearchKind::Grid);
                 engine.run_grid_search();
-                EXPECT_EQ(st->search_best_kept, kTrue);
+                // By Janbu's method, with water in the crack, no trial there has
+                // an admissible factor (the textbook equations find no root for
+                // any of them either), and the earlier search leaves only the
+                // results of failed trials.
+                EXPECT_EQ(st->search_best_kept, c.method == kAnalysisJanbu ? kFalse : kTrue);
             }
             const auto again = project_for(c);  // the set-up of the case, as it was
             st->grid_search_record = again->grid_search_record;
