@@ -241,21 +241,6 @@ TEST(BishopJanbuAdmissible, TheFormerBestSurfacesGiveTheirAdmissibleRoots) {
     }
 }
 
-// The dialogs of a shown Bishop solution: a beep for each "M ALPHA" warning,
-// nothing else ("" when so).
-std::string beeps_only(Services& s, const State& st) {
-    int warnings = 0;
-    for (int k = 1; k <= st.solution_message_count; ++k)
-        warnings += st.solution_messages(k).rfind("M ALPHA = ", 0) == 0;
-    std::string wrong;
-    for (const ShownDialog& d : s.dialogs.shown())
-        if (d.kind != DialogKind::Beep) wrong += std::string(dialog_kind_name(d.kind)) + " " + d.text + "\n";
-    if (static_cast<int>(s.dialogs.shown().size()) != warnings)
-        wrong += std::to_string(s.dialogs.shown().size()) + " dialogs, " + std::to_string(warnings) + " warnings\n";
-    s.dialogs.verify();  // the beeps, reported above, are not failures here
-    return wrong;
-}
-
 // A shown solution whose pass ends below the largest zero of a moment factor:
 // the search for the root prints its iterations, gives no dialog and ends at
 // the root; Esc during the search aborts it as anywhere else.
@@ -269,7 +254,7 @@ TEST(BishopJanbuAdmissible, AShownSolutionGoesOnToTheRootAndEscStopsIt) {
         st->show_solution = kTrue;
         solve_bishop_janbu(*st);
         EXPECT_NEAR(st->factor_of_safety, 3.2188, 0.005 * 3.2188);
-        EXPECT_EQ(beeps_only(s, *st), "");
+        EXPECT_EQ(test::dialogs_besides_warning_beeps(s.dialogs, *st), "");
         EXPECT_EQ(st->show_solution, kFalse);
         EXPECT_FALSE(s.pointer.is_busy());
         iterations = st->solution_iteration_total;
@@ -285,7 +270,7 @@ TEST(BishopJanbuAdmissible, AShownSolutionGoesOnToTheRootAndEscStopsIt) {
     };
     st->show_solution = kTrue;
     solve_bishop_janbu(*st);
-    EXPECT_EQ(beeps_only(s, *st), "");
+    EXPECT_EQ(test::dialogs_besides_warning_beeps(s.dialogs, *st), "");
     EXPECT_EQ(st->factor_of_safety, 0.0f);
     EXPECT_EQ(st->solution_iteration_total, stop_at);
     EXPECT_EQ(st->solution_abort_requested, kFalse);

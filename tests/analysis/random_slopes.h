@@ -250,6 +250,40 @@ inline std::string rigorous_results_line(const State& st) {
     return line;
 }
 
+// What a Bishop or Janbu solution gave, as one line of text: both factors of
+// safety, the iterations, the totals and sums, and digests of the messages and
+// of the per-column results, every number to the bit.
+inline std::string simplified_results_line(const State& st) {
+    std::string line;
+    const auto put_float = [&line](float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        char text[16];
+        std::snprintf(text, sizeof text, " %08x", bits);
+        line += text;
+    };
+    put_float(st.factor_of_safety);
+    put_float(st.janbu_factor_of_safety);
+    line += " " + std::to_string(st.solution_iteration_total);
+    for (const float v :
+         {st.active_column_count, st.slide_volume, st.slide_weight, st.negative_normal_force,
+          st.unbalanced_lateral_force, st.deepest_section_thrust, st.resisting_moment, st.lateral_balancing})
+        put_float(v);
+    std::uint64_t messages = digest_bytes(nullptr, 0);
+    for (int k = 1; k <= st.solution_message_count; ++k) {
+        const std::string& m = st.solution_messages(k);
+        messages = digest_bytes(m.data(), m.size() + 1, messages);
+    }
+    const auto grid_digest = [](const auto& g) { return digest_bytes(g.raw().data(), g.raw().size() * sizeof(float)); };
+    char text[100];
+    std::snprintf(text, sizeof text, " %d %016llx %016llx %016llx", st.solution_message_count,
+                  static_cast<unsigned long long>(messages),
+                  static_cast<unsigned long long>(grid_digest(st.col_normal_stress)),
+                  static_cast<unsigned long long>(grid_digest(st.col_local_fs)));
+    line += text;
+    return line;
+}
+
 // The first of the active columns kept by the last rigorous solution of `st`
 // whose base normal force divisor is not above zero at (fs, lambda), worked
 // out here from the column's forces as the textbooks write it: the column's

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/solution_port.h"
+#include "model/project_codes.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/pointer.h"
@@ -35,5 +36,24 @@ struct Services {
         st.services.pointer = &pointer;
     }
 };
+
+// The dialogs a shown Bishop or Janbu solution gave besides the beep that goes
+// with each "M ALPHA" warning, the text of each on a line of its own, and a
+// line saying so where the beeps are not one a warning. What the dialogs were
+// scripted to expect is set aside.
+inline std::string dialogs_besides_warning_beeps(ScriptedDialogs& dialogs, const State& st) {
+    int warnings = 0;
+    for (int k = 1; k <= st.solution_message_count; ++k)
+        warnings += st.solution_messages(k).rfind("M ALPHA = ", 0) == 0;
+    std::string others;
+    int beeps = 0;
+    for (const ShownDialog& d : dialogs.shown()) {
+        if (d.kind == DialogKind::Beep) ++beeps;
+        else others += d.text + "\n";
+    }
+    if (beeps != warnings) others += std::to_string(beeps) + " beeps, " + std::to_string(warnings) + " warnings\n";
+    dialogs.verify();
+    return others;
+}
 
 }  // namespace vek::test

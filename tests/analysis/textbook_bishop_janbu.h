@@ -115,14 +115,21 @@ inline double least_admissible(const RefMass& m) {
 }
 
 // fs is an admissible result of the method: every column's divisor is above
-// zero there, and the method's ratio, with its sign, is fs within `tolerance`
-// (a share of fs; the solvers stop when an iteration moves F by 0.002 or less).
+// zero there, the method's ratio is above zero, and it gives fs back within
+// `tolerance` (a share of fs; the solvers stop when an iteration moves F by
+// 0.002 or less), or, where the ratio changes fast with F, a root of R - F D
+// lies within that share of fs, above the largest zero of a divisor.
 inline bool admissible(const RefMass& m, Method method, double fs, double tolerance = 0.005) {
     if (!(fs > 0.0)) return false;
     for (const RefColumn& c : m.columns)
         if (!(divisor(c, fs) > 0.0)) return false;
     const double r = ratio(m, method, fs);
-    return r > 0.0 && std::fabs(r - fs) <= tolerance * fs + 0.002;
+    if (!(r > 0.0)) return false;
+    if (std::fabs(r - fs) <= tolerance * fs + 0.002) return true;
+    const double below = std::max(fs * (1.0 - tolerance), least_admissible(m) * (1.0 + 1e-9));
+    const double above = fs * (1.0 + tolerance);
+    const Sums a = sums(m, method, below), b = sums(m, method, above);
+    return (a.resisting - below * a.driving < 0.0) != (b.resisting - above * b.driving < 0.0);
 }
 
 // The roots of R(F) - F D(F) above the largest zero of a divisor, up to
