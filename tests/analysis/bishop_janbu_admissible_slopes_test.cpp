@@ -8,6 +8,7 @@
 // lines of tests/data/simplified_random_slopes.txt): every result that was
 // admissible then is the same to the bit, and every factor reported now is
 // admissible.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -147,6 +148,42 @@ TEST(BishopJanbuAdmissibleSlopes, NoAdmissibleRootEndsAsNotConvergingAndNamesThe
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->j, j);
     EXPECT_NEAR(m_alpha, test::textbook::divisor(*first, k.before), 0.0002);
+}
+
+// Three-dimensional surfaces out of lateral equilibrium, balanced on request:
+// each balancing pass ends at an admissible factor (by Janbu's method the
+// first pass of each needs the search for the root), and the solution ends at
+// the textbook's balanced root: kappa where the lateral components of Bishop's
+// normal forces add up to zero (Janbu's method balances those as well), the
+// method's admissible root with those loads.
+TEST(BishopJanbuAdmissibleSlopes, EachLateralBalancingPassEndsAtAnAdmissibleFactor) {
+    for (const TableSurface& surface : {kTable[9], kTable[10], kTable[11]})
+        for (const std::int16_t method : {kAnalysisBishop, kAnalysisJanbu}) {
+            TableSurface k = surface;
+            k.method = method;
+            SCOPED_TRACE(std::to_string(k.seed) + (method == kAnalysisJanbu ? " Janbu" : " Bishop"));
+            auto st = table_surface(k);
+            const auto m = test::textbook::mass_of(*table_surface(k));
+            const Method textbook = method == kAnalysisJanbu ? Method::Janbu : Method::Bishop;
+            const double balanced = test::textbook::balanced_root(m, textbook);
+            ASSERT_GT(balanced, 0.0);
+            const auto unbalanced = test::textbook::admissible_roots(m, textbook);
+            ASSERT_TRUE(unbalanced.found());
+            EXPECT_GT(std::fabs(balanced - unbalanced.first()), 0.002 * balanced);  // balancing moves it
+
+            test::Services s;
+            s.attach(*st);
+            s.window.answers = {true};
+            st->show_solution = kTrue;
+            solve_bishop_janbu(*st);
+            EXPECT_EQ(test::dialogs_besides_warning_beeps(s.dialogs, *st), "");
+            EXPECT_EQ(s.window.questions.size(), 1u);
+            EXPECT_EQ(st->lateral_balancing, 1.0f);
+            EXPECT_LE(std::fabs(st->unbalanced_lateral_force / st->slide_weight), 0.001f);
+            EXPECT_EQ(std::count(s.window.calls.begin(), s.window.calls.end(), "show_solution_printout"), 1);
+            EXPECT_NEAR(st->factor_of_safety, balanced, 0.005 * balanced);
+            for (const auto& c : m.columns) EXPECT_GT(test::textbook::divisor(c, st->factor_of_safety), 0.0);
+        }
 }
 
 // ---- Against the solutions before -----------------------------------------------------

@@ -39,8 +39,10 @@ struct Services {
 
 // The dialogs a shown Bishop or Janbu solution gave besides the beep that goes
 // with each "M ALPHA" warning, the text of each on a line of its own, and a
-// line saying so where the beeps are not one a warning. What the dialogs were
-// scripted to expect is set aside.
+// line saying so where there are fewer beeps than warnings (a pass of the
+// lateral balancing drops the warnings of the passes before it, whose beeps
+// were heard; with one pass they are as many). What the dialogs were scripted
+// to expect is set aside.
 inline std::string dialogs_besides_warning_beeps(ScriptedDialogs& dialogs, const State& st) {
     int warnings = 0;
     for (int k = 1; k <= st.solution_message_count; ++k)
@@ -51,7 +53,7 @@ inline std::string dialogs_besides_warning_beeps(ScriptedDialogs& dialogs, const
         if (d.kind == DialogKind::Beep) ++beeps;
         else others += d.text + "\n";
     }
-    if (beeps != warnings) others += std::to_string(beeps) + " beeps, " + std::to_string(warnings) + " warnings\n";
+    if (beeps < warnings) others += std::to_string(beeps) + " beeps, " + std::to_string(warnings) + " warnings\n";
     dialogs.verify();
     return others;
 }

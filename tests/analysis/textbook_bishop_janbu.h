@@ -25,6 +25,9 @@ struct RefColumn {
     double y = 0, zs = 0, zg = 0;
     double tan_ax = 0, tan_ay = 0;
     double weight = 0, pore_force = 0, cohesion_force = 0, tan_phi = 0;
+    // A vertical shear load on the column beside its weight (the lateral
+    // balancing's kappa W tan ax), downward.
+    double shear_load = 0;
 };
 
 struct RefMass {
@@ -63,7 +66,7 @@ inline double divisor(const RefColumn& c, double fs) {
 
 inline double normal_force(const RefColumn& c, double fs) {
     const Base b = base_of(c);
-    return (c.weight - (c.cohesion_force - c.pore_force * c.tan_phi) * b.s_z / fs) / divisor(c, fs);
+    return (c.weight + c.shear_load - (c.cohesion_force - c.pore_force * c.tan_phi) * b.s_z / fs) / divisor(c, fs);
 }
 
 // The method's resisting and driving sums at fs, whose ratio is the factor
@@ -87,7 +90,7 @@ inline Sums sums(const RefMass& m, Method method, double fs) {
         const double quake = m.kh * c.weight;                                       // toward -Y
         if (method == Method::Bishop) {
             out.resisting += moment(c.y, c.zs, strength * b.s_y, strength * b.s_z);
-            others += moment(c.y, c.zs, 0.0, -c.weight) + moment(c.y, c.zs, n * b.n_y, n * b.n_z) +
+            others += moment(c.y, c.zs, 0.0, -c.weight - c.shear_load) + moment(c.y, c.zs, n * b.n_y, n * b.n_z) +
                       moment(c.y, (c.zs + c.zg) / 2.0, -quake, 0.0);
         } else {
             out.resisting += strength * b.s_y;
@@ -171,6 +174,67 @@ inline Roots admissible_roots(const RefMass& m, Method method, double largest = 
         ha = hb;
     }
     return out;
+}
+
+// ---- Lateral equilibrium -------------------------------------------------------------
+
+// The sum of the base normal forces' components across X at fs: zero when the
+// mass is in lateral equilibrium.
+inline double lateral_force(const RefMass& m, double fs) {
+    double sum = 0;
+    for (const RefColumn& c : m.columns) {
+        const double length = std::sqrt(1.0 + c.tan_ax * c.tan_ax + c.tan_ay * c.tan_ay);
+        sum += normal_force(c, fs) * (-c.tan_ax / length);
+    }
+    return sum;
+}
+
+// The mass with the vertical shear loads kappa W tan ax on its columns, kappa
+// = kappa_plus where tan ax > 0 and kappa_minus where it is below zero, tied so
+// that the loads add up to zero.
+inline RefMass with_shear_loads(const RefMass& m, double kappa_plus) {
+    double plus = 0, minus = 0;
+    for (const RefColumn& c : m.columns) {
+        if (c.tan_ax > 0) plus += c.weight * c.tan_ax;
+        if (c.tan_ax < 0) minus += c.weight * c.tan_ax;
+    }
+    const double kappa_minus = minus != 0 ? -kappa_plus * plus / minus : 0.0;
+    RefMass out = m;
+    for (RefColumn& c : out.columns) c.shear_load = (c.tan_ax > 0 ? kappa_plus : kappa_minus) * c.weight * c.tan_ax;
+    return out;
+}
+
+// The factor of safety of the mass balanced across X by the program's rule:
+// kappa is where the lateral components of Bishop's normal forces, at
+// Bishop's admissible root, add up to zero (bisection between `low` and
+// `high`, which must bracket it), and the factor is the method's admissible
+// root with those loads. 0 when a kappa of the bracket has no Bishop root, or
+// the method has none at the end.
+inline double balanced_root(const RefMass& m, Method method, double low = -2.0, double high = 2.0) {
+    const auto lateral_at = [&](double kappa, bool& found) {
+        const RefMass loaded = with_shear_loads(m, kappa);
+        const Roots roots = admissible_roots(loaded, Method::Bishop);
+        found = roots.found();
+        return found ? lateral_force(loaded, roots.first()) : 0.0;
+    };
+    bool found_low = false, found_high = false;
+    double u_low = lateral_at(low, found_low);
+    const double u_high = lateral_at(high, found_high);
+    if (!found_low || !found_high || (u_low < 0) == (u_high < 0)) return 0.0;
+    for (int k = 0; k < 60; ++k) {
+        const double mid = (low + high) / 2;
+        bool found = false;
+        const double u = lateral_at(mid, found);
+        if (!found) return 0.0;
+        if ((u < 0) == (u_low < 0)) {
+            low = mid;
+            u_low = u;
+        } else {
+            high = mid;
+        }
+    }
+    const Roots roots = admissible_roots(with_shear_loads(m, (low + high) / 2), method);
+    return roots.found() ? roots.first() : 0.0;
 }
 
 // ---- The columns of a project -----------------------------------------------------
