@@ -27,7 +27,8 @@ std::string search_end_message(SearchEnd end, int failed_trials) {
         if (!text.empty()) text += "\n";
         const bool one = failed_trials == 1;
         text += std::to_string(failed_trials) + (one ? " TRIAL" : " TRIALS") +
-                " OF THIS SEARCH GAVE NO FACTOR OF SAFETY (NOT CONVERGING, NO ACTIVE COLUMNS OR NO DRIVING FORCE)" +
+                " OF THIS SEARCH GAVE NO FACTOR OF SAFETY (NO ADMISSIBLE SOLUTION, NOT CONVERGING, NO ACTIVE COLUMNS"
+                " OR NO DRIVING FORCE)" +
                 (one ? " AND WAS" : " AND WERE") + " NEVER TAKEN AS THE BEST";
     }
     return text;

@@ -400,11 +400,11 @@ TEST(GridSearch, FailedTrialsAreCountedAsRecorded) {
 TEST(SearchEndMessage, SaysHowManyRecordedTrialsFailedInAgreeingNumber) {
     EXPECT_EQ(search_end_message(SearchEnd::Normal, 0), "");
     EXPECT_EQ(search_end_message(SearchEnd::Normal, 1),
-              "1 TRIAL OF THIS SEARCH GAVE NO FACTOR OF SAFETY (NOT CONVERGING, NO ACTIVE COLUMNS OR NO DRIVING "
-              "FORCE) AND WAS NEVER TAKEN AS THE BEST");
+              "1 TRIAL OF THIS SEARCH GAVE NO FACTOR OF SAFETY (NO ADMISSIBLE SOLUTION, NOT CONVERGING, NO ACTIVE "
+              "COLUMNS OR NO DRIVING FORCE) AND WAS NEVER TAKEN AS THE BEST");
     EXPECT_EQ(search_end_message(SearchEnd::Normal, 3),
-              "3 TRIALS OF THIS SEARCH GAVE NO FACTOR OF SAFETY (NOT CONVERGING, NO ACTIVE COLUMNS OR NO DRIVING "
-              "FORCE) AND WERE NEVER TAKEN AS THE BEST");
+              "3 TRIALS OF THIS SEARCH GAVE NO FACTOR OF SAFETY (NO ADMISSIBLE SOLUTION, NOT CONVERGING, NO ACTIVE "
+              "COLUMNS OR NO DRIVING FORCE) AND WERE NEVER TAKEN AS THE BEST");
 }
 
 // A search that keeps no trial leaves no best trial number behind: the one of
