@@ -18,6 +18,7 @@
 
 #include "analysis/command_line.h"
 #include "analysis/random_slopes.h"
+#include "analysis/textbook_bishop_janbu.h"
 #include "editors/ui/cell_table.h"
 #include "model/project_codes.h"
 #include "params/ui/param_windows.h"
@@ -252,6 +253,58 @@ TEST_F(SearchThreadsUi, TheStiffCapSolvesAndSearchesAtAdmissiblePairs) {
     EXPECT_EQ(st->factor_of_safety, best);
     EXPECT_TRUE(admissible_now());
     test::keep_screenshot(main->grab(), "vek_stiff_cap_tentative");
+}
+
+// Soft soil under a stiff cap, whose searches by Bishop's and Janbu's methods
+// took surfaces whose factors were not admissible as their best: solved from
+// the menus by both methods, and searched by each on one thread and on four,
+// each solution and the tentative critical surface at an admissible factor by
+// the textbook equations, each as vek-search and vek-solve give it for the file.
+TEST_F(SearchThreadsUi, SoftSoilUnderACapSolvesAndSearchesAtAdmissibleFactors) {
+    const std::string file = std::string(VEK_TEST_DATA) + "/bishop-janbu-search.VEK";
+    user.open_path = file;
+    ASSERT_TRUE(main->click("File_open"));
+    settle();
+    ASSERT_EQ(st->data_set_loaded, kTrue);
+    continue_single_ellipsoid();
+    const auto vek_solve = [&](const char* method) {
+        return test::run_tool(run_solve_command, "vek-solve", {file, "--method", method}).values["factor_of_safety"];
+    };
+    // The factor of safety the state holds, by the columns of the surface now
+    // built, as the textbooks solve them.
+    const auto admissible_now = [this](test::textbook::Method method) {
+        return test::textbook::admissible(test::textbook::mass_of(*st), method, st->factor_of_safety);
+    };
+    using test::textbook::Method;
+    struct Run {
+        const char* caption;
+        const char* name;
+        Method method;
+    };
+    for (const Run& r : {Run{kMethodJanbu, "janbu", Method::Janbu}, Run{kMethodBishop, "bishop", Method::Bishop}}) {
+        SCOPED_TRACE(r.name);
+        choose_method(r.caption);
+        continue_single_ellipsoid();
+        EXPECT_EQ(plain_text(solve_from_menu()), vek_solve(r.name));
+        EXPECT_TRUE(admissible_now(r.method));
+
+        set_up("Solve_grid_search");
+        const std::string one = search("gridsearchsolv", "1");
+        set_up("Solve_grid_search");
+        const std::string four = search("gridsearchsolv", "4");
+        EXPECT_EQ(four, one);
+        EXPECT_EQ(vek_search_on_a_copy({"--grid", "--method", r.name}), one);
+        test::keep_screenshot(main->grab(), QString("vek_soft_under_cap_grid_search_") + r.name);
+        // Tentative Critical Surface: the best trial solved again, as shown.
+        const float best = st->best_trial_fs;
+        ASSERT_TRUE(info());
+        press(vek_searchinfo::kCommand1);
+        settle();
+        EXPECT_EQ(st->solved_surface_origin, 2);
+        EXPECT_EQ(st->factor_of_safety, best);
+        EXPECT_TRUE(admissible_now(r.method));
+        test::keep_screenshot(main->grab(), QString("vek_soft_under_cap_tentative_") + r.name);
+    }
 }
 
 }  // namespace
