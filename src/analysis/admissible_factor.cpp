@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "analysis/solver_common.h"
@@ -90,27 +91,70 @@ bool find_admissible_factor(double least, const std::function<FactorTrialResult(
     return false;
 }
 
-double largest_zero_of_m_alpha(const BishopColumns& c) {
-    double least = 0.0;
-    for (std::size_t k = 0; k < c.count; ++k) {
-        if (!(c.cos_delta[k] > 0.0f)) return std::numeric_limits<double>::infinity();
-        const double share = c.friction_share[k];
-        if (share < 0.0) least = std::max(least, -share);
+namespace {
+
+// The least friction share of the kept columns, and whether each share is a
+// number and each cos d above zero. The least of several values is the same
+// whatever their order, and so is whether their sum is a number (one that is
+// not makes it not one; the sum's own value is not used): the shares are taken
+// two at a time in each of two pairs of lanes.
+struct Shares {
+    double least = 0;
+    bool usable = true;
+};
+
+using Lanes = double __attribute__((vector_size(16)));
+
+Shares shares_of(const BishopColumns& c) {
+    const double* const share = c.friction_share.data();
+    const float* const cos_delta = c.cos_delta.data();
+    const std::size_t n = c.count;
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    Lanes least_a = {kInf, kInf}, least_b = least_a, sum_a = {0.0, 0.0}, sum_b = sum_a;
+    std::size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        Lanes a, b;
+        std::memcpy(&a, share + k, sizeof a);
+        std::memcpy(&b, share + k + 2, sizeof b);
+        least_a = a < least_a ? a : least_a;
+        least_b = b < least_b ? b : least_b;
+        sum_a += a;
+        sum_b += b;
     }
-    return least;
+    double least = std::min(std::min(least_a[0], least_a[1]), std::min(least_b[0], least_b[1]));
+    double sum = sum_a[0] + sum_a[1] + sum_b[0] + sum_b[1];
+    for (; k < n; ++k) {
+        least = share[k] < least ? share[k] : least;
+        sum += share[k];
+    }
+    int not_above_zero = 0;
+    for (std::size_t q = 0; q < n; ++q) not_above_zero |= cos_delta[q] > 0.0f ? 0 : 1;
+    Shares s;
+    s.least = least;
+    s.usable = sum == sum && not_above_zero == 0;
+    return s;
+}
+
+}  // namespace
+
+double largest_zero_of_m_alpha(const BishopColumns& c) {
+    const Shares s = shares_of(c);
+    if (!s.usable) return std::numeric_limits<double>::infinity();
+    return s.least < 0.0 ? -s.least : 0.0;
 }
 
 std::size_t first_m_alpha_not_above_zero(const BishopColumns& c, double a, double b) {
     // The moment factor as the iterations work it out (block_terms).
     const auto above_zero_at_both = [&c, a, b](std::size_t k) {
         const double cos_delta = c.cos_delta[k], share = c.friction_share[k];
-        return (cos_delta * (1.0 + share / a) > 0.0) & (cos_delta * (1.0 + share / b) > 0.0);
+        return (cos_delta * (1.0 + share / a) > 0.0) && (cos_delta * (1.0 + share / b) > 0.0);
     };
-    // Every column at once first (the loop may run several at a time), then
-    // the first that is not, only where there is one.
-    bool every = true;
-    for (std::size_t k = 0; k < c.count; ++k) every &= above_zero_at_both(k);
-    if (every) return c.count;
+    // At factors above zero, with every cos d above zero, 1 + share / F only
+    // grows with the share (rounded too): the least share answers for every
+    // column. Otherwise, or where it is not above zero, the columns one by one.
+    if (c.count == 0) return c.count;
+    const Shares s = shares_of(c);
+    if (s.usable && a > 0.0 && b > 0.0 && 1.0 + s.least / a > 0.0 && 1.0 + s.least / b > 0.0) return c.count;
     for (std::size_t k = 0; k < c.count; ++k)
         if (!above_zero_at_both(k)) return k;
     return c.count;
