@@ -188,30 +188,10 @@ TEST(BishopJanbuAdmissibleSlopes, EachLateralBalancingPassEndsAtAnAdmissibleFact
 
 // ---- Against the solutions before -----------------------------------------------------
 
-struct Recorded {
-    std::string line;     // simplified_results_line
-    int admissible = -2;  // 1: the factor was admissible, 0: it was not, -2: there was none
-};
-
-std::map<std::tuple<int, int, int>, Recorded> read_singles() {
-    std::map<std::tuple<int, int, int>, Recorded> out;
-    std::ifstream in(std::string(VEK_TEST_DATA) + "/simplified_random_slopes.txt");
-    std::string text;
-    while (std::getline(in, text)) {
-        if (text.rfind("single ", 0) != 0) continue;
-        std::istringstream words(text);
-        std::string kind, dim, checked;
-        int seed = 0, method = 0;
-        words >> kind >> seed >> dim >> method >> checked;
-        Recorded r;
-        // The results line runs from after the check to the last word.
-        const auto last = text.find_last_of(' ');
-        const auto from = text.find(checked) + checked.size();
-        r.line = text.substr(from, last - from);
-        r.admissible = std::stoi(text.substr(last + 1));
-        out[{seed, dim == "3d" ? 3 : 2, method}] = r;
-    }
-    return out;
+// The single solutions before, each with whether its factor was admissible
+// (1), was not (0), or there was none (-2).
+std::map<std::tuple<int, int, int>, test::RecordedLine> read_singles() {
+    return test::read_results_record(std::string(VEK_TEST_DATA) + "/simplified_random_slopes.txt", "single");
 }
 
 TEST(BishopJanbuAdmissibleSlopes, RandomSlopesKeepEveryAdmissibleResultAndReportOnlyAdmissibleFactors) {
@@ -222,12 +202,12 @@ TEST(BishopJanbuAdmissibleSlopes, RandomSlopesKeepEveryAdmissibleResultAndReport
         for (const int dims : {2, 3})
             for (const std::int16_t method : {kAnalysisBishop, kAnalysisJanbu}) {
                 SCOPED_TRACE(std::to_string(seed) + " " + std::to_string(dims) + "d method " + std::to_string(method));
-                const Recorded& before = record.at({seed, dims, method});
+                const test::RecordedLine& before = record.at({seed, dims, method});
                 const test::RandomSlope slope = test::random_slope(static_cast<std::uint64_t>(seed), dims == 3);
                 auto st = test::make_random_slope(slope, method);
                 const bool solved = st->trial_failed == kFalse;
                 if (solved) solve_bishop_janbu(*st);
-                if (before.admissible == 1) {
+                if (before.last == 1) {
                     ++kept;
                     EXPECT_EQ(test::simplified_results_line(*st), before.line);  // every result to the bit
                     continue;
@@ -238,7 +218,7 @@ TEST(BishopJanbuAdmissibleSlopes, RandomSlopesKeepEveryAdmissibleResultAndReport
                 const Method textbook_method = method == kAnalysisJanbu ? Method::Janbu : Method::Bishop;
                 const double fs = st->factor_of_safety;
                 if (fs > 0) EXPECT_TRUE(test::textbook::admissible(m, textbook_method, fs)) << fs;
-                if (before.admissible == 0) {
+                if (before.last == 0) {
                     // It gives the textbook's admissible root, or neither finds one.
                     ++mended;
                     const auto roots = test::textbook::admissible_roots(m, textbook_method);

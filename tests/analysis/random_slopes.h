@@ -1,5 +1,5 @@
 #pragma once
-// Seeded random slopes for the rigorous solvers' tests: a toe flat, a face
+// Seeded random slopes for the solvers' tests: a toe flat, a face
 // (with a bench or not) and a crest flat along Y, in one row (two dimensions)
 // or several, one to three layers, dry, with a pore pressure ratio or with a
 // piezometric line, an earthquake load or none, external forces or none, and
@@ -11,8 +11,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/sliding_surface.h"
@@ -214,10 +219,13 @@ inline std::uint64_t digest_bytes(const void* data, std::size_t n, std::uint64_t
     return h;
 }
 
-// What a rigorous solution gave, as one line of text: the factor of safety,
-// lambda, the iterations, the moments, the indices, the totals, and digests
-// of the messages and of the per-column results, every number to the bit.
-inline std::string rigorous_results_line(const State& st) {
+// A solution's results as one line of text, every number to the bit: the
+// values `first` and the iteration count `iterations` after them, the values
+// `then`, the number of messages and a digest of them, and digests of the
+// per-column grids a and b.
+template <typename GridA, typename GridB>
+inline std::string results_line(const State& st, std::initializer_list<float> first, long iterations,
+                                std::initializer_list<float> then, const GridA& a, const GridB& b) {
     std::string line;
     const auto put_float = [&line](float v) {
         std::uint32_t bits = 0;
@@ -226,15 +234,9 @@ inline std::string rigorous_results_line(const State& st) {
         std::snprintf(text, sizeof text, " %08x", bits);
         line += text;
     };
-    put_float(st.factor_of_safety);
-    put_float(st.lambda_coefficient);
-    line += " " + std::to_string(st.iteration_count);
-    for (const float v :
-         {st.moment_of_resisting_forces, st.moment_of_driving_forces, st.thrust_ratio_average, st.thrust_ratio_min,
-          st.thrust_ratio_max, st.thrust_acceptable_percent, st.thrust_middle_third_percent, st.thrust_negative_percent,
-          st.vertical_strength_exceeded_percent, st.active_column_count, st.slide_volume, st.slide_weight,
-          st.negative_normal_force, st.unbalanced_lateral_force})
-        put_float(v);
+    for (const float v : first) put_float(v);
+    line += " " + std::to_string(iterations);
+    for (const float v : then) put_float(v);
     std::uint64_t messages = digest_bytes(nullptr, 0);
     for (int k = 1; k <= st.solution_message_count; ++k) {
         const std::string& m = st.solution_messages(k);
@@ -243,45 +245,62 @@ inline std::string rigorous_results_line(const State& st) {
     const auto grid_digest = [](const auto& g) { return digest_bytes(g.raw().data(), g.raw().size() * sizeof(float)); };
     char text[80];
     std::snprintf(text, sizeof text, " %d %016llx %016llx %016llx", st.solution_message_count,
-                  static_cast<unsigned long long>(messages),
-                  static_cast<unsigned long long>(grid_digest(st.col_normal_stress)),
-                  static_cast<unsigned long long>(grid_digest(st.col_interslice_force)));
+                  static_cast<unsigned long long>(messages), static_cast<unsigned long long>(grid_digest(a)),
+                  static_cast<unsigned long long>(grid_digest(b)));
     line += text;
     return line;
 }
 
-// What a Bishop or Janbu solution gave, as one line of text: both factors of
-// safety, the iterations, the totals and sums, and digests of the messages and
-// of the per-column results, every number to the bit.
+// What a rigorous solution gave: the factor of safety, lambda, the
+// iterations, the moments, the indices, the totals, and digests of the
+// messages, the normal stresses and the interslice forces.
+inline std::string rigorous_results_line(const State& st) {
+    return results_line(
+        st, {st.factor_of_safety, st.lambda_coefficient}, st.iteration_count,
+        {st.moment_of_resisting_forces, st.moment_of_driving_forces, st.thrust_ratio_average, st.thrust_ratio_min,
+         st.thrust_ratio_max, st.thrust_acceptable_percent, st.thrust_middle_third_percent, st.thrust_negative_percent,
+         st.vertical_strength_exceeded_percent, st.active_column_count, st.slide_volume, st.slide_weight,
+         st.negative_normal_force, st.unbalanced_lateral_force},
+        st.col_normal_stress, st.col_interslice_force);
+}
+
+// What a Bishop or Janbu solution gave: both factors of safety, the
+// iterations, the totals and sums, and digests of the messages, the normal
+// stresses and the local factors of safety.
 inline std::string simplified_results_line(const State& st) {
+    return results_line(
+        st, {st.factor_of_safety, st.janbu_factor_of_safety}, st.solution_iteration_total,
+        {st.active_column_count, st.slide_volume, st.slide_weight, st.negative_normal_force,
+         st.unbalanced_lateral_force, st.deepest_section_thrust, st.resisting_moment, st.lateral_balancing},
+        st.col_normal_stress, st.col_local_fs);
+}
+
+// The results lines of a record file (tests/data), by seed, dimensions (2 or 3)
+// and method: the lines that start with `kind` (every line that is not a
+// comment when it is empty), each "[kind] seed 2d|3d method solved|refused
+// <results line> <last word>".
+struct RecordedLine {
     std::string line;
-    const auto put_float = [&line](float v) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        char text[16];
-        std::snprintf(text, sizeof text, " %08x", bits);
-        line += text;
-    };
-    put_float(st.factor_of_safety);
-    put_float(st.janbu_factor_of_safety);
-    line += " " + std::to_string(st.solution_iteration_total);
-    for (const float v :
-         {st.active_column_count, st.slide_volume, st.slide_weight, st.negative_normal_force,
-          st.unbalanced_lateral_force, st.deepest_section_thrust, st.resisting_moment, st.lateral_balancing})
-        put_float(v);
-    std::uint64_t messages = digest_bytes(nullptr, 0);
-    for (int k = 1; k <= st.solution_message_count; ++k) {
-        const std::string& m = st.solution_messages(k);
-        messages = digest_bytes(m.data(), m.size() + 1, messages);
+    long last = 0;
+};
+inline std::map<std::tuple<int, int, int>, RecordedLine> read_results_record(const std::string& file,
+                                                                             const std::string& kind = "") {
+    std::map<std::tuple<int, int, int>, RecordedLine> out;
+    std::ifstream in(file);
+    std::string text;
+    while (std::getline(in, text)) {
+        if (text.empty() || text[0] == '#') continue;
+        if (!kind.empty() && text.rfind(kind + " ", 0) != 0) continue;
+        std::istringstream words(kind.empty() ? text : text.substr(kind.size() + 1));
+        int seed = 0, method = 0;
+        std::string dim, checked;
+        words >> seed >> dim >> method >> checked;
+        // The results line runs from after the check to the last word.
+        const auto last = text.find_last_of(' ');
+        const auto from = text.find(checked) + checked.size();
+        out[{seed, dim == "3d" ? 3 : 2, method}] = {text.substr(from, last - from), std::stol(text.substr(last + 1))};
     }
-    const auto grid_digest = [](const auto& g) { return digest_bytes(g.raw().data(), g.raw().size() * sizeof(float)); };
-    char text[100];
-    std::snprintf(text, sizeof text, " %d %016llx %016llx %016llx", st.solution_message_count,
-                  static_cast<unsigned long long>(messages),
-                  static_cast<unsigned long long>(grid_digest(st.col_normal_stress)),
-                  static_cast<unsigned long long>(grid_digest(st.col_local_fs)));
-    line += text;
-    return line;
+    return out;
 }
 
 // The first of the active columns kept by the last rigorous solution of `st`

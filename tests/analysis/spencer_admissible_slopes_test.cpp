@@ -119,30 +119,11 @@ TEST(SpencerAdmissibleSlopes, TwoDimensionalSlopesSolveTheTextbookEquationsAtAnA
 
 // ---- Against the solutions before -----------------------------------------------------
 
-struct Recorded {
-    std::string line;
-    long first_bad = -2;  // -1: the pair was admissible; -2: no factor
-};
-
-std::map<std::tuple<int, int, int>, Recorded> read_record() {
-    std::map<std::tuple<int, int, int>, Recorded> out;
-    std::ifstream in(std::string(VEK_TEST_DATA) + "/spencer_random_slopes.txt");
-    std::string text;
-    while (std::getline(in, text)) {
-        if (text.empty() || text[0] == '#') continue;
-        std::istringstream words(text);
-        int seed = 0, method = 0;
-        std::string dim, checked;
-        words >> seed >> dim >> method >> checked;
-        Recorded r;
-        // The results line runs from after the check to the last word.
-        const auto last = text.find_last_of(' ');
-        const auto from = text.find(checked) + checked.size();
-        r.line = text.substr(from, last - from);
-        r.first_bad = std::stol(text.substr(last + 1));
-        out[{seed, dim == "3d" ? 3 : 2, method}] = r;
-    }
-    return out;
+// The results before, each with the first kept column whose normal-force
+// divisor was not above zero at the reported pair (-1: the pair was
+// admissible; -2: no factor).
+std::map<std::tuple<int, int, int>, test::RecordedLine> read_record() {
+    return test::read_results_record(std::string(VEK_TEST_DATA) + "/spencer_random_slopes.txt");
 }
 
 TEST(SpencerAdmissibleSlopes, RandomSlopesKeepEveryAdmissibleResultAndReportOnlyAdmissiblePairs) {
@@ -153,16 +134,16 @@ TEST(SpencerAdmissibleSlopes, RandomSlopesKeepEveryAdmissibleResultAndReportOnly
         for (const int dims : {2, 3})
             for (const std::int16_t method : {kAnalysisSpencer, kAnalysisMorgensternPrice}) {
                 SCOPED_TRACE(std::to_string(seed) + " " + std::to_string(dims) + "d method " + std::to_string(method));
-                const Recorded& before = record.at({seed, dims, method});
+                const test::RecordedLine& before = record.at({seed, dims, method});
                 auto st =
                     test::make_random_slope(test::random_slope(static_cast<std::uint64_t>(seed), dims == 3), method);
                 if (st->trial_failed == kFalse) solve_spencer_morgenstern_price(*st);
                 const std::string now = test::rigorous_results_line(*st);
-                if (before.first_bad == -1) {
+                if (before.last == -1) {
                     ++kept;
                     EXPECT_EQ(now, before.line);  // every result to the bit
                 }
-                not_admissible_before += before.first_bad >= 0 ? 1 : 0;
+                not_admissible_before += before.last >= 0 ? 1 : 0;
                 if (st->factor_of_safety > 0) {
                     EXPECT_EQ(first_column_not_admissible(*st, st->factor_of_safety, st->lambda_coefficient), -1)
                         << st->factor_of_safety << " " << st->lambda_coefficient;

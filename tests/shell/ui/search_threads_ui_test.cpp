@@ -141,7 +141,28 @@ protected:
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         return test::summary_without_date(test::read_file(summary));
     }
+    // File > Open of `file`.
+    void open_file(const std::string& file) {
+        user.open_path = file;
+        ASSERT_TRUE(main->click("File_open"));
+        settle();
+        ASSERT_EQ(st->data_set_loaded, kTrue);
+    }
+    // The factor of safety vek-solve prints for `file` by `method`.
+    static std::string vek_solve_factor(const std::string& file, const char* method) {
+        return test::run_tool(run_solve_command, "vek-solve", {file, "--method", method}).values["factor_of_safety"];
+    }
     vek_searchinfo* info() { return registry.find<vek_searchinfo>(); }
+    // Tentative Critical Surface after a search: the best trial solved
+    // again, as shown.
+    void tentative_critical_surface() {
+        const float best = st->best_trial_fs;
+        ASSERT_TRUE(info());
+        press(vek_searchinfo::kCommand1);
+        settle();
+        EXPECT_EQ(st->solved_surface_origin, 2);
+        EXPECT_EQ(st->factor_of_safety, best);
+    }
     void press(const char* name) {
         vek_searchinfo* w = info();
         QPushButton* b = w ? w->button(name) : nullptr;
@@ -214,14 +235,9 @@ TEST_F(SearchThreadsUi, ASearchWithAForceAndACrackFindsOnFourThreadsWhatItFindsO
 // vek-solve give it for the file.
 TEST_F(SearchThreadsUi, TheStiffCapSolvesAndSearchesAtAdmissiblePairs) {
     const std::string file = std::string(VEK_TEST_DATA) + "/spencer-stiff-cap.VEK";
-    user.open_path = file;
-    ASSERT_TRUE(main->click("File_open"));
-    settle();
-    ASSERT_EQ(st->data_set_loaded, kTrue);
+    open_file(file);
     continue_single_ellipsoid();
-    const auto vek_solve = [&](const char* method) {
-        return test::run_tool(run_solve_command, "vek-solve", {file, "--method", method}).values["factor_of_safety"];
-    };
+    const auto vek_solve = [&](const char* method) { return vek_solve_factor(file, method); };
     const auto admissible_now = [this] {
         return test::first_column_not_admissible(*st, st->factor_of_safety, st->lambda_coefficient) == -1;
     };
@@ -244,13 +260,7 @@ TEST_F(SearchThreadsUi, TheStiffCapSolvesAndSearchesAtAdmissiblePairs) {
     EXPECT_EQ(four, one);
     EXPECT_EQ(vek_search_on_a_copy({"--grid", "--method", "spencer"}), one);
     test::keep_screenshot(main->grab(), "vek_stiff_cap_grid_search");
-    // Tentative Critical Surface: the best trial solved again, as shown.
-    const float best = st->best_trial_fs;
-    ASSERT_TRUE(info());
-    press(vek_searchinfo::kCommand1);
-    settle();
-    EXPECT_EQ(st->solved_surface_origin, 2);
-    EXPECT_EQ(st->factor_of_safety, best);
+    tentative_critical_surface();
     EXPECT_TRUE(admissible_now());
     test::keep_screenshot(main->grab(), "vek_stiff_cap_tentative");
 }
@@ -262,14 +272,9 @@ TEST_F(SearchThreadsUi, TheStiffCapSolvesAndSearchesAtAdmissiblePairs) {
 // the textbook equations, each as vek-search and vek-solve give it for the file.
 TEST_F(SearchThreadsUi, SoftSoilUnderACapSolvesAndSearchesAtAdmissibleFactors) {
     const std::string file = std::string(VEK_TEST_DATA) + "/bishop-janbu-search.VEK";
-    user.open_path = file;
-    ASSERT_TRUE(main->click("File_open"));
-    settle();
-    ASSERT_EQ(st->data_set_loaded, kTrue);
+    open_file(file);
     continue_single_ellipsoid();
-    const auto vek_solve = [&](const char* method) {
-        return test::run_tool(run_solve_command, "vek-solve", {file, "--method", method}).values["factor_of_safety"];
-    };
+    const auto vek_solve = [&](const char* method) { return vek_solve_factor(file, method); };
     // The factor of safety the state holds, by the columns of the surface now
     // built, as the textbooks solve them.
     const auto admissible_now = [this](test::textbook::Method method) {
@@ -295,13 +300,7 @@ TEST_F(SearchThreadsUi, SoftSoilUnderACapSolvesAndSearchesAtAdmissibleFactors) {
         EXPECT_EQ(four, one);
         EXPECT_EQ(vek_search_on_a_copy({"--grid", "--method", r.name}), one);
         test::keep_screenshot(main->grab(), QString("vek_soft_under_cap_grid_search_") + r.name);
-        // Tentative Critical Surface: the best trial solved again, as shown.
-        const float best = st->best_trial_fs;
-        ASSERT_TRUE(info());
-        press(vek_searchinfo::kCommand1);
-        settle();
-        EXPECT_EQ(st->solved_surface_origin, 2);
-        EXPECT_EQ(st->factor_of_safety, best);
+        tentative_critical_surface();
         EXPECT_TRUE(admissible_now(r.method));
         test::keep_screenshot(main->grab(), QString("vek_soft_under_cap_tentative_") + r.name);
     }
