@@ -84,6 +84,11 @@ const TableSlope kTable[] = {
     {116, kAnalysisMorgensternPrice, "a bench, a pore pressure ratio, earthquake, two loads (2.002911, below)"},
     {93, kAnalysisMorgensternPrice, "a stiff layer over a soft one, earthquake, a load (1.134338)"},
     {191, kAnalysisMorgensternPrice, "a small circle under the crest, earthquake (18.199396, 14 % below)"},
+    // Equilibrium needs a negative coefficient (the textbook's first roots lie
+    // at lambda -0.265 and -0.234); the pairs stay admissible up to a second
+    // root, which the search for the admissible root finds.
+    {2518, kAnalysisSpencer, "a stiff cap over sand, a water table, earthquake; a root past a negative one"},
+    {1891, kAnalysisSpencer, "three layers, a pore pressure ratio, earthquake; a root past a negative one"},
     // Neither has an admissible root for lambda >= 0.
     {44, kAnalysisMorgensternPrice, "one layer, a pore pressure ratio, a load"},
     {297, kAnalysisMorgensternPrice, "one layer, a water table; a small circle under the crest"},
