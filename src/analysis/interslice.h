@@ -116,18 +116,45 @@ inline double interslice_change(const ColumnTerms& c, const ColumnFactors& e, do
     return -c.weight * e.e0 - k * c.weight * e.e1 - (c.pore_force * c.tan_phi - c.cohesion_force) * e.e2 / fs;
 }
 
+// What a column's base normal force takes beside its changes of interslice
+// force and of shear (normal_force_of): the loads and the strength along Y
+// and along Z, and the divisors of the two equations.
+struct NormalForceParts {
+    double y_load = 0;      // (kh + k) W
+    double y_strength = 0;  // (cA - U tan phi) cos ay / F
+    double z_load = 0;      // W + k W tan ay
+    double z_strength = 0;  // (cA - U tan phi) sin ay / F
+    double n_alpha = 0;
+    double m_alpha = 0;  // kept off 0
+};
+
+inline NormalForceParts normal_force_parts(const ColumnTerms& c, const ColumnFactors& e, double fs, double kh,
+                                           double k) {
+    const double strength = c.cohesion_force - c.pore_force * c.tan_phi;  // cA - U tan phi
+    NormalForceParts p;
+    p.y_load = (kh + k) * c.weight;
+    p.y_strength = strength * c.cos_ay / fs;
+    p.z_load = c.weight + k * c.weight * c.tan_ay;
+    p.z_strength = strength * c.sin_ay / fs;
+    p.n_alpha = e.n_alpha;
+    p.m_alpha = interslice_guarded(e.m_alpha);
+    return p;
+}
+
 // The base normal force of a column whose interslice force changes by
 // `delta_e` and whose faces' shears by `shear_change` = X_R - X_L (lambda f
 // delta_e where both faces take the same f): from the Y equation, or from the
 // Z equation where n_alpha is too small to divide by (both are the same force
 // where both hold). Without branches, as column_factors.
+inline double normal_force_of(const NormalForceParts& p, double delta_e, double shear_change) {
+    const double from_y = (-delta_e - p.y_load + p.y_strength) / p.n_alpha;
+    const double from_z = (p.z_load + shear_change - p.z_strength) / p.m_alpha;
+    return std::isgreater(std::fabs(p.n_alpha), kSmallNAlpha) ? from_y : from_z;
+}
+
 inline double base_normal_force(const ColumnTerms& c, const ColumnFactors& e, double fs, double kh, double k,
                                 double delta_e, double shear_change) {
-    const double strength = c.cohesion_force - c.pore_force * c.tan_phi;  // cA - U tan phi
-    const double from_y = (-delta_e - (kh + k) * c.weight + strength * c.cos_ay / fs) / e.n_alpha;
-    const double from_z =
-        (c.weight + k * c.weight * c.tan_ay + shear_change - strength * c.sin_ay / fs) / interslice_guarded(e.m_alpha);
-    return std::isgreater(std::fabs(e.n_alpha), kSmallNAlpha) ? from_y : from_z;
+    return normal_force_of(normal_force_parts(c, e, fs, kh, k), delta_e, shear_change);
 }
 
 // What the column's base normal force is divided by at F and lambda f (f on

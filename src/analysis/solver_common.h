@@ -177,7 +177,14 @@ struct BishopTermBlock {
 inline constexpr std::size_t kSpencerTermBlock = 256;
 struct SpencerTermBlock {
     std::array<double, kSpencerTermBlock> a, b, c, m_alpha, g;
+    // The step of the row's chain of forces through each column where the
+    // faces' shears differ, E_R = carry E_L + u - k c: carry = 1 + g and u =
+    // -(a + b).
+    std::array<double, kSpencerTermBlock> carry, u;
     std::array<double, kSpencerTermBlock> delta_e, normal, shear_moment, normal_moment, e_left;
+    // What the normal force takes beside the forces on the faces
+    // (NormalForceParts), where those follow the chain.
+    std::array<double, kSpencerTermBlock> y_load, y_strength, z_load, z_strength, n_alpha, m_alpha_kept;
 };
 
 // What the first iteration of a Bishop/Janbu pass finds of a kept column in its

@@ -477,10 +477,18 @@ void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row, 
     double* __restrict const tc = out.c.data();
     double* __restrict const tm = out.m_alpha.data();
     double* __restrict const tg = out.g.data();
+    double* __restrict const tcarry = out.carry.data();
+    double* __restrict const tu = out.u.data();
     double* __restrict const tde = out.delta_e.data();
     double* __restrict const tn = out.normal.data();
     double* __restrict const tsm = out.shear_moment.data();
     double* __restrict const tnm = out.normal_moment.data();
+    double* __restrict const ty_load = out.y_load.data();
+    double* __restrict const ty_strength = out.y_strength.data();
+    double* __restrict const tz_load = out.z_load.data();
+    double* __restrict const tz_strength = out.z_strength.data();
+    double* __restrict const tn_alpha = out.n_alpha.data();
+    double* __restrict const tm_alpha = out.m_alpha_kept.data();
     const double lambda = lambda_;
     const double fs = f_;
     const double kh = ctx_.kh;
@@ -505,10 +513,23 @@ void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row, 
         tc[k] = r.c;
         tm[k] = r.m_alpha;
         if (kFaces) {
-            tg[k] = face_shear_share(e, lambda * (static_cast<double>(f[k]) - static_cast<double>(f_left[k])));
-            // The change of force with no force on the toe-side face: the
-            // chain adds g E_L (final_terms).
-            if (kFinal) tde[k] = interslice_change(t, e, fs, k_row);
+            const double g = face_shear_share(e, lambda * (static_cast<double>(f[k]) - static_cast<double>(f_left[k])));
+            tg[k] = g;
+            tcarry[k] = 1.0 + g;
+            tu[k] = -(r.a + r.b);
+            if (kFinal) {
+                // The change of force with no force on the toe-side face (the
+                // chain adds g E_L), and what the normal force takes beside
+                // the forces on the faces (face_forces).
+                tde[k] = interslice_change(t, e, fs, k_row);
+                const NormalForceParts parts = normal_force_parts(t, e, fs, kh, k_row);
+                ty_load[k] = parts.y_load;
+                ty_strength[k] = parts.y_strength;
+                tz_load[k] = parts.z_load;
+                tz_strength[k] = parts.z_strength;
+                tn_alpha[k] = parts.n_alpha;
+                tm_alpha[k] = parts.m_alpha;
+            }
         } else if (kFinal) {
             const double delta_e = interslice_change(t, e, fs, k_row);
             const double normal = base_normal_force(t, e, fs, kh, k_row, delta_e, lambda_f * delta_e);
@@ -539,36 +560,57 @@ void SpencerSolver::final_terms(std::size_t first, std::size_t n, double k_row, 
         out.delta_e[q] = delta_e;
         e = e + delta_e;
     }
-    face_forces(first, n, k_row, out);
+    face_forces(first, n, out);
 }
 
 // The base normal forces and moments of kept columns first..first + n - 1,
 // whose forces on their toe-side faces and changes of force final_terms has
 // put in the block, with the shears of their two faces. Several columns at a
 // time, as block_terms.
-void SpencerSolver::face_forces(std::size_t first, std::size_t n, double k_row, TermBlock& out) const {
+void SpencerSolver::face_forces(std::size_t first, std::size_t n, TermBlock& out) const {
     const SpencerColumns& c = *columns_;
     const double lambda = lambda_;
     const double fs = f_;
-    const double kh = ctx_.kh;
+    const float* __restrict const pore_force = c.pore_force.data() + first;
+    const float* __restrict const cohesion_force = c.cohesion_force.data() + first;
+    const float* __restrict const tan_phi = c.tan_phi.data() + first;
+    const float* __restrict const cos_delta = c.cos_delta.data() + first;
+    const float* __restrict const cos_ay = c.cos_ay.data() + first;
     const float* __restrict const f_left = c.f_left.data() + first;
     const float* __restrict const f_right = c.f_right.data() + first;
     const float* __restrict const arm_s = c.arm_s.data() + first;
     const float* __restrict const arm_n = c.arm_n.data() + first;
     const double* __restrict const tel = out.e_left.data();
     const double* __restrict const tde = out.delta_e.data();
+    const double* __restrict const ty_load = out.y_load.data();
+    const double* __restrict const ty_strength = out.y_strength.data();
+    const double* __restrict const tz_load = out.z_load.data();
+    const double* __restrict const tz_strength = out.z_strength.data();
+    const double* __restrict const tn_alpha = out.n_alpha.data();
+    const double* __restrict const tm_alpha = out.m_alpha_kept.data();
     double* __restrict const tn = out.normal.data();
     double* __restrict const tsm = out.shear_moment.data();
     double* __restrict const tnm = out.normal_moment.data();
 #pragma GCC ivdep
     for (std::size_t k = 0; k < n; ++k) {
-        const ColumnTerms t = terms_at(c, first + k);
-        const double lambda_f = lambda * static_cast<double>(f_right[k]);
-        const ColumnFactors e = column_factors(t, fs, lambda_f, kh);
+        ColumnTerms t;
+        t.pore_force = pore_force[k];
+        t.cohesion_force = cohesion_force[k];
+        t.tan_phi = tan_phi[k];
+        t.cos_delta = cos_delta[k];
+        t.cos_ay = cos_ay[k];
+        NormalForceParts parts;
+        parts.y_load = ty_load[k];
+        parts.y_strength = ty_strength[k];
+        parts.z_load = tz_load[k];
+        parts.z_strength = tz_strength[k];
+        parts.n_alpha = tn_alpha[k];
+        parts.m_alpha = tm_alpha[k];
         // X_R - X_L = lambda f_R dE + lambda (f_R - f_L) E_L.
+        const double lambda_f = lambda * static_cast<double>(f_right[k]);
         const double lambda_df = lambda * (static_cast<double>(f_right[k]) - static_cast<double>(f_left[k]));
         const double shear_change = lambda_f * tde[k] + lambda_df * tel[k];
-        const double normal = base_normal_force(t, e, fs, kh, k_row, tde[k], shear_change);
+        const double normal = normal_force_of(parts, tde[k], shear_change);
         tn[k] = normal;
         tsm[k] = shear_moment_of(t, normal, fs, arm_s[k]);
         tnm[k] = normal_moment_of(t, normal, arm_n[k]);
@@ -590,22 +632,7 @@ void SpencerSolver::add_row_sums(std::size_t first, std::size_t n, const TermBlo
     const double* const tm = t.m_alpha.data();
     const std::int32_t* const index = columns_->index.data() + first;
     if (faces_differ_) {
-        // The chain marched from the toe: E_R = (1 + g) E_L - W e0 - (U tan
-        // phi - cA) e2 / F - k W e1, in its parts P, H and Q.
-        const double* const tg = t.g.data();
-        double a = row.a, p = row.p, h = row.h, q = row.q;
-        for (std::size_t k = 0; k < n; ++k) {
-            if (warn && is_small_m_alpha(tm[k])) warn_m_alpha(tm[k], i, index[k] % (ctx_.cols + 1));
-            a -= ta[k];
-            const double carried = 1.0 + tg[k];
-            p = carried * p - (ta[k] + tb[k]);
-            h = carried * h;
-            q = carried * q + tc[k];
-        }
-        row.a = a;
-        row.p = p;
-        row.h = h;
-        row.q = q;
+        march_row(first, n, t, row, i, warn);
         return;
     }
     double a = row.a, b = row.b, sum_c = row.c;
@@ -618,6 +645,48 @@ void SpencerSolver::add_row_sums(std::size_t first, std::size_t n, const TermBlo
     row.a = a;
     row.b = b;
     row.c = sum_c;
+}
+
+// The sum A and the chain of the row's columns marched from the toe, in its
+// parts P, H and Q (RowSums): each column's step is E_R = c E_L + u - k v with
+// c = 1 + g, u = -(W e0 + (U tan phi - cA) e2 / F) and v = W e1 (the block's
+// carry, u and c). The steps of
+// four columns are put together first (two steps make one: c = c1 c0, u = c1
+// u0 + u1, v = c1 v0 + v1), so that the parts wait on one step for four
+// columns; the last columns of the block go one by one. Every block of a row
+// is the same block in every iteration and on every thread: the same
+// operations on the same values.
+void SpencerSolver::march_row(std::size_t first, std::size_t n, const TermBlock& t, RowSums& row, int i, bool warn) {
+    struct Step {
+        double c, u, v;
+    };
+    const double* const ta = t.a.data();
+    const double* const tm = t.m_alpha.data();
+    const std::int32_t* const index = columns_->index.data() + first;
+    double a = row.a, p = row.p, h = row.h, q = row.q;
+    const auto step = [&](std::size_t k) {
+        if (warn && is_small_m_alpha(tm[k])) warn_m_alpha(tm[k], i, index[k] % (ctx_.cols + 1));
+        a -= ta[k];
+        return Step{t.carry[k], t.u[k], t.c[k]};
+    };
+    const auto then = [](const Step& s0, const Step& s1) {
+        return Step{s1.c * s0.c, s1.c * s0.u + s1.u, s1.c * s0.v + s1.v};
+    };
+    const auto take = [&](const Step& s) {
+        p = s.c * p + s.u;
+        h = s.c * h;
+        q = s.c * q + s.v;
+    };
+    std::size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const Step s0 = step(k), s1 = step(k + 1), s2 = step(k + 2), s3 = step(k + 3);
+        take(then(then(s0, s1), then(s2, s3)));
+    }
+    for (; k < n; ++k) take(step(k));
+    row.a = a;
+    row.p = p;
+    row.h = h;
+    row.q = q;
 }
 
 void SpencerSolver::warn_m_alpha(double m_alpha, int i, int j) {

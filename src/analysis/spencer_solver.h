@@ -135,11 +135,14 @@ private:
     // column's change of force depends on the force it takes) before the
     // normal forces and moments are worked out (face_forces).
     void final_terms(std::size_t first, std::size_t n, double k_row, double e, TermBlock& out) const;
-    VEK_NOINLINE_AVX2_CLONES void face_forces(std::size_t first, std::size_t n, double k_row, TermBlock& out) const;
+    VEK_NOINLINE_AVX2_CLONES void face_forces(std::size_t first, std::size_t n, TermBlock& out) const;
     void add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i, bool warn = true);
     // Adds the terms of the block of kept columns first..first + n - 1 of row
     // i to the row sums, in their order.
     void add_row_sums(std::size_t first, std::size_t n, const TermBlock& t, RowSums& row, int i, bool warn);
+    // add_row_sums where the faces' shears differ: the row's chain marched
+    // through the block.
+    void march_row(std::size_t first, std::size_t n, const TermBlock& t, RowSums& row, int i, bool warn);
     void final_columns(std::size_t first, std::size_t end, RowSums& row, int i);
     // The final iteration's work of the block of kept columns first..first +
     // n - 1 of row i from its terms, in their order.
