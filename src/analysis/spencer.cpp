@@ -41,6 +41,20 @@ inline RowTerms row_terms(const ColumnTerms& t, const ColumnFactors& e, double f
     return {t.weight * e.e0, (t.pore_force * t.tan_phi - t.cohesion_force) * e.e2 / fs, t.weight * e.e1, e.m_alpha};
 }
 
+// What a column's normal force takes beside its faces' forces, kept in the
+// block for after the chain (face_forces).
+inline void keep_normal_force_parts(TermBlock& b, std::size_t k, const NormalForceParts& p) {
+    b.y_load[k] = p.y_load;
+    b.y_strength[k] = p.y_strength;
+    b.z_load[k] = p.z_load;
+    b.z_strength[k] = p.z_strength;
+    b.n_alpha[k] = p.n_alpha;
+    b.m_alpha_kept[k] = p.m_alpha;
+}
+inline NormalForceParts kept_normal_force_parts(const TermBlock& b, std::size_t k) {
+    return {b.y_load[k], b.y_strength[k], b.z_load[k], b.z_strength[k], b.n_alpha[k], b.m_alpha_kept[k]};
+}
+
 // The moments about the axis of the column's base shear, ((N - U) tan phi +
 // cA) / F, and of its base normal force N, with their lever arms.
 inline double shear_moment_of(const ColumnTerms& t, double normal, double fs, float arm) {
@@ -483,12 +497,6 @@ void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row, 
     double* __restrict const tn = out.normal.data();
     double* __restrict const tsm = out.shear_moment.data();
     double* __restrict const tnm = out.normal_moment.data();
-    double* __restrict const ty_load = out.y_load.data();
-    double* __restrict const ty_strength = out.y_strength.data();
-    double* __restrict const tz_load = out.z_load.data();
-    double* __restrict const tz_strength = out.z_strength.data();
-    double* __restrict const tn_alpha = out.n_alpha.data();
-    double* __restrict const tm_alpha = out.m_alpha_kept.data();
     const double lambda = lambda_;
     const double fs = f_;
     const double kh = ctx_.kh;
@@ -514,7 +522,7 @@ void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row, 
         tm[k] = r.m_alpha;
         if (kFaces) {
             const double g = face_shear_share(e, lambda * (static_cast<double>(f[k]) - static_cast<double>(f_left[k])));
-            tg[k] = g;
+            if (kFinal) tg[k] = g;  // for the march of the block's forces
             tcarry[k] = 1.0 + g;
             tu[k] = -(r.a + r.b);
             if (kFinal) {
@@ -522,13 +530,7 @@ void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row, 
                 // chain adds g E_L), and what the normal force takes beside
                 // the forces on the faces (face_forces).
                 tde[k] = interslice_change(t, e, fs, k_row);
-                const NormalForceParts parts = normal_force_parts(t, e, fs, kh, k_row);
-                ty_load[k] = parts.y_load;
-                ty_strength[k] = parts.y_strength;
-                tz_load[k] = parts.z_load;
-                tz_strength[k] = parts.z_strength;
-                tn_alpha[k] = parts.n_alpha;
-                tm_alpha[k] = parts.m_alpha;
+                keep_normal_force_parts(out, k, normal_force_parts(t, e, fs, kh, k_row));
             }
         } else if (kFinal) {
             const double delta_e = interslice_change(t, e, fs, k_row);
@@ -571,46 +573,23 @@ void SpencerSolver::face_forces(std::size_t first, std::size_t n, TermBlock& out
     const SpencerColumns& c = *columns_;
     const double lambda = lambda_;
     const double fs = f_;
-    const float* __restrict const pore_force = c.pore_force.data() + first;
-    const float* __restrict const cohesion_force = c.cohesion_force.data() + first;
-    const float* __restrict const tan_phi = c.tan_phi.data() + first;
-    const float* __restrict const cos_delta = c.cos_delta.data() + first;
-    const float* __restrict const cos_ay = c.cos_ay.data() + first;
     const float* __restrict const f_left = c.f_left.data() + first;
     const float* __restrict const f_right = c.f_right.data() + first;
     const float* __restrict const arm_s = c.arm_s.data() + first;
     const float* __restrict const arm_n = c.arm_n.data() + first;
     const double* __restrict const tel = out.e_left.data();
     const double* __restrict const tde = out.delta_e.data();
-    const double* __restrict const ty_load = out.y_load.data();
-    const double* __restrict const ty_strength = out.y_strength.data();
-    const double* __restrict const tz_load = out.z_load.data();
-    const double* __restrict const tz_strength = out.z_strength.data();
-    const double* __restrict const tn_alpha = out.n_alpha.data();
-    const double* __restrict const tm_alpha = out.m_alpha_kept.data();
     double* __restrict const tn = out.normal.data();
     double* __restrict const tsm = out.shear_moment.data();
     double* __restrict const tnm = out.normal_moment.data();
 #pragma GCC ivdep
     for (std::size_t k = 0; k < n; ++k) {
-        ColumnTerms t;
-        t.pore_force = pore_force[k];
-        t.cohesion_force = cohesion_force[k];
-        t.tan_phi = tan_phi[k];
-        t.cos_delta = cos_delta[k];
-        t.cos_ay = cos_ay[k];
-        NormalForceParts parts;
-        parts.y_load = ty_load[k];
-        parts.y_strength = ty_strength[k];
-        parts.z_load = tz_load[k];
-        parts.z_strength = tz_strength[k];
-        parts.n_alpha = tn_alpha[k];
-        parts.m_alpha = tm_alpha[k];
+        const ColumnTerms t = terms_at(c, first + k);
         // X_R - X_L = lambda f_R dE + lambda (f_R - f_L) E_L.
         const double lambda_f = lambda * static_cast<double>(f_right[k]);
         const double lambda_df = lambda * (static_cast<double>(f_right[k]) - static_cast<double>(f_left[k]));
         const double shear_change = lambda_f * tde[k] + lambda_df * tel[k];
-        const double normal = normal_force_of(parts, tde[k], shear_change);
+        const double normal = normal_force_of(kept_normal_force_parts(out, k), tde[k], shear_change);
         tn[k] = normal;
         tsm[k] = shear_moment_of(t, normal, fs, arm_s[k]);
         tnm[k] = normal_moment_of(t, normal, arm_n[k]);

@@ -264,6 +264,20 @@ test::ToolRun solve_file(const std::string& file, const char* method) {
     return test::run_tool(run_solve_command, "vek-solve", {file, "--method", method});
 }
 
+// A vek-solve run that gives the textbook's root `root` of slices `p`: F
+// within the method's 0.5 %, lambda within `lambda_within`, no message, and
+// an admissible pair.
+void expect_run_at_root(const test::ToolRun& run, const RefProblem& p, const test::textbook::TextbookRoot& root,
+                        double lambda_within) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    const double fs = std::stod(run.values.at("factor_of_safety"));
+    const double lambda = std::stod(run.values.at("lambda_coefficient"));
+    EXPECT_NEAR(fs, root.fs, 0.005 * root.fs);
+    EXPECT_NEAR(lambda, root.lambda, lambda_within);
+    EXPECT_EQ(run.values.at("solution_message_count"), "0");
+    EXPECT_TRUE(admissible(p, fs, lambda));
+}
+
 TEST(SpencerAdmissible, StiffCapOverSoftSoilGivesTheAdmissibleRoot) {
     // The slices of the stored ellipsoid as the textbooks solve them.
     auto st = stored_ellipsoid_project(kStiffCap, kAnalysisSpencer);
@@ -283,29 +297,18 @@ TEST(SpencerAdmissible, StiffCapOverSoftSoilGivesTheAdmissibleRoot) {
     for (const auto& s : p.slices) below += slice_divisor(s, 1.013753, 0.5058836) <= 0 ? 1 : 0;
     EXPECT_EQ(below, 4);
 
-    const test::ToolRun spencer = solve_file(kStiffCap, "spencer");
-    EXPECT_EQ(spencer.status, 0) << spencer.err;
-    const double fs = std::stod(spencer.values.at("factor_of_safety"));
-    const double lambda = std::stod(spencer.values.at("lambda_coefficient"));
-    EXPECT_NEAR(fs, roots.first.fs, 0.005 * roots.first.fs);
-    EXPECT_NEAR(lambda, roots.first.lambda, 0.002);
-    EXPECT_EQ(spencer.values.at("solution_message_count"), "0");
-    EXPECT_TRUE(admissible(p, fs, lambda));
+    expect_run_at_root(solve_file(kStiffCap, "spencer"), p, roots.first, 0.002);
 
-    // Morgenstern-Price and Bishop's method, whose solutions were admissible,
-    // give what they gave before, Morgenstern-Price at the textbook's root of
-    // the half sine (one shear on each face between two columns).
-    const test::ToolRun mp = solve_file(kStiffCap, "morgenstern-price");
-    EXPECT_EQ(mp.status, 0);
-    const auto mp_roots = admissible_roots(problem_of(*stored_ellipsoid_project(kStiffCap, kAnalysisMorgensternPrice)));
+    // The Morgenstern-Price method gives the textbook's root of the half sine
+    // (one shear on each face between two columns): 1.9743 at lambda 0.078
+    // (each column's own f on both its faces gave 1.971907 at lambda 0.136).
+    // Bishop's method, whose solution was admissible, gives what it gave.
+    const RefProblem mp = problem_of(*stored_ellipsoid_project(kStiffCap, kAnalysisMorgensternPrice));
+    const auto mp_roots = admissible_roots(mp);
     ASSERT_TRUE(mp_roots.first_found);
-    // 1.9743 at lambda 0.078 (each column's own f on both its faces gave
-    // 1.971907 at lambda 0.136).
     EXPECT_NEAR(mp_roots.first.fs, 1.9743, 0.0005);
     EXPECT_NEAR(mp_roots.first.lambda, 0.078, 0.001);
-    EXPECT_NEAR(std::stod(mp.values.at("factor_of_safety")), mp_roots.first.fs, 0.005 * mp_roots.first.fs);
-    EXPECT_NEAR(std::stod(mp.values.at("lambda_coefficient")), mp_roots.first.lambda, 0.02);
-    EXPECT_EQ(mp.values.at("solution_message_count"), "0");
+    expect_run_at_root(solve_file(kStiffCap, "morgenstern-price"), mp, mp_roots.first, 0.02);
     const test::ToolRun bishop = solve_file(kStiffCap, "bishop");
     EXPECT_EQ(bishop.values.at("factor_of_safety"), "1.966825");
 }
@@ -336,14 +339,7 @@ TEST(SpencerAdmissible, WeakLayerUnderAStiffSoilGivesTheTextbookRoots) {
         EXPECT_NEAR(roots.first.fs, m.fs, 0.0005);
         EXPECT_NEAR(roots.first.lambda, m.lambda, 0.001);
 
-        const test::ToolRun run = solve_file(kWeakLayer, m.name);
-        EXPECT_EQ(run.status, 0) << run.err;
-        const double fs = std::stod(run.values.at("factor_of_safety"));
-        const double lambda = std::stod(run.values.at("lambda_coefficient"));
-        EXPECT_NEAR(fs, roots.first.fs, 0.005 * roots.first.fs);
-        EXPECT_NEAR(lambda, roots.first.lambda, 0.02);
-        EXPECT_EQ(run.values.at("solution_message_count"), "0");
-        EXPECT_TRUE(admissible(p, fs, lambda));
+        expect_run_at_root(solve_file(kWeakLayer, m.name), p, roots.first, 0.02);
     }
 }
 
