@@ -63,6 +63,7 @@ void SolverWorkspace::make_row_room(int rows, int cols) {
     outside_thrust_rows.reserve(r + 2);
     row_weight.assign(r + 1, 0.0);
     if (bishop_pending.size() < row_room) bishop_pending.resize(row_room);
+    if (spencer_faces.size() < row_room) spencer_faces.resize(row_room);
     raised.reserve(r);
 }
 
@@ -292,7 +293,7 @@ void SpencerColumns::reserve(std::size_t n) {
     // The non-linear list last: a solution without one never touches it.
     const auto lay_out = [&](unsigned char* block) {
         return lay_out_fields(block, n, weight, cos_delta, sin_ay, cos_ay, tan_ay, pore_force, cohesion_force, tan_phi,
-                              f, normal_x, arm_n, arm_s, arm_e, index, nonlinear, stress_estimate);
+                              f_left, f_right, normal_x, arm_n, arm_s, arm_e, index, nonlinear, stress_estimate);
     };
     const std::size_t bytes = lay_out(nullptr);
     const std::size_t words = (bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t) + 1;

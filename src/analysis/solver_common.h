@@ -171,11 +171,20 @@ struct BishopTermBlock {
 // Morgenstern-Price iteration, as the iteration works them out before adding
 // them up: what each adds to its row's sums and its moment factor, and in the
 // final iteration of a lambda trial its change of interslice force, base normal
-// force and shear and normal moments.
+// force and shear and normal moments. Where the faces' shears differ
+// (Morgenstern-Price) also the share g of the force on its toe-side face that
+// its change of interslice force takes, and in the final iteration that force.
 inline constexpr std::size_t kSpencerTermBlock = 256;
 struct SpencerTermBlock {
-    std::array<double, kSpencerTermBlock> a, b, c, m_alpha;
-    std::array<double, kSpencerTermBlock> delta_e, normal, shear_moment, normal_moment;
+    std::array<double, kSpencerTermBlock> a, b, c, m_alpha, g;
+    // The step of the row's chain of forces through each column where the
+    // faces' shears differ, E_R = carry E_L + u - k c: carry = 1 + g and u =
+    // -(a + b).
+    std::array<double, kSpencerTermBlock> carry, u;
+    std::array<double, kSpencerTermBlock> delta_e, normal, shear_moment, normal_moment, e_left;
+    // What the normal force takes beside the forces on the faces
+    // (NormalForceParts), where those follow the chain.
+    std::array<double, kSpencerTermBlock> y_load, y_strength, z_load, z_strength, n_alpha, m_alpha_kept;
 };
 
 // What the first iteration of a Bishop/Janbu pass finds of a kept column in its
@@ -223,7 +232,11 @@ struct SpencerColumns {
     FieldSpan<float> weight;  // W
     FieldSpan<float> cos_delta, sin_ay, cos_ay, tan_ay;
     FieldSpan<float> pore_force, cohesion_force, tan_phi;  // U = u A, C = c A, t
-    FieldSpan<float> f;                                    // interslice function at the node
+    // The interslice function on the column's toe-side and head-side faces
+    // (1 for Spencer): the toe-side face's is that of the face whose shear
+    // the column takes, the head-side face of the kept column before it in
+    // its row, across a gap in the mass too.
+    FieldSpan<float> f_left, f_right;
     // Read by the final iteration of a lambda trial (and by a message). What
     // the first iteration wrote to the per-column arrays (base area, pore
     // pressure, base layer) is read there, and the height, the base elevation
@@ -267,6 +280,9 @@ public:
     // kept columns stay as the first iteration left them).
     std::vector<std::size_t> spencer_block_start;
     std::vector<SpencerTermBlock> spencer_terms_ahead;
+    // The interslice function on the faces between the columns of a
+    // Morgenstern-Price solution (face j between column j and j + 1).
+    std::vector<float> spencer_faces;
     // The vertical strengths of the faces of the kept columns worked out ahead
     // of the final iteration's sums (Spencer/Morgenstern-Price).
     std::vector<double> spencer_face_strength;
@@ -279,8 +295,9 @@ public:
     // StateTrialEvaluator); the solution reads them where they serve its state.
     const NodeLayers* node_layers = nullptr;
 
-    // The room of the per-row lists for a grid of rows x cols, made (and
-    // written) now rather than by the first solution; throws std::bad_alloc.
+    // The room of the per-row lists for a grid of rows x cols (and of the
+    // faces between a row's columns), made (and written) now rather than by
+    // the first solution; throws std::bad_alloc.
     void make_row_room(int rows, int cols);
 };
 

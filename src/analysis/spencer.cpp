@@ -41,6 +41,29 @@ inline RowTerms row_terms(const ColumnTerms& t, const ColumnFactors& e, double f
     return {t.weight * e.e0, (t.pore_force * t.tan_phi - t.cohesion_force) * e.e2 / fs, t.weight * e.e1, e.m_alpha};
 }
 
+// What a column's normal force takes beside its faces' forces, kept in the
+// block for after the chain (face_forces).
+inline void keep_normal_force_parts(TermBlock& b, std::size_t k, const NormalForceParts& p) {
+    b.y_load[k] = p.y_load;
+    b.y_strength[k] = p.y_strength;
+    b.z_load[k] = p.z_load;
+    b.z_strength[k] = p.z_strength;
+    b.n_alpha[k] = p.n_alpha;
+    b.m_alpha_kept[k] = p.m_alpha;
+}
+inline NormalForceParts kept_normal_force_parts(const TermBlock& b, std::size_t k) {
+    return {b.y_load[k], b.y_strength[k], b.z_load[k], b.z_strength[k], b.n_alpha[k], b.m_alpha_kept[k]};
+}
+
+// The moments about the axis of the column's base shear, ((N - U) tan phi +
+// cA) / F, and of its base normal force N, with their lever arms.
+inline double shear_moment_of(const ColumnTerms& t, double normal, double fs, float arm) {
+    return ((normal - t.pore_force) * t.tan_phi + t.cohesion_force) / fs * static_cast<double>(arm);
+}
+inline double normal_moment_of(const ColumnTerms& t, double normal, float arm) {
+    return normal * t.cos_delta / t.cos_ay * static_cast<double>(arm);
+}
+
 }  // namespace
 
 // Start of a lambda trial: F from 1.0, the index sums, the totals and the loads.
@@ -129,6 +152,12 @@ inline void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& room, Ro
     };
     const RowBases* ahead = ahead_ != nullptr ? &ahead_->row(i) : nullptr;
     std::size_t next_ahead = 0;
+    // The interslice function on the faces; the toe-side face of a column
+    // takes the shear the kept column before it passed on (across a gap in
+    // the mass too, as the force).
+    const float* const faces = faces_differ_ ? ws_->spencer_faces.data() : nullptr;
+    bool passed_on = false;
+    float f_passed = 0.0f;
     for (int j = reach_.first_col; j <= reach_.last_col; ++j) {
         if (!column_is_active(zs_row[j], zg_row[j])) {
             mass.gap();
@@ -161,8 +190,12 @@ inline void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& room, Ro
         if (mass.enters_again()) warn_discontinuous_mass(i);
 
         const std::size_t k = columns_->count;
+        const float f_right = faces != nullptr ? faces[j] : f_row[j];
+        const float f_left = faces == nullptr ? f_row[j] : passed_on ? f_passed : faces[j - 1];
+        passed_on = true;
+        f_passed = f_right;
         keep(b, lever_arms(ctx_, b), strength, static_cast<std::int32_t>(&st_.col_normal_stress(i, j) - stress_base),
-             f_row[j], stress);
+             f_left, f_right, stress);
         const ColumnTerms t = terms_at(*columns_, k);
         st_.col_local_fs(i, j) = spencer_local_factor(t, ctx_.kh);
         row_weight += t.weight;
@@ -185,7 +218,7 @@ inline void SpencerSolver::walk_row(int i, RowSurfaces& rs, ColumnBase& room, Ro
 // Keeps active column b, of strength `strength`, as the next column of the
 // workspace; `stress` is the normal stress its strength was taken at.
 inline void SpencerSolver::keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength,
-                                std::int32_t index, float f, float stress) {
+                                std::int32_t index, float f_left, float f_right, float stress) {
     SpencerColumns& c = *columns_;
     const std::size_t k = c.count++;
     const int m = b.material;
@@ -197,7 +230,8 @@ inline void SpencerSolver::keep(const ColumnBase& b, const LeverArms& arms, cons
     c.pore_force[k] = static_cast<float>(static_cast<double>(b.pore_pressure) * b.area);
     c.cohesion_force[k] = static_cast<float>(static_cast<double>(strength.cohesion) * b.area);
     c.tan_phi[k] = static_cast<float>(friction_tangent(m, strength.phi));
-    c.f[k] = f;
+    c.f_left[k] = f_left;
+    c.f_right[k] = f_right;
     c.normal_x[k] = b.normal_x;
     c.arm_n[k] = static_cast<float>(arms.normal);
     c.arm_s[k] = static_cast<float>(arms.shear);
@@ -301,7 +335,7 @@ void SpencerSolver::faces_of_row(int i, double* out, TermBlock* terms) const {
     for (std::size_t k0 = first; k0 < end; k0 += kTermBlock) {
         const std::size_t n = std::min(end, k0 + kTermBlock) - k0;
         TermBlock& t = terms != nullptr ? *terms++ : own;
-        block_terms<true>(k0, n, k_row, t);
+        final_terms(k0, n, k_row, e, t);
         for (std::size_t q = 0; q < n; ++q) {
             const std::size_t k = k0 + q;
             e = e + t.delta_e[q];
@@ -387,7 +421,7 @@ public:
     TermsAhead(const SpencerSolver& s, const std::vector<std::size_t>& start, TermBlock* room)
         : TermBlocksAhead(start, room), s_(s) {}
 
-    void work_out(int k) { s_.block_terms<false>(first(k), count(k), 0.0, room(k)); }
+    void work_out(int k) { s_.row_terms_of_block(first(k), count(k), room(k)); }
 
 private:
     const SpencerSolver& s_;
@@ -437,7 +471,7 @@ bool SpencerSolver::later_iteration_helped() {
 // its own, which reads only the fields it needs and which the compiler may run
 // several columns at a time: each column's arithmetic is its own, and the
 // sums are added up after it, column by column, in their order.
-template <bool kFinal>
+template <bool kFinal, bool kFaces>
 void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row, TermBlock& out) const {
     const SpencerColumns& c = *columns_;
     const float* __restrict const weight = c.weight.data() + first;
@@ -448,13 +482,17 @@ void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row, 
     const float* __restrict const sin_ay = c.sin_ay.data() + first;
     const float* __restrict const cos_ay = c.cos_ay.data() + first;
     const float* __restrict const tan_ay = c.tan_ay.data() + first;
-    const float* __restrict const f = c.f.data() + first;
+    const float* __restrict const f = c.f_right.data() + first;
+    const float* __restrict const f_left = c.f_left.data() + first;
     const float* __restrict const arm_s = c.arm_s.data() + first;
     const float* __restrict const arm_n = c.arm_n.data() + first;
     double* __restrict const ta = out.a.data();
     double* __restrict const tb = out.b.data();
     double* __restrict const tc = out.c.data();
     double* __restrict const tm = out.m_alpha.data();
+    double* __restrict const tg = out.g.data();
+    double* __restrict const tcarry = out.carry.data();
+    double* __restrict const tu = out.u.data();
     double* __restrict const tde = out.delta_e.data();
     double* __restrict const tn = out.normal.data();
     double* __restrict const tsm = out.shear_moment.data();
@@ -482,14 +520,79 @@ void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row, 
         tb[k] = r.b;
         tc[k] = r.c;
         tm[k] = r.m_alpha;
-        if (kFinal) {
+        if (kFaces) {
+            const double g = face_shear_share(e, lambda * (static_cast<double>(f[k]) - static_cast<double>(f_left[k])));
+            if (kFinal) tg[k] = g;  // for the march of the block's forces
+            tcarry[k] = 1.0 + g;
+            tu[k] = -(r.a + r.b);
+            if (kFinal) {
+                // The change of force with no force on the toe-side face (the
+                // chain adds g E_L), and what the normal force takes beside
+                // the forces on the faces (face_forces).
+                tde[k] = interslice_change(t, e, fs, k_row);
+                keep_normal_force_parts(out, k, normal_force_parts(t, e, fs, kh, k_row));
+            }
+        } else if (kFinal) {
             const double delta_e = interslice_change(t, e, fs, k_row);
-            const double normal = base_normal_force(t, e, fs, lambda_f, kh, k_row, delta_e);
+            const double normal = base_normal_force(t, e, fs, kh, k_row, delta_e, lambda_f * delta_e);
             tde[k] = delta_e;
             tn[k] = normal;
-            tsm[k] = ((normal - t.pore_force) * t.tan_phi + t.cohesion_force) / fs * static_cast<double>(arm_s[k]);
-            tnm[k] = normal * t.cos_delta / t.cos_ay * static_cast<double>(arm_n[k]);
+            tsm[k] = shear_moment_of(t, normal, fs, arm_s[k]);
+            tnm[k] = normal_moment_of(t, normal, arm_n[k]);
         }
+    }
+}
+
+void SpencerSolver::row_terms_of_block(std::size_t first, std::size_t n, TermBlock& out) const {
+    if (faces_differ_) block_terms<false, true>(first, n, 0.0, out);
+    else block_terms<false, false>(first, n, 0.0, out);
+}
+
+void SpencerSolver::final_terms(std::size_t first, std::size_t n, double k_row, double e, TermBlock& out) const {
+    if (!faces_differ_) {
+        block_terms<true, false>(first, n, k_row, out);
+        return;
+    }
+    block_terms<true, true>(first, n, k_row, out);
+    // The chain through the block, in the order of the columns: dE = g E_L +
+    // its change with no force on the toe-side face.
+    for (std::size_t q = 0; q < n; ++q) {
+        out.e_left[q] = e;
+        const double delta_e = out.g[q] * e + out.delta_e[q];
+        out.delta_e[q] = delta_e;
+        e = e + delta_e;
+    }
+    face_forces(first, n, out);
+}
+
+// The base normal forces and moments of kept columns first..first + n - 1,
+// whose forces on their toe-side faces and changes of force final_terms has
+// put in the block, with the shears of their two faces. Several columns at a
+// time, as block_terms.
+void SpencerSolver::face_forces(std::size_t first, std::size_t n, TermBlock& out) const {
+    const SpencerColumns& c = *columns_;
+    const double lambda = lambda_;
+    const double fs = f_;
+    const float* __restrict const f_left = c.f_left.data() + first;
+    const float* __restrict const f_right = c.f_right.data() + first;
+    const float* __restrict const arm_s = c.arm_s.data() + first;
+    const float* __restrict const arm_n = c.arm_n.data() + first;
+    const double* __restrict const tel = out.e_left.data();
+    const double* __restrict const tde = out.delta_e.data();
+    double* __restrict const tn = out.normal.data();
+    double* __restrict const tsm = out.shear_moment.data();
+    double* __restrict const tnm = out.normal_moment.data();
+#pragma GCC ivdep
+    for (std::size_t k = 0; k < n; ++k) {
+        const ColumnTerms t = terms_at(c, first + k);
+        // X_R - X_L = lambda f_R dE + lambda (f_R - f_L) E_L.
+        const double lambda_f = lambda * static_cast<double>(f_right[k]);
+        const double lambda_df = lambda * (static_cast<double>(f_right[k]) - static_cast<double>(f_left[k]));
+        const double shear_change = lambda_f * tde[k] + lambda_df * tel[k];
+        const double normal = normal_force_of(kept_normal_force_parts(out, k), tde[k], shear_change);
+        tn[k] = normal;
+        tsm[k] = shear_moment_of(t, normal, fs, arm_s[k]);
+        tnm[k] = normal_moment_of(t, normal, arm_n[k]);
     }
 }
 
@@ -497,7 +600,7 @@ void SpencerSolver::block_terms(std::size_t first, std::size_t n, double k_row, 
 // their order.
 void SpencerSolver::add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i, bool warn) {
     const std::size_t n = end - first;
-    block_terms<false>(first, n, 0.0, block_);
+    row_terms_of_block(first, n, block_);
     add_row_sums(first, n, block_, row, i, warn);
 }
 
@@ -507,6 +610,10 @@ void SpencerSolver::add_row_sums(std::size_t first, std::size_t n, const TermBlo
     const double* const tc = t.c.data();
     const double* const tm = t.m_alpha.data();
     const std::int32_t* const index = columns_->index.data() + first;
+    if (faces_differ_) {
+        march_row(first, n, t, row, i, warn);
+        return;
+    }
     double a = row.a, b = row.b, sum_c = row.c;
     for (std::size_t k = 0; k < n; ++k) {
         if (warn && is_small_m_alpha(tm[k])) warn_m_alpha(tm[k], i, index[k] % (ctx_.cols + 1));
@@ -517,6 +624,48 @@ void SpencerSolver::add_row_sums(std::size_t first, std::size_t n, const TermBlo
     row.a = a;
     row.b = b;
     row.c = sum_c;
+}
+
+// The sum A and the chain of the row's columns marched from the toe, in its
+// parts P, H and Q (RowSums): each column's step is E_R = c E_L + u - k v with
+// c = 1 + g, u = -(W e0 + (U tan phi - cA) e2 / F) and v = W e1 (the block's
+// carry, u and c). The steps of
+// four columns are put together first (two steps make one: c = c1 c0, u = c1
+// u0 + u1, v = c1 v0 + v1), so that the parts wait on one step for four
+// columns; the last columns of the block go one by one. Every block of a row
+// is the same block in every iteration and on every thread: the same
+// operations on the same values.
+void SpencerSolver::march_row(std::size_t first, std::size_t n, const TermBlock& t, RowSums& row, int i, bool warn) {
+    struct Step {
+        double c, u, v;
+    };
+    const double* const ta = t.a.data();
+    const double* const tm = t.m_alpha.data();
+    const std::int32_t* const index = columns_->index.data() + first;
+    double a = row.a, p = row.p, h = row.h, q = row.q;
+    const auto step = [&](std::size_t k) {
+        if (warn && is_small_m_alpha(tm[k])) warn_m_alpha(tm[k], i, index[k] % (ctx_.cols + 1));
+        a -= ta[k];
+        return Step{t.carry[k], t.u[k], t.c[k]};
+    };
+    const auto then = [](const Step& s0, const Step& s1) {
+        return Step{s1.c * s0.c, s1.c * s0.u + s1.u, s1.c * s0.v + s1.v};
+    };
+    const auto take = [&](const Step& s) {
+        p = s.c * p + s.u;
+        h = s.c * h;
+        q = s.c * q + s.v;
+    };
+    std::size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const Step s0 = step(k), s1 = step(k + 1), s2 = step(k + 2), s3 = step(k + 3);
+        take(then(then(s0, s1), then(s2, s3)));
+    }
+    for (; k < n; ++k) take(step(k));
+    row.a = a;
+    row.p = p;
+    row.h = h;
+    row.q = q;
 }
 
 void SpencerSolver::warn_m_alpha(double m_alpha, int i, int j) {
@@ -533,7 +682,7 @@ int SpencerSolver::strength_material_at(int i, int j) const {
 // trial, in their order: their row terms, forces, faces and moments.
 void SpencerSolver::final_columns(std::size_t first, std::size_t end, RowSums& row, int i) {
     const std::size_t n = end - first;
-    block_terms<true>(first, n, chain_.k, block_);
+    final_terms(first, n, chain_.k, chain_.e, block_);
     final_sums(first, n, block_, row, i);
 }
 
@@ -541,6 +690,7 @@ void SpencerSolver::final_sums(std::size_t first, std::size_t n, const TermBlock
     Chain& ch = chain_;
     const SpencerColumns& c = *columns_;
     const double kh = ctx_.kh;
+    const double lambda = lambda_;
     const int cols1 = ctx_.cols + 1;
     const float* const pore_pressure = st_.col_pore_pressure.raw().data();
     const float* const base_layer = st_.col_base_material.raw().data();
@@ -550,7 +700,7 @@ void SpencerSolver::final_sums(std::size_t first, std::size_t n, const TermBlock
         const int j = c.index[k] % cols1;
         if (is_small_m_alpha(t.m_alpha[q])) warn_m_alpha(t.m_alpha[q], i, j);
         const double weight = c.weight[k];
-        const double lambda_f = static_cast<double>(lambda_) * static_cast<double>(c.f[k]);
+        const double lambda_f = lambda * static_cast<double>(c.f_right[k]);
 
         // Forces of the column.
         const double e_left = ch.e;
@@ -579,7 +729,11 @@ void SpencerSolver::final_sums(std::size_t first, std::size_t n, const TermBlock
             bool has_ratio = false;
             double r = 0.0;
             if (ctx_.rows == 1) {
-                const double moment = thrust_line_moment(e_left, ch.y, e_right, weight, h, kh, ch.k, lambda_f, ctx_.dy);
+                const double moment =
+                    faces_differ_
+                        ? thrust_line_moment_of_shears(e_left, ch.y, lambda * static_cast<double>(c.f_left[k]) * e_left,
+                                                       shear_right, weight, h, kh, ch.k, ctx_.dy)
+                        : thrust_line_moment(e_left, ch.y, e_right, weight, h, kh, ch.k, lambda_f, ctx_.dy);
                 if (e_right == 0.0) {
                     ch.y_right = 0.0;
                 } else {
@@ -610,11 +764,10 @@ void SpencerSolver::final_sums(std::size_t first, std::size_t n, const TermBlock
         resisting_ += shear_moment;
         driving_ += weight_moment + normal_moment;
         moment_size_ += std::fabs(shear_moment) + std::fabs(weight_moment) + std::fabs(normal_moment);
-
-        row.a -= t.a[q];
-        row.b -= t.b[q];
-        row.c += t.c[q];
     }
+    // The row sums, in the order of the columns as in the other iterations
+    // (the messages of small moment factors were given above).
+    add_row_sums(first, n, t, row, i, false);
 }
 
 // End of a row: its force coefficient, its share of the force residual and, in
@@ -625,7 +778,9 @@ void SpencerSolver::close_row(int i, const RowSums& row, double row_weight, bool
         st_.row_balance_coefficient(i) = 0.0f;
         return;
     }
-    const double k = row_force_coefficient(row.a, row.b, row.c, st_.row_toe_thrust(i));
+    const double toe_thrust = st_.row_toe_thrust(i);
+    const double k = faces_differ_ ? chain_force_coefficient(row.a, row.p, row.q, row.h, toe_thrust)
+                                   : row_force_coefficient(row.a, row.b, row.c, toe_thrust);
     st_.row_balance_coefficient(i) = static_cast<float>(k);
     total_row_force_ += static_cast<double>(st_.row_balance_coefficient(i)) * row_weight;
     if (first_of_trial) add_row_water_thrusts(st_, ctx_, variant_, i, pass_);

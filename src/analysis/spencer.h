@@ -35,15 +35,35 @@ void solve_spencer_morgenstern_price(State& st);
 // only within the box.
 void solve_spencer_morgenstern_price(State& st, const ColumnReach& reach);
 
+// The interslice function on the faces between columns, where the shear X =
+// lambda f E acts: for Morgenstern-Price the half sine over the extent of the
+// sliding mass along Y, from the toe-side face of its first column (half a
+// column before the node Ya) to the head-side face of its last (half a column
+// past Yb), sin(3.1415 (y - Ya + dy / 2) / (L + dy)): 0 on the first face and
+// as near 0 as 3.1415 leaves it on the last. 1 on every face for Spencer and
+// for a mass that spans no length, as at the nodes.
+struct FaceFunction {
+    bool half_sine = false;
+    int first = 0, last = 0;  // the columns Ya and Yb
+
+    // On the face between column j and j + 1 (j = first - 1: the toe-side
+    // face of the first column).
+    float at(int j) const;
+    // The largest value on the faces of the mass.
+    double largest() const;
+};
+
 // Writes the interslice function into slot surface_count + 1 at every node:
 // 1 for Spencer; for Morgenstern-Price the half sine sin(3.1415 (Y - Ya) / L)
 // over the columns Ya..Yb (L = Yb - Ya) that hold sliding mass in some row,
 // negative or past its half wave outside them (1 everywhere when the mass
-// spans no length). Returns the largest value over the nodes.
+// spans no length). Returns the largest value over the nodes. The shear on a
+// column's faces takes the faces' values (FaceFunction, into `faces` when
+// given); the node's value is what the single-column output shows.
 double write_interslice_function(State& st);
 // The same written only at the nodes of `reach`, which must hold every node
 // that holds sliding mass; the largest value is still that over the grid.
-double write_interslice_function(State& st, const ColumnReach& reach);
+double write_interslice_function(State& st, const ColumnReach& reach, FaceFunction* faces = nullptr);
 
 // The secant step on the factor of safety from the force residuals of the two
 // last iterations; a step below 0.18 goes on from 0.2 (`held` then says so).
@@ -74,8 +94,8 @@ private:
 inline constexpr double kIterationTolerance = 0.002;
 
 // A pair (F, lambda) is admissible when every active column divides its base
-// normal force by a value above zero there, m_alpha + lambda f n_alpha
-// (normal_force_divisor in interslice.h). Past a column's zero its equilibrium
+// normal force by a value above zero there, m_alpha + lambda f n_alpha with f
+// that of its head-side face (normal_force_divisor in interslice.h). Past a column's zero its equilibrium
 // holds only with the sign of the normal force turned over, yet the iteration
 // can still close both residuals there, at a pair no slope can have.
 //
@@ -105,7 +125,8 @@ struct LambdaTrialResult {
 // Looks for the admissible root among lambda >= 0 when the lambda iteration
 // ended on a pair that is not admissible, or on none: lambda goes up from 0
 // while the pairs stay admissible, in steps of 0.05 up to 0.5, 0.1 up to 1
-// and 0.25 up to 3 (each divided by fmax); a step that meets a pair that is
+// and 0.25 up to 3 (each divided by fmax, the largest value of the
+// interslice function on a face); a step that meets a pair that is
 // not admissible is halved, down to the tolerance. The first change of sign of
 // the moment residual is closed in on by regula falsi (the Illinois form)
 // until lambda moves by no more than kIterationTolerance with the moments

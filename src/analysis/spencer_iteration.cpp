@@ -33,8 +33,13 @@ void SpencerSolver::run(const ColumnReach* reach) {
         finish(ready);
         return;
     }
-    fmax_ = write_interslice_function(st_, reach_);
+    FaceFunction faces;
+    fmax_ = write_interslice_function(st_, reach_, &faces);
     if (!(fmax_ > 0.0) || !std::isfinite(fmax_)) fmax_ = 1.0;
+    if (!lay_out_faces(faces)) {
+        finish(Ending::OutOfMemory);
+        return;
+    }
     f_ = 1.0f;
     st_.factor_of_safety = f_;
     iterations_ = 0;
@@ -227,7 +232,7 @@ Ending SpencerSolver::admissible_root(std::size_t blocking, float blocking_f, fl
         r.balanced = moment_balanced(r.m);
         return r;
     };
-    const bool found = find_admissible_lambda(fmax_, trial);
+    const bool found = find_admissible_lambda(face_fmax_, trial);
     confined_ = false;
     if (found) return Ending::Normal;
     if (failed != Ending::Normal) return failed;
@@ -292,9 +297,25 @@ Ending SpencerSolver::prepare(const ColumnReach* reach) {
     return Ending::Normal;
 }
 
+bool SpencerSolver::lay_out_faces(const FaceFunction& faces) {
+    faces_differ_ = faces.half_sine;
+    face_fmax_ = faces_differ_ ? faces.largest() : fmax_;
+    if (!faces_differ_) return true;
+    std::vector<float>& values = ws_->spencer_faces;
+    try {
+        if (values.size() < static_cast<std::size_t>(ctx_.cols) + 1)
+            values.resize(static_cast<std::size_t>(ctx_.cols) + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // The faces of the reach's columns, the toe-side face of its first too.
+    for (int j = reach_.first_col - 1; j <= reach_.last_col; ++j) values[static_cast<std::size_t>(j)] = faces.at(j);
+    return true;
+}
+
 void SpencerSolver::warn_inadmissible(std::size_t k, float fs, float lambda) {
     const SpencerColumns& c = *columns_;
-    const double lambda_f = static_cast<double>(lambda) * static_cast<double>(c.f[k]);
+    const double lambda_f = static_cast<double>(lambda) * static_cast<double>(c.f_right[k]);
     const double divisor = normal_force_divisor(column_factors(terms_at(c, k), fs, lambda_f, ctx_.kh), lambda_f);
     const int i = c.index[k] / (ctx_.cols + 1), j = c.index[k] % (ctx_.cols + 1);
     add_divisor_message(divisor, i, j, strength_material_at(i, j));

@@ -39,6 +39,11 @@ struct RowSums {
     double a = 0;  // -sum W e0
     double b = 0;  // -sum (U tan phi - cA) e2 / F
     double c = 0;  // sum W e1
+    // Where the faces' shears differ, the row's chain marched from the toe
+    // (chain_force_coefficient): the force at the head from no force at the
+    // toe and k = 0, the share of the toe's force that reaches the head, and
+    // the force per unit of k.
+    double p = 0, h = 1, q = 0;
 };
 
 // The force chain of a row in the final iteration.
@@ -85,8 +90,12 @@ private:
     void start_trial();
     void first_iteration();
     void walk_row(int i, RowSurfaces& rs, ColumnBase& room, RowSums& row, double& row_weight);
-    void keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength, std::int32_t index, float f,
-              float stress);
+    void keep(const ColumnBase& b, const LeverArms& arms, const ColumnStrength& strength, std::int32_t index,
+              float f_left, float f_right, float stress);
+    // The interslice function on the faces of the reach's columns
+    // (ws_->spencer_faces), where the faces' values differ; false when there
+    // is no room for them.
+    bool lay_out_faces(const FaceFunction& faces);
     void repeat_first_iteration();
     void later_iteration();
     // A later iteration before the final one with its blocks' terms worked out
@@ -113,12 +122,27 @@ private:
     // Also made for processors with AVX2, which run four columns at a time
     // (the same operations on the same values: the same results). Not under
     // ThreadSanitizer, whose instrumented chooser would run before it starts.
-    template <bool kFinal>
+    // With kFaces, where the faces' shears differ: also the share g of each
+    // column, and in the final iteration its change of interslice force with
+    // no force on its toe-side face (see final_terms).
+    template <bool kFinal, bool kFaces>
     VEK_NOINLINE_AVX2_CLONES void block_terms(std::size_t first, std::size_t n, double k_row, TermBlock& out) const;
+    // block_terms of a later iteration before the final one, as the faces ask.
+    void row_terms_of_block(std::size_t first, std::size_t n, TermBlock& out) const;
+    // The final iteration's terms of kept columns first..first + n - 1 of a
+    // row whose chain brings the force `e` to the first of them. Where the
+    // faces' shears differ, the chain is marched through the block (each
+    // column's change of force depends on the force it takes) before the
+    // normal forces and moments are worked out (face_forces).
+    void final_terms(std::size_t first, std::size_t n, double k_row, double e, TermBlock& out) const;
+    VEK_NOINLINE_AVX2_CLONES void face_forces(std::size_t first, std::size_t n, TermBlock& out) const;
     void add_row_terms(std::size_t first, std::size_t end, RowSums& row, int i, bool warn = true);
     // Adds the terms of the block of kept columns first..first + n - 1 of row
     // i to the row sums, in their order.
     void add_row_sums(std::size_t first, std::size_t n, const TermBlock& t, RowSums& row, int i, bool warn);
+    // add_row_sums where the faces' shears differ: the row's chain marched
+    // through the block.
+    void march_row(std::size_t first, std::size_t n, const TermBlock& t, RowSums& row, int i, bool warn);
     void final_columns(std::size_t first, std::size_t end, RowSums& row, int i);
     // The final iteration's work of the block of kept columns first..first +
     // n - 1 of row i from its terms, in their order.
@@ -138,7 +162,11 @@ private:
     VerticalStrengths vertical_;
 
     // The solution.
-    double fmax_ = 1;
+    double fmax_ = 1;       // the interslice function's largest value at a node
+    double face_fmax_ = 1;  // and on a face
+    // The function differs from face to face (Morgenstern-Price): each
+    // row's chain is marched from the toe. Spencer's f is 1 on every face.
+    bool faces_differ_ = false;
     float f_ = 1.0f;       // factor of safety of the iteration
     float lambda_ = 1.0f;  // lambda of the trial
     int iterations_ = 0;   // all iterations of the solution

@@ -19,7 +19,24 @@ double write_interslice_function(State& st) {
     return write_interslice_function(st, whole_grid(st.grid_rows, st.grid_cols));
 }
 
-double write_interslice_function(State& st, const ColumnReach& reach) {
+float FaceFunction::at(int j) const {
+    if (!half_sine) return 1.0f;
+    // The face's distance from the mass's toe-side face over the mass's
+    // length, both in columns.
+    const double along = static_cast<double>(j - first + 1) / static_cast<double>(last - first + 1);
+    return static_cast<float>(std::sin(3.1415 * along));
+}
+
+double FaceFunction::largest() const {
+    double out = 1.0;
+    if (half_sine) {
+        out = -1e300;
+        for (int j = first - 1; j <= last; ++j) out = std::max(out, static_cast<double>(at(j)));
+    }
+    return out;
+}
+
+double write_interslice_function(State& st, const ColumnReach& reach, FaceFunction* faces) {
     const int rows = st.grid_rows;
     const int cols = st.grid_cols;
     const int ns = st.surface_count;
@@ -51,6 +68,7 @@ double write_interslice_function(State& st, const ColumnReach& reach) {
     const float length = yb - ya;
     // Spencer, and a mass that spans no length (one column, or none), take f = 1.
     const bool sine = half_sine && first > 0 && length != 0.0f;
+    if (faces != nullptr) *faces = FaceFunction{sine, first, last};
     // The function depends on the column only.
     const auto value_at = [&](int j) {
         if (!sine) return 1.0f;
@@ -133,7 +151,7 @@ std::size_t first_inadmissible_column(const SpencerColumns& c, double fs, float 
         const double m_alpha = cos_delta + static_cast<double>(c.sin_ay[k]) * tan_phi;
         const double n_alpha =
             cos_delta * static_cast<double>(c.tan_ay[k]) - static_cast<double>(c.cos_ay[k]) * tan_phi;
-        const double f = c.f[k];
+        const double f = c.f_right[k];
         return (m_alpha + la * f * n_alpha > 0.0) & (m_alpha + lb * f * n_alpha > 0.0);
     };
     // Every column at once first (the loop may run several at a time), then
@@ -150,7 +168,7 @@ bool admissible_factor_range(const SpencerColumns& c, float lambda, double& lowe
     lower = 0.0;
     upper = std::numeric_limits<double>::infinity();
     for (std::size_t k = 0; k < c.count; ++k) {
-        const double lambda_f = static_cast<double>(lambda) * static_cast<double>(c.f[k]);
+        const double lambda_f = static_cast<double>(lambda) * static_cast<double>(c.f_right[k]);
         const double cos_d = c.cos_delta[k];
         const double a = cos_d + lambda_f * cos_d * static_cast<double>(c.tan_ay[k]);
         const double b = static_cast<double>(c.tan_phi[k]) *

@@ -17,6 +17,9 @@ struct EquilibriumCase {
     double alpha_x, alpha_y;  // base inclinations, radians
     double tan_phi, cohesion_force, pore_force;
     double fs, lambda_f, kh, k;
+    // lambda f on the toe-side face, where it differs from the head-side
+    // face's lambda_f (NaN: the same).
+    double lambda_f_left = std::nan("");
 };
 
 ColumnTerms terms_of(const EquilibriumCase& c, double weight) {
@@ -35,21 +38,26 @@ ColumnTerms terms_of(const EquilibriumCase& c, double weight) {
 
 class ColumnEquilibrium : public ::testing::TestWithParam<EquilibriumCase> {};
 
-// Forces on the column, with E_L = 50 pushing toward +Y on its toe-side face:
+// Forces on the column, with E_L = 50 pushing toward +Y on its toe-side face,
+// the shear lambda f_L E_L upward on it and lambda f_R E_R downward on the
+// head-side face:
 // Y: E_L - E_R - N cos d tan ay + S cos ay - (kh + k) W = 0
-// Z: N cos d + S sin ay - W - k W tan ay + lambda f (E_L - E_R) = 0
+// Z: N cos d + S sin ay - W - k W tan ay + lambda f_L E_L - lambda f_R E_R = 0
 // S = (cA + (N - U) tan phi) / F.
 TEST_P(ColumnEquilibrium, ForceChangeAndNormalForceBalanceTheColumn) {
     const EquilibriumCase& c = GetParam();
     const double w = 400, e_left = 50;
+    const double lf_left = std::isnan(c.lambda_f_left) ? c.lambda_f : c.lambda_f_left;
     const ColumnTerms t = terms_of(c, w);
     const ColumnFactors e = column_factors(t, c.fs, c.lambda_f, c.kh);
-    const double de = interslice_change(t, e, c.fs, c.k);
-    const double n = base_normal_force(t, e, c.fs, c.lambda_f, c.kh, c.k, de);
+    const double lambda_df = c.lambda_f - lf_left;
+    const double de = interslice_change(t, e, c.fs, c.k) + face_shear_share(e, lambda_df) * e_left;
+    const double n = base_normal_force(t, e, c.fs, c.kh, c.k, de, c.lambda_f * de + lambda_df * e_left);
     const double e_right = e_left + de;
     const double s = (c.cohesion_force + (n - c.pore_force) * c.tan_phi) / c.fs;
     const double along_y = e_left - e_right - n * t.cos_delta * t.tan_ay + s * t.cos_ay - (c.kh + c.k) * w;
-    const double along_z = n * t.cos_delta + s * t.sin_ay - w - c.k * w * t.tan_ay + c.lambda_f * (e_left - e_right);
+    const double along_z =
+        n * t.cos_delta + s * t.sin_ay - w - c.k * w * t.tan_ay + lf_left * e_left - c.lambda_f * e_right;
     ASSERT_TRUE(std::isfinite(n) && std::isfinite(de));
     // Where n_alpha is too small to divide by, the Y equation holds to within
     // n_alpha N; the Z equation always holds.
@@ -84,7 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
                       EquilibriumCase{"flat_cohesive", 0, 0, 0, 120, 0, 0.9, 0.5, 0.2, 0.01},
                       EquilibriumCase{"three_dimensional", 0.3, 0.35, kTan30, 120, 80, 1.2, 0.25, 0.05, 0.01},
                       EquilibriumCase{"n_alpha_just_above", 0, kAbove, kTan30, 120, 80, 1.4, 0.3, 0.1, 0.01},
-                      EquilibriumCase{"n_alpha_just_below", 0, kBelow, kTan30, 120, 80, 1.4, 0.3, 0.1, 0.01}),
+                      EquilibriumCase{"n_alpha_just_below", 0, kBelow, kTan30, 120, 80, 1.4, 0.3, 0.1, 0.01},
+                      // Faces with their own shears (Morgenstern-Price).
+                      EquilibriumCase{"faces_rising_base", 0, 0.4, kTan30, 120, 80, 1.4, 0.3, 0, 0, 0.1},
+                      EquilibriumCase{"faces_toe_base", 0, -0.5, kTan30, 120, 80, 1.4, 0.2, 0.1, 0.02, 0.45},
+                      EquilibriumCase{"faces_three_dimensional", 0.3, 0.35, kTan30, 120, 80, 1.2, 0.5, 0.05, 0.01, 0.3},
+                      EquilibriumCase{"faces_flat_cohesive", 0, 0, 0, 120, 0, 0.9, 0.5, 0.2, 0.01, 0.25},
+                      EquilibriumCase{"faces_n_alpha_just_below", 0, kBelow, kTan30, 120, 80, 1.4, 0.3, 0.1, 0.01,
+                                      0.6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Just inside and just outside the limit of n_alpha the normal force is nearly
@@ -97,7 +112,8 @@ TEST(ColumnNormalForce, ContinuousWhereTheFactorsTakeTheirLimits) {
         EquilibriumCase c{"", 0, angles[s], kTan30, 120, 80, 1.4, 0.3, 0.1, 0.01};
         const ColumnTerms t = terms_of(c, w);
         const ColumnFactors e = column_factors(t, c.fs, c.lambda_f, c.kh);
-        n[s] = base_normal_force(t, e, c.fs, c.lambda_f, c.kh, c.k, interslice_change(t, e, c.fs, c.k));
+        const double de = interslice_change(t, e, c.fs, c.k);
+        n[s] = base_normal_force(t, e, c.fs, c.kh, c.k, de, c.lambda_f * de);
     }
     EXPECT_NEAR(n[0], n[1], 1e-3 * std::fabs(n[0]));
     EXPECT_GT(n[0], 100.0);
@@ -116,7 +132,9 @@ TEST(ColumnNormalForce, FlatCohesiveBase) {
     EXPECT_EQ(e.e2, 1.0);
     const double de = interslice_change(t, e, 1.5, 0.05);
     EXPECT_DOUBLE_EQ(de, 30 / 1.5 - 0.15 * 200);
-    EXPECT_DOUBLE_EQ(base_normal_force(t, e, 1.5, 0.4, 0.1, 0.05, de), 200 + 0.4 * de);
+    EXPECT_DOUBLE_EQ(base_normal_force(t, e, 1.5, 0.1, 0.05, de, 0.4 * de), 200 + 0.4 * de);
+    // With its own shear on each face, N = W + X_R - X_L.
+    EXPECT_DOUBLE_EQ(base_normal_force(t, e, 1.5, 0.1, 0.05, de, 7.5), 207.5);
 }
 
 // A divisor of (nearly) 0 keeps its sign and a size of 1e-9; a zero of either
@@ -149,7 +167,7 @@ TEST(ColumnNormalForce, FlatFrictionlessBaseWithoutLoadTakesTheLimits) {
     EXPECT_EQ(de, 0.0);
     // N m_alpha = W + k W tan ay + lambda f dE - (cA - U tan phi) sin ay / F =
     // 0, over a guarded m_alpha of 1e-9.
-    EXPECT_EQ(base_normal_force(t, e, 1.2, 0.3, 0.15, 0.05, de), 0.0);
+    EXPECT_EQ(base_normal_force(t, e, 1.2, 0.15, 0.05, de, 0.3 * de), 0.0);
 }
 
 // The line of thrust: y_R E_R must make the moments about the centre of the
@@ -179,6 +197,11 @@ TEST(ThrustLine, BalancesTheMomentsAboutTheBase) {
     }
     // By hand: 10 x 2 - 0.15 x 100 x 2.5 + 22 x 0.3 x 1 = -10.9.
     EXPECT_DOUBLE_EQ(thrust_line_moment(10, 2, 12, 100, 5, 0.1, 0.05, 0.3, 2), -10.9);
+    // Each face with its own shear: X_L = 0.1 x 10 = 1 on the toe side and
+    // X_R = 0.3 x 12 = 3.6 on the head side, 10 x 2 - 37.5 + 4.6 x 1 = -12.9;
+    // with the same shears as above, the same moment.
+    EXPECT_DOUBLE_EQ(thrust_line_moment_of_shears(10, 2, 1, 3.6, 100, 5, 0.1, 0.05, 2), -12.9);
+    EXPECT_DOUBLE_EQ(thrust_line_moment_of_shears(10, 2, 3, 3.6, 100, 5, 0.1, 0.05, 2), -10.9);
 }
 
 TEST(InterfaceValues, EffectiveForceRowCoefficientAndLocalFactor) {
@@ -188,6 +211,13 @@ TEST(InterfaceValues, EffectiveForceRowCoefficientAndLocalFactor) {
     EXPECT_DOUBLE_EQ(row_force_coefficient(-10, 4, 20, -3), -0.15);
     EXPECT_EQ(row_force_coefficient(0, 4, 20, -3), 0.0);
     EXPECT_EQ(row_force_coefficient(-10, 4, 0, -3), 0.0);
+    // A chain marched from the toe, E = P - T H - k Q at its head: k = (P - T
+    // H) / Q, (-6 + 3 x 0.5) / 20 = -0.225; with H = 1, P = A + B, Q = C it is
+    // the coefficient above.
+    EXPECT_DOUBLE_EQ(chain_force_coefficient(-10, -6, 20, 0.5, -3), -0.225);
+    EXPECT_DOUBLE_EQ(chain_force_coefficient(-10, -6, 20, 1, -3), row_force_coefficient(-10, 4, 20, -3));
+    EXPECT_EQ(chain_force_coefficient(0, -6, 20, 0.5, -3), 0.0);
+    EXPECT_EQ(chain_force_coefficient(-10, -6, 0, 0.5, -3), 0.0);
     // (W cos a tan phi + cA) / (W (sin a + kh cos a)) with sin a 0.6, cos a 0.8.
     ColumnTerms t;
     t.weight = 100;

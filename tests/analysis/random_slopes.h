@@ -26,6 +26,7 @@
 #include "model/project_codes.h"
 #include "model/state.h"
 #include "support/project_loads.h"
+#include "textbook_spencer.h"
 
 namespace vek::test {
 
@@ -309,18 +310,20 @@ inline std::map<std::tuple<int, int, int>, RecordedLine> read_results_record(con
 // equilibrium along and across its base has the determinant m_alpha + lambda
 // f n_alpha, m_alpha = cos d + sin ay tan phi / F and n_alpha = cos d tan ay -
 // cos ay tan phi / F (in two dimensions cos a + sin a tan phi / F - lambda f
-// (cos a tan phi / F - sin a)). -1 when every column's is above zero (or no
-// solution kept any).
+// (cos a tan phi / F - sin a)), f the interslice function on its head-side
+// face. -1 when every column's is above zero (or no solution kept any).
 inline long first_column_not_admissible(const State& st, double fs, double lambda) {
     const SolverWorkspace* ws = st.solver_workspace.find();
     if (ws == nullptr) return -1;
     const SpencerColumns& c = ws->spencer_columns;
+    const int cols1 = st.grid_cols + 1;
     for (std::size_t k = 0; k < c.count; ++k) {
+        const double f = textbook::head_face_function(st, c.index[k] % cols1);
         const double tan_phi = c.tan_phi[k], cos_d = c.cos_delta[k];
         const double m_alpha = cos_d + static_cast<double>(c.sin_ay[k]) * tan_phi / fs;
         const double n_alpha =
             cos_d * static_cast<double>(c.tan_ay[k]) - static_cast<double>(c.cos_ay[k]) * tan_phi / fs;
-        if (!(m_alpha + lambda * static_cast<double>(c.f[k]) * n_alpha > 0.0)) return static_cast<long>(k);
+        if (!(m_alpha + lambda * f * n_alpha > 0.0)) return static_cast<long>(k);
     }
     return -1;
 }

@@ -1,9 +1,10 @@
 // Spencer's and the Morgenstern-Price solutions of the random slopes of
 // random_slopes.h: a table of two-dimensional slopes against the textbook
 // solution of textbook_spencer.h (written from the slices' equations, apart
-// from the solver), and every slope of seeds 0..299, in two dimensions and
-// in three, against what the solver gave before it looked at the pairs it
-// reports (tests/data/spencer_random_slopes.txt).
+// from the solver), a slope extruded along X against its section, and every
+// slope of seeds 0..299, in two dimensions and in three, against the record
+// of tests/data/spencer_random_slopes.txt (Spencer's as the solver gave them
+// before it looked at the pairs it reports).
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -71,6 +72,26 @@ const TableSlope kTable[] = {
     {44, kAnalysisSpencer, "one layer, a pore pressure ratio, a load"},
     {125, kAnalysisMorgensternPrice, "two layers, a water table"},
     {210, kAnalysisSpencer, "two layers, dry, a load"},
+    // Morgenstern-Price slopes whose factor lay several per cent from the
+    // method's root while each column took its own value of the half sine on
+    // both its faces (what it gave then in brackets): soft and stiff layers,
+    // water, earthquake, loads.
+    {197, kAnalysisMorgensternPrice, "two layers, a bench, a water table; deep (1.152246, 7 % above)"},
+    {184, kAnalysisMorgensternPrice, "a stiff seam between two soft layers, a water table (1.203844)"},
+    {13, kAnalysisMorgensternPrice, "a soft layer over a stiff one, a pore pressure ratio (2.203728)"},
+    {182, kAnalysisMorgensternPrice, "a soft layer over a stiff one, dry; deep (2.658254)"},
+    {50, kAnalysisMorgensternPrice, "three layers, a bench, a water table; shallow (2.636796)"},
+    {116, kAnalysisMorgensternPrice, "a bench, a pore pressure ratio, earthquake, two loads (2.002911, below)"},
+    {93, kAnalysisMorgensternPrice, "a stiff layer over a soft one, earthquake, a load (1.134338)"},
+    {191, kAnalysisMorgensternPrice, "a small circle under the crest, earthquake (18.199396, 14 % below)"},
+    // Equilibrium needs a negative coefficient (the textbook's first roots lie
+    // at lambda -0.265 and -0.234); the pairs stay admissible up to a second
+    // root, which the search for the admissible root finds.
+    {2518, kAnalysisSpencer, "a stiff cap over sand, a water table, earthquake; a root past a negative one"},
+    {1891, kAnalysisSpencer, "three layers, a pore pressure ratio, earthquake; a root past a negative one"},
+    // Neither has an admissible root for lambda >= 0.
+    {44, kAnalysisMorgensternPrice, "one layer, a pore pressure ratio, a load"},
+    {297, kAnalysisMorgensternPrice, "one layer, a water table; a small circle under the crest"},
     // Pairs that were admissible all along.
     {5, kAnalysisMorgensternPrice, "one layer, dry, earthquake, a load; shallow"},
     {7, kAnalysisSpencer, "three layers, a bench, a pore pressure ratio, earthquake, a load; shallow"},
@@ -113,8 +134,44 @@ TEST(SpencerAdmissibleSlopes, TwoDimensionalSlopesSolveTheTextbookEquationsAtAnA
             EXPECT_FALSE(roots.first_found) << roots.first.fs << " " << roots.first.lambda;
         }
     }
-    EXPECT_EQ(none, 3);
+    EXPECT_EQ(none, 5);
     EXPECT_EQ(solved + none, static_cast<int>(std::size(kTable)));
+}
+
+// ---- A model extruded along X ---------------------------------------------------------
+
+// Slope 197 (two layers, a bench, a water table), whose Morgenstern-Price
+// factor lay 7 % above the method's root, extruded along X: 15 rows, the
+// ellipsoid 200 times as long across X as along Y, so that every row cuts
+// the section of the one-row model to within a thousandth of a unit. Every
+// row's chain is then the section's chain (the interslice function depends
+// on Y only), and the model gives the section's factor and lambda, the
+// textbook's root.
+TEST(SpencerAdmissibleSlopes, AModelExtrudedAlongXGivesItsSectionsFactor) {
+    for (const std::int16_t method : {kAnalysisMorgensternPrice, kAnalysisSpencer}) {
+        SCOPED_TRACE(method);
+        test::RandomSlope s = test::random_slope(197, false);
+        auto section = test::make_random_slope(s, method);
+        ASSERT_EQ(section->trial_failed, kFalse);
+        const auto roots = admissible_roots(problem_of(*section));
+        ASSERT_TRUE(roots.first_found);
+        solve_spencer_morgenstern_price(*section);
+        ASSERT_GT(section->factor_of_safety, 0.0f);
+
+        s.rows = 15;
+        s.xmax = 42;
+        s.cx = 21;
+        s.aspect = 200;
+        auto model = test::make_random_slope(s, method);
+        ASSERT_EQ(model->trial_failed, kFalse);
+        solve_spencer_morgenstern_price(*model);
+        const double fs = model->factor_of_safety, lambda = model->lambda_coefficient;
+        EXPECT_EQ(model->active_column_count, 15 * section->active_column_count);
+        EXPECT_NEAR(fs, section->factor_of_safety, 0.001 * fs);
+        EXPECT_NEAR(lambda, section->lambda_coefficient, 0.002);
+        EXPECT_NEAR(fs, roots.first.fs, 0.005 * roots.first.fs);
+        EXPECT_EQ(test::first_column_not_admissible(*model, fs, lambda), -1);
+    }
 }
 
 // ---- Against the solutions before -----------------------------------------------------

@@ -97,7 +97,7 @@ TEST(SpencerAdmissible, NormalForceDivisorIsTheTextbookDeterminant) {
         RefSlice s{};
         s.alpha = a;
         s.tan_phi = tan_phi;
-        s.f = 1;
+        s.f_left = s.f_right = 1;
         EXPECT_NEAR(slice_divisor(s, k.fs, k.lambda_f), textbook, 1e-12 * (1 + std::fabs(textbook)));
     }
     // In three dimensions m_alpha = cos d + sin ay tan phi / F and n_alpha =
@@ -136,7 +136,7 @@ struct HandColumns {
             c.tan_phi[k] = static_cast<float>(t.tan_phi);
             c.pore_force[k] = 0;
             c.cohesion_force[k] = 10;
-            c.f[k] = 1;
+            c.f_left[k] = c.f_right[k] = 1;
         }
     }
 };
@@ -165,7 +165,7 @@ TEST(SpencerAdmissible, TheFirstColumnNotAdmissibleAndTheAdmissibleFactors) {
                 RefSlice s{};
                 s.alpha = std::atan(static_cast<double>(c.tan_ay[k]));
                 s.tan_phi = c.tan_phi[k];
-                s.f = 1;
+                s.f_left = s.f_right = 1;
                 if (!(slice_divisor(s, fs, lambda) > 0)) first = k;
             }
             EXPECT_EQ(first_inadmissible_column(c, fs, lambda, lambda), first) << fs << " " << lambda;
@@ -264,6 +264,20 @@ test::ToolRun solve_file(const std::string& file, const char* method) {
     return test::run_tool(run_solve_command, "vek-solve", {file, "--method", method});
 }
 
+// A vek-solve run that gives the textbook's root `root` of slices `p`: F
+// within the method's 0.5 %, lambda within `lambda_within`, no message, and
+// an admissible pair.
+void expect_run_at_root(const test::ToolRun& run, const RefProblem& p, const test::textbook::TextbookRoot& root,
+                        double lambda_within) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    const double fs = std::stod(run.values.at("factor_of_safety"));
+    const double lambda = std::stod(run.values.at("lambda_coefficient"));
+    EXPECT_NEAR(fs, root.fs, 0.005 * root.fs);
+    EXPECT_NEAR(lambda, root.lambda, lambda_within);
+    EXPECT_EQ(run.values.at("solution_message_count"), "0");
+    EXPECT_TRUE(admissible(p, fs, lambda));
+}
+
 TEST(SpencerAdmissible, StiffCapOverSoftSoilGivesTheAdmissibleRoot) {
     // The slices of the stored ellipsoid as the textbooks solve them.
     auto st = stored_ellipsoid_project(kStiffCap, kAnalysisSpencer);
@@ -283,28 +297,50 @@ TEST(SpencerAdmissible, StiffCapOverSoftSoilGivesTheAdmissibleRoot) {
     for (const auto& s : p.slices) below += slice_divisor(s, 1.013753, 0.5058836) <= 0 ? 1 : 0;
     EXPECT_EQ(below, 4);
 
-    const test::ToolRun spencer = solve_file(kStiffCap, "spencer");
-    EXPECT_EQ(spencer.status, 0) << spencer.err;
-    const double fs = std::stod(spencer.values.at("factor_of_safety"));
-    const double lambda = std::stod(spencer.values.at("lambda_coefficient"));
-    EXPECT_NEAR(fs, roots.first.fs, 0.005 * roots.first.fs);
-    EXPECT_NEAR(lambda, roots.first.lambda, 0.002);
-    EXPECT_EQ(spencer.values.at("solution_message_count"), "0");
-    EXPECT_TRUE(admissible(p, fs, lambda));
+    expect_run_at_root(solve_file(kStiffCap, "spencer"), p, roots.first, 0.002);
 
-    // Morgenstern-Price and Bishop's method, whose solutions were admissible,
-    // give what they gave before (the figures), Morgenstern-Price at
-    // the textbook's root of the half sine.
-    const test::ToolRun mp = solve_file(kStiffCap, "morgenstern-price");
-    EXPECT_EQ(mp.status, 0);
-    EXPECT_EQ(mp.values.at("factor_of_safety"), "1.971907");
-    EXPECT_EQ(mp.values.at("lambda_coefficient"), "0.136198");
-    EXPECT_EQ(mp.values.at("iteration_count"), "30");
-    const auto mp_roots = admissible_roots(problem_of(*stored_ellipsoid_project(kStiffCap, kAnalysisMorgensternPrice)));
+    // The Morgenstern-Price method gives the textbook's root of the half sine
+    // (one shear on each face between two columns): 1.9743 at lambda 0.078
+    // (each column's own f on both its faces gave 1.971907 at lambda 0.136).
+    // Bishop's method, whose solution was admissible, gives what it gave.
+    const RefProblem mp = problem_of(*stored_ellipsoid_project(kStiffCap, kAnalysisMorgensternPrice));
+    const auto mp_roots = admissible_roots(mp);
     ASSERT_TRUE(mp_roots.first_found);
-    EXPECT_NEAR(std::stod(mp.values.at("factor_of_safety")), mp_roots.first.fs, 0.005 * mp_roots.first.fs);
+    EXPECT_NEAR(mp_roots.first.fs, 1.9743, 0.0005);
+    EXPECT_NEAR(mp_roots.first.lambda, 0.078, 0.001);
+    expect_run_at_root(solve_file(kStiffCap, "morgenstern-price"), mp, mp_roots.first, 0.02);
     const test::ToolRun bishop = solve_file(kStiffCap, "bishop");
     EXPECT_EQ(bishop.values.at("factor_of_safety"), "1.966825");
+}
+
+// A weak layer (c 3.18, phi 1.27) under a stiff soil (c 24.01, phi 41.48), a
+// piezometric line, earthquake 0.195; its stored ellipsoid cuts 54 columns.
+// With each column's own value of the half sine on both its faces the
+// Morgenstern-Price solution gave 1.245286 at lambda 0.865, 6.5 % above the
+// method's root: two neighbours put two different shears on the face they
+// share, and the mass was not in vertical equilibrium.
+const std::string kWeakLayer = std::string(VEK_TEST_DATA) + "/mp-weak-layer.VEK";
+
+TEST(SpencerAdmissible, WeakLayerUnderAStiffSoilGivesTheTextbookRoots) {
+    struct Method {
+        std::int16_t code;
+        const char* name;
+        double fs, lambda;  // the textbook root, worked out on its own
+    };
+    for (const Method& m : {Method{kAnalysisMorgensternPrice, "morgenstern-price", 1.1694, 0.170},
+                            Method{kAnalysisSpencer, "spencer", 1.1631, 0.139}}) {
+        SCOPED_TRACE(m.name);
+        auto st = stored_ellipsoid_project(kWeakLayer, m.code);
+        ASSERT_EQ(st->trial_failed, kFalse);
+        const RefProblem p = problem_of(*st);
+        ASSERT_EQ(p.slices.size(), 54u);
+        const auto roots = admissible_roots(p);
+        ASSERT_TRUE(roots.first_found);
+        EXPECT_NEAR(roots.first.fs, m.fs, 0.0005);
+        EXPECT_NEAR(roots.first.lambda, m.lambda, 0.001);
+
+        expect_run_at_root(solve_file(kWeakLayer, m.name), p, roots.first, 0.02);
+    }
 }
 
 TEST(SpencerAdmissible, AShownSolutionDrawsItsColumnsOnceAndEscStopsTheSearchForTheRoot) {

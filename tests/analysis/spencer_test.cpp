@@ -57,7 +57,8 @@ RefProblem reference_of(const State& st, int i, double unit_weight, double c, do
     p.kh = st.earthquake_acceleration;
     const int ns = st.surface_count, nl = st.layer_count;
     const double dy = st.grid_dy, dx = st.grid_dx;
-    // The interslice function: a half sine over the columns that hold mass.
+    // The interslice function: a half sine over the columns that hold mass,
+    // on the faces between them.
     int first = 0, last = 0;
     for (int j = 1; j <= st.grid_cols; ++j) {
         if (st.surface_elevation(i, j, nl) - st.surface_elevation(i, j, ns) > 0) {
@@ -79,9 +80,9 @@ RefProblem reference_of(const State& st, int i, double unit_weight, double c, do
         s.pore_force = ru * unit_weight * h * s.area;
         s.cohesion_force = c * s.area;
         s.tan_phi = std::tan(kDegToRad * phi_deg);
-        s.f = half_sine ? std::sin(3.1415 * (j - first) / static_cast<double>(last - first)) : 1.0;
         p.slices.push_back(s);
     }
+    test::textbook::set_face_functions(p.slices, half_sine, test::node_y(st, first), test::node_y(st, last), dy);
     return p;
 }
 

@@ -21,7 +21,10 @@ namespace vek::test::textbook {
 struct RefSlice {
     double y, zs, zg, alpha;
     double weight, area, pore_force, cohesion_force, tan_phi;
-    double f;  // interslice function, the same on both faces of the slice
+    // The interslice function on the slice's toe-side face and on its
+    // head-side face: each face between two slices carries one shear, X =
+    // lambda f E, f the value at that face.
+    double f_left, f_right;
 };
 
 struct RefProblem {
@@ -39,8 +42,8 @@ struct RefProblem {
 
 // N and E_R of a slice from its equilibrium along Y and Z, with E_L pushing
 // toward +Y on the toe-side face and E_R toward -Y on the head-side face, the
-// shear lambda f E_L upward on the toe side and lambda f E_R downward on the
-// head side, the base shear S = (cA + (N - U) tan phi) / F up the base, kh W
+// shear lambda f_left E_L upward on the toe side and lambda f_right E_R
+// downward on the head side, the base shear S = (cA + (N - U) tan phi) / F up the base, kh W
 // toward -Y and k W along the base, down it. Two linear equations in (N, E_R),
 // solved by Cramer's rule; their determinant is slice_divisor.
 inline void slice_forces(const RefSlice& s, double e_left, double fs, double lambda, double kh, double& n,
@@ -48,11 +51,11 @@ inline void slice_forces(const RefSlice& s, double e_left, double fs, double lam
     const double sa = std::sin(s.alpha), ca = std::cos(s.alpha);
     const double s0 = (s.cohesion_force - s.pore_force * s.tan_phi) / fs;  // shear not carried by N
     const double sn = s.tan_phi / fs;                                      // shear per unit N
-    const double lf = lambda * s.f;
+    const double lf_left = lambda * s.f_left, lf_right = lambda * s.f_right;
     // Y: E_L - E_R - N sa + (s0 + sn N) ca - kh W - k W = 0
     const double a11 = -sa + sn * ca, a12 = -1.0, b1 = -e_left + (kh + k) * s.weight - s0 * ca;
-    // Z: N ca + (s0 + sn N) sa - W - k W tan a + lf (E_L - E_R) = 0
-    const double a21 = ca + sn * sa, a22 = -lf, b2 = s.weight * (1.0 + k * sa / ca) - lf * e_left - s0 * sa;
+    // Z: N ca + (s0 + sn N) sa - W - k W tan a + lf_left E_L - lf_right E_R = 0
+    const double a21 = ca + sn * sa, a22 = -lf_right, b2 = s.weight * (1.0 + k * sa / ca) - lf_left * e_left - s0 * sa;
     const double det = a11 * a22 - a12 * a21;
     n = (b1 * a22 - a12 * b2) / det;
     e_right = (a11 * b2 - a21 * b1) / det;
@@ -134,13 +137,14 @@ inline RefSolution solve_reference(const RefProblem& p) {
 
 // ---- Admissible roots ---------------------------------------------------------
 
-// The determinant of the slice's two equations, m_alpha + lambda f n_alpha:
-// cos a + sin a tan phi / F - lambda f (cos a tan phi / F - sin a). A slice
+// The determinant of the slice's two equations, m_alpha + lambda f n_alpha
+// with f that of its head-side face: cos a + sin a tan phi / F - lambda f (cos
+// a tan phi / F - sin a). A slice
 // whose determinant is not above zero presses its base onto the ground only
 // under a negative normal force: no slope stands at such a pair (F, lambda).
 inline double slice_divisor(const RefSlice& s, double fs, double lambda) {
     const double sa = std::sin(s.alpha), ca = std::cos(s.alpha), sn = s.tan_phi / fs;
-    return ca + sa * sn + lambda * s.f * (sa - ca * sn);
+    return ca + sa * sn + lambda * s.f_right * (sa - ca * sn);
 }
 
 inline bool admissible(const RefProblem& p, double fs, double lambda) {
@@ -173,7 +177,7 @@ inline bool admissible_factors(const RefProblem& p, double lambda, double& lower
     lower = 0;
     upper = INFINITY;
     for (const auto& s : p.slices) {
-        const double sa = std::sin(s.alpha), ca = std::cos(s.alpha), lf = lambda * s.f;
+        const double sa = std::sin(s.alpha), ca = std::cos(s.alpha), lf = lambda * s.f_right;
         const double a = ca + lf * sa, b = s.tan_phi * (sa - lf * ca);
         if (a > 0) {
             if (b < 0) lower = std::max(lower, -b / a);
@@ -276,6 +280,46 @@ inline PairAgainstTextbook check_pair(const RefProblem& p, double fs, double lam
 
 // ---- The slices of a project ----------------------------------------------------
 
+// The interslice function on the faces of the slices, from the toe: 1 on
+// every face (Spencer), or the half sine of the Morgenstern-Price method over
+// the extent of the sliding mass along Y, from the toe-side face of its first
+// column (node y_first) to the head-side face of its last (node y_last), zero
+// at both (with 3.1415 for pi, as the program takes it). A face between two
+// slices is at the middle between their nodes. The toe-side face of a slice
+// that follows a gap in the mass carries the shear the slice before the gap
+// passed on (the interslice force crosses the gap as it is).
+inline double half_sine_on_face(double y, double y_first, double y_last, double dy) {
+    const double from = y_first - dy / 2, length = y_last - y_first + dy;
+    return std::sin(3.1415 * (y - from) / length);
+}
+
+inline void set_face_functions(std::vector<RefSlice>& slices, bool half_sine, double y_first, double y_last,
+                               double dy) {
+    const auto at = [&](double y) { return half_sine ? half_sine_on_face(y, y_first, y_last, dy) : 1.0; };
+    for (std::size_t k = 0; k < slices.size(); ++k) {
+        RefSlice& s = slices[k];
+        s.f_right = at(s.y + dy / 2);
+        s.f_left = k > 0 ? slices[k - 1].f_right : at(s.y - dy / 2);
+    }
+}
+
+// The interslice function on the head-side face of the columns at node j of
+// project `st` (any row: it depends on Y only), as set_face_functions takes
+// it, over the columns that hold sliding mass in some row now.
+inline double head_face_function(const State& st, int j) {
+    const int nl = st.layer_count, ns = st.surface_count;
+    int first = 0, last = 0;
+    for (int i = 1; i <= st.grid_rows; ++i)
+        for (int jj = 1; jj <= st.grid_cols; ++jj)
+            if (st.surface_elevation(i, jj, nl) - st.surface_elevation(i, jj, ns) > 0) {
+                first = first == 0 ? jj : std::min(first, jj);
+                last = std::max(last, jj);
+            }
+    if (st.analysis_method != kAnalysisMorgensternPrice || !(last > first)) return 1.0;
+    const double dy = st.grid_dy;
+    return half_sine_on_face(node_y(st, j) + dy / 2, node_y(st, first), node_y(st, last), dy);
+}
+
 // The slices of the one-row project `st` (its sliding surface built and made
 // ready, not yet solved), worked out here from what the user entered: the
 // ground and layer surfaces, the materials, the pore pressure ratio or the
@@ -349,10 +393,11 @@ inline RefProblem problem_of(const State& st) {
         s.pore_force = u * s.area;
         s.cohesion_force = st.material_cohesion(base) * s.area;
         s.tan_phi = std::tan(3.14 / 180.0 * st.material_friction_angle(base));
-        s.f = half_sine && last > first ? std::sin(3.1415 * (j - first) / static_cast<double>(last - first)) : 1.0;
         total_weight += s.weight;
         p.slices.push_back(s);
     }
+    // A mass that spans one column takes 1 on every face.
+    set_face_functions(p.slices, half_sine && last > first, node_y(st, first), node_y(st, last), dy);
     if (total_weight != 0) p.k = -horizontal / total_weight;
     return p;
 }

@@ -30,8 +30,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -41,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/sliding_surface.h"
 #include "editors/material_editor.h"
 #include "editors/ui/cell_table.h"
 #include "editors/ui/vek_mat.h"
@@ -497,17 +500,30 @@ protected:
                 expect_report_conditions(report, rotation);
             }
             // (vek-solve turns no direction of sliding. Where it finds no
-            // factor of safety, there is none to compare: a surface whose
+            // factor of safety, there is none to compare. A surface whose
             // axis of rotation its own shape does not fix, such as a wedge of
             // one level plane, keeps the axis of the surface before it, which
-            // a project just read does not have.)
-            if (rotation == 0) {
+            // a project just read does not have: the moments of the two are
+            // taken about different axes.)
+            if (rotation == 0 && shape_fixes_the_axis()) {
                 const test::ToolRun own = own_solution(tool_method(st->analysis_method));
                 if (own.status == 0)
                     EXPECT_EQ(own.values.count("factor_of_safety") ? own.values.at("factor_of_safety") : "", solved)
                         << "Solve gives the project's own factor";
             }
         }
+    }
+
+    // Whether the sliding surface's own shape fixes its axis of rotation (its
+    // toe, middle and crest not at one level); the project is left as it was.
+    bool shape_fixes_the_axis() {
+        const float y = st->moment_centre_y, z = st->moment_centre_z;
+        st->moment_centre_y = std::numeric_limits<float>::quiet_NaN();
+        compute_rotation_axis(*st);
+        const bool fixed = !std::isnan(st->moment_centre_y);
+        st->moment_centre_y = y;
+        st->moment_centre_z = z;
+        return fixed;
     }
 
     // vek-solve on a copy saved with File > Save As now (its values by name);

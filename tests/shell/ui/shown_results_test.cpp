@@ -46,7 +46,7 @@ using test::settle;
 
 // The README's factors of safety of the examples' stored ellipsoids.
 constexpr float kLayersBishop = 1.632f, kLayersSpencer = 1.628f;
-constexpr float kSlope2dBishop = 2.076f, kSlope2dJanbu = 1.878f, kSlope2dSpencer = 2.074f, kSlope2dMP = 2.073f;
+constexpr float kSlope2dBishop = 2.076f, kSlope2dJanbu = 1.878f, kSlope2dSpencer = 2.074f, kSlope2dMP = 2.072f;
 // Printed with three decimals, as the README lists them.
 constexpr float kHalfThousandth = 0.0005f;
 
