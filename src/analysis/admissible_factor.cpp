@@ -147,7 +147,7 @@ std::size_t first_m_alpha_not_above_zero(const BishopColumns& c, double a, doubl
     // The moment factor as the iterations work it out (block_terms).
     const auto above_zero_at_both = [&c, a, b](std::size_t k) {
         const double cos_delta = c.cos_delta[k], share = c.friction_share[k];
-        return (cos_delta * (1.0 + share / a) > 0.0) && (cos_delta * (1.0 + share / b) > 0.0);
+        return (bishop_moment_factor(cos_delta, share, a) > 0.0) && (bishop_moment_factor(cos_delta, share, b) > 0.0);
     };
     // At factors above zero, with every cos d above zero, 1 + share / F only
     // grows with the share (rounded too): the least share answers for every

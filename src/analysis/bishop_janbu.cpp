@@ -87,8 +87,9 @@ public:
 private:
     void start();
     void start_pass();
-    // The iteration's results the state shows as it goes.
-    void store_iteration_results();
+    // One more iteration of the pass at the factors of safety f_ and fj_:
+    // its sums, and the results the state shows as it goes.
+    void next_iteration();
     // How a pass that converged (Normal) or did not (NotConverging) ends: as
     // it is when its factor is admissible, else at the admissible root.
     Ending admissible_end(Ending ended);
@@ -260,21 +261,7 @@ void BishopJanbuSolver::run(const ColumnReach* reach) {
         Ending ending = Ending::Normal;
         bool converged = false;
         while (!converged) {
-            ++n_;
-            ++n_total_;
-            // WL+ does not depend on the factors of safety: a later iteration
-            // keeps the first iteration's, which it would add up again the same.
-            const double weighted_positive = sums_.weighted_positive;
-            sums_ = IterationSums{};
-            if (n_ > 1) sums_.weighted_positive = weighted_positive;
-            if (n_ == 1) {
-                first_iteration();
-            } else {
-                later_iteration();
-            }
-
-            store_iteration_results();
-
+            next_iteration();
             if (sums_.resisting == 0.0) {
                 ending = active_count_ == 0 ? Ending::NoActiveColumns : Ending::ZeroResisting;
                 break;
@@ -371,7 +358,16 @@ void BishopJanbuSolver::start_pass() {
     forget_piezo_warnings();
 }
 
-void BishopJanbuSolver::store_iteration_results() {
+void BishopJanbuSolver::next_iteration() {
+    ++n_;
+    ++n_total_;
+    // WL+ does not depend on the factors of safety: a later iteration keeps
+    // the first iteration's, which it would add up again the same.
+    const double weighted_positive = sums_.weighted_positive;
+    sums_ = IterationSums{};
+    if (n_ > 1) sums_.weighted_positive = weighted_positive;
+    if (n_ == 1) first_iteration();
+    else later_iteration();
     st_.active_column_count = static_cast<float>(active_count_);
     st_.unbalanced_lateral_force = static_cast<float>(sums_.lateral);
     st_.deepest_section_thrust = static_cast<float>(sums_.deepest_thrust);
@@ -405,14 +401,8 @@ Ending BishopJanbuSolver::admissible_end(Ending ended) {
 }
 
 Ending BishopJanbuSolver::factor_trial(float fs, FactorTrialResult& r) {
-    ++n_;
-    ++n_total_;
-    const double weighted_positive = sums_.weighted_positive;
-    sums_ = IterationSums{};
-    sums_.weighted_positive = weighted_positive;
     (janbu_ ? fj_ : f_) = fs;
-    later_iteration();
-    store_iteration_results();
+    next_iteration();  // a later iteration: the pass has had its first
     if (sums_.resisting == 0.0) return Ending::ZeroResisting;
     const double driving = sums_.driving + pass_.horizontal_moment;
     if (janbu_) {
@@ -445,7 +435,7 @@ Ending BishopJanbuSolver::factor_trial(float fs, FactorTrialResult& r) {
 
 void BishopJanbuSolver::warn_not_admissible(std::size_t k, double fs) {
     const BishopColumns& c = *columns_;
-    const double m_alpha = static_cast<double>(c.cos_delta[k]) * (1.0 + c.friction_share[k] / fs);
+    const double m_alpha = bishop_moment_factor(c.cos_delta[k], c.friction_share[k], fs);
     const int cols1 = ctx_.cols + 1;
     add_inadmissible_m_alpha_message(m_alpha, c.index[k] / cols1, c.index[k] % cols1, c.material[k]);
 }
@@ -871,7 +861,7 @@ void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, 
             quake_force = kh * static_cast<double>(weight[q]);
             quake_moment = quake_force * static_cast<double>(arm_e[q]);
         }
-        const double m_alpha = cos_delta * (1.0 + share / fs);
+        const double m_alpha = bishop_moment_factor(cos_delta, share, fs);
         const double nn = base_normal_force(wl, cf, sin_ay, u, t, fs, m_alpha);
         small_m_alpha |= is_small_m_alpha(m_alpha) ? 1 : 0;
         b.m_alpha[q] = m_alpha;
@@ -890,7 +880,7 @@ void BishopJanbuSolver::block_terms(std::size_t first, std::size_t n, double f, 
             b.driving_size[q] = std::fabs(weight_moment) + std::fabs(normal_moment);
         }
         if (kJanbu) {
-            const double m_alpha_j = cos_delta * (1.0 + share / fjs);
+            const double m_alpha_j = bishop_moment_factor(cos_delta, share, fjs);
             const double nj = base_normal_force(wl, cf, sin_ay, u, t, fjs, m_alpha_j);
             normal_force[q] = nj;
             b.janbu_resisting[q] = ((nj - u) * t + cf) * static_cast<double>(cos_ay[q]);

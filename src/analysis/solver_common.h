@@ -157,6 +157,11 @@ struct BishopColumns {
     std::size_t nonlinear_count = 0;
 };
 
+// The moment factor m_alpha = cos d (1 + share / F) of a kept Bishop/Janbu
+// column at factor of safety fs, as its iterations work it out (share is its
+// friction_share); the check of a pass and its messages take the same value.
+inline double bishop_moment_factor(double cos_delta, double share, double fs) { return cos_delta * (1.0 + share / fs); }
+
 // The terms of a block of up to kBishopTermBlock kept columns of a Bishop/
 // Janbu iteration, as the iteration works them out before adding them up.
 inline constexpr std::size_t kBishopTermBlock = 256;

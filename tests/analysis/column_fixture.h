@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "analysis/sliding_surface.h"
 #include "model/project_codes.h"
 #include "model/reset.h"
 #include "model/state.h"
@@ -81,6 +82,17 @@ inline void set_material(State& st, int m, float unit_weight, float cohesion, fl
     st.material_unit_weight(m) = unit_weight;
     st.material_cohesion(m) = cohesion;
     st.material_friction_angle(m) = friction_deg;
+}
+
+// The trial ellipsoid of `st` built as the sliding surface, made ready and
+// checked, as the single-ellipsoid window's Continue and Solve do.
+inline void build_checked_ellipsoid(State& st) {
+    st.surface_type = kSurfaceEllipsoid;
+    clear_sliding_surface(st);
+    build_ellipsoid_surface(st);
+    prepare_sliding_surface(st);
+    st.sliding_surface_defined = kTrue;
+    check_sliding_surface(st);
 }
 
 }  // namespace vek::test

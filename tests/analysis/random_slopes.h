@@ -170,17 +170,6 @@ inline RandomSlope random_slope(std::uint64_t seed, bool three_d) {
     return s;
 }
 
-// The trial ellipsoid of `st` built as the sliding surface, made ready and
-// checked, as the single-ellipsoid window's Continue and Solve do.
-inline void build_checked_ellipsoid(State& st) {
-    st.surface_type = kSurfaceEllipsoid;
-    clear_sliding_surface(st);
-    build_ellipsoid_surface(st);
-    prepare_sliding_surface(st);
-    st.sliding_surface_defined = kTrue;
-    check_sliding_surface(st);
-}
-
 // The project of slope `s`, solved by `method`, its ellipsoid built, made
 // ready and checked as the single-ellipsoid window's Continue and Solve do.
 inline std::unique_ptr<State> make_random_slope(const RandomSlope& s, std::int16_t method) {

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/bishop_janbu.h"
+#include "analysis/column_fixture.h"
+#include "analysis/command_line.h"
 #include "analysis/sliding_surface.h"
 #include "model/main_window_port.h"
 #include "model/project_codes.h"
@@ -489,17 +491,8 @@ std::unique_ptr<State> slope(const SlopeCase& c, bool facing_plus_y) {
 // What the ellipsoid window's Continue and the single-trial command do: the trial
 // from the stored parameters, built, prepared, checked and solved.
 void solve_stored_ellipsoid(State& st) {
-    st.trial_centre_x = st.ellipsoid_centre_x;
-    st.trial_centre_y = st.ellipsoid_centre_y;
-    st.trial_centre_z = st.ellipsoid_centre_z;
-    st.trial_radius = st.ellipsoid_centre_z - st.tangent_plane_elevation;
-    st.trial_aspect_ratio = st.ellipsoid_aspect_ratio;
-    st.surface_type = kSurfaceEllipsoid;
-    clear_sliding_surface(st);
-    build_ellipsoid_surface(st);
-    prepare_sliding_surface(st);
-    st.sliding_surface_defined = kTrue;
-    check_sliding_surface(st);
+    take_stored_ellipsoid(st);
+    test::build_checked_ellipsoid(st);
     solve_bishop_janbu(st);
 }
 
