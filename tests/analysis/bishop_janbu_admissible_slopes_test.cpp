@@ -217,13 +217,17 @@ TEST(BishopJanbuAdmissibleSlopes, RandomSlopesKeepEveryAdmissibleResultAndReport
                 const auto m = test::textbook::mass_of(*test::make_random_slope(slope, method));
                 const Method textbook_method = method == kAnalysisJanbu ? Method::Janbu : Method::Bishop;
                 const double fs = st->factor_of_safety;
-                if (fs > 0) EXPECT_TRUE(test::textbook::admissible(m, textbook_method, fs)) << fs;
+                if (fs > 0) {
+                    EXPECT_TRUE(test::textbook::admissible(m, textbook_method, fs)) << fs;
+                }
                 if (before.last == 0) {
                     // It gives the textbook's admissible root, or neither finds one.
                     ++mended;
                     const auto roots = test::textbook::admissible_roots(m, textbook_method);
                     EXPECT_EQ(fs > 0, roots.found()) << fs;
-                    if (fs > 0 && roots.found()) EXPECT_NEAR(fs, roots.first(), 0.005 * roots.first());
+                    if (fs > 0 && roots.found()) {
+                        EXPECT_NEAR(fs, roots.first(), 0.005 * roots.first());
+                    }
                 }
                 EXPECT_LT(st->solution_message_count, kMaxSolutionMessages);
             }

@@ -111,7 +111,9 @@ TEST(AdmissibleFactor, RootSearchTakesTheFirstChangeOfSignAboveTheLargestZero) {
             EXPECT_GT(fs, k.least);
             EXPECT_LE(fs, kLargestTrialFactor);
         }
-        if (found) EXPECT_NEAR(tried.back(), k.root, 0.004);
+        if (found) {
+            EXPECT_NEAR(tried.back(), k.root, 0.004);
+        }
         if (k.fails_from < inf) {
             EXPECT_TRUE(ended);
             EXPECT_GE(tried.back(), k.fails_from);  // nothing after the trial that ended it
@@ -237,7 +239,9 @@ TEST(BishopJanbuAdmissible, TheFormerBestSurfacesGiveTheirAdmissibleRoots) {
         const double fs = st->factor_of_safety;
         EXPECT_NEAR(fs, roots.first(), 0.005 * roots.first());
         EXPECT_TRUE(admissible(m, method_of(b.method), fs)) << fs;
-        if (b.method == kAnalysisJanbu) EXPECT_EQ(st->janbu_factor_of_safety, st->factor_of_safety);
+        if (b.method == kAnalysisJanbu) {
+            EXPECT_EQ(st->janbu_factor_of_safety, st->factor_of_safety);
+        }
     }
 }
 

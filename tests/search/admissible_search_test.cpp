@@ -302,7 +302,9 @@ TEST(AdmissibleSearch, RandomSlopeGridSearchesKeepEveryAdmissibleTrialAndTakeOnl
                 EXPECT_TRUE(test::textbook::admissible(m, textbook, alone->factor_of_safety));
             }
         }
-        if (st->search_best_kept != kFalse) EXPECT_EQ(bits(st->best_trial_fs), bits(least));
+        if (st->search_best_kept != kFalse) {
+            EXPECT_EQ(bits(st->best_trial_fs), bits(least));
+        }
         // Every surface whose factor was not admissible, whether the search
         // meets it again or not, gives the textbook's root, or neither finds one.
         for (const auto& [centre, t] : before.trial) {
@@ -322,8 +324,9 @@ TEST(AdmissibleSearch, RandomSlopeGridSearchesKeepEveryAdmissibleTrialAndTakeOnl
                 m, textbook, std::bit_cast<float>(static_cast<std::uint32_t>(std::stoul(t.fs, nullptr, 16)))));
             const auto roots = test::textbook::admissible_roots(m, textbook);
             EXPECT_EQ(status == TrialStatus::Solved, roots.found()) << solution.factor_of_safety;
-            if (status == TrialStatus::Solved && roots.found())
+            if (status == TrialStatus::Solved && roots.found()) {
                 EXPECT_NEAR(solution.factor_of_safety, roots.first(), 0.005 * roots.first());
+            }
             found += roots.found() ? 1 : 0;
         }
     }
